@@ -1,0 +1,199 @@
+// Records, observers and task handles of the network library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sdk {
+namespace cores {
+
+namespace zandoril {
+
+// Connection state reported through zandoril_observer::on_network_status.
+enum network_status {
+    NONE = 0,       // not connected
+    CONNECTE = 1,   // connected, route not decided yet
+    LOCAL_LAN = 2,  // the device answered on its LAN address
+    UPNP_LAN = 3,   // the device answered on its UPnP address
+    REMOTE_WAN = 4  // the device is reached through the service relay
+};
+
+// Options given to zandoril_network_sdk::init.
+struct zandoril_channel_option {
+    std::string ws_url;       // push channel URL
+    std::string log_path;     // empty: the library logs nothing to a file
+    std::string app_url;      // cloud service base URL, scheme included
+    std::string version;      // client version text
+    int app_type = 5;
+    int app_device_type = 3;
+    std::string language;
+    std::string app_id;
+    std::string app_key;
+};
+
+// Session callbacks; all run on library threads.
+class zandoril_observer {
+public:
+    virtual ~zandoril_observer() = default;
+    virtual void on_status(int code, const std::string& message, int ext) { (void)code; (void)message; (void)ext; }
+    virtual void on_network_status(network_status status, const std::string& message) { (void)status; (void)message; }
+    // Raw push event before it is decoded; nothing in the client needs it.
+    virtual void on_event(int kind, const std::string& payload) { (void)kind; (void)payload; }
+    virtual void on_ws_response(const std::string& data) { (void)data; }
+};
+
+// Progress and stream callbacks shared by downloads and uploads.
+class task_interface {
+public:
+    virtual ~task_interface() = default;
+    virtual void on_progress(long long total, long long done) { (void)total; (void)done; }
+    // Chunk of a stream download, in file order. The return value is the number of
+    // bytes taken; the library does not act on it.
+    virtual long long on_stream(const void* data, long long length, long long offset)
+    {
+        (void)data; (void)length; (void)offset;
+        return 0;
+    }
+};
+
+// Download status 100310: the transfer finished. Any other status is a failure
+// whose reason is errCode (404: the file does not exist on the device).
+class download_observer : public task_interface {
+public:
+    virtual void on_status(int status, const std::string& msg, int errCode) { (void)status; (void)msg; (void)errCode; }
+};
+
+// Upload status 100300: the file is complete on the device.
+class upload_observer : public task_interface {
+public:
+    virtual void on_task(const std::string& taskId) { (void)taskId; }
+    virtual void on_status(int status, const std::string& msg, int errCode) { (void)status; (void)msg; (void)errCode; }
+};
+
+constexpr int DOWNLOAD_FINISHED = 100310;
+constexpr int UPLOAD_FINISHED = 100300;
+constexpr int TRANSFER_FAILED = 100400;
+
+// A running transfer. start() returns false when it could not begin; stop() ends
+// it without a status callback. Both are freed only through release_download /
+// release_upload of the instance that made them.
+class download {
+public:
+    virtual ~download() = default;
+    virtual bool start() = 0;
+    virtual void stop() = 0;
+};
+
+class upload {
+public:
+    virtual ~upload() = default;
+    virtual bool start() = 0;
+    virtual void stop() = 0;
+};
+
+} // namespace zandoril
+
+namespace model {
+
+struct user_info {
+    std::string access_id;
+    std::string comm_id;
+    std::string cookie;
+};
+
+// Connection record handed to switch_device.
+struct device_info {
+    std::string device_id;
+    std::string access_id;
+    std::string device_sn;
+    std::string ip;
+    std::string port = "8080";
+    int codeType = 2;
+    bool local_login = false;
+    std::string account;
+    std::string password;
+    bool version_flag = false;
+    int protocol = 0;
+    std::string local_hport;
+    std::string local_hsport;
+    std::string local_wsport;
+    std::string local_wssport;
+    std::string local_udpport;
+    int local_state = 2;
+    std::string upnp_hport;
+    std::string upnp_hsport;
+    std::string upnp_wsport;
+    std::string upnp_wssport;
+    int upnp_state = 0;
+    std::string real_ip;
+    std::string upnp_port;
+    std::string download_port;
+    std::string small_pic_port;
+    std::string ws_port = "9999";
+};
+
+struct extlink_info {
+    std::string code;      // extraction code
+    std::string share_id;
+};
+
+// What to download. type 0: a device file by id; 1: an entry by address
+// (percent-encoded path and URL, USB disks and Samba shares); 3: a plain URL.
+struct down_file_info {
+    int type = 0;
+    int64_t file_id = 0;
+    int kind = 2;               // 1 small picture, 2 whole file, 3 medium picture
+    int file_category = 0;
+    std::string owner;          // access id of the file's owner
+    std::string file_md5;
+    std::string path;           // type 1: percent-encoded path
+    std::string url;            // types 1 and 3
+    std::string save_path;      // local file (UTF-8); unused by the stream variants
+    int64_t offset = 0;         // first byte to fetch
+    int share_kind = 0;
+    std::string share_id;
+    std::string share_code;
+};
+
+// What to upload.
+struct up_file_info {
+    std::string file_name;
+    int64_t file_size = 0;
+    std::string file_md5;
+    std::string local_path;     // UTF-8
+    std::string remote_path;
+    int64_t create_time = 0;
+    unsigned char file_type = 0;
+    int64_t dir_id = 0;         // device folder that receives the file
+    int is_cover = 0;           // 1: replace a file of the same name
+    bool is_external = false;
+    bool is_safe_box = false;
+    std::string external_path;
+    std::string disk_serial;
+    std::string platform = "PC";
+    int upload_type = 0;
+    int64_t group_id = 0;
+    int64_t modify_time = 0;
+    int client_type = 3;
+    std::string task_id;        // empty for a first start; set to resume
+    int64_t offset = 0;
+    int64_t length = 0;
+};
+
+} // namespace model
+
+namespace protocol {
+
+// Result of a request. code stays -1 until something answered.
+struct response {
+    int code = -1;
+    std::string info;
+    std::string data;    // reply data as JSON text
+    std::string cookie;  // session cookie of cloud calls
+    std::string extra;
+};
+
+} // namespace protocol
+
+} // namespace cores
+} // namespace sdk

@@ -1,0 +1,73 @@
+// The client's network library: cloud calls, device commands, share links,
+// transfers and the push channel. One instance per session.
+#pragma once
+
+#include "netsdk/crypto.h"
+#include "netsdk/req_proto.h"
+#include "netsdk/types.h"
+
+#include <memory>
+#include <string>
+
+namespace sdk {
+namespace plugins {
+
+class zandoril_network_sdk {
+public:
+    zandoril_network_sdk();
+    ~zandoril_network_sdk();
+    zandoril_network_sdk(const zandoril_network_sdk&) = delete;
+    zandoril_network_sdk& operator=(const zandoril_network_sdk&) = delete;
+
+    static std::string version();
+
+    // Stores the options and starts the push channel when ws_url is set. 0 on success.
+    int init(const cores::zandoril::zandoril_channel_option& option);
+    void set_observer(cores::zandoril::zandoril_observer* observer);
+    void set_user_info(const cores::model::user_info& user);
+
+    // Cloud call. access_id and device_id name a device whose state is asked for,
+    // both empty otherwise. False when nothing was answered.
+    bool http_req(const std::string& body, const std::string& cmd, const std::string& access_id,
+                  const std::string& device_id, const std::string& path, int timeout,
+                  cores::protocol::response* resp);
+    bool http_get(const std::string& extra, const std::string& cmd, const std::string& path,
+                  cores::protocol::response* resp);
+
+    // Device command on the connected device (switch_device or extlink_device first).
+    bool api_req(const std::string& body, const std::string& cmd, const std::string& path, int timeout,
+                 cores::protocol::response* resp);
+
+    // Connects this instance to a device: on its LAN address when it answers there,
+    // otherwise through the service relay. resp holds code 1 on success.
+    bool switch_device(const cores::model::device_info& device, cores::protocol::response* resp);
+    // Connects again to the last device given to switch_device.
+    bool reconnect_device(cores::protocol::response* resp);
+    // Connects this instance to the device behind a share link.
+    bool extlink_device(const cores::model::extlink_info& link, cores::protocol::response* resp);
+
+    cores::zandoril::download* http_download(const cores::model::down_file_info& info,
+                                             cores::zandoril::download_observer* observer);
+    cores::zandoril::download* p2p_download(const cores::model::down_file_info& info,
+                                            cores::zandoril::download_observer* observer);
+    cores::zandoril::download* http_download_stream(const cores::model::down_file_info& info,
+                                                    cores::zandoril::download_observer* observer);
+    cores::zandoril::download* p2p_download_stream(const cores::model::down_file_info& info,
+                                                   cores::zandoril::download_observer* observer);
+    // Stops if needed and frees; no callback follows once this returns.
+    void release_download(cores::zandoril::download* task);
+
+    cores::zandoril::upload* http_upload(const cores::model::up_file_info& info,
+                                         cores::zandoril::upload_observer* observer);
+    cores::zandoril::upload* p2p_upload(const cores::model::up_file_info& info,
+                                        cores::zandoril::upload_observer* observer);
+    void release_upload(cores::zandoril::upload* task);
+
+    struct impl;
+
+private:
+    std::unique_ptr<impl> d_;
+};
+
+} // namespace plugins
+} // namespace sdk

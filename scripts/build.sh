@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Configures and builds into ${ZR_BUILD_DIR:-build}. Extra arguments go to CMake.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${ZR_BUILD_DIR:-$root/build}"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zandoril-ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+if [ ! -f "$build/build.ninja" ] || [ $# -gt 0 ]; then
+  cmake -S "$root" -B "$build" -G Ninja -Wno-dev "$@" >/dev/null
+fi
+cmake --build "$build" -- -j"$(nproc)"

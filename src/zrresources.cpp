@@ -1,0 +1,16 @@
+#include "zrresources.h"
+
+#include <QtCore/QDir>
+
+static void initQml() { Q_INIT_RESOURCE(qml); }
+static void initI18n() { Q_INIT_RESOURCE(i18n); }
+
+void zrInitResources()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    initQml();
+    initI18n();
+}

@@ -1,0 +1,4 @@
+#include "devicesimfixture.h"
+
+bool DeviceSimFixture::start() { return false; }
+void DeviceSimFixture::stop() {}
