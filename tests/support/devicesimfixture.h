@@ -1,8 +1,152 @@
 #pragma once
 
-// Starts and stops the test device server for a test.
+// Starts the test device server (zr-devicesim) for a test and talks to its
+// control API. One server plays the cloud service (HTTPS, self-signed CA) and
+// N devices (plain HTTP, each on its own loopback port, serving a real folder).
+//
+// Typical use:
+//     DeviceSimFixture sim;
+//     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+//     sim.writeDeviceFile(0, "docs/a.txt", "hello");
+//     sim.scriptFault(DeviceSimFixture::Fault::replyCode("getFileList", 2150, 2));
+//     ... drive the client against sim.cloudUrl() / sim.devicePort(0) ...
+//     QCOMPARE(sim.requests("getFileList").size(), 3);
+//
+// start() sets ZANDORIL_CA_BUNDLE in this process's environment so that the
+// network library trusts the server's certificate. Control calls are
+// synchronous (they spin a local event loop, bounded), meant for test code only.
+// Device indexes run from 0 to deviceCount()-1.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSslConfiguration>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include <memory>
+
+class QProcess;
+
 class DeviceSimFixture {
 public:
+    struct Options {
+        int devices = 1;
+        bool sample = false;          // fill device folders with sample files
+        int readyTimeoutMs = 10000;   // bound for the server to come up
+        QStringList extraArgs;        // passed to zr-devicesim as they are
+    };
+
+    // One scripted fault. Matches requests by command (X-Zr-Cmd) and/or path
+    // (exact, e.g. "/netsdk/file"); empty fields match anything. deviceIndex -1
+    // matches every device and the cloud. The next `count` matching requests
+    // (-1: all of them until clearFaults) get: a delay, then either a dropped
+    // connection, an envelope with `code`/`info` (when hasCode), or the normal
+    // reply, cut after `cutAfterBytes` body bytes when >= 0 (downloads).
+    struct Fault {
+        QString command;
+        QString path;
+        int deviceIndex = -1;
+        int count = 1;
+        bool hasCode = false;
+        int code = 0;
+        QString info;
+        int delayMs = 0;
+        bool drop = false;
+        qint64 cutAfterBytes = -1;
+
+        static Fault replyCode(const QString& command, int code, int count = 1, const QString& info = QString());
+    };
+
+    DeviceSimFixture();
+    ~DeviceSimFixture();   // stops the server
+    DeviceSimFixture(const DeviceSimFixture&) = delete;
+    DeviceSimFixture& operator=(const DeviceSimFixture&) = delete;
+
     bool start();
+    bool start(const Options& options);
     void stop();
+    bool isRunning() const;
+    QString errorString() const;   // why start() or the last control call failed
+
+    // Addresses.
+    QString cloudUrl() const;      // "https://127.0.0.1:<port>"
+    QString cloudHost() const;     // "127.0.0.1:<port>"
+    QString wsUrl() const;         // push long-poll URL ("https://127.0.0.1:<port>/push")
+    QString caPath() const;        // PEM the clients trust (also in ZANDORIL_CA_BUNDLE)
+    QString rootPath() const;      // state folder of this run
+    // TLS configuration trusting the server's CA, for tests that use Qt's own
+    // network classes against the server.
+    QSslConfiguration sslConfiguration() const;
+
+    // Devices.
+    int deviceCount() const;
+    QString deviceId(int index = 0) const;
+    QString deviceSn(int index = 0) const;
+    quint16 devicePort(int index = 0) const;       // LAN port on 127.0.0.1
+    QString deviceUrl(int index = 0) const;        // "http://127.0.0.1:<port>"
+    QString relayUrl(int index = 0) const;         // cloudUrl() + "/relay/<deviceId>"
+    QString deviceRoot(int index = 0) const;       // the real folder the device serves
+    QString localAccount(int index = 0) const;     // local account name on the device
+    QString localPassword(int index = 0) const;
+    QString accessId() const;                      // the cloud account bound to every device
+
+    // Device folder helpers (paths relative to deviceRoot, "/"-separated).
+    bool writeDeviceFile(int index, const QString& relPath, const QByteArray& data);
+    QByteArray readDeviceFile(int index, const QString& relPath) const;   // empty when missing
+    bool deviceFileExists(int index, const QString& relPath) const;
+    // 64-bit id the device gives the file or folder (the server's id table);
+    // 0 when it does not exist.
+    qint64 fileId(int index, const QString& relPath);
+    // A fresh valid device token, issued as the token endpoint would.
+    QString issueToken(int index = 0);
+
+    // Faults.
+    bool scriptFault(const Fault& fault);
+    bool clearFaults();
+
+    // Recorded requests, oldest first. Each entry: {"seq", "role" ("cloud",
+    // "device", "relay"), "deviceId", "method", "path", "query", "command",
+    // "headers" (object: the X-Zr-* headers, Range, Content-Type, Cookie),
+    // "body" (text; byte count only for binary chunks: "bodySize")}.
+    // command filters on X-Zr-Cmd, path on the exact path; empty: all.
+    QJsonArray requests(const QString& command = QString(), const QString& path = QString());
+    bool clearRequests();
+
+    // Push channel: queue an event for the long-poll of accessId (empty: every
+    // poller). kind is "status" or "ws".
+    bool pushEvent(const QString& kind, int code, const QString& message,
+                   const QString& data = QString(), const QString& accessId = QString());
+
+    // Device reachability.
+    bool setLanReachable(int index, bool reachable);   // false: only the relay answers
+    bool setOnline(int index, bool online);           // false: neither LAN nor relay
+    bool restartDevice(int index);                    // drops connections, invalidates tokens
+    bool expireTokens(int index = -1);                // -1: every device
+
+    // Share links: the device behind shareId opens with the right code.
+    bool createShareLink(const QString& shareId, const QString& code, int deviceIndex = 0);
+
+    // Any control call: POST <cloudUrl>/_sim/<name> with body; returns the
+    // envelope ({} on transport failure, see errorString()).
+    QJsonObject control(const QString& name, const QJsonObject& body = QJsonObject());
+
+private:
+    struct Device {
+        QString id, sn, root, account, password;
+        quint16 port = 0;
+    };
+    bool controlOk(const QString& name, const QJsonObject& body);
+    const Device* device(int index) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_process;
+    QString m_error;
+    QString m_cloudUrl, m_wsUrl, m_caPath, m_accessId;
+    quint16 m_cloudPort = 0;
+    QVector<Device> m_devices;
+    QByteArray m_oldCaEnv;
+    bool m_hadCaEnv = false;
 };
