@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QMetaType>
+#include <QtCore/QString>
+
+// One upload row: a top row of qv_upload_file or, with isSubItem, a row of
+// qv_upload_sub_file belonging to a queued folder.
+class UploadFileInfo {
+public:
+    int fId = 0;
+    QString uId;                // set by the insert, finds the new row again
+    bool isFolder = false;
+    int fileType = 0;           // memory only
+    QString fileName;           // column name
+    QString filePath;           // local absolute path
+    QString accessId;
+    QString deviceId;
+    QString fileMd5;
+    qint64 fileWriteLen = 0;
+    qint64 fileSize = 0;
+    qint64 createTime = 0;      // ms since the epoch
+    int fileState = 0;          // 1 running, 2 waiting, 3 paused, 4 failed, 5 finished
+    QString msg;
+    float progress = 0.0f;
+    QString taskId;
+    bool isCover = false;
+    bool isSafeBox = false;
+    qint64 dirId = 0;           // destination folder id on the device
+    QString diskSerial;
+    bool isExternal = false;
+    QString externalPath;
+    int groupId = 0;
+    int uploadType = 0;
+    qint64 pDirId = 0;          // folder created on the device for a folder row
+    QString pExternalPath;
+    QString upPath;             // destination as shown; the finished row's savePath
+    QString pRootPath;          // memory only: local path of a sub row's folder
+    bool isSubItem = false;     // memory only
+    int pId = 0;                // folder row id, sub rows only
+    int speed = 0;              // memory only
+    int num = 0;                // memory only
+    bool isDirCreated = false;  // memory only
+};
+
+Q_DECLARE_METATYPE(UploadFileInfo)
+Q_DECLARE_METATYPE(QList<UploadFileInfo>)
