@@ -1,7 +1,246 @@
 #include "utils.h"
 
+#include <netsdk/crypto.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDateTime>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryFile>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
+#include <QtCore/QUrlQuery>
+#include <QtCore/QUuid>
+#include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtNetwork/QHostInfo>
+#include <QtNetwork/QNetworkInterface>
+
+#include <qrencode.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace crypto = sdk::cores::crypto;
+
+namespace {
+
+constexpr qint64 kBlock = 4096;
+
+// The application-data folder without trailing "/". Only logs when asked to:
+// the log handler reaches this path while it holds its lock.
+QString dataDir(bool logCreate)
+{
+    QString base = qEnvironmentVariable("ZR_DATA_DIR");
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString abs = QDir::cleanPath(QDir(base).absolutePath());
+    if (!QFileInfo::exists(abs)) {
+        if (logCreate)
+            qDebug() << "getAppDataPath: create: " << abs;
+        QDir().mkpath(abs);
+    }
+    return abs;
+}
+
+QSet<QString> absolutePaths(const QSet<QString>& paths)
+{
+    QSet<QString> out;
+    for (const QString& p : paths)
+        out.insert(QFileInfo(p).absoluteFilePath());
+    return out;
+}
+
+} // namespace
+
+// ---- Application folders ----------------------------------------------------
+
+QString Utils::getAppDataPath()
+{
+    return dataDir(true) + QLatin1Char('/');
+}
+
+QString Utils::getAppCachedPath()
+{
+    return dataDir(true) + QStringLiteral("/cache");
+}
+
+QString Utils::getAppTempPath()
+{
+    const QString path = getAppDataPath() + QStringLiteral("tmp");
+    if (!QFileInfo::exists(path))
+        QDir().mkpath(path);
+    return path;
+}
+
+QString Utils::getAppLogPath()
+{
+    return getAppDataPath() + QStringLiteral("logs/");
+}
+
+QString Utils::getLogname()
+{
+    return getLogname(QDateTime::currentDateTime());
+}
+
+QString Utils::getLogname(const QDateTime& when)
+{
+    // No logging here: the log handler calls this on rollover under its lock.
+    const QString folder = dataDir(false) + QStringLiteral("/logs/");
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+    return folder + QStringLiteral("zr_") + when.toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
+        + QStringLiteral("_log.txt");
+}
+
+QString Utils::getDownloadPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)).absolutePath();
+}
+
+// ---- Files ------------------------------------------------------------------
+
+int Utils::clearFiles(const QString& dir, const QSet<QString>& keep)
+{
+    const QSet<QString> kept = absolutePaths(keep);
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files);
+    for (const QFileInfo& fi : files) {
+        if (!kept.contains(fi.absoluteFilePath()))
+            QFile::remove(fi.absoluteFilePath());
+    }
+    return files.size();
+}
+
+qint64 Utils::filesSize(const QString& dir, const QSet<QString>& keep)
+{
+    const QSet<QString> kept = absolutePaths(keep);
+    qint64 total = 0;
+    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files);
+    for (const QFileInfo& fi : files) {
+        if (!kept.contains(fi.absoluteFilePath()))
+            total += fi.size();
+    }
+    return total;
+}
+
+bool Utils::deleteFile(const QString& path)
+{
+    if (!QFile::exists(path))
+        return true;
+    return QFile::remove(path);
+}
+
+qint64 Utils::lnkSize(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const qint64 size = file.size();
+    file.close();
+    return size;
+}
+
+bool Utils::checkPathPermission(const QString& dir)
+{
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return false;
+    // A unique name, removed by the destructor: an existing file is never touched.
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral("pkfile_XXXXXX")));
+    return probe.open();
+}
+
+bool Utils::ensurePrivateFile(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!QFileInfo::exists(fi.absolutePath()))
+        QDir().mkpath(fi.absolutePath());
+    const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return QFile::setPermissions(fi.absoluteFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// ---- Identifiers ------------------------------------------------------------
+
+QString Utils::getMachineName()
+{
+    return QHostInfo::localHostName();
+}
+
+QString Utils::getMacAddress()
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& nif : interfaces) {
+        const auto flags = nif.flags();
+        if ((flags & QNetworkInterface::IsUp) && (flags & QNetworkInterface::IsRunning)
+            && !(flags & QNetworkInterface::IsLoopBack))
+            return nif.hardwareAddress();
+    }
+    return QString();
+}
+
+QString Utils::getMacUUID()
+{
+    const QString mac = getMacAddress();
+    const QString uuid = QString::fromLatin1(
+        QCryptographicHash::hash(mac.toLocal8Bit(), QCryptographicHash::Md5).toHex());
+    // The result may serve as a device key: it is never logged.
+    qDebug() << "Utils::getMacUUID - machineName:" << getMachineName();
+    return uuid;
+}
+
+QString Utils::getUUID()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+QString Utils::geneDeviceUUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces);
+}
+
+QString Utils::extlinkShareId(const QString& url)
+{
+    const QUrl u(url);
+    if (!u.isValid() || !u.hasQuery())
+        return QString();
+    return QUrlQuery(u).queryItemValue(QStringLiteral("shareId"), QUrl::FullyDecoded);
+}
+
+// ---- Text conversions -------------------------------------------------------
+
+std::string Utils::fromUnicode(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+std::string Utils::QStrToStr(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+QString Utils::StrToQStr(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<int>(text.size()));
+}
+
+QByteArray Utils::urlEncode(const QString& text)
+{
+    return QUrl::toPercentEncoding(text);
+}
+
+// ---- System -----------------------------------------------------------------
 
 QThreadPool* Utils::gThreadPool()
 {
@@ -11,4 +250,315 @@ QThreadPool* Utils::gThreadPool()
         return p;
     }();
     return pool;
+}
+
+QString Utils::clipboardText()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return QString();
+    return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+}
+
+void Utils::setClipboard(const QString& text)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+bool Utils::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+// ---- Digests, encryption, QR codes --------------------------------------------
+
+QString Utils::stringMd5(const QString& text)
+{
+    if (text.isEmpty())
+        return QString();
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString Utils::md5(const QString& text)
+{
+    std::string out;
+    crypto::md5(fromUnicode(text), out);
+    return QString::fromStdString(out);
+}
+
+QString Utils::getSha1(QString& text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toLocal8Bit(), QCryptographicHash::Sha1).toHex().toUpper());
+}
+
+QString Utils::fileMd5(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "file open error.";
+        return QString();
+    }
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    const qint64 size = file.size();
+    qint64 done = 0;
+    while (done < size) {
+        const QByteArray block = file.read(qMin(kBlock, size - done));
+        if (block.isEmpty())
+            break;   // the file shrank or cannot be read further
+        hash.addData(block);
+        done += block.size();
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+QString Utils::fileMd5(const QString& path, QString& drift, qint64& offset)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "file open error.";
+        return QString();
+    }
+    const qint64 size = file.size();
+    std::string state;
+    crypto::hex_decode(drift.toStdString(), state);
+    qint64 pos = offset;
+    if (pos < 0 || pos > size) {
+        // The saved state cannot belong to this file any more: start over.
+        state.clear();
+        pos = 0;
+    }
+    crypto::filemd5 digest(state);
+    QByteArray buffer;
+    while (pos < size) {
+        if (!file.seek(pos))
+            break;
+        buffer = file.read(qMin(kBlock, size - pos));
+        if (buffer.isEmpty())
+            break;   // the file shrank: end with what was read
+        digest.update(buffer.constData(), static_cast<size_t>(buffer.size()));
+        pos += buffer.size();
+    }
+    std::string newState;
+    digest.dirty(newState);
+    std::string hexState;
+    crypto::hex_encode(newState, hexState);
+    drift = QString::fromStdString(hexState);
+    offset = pos;
+    unsigned char out[16];
+    digest.final(out);
+    const QString md5 = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), 16).toHex());
+    qDebug() << "Utils::fileMd5 - " << path << ", drift " << drift << ", md5 " << md5;
+    return md5;
+}
+
+bool Utils::aesEncrypt(const QString& key, const QString& text, QString& out)
+{
+    std::string result;
+    const bool ok = crypto::aes_cbc_encrypt(fromUnicode(key), fromUnicode(text), result);
+    out = QString::fromStdString(result);
+    return ok;
+}
+
+bool Utils::aesDecrypt(const QString& key, const QString& text, QString& out)
+{
+    std::string result;
+    const bool ok = crypto::aes_cbc_decrypt(fromUnicode(key), fromUnicode(text), result);
+    out = QString::fromStdString(result);
+    return ok;
+}
+
+bool Utils::qrEncode(const QString& text, QImage& image, int scale)
+{
+    if (text.isEmpty())
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    QRcode* code = QRcode_encodeString(bytes.constData(), 2, QR_ECLEVEL_M, QR_MODE_8, 1);
+    if (!code)
+        return false;
+    const int n = code->width < 1 ? 1 : code->width;
+    const int size = qMax(0, scale) * n;
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    if (size > 0) {
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        for (int i = 0; i < code->width; ++i) {
+            for (int j = 0; j < code->width; ++j) {
+                if (code->data[i * code->width + j] & 0x01)
+                    painter.drawRect(j * scale, i * scale, scale, scale);
+            }
+        }
+        painter.end();
+    }
+    image = img;
+    QRcode_free(code);
+    return true;
+}
+
+// ---- Formatting ---------------------------------------------------------------
+
+QString Utils::fileSizeFormat(qint64 size)
+{
+    if (size <= 0)
+        return QStringLiteral("0 B");
+    float s = static_cast<float>(size);
+    if (s < 1024.0f)
+        return QString::number(static_cast<double>(s), 'g', 6) + QStringLiteral(" B");
+    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
+    QString unit = QStringLiteral("bytes");
+    for (const char* u : units) {
+        if (s < 1024.0f)
+            break;
+        unit = QString::fromLatin1(u);
+        s /= 1024.0f;
+    }
+    return QString::number(static_cast<double>(s), 'f', 2) + QLatin1Char(' ') + unit;
+}
+
+QString Utils::dateTimeFormat(qint64 ms, QString format)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(format);
+}
+
+qint64 Utils::nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString Utils::nowMsFormat(const char* format)
+{
+    return QDateTime::currentDateTime().toString(QString::fromLatin1(format));
+}
+
+Common::MediaType Utils::getMediaType(const QString& suffix)
+{
+    const auto it = Common::gMediaTypeExts.constFind(suffix.toLower());
+    if (it != Common::gMediaTypeExts.constEnd())
+        return it.value();
+    return suffix.isEmpty() ? Common::MT_Unknown : Common::MT_Other;
+}
+
+QString Utils::getMediaTypeName(int type)
+{
+    switch (type) {
+    case Common::MT_Hardisk: return QStringLiteral("disk");
+    case Common::MT_USB: return QStringLiteral("usb");
+    case Common::MT_SDCard: return QStringLiteral("sdcard");
+    case Common::MT_SMB: return QStringLiteral("samba");
+    case Common::MT_Folder: return QStringLiteral("folder");
+    case Common::MT_Image: return QStringLiteral("image");
+    case Common::MT_Video: return QStringLiteral("video");
+    case Common::MT_Music: return QStringLiteral("music");
+    case Common::MT_Doc: return QStringLiteral("doc");
+    case Common::MT_Excel: return QStringLiteral("excel");
+    case Common::MT_PPT: return QStringLiteral("ppt");
+    case Common::MT_PDF: return QStringLiteral("pdf");
+    case Common::MT_TXT: return QStringLiteral("txt");
+    case Common::MT_Book: return QStringLiteral("book");
+    case Common::MT_ZIP: return QStringLiteral("zip");
+    case Common::MT_APK: return QStringLiteral("apk");
+    case Common::MT_IPA: return QStringLiteral("apple");
+    case Common::MT_EXE: return QStringLiteral("win");
+    case Common::MT_Code: return QStringLiteral("code");
+    case Common::MT_Tort: return QStringLiteral("bt");
+    case Common::MT_Ofd: return QStringLiteral("ofd");
+    default: return QStringLiteral("unknown");
+    }
+}
+
+QUrl Utils::getThumbUrlDefault(Common::MediaType type)
+{
+    return QUrl(QStringLiteral("qrc:/compoments/base/Image/fileType/type_") + getMediaTypeName(type)
+                + QStringLiteral("@2x.png"));
+}
+
+namespace {
+std::string decodeClassName(const std::string& stored)
+{
+    if (stored.empty())
+        return std::string();
+    std::string out;
+    crypto::base64_decode(stored.substr(0, stored.size() - 1), out);
+    return out;
+}
+} // namespace
+
+std::string Utils::getFileTypeClassName(Common::FileType type)
+{
+    return decodeClassName(Common::gFileTypeClassName.value(type, "."));
+}
+
+std::string Utils::getDocTypeClassName(Common::DocType type)
+{
+    return decodeClassName(Common::gDocTypeClassName.value(type, "."));
+}
+
+bool Utils::isMobileNumber(QString& text)
+{
+    if (text.size() != 11)
+        return false;
+    static const QRegularExpression re(QStringLiteral("^(1[3-9])\\d{9}$"));
+    return re.match(text).hasMatch();
+}
+
+bool Utils::isValidateEmail(QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    static const QRegularExpression re(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}"));
+    return re.match(text).hasMatch();
+}
+
+// ---- Device model -------------------------------------------------------------
+
+int Utils::getDeviceType(const QString& serial)
+{
+    if (serial.startsWith(QLatin1String("JX1")))
+        return 1;
+    if (serial.startsWith(QLatin1String("JX2")))
+        return 2;
+    if (serial.startsWith(QLatin1String("JX3")))
+        return 3;
+    return 0;
+}
+
+bool Utils::isDeviceJXP(const QString& serial)
+{
+    return serial.startsWith(QLatin1String("JXP"));
+}
+
+QString Utils::getDeviceIcon(const QString& serial)
+{
+    QString name;
+    switch (getDeviceType(serial)) {
+    case 1: name = QStringLiteral("device_one"); break;
+    case 2: name = QStringLiteral("device_two"); break;
+    case 3: name = QStringLiteral("device_three"); break;
+    default: name = QStringLiteral("device_big"); break;
+    }
+    return QStringLiteral("qrc:/compoments/base/Image/device/%1@2x.png").arg(name);
+}
+
+QString Utils::getDeviceColor(QString& serial)
+{
+    const int model = getDeviceType(serial);
+    const QChar fourth = serial.size() > 3 ? serial.at(3) : QChar();
+    const char* key = "Device_black";
+    if (model == 2) {
+        if (fourth == QLatin1Char('S'))
+            key = "Device_gray";
+        else if (fourth == QLatin1Char('G'))
+            key = "Device_gold";
+        else if (fourth == QLatin1Char('B'))
+            key = "Device_blue";
+    } else if (model == 1) {
+        if (fourth == QLatin1Char('C'))
+            key = "Device_mint_blue";
+        else if (fourth == QLatin1Char('P'))
+            key = "Device_pink";
+    }
+    return QCoreApplication::translate("Utils", key);
 }

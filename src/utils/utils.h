@@ -1,13 +1,100 @@
 #pragma once
 
+#include "common.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <QtGui/QImage>
+
+#include <string>
 
 class QThreadPool;
 
-// Static helpers shared by the whole client.
+// Static helpers shared by the whole client. Holds no state apart from the
+// shared thread pool.
 class Utils {
 public:
+    // ---- Application folders -------------------------------------------------
+    // The application-data folder, absolute, always ending with "/"; created
+    // when missing. The environment variable ZR_DATA_DIR replaces the platform
+    // location (tests and the demo never touch the real home through it).
+    static QString getAppDataPath();
+    static QString getAppCachedPath();   // AppData + "/cache", no trailing "/"
+    static QString getAppTempPath();     // getAppDataPath() + "tmp", created when missing
+    static QString getAppLogPath();      // getAppDataPath() + "logs/"
+    static QString getLogname();         // log folder + "zr_<yyyy-MM-dd_hh_mm_ss>_log.txt"
+    static QString getLogname(const QDateTime& when);
+    static QString getDownloadPath();    // the user's download folder, absolute
+
+    // ---- Files ----------------------------------------------------------------
+    // Removes every plain file directly in dir (subfolders stay) and returns the
+    // number of files listed. Files whose absolute path is in keep stay too.
+    static int clearFiles(const QString& dir, const QSet<QString>& keep = QSet<QString>());
+    // Bytes of the plain files directly in dir that clearFiles(dir, keep) would remove.
+    static qint64 filesSize(const QString& dir, const QSet<QString>& keep = QSet<QString>());
+    static bool deleteFile(const QString& path);   // true when the file is gone
+    static qint64 lnkSize(const QString& path);    // 0 for a missing file
+    // Whether a file can be created in dir: creates and removes a uniquely named
+    // temporary file there; never touches any other file.
+    static bool checkPathPermission(const QString& dir);
+    // Creates path (when missing) readable and writable by the owner only, and
+    // narrows the permissions of an existing file to the same.
+    static bool ensurePrivateFile(const QString& path);
+
+    // ---- Identifiers --------------------------------------------------------
+    static QString getMachineName();
+    static QString getMacAddress();    // first up, running, non-loopback interface; "" when none
+    static QString getMacUUID();       // lower-case hex MD5 of getMacAddress()
+    static QString getUUID();          // 32 lower-case hex digits, random
+    static QString geneDeviceUUID();   // "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}", random
+    static QString extlinkShareId(const QString& url);
+
+    // ---- Text conversions ---------------------------------------------------
+    static std::string fromUnicode(const QString& text);   // UTF-8
+    static std::string QStrToStr(const QString& text);     // local 8-bit
+    static QString StrToQStr(const std::string& text);     // local 8-bit
+    static QByteArray urlEncode(const QString& text);
+
+    // ---- System -------------------------------------------------------------
     // The one worker pool every service runs its requests on: 2 x the ideal
     // thread count, alive for the whole process.
     static QThreadPool* gThreadPool();
+    static QString clipboardText();
+    static void setClipboard(const QString& text);
+    static bool openUrl(const QUrl& url);
+
+    // ---- Digests, encryption, QR codes ----------------------------------------
+    static QString stringMd5(const QString& text);   // "" for ""
+    static QString md5(const QString& text);         // the network library's md5
+    static QString getSha1(QString& text);           // 40 upper-case hex digits
+    static QString fileMd5(const QString& path);
+    // Resumable: drift carries the digest state (hex), offset the bytes hashed.
+    static QString fileMd5(const QString& path, QString& drift, qint64& offset);
+    static bool aesEncrypt(const QString& key, const QString& text, QString& out);
+    static bool aesDecrypt(const QString& key, const QString& text, QString& out);
+    static bool qrEncode(const QString& text, QImage& image, int scale);
+
+    // ---- Formatting -----------------------------------------------------------
+    static QString fileSizeFormat(qint64 size);
+    static QString dateTimeFormat(qint64 ms, QString format);
+    static qint64 nowMs();
+    static QString nowMsFormat(const char* format);
+
+    static Common::MediaType getMediaType(const QString& suffix);
+    static QString getMediaTypeName(int type);
+    static QUrl getThumbUrlDefault(Common::MediaType type);
+    static std::string getFileTypeClassName(Common::FileType type);
+    static std::string getDocTypeClassName(Common::DocType type);
+
+    static bool isMobileNumber(QString& text);
+    static bool isValidateEmail(QString& text);
+
+    // ---- Device model from the serial number ------------------------------------
+    static int getDeviceType(const QString& serial);
+    static bool isDeviceJXP(const QString& serial);
+    static QString getDeviceIcon(const QString& serial);
+    static QString getDeviceColor(QString& serial);
 };

@@ -1,0 +1,283 @@
+#include "cconfig.h"
+
+#include "utils/credentialstore.h"
+#include "utils/utils.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDebug>
+#include <QtCore/QSettings>
+
+namespace {
+const char* const kEnvironment = "Environment";
+const char* const kQuorVella = "QuorVella";
+// Key of the remembered password hash in the credential store.
+const QString kPasswordSecret = QStringLiteral("QuorVella/password");
+} // namespace
+
+const char* const CConfig::kDefaultAppId = "9D5167B7F97C580C79B72DD3F3454342";
+const char* const CConfig::kDefaultAppKey = "22280F64BE82907B064BC6F7AA46DF33";
+const char* const CConfig::kDefaultProdServiceUrl = "cloud.zandoril.example";
+const char* const CConfig::kDefaultProdServiceWsUrl = "ws://push.zandoril.example:8088/ws";
+const char* const CConfig::kDefaultTestServiceUrl = "test.zandoril.example";
+const char* const CConfig::kDefaultTestServiceWsUrl = "ws://test.zandoril.example:8088/ws";
+const QString CConfig::kPasswordPlaceholder = QString(6, QChar(0x2022));
+
+CConfig::CConfig(QObject* parent)
+    : QObject(parent)
+{
+    const QString path = filePath();
+    // Created owner-only before the settings layer writes to it; its atomic
+    // rewrites keep the permissions of the file they replace.
+    Utils::ensurePrivateFile(path);
+    m_settings = new QSettings(path, QSettings::IniFormat);
+    migratePassword();
+}
+
+CConfig::~CConfig()
+{
+    qDebug() << "~CConfig()";
+    delete m_settings;
+}
+
+QString CConfig::filePath()
+{
+    return Utils::getAppDataPath() + QStringLiteral("config.ini");
+}
+
+QVariant CConfig::value(const char* group, const char* key) const
+{
+    m_settings->beginGroup(QLatin1String(group));
+    const QVariant v = m_settings->value(QLatin1String(key), QVariant());
+    m_settings->endGroup();
+    return v;
+}
+
+void CConfig::setValue(const char* group, const char* key, const QVariant& v)
+{
+    m_settings->beginGroup(QLatin1String(group));
+    m_settings->setValue(QLatin1String(key), v);
+    m_settings->endGroup();
+}
+
+void CConfig::migratePassword()
+{
+    m_settings->beginGroup(QLatin1String(kQuorVella));
+    const bool found = m_settings->contains(QStringLiteral("password"));
+    const QString old = m_settings->value(QStringLiteral("password")).toString();
+    if (found)
+        m_settings->remove(QStringLiteral("password"));
+    m_settings->endGroup();
+    if (!found)
+        return;
+    m_settings->sync();
+    if (!old.isEmpty() && !CredentialStore::instance()->write(kPasswordSecret, old))
+        qDebug() << "CConfig::migratePassword - no keychain, the remembered password is dropped";
+}
+
+void CConfig::sync()
+{
+    m_settings->sync();
+}
+
+// ---- Environment --------------------------------------------------------------
+
+int CConfig::appMode()
+{
+    const int mode = value(kEnvironment, "App").toInt();
+    if (mode == 0) {
+        setValue(kEnvironment, "App", 2);
+        return 2;
+    }
+    return mode;
+}
+
+QString CConfig::appLanguage()
+{
+    return value(kEnvironment, "Lang").toString();
+}
+
+void CConfig::setAppLanguage(QString language)
+{
+    setValue(kEnvironment, "Lang", language);
+}
+
+QString CConfig::downloadPath() const
+{
+    return value(kEnvironment, "DownPath").toString();
+}
+
+void CConfig::setDownloadPath(QString path)
+{
+    setValue(kEnvironment, "DownPath", path);
+}
+
+int CConfig::defaultPath() const
+{
+    return value(kEnvironment, "DefaultPath").toInt();
+}
+
+void CConfig::setDefaultPath(int v)
+{
+    setValue(kEnvironment, "DefaultPath", v);
+}
+
+int CConfig::checkInterval() const
+{
+    return value(kEnvironment, "Check").toInt();
+}
+
+void CConfig::setCheckInterval(int v)
+{
+    setValue(kEnvironment, "Check", v);
+}
+
+QString CConfig::deviceUUID()
+{
+    QString uuid = value(kEnvironment, "DeviceUUID").toString();
+    if (uuid.isEmpty()) {
+        uuid = Utils::getUUID();
+        setValue(kEnvironment, "DeviceUUID", uuid);
+        m_settings->sync();
+    }
+    return uuid;
+}
+
+void CConfig::setDeviceUUID(QString uuid)
+{
+    setValue(kEnvironment, "DeviceUUID", uuid);
+}
+
+QString CConfig::appId() const
+{
+    const QString stored = value(kEnvironment, "AppId").toString();
+    return stored.isEmpty() ? QString::fromLatin1(kDefaultAppId) : stored;
+}
+
+QString CConfig::appKey() const
+{
+    const QString stored = value(kEnvironment, "AppKey").toString();
+    return stored.isEmpty() ? QString::fromLatin1(kDefaultAppKey) : stored;
+}
+
+QString CConfig::serviceUrl(int mode) const
+{
+    if (mode == 2) {
+        const QString stored = value(kEnvironment, "ServiceUrl").toString();
+        return stored.isEmpty() ? QString::fromLatin1(kDefaultProdServiceUrl) : stored;
+    }
+    QString v = value(kEnvironment, "TestServiceUrl").toString();
+    if (v.isEmpty())
+        v = qEnvironmentVariable("ZR_SERVICE_URL");
+    return v.isEmpty() ? QString::fromLatin1(kDefaultTestServiceUrl) : v;
+}
+
+QString CConfig::serviceWsUrl(int mode) const
+{
+    if (mode == 2) {
+        const QString stored = value(kEnvironment, "ServiceWsUrl").toString();
+        return stored.isEmpty() ? QString::fromLatin1(kDefaultProdServiceWsUrl) : stored;
+    }
+    QString v = value(kEnvironment, "TestServiceWsUrl").toString();
+    if (v.isEmpty())
+        v = qEnvironmentVariable("ZR_SERVICE_WSURL");
+    return v.isEmpty() ? QString::fromLatin1(kDefaultTestServiceWsUrl) : v;
+}
+
+// ---- QuorVella ----------------------------------------------------------------
+
+QString CConfig::account() const
+{
+    return value(kQuorVella, "account").toString();
+}
+
+void CConfig::saveAccount(QString account, QString password)
+{
+    setValue(kQuorVella, "account", account);
+    CredentialStore* store = CredentialStore::instance();
+    if (password.isEmpty()) {
+        store->remove(kPasswordSecret);
+        return;
+    }
+    // The form still shows the placeholder: the remembered hash stays.
+    if (password == kPasswordPlaceholder && !passwordFull().isEmpty())
+        return;
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(password.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
+    if (!store->write(kPasswordSecret, hash))
+        qDebug() << "CConfig::saveAccount - no keychain, the password is not remembered";
+}
+
+QString CConfig::passwordShow() const
+{
+    return passwordFull().isEmpty() ? QString() : kPasswordPlaceholder;
+}
+
+QString CConfig::passwordFull() const
+{
+    QString secret;
+    if (CredentialStore::instance()->read(kPasswordSecret, secret) != CredentialStore::Result::Ok)
+        return QString();
+    return secret;
+}
+
+bool CConfig::canRememberPassword() const
+{
+    return CredentialStore::instance()->isAvailable();
+}
+
+QString CConfig::lastIp() const
+{
+    return value(kQuorVella, "lastIp").toString();
+}
+
+QString CConfig::lastDevId() const
+{
+    return value(kQuorVella, "lastDevId").toString();
+}
+
+void CConfig::saveLastDevice(QString ip, QString deviceId)
+{
+    setValue(kQuorVella, "lastIp", ip);
+    setValue(kQuorVella, "lastDevId", deviceId);
+}
+
+QString CConfig::fileSort()
+{
+    return value(kQuorVella, "FileSort").toString();
+}
+
+void CConfig::setFileSort(QString v)
+{
+    setValue(kQuorVella, "FileSort", v);
+}
+
+QString CConfig::MenuType()
+{
+    const QByteArray stored = value(kQuorVella, "MenuType").toString().toLatin1();
+    return QString::fromUtf8(QByteArray::fromBase64(stored));
+}
+
+void CConfig::setMenuType(QString v)
+{
+    setValue(kQuorVella, "MenuType", QString::fromLatin1(v.toUtf8().toBase64()));
+}
+
+QString CConfig::NewTips()
+{
+    return value(kQuorVella, "NewTips").toString();
+}
+
+void CConfig::setNewTips(QString v)
+{
+    setValue(kQuorVella, "NewTips", v);
+}
+
+bool CConfig::isReadLocalAcountInfo()
+{
+    return value(kQuorVella, "IsReadLocalCountInfo").toBool();
+}
+
+void CConfig::setIsReadLocalAcountInfo(bool v)
+{
+    setValue(kQuorVella, "IsReadLocalCountInfo", v);
+}

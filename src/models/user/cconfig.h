@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+class QSettings;
+
+// The settings store over "config.ini" in the application-data folder. Every
+// accessor opens its group, reads or writes one key and closes the group, so
+// all stores of the process see the same values at once.
+//
+// The remembered password hash lives in the system keychain
+// (CredentialStore), never in the file; a value left in the file by an older
+// version moves there (or is dropped when no keychain answers) on construction.
+class CConfig : public QObject {
+    Q_OBJECT
+public:
+    // Built-in service settings, used while "Environment" holds none.
+    static const char* const kDefaultAppId;
+    static const char* const kDefaultAppKey;
+    static const char* const kDefaultProdServiceUrl;    // host[:port], no scheme
+    static const char* const kDefaultProdServiceWsUrl;
+    static const char* const kDefaultTestServiceUrl;
+    static const char* const kDefaultTestServiceWsUrl;
+    // What the login form shows in place of a remembered password.
+    static const QString kPasswordPlaceholder;
+
+    explicit CConfig(QObject* parent = nullptr);
+    ~CConfig() override;
+
+    // The file behind the store (getAppDataPath() + "config.ini").
+    static QString filePath();
+
+    // ---- Environment ----
+    int appMode();                   // 0/missing reads as 2 and 2 is written back
+    QString appLanguage();
+    void setAppLanguage(QString language);
+    QString downloadPath() const;
+    void setDownloadPath(QString path);
+    int defaultPath() const;
+    void setDefaultPath(int value);
+    int checkInterval() const;
+    void setCheckInterval(int value);
+    // This computer's key for the service: random, made on first use and stored.
+    QString deviceUUID();
+    void setDeviceUUID(QString uuid);
+
+    // Service set: mode 2 production, any other the test set. A stored value
+    // wins; for the test set the environment variables ZR_SERVICE_URL and
+    // ZR_SERVICE_WSURL come next; then the built-in defaults.
+    QString appId() const;
+    QString appKey() const;
+    QString serviceUrl(int mode) const;     // host[:port] without scheme
+    QString serviceWsUrl(int mode) const;   // full push URL
+
+    // ---- QuorVella ----
+    QString account() const;
+    void saveAccount(QString account, QString password);
+    QString passwordShow() const;    // placeholder when a password is remembered, else ""
+    QString passwordFull() const;    // the remembered hash, or ""
+    bool canRememberPassword() const;   // false when no keychain answers
+    QString lastIp() const;
+    QString lastDevId() const;
+    void saveLastDevice(QString ip, QString deviceId);
+    QString fileSort();
+    void setFileSort(QString value);
+    QString MenuType();
+    void setMenuType(QString value);
+    QString NewTips();
+    void setNewTips(QString value);
+    bool isReadLocalAcountInfo();
+    void setIsReadLocalAcountInfo(bool value);
+
+    // Writes pending changes to the file now.
+    void sync();
+
+private:
+    QVariant value(const char* group, const char* key) const;
+    void setValue(const char* group, const char* key, const QVariant& value);
+    void migratePassword();
+
+    QSettings* m_settings;
+};
