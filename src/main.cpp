@@ -1,15 +1,51 @@
+#include "storages/zandorilsdk.h"
+#include "utils/utils.h"
 #include "zrresources.h"
 
+#include <QtCore/QDebug>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QTranslator>
 #include <QtGui/QGuiApplication>
+#include <QtNetwork/QSslSocket>
 #include <QtQml/QQmlApplicationEngine>
+
+#include <clocale>
 
 int main(int argc, char* argv[])
 {
+    setlocale(LC_NUMERIC, "C");
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    qDebug() << "ZandorilSdk::main - ";
+    QCoreApplication::setOrganizationName(QStringLiteral("zandoril"));
+
     QGuiApplication app(argc, argv);
     zrInitResources();
+    // Start-up arguments may carry a share link's extraction code: only their number is logged.
+    qDebug() << "ZandorilSdk::main - app " << QCoreApplication::applicationPid() << ", args: "
+             << QCoreApplication::arguments().size();
+
+    qDebug() << "app home dir: " << Utils::getAppDataPath();
+
     QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return -1;
+    QSharedPointer<ZandorilSdk> zrSdk(new ZandorilSdk(nullptr));
+    zrSdk->init(&engine);
+
+    qDebug() << "QSslSocket: " << QSslSocket::sslLibraryBuildVersionString() << ", "
+             << QSslSocket::supportsSsl() << ", " << QSslSocket::sslLibraryVersionString();
+
+    engine.addImportPath(QStringLiteral(":/imports"));
+
+    QTranslator translator;
+    zrSdk->loadLanguage(&translator);
+
+    const QUrl url(QStringLiteral("qrc:/main.qml"));
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreated, &app,
+        [url](QObject* object, const QUrl& objectUrl) {
+            if (!object && objectUrl == url)
+                QCoreApplication::exit(-1);
+        },
+        Qt::QueuedConnection);
+    engine.load(url);
     return app.exec();
 }

@@ -1,0 +1,13 @@
+#include "networkshare.h"
+
+NetworkShare::NetworkShare(int kind)
+    : m_kind(kind)
+{
+}
+
+void NetworkShare::set(int kind, const QString& shareId, const QString& code)
+{
+    m_kind = kind;
+    m_shareId = shareId;
+    m_code = code;
+}

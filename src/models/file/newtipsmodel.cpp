@@ -1,0 +1,64 @@
+#include "newtipsmodel.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+NewTipsModel::NewTipsModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QVariantMap NewTipsModel::toJsonValue() const
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("wMenuHome"), m_wMenuHome);
+    map.insert(QStringLiteral("wMenuDevice"), m_wMenuDevice);
+    map.insert(QStringLiteral("wMenuExtlink"), m_wMenuExtlink);
+    map.insert(QStringLiteral("dsMenuExtlink"), m_dsMenuExtlink);
+    return map;
+}
+
+QString NewTipsModel::toJsonString() const
+{
+    const QJsonDocument doc(QJsonObject::fromVariantMap(toJsonValue()));
+    return QString::fromLatin1(doc.toJson(QJsonDocument::Indented).toBase64());
+}
+
+bool NewTipsModel::fromJsonString(const QString& text)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromBase64(text.toLatin1()), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        qDebug() << "NewTipsModel::fromJsonString - " << error.errorString();
+        return false;
+    }
+    const QJsonObject obj = doc.object();
+    m_wMenuHome = obj.value(QStringLiteral("wMenuHome")).toBool(false);
+    m_wMenuDevice = obj.value(QStringLiteral("wMenuDevice")).toBool(false);
+    if (obj.contains(QStringLiteral("wMenuExtlink")))
+        m_wMenuExtlink = obj.value(QStringLiteral("wMenuExtlink")).toBool();
+    if (obj.contains(QStringLiteral("dsMenuExtlink")))
+        m_dsMenuExtlink = obj.value(QStringLiteral("dsMenuExtlink")).toBool();
+    return true;
+}
+
+void NewTipsModel::setColumValue(int index, bool value)
+{
+    switch (index) {
+    case WelcomeMenuHome:
+        m_wMenuHome = value;
+        break;
+    case WelcomeMenuDevice:
+        m_wMenuDevice = value;
+        break;
+    case WelcomeMenuExtlink:
+        m_wMenuExtlink = value;
+        break;
+    case DeviceSubMenuExtlink:
+        m_dsMenuExtlink = value;
+        break;
+    default:
+        break;
+    }
+}

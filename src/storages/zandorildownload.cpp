@@ -1,0 +1,155 @@
+#include "zandorildownload.h"
+
+#include "manager/networkshare.h"
+#include "storages/zandoril.h"
+
+#include <netsdk/zandoril_network_sdk.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDebug>
+
+using sdk::cores::zandoril::download;
+using sdk::plugins::zandoril_network_sdk;
+
+ZandorilDownload::ZandorilDownload(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ZandorilDownload::~ZandorilDownload()
+{
+    stop();
+    // A task that ended but was never released must not call back into a dead
+    // object nor leak.
+    releseUp();
+    m_zr = nullptr;
+}
+
+bool ZandorilDownload::init(Zandoril* zr)
+{
+    if (!zr)
+        return false;
+    m_zr = zr;
+    return true;
+}
+
+void ZandorilDownload::setClock(const Clock& clock)
+{
+    m_clock = clock;
+}
+
+qint64 ZandorilDownload::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+download* ZandorilDownload::takeTask(zandoril_network_sdk** owner)
+{
+    std::lock_guard<std::mutex> lock(m_taskLock);
+    download* task = m_task;
+    *owner = m_taskSdk;
+    m_task = nullptr;
+    m_taskSdk = nullptr;
+    return task;
+}
+
+bool ZandorilDownload::start(sdk::cores::model::down_file_info& info, bool isStream)
+{
+    if (!m_zr)
+        return false;
+    NetworkShare share;
+    share.set(info.share_kind, QString::fromStdString(info.share_id), QString::fromStdString(info.share_code));
+    const device_access_func access = [&](zandoril_network_sdk* sdk, bool isLocal) -> bool {
+        if (!sdk)
+            return false;
+        m_lastBytes = 0;
+        m_lastTime = now();
+        m_done.store(false);
+        download* task = nullptr;
+        if (isLocal)
+            task = isStream ? sdk->http_download_stream(info, this) : sdk->http_download(info, this);
+        else
+            task = isStream ? sdk->p2p_download_stream(info, this) : sdk->p2p_download(info, this);
+        if (!task) {
+            qWarning() << "Error: ZandorilDownload::start() create upload task failed.";
+            return false;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_taskLock);
+            m_task = task;
+            m_taskSdk = sdk;
+        }
+        if (!task->start()) {
+            zandoril_network_sdk* owner = nullptr;
+            if (download* t = takeTask(&owner))
+                owner->release_download(t);
+            return false;
+        }
+        return true;
+    };
+    return m_zr->device_online(share, access);
+}
+
+void ZandorilDownload::on_task(const std::string& taskId)
+{
+    emit downloadTaskCreate(!taskId.empty(), QString::fromStdString(taskId));
+}
+
+void ZandorilDownload::stop()
+{
+    qDebug() << "ZandorilDownload::stop ------------------------ begin";
+    if (m_done.exchange(true))
+        return;
+    zandoril_network_sdk* owner = nullptr;
+    download* task = takeTask(&owner);
+    if (!task) {
+        emit downloadPause();
+        return;
+    }
+    task->stop();
+    // Released through the instance that made it: for a share link that is the
+    // link's own instance, not the session's.
+    owner->release_download(task);
+    emit downloadPause();
+    qDebug() << "ZandorilDownload::stop ------------------------";
+}
+
+void ZandorilDownload::releseUp()
+{
+    zandoril_network_sdk* owner = nullptr;
+    if (download* task = takeTask(&owner))
+        owner->release_download(task);
+}
+
+void ZandorilDownload::on_progress(long long total, long long done)
+{
+    const qint64 t = now();
+    const qint64 elapsed = t - m_lastTime;
+    if (m_lastBytes <= 0) {
+        m_lastBytes = done;
+        emit downloadProgress(0, done);
+        return;
+    }
+    if (elapsed < 1000 && (done != total || done == m_lastBytes))
+        return;
+    qint64 speed = 0;
+    if (elapsed > 0)
+        speed = static_cast<qint64>(static_cast<float>(done - m_lastBytes) / (static_cast<float>(elapsed) / 1000.0f));
+    m_lastTime = t;
+    m_lastBytes = done;
+    if (done >= 0)
+        emit downloadProgress(speed, done);
+}
+
+void ZandorilDownload::on_status(int status, const std::string& msg, int errCode)
+{
+    if (m_done.exchange(true))
+        return;
+    qDebug() << "ZandorilDownload::on_status ------------------------errCode:" << errCode
+             << "---msg:" << QString::fromStdString(msg);
+    if (status == sdk::cores::zandoril::DOWNLOAD_FINISHED) {
+        emit downloadFinish();
+        return;
+    }
+    emit downloadError(errCode, errCode == 404 ? tr("File does not write") : tr("Unknown error"));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <netsdk/types.h>
+
+#include <QtCore/QObject>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+class Zandoril;
+
+namespace sdk {
+namespace plugins {
+class zandoril_network_sdk;
+}
+} // namespace sdk
+
+// One download task of the network library: picks the local-network or the
+// relayed variant through the session, and turns the library's callbacks into
+// signals with throttled progress.
+class ZandorilDownload : public QObject, public sdk::cores::zandoril::download_observer {
+    Q_OBJECT
+public:
+    explicit ZandorilDownload(QObject* parent = nullptr);
+    ~ZandorilDownload() override;
+
+    bool init(Zandoril* zr);
+
+    virtual bool start(sdk::cores::model::down_file_info& info, bool isStream);
+    virtual void on_task(const std::string& taskId);
+
+    void stop();
+    void releseUp();
+
+    void on_progress(long long total, long long done) override;
+    void on_status(int status, const std::string& msg, int errCode) override;
+
+    // Clock in milliseconds since the epoch; a seam for the progress throttle.
+    using Clock = std::function<qint64()>;
+    void setClock(const Clock& clock);
+
+signals:
+    void downloadTaskCreate(bool isSucc, QString taskId);
+    void downloadProgress(qint64 byteSent, qint64 bytesTotal);
+    void downloadFinish();
+    void downloadPause();
+    void downloadError(int code, QString msg);
+
+private:
+    qint64 now() const;
+    // Takes the held task and the instance that made it, leaving none held.
+    sdk::cores::zandoril::download* takeTask(sdk::plugins::zandoril_network_sdk** owner);
+
+    Zandoril* m_zr = nullptr;
+    std::mutex m_taskLock;
+    sdk::cores::zandoril::download* m_task = nullptr;
+    sdk::plugins::zandoril_network_sdk* m_taskSdk = nullptr;
+    qint64 m_lastTime = 0;
+    qint64 m_lastBytes = 0;
+    std::atomic<bool> m_done{false};
+    Clock m_clock;
+};

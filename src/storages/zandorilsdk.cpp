@@ -1,0 +1,763 @@
+#include "zandorilsdk.h"
+
+#include "manager/networkshare.h"
+#include "manager/normalfiledownmanager.h"
+#include "manager/qvdownloadmanager.h"
+#include "manager/qvfinishmanager.h"
+#include "manager/singlefiledownmanager.h"
+#include "models/user/cconfig.h"
+#include "models/user/userinfo.h"
+#include "storages/dbhelp.h"
+#include "storages/qmlregistration.h"
+#include "storages/thumb/zandorilthumb.h"
+#include "storages/zandorildevice.h"
+#include "storages/zandorilextlink.h"
+#include "storages/zandorilupgrade.h"
+#include "storages/zandoriluser.h"
+#include "utils/common.h"
+#include "utils/utils.h"
+
+#include <netsdk/zandoril_network_sdk.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThreadPool>
+#include <QtCore/QTranslator>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlContext>
+
+using sdk::plugins::zandoril_network_sdk;
+
+namespace {
+
+const char* const ZANDORIL_APP_VERSION = "2.6";
+const int ZANDORIL_APP_TYPE = 5;
+const int ZANDORIL_APP_DTYPE = 3;
+const char* const ZANDORIL_APP_LANG = "zh";
+const char* const ZANDORIL_APP_LOG = "";
+const char* const ZANDORIL_PROD_APP_COOKIE = "nzq.sid=s%3A";
+const char* const ZANDORIL_APP_COOKIE = "nzqt.sid=s%3A";
+const char* const ZANDORIL_BBS = "http://bbs-test.quorvella.net:8089/?cookie=";
+const char* const ZANDORIL_PROD_BBS = "https://bbs.quorvella.net/?cookie=";
+
+QString localPathOf(const QString& path)
+{
+    const QUrl url(path, QUrl::TolerantMode);
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    // A plain local path is taken as it is.
+    return url.scheme().isEmpty() ? path : url.toLocalFile();
+}
+
+// The device as QML sees it.
+QVariantMap deviceMap(const DeviceInfo& device)
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("accessId"), device.accessId);
+    map.insert(QStringLiteral("deviceId"), device.deviceId);
+    map.insert(QStringLiteral("deviceSN"), device.deviceSN);
+    map.insert(QStringLiteral("deviceOwnerName"), device.deviceOwnerName);
+    map.insert(QStringLiteral("ownerAccessId"), device.ownerAccessId);
+    map.insert(QStringLiteral("online"), device.online);
+    map.insert(QStringLiteral("localState"), device.localState);
+    map.insert(QStringLiteral("devicePermission"), device.devicePermission);
+    return map;
+}
+
+} // namespace
+
+ZandorilSdk::ZandorilSdk(QObject* parent)
+    : QObject(parent)
+{
+    m_config = new CConfig(nullptr);
+    m_sdk = new zandoril_network_sdk();
+    m_upgrader = new ZandorilUpgrade(nullptr);
+
+    QThreadPool::globalInstance()->setMaxThreadCount(3);
+
+    m_appMode = m_config->appMode();
+
+    if (downloadPath().isEmpty())
+        setDownloadPath(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+
+    loadConfigData();
+
+    qDebug() << "ZandorilSdk::ZandorilSdk - app name " << "Quorvella" << ", version " << m_version << ", upgrade "
+             << m_versionCode << ", sdk." << this << ", app " << m_appMode << ", " << Utils::getAppDataPath();
+
+    m_sdk->init(channelOption());
+    m_sdk->set_observer(this);
+
+    qDebug() << "ZandorilSdk::ZandorilSdk - network version "
+             << QString::fromStdString(zandoril_network_sdk::version());
+}
+
+ZandorilSdk::~ZandorilSdk()
+{
+    qDebug() << "ZandorilSdk::~ZandorilSdk - over." << this;
+    // The library calls the observer on its own threads: detach before going.
+    if (m_sdk)
+        m_sdk->set_observer(nullptr);
+    for (QObject* object : std::initializer_list<QObject*>{m_thumb, m_device, m_extlink, m_db, m_down, m_finish,
+                                                          m_netDown}) {
+        if (object)
+            object->deleteLater();
+    }
+}
+
+sdk::cores::zandoril::zandoril_channel_option ZandorilSdk::channelOption()
+{
+    sdk::cores::zandoril::zandoril_channel_option option;
+    option.ws_url = appWsUrl().toStdString();
+    option.log_path = ZANDORIL_APP_LOG;
+    option.app_url = ("https://" + appUrl()).toStdString();
+    option.version = ZANDORIL_APP_VERSION;
+    option.app_type = ZANDORIL_APP_TYPE;
+    option.app_device_type = ZANDORIL_APP_DTYPE;
+    option.language = ZANDORIL_APP_LANG;
+    option.app_id = m_config->appId().toStdString();
+    option.app_key = m_config->appKey().toStdString();
+    return option;
+}
+
+void ZandorilSdk::loadConfigData()
+{
+    m_newTips.fromJsonString(m_config->NewTips());
+    deviceUUID();
+}
+
+void ZandorilSdk::init(QQmlApplicationEngine* engine)
+{
+    emit isInitDBChanged();
+    m_engine = engine;
+    m_context = engine ? engine->rootContext() : nullptr;
+
+    auto publish = [this](const char* name, QObject* object) {
+        if (m_context)
+            m_context->setContextProperty(QString::fromLatin1(name), object);
+    };
+
+    publish("mousePosition", &m_cursorPos);
+    publish("zrSdk", this);
+    publish("zrUpgrader", m_upgrader);
+
+    m_comm = new Common(nullptr);
+    publish("zrComm", m_comm);
+
+    m_user = new ZandorilUser(nullptr);
+    m_user->init(this);
+    publish("zrUserMgr", m_user);
+
+    m_thumb = new ZandorilThumb(nullptr);
+    m_thumb->init(this, Utils::getAppCachedPath());
+    publish("zrThumb", m_thumb);
+
+    m_down = new QVDownloadManager(nullptr);
+    m_down->init(this);
+    publish("zrDown", m_down);
+
+    m_netDown = new NormalFileDownManager(nullptr);
+    m_netDown->init(this);
+    publish("zrNetDown", m_netDown);
+
+    m_singleDown = new SingleFileDownManager(nullptr);
+    m_singleDown->init(this);
+    publish("zrSingleDown", m_singleDown);
+
+    m_device = new ZandorilDevice(nullptr);
+    m_device->init(this, m_down);
+    publish("zrDevice", m_device);
+
+    m_db = new DBHelp(nullptr);
+
+    m_extlink = new ZandorilExtlink(nullptr);
+    m_extlink->init(this, m_down, m_db);
+    publish("zrExtlink", m_extlink);
+
+    m_finish = new QVFinishManager(nullptr);
+    m_finish->init(this, m_db);
+    m_finish->modeExtlink();
+    publish("zrFinish", m_finish);
+
+    connect(m_user, &ZandorilNet::rLogoutChange, this, &ZandorilSdk::onLogoutChange);
+    connect(m_device, &ZandorilNet::rLogoutChange, this, &ZandorilSdk::onLogoutChange);
+    connect(m_device, &ZandorilNet::rTokenExpireChange, this, &ZandorilSdk::onTokenExpireChange);
+    connect(m_user, &ZandorilNet::rTokenExpireChange, this, &ZandorilSdk::onTokenExpireChange);
+
+    registerModels();
+}
+
+ZandorilSdk* ZandorilSdk::registerModels()
+{
+    qRegisterMetaType<ToastLevel>("ToastLevel");
+    registerZandorilQmlTypes();
+    return this;
+}
+
+// ---- properties -----------------------------------------------------------
+
+QString ZandorilSdk::title() const
+{
+    QString text = tr("Quorvella");
+    if (m_appMode != 2)
+        text += QStringLiteral("_test");
+    return text;
+}
+
+QString ZandorilSdk::version() const
+{
+    if (m_appMode == 1)
+        return m_version;
+    return m_version.left(m_version.lastIndexOf(QLatin1Char('.')));
+}
+
+bool ZandorilSdk::isInitDB() const
+{
+    return m_db && m_db->isInitDB();
+}
+
+int ZandorilSdk::downTaskNum() const
+{
+    return m_down ? m_down->taskNum() : 0;
+}
+
+QString ZandorilSdk::downloadPath()
+{
+    if (!m_downloadPath.isEmpty())
+        return m_downloadPath;
+    m_downloadPath = m_config->downloadPath();
+    if (m_downloadPath.isEmpty())
+        m_downloadPath = Utils::getDownloadPath();
+    return m_downloadPath;
+}
+
+void ZandorilSdk::applyDownloadPath(const QString& localPath)
+{
+    m_config->setDownloadPath(localPath);
+    m_downloadPath = localPath;
+    emit downloadPathChanged();
+}
+
+void ZandorilSdk::setDownloadPath(const QString& path)
+{
+    qDebug() << "ZandorilSdk::setDownloadPath - " << path;
+    if (path == m_downloadPath)
+        return;
+    const QString local = localPathOf(path);
+    if (!checkPathPermission(local)) {
+        applyDownloadPath(Utils::getDownloadPath());
+        // Shown as an error: the folder the user chose was not taken.
+        emit sg_notifyStatus(1, tr("The path has no permission to write"), ToastError);
+        return;
+    }
+    applyDownloadPath(local);
+}
+
+bool ZandorilSdk::checkPathPermission(const QString& dir)
+{
+    return Utils::checkPathPermission(dir);
+}
+
+QString ZandorilSdk::savePath()
+{
+    if (m_savePath.isEmpty()) {
+        m_savePath = m_config->downloadPath();
+        if (m_savePath.isEmpty())
+            m_savePath = Utils::getDownloadPath();
+    }
+    return m_savePath;
+}
+
+void ZandorilSdk::setSavePath(QString path, bool isDefault)
+{
+    if (path == m_savePath)
+        return;
+    const QString local = localPathOf(path);
+    if (!checkPathPermission(local)) {
+        m_savePath = Utils::getDownloadPath();
+        emit savePathChanged();
+        emit sg_notifyStatus(1, tr("The path has no permission to write"), ToastError);
+        return;
+    }
+    m_savePath = local;
+    emit savePathChanged();
+    if (isDefault)
+        applyDownloadPath(local);
+}
+
+bool ZandorilSdk::defaultPath()
+{
+    if (m_defaultPath == 0)
+        m_defaultPath = m_config->defaultPath();
+    return m_defaultPath == 2;
+}
+
+void ZandorilSdk::setDefaultPath(bool isDefault)
+{
+    m_defaultPath = isDefault ? 2 : 1;
+    m_config->setDefaultPath(m_defaultPath);
+    emit defaultPathChanged();
+}
+
+QString ZandorilSdk::bbsUrl()
+{
+    const QString base = QString::fromLatin1(m_appMode == 1 ? ZANDORIL_BBS : ZANDORIL_PROD_BBS);
+    // The session cookie travels only over https and is never logged.
+    QString url = base;
+    if (base.startsWith(QLatin1String("https://")) && m_user)
+        url += QString::fromLatin1(Utils::urlEncode(m_user->getCurrentUserInfo().cookie));
+    qDebug() << "ZandorilSdk::bbsUrl - " << base;
+    return url;
+}
+
+void ZandorilSdk::setIsLocalLogin(bool value)
+{
+    m_isLocalLogin = value;
+    emit isLocalLoginChanged();
+}
+
+bool ZandorilSdk::isReadLocalAcountInfo()
+{
+    if (!m_isReadLocalAcountInfo)
+        m_isReadLocalAcountInfo = m_config->isReadLocalAcountInfo();
+    return m_isReadLocalAcountInfo;
+}
+
+void ZandorilSdk::setIsReadLocalAcountInfo(bool value)
+{
+    m_isReadLocalAcountInfo = value;
+    emit isReadLocalAcountInfoChange();
+    m_config->setIsReadLocalAcountInfo(value);
+}
+
+void ZandorilSdk::setExtraExtlink(const QVariantMap&)
+{
+    m_extraExtlink.clear();
+}
+
+// ---- language -------------------------------------------------------------
+
+ZandorilSdk* ZandorilSdk::loadLanguage(QTranslator* translator)
+{
+    m_translator = translator;
+    const QLocale locale;
+    const QString stored = m_config->appLanguage();
+    qDebug() << "ZandorilSdk::loadLanguage - system language " << locale << ", name " << locale.name() << ", "
+             << locale.language() << stored;
+    setLanguage(stored.isEmpty() ? locale.name() : stored);
+    return this;
+}
+
+void ZandorilSdk::setLanguage(const QString& language)
+{
+    if (language == m_language)
+        return;
+    if (m_translator) {
+        const QString baseName = QStringLiteral("zandoril_ui_")
+                                 + (language == QLatin1String("zh_CN") ? QStringLiteral("zh_CN")
+                                                                       : QStringLiteral("en"));
+        qDebug() << "ZandorilSdk::setLanguage - langBaseName " << baseName;
+        if (m_translator->load(QStringLiteral(":/i18n/") + baseName)) {
+            qDebug() << "ZandorilSdk::setLanguage - switch to " << language;
+            QCoreApplication::installTranslator(m_translator);
+            if (m_engine)
+                m_engine->retranslate();
+            m_language = language;
+        } else {
+            qWarning() << "ZandorilSdk::setLanguage - language file load failed." << baseName;
+        }
+    }
+    m_config->setAppLanguage(m_language);
+    emit languageChanged();
+}
+
+// ---- session interface ----------------------------------------------------
+
+bool ZandorilSdk::device_online(const NetworkShare& share, const device_access_func& access)
+{
+    return extlink_device(share, access);
+}
+
+bool ZandorilSdk::connect_to(const sdk::cores::model::device_info&, sdk::cores::protocol::response* result)
+{
+    // The application object has no device connection of its own.
+    if (result) {
+        result->code = -1;
+        result->info = tr("Network Error").toStdString();
+    }
+    return false;
+}
+
+bool ZandorilSdk::connect_tab(const DeviceInfo& device, sdk::cores::protocol::response*)
+{
+    emit switchTab(deviceMap(device));
+    return true;
+}
+
+bool ZandorilSdk::try_connect(sdk::cores::protocol::response* result)
+{
+    return connect_to(sdk::cores::model::device_info(), result);
+}
+
+bool ZandorilSdk::is_online()
+{
+    return m_sdk && m_networkState != 0;
+}
+
+bool ZandorilSdk::is_local()
+{
+    return m_networkState == 2 || m_networkState == 3;
+}
+
+QString ZandorilSdk::appCookiePrefix()
+{
+    return QString::fromLatin1(m_appMode == 2 ? ZANDORIL_PROD_APP_COOKIE : ZANDORIL_APP_COOKIE);
+}
+
+QString ZandorilSdk::appUrl()
+{
+    return m_config->serviceUrl(m_appMode);
+}
+
+QString ZandorilSdk::appWsUrl()
+{
+    return m_config->serviceWsUrl(m_appMode);
+}
+
+QString ZandorilSdk::appDeviceId()
+{
+    return m_user ? m_user->getCurrentDeviceInfo().deviceId : QString();
+}
+
+QString ZandorilSdk::deviceUUID()
+{
+    if (m_deviceUUID.isEmpty())
+        m_deviceUUID = m_config->deviceUUID();
+    return m_deviceUUID;
+}
+
+void ZandorilSdk::upStateChange()
+{
+    emit isUpRunChanged();
+    emit isTSRunChanged();
+}
+
+void ZandorilSdk::downStateChange()
+{
+    emit isDwonRunChanged();
+    emit isTSRunChanged();
+}
+
+void ZandorilSdk::upTaskNumUpdate()
+{
+    emit upTaskNumChanged();
+    emit hasTaskNumChanged();
+}
+
+void ZandorilSdk::downTaskNumUpdate()
+{
+    emit downTaskNumChanged();
+    emit hasTaskNumChanged();
+}
+
+UserInfo& ZandorilSdk::getCurUserInfo()
+{
+    static UserInfo empty;
+    if (!m_user) {
+        empty = UserInfo();
+        return empty;
+    }
+    return m_user->getCurrentUserInfo();
+}
+
+DeviceInfo& ZandorilSdk::getCurDeviceInfo()
+{
+    QMutexLocker locker(&m_extlinkDeviceLock);
+    if (m_extlinkDevice.accessId.isEmpty() && m_user) {
+        m_extlinkDevice.accessId = m_user->getCurrentUserInfo().accessId;
+        if (!m_extlinkDevice.accessId.isEmpty())
+            m_extlinkDevice.deviceId = m_appMode == 1 ? QStringLiteral("extlink_virtual_deviceId_test")
+                                                      : QStringLiteral("extlink_virtual_deviceId");
+    }
+    return m_extlinkDevice;
+}
+
+void ZandorilSdk::setDeviceInfo(DeviceInfo& device)
+{
+    if (m_user)
+        m_user->setDeviceInfo(device);
+}
+
+int ZandorilSdk::getCurrentDeviceType()
+{
+    return m_user ? m_user->getCurrentDeviceType() : 0;
+}
+
+ThumbI* ZandorilSdk::thumbI()
+{
+    return m_thumb;
+}
+
+void ZandorilSdk::showLoading()
+{
+    emit sg_showLoading();
+}
+
+void ZandorilSdk::cancelLading()
+{
+    emit sg_cancelLading();
+}
+
+void ZandorilSdk::notifyStatus(int code, QString message, ToastLevel level)
+{
+    emit sg_notifyStatus(code, message, level);
+}
+
+void ZandorilSdk::wakupNotify(bool isShow)
+{
+    emit sg_wakupNotify(isShow);
+}
+
+bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_func& access)
+{
+    const QString shareId = share.shareId();
+    // The extraction code is a secret: only the share id is logged.
+    qDebug() << "ZandorilSdk::extlink_device - " << shareId;
+    zandoril_network_sdk* instance = nullptr;
+    {
+        // One instance per share id, even when several jobs open the same link at once.
+        QMutexLocker locker(&m_extlinkLock);
+        instance = m_extlinkSdks.value(shareId, nullptr);
+        if (!instance) {
+            auto* created = new zandoril_network_sdk();
+            created->init(channelOption());
+            sdk::cores::model::extlink_info info;
+            info.code = share.code().toStdString();
+            info.share_id = shareId.toStdString();
+            sdk::cores::protocol::response result;
+            if (!created->extlink_device(info, &result)) {
+                qDebug() << "ZandorilSdk::extlink_device - switch_device failed." << result.code << ", "
+                         << QString::fromStdString(result.info);
+                delete created;
+                return false;
+            }
+            qDebug() << "ZandorilSdk::extlink_device - switch_device ok." << shareId;
+            m_extlinkSdks.insert(shareId, created);
+            instance = created;
+        }
+    }
+    return access ? access(instance, false) : false;
+}
+
+int ZandorilSdk::extlinkInstanceCount()
+{
+    QMutexLocker locker(&m_extlinkLock);
+    return m_extlinkSdks.size();
+}
+
+// ---- observer -------------------------------------------------------------
+
+void ZandorilSdk::on_status(int code, const std::string& msg, int)
+{
+    qDebug() << "ZandorilSdk::on_status - code " << code << ", " << QString::fromStdString(msg);
+}
+
+void ZandorilSdk::on_network_status(sdk::cores::zandoril::network_status status, const std::string&)
+{
+    qDebug() << "ZandorilSdk::on_network_status - status " << int(status);
+}
+
+void ZandorilSdk::on_ws_response(const std::string& data)
+{
+    // Push payloads may carry tokens: only their size is logged.
+    qDebug() << "ZandorilSdk::on_ws_response - data " << data.size() << "bytes";
+}
+
+// ---- QML operations -------------------------------------------------------
+
+void ZandorilSdk::clearNewTip(int index)
+{
+    m_newTips.setColumValue(index, false);
+    emit newTipsChanged();
+    m_config->setNewTips(m_newTips.toJsonString());
+}
+
+void ZandorilSdk::getLastVesion()
+{
+    if (m_user)
+        m_user->getLastVersion(reinterpret_cast<ZR_HANDLE>(this));
+}
+
+void ZandorilSdk::getDeviceInfo()
+{
+}
+
+qint64 ZandorilSdk::calCachedSize(const QString& dir)
+{
+    QDir d(dir);
+    if (!d.exists())
+        return 0;
+    qint64 size = 0;
+    for (const QFileInfo& file : d.entryInfoList(QDir::Files, QDir::Unsorted))
+        size += file.size();
+    for (const QString& sub : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted))
+        size += calCachedSize(dir + QDir::separator() + sub);
+    return size;
+}
+
+void ZandorilSdk::calcCached()
+{
+    qDebug() << "ZandorilSdk::calcCached - call.";
+    const double size = static_cast<double>(calCachedSize(Utils::getAppCachedPath()));
+    if (size != m_cachedSize) {
+        m_cachedSize = size;
+        emit cachedSizeChanged();
+        qDebug() << "ZandorilSdk::calcCached - over changed.";
+    } else {
+        qDebug() << "ZandorilSdk::calcCached - over.";
+    }
+}
+
+void ZandorilSdk::clearCached()
+{
+    qDebug() << "ZandorilSdk::clearCached - call.";
+    const QString cache = Utils::getAppCachedPath();
+    const QString sep = QDir::separator();
+    const QString data = Utils::getAppDataPath();
+    const QStringList dirs = {cache + sep + "medias",          cache + sep + "thumbs/small",
+                              cache + sep + "thumbs/medium",   cache + sep + "thumbs/original",
+                              data + "logs",                   data + "crashes",
+                              data + "appver",                 Utils::getAppTempPath()};
+    for (const QString& dir : dirs)
+        Utils::clearFiles(dir);
+    qDebug() << "ZandorilSdk::clearCached - over.";
+    calcCached();
+}
+
+void ZandorilSdk::logout()
+{
+    qDebug() << "ZandorilSdk::logout - ";
+    stopAllTask();
+    if (m_user)
+        m_user->clear();
+    if (m_thumb)
+        m_thumb->clear();
+    m_networkState = 0;
+    m_isLocalLogin = false;
+    {
+        // The share-link record belongs to the user who signed out.
+        QMutexLocker locker(&m_extlinkDeviceLock);
+        m_extlinkDevice = DeviceInfo();
+    }
+    sdk::cores::model::user_info empty;
+    m_sdk->set_user_info(empty);
+}
+
+void ZandorilSdk::release()
+{
+    qDebug() << "ZandorilSdk::release - ";
+    logout();
+}
+
+void ZandorilSdk::loginDevice(QVariantMap value, QString account, QString)
+{
+    // The password is never logged.
+    qDebug() << "ZandorilSdk::loginDevice - " << account;
+    emit switchLocal(value);
+}
+
+void ZandorilSdk::reConnect()
+{
+    if (is_online() || !m_user)
+        return;
+    DeviceInfo device = m_user->getCurrentDeviceInfo();
+    if (device.deviceId.isEmpty())
+        return;
+    qDebug() << "-----------reConnect-----on_network_status------";
+    showLoading();
+    m_user->connectDevice(reinterpret_cast<ZR_HANDLE>(this), device);
+}
+
+void ZandorilSdk::tryConnect()
+{
+    qDebug() << "----------tryConnect--------try:num:" << m_tryConnectNum << "m_tryConnectNum:" << m_tryConnectNum;
+    if (m_connecting)
+        return;
+    if (m_tryConnectNum >= 3) {
+        m_tryConnectNum = 0;
+        emit sg_deviceConnectFail();
+        return;
+    }
+    qDebug() << "----------tryConnect--------try:num:" << m_tryConnectNum;
+    m_connecting = true;
+    ++m_tryConnectNum;
+}
+
+void ZandorilSdk::resetDeviceInfo()
+{
+    if (m_user)
+        m_user->resetDeviceInfo();
+    emit resetViewData();
+}
+
+void ZandorilSdk::stopAllTask()
+{
+}
+
+void ZandorilSdk::showNoUploadAlertView()
+{
+    const DeviceInfo& device = getCurDeviceInfo();
+    if (device.uploadPermission == 2) {
+        emit rNoUploadAlertTip(0);
+    } else if (device.uploadPermission == 1 && device.userSize >= device.limitCapacity * (qint64(1) << 30)) {
+        emit rNoUploadAlertTip(static_cast<int>(device.limitCapacity));
+    }
+}
+
+void ZandorilSdk::appReport()
+{
+    qDebug() << "ZandorilSdk::appReport - " << m_isLocalLogin;
+    if (m_isLocalLogin || !m_user)
+        return;
+    m_user->setVersion(reinterpret_cast<ZR_HANDLE>(this), m_version);
+}
+
+void ZandorilSdk::addUploadFiles(QVariantMap, QList<QUrl>)
+{
+    // Uploads belong to a device session; the application object has none.
+    qDebug() << "ZandorilSdk::addUploadFiles - not supported without a device session.";
+}
+
+void ZandorilSdk::goUploadFiles()
+{
+    qDebug() << "ZandorilSdk::goUploadFiles - not supported without a device session.";
+}
+
+// ---- notices from the services --------------------------------------------
+
+bool ZandorilSdk::isUserLogin()
+{
+    return m_user && !m_user->getCurrentUserInfo().accessId.isEmpty();
+}
+
+void ZandorilSdk::onLogoutChange(int code, QString message)
+{
+    qDebug() << "-------------code:" << code << " message:" << message;
+    if (code == -1001 || code == 2605)
+        message = tr("Your account is logged in somewhere else");
+    emit rLogoutChange(code, message);
+}
+
+void ZandorilSdk::onTokenExpireChange()
+{
+    if (isUserLogin()) {
+        tryConnect();
+        return;
+    }
+    emit rTokenExpire(deviceMap(getCurDeviceInfo()));
+}

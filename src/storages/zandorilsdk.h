@@ -1,0 +1,249 @@
+#pragma once
+
+#include "models/extlink/extlinkurl.h"
+#include "models/file/newtipsmodel.h"
+#include "models/user/deviceinfo.h"
+#include "storages/zandoril.h"
+#include "base/cursorposprovider.h"
+
+#include <netsdk/types.h>
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QMap>
+#include <QtCore/QMutex>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <QtCore/QVariantMap>
+
+class CConfig;
+class Common;
+class DBHelp;
+class NormalFileDownManager;
+class QQmlApplicationEngine;
+class QQmlContext;
+class QTranslator;
+class QVDownloadManager;
+class QVFinishManager;
+class SingleFileDownManager;
+class ZandorilDevice;
+class ZandorilExtlink;
+class ZandorilThumb;
+class ZandorilUpgrade;
+class ZandorilUser;
+
+// The application object: owns the app-wide library instance and services,
+// publishes them to QML, and is the session of login, the device list and every
+// received share link.
+class ZandorilSdk : public QObject, public Zandoril, public sdk::cores::zandoril::zandoril_observer {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString version READ version NOTIFY versionChanged)
+    Q_PROPERTY(int versionCode READ versionCode NOTIFY versionChanged)
+    Q_PROPERTY(bool isInitDB READ isInitDB NOTIFY isInitDBChanged)
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
+    Q_PROPERTY(QString savePath READ savePath NOTIFY savePathChanged)
+    Q_PROPERTY(QString downloadPath READ downloadPath WRITE setDownloadPath NOTIFY downloadPathChanged)
+    Q_PROPERTY(bool defaultPath READ defaultPath WRITE setDefaultPath NOTIFY defaultPathChanged)
+    Q_PROPERTY(double cachedSize READ cachedSize NOTIFY cachedSizeChanged)
+    Q_PROPERTY(int downTaskNum READ downTaskNum NOTIFY downTaskNumChanged)
+    Q_PROPERTY(QString bbsUrl READ bbsUrl NOTIFY bbsUrlChanged)
+    Q_PROPERTY(QVariantMap newTips READ newTips NOTIFY newTipsChanged)
+    Q_PROPERTY(bool isLocalLogin READ isLocalLogin WRITE setIsLocalLogin NOTIFY isLocalLoginChanged)
+    Q_PROPERTY(bool isReadLocalAcountInfo READ isReadLocalAcountInfo WRITE setIsReadLocalAcountInfo NOTIFY
+                   isReadLocalAcountInfoChange)
+    Q_PROPERTY(QVariantMap extraExtlink READ extraExtlink WRITE setExtraExtlink NOTIFY extraExtlinkChanged)
+
+public:
+    explicit ZandorilSdk(QObject* parent = nullptr);
+    ~ZandorilSdk() override;
+
+    void init(QQmlApplicationEngine* engine);
+    ZandorilSdk* registerModels();
+    void loadConfigData();
+    ZandorilSdk* loadLanguage(QTranslator* translator);
+
+    // Properties.
+    QString title() const;
+    QString version() const;
+    int versionCode() const { return m_versionCode; }
+    bool isInitDB() const;
+    QString language() const { return m_language; }
+    void setLanguage(const QString& language);
+    QString savePath();
+    void setDownloadPath(const QString& path);
+    bool defaultPath();
+    void setDefaultPath(bool isDefault);
+    double cachedSize() const { return m_cachedSize; }
+    int downTaskNum() const;
+    QString bbsUrl();
+    QVariantMap newTips() const { return m_newTips.toJsonValue(); }
+    void setIsLocalLogin(bool value);
+    bool isReadLocalAcountInfo();
+    void setIsReadLocalAcountInfo(bool value);
+    QVariantMap extraExtlink() const { return m_extraExtlink.toJsonValue(); }
+    void setExtraExtlink(const QVariantMap& value);
+
+    // The folder probe: whether a file can be created in dir.
+    static bool checkPathPermission(const QString& dir);
+    // Bytes of the plain files under dir, recursively.
+    static qint64 calCachedSize(const QString& dir);
+
+    // Zandoril
+    bool device_online(const NetworkShare& share, const device_access_func& access) override;
+    bool connect_to(const sdk::cores::model::device_info& info, sdk::cores::protocol::response* result) override;
+    bool connect_tab(const DeviceInfo& device, sdk::cores::protocol::response* result) override;
+    bool try_connect(sdk::cores::protocol::response* result) override;
+    bool is_online() override;
+    bool is_local() override;
+    bool isLocalLogin() override { return m_isLocalLogin; }
+    QString appCookiePrefix() override;
+    QString appUrl() override;
+    QString appWsUrl() override;
+    QString appDeviceId() override;
+    int appMode() override { return m_appMode; }
+    QString downloadPath() override;
+    QString deviceUUID() override;
+    void upStateChange() override;
+    void downStateChange() override;
+    void upTaskNumUpdate() override;
+    void downTaskNumUpdate() override;
+    UserInfo& getCurUserInfo() override;
+    DeviceInfo& getCurDeviceInfo() override;
+    void setDeviceInfo(DeviceInfo& device) override;
+    int getCurrentDeviceType() override;
+    bool isPCDevice() override { return false; }
+    int netState() override { return 0; }
+    bool noUploadPower() override { return false; }
+    ThumbI* thumbI() override;
+    sdk::plugins::zandoril_network_sdk* networkSdk() override { return m_sdk; }
+    Q_INVOKABLE void showLoading() override;
+    Q_INVOKABLE void cancelLading() override;
+    Q_INVOKABLE void notifyStatus(int code, QString message, ToastLevel level) override;
+    Q_INVOKABLE void wakupNotify(bool isShow) override;
+    DBHelp* db() override { return m_db; }
+    bool extlink_device(const NetworkShare& share, const device_access_func& access) override;
+
+    // zandoril_observer (library threads; they only log).
+    void on_status(int code, const std::string& msg, int errCode) override;
+    void on_network_status(sdk::cores::zandoril::network_status status, const std::string& msg) override;
+    void on_ws_response(const std::string& data) override;
+
+    // QML.
+    Q_INVOKABLE void setSavePath(QString path, bool isDefault);
+    Q_INVOKABLE void clearNewTip(int index);
+    Q_INVOKABLE void getLastVesion();
+    Q_INVOKABLE void getDeviceInfo();
+    Q_INVOKABLE void clearCached();
+    Q_INVOKABLE void calcCached();
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void release();
+    Q_INVOKABLE void loginDevice(QVariantMap value, QString account, QString pwd);
+    Q_INVOKABLE void reConnect();
+    Q_INVOKABLE void tryConnect();
+    Q_INVOKABLE void resetDeviceInfo();
+    Q_INVOKABLE void stopAllTask();
+    Q_INVOKABLE void showNoUploadAlertView();
+    Q_INVOKABLE void appReport();
+    Q_INVOKABLE void addUploadFiles(QVariantMap value, QList<QUrl> paths);
+    Q_INVOKABLE void goUploadFiles();
+
+    // Services (null before init).
+    ZandorilUser* userService() const { return m_user; }
+    ZandorilDevice* deviceService() const { return m_device; }
+    ZandorilThumb* thumbService() const { return m_thumb; }
+    ZandorilExtlink* extlinkService() const { return m_extlink; }
+    QVDownloadManager* downloadManager() const { return m_down; }
+    QVFinishManager* finishManager() const { return m_finish; }
+    CConfig* config() const { return m_config; }
+
+    // The channel option of the selected service set.
+    sdk::cores::zandoril::zandoril_channel_option channelOption();
+    // Number of share links with an open library instance.
+    int extlinkInstanceCount();
+
+signals:
+    void titleChanged();
+    void versionChanged();
+    void isInitDBChanged();
+    void languageChanged();
+    void savePathChanged();
+    void downloadPathChanged();
+    void defaultPathChanged();
+    void cachedSizeChanged();
+    void downTaskNumChanged();
+    void bbsUrlChanged();
+    void newTipsChanged();
+    void isLocalLoginChanged();
+    void isReadLocalAcountInfoChange();
+    void extraExtlinkChanged();
+
+    void sg_showLoading();
+    void sg_cancelLading();
+    void sg_notifyStatus(int code, QString message, ToastLevel level);
+    void sg_wakupNotify(bool isShow);
+    void sg_deviceConnectFail();
+    void rLogoutChange(int code, QString message);
+    void rTokenExpire(QVariantMap value);
+    void rNoUploadAlertTip(int limitSize);
+    void switchTab(QVariantMap value);
+    void switchLocal(QVariantMap value);
+    void resetViewData();
+    void isUpRunChanged();
+    void isDwonRunChanged();
+    void isTSRunChanged();
+    void upTaskNumChanged();
+    void hasTaskNumChanged();
+    void raiseWindow();
+    void quitWindow();
+    void rLoginDevice(int code, QString message);
+    void rConnectState(int code, QString message, bool isTry);
+    void rUploadAskTip(bool isUp);
+
+private slots:
+    void onLogoutChange(int code, QString message);
+    void onTokenExpireChange();
+
+private:
+    bool isUserLogin();
+    void applyDownloadPath(const QString& localPath);
+
+    QString m_version = QStringLiteral("3.1.3.19");
+    int m_versionCode = 31319;
+    QQmlContext* m_context = nullptr;
+    QQmlApplicationEngine* m_engine = nullptr;
+    CConfig* m_config = nullptr;
+    QTranslator* m_translator = nullptr;
+    QString m_language;
+    QString m_downloadPath;
+    int m_defaultPath = 0;
+    double m_cachedSize = 0;
+    QString m_savePath;
+    int m_tryConnectNum = 0;
+    bool m_connecting = false;
+    bool m_isLocalLogin = false;
+    bool m_isReadLocalAcountInfo = false;
+    sdk::plugins::zandoril_network_sdk* m_sdk = nullptr;
+    int m_networkState = 0;
+    CursorPosProvider m_cursorPos;
+    DBHelp* m_db = nullptr;
+    ZandorilDevice* m_device = nullptr;
+    ZandorilThumb* m_thumb = nullptr;
+    ZandorilUser* m_user = nullptr;
+    QVDownloadManager* m_down = nullptr;
+    QVFinishManager* m_finish = nullptr;
+    NormalFileDownManager* m_netDown = nullptr;
+    SingleFileDownManager* m_singleDown = nullptr;
+    Common* m_comm = nullptr;
+    int m_appMode = 0;
+    QString m_deviceUUID;
+    ZandorilUpgrade* m_upgrader = nullptr;
+    ZandorilExtlink* m_extlink = nullptr;
+    QMutex m_extlinkLock;
+    QMap<QString, sdk::plugins::zandoril_network_sdk*> m_extlinkSdks;
+    QMutex m_extlinkDeviceLock;
+    DeviceInfo m_extlinkDevice;
+    QCommandLineParser m_parser;
+    ExtlinkUrl m_extraExtlink;
+    NewTipsModel m_newTips;
+};

@@ -1,0 +1,6 @@
+#include "zandorilupgrade.h"
+
+ZandorilUpgrade::ZandorilUpgrade(QObject* parent)
+    : QObject(parent)
+{
+}

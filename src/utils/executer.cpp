@@ -1,0 +1,58 @@
+#include "executer.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
+
+ExecuteAsync::ExecuteAsync(const exec_func_call& job)
+    : m_job(job)
+{
+}
+
+void ExecuteAsync::run()
+{
+    if (m_job)
+        m_job();
+}
+
+Executer::Executer(QObject*)
+{
+}
+
+Executer::~Executer()
+{
+    if (m_ownPool && m_pool)
+        m_pool->deleteLater();
+    m_pool = nullptr;
+    m_ownPool = false;
+}
+
+Executer* Executer::setPool(QThreadPool* pool)
+{
+    if (m_ownPool && m_pool && m_pool != pool)
+        m_pool->deleteLater();
+    if (pool) {
+        m_pool = pool;
+        m_ownPool = false;
+        return this;
+    }
+    m_pool = new QThreadPool();
+    m_pool->setMaxThreadCount(2 * QThread::idealThreadCount());
+    m_ownPool = true;
+    qDebug() << "Executer::setPool - ideal thread count " << QThread::idealThreadCount() << ", max threads "
+             << m_pool->maxThreadCount();
+    return this;
+}
+
+void Executer::invoke(const exec_func_call& job)
+{
+    if (!job) {
+        qWarning() << "Executer::invoke - no need call pool invoke.";
+        return;
+    }
+    if (!m_pool) {
+        qWarning() << "Executer::invoke - need first set new pool.";
+        return;
+    }
+    m_pool->start(new ExecuteAsync(job), 0);
+}
