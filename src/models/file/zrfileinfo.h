@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QMetaType>
+#include <QtCore/QString>
+
+// One file or folder on the device, on an external storage of the device, or on
+// this computer. Times are milliseconds since the epoch.
+struct ZrFileInfo {
+    bool local = false;
+    int type = 0; // media type, as mediaType() computes it
+    QString name;
+    bool isFile = false;
+    bool isHidden = false;
+    bool isSamba = false;
+    QString filePath;
+    QString parent;
+    qint64 lastModified = 0;
+    qint64 fileLen = 0;
+    qint64 id = 0;
+    int downStatus = 0;
+    int status = 0;
+    int publicType = 1; // 1 not shared
+    int isCollect = 0;
+    QString ower; // access id of the owner
+    qint64 createTime = 0;
+    qint64 labelId = 0;
+    QString mime_type;
+    QString fileMd5;
+    QString size; // size as display text, carried unchanged
+    qint64 videoTime = 0;
+    QString sectionCache;
+    QString url;
+    bool isUsb = false;
+    qint64 shareTime = 0;
+    qint64 deleteTime = 0;
+    QString userHead;
+    QString userName;
+    qint64 groupId = 0;
+    int fileCatetory = 0;
+    QString upPath;
+    int editType = 0;
+    int mode = 0; // 0 the session's own device, 1 a share link
+    QString shareId;
+    QString extractedCode;
+
+    // Date-section key: the local midnight of lastModified's day in ms, as decimal
+    // text; computed on the first call and kept.
+    QString sectionName();
+    // Sets type from the entry's kind and name suffix and returns it.
+    int mediaType();
+};
+
+Q_DECLARE_METATYPE(ZrFileInfo)
+Q_DECLARE_METATYPE(QList<ZrFileInfo>)

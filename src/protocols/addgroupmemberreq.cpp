@@ -1,0 +1,10 @@
+#include "addgroupmemberreq.h"
+
+#include "jsonwriter.h"
+
+Json::Value& AddGroupMemberReq::to_json(Json::Value& value)
+{
+    value["gId"] = JsonWriter::int64(gId);
+    value["accessIds"] = JsonWriter::list(accessIds);
+    return value;
+}

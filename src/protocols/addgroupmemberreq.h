@@ -1,0 +1,17 @@
+#pragma once
+
+#include <netsdk/req_proto.h>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QtGlobal>
+#include <string>
+
+// Adds users to a group.
+class AddGroupMemberReq : public sdk::cores::protocol::req_proto {
+public:
+    Json::Value& to_json(Json::Value& value) override;
+
+    qint64 gId = 0;
+    QStringList accessIds;
+};

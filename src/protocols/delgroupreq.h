@@ -1,0 +1,16 @@
+#pragma once
+
+#include <netsdk/req_proto.h>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QtGlobal>
+#include <string>
+
+// Deletes a user group.
+class DelGroupReq : public sdk::cores::protocol::req_proto {
+public:
+    Json::Value& to_json(Json::Value& value) override;
+
+    qint64 gId = 0;
+};

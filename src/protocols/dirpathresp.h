@@ -1,0 +1,23 @@
+#pragma once
+
+#include "apibase.h"
+#include "models/file/zrfileinfo.h"
+
+#include <QtCore/QList>
+
+// One page of a folder, or the results of a folder search; Samba entries are left
+// out.
+class DirPathResp : public APIBase {
+public:
+    DirPathResp() = default;
+    DirPathResp(int code, const std::string& message);
+
+    bool from_json(const Json::Value& value) override;
+
+    qint64 fileNum = 0;
+    qint64 totalPages = 0;
+    qint64 pageNo = 0;
+    QList<ZrFileInfo> list;
+};
+
+Q_DECLARE_METATYPE(DirPathResp)
