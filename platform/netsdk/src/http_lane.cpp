@@ -1,0 +1,267 @@
+#include "http_lane.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace sdk {
+namespace netsdk_detail {
+
+namespace {
+
+// A reply body larger than this is not an envelope the library can use.
+const size_t kMaxBody = 64u * 1024u * 1024u;
+// Receive buffer for transfers: big chunks, few callbacks.
+const long kTransferBuffer = 1024L * 1024L;
+
+void global_init()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool iequals_prefix(const char* data, size_t len, const char* name)
+{
+    const size_t n = std::strlen(name);
+    if (len < n)
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char a = data[i];
+        char b = name[i];
+        if (a >= 'A' && a <= 'Z') a = char(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = char(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+std::string trimmed(const char* data, size_t len)
+{
+    size_t b = 0;
+    size_t e = len;
+    while (b < e && (data[b] == ' ' || data[b] == '\t'))
+        ++b;
+    while (e > b && (data[e - 1] == '\r' || data[e - 1] == '\n' || data[e - 1] == ' ' || data[e - 1] == '\t'))
+        --e;
+    return std::string(data + b, e - b);
+}
+
+} // namespace
+
+struct http_lane::call_state {
+    CURL* easy = nullptr;
+    http_result* result = nullptr;
+    body_sink* sink = nullptr;
+    bool begun = false;
+    bool overflow = false;
+};
+
+std::string http_lane::ca_bundle_from_env()
+{
+    const char* env = std::getenv("ZANDORIL_CA_BUNDLE");
+    return std::string(env ? env : "");
+}
+
+http_lane::http_lane()
+{
+    global_init();
+    multi_ = curl_multi_init();
+    easy_ = curl_easy_init();
+}
+
+http_lane::~http_lane()
+{
+    if (easy_)
+        curl_easy_cleanup(easy_);
+    if (multi_)
+        curl_multi_cleanup(multi_);
+}
+
+void http_lane::cancel()
+{
+    cancel_.store(true);
+    if (multi_)
+        curl_multi_wakeup(multi_);
+}
+
+size_t http_lane::on_header(char* data, size_t size, size_t count, void* user)
+{
+    auto* st = static_cast<call_state*>(user);
+    const size_t len = size * count;
+    http_result& r = *st->result;
+    if (iequals_prefix(data, len, "HTTP/")) {
+        // A new status line (after an interim reply): forget earlier headers.
+        r.cookie.clear();
+        r.content_type.clear();
+    } else if (iequals_prefix(data, len, "x-zr-cookie:")) {
+        r.cookie = trimmed(data + 12, len - 12);
+    } else if (iequals_prefix(data, len, "set-cookie:")) {
+        std::string v = trimmed(data + 11, len - 11);
+        if (v.compare(0, 11, "zr_session=") == 0 && r.cookie.empty()) {
+            v = v.substr(11);
+            r.cookie = v.substr(0, v.find(';'));
+        }
+    } else if (iequals_prefix(data, len, "content-type:")) {
+        r.content_type = trimmed(data + 13, len - 13);
+    }
+    return len;
+}
+
+size_t http_lane::on_write(char* data, size_t size, size_t count, void* user)
+{
+    auto* st = static_cast<call_state*>(user);
+    const size_t len = size * count;
+    if (st->sink) {
+        if (!st->begun) {
+            st->begun = true;
+            long status = 0;
+            curl_off_t cl = -1;
+            curl_easy_getinfo(st->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
+            if (!st->sink->begin(status, static_cast<long long>(cl), st->result->content_type))
+                return 0;
+        }
+        return st->sink->data(data, len) ? len : 0;
+    }
+    if (st->result->body.size() + len > kMaxBody) {
+        st->overflow = true;
+        return 0;
+    }
+    st->result->body.append(data, len);
+    return len;
+}
+
+void http_lane::perform(const http_request& rq, http_result& res, body_sink* sink)
+{
+    res = http_result();
+    if (!valid()) {
+        res.error = "no transport";
+        return;
+    }
+    if (cancel_.load()) {
+        res.cancelled = true;
+        res.error = "cancelled";
+        return;
+    }
+    CURL* e = easy_;
+    curl_easy_reset(e);
+    call_state st;
+    st.easy = e;
+    st.result = &res;
+    st.sink = sink;
+    char errbuf[CURL_ERROR_SIZE] = {0};
+
+    curl_easy_setopt(e, CURLOPT_URL, rq.url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf);
+    // Addresses come from devices and links: only web schemes, no redirects.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!ca_bundle_.empty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, ca_bundle_.c_str());
+    curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
+    if (rq.timeout_ms > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, rq.timeout_ms);
+    long connect_ms = rq.connect_timeout_ms > 0 ? rq.connect_timeout_ms : 5000;
+    if (rq.timeout_ms > 0 && rq.timeout_ms < connect_ms)
+        connect_ms = rq.timeout_ms;
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
+    if (rq.stall_seconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, rq.stall_seconds);
+    }
+    if (sink)
+        curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kTransferBuffer);
+
+    curl_slist* headers = nullptr;
+    for (const std::string& h : rq.headers)
+        headers = curl_slist_append(headers, h.c_str());
+    // No "100-continue" round trip before bodies.
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+
+    switch (rq.method) {
+    case http_request::GET:
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        break;
+    case http_request::POST:
+    case http_request::PUT:
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, rq.body ? rq.body : "");
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(rq.body ? rq.body_len : 0));
+        if (rq.method == http_request::PUT)
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
+        break;
+    }
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &http_lane::on_header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &st);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &http_lane::on_write);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &st);
+
+    CURLcode rc = CURLE_OK;
+    bool done = false;
+    if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
+        rc = CURLE_FAILED_INIT;
+        done = true;
+    }
+    while (!done) {
+        int running = 0;
+        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == e) {
+                rc = msg->data.result;
+                done = true;
+            }
+        }
+        if (done || running == 0) {
+            done = true;
+            break;
+        }
+        if (cancel_.load()) {
+            res.cancelled = true;
+            break;
+        }
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        if (cancel_.load()) {
+            res.cancelled = true;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi_, e);
+    curl_slist_free_all(headers);
+    // Nothing may point at this call's stack once it returns.
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+
+    if (res.cancelled) {
+        res.error = "cancelled";
+        return;
+    }
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &res.status);
+    curl_off_t cl = -1;
+    curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
+    res.content_length = static_cast<long long>(cl);
+    if (rc == CURLE_OK) {
+        res.answered = true;
+        return;
+    }
+    if (st.overflow)
+        res.error = "reply too large";
+    else if (errbuf[0])
+        res.error = errbuf;
+    else
+        res.error = curl_easy_strerror(rc);
+}
+
+} // namespace netsdk_detail
+} // namespace sdk

@@ -1,0 +1,261 @@
+#include "netsdk/zandoril_network_sdk.h"
+
+#include "sdk_impl.h"
+#include "transfer_task.h"
+
+namespace sdk {
+namespace plugins {
+
+using namespace netsdk_detail;
+using cores::protocol::response;
+
+namespace {
+
+// Nothing thrown inside (allocation, JSON) leaves the library: a failed call.
+template <typename F>
+bool no_throw(response* resp, F&& f)
+{
+    try {
+        return f();
+    } catch (...) {
+        if (resp) {
+            *resp = response();
+            resp->info = "internal error";
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+zandoril_network_sdk::zandoril_network_sdk() : d_(new impl()) {}
+
+zandoril_network_sdk::~zandoril_network_sdk() = default;
+
+std::string zandoril_network_sdk::version()
+{
+    return "zandoril-netsdk 1.0";
+}
+
+int zandoril_network_sdk::init(const cores::zandoril::zandoril_channel_option& option)
+{
+    try {
+        d_->set_option(option);
+        d_->start_push();
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+void zandoril_network_sdk::set_observer(cores::zandoril::zandoril_observer* observer)
+{
+    d_->observer.store(observer);
+}
+
+void zandoril_network_sdk::set_user_info(const cores::model::user_info& user)
+{
+    try {
+        d_->set_user(user);
+    } catch (...) {
+    }
+}
+
+bool zandoril_network_sdk::http_req(const std::string& body, const std::string& cmd, const std::string& access_id,
+                                    const std::string& device_id, const std::string& path, int timeout,
+                                    response* resp)
+{
+    return no_throw(resp, [&] {
+        http_request rq;
+        rq.method = http_request::POST;
+        rq.url = d_->option()->app_url + path;
+        rq.body = body.data();
+        rq.body_len = body.size();
+        rq.headers = d_->headers(impl::CLOUD, cmd, rq.body, rq.body_len, std::string(), access_id, device_id);
+        rq.timeout_ms = timeout > 0 ? timeout * 1000L : 30000L;
+        return d_->call(rq, resp);
+    });
+}
+
+bool zandoril_network_sdk::http_get(const std::string& extra, const std::string& cmd, const std::string& path,
+                                    response* resp)
+{
+    return no_throw(resp, [&] {
+        http_request rq;
+        rq.method = http_request::GET;
+        rq.url = d_->option()->app_url + path;
+        if (!extra.empty())
+            rq.url += (path.find('?') == std::string::npos ? "?" : "&") + extra;
+        rq.headers = d_->headers(impl::CLOUD, cmd, nullptr, 0, std::string());
+        rq.timeout_ms = 30000;
+        return d_->call(rq, resp);
+    });
+}
+
+bool zandoril_network_sdk::api_req(const std::string& body, const std::string& cmd, const std::string& path,
+                                   int timeout, response* resp)
+{
+    return no_throw(resp, [&] { return d_->device_call(body, cmd, path, timeout, resp); });
+}
+
+bool zandoril_network_sdk::switch_device(const cores::model::device_info& device, response* resp)
+{
+    return no_throw(resp, [&] {
+        {
+            std::lock_guard<std::mutex> lock(d_->state_mutex);
+            d_->last_device = device;
+            d_->has_last_device = true;
+        }
+        return d_->connect_device(device, resp);
+    });
+}
+
+bool zandoril_network_sdk::reconnect_device(response* resp)
+{
+    return no_throw(resp, [&] {
+        cores::model::device_info device;
+        {
+            std::lock_guard<std::mutex> lock(d_->state_mutex);
+            if (!d_->has_last_device) {
+                if (resp) {
+                    *resp = response();
+                    resp->info = "no device to reconnect";
+                }
+                return false;
+            }
+            device = d_->last_device;
+        }
+        return d_->connect_device(device, resp);
+    });
+}
+
+bool zandoril_network_sdk::extlink_device(const cores::model::extlink_info& link, response* resp)
+{
+    return no_throw(resp, [&] { return d_->open_extlink(link, resp); });
+}
+
+namespace {
+
+// URL of a download, or empty when it cannot be formed.
+std::string download_url(const std::string& base, const cores::model::down_file_info& info)
+{
+    switch (info.type) {
+    case 0: {
+        if (base.empty())
+            return std::string();
+        std::string url = base + "/netsdk/file?id=" + std::to_string(info.file_id) + "&kind="
+            + std::to_string(info.kind) + "&category=" + std::to_string(info.file_category)
+            + "&owner=" + url_escape(info.owner) + "&md5=" + url_escape(info.file_md5);
+        if (!info.share_id.empty())
+            url += "&shareId=" + url_escape(info.share_id) + "&code=" + url_escape(info.share_code);
+        return url;
+    }
+    case 1:
+        if (base.empty())
+            return std::string();
+        return base + "/netsdk/file?path=" + info.path + "&url=" + url_escape(info.url);
+    case 3:
+        return info.url;
+    default:
+        return std::string();
+    }
+}
+
+} // namespace
+
+static cores::zandoril::download* make_download(zandoril_network_sdk::impl* d,
+                                                const cores::model::down_file_info& info,
+                                                cores::zandoril::download_observer* observer, bool lan,
+                                                bool stream)
+{
+    try {
+        if (!observer)
+            return nullptr;
+        const device_route route = d->route();
+        std::string base;
+        if (info.type != 3 && route.connected)
+            base = lan ? route.lan_base : route.relay_base;
+        const std::string url = download_url(base, info);
+        if (url.empty())
+            return nullptr;
+        std::vector<std::string> headers;
+        if (info.type != 3)
+            headers = d->headers(zandoril_network_sdk::impl::DEVICE, "", nullptr, 0, route.token);
+        auto* task = new download_task(d, info, observer, url, std::move(headers), stream);
+        d->adopt(task);
+        return task;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+cores::zandoril::download* zandoril_network_sdk::http_download(const cores::model::down_file_info& info,
+                                                               cores::zandoril::download_observer* observer)
+{
+    return make_download(d_.get(), info, observer, true, false);
+}
+
+cores::zandoril::download* zandoril_network_sdk::p2p_download(const cores::model::down_file_info& info,
+                                                              cores::zandoril::download_observer* observer)
+{
+    return make_download(d_.get(), info, observer, false, false);
+}
+
+cores::zandoril::download* zandoril_network_sdk::http_download_stream(const cores::model::down_file_info& info,
+                                                                      cores::zandoril::download_observer* observer)
+{
+    return make_download(d_.get(), info, observer, true, true);
+}
+
+cores::zandoril::download* zandoril_network_sdk::p2p_download_stream(const cores::model::down_file_info& info,
+                                                                     cores::zandoril::download_observer* observer)
+{
+    return make_download(d_.get(), info, observer, false, true);
+}
+
+void zandoril_network_sdk::release_download(cores::zandoril::download* task)
+{
+    if (task)
+        d_->release(static_cast<download_task*>(task));
+}
+
+static cores::zandoril::upload* make_upload(zandoril_network_sdk::impl* d, const cores::model::up_file_info& info,
+                                            cores::zandoril::upload_observer* observer, bool lan)
+{
+    try {
+        if (!observer)
+            return nullptr;
+        const device_route route = d->route();
+        if (!route.connected)
+            return nullptr;
+        const std::string base = lan ? route.lan_base : route.relay_base;
+        if (base.empty())
+            return nullptr;
+        auto* task = new upload_task(d, info, observer, base, route.token);
+        d->adopt(task);
+        return task;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+cores::zandoril::upload* zandoril_network_sdk::http_upload(const cores::model::up_file_info& info,
+                                                           cores::zandoril::upload_observer* observer)
+{
+    return make_upload(d_.get(), info, observer, true);
+}
+
+cores::zandoril::upload* zandoril_network_sdk::p2p_upload(const cores::model::up_file_info& info,
+                                                          cores::zandoril::upload_observer* observer)
+{
+    return make_upload(d_.get(), info, observer, false);
+}
+
+void zandoril_network_sdk::release_upload(cores::zandoril::upload* task)
+{
+    if (task)
+        d_->release(static_cast<upload_task*>(task));
+}
+
+} // namespace plugins
+} // namespace sdk

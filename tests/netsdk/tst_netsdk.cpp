@@ -1,0 +1,1012 @@
+// The network library end to end against the test device server over loopback.
+#include "devicesimfixture.h"
+
+#include <netsdk/crypto.h>
+#include <netsdk/zandoril_network_sdk.h>
+
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace sdk::cores;
+using sdk::plugins::zandoril_network_sdk;
+
+namespace {
+
+const char kAppId[] = "zr-test-app";
+const char kAppKey[] = "zr-test-key";
+
+QByteArray randomBytes(int n, quint32 seed)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        b[i] = char(seed >> 24);
+    }
+    return b;
+}
+
+QJsonObject parseObject(const std::string& text)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+struct SessionObserver : zandoril::zandoril_observer {
+    std::mutex m;
+    std::vector<zandoril::network_status> network;
+    std::vector<std::pair<int, std::string>> statuses;
+    std::vector<std::string> pushes;
+
+    void on_status(int code, const std::string& message, int) override
+    {
+        std::lock_guard<std::mutex> l(m);
+        statuses.emplace_back(code, message);
+    }
+    void on_network_status(zandoril::network_status status, const std::string&) override
+    {
+        std::lock_guard<std::mutex> l(m);
+        network.push_back(status);
+    }
+    void on_ws_response(const std::string& data) override
+    {
+        std::lock_guard<std::mutex> l(m);
+        pushes.push_back(data);
+    }
+    std::vector<zandoril::network_status> networkSeen()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return network;
+    }
+    size_t statusCount()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return statuses.size();
+    }
+    size_t pushCount()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return pushes.size();
+    }
+};
+
+// Records every callback of one transfer. stopOnFirst makes the first
+// progress call stop the transfer from inside the callback.
+struct TransferObserver : zandoril::download_observer {
+    std::mutex m;
+    std::vector<int> statuses;
+    std::vector<int> errCodes;
+    std::vector<std::pair<long long, long long>> progress;
+    QByteArray streamed;
+    long long firstStreamOffset = -1;
+    bool streamInOrder = true;
+    std::atomic<int> callbacks{0};
+    zandoril::download* self = nullptr;
+    bool stopOnFirst = false;
+
+    void on_progress(long long total, long long done) override
+    {
+        ++callbacks;
+        bool stop = false;
+        {
+            std::lock_guard<std::mutex> l(m);
+            progress.emplace_back(total, done);
+            stop = stopOnFirst && progress.size() == 1;
+        }
+        if (stop && self)
+            self->stop();
+    }
+    long long on_stream(const void* data, long long length, long long offset) override
+    {
+        ++callbacks;
+        std::lock_guard<std::mutex> l(m);
+        if (firstStreamOffset < 0)
+            firstStreamOffset = offset;
+        else if (offset != firstStreamOffset + streamed.size())
+            streamInOrder = false;
+        streamed.append(static_cast<const char*>(data), int(length));
+        return length;
+    }
+    void on_status(int status, const std::string&, int errCode) override
+    {
+        ++callbacks;
+        std::lock_guard<std::mutex> l(m);
+        statuses.push_back(status);
+        errCodes.push_back(errCode);
+    }
+    int statusCount()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return int(statuses.size());
+    }
+    int progressCount()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return int(progress.size());
+    }
+};
+
+struct UploadObserver : zandoril::upload_observer {
+    std::mutex m;
+    std::vector<std::string> tasks;
+    std::vector<std::pair<long long, long long>> progress;
+    std::vector<int> statuses;
+    std::vector<int> errCodes;
+    zandoril::upload* self = nullptr;
+    bool stopOnFirst = false;
+    std::atomic<int> callbacks{0};
+
+    void on_task(const std::string& taskId) override
+    {
+        ++callbacks;
+        std::lock_guard<std::mutex> l(m);
+        tasks.push_back(taskId);
+    }
+    void on_progress(long long total, long long done) override
+    {
+        ++callbacks;
+        bool stop = false;
+        {
+            std::lock_guard<std::mutex> l(m);
+            progress.emplace_back(total, done);
+            stop = stopOnFirst && progress.size() == 1;
+        }
+        if (stop && self)
+            self->stop();
+    }
+    void on_status(int status, const std::string&, int errCode) override
+    {
+        ++callbacks;
+        std::lock_guard<std::mutex> l(m);
+        statuses.push_back(status);
+        errCodes.push_back(errCode);
+    }
+    int statusCount()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return int(statuses.size());
+    }
+    int progressCount()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return int(progress.size());
+    }
+};
+
+} // namespace
+
+class TstNetsdk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void cloudAndDeviceCalls_data();
+    void cloudAndDeviceCalls();
+    void unansweredCalls_data();
+    void unansweredCalls();
+    void deviceCallWithoutConnection();
+
+    void switchDevice_data();
+    void switchDevice();
+    void reconnectAfterRestart();
+
+    void download_data();
+    void download();
+    void downloadFailures_data();
+    void downloadFailures();
+    void downloadResumeFromShorterFile();
+    void downloadStopAndRelease_data();
+    void downloadStopAndRelease();
+
+    void upload_data();
+    void upload();
+    void uploadFailure();
+    void uploadStopAndResume();
+
+    void concurrentCalls();
+    void shareLink_data();
+    void shareLink();
+    void pushChannel();
+
+private:
+    std::unique_ptr<zandoril_network_sdk> newSdk(const QString& appUrl = QString(), const QString& wsUrl = QString());
+    bool connectLan(zandoril_network_sdk& sdk);
+    model::device_info deviceInfo(int index = 0) const;
+
+    DeviceSimFixture sim;
+    QTemporaryDir tmp;
+};
+
+void TstNetsdk::initTestCase()
+{
+    DeviceSimFixture::Options options;
+    options.devices = 2;
+    options.extraArgs << QStringLiteral("--poll-hold-ms") << QStringLiteral("3000");
+    QVERIFY2(sim.start(options), qPrintable(sim.errorString()));
+    QVERIFY(tmp.isValid());
+}
+
+void TstNetsdk::init()
+{
+    QVERIFY(sim.clearFaults());
+    QVERIFY(sim.clearRequests());
+    for (int i = 0; i < sim.deviceCount(); ++i) {
+        QVERIFY(sim.setOnline(i, true));
+        QVERIFY(sim.setLanReachable(i, true));
+    }
+}
+
+std::unique_ptr<zandoril_network_sdk> TstNetsdk::newSdk(const QString& appUrl, const QString& wsUrl)
+{
+    std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
+    zandoril::zandoril_channel_option option;
+    option.app_url = (appUrl.isEmpty() ? sim.cloudUrl() : appUrl).toStdString();
+    option.ws_url = wsUrl.toStdString();
+    option.version = "2.6";
+    option.language = "zh";
+    option.app_id = kAppId;
+    option.app_key = kAppKey;
+    sdk->init(option);
+    model::user_info user;
+    user.access_id = sim.accessId().toStdString();
+    user.cookie = "session-cookie";
+    sdk->set_user_info(user);
+    return sdk;
+}
+
+model::device_info TstNetsdk::deviceInfo(int index) const
+{
+    model::device_info info;
+    info.device_id = sim.deviceId(index).toStdString();
+    info.access_id = sim.accessId().toStdString();
+    info.device_sn = sim.deviceSn(index).toStdString();
+    info.ip = "127.0.0.1";
+    info.port = std::to_string(sim.devicePort(index));
+    return info;
+}
+
+bool TstNetsdk::connectLan(zandoril_network_sdk& sdk)
+{
+    protocol::response resp;
+    return sdk.switch_device(deviceInfo(), &resp) && resp.code == 1;
+}
+
+// ------------------------------------------------------------------ calls
+
+void TstNetsdk::cloudAndDeviceCalls_data()
+{
+    QTest::addColumn<QString>("kind");   // post, get, device
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("info");
+
+    QTest::newRow("cloud post") << "post" << "/api/v2/some/call" << "" << QByteArray(R"({"a":1,"echoInfo":"fine"})")
+                                << 1 << "fine";
+    // Any envelope is an answer, whatever its code.
+    QTest::newRow("cloud post, failure code") << "post" << "/api/v2/other" << ""
+                                              << QByteArray(R"({"echoCode":-1001,"echoInfo":"signed out"})") << -1001
+                                              << "signed out";
+    QTest::newRow("cloud get") << "get" << "/api/v2/version" << "x=1&y=two" << QByteArray() << 1 << "";
+    QTest::newRow("device command") << "device" << "/device/directTransfer.json" << ""
+                                    << QByteArray(R"({"offset":5,"echoCode":2150,"echoInfo":"asleep"})") << 2150
+                                    << "asleep";
+}
+
+void TstNetsdk::cloudAndDeviceCalls()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, extra);
+    QFETCH(QByteArray, body);
+    QFETCH(int, code);
+    QFETCH(QString, info);
+
+    auto sdk = newSdk();
+    protocol::response resp;
+    bool ok = false;
+    if (kind == "post") {
+        ok = sdk->http_req(body.toStdString(), "echo", "", "", path.toStdString(), 10, &resp);
+    } else if (kind == "get") {
+        ok = sdk->http_get(extra.toStdString(), "echo", path.toStdString(), &resp);
+    } else {
+        QVERIFY(connectLan(*sdk));
+        QVERIFY(sim.clearRequests());
+        ok = sdk->api_req(body.toStdString(), "echo", path.toStdString(), 10, &resp);
+    }
+    QVERIFY2(ok, resp.info.c_str());
+    QCOMPARE(resp.code, code);
+    QCOMPARE(QString::fromStdString(resp.info), info);
+    // The echo's data is the request body (or the query of a GET).
+    const QJsonObject data = parseObject(resp.data);
+    if (kind == "get") {
+        QCOMPARE(data.value("x").toString(), QString("1"));
+        QCOMPARE(data.value("y").toString(), QString("two"));
+    } else {
+        QCOMPARE(data, QJsonDocument::fromJson(body).object());
+    }
+
+    const QJsonArray recs = sim.requests("echo");
+    QCOMPARE(recs.size(), 1);
+    const QJsonObject rec = recs.at(0).toObject();
+    const QJsonObject headers = rec.value("headers").toObject();
+    auto header = [&](const char* name) {
+        for (auto it = headers.begin(); it != headers.end(); ++it)
+            if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return it.value().toString();
+        return QString();
+    };
+    QCOMPARE(rec.value("path").toString(), path);
+    QCOMPARE(rec.value("command").toString(), QString("echo"));
+    QCOMPARE(rec.value("method").toString(), kind == "get" ? QString("GET") : QString("POST"));
+    QCOMPARE(rec.value("body").toString().toUtf8(), body);
+    QCOMPARE(header("X-Zr-App-Id"), QString(kAppId));
+    std::string sign;
+    crypto::sha1(std::string(kAppId) + "\necho\n" + body.toStdString() + "\n" + kAppKey, sign);
+    QCOMPARE(header("X-Zr-Sign"), QString::fromStdString(sign));
+    QCOMPARE(header("X-Zr-Version"), QString("2.6"));
+    if (kind == "device") {
+        QCOMPARE(rec.value("role").toString(), QString("device"));
+        QVERIFY(!header("X-Zr-Device-Token").isEmpty());
+        QVERIFY(header("Cookie").isEmpty());   // the session cookie is for the cloud only
+    } else {
+        QCOMPARE(rec.value("role").toString(), QString("cloud"));
+        QCOMPARE(header("Cookie"), QString("zr_session=session-cookie"));
+        QCOMPARE(header("X-Zr-Access-Id"), sim.accessId());
+        if (kind == "get")
+            QCOMPARE(rec.value("query").toString(), extra);
+    }
+}
+
+void TstNetsdk::unansweredCalls_data()
+{
+    QTest::addColumn<QString>("fault");   // refused, dropped, timeout, notEnvelope
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("dropped") << "dropped";
+    QTest::newRow("not an envelope") << "notEnvelope";
+    QTest::newRow("time-out") << "timeout";
+}
+
+void TstNetsdk::unansweredCalls()
+{
+    QFETCH(QString, fault);
+    QString appUrl;
+    QString path = "/api/v2/x";
+    if (fault == "refused") {
+        // A port that was just free: nothing listens there.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        appUrl = QString("http://127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+    } else if (fault == "dropped") {
+        DeviceSimFixture::Fault f;
+        f.command = "echo";
+        f.drop = true;
+        QVERIFY(sim.scriptFault(f));
+    } else if (fault == "timeout") {
+        DeviceSimFixture::Fault f;
+        f.command = "echo";
+        f.delayMs = 4000;
+        QVERIFY(sim.scriptFault(f));
+    } else {
+        path = "/relay/no-such-device/netsdk/ping";   // the relay answers plain text
+    }
+    auto sdk = newSdk(appUrl);
+    protocol::response resp;
+    resp.code = 7;
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!sdk->http_req("{}", "echo", "", "", path.toStdString(), 1, &resp));
+    QCOMPARE(resp.code, -1);
+    QVERIFY(!resp.info.empty());
+    // The whole request is bounded by its time-out of 1 s.
+    QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+}
+
+void TstNetsdk::deviceCallWithoutConnection()
+{
+    auto sdk = newSdk();
+    protocol::response resp;
+    QVERIFY(!sdk->api_req("{}", "echo", "/device/directTransfer.json", 5, &resp));
+    QCOMPARE(resp.code, -1);
+    QCOMPARE(resp.info, std::string("no device connection"));
+    QVERIFY(!sdk->reconnect_device(&resp));
+    QCOMPARE(resp.code, -1);
+    model::down_file_info info;
+    info.file_id = 1;
+    TransferObserver obs;
+    QVERIFY(sdk->http_download(info, &obs) == nullptr);
+    model::up_file_info up;
+    UploadObserver uobs;
+    QVERIFY(sdk->http_upload(up, &uobs) == nullptr);
+}
+
+// ------------------------------------------------------------------ connection
+
+void TstNetsdk::switchDevice_data()
+{
+    QTest::addColumn<QString>("setup");   // lan, relay, offline, unknown, local, localWrong
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("role");    // where a device command then goes
+
+    QTest::newRow("same network") << "lan" << true << 1 << int(zandoril::LOCAL_LAN) << "device";
+    QTest::newRow("relay only") << "relay" << true << 1 << int(zandoril::REMOTE_WAN) << "relay";
+    QTest::newRow("offline") << "offline" << false << 0 << int(zandoril::NONE) << "";
+    QTest::newRow("token refused") << "unknown" << false << 2004 << int(zandoril::NONE) << "";
+    QTest::newRow("local account") << "local" << true << 1 << int(zandoril::LOCAL_LAN) << "device";
+    QTest::newRow("local account, wrong password") << "localWrong" << false << 2003 << int(zandoril::NONE) << "";
+}
+
+void TstNetsdk::switchDevice()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, ok);
+    QFETCH(int, code);
+    QFETCH(int, status);
+    QFETCH(QString, role);
+
+    model::device_info info = deviceInfo(1);
+    if (setup == "relay")
+        QVERIFY(sim.setLanReachable(1, false));
+    if (setup == "offline")
+        QVERIFY(sim.setOnline(1, false));
+    if (setup == "unknown")
+        info.device_id = "no-such-device";
+    if (setup == "local" || setup == "localWrong") {
+        info.local_login = true;
+        info.account = sim.localAccount(1).toStdString();
+        info.password = setup == "local" ? sim.localPassword(1).toStdString() : "wrong";
+    }
+
+    auto sdk = newSdk();
+    SessionObserver obs;
+    sdk->set_observer(&obs);
+    protocol::response resp;
+    QCOMPARE(sdk->switch_device(info, &resp), ok);
+    QCOMPARE(resp.code, code);
+    if (setup == "offline")
+        QCOMPARE(resp.info, std::string("device offline"));
+    if (setup == "local")
+        QCOMPARE(parseObject(resp.data).value("account").toString(), sim.localAccount(1));
+    const auto seen = obs.networkSeen();
+    QVERIFY(!seen.empty());
+    QCOMPARE(int(seen.back()), status);
+
+    QVERIFY(sim.clearRequests());
+    const bool sent = sdk->api_req("{}", "echo", "/device/directTransfer.json", 10, &resp);
+    QCOMPARE(sent, ok);
+    if (ok) {
+        QCOMPARE(resp.code, 1);
+        const QJsonArray recs = sim.requests("echo");
+        QCOMPARE(recs.size(), 1);
+        QCOMPARE(recs.at(0).toObject().value("role").toString(), role);
+        QCOMPARE(recs.at(0).toObject().value("deviceId").toString(), sim.deviceId(1));
+    } else {
+        QCOMPARE(resp.code, -1);
+        QVERIFY(sim.requests("echo").isEmpty());
+    }
+}
+
+void TstNetsdk::reconnectAfterRestart()
+{
+    auto sdk = newSdk();
+    SessionObserver obs;
+    sdk->set_observer(&obs);
+    QVERIFY(connectLan(*sdk));
+    protocol::response resp;
+    QVERIFY(sdk->api_req("{}", "echo", "/device/directTransfer.json", 10, &resp));
+    QCOMPARE(resp.code, 1);
+
+    QVERIFY(sim.restartDevice(0));
+    // The old token is gone with the restart.
+    QVERIFY(sdk->api_req("{}", "echo", "/device/directTransfer.json", 10, &resp));
+    QCOMPARE(resp.code, 20403);
+
+    QVERIFY(sdk->reconnect_device(&resp));
+    QCOMPARE(resp.code, 1);
+    QCOMPARE(int(obs.networkSeen().back()), int(zandoril::LOCAL_LAN));
+    QVERIFY(sdk->api_req("{}", "echo", "/device/directTransfer.json", 10, &resp));
+    QCOMPARE(resp.code, 1);
+    // A fresh token was fetched for the reconnection.
+    QCOMPARE(sim.requests(QString(), "/api/v2/netsdk/device/token").size(), 2);
+}
+
+// ------------------------------------------------------------------ downloads
+
+void TstNetsdk::download_data()
+{
+    QTest::addColumn<QString>("by");      // id, path, url
+    QTest::addColumn<bool>("stream");
+    QTest::addColumn<bool>("lan");
+    QTest::addColumn<int>("offset");
+
+    const int sizes[] = {0, 1000, 2500000};
+    for (const char* by : {"id", "path", "url"})
+        for (bool stream : {false, true})
+            for (int offset : sizes)
+                QTest::addRow("%s %s from %d", by, stream ? "stream" : "file", offset)
+                    << by << stream << true << offset;
+    QTest::newRow("id file via relay") << "id" << false << false << 1000;
+    QTest::newRow("id stream via relay") << "id" << true << false << 0;
+}
+
+void TstNetsdk::download()
+{
+    QFETCH(QString, by);
+    QFETCH(bool, stream);
+    QFETCH(bool, lan);
+    QFETCH(int, offset);
+
+    const QByteArray content = randomBytes(3 * 1024 * 1024 + 17, 11);
+    const QString rel = "media/clip one.bin";
+    QVERIFY(sim.writeDeviceFile(0, rel, content));
+    if (!lan)
+        QVERIFY(sim.setLanReachable(0, false));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+
+    model::down_file_info info;
+    info.offset = offset;
+    if (by == "id") {
+        info.type = 0;
+        info.file_id = sim.fileId(0, rel);
+        QVERIFY(info.file_id != 0);
+        info.owner = sim.accessId().toStdString();
+    } else if (by == "path") {
+        info.type = 1;
+        info.path = QUrl::toPercentEncoding("/" + rel).toStdString();
+        info.url = "smb://share/x y";
+    } else {
+        info.type = 3;
+        info.url = (sim.deviceUrl(0) + "/static/" + QUrl::toPercentEncoding(rel, "/")).toStdString();
+    }
+    // A file that already holds the first bytes, and junk after them.
+    const QString save = tmp.filePath(QString("dl-%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    info.save_path = save.toStdString();
+    QVERIFY(writeFile(save, content.left(offset) + QByteArray(5000, 'J')));
+
+    TransferObserver obs;
+    zandoril::download* task = nullptr;
+    if (stream)
+        task = lan ? sdk->http_download_stream(info, &obs) : sdk->p2p_download_stream(info, &obs);
+    else
+        task = lan ? sdk->http_download(info, &obs) : sdk->p2p_download(info, &obs);
+    QVERIFY(task);
+    QVERIFY(task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
+    sdk->release_download(task);
+
+    QCOMPARE(obs.statuses.front(), zandoril::DOWNLOAD_FINISHED);
+    QCOMPARE(obs.statusCount(), 1);
+    QVERIFY(!obs.progress.empty());
+    QCOMPARE(obs.progress.back().first, (long long)content.size());
+    QCOMPARE(obs.progress.back().second, (long long)content.size());
+    if (stream) {
+        QVERIFY(obs.streamInOrder);
+        QCOMPARE(obs.firstStreamOffset, (long long)offset);
+        QVERIFY(obs.streamed == content.mid(offset));
+        QCOMPARE(readFile(save).size(), offset + 5000);   // left alone
+    } else {
+        QVERIFY(readFile(save) == content);
+    }
+    const QJsonArray recs = sim.requests();
+    bool sawRange = false;
+    for (const QJsonValue& v : recs) {
+        const QJsonObject h = v.toObject().value("headers").toObject();
+        for (auto it = h.begin(); it != h.end(); ++it)
+            if (it.key().compare("Range", Qt::CaseInsensitive) == 0)
+                sawRange = it.value().toString() == QString("bytes=%1-").arg(offset);
+    }
+    QCOMPARE(sawRange, offset > 0);
+}
+
+void TstNetsdk::downloadFailures_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("stream");
+    QTest::addColumn<int>("errCode");
+    QTest::newRow("missing file") << "missing" << false << 404;
+    QTest::newRow("missing file, stream") << "missing" << true << 404;
+    QTest::newRow("dropped mid-way") << "cut" << false << -1;
+    QTest::newRow("dropped mid-way, stream") << "cut" << true << -1;
+    QTest::newRow("device asleep") << "asleep" << false << 2150;
+    QTest::newRow("wrong share code") << "shareCode" << false << 2202;
+}
+
+void TstNetsdk::downloadFailures()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, stream);
+    QFETCH(int, errCode);
+
+    const QByteArray content = randomBytes(2 * 1024 * 1024, 5);
+    QVERIFY(sim.writeDeviceFile(0, "f/a.bin", content));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    model::down_file_info info;
+    info.file_id = sim.fileId(0, "f/a.bin");
+    info.save_path = tmp.filePath("failed.bin").toStdString();
+    if (fault == "missing") {
+        info.file_id = 987654321;
+    } else if (fault == "cut") {
+        DeviceSimFixture::Fault f;
+        f.path = "/netsdk/file";
+        f.cutAfterBytes = 100000;
+        QVERIFY(sim.scriptFault(f));
+    } else if (fault == "asleep") {
+        DeviceSimFixture::Fault f;
+        f.path = "/netsdk/file";
+        f.hasCode = true;
+        f.code = 2150;
+        QVERIFY(sim.scriptFault(f));
+    } else if (fault == "shareCode") {
+        QVERIFY(sim.createShareLink("dl-share", "right"));
+        info.share_id = "dl-share";
+        info.share_code = "wrong";
+    }
+    TransferObserver obs;
+    zandoril::download* task = stream ? sdk->http_download_stream(info, &obs) : sdk->http_download(info, &obs);
+    QVERIFY(task);
+    QVERIFY(task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
+    sdk->release_download(task);
+    QCOMPARE(obs.statusCount(), 1);
+    QVERIFY(obs.statuses.front() != zandoril::DOWNLOAD_FINISHED);
+    QCOMPARE(obs.errCodes.front(), errCode);
+    // An error reply is never taken for file bytes.
+    if (fault != "cut") {
+        QVERIFY(obs.streamed.isEmpty());
+        QCOMPARE(readFile(tmp.filePath("failed.bin")).size(), 0);
+    }
+}
+
+// A resume offset beyond what the local file holds must not leave a hole of
+// zeros: the download continues from the file's real end.
+void TstNetsdk::downloadResumeFromShorterFile()
+{
+    const QByteArray content = randomBytes(300000, 9);
+    QVERIFY(sim.writeDeviceFile(0, "f/short.bin", content));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    const QString save = tmp.filePath("short.bin");
+    QVERIFY(writeFile(save, content.left(1000)));
+    model::down_file_info info;
+    info.file_id = sim.fileId(0, "f/short.bin");
+    info.save_path = save.toStdString();
+    info.offset = 200000;
+    TransferObserver obs;
+    zandoril::download* task = sdk->http_download(info, &obs);
+    QVERIFY(task && task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
+    sdk->release_download(task);
+    QCOMPARE(obs.statuses.front(), zandoril::DOWNLOAD_FINISHED);
+    QVERIFY(readFile(save) == content);
+}
+
+void TstNetsdk::downloadStopAndRelease_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("release while the device is silent") << "silent";
+    QTest::newRow("stop from a progress callback") << "callback";
+    QTest::newRow("release right after start, repeated") << "race";
+}
+
+// No status after stop or release, release returns promptly, nothing hangs.
+void TstNetsdk::downloadStopAndRelease()
+{
+    QFETCH(QString, when);
+    const QByteArray content = randomBytes(4 * 1024 * 1024, 3);
+    QVERIFY(sim.writeDeviceFile(0, "f/big.bin", content));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    model::down_file_info info;
+    info.file_id = sim.fileId(0, "f/big.bin");
+    info.save_path = tmp.filePath("big.bin").toStdString();
+
+    if (when == "silent") {
+        DeviceSimFixture::Fault f;
+        f.path = "/netsdk/file";
+        f.delayMs = 8000;
+        QVERIFY(sim.scriptFault(f));
+        TransferObserver obs;
+        zandoril::download* task = sdk->http_download(info, &obs);
+        QVERIFY(task && task->start());
+        QTRY_COMPARE_WITH_TIMEOUT(sim.requests(QString(), "/netsdk/file").size(), 1, 5000);
+        QElapsedTimer t;
+        t.start();
+        sdk->release_download(task);
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(obs.callbacks.load(), 0);
+    } else if (when == "callback") {
+        TransferObserver obs;
+        obs.stopOnFirst = true;
+        zandoril::download* task = sdk->http_download_stream(info, &obs);
+        QVERIFY(task);
+        obs.self = task;
+        QVERIFY(task->start());
+        QTRY_VERIFY_WITH_TIMEOUT(obs.progressCount() > 0, 10000);
+        sdk->release_download(task);
+        QCOMPARE(obs.statusCount(), 0);
+        QVERIFY(obs.streamed.size() < content.size());
+    } else {
+        for (int i = 0; i < 20; ++i) {
+            TransferObserver obs;
+            zandoril::download* task = sdk->http_download(info, &obs);
+            QVERIFY(task && task->start());
+            sdk->release_download(task);
+            const int after = obs.callbacks.load();
+            QVERIFY(obs.statusCount() <= 1);
+            if (obs.statusCount() == 1)
+                QCOMPARE(obs.statuses.front(), zandoril::DOWNLOAD_FINISHED);
+            QCOMPARE(obs.callbacks.load(), after);   // nothing once release returned
+        }
+        // A second release of the same task is ignored.
+        TransferObserver obs;
+        zandoril::download* task = sdk->http_download(info, &obs);
+        QVERIFY(task);
+        sdk->release_download(task);
+        sdk->release_download(task);
+    }
+}
+
+// ------------------------------------------------------------------ uploads
+
+void TstNetsdk::upload_data()
+{
+    QTest::addColumn<bool>("lan");
+    QTest::addColumn<int>("size");
+    QTest::newRow("lan, several chunks") << true << 3 * 1024 * 1024 + 5;
+    QTest::newRow("relay, several chunks") << false << 2 * 1024 * 1024 + 1;
+    QTest::newRow("empty file") << true << 0;
+}
+
+void TstNetsdk::upload()
+{
+    QFETCH(bool, lan);
+    QFETCH(int, size);
+    const QByteArray content = randomBytes(size, 21);
+    const QString local = tmp.filePath(QString("up-%1.bin").arg(size));
+    QVERIFY(writeFile(local, content));
+    QVERIFY(sim.writeDeviceFile(0, "up/.keep", ""));
+    if (!lan)
+        QVERIFY(sim.setLanReachable(0, false));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+
+    model::up_file_info info;
+    info.file_name = QString("up-%1-%2.bin").arg(size).arg(lan).toStdString();
+    info.file_size = size;
+    info.local_path = local.toStdString();
+    info.dir_id = sim.fileId(0, "up");
+    QVERIFY(info.dir_id != 0);
+    UploadObserver obs;
+    zandoril::upload* task = lan ? sdk->http_upload(info, &obs) : sdk->p2p_upload(info, &obs);
+    QVERIFY(task);
+    QVERIFY(task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
+    sdk->release_upload(task);
+
+    QCOMPARE(obs.statuses.front(), zandoril::UPLOAD_FINISHED);
+    QCOMPARE(obs.tasks.size(), size_t(1));
+    QVERIFY(!obs.tasks.front().empty());
+    QVERIFY(!obs.progress.empty());
+    QCOMPARE(obs.progress.back(), std::make_pair((long long)size, (long long)size));
+    for (size_t i = 1; i < obs.progress.size(); ++i)
+        QVERIFY(obs.progress[i].second > obs.progress[i - 1].second);
+    QVERIFY(sim.readDeviceFile(0, "up/" + QString::fromStdString(info.file_name)) == content);
+    const QJsonArray chunks = sim.requests(QString(), "/netsdk/upload/chunk");
+    QCOMPARE(chunks.size(), (size + 1024 * 1024 - 1) / (1024 * 1024));
+    for (const QJsonValue& v : chunks)
+        QCOMPARE(v.toObject().value("role").toString(), lan ? QString("device") : QString("relay"));
+}
+
+void TstNetsdk::uploadFailure()
+{
+    const QByteArray content = randomBytes(5000, 2);
+    const QString local = tmp.filePath("fail-up.bin");
+    QVERIFY(writeFile(local, content));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    model::up_file_info info;
+    info.file_name = "fail-up.bin";
+    info.file_size = content.size();
+    info.local_path = local.toStdString();
+    info.dir_id = 99999999;   // no such folder
+    UploadObserver obs;
+    zandoril::upload* task = sdk->http_upload(info, &obs);
+    QVERIFY(task && task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
+    sdk->release_upload(task);
+    QCOMPARE(obs.statuses.front(), zandoril::TRANSFER_FAILED);
+    QCOMPARE(obs.errCodes.front(), 404);
+
+    // A local file that cannot be read does not start.
+    info.local_path = tmp.filePath("does-not-exist").toStdString();
+    UploadObserver obs2;
+    task = sdk->http_upload(info, &obs2);
+    QVERIFY(task);
+    QVERIFY(!task->start());
+    sdk->release_upload(task);
+    QCOMPARE(obs2.callbacks.load(), 0);
+}
+
+// Stopped after its first chunk, the upload resumes with its task id where the
+// device left off and ends with the exact bytes.
+void TstNetsdk::uploadStopAndResume()
+{
+    const QByteArray content = randomBytes(3 * 1024 * 1024 + 100, 33);
+    const QString local = tmp.filePath("resume-up.bin");
+    QVERIFY(writeFile(local, content));
+    QVERIFY(sim.writeDeviceFile(0, "up/.keep", ""));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    model::up_file_info info;
+    info.file_name = "resume-up.bin";
+    info.file_size = content.size();
+    info.local_path = local.toStdString();
+    info.dir_id = sim.fileId(0, "up");
+
+    UploadObserver first;
+    first.stopOnFirst = true;
+    zandoril::upload* task = sdk->http_upload(info, &first);
+    QVERIFY(task);
+    first.self = task;
+    QVERIFY(task->start());
+    QTRY_VERIFY_WITH_TIMEOUT(first.progressCount() > 0, 10000);
+    sdk->release_upload(task);
+    QCOMPARE(first.statusCount(), 0);
+    QCOMPARE(first.tasks.size(), size_t(1));
+    QCOMPARE(sim.requests(QString(), "/netsdk/upload/chunk").size(), 1);
+    QVERIFY(!sim.deviceFileExists(0, "up/resume-up.bin"));
+
+    QVERIFY(sim.clearRequests());
+    info.task_id = first.tasks.front();
+    UploadObserver second;
+    task = sdk->http_upload(info, &second);
+    QVERIFY(task && task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(second.statusCount(), 1, 20000);
+    sdk->release_upload(task);
+    QCOMPARE(second.statuses.front(), zandoril::UPLOAD_FINISHED);
+    QCOMPARE(second.tasks.front(), info.task_id);
+    const QJsonArray chunks = sim.requests(QString(), "/netsdk/upload/chunk");
+    QCOMPARE(chunks.size(), 3);
+    QVERIFY(chunks.at(0).toObject().value("query").toString().contains("offset=1048576"));
+    QVERIFY(sim.readDeviceFile(0, "up/resume-up.bin") == content);
+}
+
+// ------------------------------------------------------------------ concurrency, links, push
+
+void TstNetsdk::concurrentCalls()
+{
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    const int threads = 8;
+    const int perThread = 15;
+    std::atomic<int> good{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i) {
+                const std::string body = "{\"i\":" + std::to_string(i) + ",\"t\":" + std::to_string(t) + "}";
+                protocol::response resp;
+                const bool ok = (i % 2) ? sdk->api_req(body, "echo", "/device/directTransfer.json", 10, &resp)
+                                        : sdk->http_req(body, "echo", "", "", "/api/v2/echo", 10, &resp);
+                if (ok && resp.code == 1 && resp.data == body)
+                    ++good;
+            }
+        });
+    }
+    for (auto& th : pool)
+        th.join();
+    QCOMPARE(good.load(), threads * perThread);
+}
+
+void TstNetsdk::shareLink_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("replyCode");
+    QTest::newRow("right code") << "4321" << true << 1;
+    QTest::newRow("wrong code") << "0000" << false << 2202;
+}
+
+void TstNetsdk::shareLink()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, ok);
+    QFETCH(int, replyCode);
+    QVERIFY(sim.createShareLink("share-1", "4321", 1));
+    const QByteArray content = randomBytes(70000, 4);
+    QVERIFY(sim.writeDeviceFile(1, "shared/s.bin", content));
+
+    // A link instance has no user and no observer.
+    std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
+    zandoril::zandoril_channel_option option;
+    option.app_url = sim.cloudUrl().toStdString();
+    option.app_id = kAppId;
+    option.app_key = kAppKey;
+    sdk->init(option);
+
+    model::extlink_info link;
+    link.share_id = "share-1";
+    link.code = code.toStdString();
+    protocol::response resp;
+    QCOMPARE(sdk->extlink_device(link, &resp), ok);
+    QCOMPARE(resp.code, replyCode);
+    if (!ok) {
+        QVERIFY(!resp.info.empty());
+        QVERIFY(!sdk->api_req("{}", "echo", "/device/directTransfer.json", 10, &resp));
+        return;
+    }
+    QVERIFY(sdk->api_req("{}", "echo", "/device/directTransfer.json", 10, &resp));
+    QCOMPARE(resp.code, 1);
+    const QJsonArray recs = sim.requests("echo");
+    QCOMPARE(recs.last().toObject().value("role").toString(), QString("relay"));
+
+    model::down_file_info info;
+    info.file_id = sim.fileId(1, "shared/s.bin");
+    info.share_kind = 1;
+    info.share_id = "share-1";
+    info.share_code = "4321";
+    info.save_path = tmp.filePath("shared.bin").toStdString();
+    TransferObserver obs;
+    zandoril::download* task = sdk->p2p_download(info, &obs);
+    QVERIFY(task && task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
+    sdk->release_download(task);
+    QCOMPARE(obs.statuses.front(), zandoril::DOWNLOAD_FINISHED);
+    QVERIFY(readFile(tmp.filePath("shared.bin")) == content);
+}
+
+void TstNetsdk::pushChannel()
+{
+    SessionObserver obs;
+    {
+        auto sdk = newSdk(QString(), sim.wsUrl());
+        sdk->set_observer(&obs);
+        QVERIFY(sim.pushEvent("status", 3001, "device renamed", "", sim.accessId()));
+        QVERIFY(sim.pushEvent("ws", 0, "", R"({"kind":"fileChanged"})", sim.accessId()));
+        QTRY_VERIFY_WITH_TIMEOUT(obs.statusCount() == 1 && obs.pushCount() == 1, 10000);
+        QCOMPARE(obs.statuses.front().first, 3001);
+        QCOMPARE(obs.statuses.front().second, std::string("device renamed"));
+        QCOMPARE(obs.pushes.front(), std::string(R"({"kind":"fileChanged"})"));
+        // Events are delivered once: later polls ask from the last sequence on.
+        QVERIFY(sim.pushEvent("ws", 0, "", "second", sim.accessId()));
+        QTRY_COMPARE_WITH_TIMEOUT(obs.pushCount(), size_t(2), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.requests(QString(), "/push").size() >= 3, 10000);
+        QElapsedTimer t;
+        t.start();
+        sdk.reset();   // a poll is being held by the server right now
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    }
+    QCOMPARE(obs.statusCount(), size_t(1));
+    QCOMPARE(obs.pushCount(), size_t(2));
+}
+
+QTEST_GUILESS_MAIN(TstNetsdk)
+#include "tst_netsdk.moc"
