@@ -45,6 +45,9 @@ public:
     // (-1: all of them until clearFaults) get: a delay, then either a dropped
     // connection, an envelope with `code`/`info` (when hasCode), or the normal
     // reply, cut after `cutAfterBytes` body bytes when >= 0 (downloads).
+    // Note: libcurl and Qt resend a request once when a reused connection closes
+    // without a reply (Qt also after a cut body); script count -1 (or one more)
+    // when the client must see the failure.
     struct Fault {
         QString command;
         QString path;

@@ -1,0 +1,154 @@
+// The control API (POST /_sim/<name>, JSON) through which tests steer the server.
+#include "handlers.h"
+
+#include "dropconn.h"
+
+#include <thread>
+
+namespace sim {
+
+namespace {
+
+// The device named by "deviceId"; replies 404 and returns null when unknown.
+SimDevice* deviceOf(Context& ctx)
+{
+    SimDevice* dev = ctx.state.device(ctx.str("deviceId"));
+    if (!dev)
+        ctx.reply(404, "unknown device");
+    return dev;
+}
+
+void addFault(Context& ctx)
+{
+    Fault f;
+    f.command = ctx.str("command");
+    f.path = ctx.str("path");
+    f.deviceId = ctx.str("deviceId");
+    if (!f.deviceId.empty() && !ctx.state.device(f.deviceId)) {
+        ctx.reply(404, "unknown device");
+        return;
+    }
+    f.remaining = ctx.integer("count", 1);
+    f.hasCode = jHas(ctx.body, "code");
+    f.code = ctx.integer("code");
+    f.info = ctx.str("info");
+    f.delayMs = std::max(0, ctx.integer("delayMs"));
+    f.drop = ctx.flag("drop");
+    f.cutAfter = ctx.int64("cutAfter", -1);
+    if (f.remaining == 0 || f.remaining < -1) {
+        ctx.reply(400, "count must be positive or -1");
+        return;
+    }
+    ctx.state.addFault(f);
+    ctx.ok();
+}
+
+} // namespace
+
+void registerControlCommands(Registry& r)
+{
+    r.control("fault", addFault);
+    r.control("faults/clear", [](Context& ctx) {
+        ctx.state.clearFaults();
+        ctx.ok();
+    });
+    r.control("requests", [](Context& ctx) { ctx.ok(ctx.state.requests(ctx.str("command"), ctx.str("path"))); });
+    r.control("requests/clear", [](Context& ctx) {
+        ctx.state.clearRequests();
+        ctx.ok();
+    });
+    r.control("push", [](Context& ctx) {
+        PushEvent ev;
+        ev.kind = ctx.str("kind");
+        if (ev.kind != "status" && ev.kind != "ws") {
+            ctx.reply(400, "kind must be status or ws");
+            return;
+        }
+        ev.accessId = ctx.str("accessId");
+        ev.code = ctx.integer("code");
+        ev.message = ctx.str("message");
+        ev.data = ctx.str("data");
+        ctx.state.push(ev);
+        ctx.ok();
+    });
+    r.control("device/lan", [](Context& ctx) {
+        if (SimDevice* dev = deviceOf(ctx)) {
+            dev->lanReachable = ctx.flag("reachable", true);
+            if (!dev->lanReachable)
+                shutdownConnections(dev->port);
+            ctx.ok();
+        }
+    });
+    r.control("device/online", [](Context& ctx) {
+        if (SimDevice* dev = deviceOf(ctx)) {
+            dev->online = ctx.flag("online", true);
+            if (!dev->online)
+                shutdownConnections(dev->port);
+            ctx.ok();
+        }
+    });
+    r.control("device/restart", [](Context& ctx) {
+        if (SimDevice* dev = deviceOf(ctx)) {
+            ctx.state.expireTokens(dev->id);
+            shutdownConnections(dev->port);
+            ctx.ok();
+        }
+    });
+    r.control("tokens/expire", [](Context& ctx) {
+        const std::string id = ctx.str("deviceId");
+        if (!id.empty() && !deviceOf(ctx))
+            return;
+        ctx.state.expireTokens(id);
+        ctx.ok();
+    });
+    r.control("token", [](Context& ctx) {
+        if (SimDevice* dev = deviceOf(ctx)) {
+            Json::Value data(Json::objectValue);
+            data["token"] = ctx.state.issueToken(dev->id, ctx.state.accessId);
+            ctx.ok(data);
+        }
+    });
+    r.control("share/create", [](Context& ctx) {
+        ShareLink link;
+        link.shareId = ctx.str("shareId");
+        link.code = ctx.str("code");
+        if (link.shareId.empty()) {
+            ctx.reply(400, "shareId is empty");
+            return;
+        }
+        if (SimDevice* dev = deviceOf(ctx)) {
+            link.deviceId = dev->id;
+            ctx.state.addShare(link);
+            ctx.ok();
+        }
+    });
+    r.control("fileId", [](Context& ctx) {
+        SimDevice* dev = deviceOf(ctx);
+        if (!dev)
+            return;
+        ctx.device = dev;
+        std::string rel;
+        fs::path file;
+        std::error_code ec;
+        if (!normalizeRel(ctx.str("path"), rel) || !ctx.resolve(rel, file) || !fs::exists(file, ec)) {
+            ctx.reply(404, "no such file");
+            return;
+        }
+        const int64_t id = ctx.idOf(rel);
+        Json::Value data(Json::objectValue);
+        data["id"] = Json::Int64(id);
+        data["idText"] = std::to_string(id);
+        ctx.ok(data);
+    });
+    r.control("shutdown", [](Context& ctx) {
+        ctx.ok();
+        // Shut down a moment later, so that this reply still goes out.
+        SimState* state = &ctx.state;
+        std::thread([state] {
+            state->sleepFor(100);
+            state->requestShutdown();
+        }).detach();
+    });
+}
+
+} // namespace sim

@@ -1,0 +1,95 @@
+// Connection commands: device tokens from the cloud, the device's reachability
+// probe and local-account login, share-link opening, and "echo" for library tests.
+#include "handlers.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kDeviceNotFound = 2004;
+constexpr int kWrongLocalLogin = 2003;
+constexpr int kShareNotFound = 2201;
+constexpr int kWrongShareCode = 2202;
+
+// Data: the JSON body itself (a non-JSON body as text, a bodiless GET as its
+// query parameters). A body object with "echoCode"/"echoInfo" sets the reply's
+// code and info, so the client's handling of any code can be driven.
+void echo(Context& ctx)
+{
+    Json::Value data;
+    if (!ctx.body.isNull()) {
+        data = ctx.body;
+    } else if (!ctx.req.body.empty()) {
+        data = ctx.req.body;
+    } else {
+        data = Json::Value(Json::objectValue);
+        for (const auto& [key, value] : ctx.req.params)
+            data[key] = value;
+    }
+    ctx.reply(ctx.integer("echoCode", 1), ctx.str("echoInfo"), data);
+}
+
+} // namespace
+
+void registerNetsdkCommands(Registry& r)
+{
+    r.cloud("/api/v2/netsdk/device/token", "", [](Context& ctx) {
+        const std::string deviceId = ctx.str("deviceId");
+        if (!ctx.state.device(deviceId)) {
+            ctx.reply(kDeviceNotFound, "device not found");
+            return;
+        }
+        Json::Value data(Json::objectValue);
+        data["token"] = ctx.state.issueToken(deviceId, ctx.str("accessId"));
+        data["deviceId"] = deviceId;
+        ctx.ok(data);
+    });
+
+    // Answers without a token: it only tells whether the device is reachable this way.
+    r.device("/netsdk/ping", "", [](Context& ctx) {
+        Json::Value data(Json::objectValue);
+        data["deviceId"] = ctx.device->id;
+        data["remote"] = ctx.viaRelay;
+        ctx.ok(data);
+    }, Registry::kOpen);
+
+    r.device("/netsdk/login", "", [](Context& ctx) {
+        if (ctx.str("account") != ctx.device->account || ctx.str("password") != ctx.device->password) {
+            ctx.reply(kWrongLocalLogin, "wrong account or password");
+            return;
+        }
+        Json::Value data(Json::objectValue);
+        data["token"] = ctx.state.issueToken(ctx.device->id, std::string());
+        data["deviceId"] = ctx.device->id;
+        data["account"] = ctx.device->account;
+        ctx.ok(data);
+    }, Registry::kOpen);
+
+    r.cloud("/api/v2/netsdk/extlink/open", "", [](Context& ctx) {
+        ShareLink link;
+        if (!ctx.state.findShare(ctx.str("shareId"), link)) {
+            ctx.reply(kShareNotFound, "share link does not exist");
+            return;
+        }
+        if (ctx.str("code") != link.code) {
+            ctx.reply(kWrongShareCode, "wrong extraction code");
+            return;
+        }
+        SimDevice* dev = ctx.state.device(link.deviceId);
+        if (!dev) {
+            ctx.reply(kDeviceNotFound, "device not found");
+            return;
+        }
+        Json::Value data(Json::objectValue);
+        data["deviceId"] = dev->id;
+        data["token"] = ctx.state.issueToken(dev->id, std::string());
+        data["ip"] = "127.0.0.1";
+        data["port"] = std::to_string(dev->port);
+        ctx.ok(data);
+    });
+
+    r.cloud("*", "echo", echo);
+    r.device("*", "echo", echo);
+}
+
+} // namespace sim

@@ -1,0 +1,240 @@
+// Transfers with real effects on the device folder: ranged downloads by id or
+// by path, plain static files, and chunked resumable uploads.
+#include "handlers.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace sim {
+
+namespace {
+
+constexpr int kShareNotFound = 2201;
+constexpr int kWrongShareCode = 2202;
+
+bool parseInt64(const std::string& s, int64_t& out)
+{
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0')
+        return false;
+    out = n;
+    return true;
+}
+
+void notFound(Context& ctx, const std::string& what)
+{
+    ctx.reply(404, what, Json::Value(), 404);
+}
+
+void download(Context& ctx)
+{
+    const std::string shareId = ctx.param("shareId");
+    if (!shareId.empty()) {
+        ShareLink link;
+        if (!ctx.state.findShare(shareId, link) || link.deviceId != ctx.device->id) {
+            ctx.reply(kShareNotFound, "share link does not exist", Json::Value(), 403);
+            return;
+        }
+        if (ctx.param("code") != link.code) {
+            ctx.reply(kWrongShareCode, "wrong extraction code", Json::Value(), 403);
+            return;
+        }
+    }
+    std::string rel;
+    if (ctx.req.has_param("id")) {
+        int64_t id = 0;
+        if (!parseInt64(ctx.param("id"), id) || id == 0 || !ctx.pathOfId(id, rel)) {
+            notFound(ctx, "file not found");
+            return;
+        }
+    } else {
+        rel = ctx.param("path");   // already decoded from the query
+    }
+    fs::path file;
+    if (rel.empty() || !ctx.resolve(rel, file)) {
+        notFound(ctx, "file not found");
+        return;
+    }
+    ctx.sendFile(file);
+}
+
+void sendStatic(Context& ctx, const fs::path& root)
+{
+    const std::string rel = ctx.path.substr(std::string("/static").size());
+    fs::path file;
+    if (!resolveUnder(root, rel, file)) {
+        notFound(ctx, "file not found");
+        return;
+    }
+    ctx.sendFile(file);
+}
+
+// A name in the folder that does not exist yet: "a.txt", "a (1).txt", ...
+std::string freeName(const fs::path& dir, const std::string& name)
+{
+    std::error_code ec;
+    if (!fs::exists(dir / name, ec))
+        return name;
+    const auto dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = stem + " (" + std::to_string(n) + ")" + ext;
+        if (!fs::exists(dir / candidate, ec))
+            return candidate;
+    }
+    return std::string();
+}
+
+int64_t fileSizeOr0(const fs::path& p)
+{
+    std::error_code ec;
+    const auto n = fs::file_size(p, ec);
+    return ec ? 0 : int64_t(n);
+}
+
+Json::Value received(int64_t n)
+{
+    Json::Value data(Json::objectValue);
+    data["received"] = Json::Int64(n);
+    return data;
+}
+
+void uploadCreate(Context& ctx)
+{
+    UploadTask task;
+    const std::string taskId = ctx.str("taskId");
+    if (!taskId.empty() && ctx.state.findUpload(taskId, task) && task.deviceId == ctx.device->id) {
+        Json::Value data = received(fileSizeOr0(task.part));
+        data["taskId"] = task.taskId;
+        ctx.ok(data);
+        return;
+    }
+    // An unknown task id (say, from before a restart) starts over as a new task.
+    task = UploadTask();
+    task.fileName = safeName(ctx.str("fileName"));
+    if (task.fileName.empty()) {
+        ctx.reply(400, "invalid file name");
+        return;
+    }
+    task.fileSize = ctx.int64("fileSize", -1);
+    if (task.fileSize < 0) {
+        ctx.reply(400, "invalid file size");
+        return;
+    }
+    fs::path dir;
+    std::error_code ec;
+    if (!ctx.pathOfId(ctx.int64("dirId"), task.dirRel) || !ctx.resolve(task.dirRel, dir) ||
+        !fs::is_directory(dir, ec)) {
+        ctx.reply(404, "folder not found");
+        return;
+    }
+    task.taskId = ctx.state.newTaskId();
+    task.deviceId = ctx.device->id;
+    task.isCover = ctx.flag("isCover");
+    const fs::path partDir = ctx.state.stateRoot / "uploads" / ctx.device->id;
+    fs::create_directories(partDir, ec);
+    task.part = partDir / (task.taskId + ".part");
+    if (!std::ofstream(task.part, std::ios::binary | std::ios::trunc)) {
+        ctx.reply(2014, "cannot store the file");
+        return;
+    }
+    ctx.state.putUpload(task);
+    Json::Value data = received(0);
+    data["taskId"] = task.taskId;
+    ctx.ok(data);
+}
+
+void uploadChunk(Context& ctx)
+{
+    UploadTask task;
+    int64_t offset = -1;
+    if (!ctx.state.findUpload(ctx.param("taskId"), task) || task.deviceId != ctx.device->id) {
+        ctx.reply(404, "unknown upload task");
+        return;
+    }
+    if (!parseInt64(ctx.param("offset"), offset)) {
+        ctx.reply(400, "invalid offset");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(ctx.state.uploadFileMutex());
+    const int64_t have = fileSizeOr0(task.part);
+    if (offset != have) {
+        ctx.reply(416, "offset does not match the received size", received(have));
+        return;
+    }
+    if (have + int64_t(ctx.req.body.size()) > task.fileSize) {
+        ctx.reply(413, "chunk goes beyond the file size", received(have));
+        return;
+    }
+    std::ofstream out(task.part, std::ios::binary | std::ios::app);
+    out.write(ctx.req.body.data(), std::streamsize(ctx.req.body.size()));
+    out.close();
+    if (!out) {
+        ctx.reply(2014, "cannot store the chunk", received(fileSizeOr0(task.part)));
+        return;
+    }
+    ctx.ok(received(fileSizeOr0(task.part)));
+}
+
+void uploadFinish(Context& ctx)
+{
+    UploadTask task;
+    if (!ctx.state.findUpload(ctx.str("taskId"), task) || task.deviceId != ctx.device->id) {
+        ctx.reply(404, "unknown upload task");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(ctx.state.uploadFileMutex());
+    const int64_t have = fileSizeOr0(task.part);
+    if (have != task.fileSize) {
+        ctx.reply(416, "upload incomplete", received(have));
+        return;
+    }
+    fs::path dir;
+    std::error_code ec;
+    if (!ctx.resolve(task.dirRel, dir) || !fs::is_directory(dir, ec)) {
+        ctx.reply(404, "folder not found");
+        return;
+    }
+    const std::string name = task.isCover ? task.fileName : freeName(dir, task.fileName);
+    fs::path target;
+    if (name.empty() || !ctx.resolve(joinRel(task.dirRel, name), target)) {
+        ctx.reply(400, "invalid file name");
+        return;
+    }
+    fs::rename(task.part, target, ec);
+    if (ec) {   // the state folder may be on another file system
+        ec.clear();
+        fs::copy_file(task.part, target, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            ctx.reply(2014, "cannot store the file");
+            return;
+        }
+        fs::remove(task.part, ec);
+    }
+    ctx.state.removeUpload(task.taskId);
+    const std::string rel = joinRel(task.dirRel, name);
+    Json::Value data(Json::objectValue);
+    data["fileId"] = Json::Int64(ctx.idOf(rel));
+    data["fileName"] = name;
+    data["path"] = rel;
+    ctx.ok(data);
+}
+
+} // namespace
+
+void registerTransferCommands(Registry& r)
+{
+    r.device("/netsdk/file", "", download);
+    r.device("/static/*", "", [](Context& ctx) { sendStatic(ctx, ctx.device->root); }, Registry::kOpen);
+    r.cloud("/static/*", "", [](Context& ctx) { sendStatic(ctx, ctx.state.stateRoot / "static"); });
+    r.device("/netsdk/upload/create", "", uploadCreate);
+    r.device("/netsdk/upload/chunk", "", uploadChunk);
+    r.device("/netsdk/upload/finish", "", uploadFinish);
+}
+
+} // namespace sim

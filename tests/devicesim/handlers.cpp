@@ -1,0 +1,13 @@
+#include "handlers.h"
+
+namespace sim {
+
+void registerAllHandlers(Registry& r)
+{
+    registerNetsdkCommands(r);
+    registerTransferCommands(r);
+    registerPushCommands(r);
+    registerControlCommands(r);
+}
+
+} // namespace sim

@@ -1,0 +1,17 @@
+// Every handler area of the test device server registers itself here. To add
+// an area: write registerXxxCommands(Registry&) in a file of its own and add
+// one line to registerAllHandlers (handlers.cpp).
+#pragma once
+
+#include "registry.h"
+
+namespace sim {
+
+void registerNetsdkCommands(Registry& r);     // token, ping, local login, share-link open, echo
+void registerTransferCommands(Registry& r);   // ranged downloads, chunked uploads, static files
+void registerPushCommands(Registry& r);       // push long-poll
+void registerControlCommands(Registry& r);    // /_sim/... used by the test fixture
+
+void registerAllHandlers(Registry& r);
+
+} // namespace sim

@@ -1,0 +1,306 @@
+#include "simstate.h"
+
+#include <openssl/rand.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+bool underPrefix(const std::string& path, const std::string& prefix)
+{
+    if (path == prefix)
+        return true;
+    if (prefix == "/")
+        return true;
+    return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/';
+}
+
+bool matches(const std::string& want, const std::string& have)
+{
+    return want.empty() || want == have;
+}
+
+} // namespace
+
+std::string randomHex(int bytes)
+{
+    std::vector<unsigned char> buf(static_cast<size_t>(bytes));
+    if (RAND_bytes(buf.data(), bytes) != 1) {
+        // Only test tokens: a weaker source is acceptable if OpenSSL's fails.
+        for (auto& b : buf)
+            b = static_cast<unsigned char>(std::rand());
+    }
+    std::string out;
+    char hex[3];
+    for (unsigned char b : buf) {
+        std::snprintf(hex, sizeof hex, "%02x", b);
+        out += hex;
+    }
+    return out;
+}
+
+// ---- IdTable ----
+
+int64_t IdTable::idFor(const std::string& relPath)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_ids.find(relPath);
+    if (it != m_ids.end())
+        return it->second;
+    const int64_t id = m_next++;
+    m_ids[relPath] = id;
+    m_paths[id] = relPath;
+    return id;
+}
+
+int64_t IdTable::find(const std::string& relPath) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_ids.find(relPath);
+    return it == m_ids.end() ? 0 : it->second;
+}
+
+bool IdTable::pathFor(int64_t id, std::string& relPath) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_paths.find(id);
+    if (it == m_paths.end())
+        return false;
+    relPath = it->second;
+    return true;
+}
+
+void IdTable::rename(const std::string& from, const std::string& to)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::pair<std::string, int64_t>> moved;
+    for (auto it = m_ids.begin(); it != m_ids.end();) {
+        if (from != "/" && underPrefix(it->first, from)) {
+            moved.emplace_back(to + it->first.substr(from.size()), it->second);
+            it = m_ids.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [path, id] : moved) {
+        m_ids[path] = id;
+        m_paths[id] = path;
+    }
+}
+
+void IdTable::remove(const std::string& relPath)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_ids.begin(); it != m_ids.end();) {
+        if (relPath != "/" && underPrefix(it->first, relPath)) {
+            m_paths.erase(it->second);
+            it = m_ids.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- SimState ----
+
+SimDevice* SimState::device(const std::string& id) const
+{
+    for (auto& d : devices)
+        if (d->id == id)
+            return d.get();
+    return nullptr;
+}
+
+std::string SimState::issueToken(const std::string& deviceId, const std::string& /*accessId*/)
+{
+    const std::string token = randomHex(16);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_tokens[token] = deviceId;
+    return token;
+}
+
+bool SimState::checkToken(const std::string& deviceId, const std::string& token) const
+{
+    if (token.empty())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_tokens.find(token);
+    return it != m_tokens.end() && it->second == deviceId;
+}
+
+void SimState::expireTokens(const std::string& deviceId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+        if (deviceId.empty() || it->second == deviceId)
+            it = m_tokens.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SimState::addFault(const Fault& f)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.push_back(f);
+}
+
+void SimState::clearFaults()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.clear();
+}
+
+bool SimState::takeFault(const std::string& command, const std::string& path, const std::string& deviceId,
+                         Fault& out)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
+        if (it->remaining == 0 || !matches(it->command, command) || !matches(it->path, path) ||
+            !matches(it->deviceId, deviceId))
+            continue;
+        out = *it;
+        if (it->remaining > 0 && --it->remaining == 0)
+            m_faults.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void SimState::record(Json::Value entry)
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    entry["seq"] = Json::Int64(++m_recordSeq);
+    m_records.push_back(std::move(entry));
+}
+
+Json::Value SimState::requests(const std::string& command, const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    Json::Value out(Json::arrayValue);
+    for (const auto& r : m_records) {
+        if (matches(command, r["command"].asString()) && matches(path, r["path"].asString()))
+            out.append(r);
+    }
+    return out;
+}
+
+void SimState::clearRequests()
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    m_records.clear();
+}
+
+void SimState::addShare(const ShareLink& link)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shares[link.shareId] = link;
+}
+
+bool SimState::findShare(const std::string& shareId, ShareLink& out) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_shares.find(shareId);
+    if (it == m_shares.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+std::string SimState::newTaskId()
+{
+    return randomHex(12);
+}
+
+void SimState::putUpload(const UploadTask& t)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_uploads[t.taskId] = t;
+}
+
+bool SimState::findUpload(const std::string& taskId, UploadTask& out) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_uploads.find(taskId);
+    if (it == m_uploads.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+void SimState::removeUpload(const std::string& taskId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_uploads.erase(taskId);
+}
+
+void SimState::push(PushEvent ev)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pushMutex);
+        ev.seq = ++m_pushSeq;
+        m_events.push_back(std::move(ev));
+        while (m_events.size() > 10000)
+            m_events.pop_front();
+    }
+    m_pushCv.notify_all();
+}
+
+Json::Value SimState::poll(const std::string& accessId, int64_t since, int holdMs)
+{
+    std::unique_lock<std::mutex> lock(m_pushMutex);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(holdMs);
+    Json::Value events(Json::arrayValue);
+    bool timedOut = false;
+    for (;;) {
+        for (const auto& ev : m_events) {
+            if (ev.seq <= since || !(ev.accessId.empty() || ev.accessId == accessId))
+                continue;
+            Json::Value e(Json::objectValue);
+            e["kind"] = ev.kind;
+            e["code"] = ev.code;
+            e["message"] = ev.message;
+            e["data"] = ev.data;
+            events.append(e);
+        }
+        // One last scan after a time-out, so an event queued at that moment is not skipped.
+        if (!events.empty() || m_shutdown.load() || timedOut)
+            break;
+        timedOut = m_pushCv.wait_until(lock, deadline) == std::cv_status::timeout;
+    }
+    // Every event up to m_pushSeq has been scanned under the lock.
+    Json::Value data(Json::objectValue);
+    data["seq"] = Json::Int64(m_pushSeq);
+    data["events"] = events;
+    return data;
+}
+
+void SimState::requestShutdown()
+{
+    m_shutdown = true;
+    {
+        std::lock_guard<std::mutex> lock(m_shutdownMutex);
+    }
+    m_shutdownCv.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(m_pushMutex);
+    }
+    m_pushCv.notify_all();
+}
+
+void SimState::waitForShutdown()
+{
+    std::unique_lock<std::mutex> lock(m_shutdownMutex);
+    m_shutdownCv.wait(lock, [this] { return m_shutdown.load(); });
+}
+
+bool SimState::sleepFor(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_shutdownMutex);
+    return !m_shutdownCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_shutdown.load(); });
+}
+
+} // namespace sim

@@ -1,0 +1,164 @@
+// Shared state of the test device server: devices and their id tables, tokens,
+// scripted faults, recorded requests, share links, upload tasks and the push
+// queue. Every member is safe to use from the server's worker threads.
+#pragma once
+
+#include <json/json.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+// Two-way table between a device's relative paths ("/", "/docs/a.txt") and the
+// 64-bit ids the device hands out. Ids start above 2^32 so that clients that
+// truncate them to 32 bits fail visibly.
+class IdTable {
+public:
+    static constexpr int64_t kFirstId = (int64_t(1) << 32) + 1;
+
+    int64_t idFor(const std::string& relPath);          // assigns one when new
+    int64_t find(const std::string& relPath) const;     // 0 when unknown
+    bool pathFor(int64_t id, std::string& relPath) const;
+    void rename(const std::string& from, const std::string& to);   // whole subtree
+    void remove(const std::string& relPath);                      // whole subtree
+
+private:
+    mutable std::mutex m_mutex;
+    int64_t m_next = kFirstId;
+    std::map<int64_t, std::string> m_paths;
+    std::map<std::string, int64_t> m_ids;
+};
+
+struct SimDevice {
+    int index = 0;
+    std::string id;
+    std::string sn;
+    std::string name;
+    std::string account;    // local account on the device
+    std::string password;
+    fs::path root;          // the real folder the device serves
+    int port = 0;           // LAN port on 127.0.0.1
+    std::atomic<bool> lanReachable{true};
+    std::atomic<bool> online{true};
+    IdTable ids;
+};
+
+// A scripted fault; empty match fields match anything, remaining -1 = forever.
+struct Fault {
+    std::string command;
+    std::string path;
+    std::string deviceId;
+    int remaining = 1;
+    bool hasCode = false;
+    int code = 0;
+    std::string info;
+    int delayMs = 0;
+    bool drop = false;
+    int64_t cutAfter = -1;
+};
+
+struct ShareLink {
+    std::string shareId;
+    std::string code;
+    std::string deviceId;
+};
+
+struct UploadTask {
+    std::string taskId;
+    std::string deviceId;
+    std::string fileName;     // already reduced to one safe component
+    std::string dirRel;       // target folder, relative to the device root
+    int64_t fileSize = 0;
+    bool isCover = false;
+    fs::path part;            // partial file in the state folder
+};
+
+struct PushEvent {
+    int64_t seq = 0;
+    std::string accessId;     // empty: every poller
+    std::string kind;         // "status" or "ws"
+    int code = 0;
+    std::string message;
+    std::string data;
+};
+
+class SimState {
+public:
+    fs::path stateRoot;
+    std::string accessId = "zr-user-0001";   // the cloud account bound to every device
+    int pollHoldMs = 25000;
+    std::vector<std::unique_ptr<SimDevice>> devices;
+
+    SimDevice* device(const std::string& id) const;
+
+    // Tokens: valid until expired or until the device restarts.
+    std::string issueToken(const std::string& deviceId, const std::string& accessId);
+    bool checkToken(const std::string& deviceId, const std::string& token) const;
+    void expireTokens(const std::string& deviceId);   // empty: every device
+
+    // Faults: takeFault returns true and the fault to apply for a request.
+    void addFault(const Fault& f);
+    void clearFaults();
+    bool takeFault(const std::string& command, const std::string& path, const std::string& deviceId, Fault& out);
+
+    // Request recording, in arrival order.
+    void record(Json::Value entry);
+    Json::Value requests(const std::string& command, const std::string& path) const;
+    void clearRequests();
+
+    void addShare(const ShareLink& link);
+    bool findShare(const std::string& shareId, ShareLink& out) const;
+
+    // Upload tasks by id.
+    std::string newTaskId();
+    void putUpload(const UploadTask& t);
+    bool findUpload(const std::string& taskId, UploadTask& out) const;
+    void removeUpload(const std::string& taskId);
+    std::mutex& uploadFileMutex() { return m_uploadFileMutex; }
+
+    // Push queue: poll waits up to holdMs for an event after `since`.
+    void push(PushEvent ev);
+    Json::Value poll(const std::string& accessId, int64_t since, int holdMs);
+
+    // Shutdown and interruptible waits.
+    void requestShutdown();
+    bool shuttingDown() const { return m_shutdown.load(); }
+    void waitForShutdown();
+    bool sleepFor(int ms);   // false when cut short by shutdown
+
+private:
+    mutable std::mutex m_mutex;   // tokens, faults, shares, uploads
+    std::map<std::string, std::string> m_tokens;   // token -> device id
+    std::vector<Fault> m_faults;
+    std::map<std::string, ShareLink> m_shares;
+    std::map<std::string, UploadTask> m_uploads;
+    std::mutex m_uploadFileMutex;
+
+    mutable std::mutex m_recordMutex;
+    std::vector<Json::Value> m_records;
+    int64_t m_recordSeq = 0;
+
+    std::mutex m_pushMutex;
+    std::condition_variable m_pushCv;
+    std::deque<PushEvent> m_events;
+    int64_t m_pushSeq = 0;
+
+    std::atomic<bool> m_shutdown{false};
+    std::mutex m_shutdownMutex;
+    std::condition_variable m_shutdownCv;
+};
+
+std::string randomHex(int bytes);
+
+} // namespace sim

@@ -1,0 +1,723 @@
+// Drives zr-devicesim through Qt's own network classes (not our library), so
+// that the server and its fixture can be trusted by every end-to-end test.
+#include "devicesimfixture.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QUrlQuery>
+#include <QtTest>
+
+namespace {
+
+struct Reply {
+    bool finished = false;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    int status = 0;
+    QByteArray body;
+    QJsonObject json;   // the envelope, when the body is one
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+    QHash<QByteArray, QByteArray> headers;
+};
+
+QByteArray compact(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class TestDeviceSim : public QObject {
+    Q_OBJECT
+
+private:
+    DeviceSimFixture m_sim;
+    QNetworkAccessManager m_nam;
+    QString m_token;
+
+    QNetworkRequest request(const QString& url, const QByteArray& cmd = QByteArray(),
+                            const QString& token = QString())
+    {
+        QNetworkRequest req{QUrl(url)};
+        req.setSslConfiguration(m_sim.sslConfiguration());
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        if (!cmd.isEmpty())
+            req.setRawHeader("X-Zr-Cmd", cmd);
+        if (!token.isEmpty())
+            req.setRawHeader("X-Zr-Device-Token", token.toUtf8());
+        return req;
+    }
+
+    Reply finish(QNetworkReply* r, int timeoutMs = 10000)
+    {
+        Reply out;
+        QSignalSpy spy(r, &QNetworkReply::finished);
+        out.finished = r->isFinished() || spy.wait(timeoutMs);
+        out.error = r->error();
+        out.status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        out.body = r->readAll();
+        for (const auto& pair : r->rawHeaderPairs())
+            out.headers.insert(pair.first.toLower(), pair.second);
+        const QJsonDocument doc = QJsonDocument::fromJson(out.body);
+        if (doc.isObject())
+            out.json = doc.object();
+        r->deleteLater();
+        return out;
+    }
+
+    Reply post(const QString& url, const QByteArray& body, const QByteArray& cmd = QByteArray(),
+               const QString& token = QString())
+    {
+        return finish(m_nam.post(request(url, cmd, token), body));
+    }
+
+    Reply get(const QString& url, const QString& token = QString(), const QByteArray& range = QByteArray())
+    {
+        QNetworkRequest req = request(url, QByteArray(), token);
+        if (!range.isEmpty())
+            req.setRawHeader("Range", range);
+        return finish(m_nam.get(req));
+    }
+
+    Reply put(const QString& url, const QByteArray& body, const QString& token)
+    {
+        QNetworkRequest req = request(url, QByteArray(), token);
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+        return finish(m_nam.put(req, body));
+    }
+
+    // Device base for a route name used in data tables.
+    QString base(const QString& route, int device = 0) const
+    {
+        return route == QLatin1String("relay") ? m_sim.relayUrl(device) : m_sim.deviceUrl(device);
+    }
+
+    static int code(const Reply& r) { return r.json.value(QStringLiteral("code")).toInt(-99999); }
+    static QJsonObject data(const Reply& r) { return r.json.value(QStringLiteral("data")).toObject(); }
+
+private slots:
+    void initTestCase()
+    {
+        DeviceSimFixture::Options opt;
+        opt.devices = 2;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY2(m_sim.start(opt), qPrintable(m_sim.errorString()));
+        qInfo("zr-devicesim ready after %lld ms", t.elapsed());
+        QCOMPARE(qgetenv("ZANDORIL_CA_BUNDLE"), QFile::encodeName(m_sim.caPath()));
+        QVERIFY(m_sim.cloudUrl().startsWith(QLatin1String("https://127.0.0.1:")));
+        QCOMPARE(m_sim.cloudUrl(), QStringLiteral("https://") + m_sim.cloudHost());
+        QCOMPARE(m_sim.deviceCount(), 2);
+        QVERIFY(m_sim.deviceId(0) != m_sim.deviceId(1));
+        QVERIFY(m_sim.devicePort(0) != m_sim.devicePort(1));
+        m_token = m_sim.issueToken(0);
+        QVERIFY(!m_token.isEmpty());
+    }
+
+    void init()
+    {
+        QVERIFY(m_sim.clearFaults());
+        QVERIFY(m_sim.clearRequests());
+    }
+
+    void cleanup()
+    {
+        // A failed test must not leave a device unreachable for the next one.
+        for (int i = 0; i < m_sim.deviceCount(); ++i) {
+            m_sim.setOnline(i, true);
+            m_sim.setLanReachable(i, true);
+        }
+    }
+
+    void cloudEnvelope_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("expectedCode");
+        QTest::addColumn<QString>("dataKey");
+
+        QTest::newRow("token for a known device")
+            << "/api/v2/netsdk/device/token" << QByteArray("{\"deviceId\":\"@0\",\"accessId\":\"a\"}") << 1 << "token";
+        QTest::newRow("token for an unknown device")
+            << "/api/v2/netsdk/device/token" << QByteArray("{\"deviceId\":\"nope\"}") << 2004 << "";
+        QTest::newRow("token with a non-string device id")
+            << "/api/v2/netsdk/device/token" << QByteArray("{\"deviceId\":12}") << 2004 << "";
+        QTest::newRow("token with a body that is not JSON")
+            << "/api/v2/netsdk/device/token" << QByteArray("{oops") << 2004 << "";
+        QTest::newRow("unknown cloud path") << "/api/v2/nothing" << QByteArray("{}") << 404 << "";
+    }
+
+    void cloudEnvelope()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, expectedCode);
+        QFETCH(QString, dataKey);
+        body.replace("@0", m_sim.deviceId(0).toUtf8());
+
+        const Reply r = post(m_sim.cloudUrl() + path, body);
+        QVERIFY(r.finished);
+        QVERIFY2(r.json.value(QStringLiteral("code")).isDouble(), r.body.constData());
+        QVERIFY(r.json.value(QStringLiteral("info")).isString());
+        QVERIFY(r.json.contains(QStringLiteral("data")));
+        QCOMPARE(code(r), expectedCode);
+        if (!dataKey.isEmpty())
+            QVERIFY(!data(r).value(dataKey).toString().isEmpty());
+    }
+
+    void deviceToken_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("lan") << "lan";
+        QTest::newRow("relay") << "relay";
+    }
+
+    void deviceToken()
+    {
+        QFETCH(QString, route);
+        const QString url = base(route) + QStringLiteral("/device/directTransfer.json");
+        const QByteArray body = "{\"n\":4294967297,\"s\":\"x\"}";
+
+        // Ping answers without a token.
+        Reply r = get(base(route) + QStringLiteral("/netsdk/ping"));
+        QCOMPARE(code(r), 1);
+        QCOMPARE(data(r).value(QStringLiteral("remote")).toBool(), route == QLatin1String("relay"));
+
+        QCOMPARE(code(post(url, body, "echo")), 20403);
+        QCOMPARE(code(post(url, body, "echo", QStringLiteral("made-up"))), 20403);
+        // A token of another device is refused too.
+        QCOMPARE(code(post(url, body, "echo", m_sim.issueToken(1))), 20403);
+
+        const QString token = m_sim.issueToken(0);
+        r = post(url, body, "echo", token);
+        QCOMPARE(code(r), 1);
+        QCOMPARE(compact(data(r)), QByteArray("{\"n\":4294967297,\"s\":\"x\"}"));
+
+        QVERIFY(m_sim.expireTokens(0));
+        QCOMPARE(code(post(url, body, "echo", token)), 20403);
+
+        const QString fresh = m_sim.issueToken(0);
+        QCOMPARE(code(post(url, body, "echo", fresh)), 1);
+        QVERIFY(m_sim.restartDevice(0));
+        QCOMPARE(code(post(url, body, "echo", fresh)), 20403);
+        m_token = m_sim.issueToken(0);
+    }
+
+    void echoCodes()
+    {
+        // The echo command lets library tests drive any reply code with data.
+        const Reply r = post(m_sim.cloudUrl() + QStringLiteral("/any/path"),
+                             "{\"echoCode\":-1001,\"echoInfo\":\"signed out\",\"k\":[1,2]}", "echo");
+        QCOMPARE(code(r), -1001);
+        QCOMPARE(r.json.value(QStringLiteral("info")).toString(), QStringLiteral("signed out"));
+        QCOMPARE(data(r).value(QStringLiteral("k")).toArray().size(), 2);
+    }
+
+    void localLogin_data()
+    {
+        QTest::addColumn<bool>("rightPassword");
+        QTest::addColumn<int>("expectedCode");
+        QTest::newRow("right password") << true << 1;
+        QTest::newRow("wrong password") << false << 2003;
+    }
+
+    void localLogin()
+    {
+        QFETCH(bool, rightPassword);
+        QFETCH(int, expectedCode);
+        const QJsonObject body{{QStringLiteral("deviceId"), m_sim.deviceId(0)},
+                               {QStringLiteral("account"), m_sim.localAccount(0)},
+                               {QStringLiteral("password"), rightPassword ? m_sim.localPassword(0) : QStringLiteral("x")},
+                               {QStringLiteral("localLogin"), true}};
+        const Reply r = post(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/login"), compact(body));
+        QCOMPARE(code(r), expectedCode);
+        const QString token = data(r).value(QStringLiteral("token")).toString();
+        QCOMPARE(token.isEmpty(), !rightPassword);
+        if (rightPassword)
+            QCOMPARE(code(post(m_sim.deviceUrl(0) + QStringLiteral("/device/directTransfer.json"), "{}", "echo", token)), 1);
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("hasCode");
+        QTest::addColumn<int>("faultCode");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("drop");
+
+        QTest::newRow("one 2150") << 1 << true << 2150 << 0 << false;
+        QTest::newRow("three 20403") << 3 << true << 20403 << 0 << false;
+        QTest::newRow("-1001 after a delay") << 1 << true << -1001 << 300 << false;
+        QTest::newRow("delay only") << 2 << false << 0 << 300 << false;
+        // Qt and libcurl resend a request whose reused connection closed without
+        // a reply, so a drop that must be seen is scripted for every request.
+        QTest::newRow("dropped until cleared") << -1 << false << 0 << 0 << true;
+    }
+
+    void faults()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, hasCode);
+        QFETCH(int, faultCode);
+        QFETCH(int, delayMs);
+        QFETCH(bool, drop);
+
+        DeviceSimFixture::Fault f;
+        f.command = QStringLiteral("echo");
+        f.count = count;
+        f.hasCode = hasCode;
+        f.code = faultCode;
+        f.info = QStringLiteral("scripted");
+        f.delayMs = delayMs;
+        f.drop = drop;
+        QVERIFY2(m_sim.scriptFault(f), qPrintable(m_sim.errorString()));
+
+        const QString url = m_sim.deviceUrl(0) + QStringLiteral("/device/directTransfer.json");
+        // Another command is not affected.
+        QCOMPARE(code(post(url, "{}", "other", m_token)), 404);
+        for (int i = 0; i < qMax(count, 1); ++i) {
+            QElapsedTimer t;
+            t.start();
+            const Reply r = post(url, "{\"a\":1}", "echo", m_token);
+            QVERIFY(r.finished);
+            QVERIFY(t.elapsed() >= delayMs);
+            if (drop) {
+                QVERIFY(r.error != QNetworkReply::NoError);
+                QVERIFY(r.json.isEmpty());
+            } else if (hasCode) {
+                QCOMPARE(code(r), faultCode);
+                QCOMPARE(r.json.value(QStringLiteral("info")).toString(), QStringLiteral("scripted"));
+            } else {
+                QCOMPARE(code(r), 1);
+            }
+        }
+        if (count < 0) {
+            QVERIFY(m_sim.requests(QStringLiteral("echo")).size() >= 1);
+            QVERIFY(m_sim.clearFaults());
+        } else {
+            QCOMPARE(m_sim.requests(QStringLiteral("echo")).size(), count);
+        }
+        // The fault is used up: the next reply is the normal one.
+        const Reply r = post(url, "{\"a\":1}", "echo", m_token);
+        QCOMPARE(code(r), 1);
+        QCOMPARE(data(r).value(QStringLiteral("a")).toInt(), 1);
+    }
+
+    void faultScopedToDeviceAndPath()
+    {
+        DeviceSimFixture::Fault f = DeviceSimFixture::Fault::replyCode(QString(), 2150, -1);
+        f.path = QStringLiteral("/netsdk/ping");
+        f.deviceIndex = 1;
+        QVERIFY(m_sim.scriptFault(f));
+        QCOMPARE(code(get(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/ping"))), 1);
+        QCOMPARE(code(get(m_sim.deviceUrl(1) + QStringLiteral("/netsdk/ping"))), 2150);
+        QCOMPARE(code(get(m_sim.relayUrl(1) + QStringLiteral("/netsdk/ping"))), 2150);   // forever (-1)
+        QVERIFY(m_sim.clearFaults());
+        QCOMPARE(code(get(m_sim.deviceUrl(1) + QStringLiteral("/netsdk/ping"))), 1);
+    }
+
+    void rangedDownload_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("by");          // "id", "path", "static"
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("from");         // expected first byte; -1: error reply
+
+        for (const char* route : {"lan", "relay"}) {
+            QTest::addRow("%s id whole", route) << route << "id" << QByteArray() << 200 << qint64(0);
+            QTest::addRow("%s id from offset", route) << route << "id" << QByteArray("bytes=70000-") << 206 << qint64(70000);
+            QTest::addRow("%s path from offset", route) << route << "path" << QByteArray("bytes=5-") << 206 << qint64(5);
+            QTest::addRow("%s static from offset", route) << route << "static" << QByteArray("bytes=99999-") << 206 << qint64(99999);
+            QTest::addRow("%s offset at end", route) << route << "id" << QByteArray("bytes=100000-") << 416 << qint64(-1);
+        }
+    }
+
+    void rangedDownload()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, by);
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        QFETCH(qint64, from);
+
+        QByteArray content(100000, '\0');
+        for (int i = 0; i < content.size(); ++i)
+            content[i] = char((i * 7) % 251);
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("media/clip one.bin"), content));
+        const qint64 id = m_sim.fileId(0, QStringLiteral("media/clip one.bin"));
+        QVERIFY(id > (qint64(1) << 32));
+
+        QString url = base(route);
+        if (by == QLatin1String("id"))
+            url += QStringLiteral("/netsdk/file?id=%1&kind=2&category=0&owner=&md5=").arg(id);
+        else if (by == QLatin1String("path"))
+            url += QStringLiteral("/netsdk/file?path=%2Fmedia%2Fclip%20one.bin&url=");
+        else
+            url += QStringLiteral("/static/media/clip%20one.bin");
+        const Reply r = get(url, by == QLatin1String("static") ? QString() : m_token, range);
+        QCOMPARE(r.status, status);
+        if (from >= 0) {
+            QCOMPARE(r.body.size(), content.size() - from);
+            QVERIFY(r.body == content.mid(int(from)));
+        } else {
+            QCOMPARE(code(r), status);
+        }
+    }
+
+    void downloadErrors_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("expectedCode");
+
+        QTest::newRow("unknown id") << "id=4294967999" << true << 404 << 404;
+        QTest::newRow("id not a number") << "id=abc" << true << 404 << 404;
+        QTest::newRow("missing path") << "path=%2Fnone.bin" << true << 404 << 404;
+        QTest::newRow("path leaving the folder") << "path=%2F..%2F..%2Ftls%2Fserver.key" << true << 404 << 404;
+        QTest::newRow("folder instead of file") << "path=%2F" << true << 404 << 404;
+        QTest::newRow("no token") << "path=%2Fa.bin" << false << 200 << 20403;
+        QTest::newRow("unknown share") << "path=%2Fa.bin&shareId=zz&code=1" << true << 403 << 2201;
+    }
+
+    void downloadErrors()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, withToken);
+        QFETCH(int, status);
+        QFETCH(int, expectedCode);
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("a.bin"), "abc"));
+        const Reply r = get(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/file?") + query,
+                            withToken ? m_token : QString());
+        QCOMPARE(r.status, status);
+        QCOMPARE(code(r), expectedCode);
+    }
+
+    void staticRefusesEscape()
+    {
+        // Static paths come from the URL itself; "%2e%2e" must not lead out either.
+        const Reply r = get(m_sim.deviceUrl(0) + QStringLiteral("/static/%2e%2e/%2e%2e/tls/server.key"));
+        QVERIFY(r.status == 404 || r.status == 400);
+        QVERIFY(!r.body.contains("PRIVATE KEY"));
+    }
+
+    void downloadCut()
+    {
+        const QByteArray content(200000, 'z');
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("cut.bin"), content));
+        DeviceSimFixture::Fault f;
+        f.path = QStringLiteral("/netsdk/file");
+        f.count = -1;   // Qt resends a GET cut short; every attempt is cut
+        f.cutAfterBytes = 1000;
+        QVERIFY(m_sim.scriptFault(f));
+        const QString url = m_sim.deviceUrl(0) + QStringLiteral("/netsdk/file?path=%2Fcut.bin");
+        Reply r = get(url, m_token, "bytes=100-");
+        QVERIFY2(r.error != QNetworkReply::NoError,
+                 qPrintable(QStringLiteral("status %1, %2 bytes").arg(r.status).arg(r.body.size())));
+        QVERIFY(r.body.size() <= 1000);
+        QVERIFY(m_sim.clearFaults());
+        r = get(url, m_token, "bytes=100-");
+        QCOMPARE(r.status, 206);
+        QCOMPARE(r.body.size(), content.size() - 100);
+    }
+
+    void upload_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("expectedPath");
+        QTest::newRow("lan") << "lan" << "report.pdf" << "inbox/report.pdf";
+        QTest::newRow("relay") << "relay" << "photo.jpg" << "inbox/photo.jpg";
+        QTest::newRow("name with a path") << "lan" << "../../escape.txt" << "inbox/escape.txt";
+        QTest::newRow("windows path") << "lan" << "C:\\dir\\win.txt" << "inbox/win.txt";
+        QTest::newRow("control characters") << "lan" << "a\tb\nc.txt" << "inbox/abc.txt";
+    }
+
+    void upload()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, fileName);
+        QFETCH(QString, expectedPath);
+
+        QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + QStringLiteral("/inbox")));
+        const qint64 dirId = m_sim.fileId(0, QStringLiteral("inbox"));
+        QVERIFY(dirId > (qint64(1) << 32));
+        const QByteArray content = QByteArray("0123456789").repeated(30000);   // 300000 bytes
+        const QString b = base(route);
+
+        QJsonObject create{{QStringLiteral("taskId"), QString()},
+                           {QStringLiteral("fileName"), fileName},
+                           {QStringLiteral("fileSize"), double(content.size())},
+                           {QStringLiteral("dirId"), double(dirId)},
+                           {QStringLiteral("isCover"), false}};
+        Reply r = post(b + QStringLiteral("/netsdk/upload/create"), compact(create), QByteArray(), m_token);
+        QCOMPARE(code(r), 1);
+        const QString taskId = data(r).value(QStringLiteral("taskId")).toString();
+        QVERIFY(!taskId.isEmpty());
+        QCOMPARE(data(r).value(QStringLiteral("received")).toInt(-1), 0);
+
+        const QString chunkUrl = b + QStringLiteral("/netsdk/upload/chunk?taskId=%1&offset=%2");
+        r = put(chunkUrl.arg(taskId).arg(0), content.left(100000), m_token);
+        QCOMPARE(code(r), 1);
+        QCOMPARE(data(r).value(QStringLiteral("received")).toInt(), 100000);
+
+        // A wrong offset is refused and tells where to go on.
+        r = put(chunkUrl.arg(taskId).arg(50000), content.mid(50000, 1000), m_token);
+        QCOMPARE(code(r), 416);
+        QCOMPARE(data(r).value(QStringLiteral("received")).toInt(), 100000);
+
+        // Finishing early is refused.
+        r = post(b + QStringLiteral("/netsdk/upload/finish"), compact({{QStringLiteral("taskId"), taskId}}),
+                 QByteArray(), m_token);
+        QCOMPARE(code(r), 416);
+
+        // Resume: the same task id reports what the device already has.
+        create.insert(QStringLiteral("taskId"), taskId);
+        r = post(b + QStringLiteral("/netsdk/upload/create"), compact(create), QByteArray(), m_token);
+        QCOMPARE(code(r), 1);
+        QCOMPARE(data(r).value(QStringLiteral("taskId")).toString(), taskId);
+        QCOMPARE(data(r).value(QStringLiteral("received")).toInt(), 100000);
+
+        r = put(chunkUrl.arg(taskId).arg(100000), content.mid(100000), m_token);
+        QCOMPARE(data(r).value(QStringLiteral("received")).toInt(), content.size());
+        // Nothing beyond the announced size.
+        QCOMPARE(code(put(chunkUrl.arg(taskId).arg(content.size()), "x", m_token)), 413);
+
+        r = post(b + QStringLiteral("/netsdk/upload/finish"), compact({{QStringLiteral("taskId"), taskId}}),
+                 QByteArray(), m_token);
+        QCOMPARE(code(r), 1);
+        QCOMPARE(m_sim.readDeviceFile(0, expectedPath), content);
+        QCOMPARE(m_sim.fileId(0, expectedPath), qint64(data(r).value(QStringLiteral("fileId")).toDouble()));
+        QVERIFY(!QFileInfo::exists(m_sim.rootPath() + QStringLiteral("/escape.txt")));
+        QVERIFY(QFile::remove(m_sim.deviceRoot(0) + QLatin1Char('/') + expectedPath));
+    }
+
+    void uploadRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("expectedCode");
+        QTest::newRow("unknown folder") << QByteArray("{\"fileName\":\"a\",\"fileSize\":1,\"dirId\":4294967999}") << 404;
+        QTest::newRow("name only dots") << QByteArray("{\"fileName\":\"..\",\"fileSize\":1,\"dirId\":0}") << 400;
+        QTest::newRow("name empty after reduction") << QByteArray("{\"fileName\":\"dir/\",\"fileSize\":1,\"dirId\":0}") << 400;
+        QTest::newRow("size missing") << QByteArray("{\"fileName\":\"a\",\"dirId\":0}") << 400;
+        QTest::newRow("size of the wrong type") << QByteArray("{\"fileName\":\"a\",\"fileSize\":true,\"dirId\":0}") << 400;
+    }
+
+    void uploadRefusals()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, expectedCode);
+        QCOMPARE(code(post(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/upload/create"), body, QByteArray(), m_token)),
+                 expectedCode);
+    }
+
+    void uploadKeepsExistingFile()
+    {
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("keep/same.txt"), "old"));
+        const qint64 dirId = m_sim.fileId(0, QStringLiteral("keep"));
+        for (bool cover : {false, true}) {
+            const QJsonObject create{{QStringLiteral("fileName"), QStringLiteral("same.txt")},
+                                     {QStringLiteral("fileSize"), 3},
+                                     {QStringLiteral("dirId"), double(dirId)},
+                                     {QStringLiteral("isCover"), cover}};
+            Reply r = post(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/upload/create"), compact(create), QByteArray(), m_token);
+            const QString taskId = data(r).value(QStringLiteral("taskId")).toString();
+            QCOMPARE(code(put(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/upload/chunk?taskId=%1&offset=0").arg(taskId),
+                              "new", m_token)), 1);
+            r = post(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/upload/finish"),
+                     compact({{QStringLiteral("taskId"), taskId}}), QByteArray(), m_token);
+            QCOMPARE(code(r), 1);
+        }
+        QCOMPARE(m_sim.readDeviceFile(0, QStringLiteral("keep/same (1).txt")), QByteArray("new"));
+        QCOMPARE(m_sim.readDeviceFile(0, QStringLiteral("keep/same.txt")), QByteArray("new"));
+    }
+
+    void recording()
+    {
+        const QString url = m_sim.deviceUrl(1) + QStringLiteral("/device/directTransfer.json");
+        const QString token = m_sim.issueToken(1);
+        post(url, "{\"i\":1}", "first", token);
+        post(m_sim.relayUrl(1) + QStringLiteral("/device/directTransfer.json"), "{\"i\":2}", "second", token);
+        post(m_sim.cloudUrl() + QStringLiteral("/api/x"), "{\"i\":3}", "third");
+        put(m_sim.deviceUrl(1) + QStringLiteral("/netsdk/upload/chunk?taskId=t&offset=0"), QByteArray(5, '\1'), token);
+
+        const QJsonArray all = m_sim.requests();
+        QCOMPARE(all.size(), 4);
+        const QJsonObject first = all.at(0).toObject();
+        QCOMPARE(first.value(QStringLiteral("role")).toString(), QStringLiteral("device"));
+        QCOMPARE(first.value(QStringLiteral("deviceId")).toString(), m_sim.deviceId(1));
+        QCOMPARE(first.value(QStringLiteral("method")).toString(), QStringLiteral("POST"));
+        QCOMPARE(first.value(QStringLiteral("path")).toString(), QStringLiteral("/device/directTransfer.json"));
+        QCOMPARE(first.value(QStringLiteral("command")).toString(), QStringLiteral("first"));
+        QCOMPARE(first.value(QStringLiteral("body")).toString(), QStringLiteral("{\"i\":1}"));
+        QCOMPARE(first.value(QStringLiteral("headers")).toObject().value(QStringLiteral("X-Zr-Device-Token")).toString(), token);
+        const QJsonObject second = all.at(1).toObject();
+        QCOMPARE(second.value(QStringLiteral("role")).toString(), QStringLiteral("relay"));
+        QCOMPARE(second.value(QStringLiteral("path")).toString(), QStringLiteral("/device/directTransfer.json"));
+        QCOMPARE(all.at(2).toObject().value(QStringLiteral("role")).toString(), QStringLiteral("cloud"));
+        const QJsonObject chunk = all.at(3).toObject();
+        QCOMPARE(chunk.value(QStringLiteral("query")).toString(), QStringLiteral("taskId=t&offset=0"));
+        QCOMPARE(chunk.value(QStringLiteral("bodySize")).toInt(), 5);
+        QVERIFY(!chunk.contains(QStringLiteral("body")));
+        QVERIFY(all.at(0).toObject().value(QStringLiteral("seq")).toDouble() <
+                all.at(3).toObject().value(QStringLiteral("seq")).toDouble());
+
+        QCOMPARE(m_sim.requests(QStringLiteral("second")).size(), 1);
+        QCOMPARE(m_sim.requests(QString(), QStringLiteral("/api/x")).size(), 1);
+        QVERIFY(m_sim.clearRequests());
+        QCOMPARE(m_sim.requests().size(), 0);
+    }
+
+    void reachability_data()
+    {
+        QTest::addColumn<bool>("lan");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("lanAnswers");
+        QTest::addColumn<int>("relayStatus");   // 200: envelope with code 1
+
+        QTest::newRow("reachable") << true << true << true << 200;
+        QTest::newRow("not on the LAN") << false << true << false << 200;
+        QTest::newRow("offline") << true << false << false << 502;
+    }
+
+    void reachability()
+    {
+        QFETCH(bool, lan);
+        QFETCH(bool, online);
+        QFETCH(bool, lanAnswers);
+        QFETCH(int, relayStatus);
+        QVERIFY(m_sim.setLanReachable(1, lan));
+        QVERIFY(m_sim.setOnline(1, online));
+
+        const Reply l = get(m_sim.deviceUrl(1) + QStringLiteral("/netsdk/ping"));
+        QCOMPARE(code(l) == 1, lanAnswers);
+        if (!lanAnswers)
+            QVERIFY(l.error != QNetworkReply::NoError);
+        const Reply r = get(m_sim.relayUrl(1) + QStringLiteral("/netsdk/ping"));
+        QCOMPARE(r.status, relayStatus);
+        QCOMPARE(code(r) == 1, relayStatus == 200);
+        // The other device is not affected.
+        QCOMPARE(code(get(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/ping"))), 1);
+    }
+
+    void shareLink_data()
+    {
+        QTest::addColumn<QString>("shareId");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("expectedCode");
+        QTest::newRow("right code") << "s-1" << "ab12" << 1;
+        QTest::newRow("wrong code") << "s-1" << "ab13" << 2202;
+        QTest::newRow("empty code") << "s-1" << "" << 2202;
+        QTest::newRow("unknown link") << "s-2" << "ab12" << 2201;
+    }
+
+    void shareLink()
+    {
+        QFETCH(QString, shareId);
+        QFETCH(QString, code);
+        QFETCH(int, expectedCode);
+        QVERIFY(m_sim.createShareLink(QStringLiteral("s-1"), QStringLiteral("ab12"), 1));
+        QVERIFY(m_sim.writeDeviceFile(1, QStringLiteral("shared/doc.txt"), "shared bytes"));
+        const qint64 id = m_sim.fileId(1, QStringLiteral("shared/doc.txt"));
+
+        const Reply r = post(m_sim.cloudUrl() + QStringLiteral("/api/v2/netsdk/extlink/open"),
+                             compact({{QStringLiteral("shareId"), shareId}, {QStringLiteral("code"), code}}));
+        QCOMPARE(TestDeviceSim::code(r), expectedCode);
+        if (expectedCode != 1) {
+            QVERIFY(!r.json.value(QStringLiteral("info")).toString().isEmpty());
+            return;
+        }
+        const QJsonObject d = data(r);
+        QCOMPARE(d.value(QStringLiteral("deviceId")).toString(), m_sim.deviceId(1));
+        QCOMPARE(d.value(QStringLiteral("ip")).toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(d.value(QStringLiteral("port")).toString(), QString::number(m_sim.devicePort(1)));
+        const QString token = d.value(QStringLiteral("token")).toString();
+        // The link's token downloads through the relay, with the link named.
+        const Reply file = get(m_sim.relayUrl(1) + QStringLiteral("/netsdk/file?id=%1&kind=2&shareId=s-1&code=ab12").arg(id), token);
+        QCOMPARE(file.status, 200);
+        QCOMPARE(file.body, QByteArray("shared bytes"));
+        const Reply wrong = get(m_sim.relayUrl(1) + QStringLiteral("/netsdk/file?id=%1&kind=2&shareId=s-1&code=x").arg(id), token);
+        QCOMPARE(TestDeviceSim::code(wrong), 2202);
+    }
+
+    void pushQueuedBeforePoll()
+    {
+        QVERIFY(m_sim.pushEvent(QStringLiteral("status"), 7001, QStringLiteral("hello")));
+        QVERIFY(m_sim.pushEvent(QStringLiteral("ws"), 0, QString(), QStringLiteral("{\"x\":1}"), QStringLiteral("other-user")));
+        QVERIFY(!m_sim.pushEvent(QStringLiteral("bogus"), 0, QString()));
+
+        const QString url = m_sim.wsUrl() + QStringLiteral("?accessId=%1&since=0").arg(m_sim.accessId());
+        Reply r = get(url);
+        QCOMPARE(code(r), 1);
+        QJsonArray events = data(r).value(QStringLiteral("events")).toArray();
+        QCOMPARE(events.size(), 1);   // the other user's event is not ours
+        QCOMPARE(events.at(0).toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("status"));
+        QCOMPARE(events.at(0).toObject().value(QStringLiteral("code")).toInt(), 7001);
+        QCOMPARE(events.at(0).toObject().value(QStringLiteral("message")).toString(), QStringLiteral("hello"));
+        const qint64 seq = qint64(data(r).value(QStringLiteral("seq")).toDouble());
+        QVERIFY(seq >= 2);
+
+        // The other user sees the event for everyone and its own, in order.
+        r = get(m_sim.wsUrl() + QStringLiteral("?accessId=other-user&since=0"));
+        events = data(r).value(QStringLiteral("events")).toArray();
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events.at(1).toObject().value(QStringLiteral("data")).toString(), QStringLiteral("{\"x\":1}"));
+
+        // Held poll: answered as soon as an event arrives.
+        QNetworkReply* pending = m_nam.get(request(
+            m_sim.wsUrl() + QStringLiteral("?accessId=%1&since=%2").arg(m_sim.accessId()).arg(seq)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), QStringLiteral("/push")).size(), 3, 10000);
+        QVERIFY(!pending->isFinished());
+        QVERIFY(m_sim.pushEvent(QStringLiteral("ws"), 0, QString(), QStringLiteral("payload")));
+        r = finish(pending, 10000);
+        QVERIFY(r.finished);
+        events = data(r).value(QStringLiteral("events")).toArray();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.at(0).toObject().value(QStringLiteral("data")).toString(), QStringLiteral("payload"));
+        QVERIFY(qint64(data(r).value(QStringLiteral("seq")).toDouble()) > seq);
+    }
+
+    void pushHoldEndsEmpty()
+    {
+        DeviceSimFixture quick;
+        DeviceSimFixture::Options opt;
+        opt.extraArgs << QStringLiteral("--poll-hold-ms") << QStringLiteral("200");
+        QVERIFY2(quick.start(opt), qPrintable(quick.errorString()));
+        QNetworkRequest req{QUrl(quick.wsUrl() + QStringLiteral("?accessId=a&since=0"))};
+        req.setSslConfiguration(quick.sslConfiguration());
+        QElapsedTimer t;
+        t.start();
+        const Reply r = finish(m_nam.get(req));
+        QVERIFY(t.elapsed() >= 200);
+        QCOMPARE(code(r), 1);
+        QCOMPARE(data(r).value(QStringLiteral("events")).toArray().size(), 0);
+        QVERIFY(data(r).value(QStringLiteral("seq")).isDouble());
+    }
+
+    void sampleAndShutdown()
+    {
+        DeviceSimFixture sample;
+        DeviceSimFixture::Options opt;
+        opt.sample = true;
+        QVERIFY2(sample.start(opt), qPrintable(sample.errorString()));
+        QVERIFY(sample.deviceFileExists(0, QStringLiteral("Documents/readme.txt")));
+        QVERIFY(sample.readDeviceFile(0, QStringLiteral("Pictures/pixels.png")).startsWith("\x89PNG"));
+        // A control "shutdown" ends the server by itself.
+        QCOMPARE(sample.control(QStringLiteral("shutdown")).value(QStringLiteral("code")).toInt(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!sample.isRunning(), 5000);
+    }
+
+    void fixtureRefusesEscape()
+    {
+        QVERIFY(!m_sim.writeDeviceFile(0, QStringLiteral("../outside.txt"), "x"));
+        QVERIFY(!QFileInfo::exists(m_sim.deviceRoot(0) + QStringLiteral("/../outside.txt")));
+        QCOMPARE(m_sim.fileId(0, QStringLiteral("no/such/file")), qint64(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceSim)
+#include "tst_devicesim.moc"
