@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Starts the test device server with sample folders and runs the client against it.
+#   scripts/demo.sh <build-dir> [client args...]
+# The server and its state folder are removed when the client exits.
+set -euo pipefail
+
+build="${1:?usage: demo.sh <build-dir> [client args...]}"
+shift
+sim="$build/bin/zr-devicesim"
+client="$build/bin/zandoril"
+for exe in "$sim" "$client"; do
+  [ -x "$exe" ] || { echo "demo: $exe is not built" >&2; exit 1; }
+done
+
+state="$(mktemp -d "${TMPDIR:-/tmp}/zandoril-demo.XXXXXX")"
+sim_pid=""
+cleanup() {
+  if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then
+    kill -TERM "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+  fi
+  rm -rf "$state"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+"$sim" --root "$state/server" --devices 2 --port 0 --sample --ready-file "$state/ready.json" >/dev/null &
+sim_pid=$!
+
+# Wait (at most 10 s) for the server to write its ready file.
+for _ in $(seq 100); do
+  [ -s "$state/ready.json" ] && break
+  kill -0 "$sim_pid" 2>/dev/null || { echo "demo: zr-devicesim ended early" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$state/ready.json" ] || { echo "demo: zr-devicesim was not ready in time" >&2; exit 1; }
+
+ready="$(cat "$state/ready.json")"
+field() { printf '%s' "$ready" | grep -o "\"$1\":\"[^\"]*\"" | head -n1 | cut -d'"' -f4; }
+cloud_url="$(field cloudUrl)"
+ws_url="$(field wsUrl)"
+ca_path="$(field caPath)"
+cloud_host="${cloud_url#https://}"
+
+# The client keeps its settings and data in a folder of its own for the demo,
+# set to the test service set (App=1) pointing at the local server.
+data_dir="$state/client"
+mkdir -p "$data_dir"
+cat > "$data_dir/config.ini" <<INI
+[Environment]
+App=1
+TestServiceUrl=$cloud_host
+TestServiceWsUrl=$ws_url
+INI
+
+echo "demo: service $cloud_url, push $ws_url"
+printf '%s' "$ready" | grep -o '"account":"[^"]*","id":"[^"]*"[^}]*"password":"[^"]*"' |
+  sed -E 's/.*"account":"([^"]*)","id":"([^"]*)".*"password":"([^"]*)".*/demo: device \2, local account \1 \/ \3/' || true
+
+export ZANDORIL_CA_BUNDLE="$ca_path"
+export ZR_DATA_DIR="$data_dir"
+export ZR_SERVICE_URL="$cloud_host"
+export ZR_SERVICE_WSURL="$ws_url"
+status=0
+"$client" "$@" || status=$?
+exit "$status"
