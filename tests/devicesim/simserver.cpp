@@ -67,6 +67,9 @@ void SimServer::routeAll(httplib::Server& svr, const httplib::Server::Handler& h
     svr.Patch(".*", h);
     // Long-polls and keep-alive connections each hold a worker.
     svr.set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes; without this every reply
+    // waits for the peer's delayed acknowledgement (about 40 ms).
+    svr.set_tcp_nodelay(true);
     svr.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         res.status = 500;
         res.set_content("{\"code\":500,\"info\":\"server error\",\"data\":null}", "application/json");
