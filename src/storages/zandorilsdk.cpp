@@ -138,6 +138,7 @@ void ZandorilSdk::init(QQmlApplicationEngine* engine)
     m_context = engine ? engine->rootContext() : nullptr;
 
     auto publish = [this](const char* name, QObject* object) {
+        m_published.append(QString::fromLatin1(name));
         if (m_context)
             m_context->setContextProperty(QString::fromLatin1(name), object);
     };
@@ -188,6 +189,7 @@ void ZandorilSdk::init(QQmlApplicationEngine* engine)
     connect(m_device, &ZandorilNet::rLogoutChange, this, &ZandorilSdk::onLogoutChange);
     connect(m_device, &ZandorilNet::rTokenExpireChange, this, &ZandorilSdk::onTokenExpireChange);
     connect(m_user, &ZandorilNet::rTokenExpireChange, this, &ZandorilSdk::onTokenExpireChange);
+    connect(m_user, &ZandorilUser::rGetLastVersion, this, &ZandorilSdk::onGetLastVersion, Qt::QueuedConnection);
 
     registerModels();
 }
@@ -751,6 +753,12 @@ void ZandorilSdk::onLogoutChange(int code, QString message)
     if (code == -1001 || code == 2605)
         message = tr("Your account is logged in somewhere else");
     emit rLogoutChange(code, message);
+}
+
+void ZandorilSdk::onGetLastVersion(ZR_HANDLE handle, GetLatestResp record)
+{
+    // The upgrade offer is made by the upgrader; here the answer is only noted.
+    qDebug() << "ZandorilSdk::onGetLastVersion - " << handle << record.code;
 }
 
 void ZandorilSdk::onTokenExpireChange()

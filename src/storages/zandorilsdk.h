@@ -3,6 +3,7 @@
 #include "models/extlink/extlinkurl.h"
 #include "models/file/newtipsmodel.h"
 #include "models/user/deviceinfo.h"
+#include "protocols/getlatestresp.h"
 #include "storages/zandoril.h"
 #include "base/cursorposprovider.h"
 
@@ -159,6 +160,8 @@ public:
 
     // The channel option of the selected service set.
     sdk::cores::zandoril::zandoril_channel_option channelOption();
+    // The context properties in the order they were set.
+    QStringList publishedProperties() const { return m_published; }
     // Number of share links with an open library instance.
     int extlinkInstanceCount();
 
@@ -201,6 +204,7 @@ signals:
     void rUploadAskTip(bool isUp);
 
 private slots:
+    void onGetLastVersion(ZR_HANDLE handle, GetLatestResp record);
     void onLogoutChange(int code, QString message);
     void onTokenExpireChange();
 
@@ -239,6 +243,7 @@ private:
     QString m_deviceUUID;
     ZandorilUpgrade* m_upgrader = nullptr;
     ZandorilExtlink* m_extlink = nullptr;
+    QStringList m_published;
     QMutex m_extlinkLock;
     QMap<QString, sdk::plugins::zandoril_network_sdk*> m_extlinkSdks;
     QMutex m_extlinkDeviceLock;

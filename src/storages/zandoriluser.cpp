@@ -1,5 +1,6 @@
 #include "zandoriluser.h"
 
+#include "protocols/setversionreq.h"
 #include "utils/utils.h"
 
 #include <netsdk/types.h>
@@ -17,6 +18,7 @@ ZandorilUser::ZandorilUser(QObject* parent)
     qRegisterMetaType<ZR_HANDLE>("ZR_HANDLE");
     qRegisterMetaType<DeviceInfo>("DeviceInfo");
     qRegisterMetaType<APIBase>("APIBase");
+    qRegisterMetaType<GetLatestResp>("GetLatestResp");
     setPool(Utils::gThreadPool());
     if (!parent) {
         m_thread = new QThread();
@@ -116,10 +118,10 @@ void ZandorilUser::oConnectDevice(ZR_HANDLE handle, DeviceInfo device)
 void ZandorilUser::oSetVersion(ZR_HANDLE handle, QString version)
 {
     invoke([this, handle, version] {
-        Json::Value body;
-        body["version"] = version.toStdString();
+        SetVersionReq request;
+        request.pcVersion = version.toStdString();
         APIBase record;
-        httpReqest(sdk::cores::protocol::proto::json_to_string(body), "setVersion",
+        httpReqest(request.to_string(), "setVersion",
                    "/api/v2/tomcat/Drevanto/user/setVersion.json", record);
         emit rSetVersion(handle, record);
     });
@@ -128,7 +130,7 @@ void ZandorilUser::oSetVersion(ZR_HANDLE handle, QString version)
 void ZandorilUser::oGetLastVersion(ZR_HANDLE handle)
 {
     invoke([this, handle] {
-        APIBase record;
+        GetLatestResp record;
         httpGet("", "latest", "/api/v2/tomcat/system/versions/latest/new?version_type=mac&bit=64", record);
         emit rGetLastVersion(handle, record);
     });

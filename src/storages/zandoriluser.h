@@ -3,6 +3,7 @@
 #include "models/user/deviceinfo.h"
 #include "models/user/userinfo.h"
 #include "protocols/apibase.h"
+#include "protocols/getlatestresp.h"
 #include "storages/zandoril.h"
 #include "storages/zandorilnet.h"
 #include "utils/executer.h"
@@ -36,7 +37,7 @@ signals:
     void rResetViewData();
     void rConnectState(int code, QString message, bool isTry);
     void rSetVersion(ZR_HANDLE handle, APIBase record);
-    void rGetLastVersion(ZR_HANDLE handle, APIBase record);
+    void rGetLastVersion(ZR_HANDLE handle, GetLatestResp record);
 
     void sConnectDevice(ZR_HANDLE handle, DeviceInfo device);
     void sSetVersion(ZR_HANDLE handle, QString version);

@@ -1,0 +1,79 @@
+#pragma once
+
+// A device session for tests: the session interface over one real library
+// instance connected to a device of the test device server, as a device tab
+// holds one. The device tab itself is not part of these tests.
+
+#include "storages/zandoril.h"
+#include "models/user/deviceinfo.h"
+#include "models/user/userinfo.h"
+
+#include <netsdk/zandoril_network_sdk.h>
+
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+#include <QtCore/QVector>
+
+#include <atomic>
+#include <memory>
+
+class DeviceSimFixture;
+
+class DeviceSession : public Zandoril, public sdk::cores::zandoril::zandoril_observer {
+public:
+    DeviceSession();
+    ~DeviceSession() override;
+
+    // Connects to device index of sim; false when the device does not answer.
+    bool connect(DeviceSimFixture& sim, int index = 0);
+    // The route the library reported: 2 same local network, 4 remote.
+    int route() const { return m_route.load(); }
+
+    // Wake-up notices in the order they came (true shown, false hidden).
+    QVector<bool> wakeups();
+
+    bool device_online(const NetworkShare& share, const device_access_func& access) override;
+    bool connect_to(const sdk::cores::model::device_info&, sdk::cores::protocol::response*) override { return false; }
+    bool connect_tab(const DeviceInfo&, sdk::cores::protocol::response*) override { return false; }
+    bool try_connect(sdk::cores::protocol::response*) override { return false; }
+    bool is_online() override { return m_connected; }
+    bool is_local() override { return m_route == 2 || m_route == 3; }
+    bool isLocalLogin() override { return false; }
+    QString appCookiePrefix() override { return QString(); }
+    QString appUrl() override { return m_cloudHost; }
+    QString appWsUrl() override { return QString(); }
+    QString appDeviceId() override { return m_device.deviceId; }
+    int appMode() override { return 1; }
+    QString downloadPath() override { return QString(); }
+    void upStateChange() override {}
+    void downStateChange() override {}
+    void upTaskNumUpdate() override {}
+    void downTaskNumUpdate() override {}
+    UserInfo& getCurUserInfo() override { return m_user; }
+    DeviceInfo& getCurDeviceInfo() override { return m_device; }
+    int getCurrentDeviceType() override { return 0; }
+    bool isPCDevice() override { return false; }
+    int netState() override { return m_route; }
+    bool noUploadPower() override { return false; }
+    ThumbI* thumbI() override { return nullptr; }
+    sdk::plugins::zandoril_network_sdk* networkSdk() override { return m_sdk.get(); }
+    void showLoading() override {}
+    void cancelLading() override {}
+    void notifyStatus(int, QString, ToastLevel) override {}
+    void wakupNotify(bool isShow) override;
+
+    void on_network_status(sdk::cores::zandoril::network_status status, const std::string&) override
+    {
+        m_route = int(status);
+    }
+
+private:
+    std::unique_ptr<sdk::plugins::zandoril_network_sdk> m_sdk;
+    bool m_connected = false;
+    std::atomic<int> m_route{0};
+    QString m_cloudHost;
+    UserInfo m_user;
+    DeviceInfo m_device;
+    QMutex m_lock;
+    QVector<bool> m_wakeups;
+};

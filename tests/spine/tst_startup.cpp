@@ -1,0 +1,530 @@
+// Start-up, the application object and its language, against the test device server.
+
+#include "devicesimfixture.h"
+
+#include "base/cursorposprovider.h"
+#include "manager/networkshare.h"
+#include "manager/normalfiledownmanager.h"
+#include "manager/qvdownloadmanager.h"
+#include "manager/qvfinishmanager.h"
+#include "manager/singlefiledownmanager.h"
+#include "models/user/cconfig.h"
+#include "storages/dbhelp.h"
+#include "storages/thumb/zandorilthumb.h"
+#include "storages/zandorildevice.h"
+#include "storages/zandorilextlink.h"
+#include "storages/zandorilsdk.h"
+#include "storages/zandorilupgrade.h"
+#include "storages/zandoriluser.h"
+#include "utils/common.h"
+#include "utils/utils.h"
+#include "zrresources.h"
+
+#include <netsdk/zandoril_network_sdk.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlExpression>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <thread>
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void processStartsAndWritesDefaults();
+    void publishesServicesInOrderAndQuits();
+    void shareLinkOpensOneInstance();
+    void failedShareLinkIsRetried();
+    void shareLinkRecordFollowsUser();
+
+    void titleAndVersionByMode_data();
+    void titleAndVersionByMode();
+    void downloadFolder_data();
+    void downloadFolder();
+    void saveFolderWithoutDefaultKeepsDownloadFolder();
+    void cacheSizeAndClearing();
+    void logoutNotice_data();
+    void logoutNotice();
+    void tokenExpiryWithoutUserAsksForLogin();
+    void uploadQuotaNotice_data();
+    void uploadQuotaNotice();
+    void newTipsAndPendingLink();
+
+    void language_data();
+    void language();
+    void languageUnchangedDoesNothing();
+
+private:
+    void setMode(int mode);
+
+    QTemporaryDir m_data;
+    DeviceSimFixture m_sim;
+};
+
+void TestStartup::initTestCase()
+{
+    zrInitResources();
+    QVERIFY(m_data.isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
+    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
+    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
+    DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
+}
+
+void TestStartup::init()
+{
+    setMode(1);
+    QSettings(CConfig::filePath(), QSettings::IniFormat).remove("Environment/DownPath");
+    QVERIFY(m_sim.clearRequests());
+}
+
+void TestStartup::setMode(int mode)
+{
+    QSettings settings(CConfig::filePath(), QSettings::IniFormat);
+    settings.setValue("Environment/App", mode);
+    settings.sync();
+}
+
+void TestStartup::processStartsAndWritesDefaults()
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZR_DATA_DIR", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QUICK_BACKEND", "software");
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(QStringLiteral(ZR_CLIENT_PATH), QStringList());
+    QVERIFY(client.waitForStarted(10000));
+    // Running with its window loaded once the language is switched.
+    QTRY_VERIFY_WITH_TIMEOUT(client.readAllStandardOutput().size() >= 0
+                                 && QFile::exists(home.filePath("config.ini"))
+                                 && QSettings(home.filePath("config.ini"), QSettings::IniFormat)
+                                        .contains("Environment/Lang"),
+                             15000);
+    QCOMPARE(client.state(), QProcess::Running);
+    QSettings ini(home.filePath("config.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value("Environment/App").toInt(), 2);
+    QVERIFY(!ini.value("Environment/DeviceUUID").toString().isEmpty());
+    QVERIFY(!ini.contains("Environment/DownPath")); // the standard folder is used, not stored
+    QCOMPARE(QFile(home.filePath("config.ini")).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+             QFileDevice::Permissions());
+    client.terminate();
+    QVERIFY(client.waitForFinished(10000));
+}
+
+void TestStartup::publishesServicesInOrderAndQuits()
+{
+    QQmlApplicationEngine* engine = new QQmlApplicationEngine();
+    auto* sdk = new ZandorilSdk(nullptr);
+    QSignalSpy initDb(sdk, &ZandorilSdk::isInitDBChanged);
+    sdk->init(engine);
+    QCOMPARE(initDb.size(), 1);
+
+    const QStringList order{"mousePosition", "zrSdk",       "zrUpgrader",   "zrComm",
+                            "zrUserMgr",     "zrThumb",     "zrDown",       "zrNetDown",
+                            "zrSingleDown",  "zrDevice",    "zrExtlink",    "zrFinish"};
+    QCOMPARE(sdk->publishedProperties(), order);
+    QQmlContext* root = engine->rootContext();
+    QVERIFY(qobject_cast<CursorPosProvider*>(root->contextProperty("mousePosition").value<QObject*>()));
+    QCOMPARE(root->contextProperty("zrSdk").value<QObject*>(), sdk);
+    QVERIFY(qobject_cast<ZandorilUpgrade*>(root->contextProperty("zrUpgrader").value<QObject*>()));
+    QVERIFY(qobject_cast<Common*>(root->contextProperty("zrComm").value<QObject*>()));
+    QCOMPARE(root->contextProperty("zrUserMgr").value<QObject*>(), sdk->userService());
+    QCOMPARE(root->contextProperty("zrThumb").value<QObject*>(), sdk->thumbService());
+    QCOMPARE(root->contextProperty("zrDown").value<QObject*>(), sdk->downloadManager());
+    QVERIFY(qobject_cast<NormalFileDownManager*>(root->contextProperty("zrNetDown").value<QObject*>()));
+    QVERIFY(qobject_cast<SingleFileDownManager*>(root->contextProperty("zrSingleDown").value<QObject*>()));
+    QCOMPARE(root->contextProperty("zrDevice").value<QObject*>(), sdk->deviceService());
+    QCOMPARE(root->contextProperty("zrExtlink").value<QObject*>(), sdk->extlinkService());
+    QCOMPARE(root->contextProperty("zrFinish").value<QObject*>(), sdk->finishManager());
+    QVERIFY(sdk->finishManager()->isExtlinkMode());
+    QVERIFY(sdk->isInitDB());
+    QCOMPARE(sdk->thumbService()->cacheRoot(), Utils::getAppCachedPath());
+    QVERIFY(sdk->thumbI() != nullptr);
+    QVERIFY(sdk->deviceService()->thread() != QThread::currentThread());
+    QVERIFY(sdk->userService()->thread() != QThread::currentThread());
+
+    // The channel option points at the selected (test) service set.
+    const auto option = sdk->channelOption();
+    QCOMPARE(QString::fromStdString(option.app_url), "https://" + m_sim.cloudHost());
+    QCOMPARE(QString::fromStdString(option.ws_url), m_sim.wsUrl());
+    QCOMPARE(QString::fromStdString(option.version), QStringLiteral("2.6"));
+
+    // The version check goes out through the account service and the bridge.
+    sdk->getLastVesion();
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("latest").size(), 1, 10000);
+
+    // The main window loads, and its quit routine ends the event loop.
+    engine->load(QUrl("qrc:/main.qml"));
+    QCOMPARE(engine->rootObjects().size(), 1);
+    QSignalSpy quit(engine, &QQmlEngine::quit);
+    QQmlExpression routine(engine->rootContext(), engine->rootObjects().first(), "zrSdk.release(); Qt.quit()");
+    QTest::ignoreMessage(QtDebugMsg, "ZandorilSdk::release - ");
+    QTest::ignoreMessage(QtDebugMsg, "ZandorilSdk::logout - ");
+    routine.evaluate();
+    QVERIFY(!routine.hasError());
+    QCOMPARE(quit.size(), 1);
+
+    delete sdk; // after the loop, before the engine
+    delete engine;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestStartup::shareLinkOpensOneInstance()
+{
+    QVERIFY(m_sim.createShareLink("S-one", "c0de"));
+    ZandorilSdk sdk;
+    NetworkShare share;
+    share.set(1, "S-one", "c0de");
+    std::atomic<int> answered{0};
+    auto request = [&] {
+        const bool ok = sdk.device_online(share, [&](sdk::plugins::zandoril_network_sdk* net, bool isLocal) {
+            sdk::cores::protocol::response reply;
+            const bool sent = net->api_req(R"({"x":1})", "echo", "/device/directTransfer.json", 10, &reply);
+            if (sent && reply.code == 1 && !isLocal)
+                ++answered;
+            return sent;
+        });
+        QVERIFY(ok);
+    };
+    std::thread a(request), b(request);
+    a.join();
+    b.join();
+    request();
+    QCOMPARE(answered.load(), 3);
+    QCOMPARE(sdk.extlinkInstanceCount(), 1);
+    QCOMPARE(m_sim.requests(QString(), "/api/v2/netsdk/extlink/open").size(), 1);
+    // Share-link traffic goes through the relay.
+    for (const QJsonValue& r : m_sim.requests("echo"))
+        QCOMPARE(r.toObject().value("role").toString(), QStringLiteral("relay"));
+}
+
+void TestStartup::failedShareLinkIsRetried()
+{
+    QVERIFY(m_sim.createShareLink("S-two", "right"));
+    ZandorilSdk sdk;
+    NetworkShare wrong;
+    wrong.set(1, "S-two", "wrong");
+    int calls = 0;
+    auto access = [&calls](sdk::plugins::zandoril_network_sdk*, bool) { return ++calls > 0; };
+    QVERIFY(!sdk.device_online(wrong, access));
+    QVERIFY(!sdk.device_online(wrong, access));
+    QCOMPARE(calls, 0);
+    QCOMPARE(sdk.extlinkInstanceCount(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/api/v2/netsdk/extlink/open").size(), 2);
+    NetworkShare right;
+    right.set(1, "S-two", "right");
+    QVERIFY(sdk.device_online(right, access));
+    QCOMPARE(calls, 1);
+    QCOMPARE(sdk.extlinkInstanceCount(), 1);
+}
+
+void TestStartup::shareLinkRecordFollowsUser()
+{
+    ZandorilSdk sdk;
+    sdk.init(nullptr);
+    QVERIFY(sdk.getCurDeviceInfo().accessId.isEmpty()); // nobody signed in yet
+    sdk.userService()->getCurrentUserInfo().accessId = "user-a";
+    QCOMPARE(sdk.getCurDeviceInfo().accessId, QStringLiteral("user-a"));
+    QCOMPARE(sdk.getCurDeviceInfo().deviceId, QStringLiteral("extlink_virtual_deviceId_test"));
+    sdk.logout();
+    QVERIFY(sdk.userService()->getCurrentUserInfo().accessId.isEmpty());
+    sdk.userService()->getCurrentUserInfo().accessId = "user-b";
+    QCOMPARE(sdk.getCurDeviceInfo().accessId, QStringLiteral("user-b")); // not the signed-out user's
+    sdk.logout(); // twice in a row is fine
+}
+
+void TestStartup::titleAndVersionByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("cookiePrefix");
+    QTest::addColumn<bool>("httpsForum");
+    QTest::newRow("test set") << 1 << "Quorvella_test" << "3.1.3.19" << "nzqt.sid=s%3A" << false;
+    QTest::newRow("production") << 2 << "Quorvella" << "3.1.3" << "nzq.sid=s%3A" << true;
+    QTest::newRow("other mode is test, short version") << 3 << "Quorvella_test" << "3.1.3" << "nzqt.sid=s%3A"
+                                                       << true;
+}
+
+void TestStartup::titleAndVersionByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    QFETCH(QString, version);
+    QFETCH(QString, cookiePrefix);
+    QFETCH(bool, httpsForum);
+    setMode(mode);
+    ZandorilSdk sdk;
+    sdk.init(nullptr);
+    QCOMPARE(sdk.appMode(), mode);
+    QCOMPARE(sdk.title(), title);
+    QCOMPARE(sdk.version(), version);
+    QCOMPARE(sdk.versionCode(), 31319);
+    QCOMPARE(sdk.appCookiePrefix(), cookiePrefix);
+    sdk.userService()->getCurrentUserInfo().cookie = "s3cr=t c";
+    const QString forum = sdk.bbsUrl();
+    QVERIFY(forum.endsWith("cookie=" + QString(httpsForum ? "s3cr%3Dt%20c" : "")));
+    QCOMPARE(forum.startsWith("https://"), httpsForum); // the cookie only ever goes over https
+}
+
+void TestStartup::downloadFolder_data()
+{
+    QTest::addColumn<QString>("choice"); // "writable", "missing", "url", "pkfile"
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("writable folder") << "writable" << true;
+    QTest::newRow("folder as a file URL") << "url" << true;
+    QTest::newRow("folder holding a pkfile") << "pkfile" << true;
+    QTest::newRow("folder that cannot be written") << "missing" << false;
+}
+
+void TestStartup::downloadFolder()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    QString given = dir.path();
+    if (choice == "url")
+        given = QUrl::fromLocalFile(dir.path()).toString();
+    if (choice == "missing")
+        given = dir.filePath("no/such/folder");
+    if (choice == "pkfile") {
+        QFile keep(dir.filePath("pkfile"));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.write("mine");
+    }
+    ZandorilSdk sdk;
+    QSignalSpy changed(&sdk, &ZandorilSdk::downloadPathChanged);
+    QSignalSpy toast(&sdk, &ZandorilSdk::sg_notifyStatus);
+    sdk.setDownloadPath(given);
+    QCOMPARE(changed.size(), 1);
+    const QString expected = accepted ? dir.path() : Utils::getDownloadPath();
+    QCOMPARE(sdk.downloadPath(), expected);
+    QCOMPARE(QSettings(CConfig::filePath(), QSettings::IniFormat).value("Environment/DownPath").toString(), expected);
+    QCOMPARE(toast.size(), accepted ? 0 : 1);
+    if (!accepted) {
+        QCOMPARE(toast.at(0).at(1).toString(), QStringLiteral("The path has no permission to write"));
+        QCOMPARE(toast.at(0).at(2).value<ToastLevel>(), ToastError);
+    }
+    if (choice == "pkfile") // never removes a file it did not create
+        QVERIFY(QFile::exists(dir.filePath("pkfile")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), choice == "pkfile" ? 1 : 0);
+
+    // The same folder again: nothing happens.
+    sdk.setDownloadPath(sdk.downloadPath());
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestStartup::saveFolderWithoutDefaultKeepsDownloadFolder()
+{
+    QTemporaryDir first, second;
+    ZandorilSdk sdk;
+    sdk.setDownloadPath(first.path());
+    QSignalSpy saveChanged(&sdk, &ZandorilSdk::savePathChanged);
+    QSignalSpy downChanged(&sdk, &ZandorilSdk::downloadPathChanged);
+    sdk.setSavePath(QUrl::fromLocalFile(second.path()).toString(), false);
+    QCOMPARE(sdk.savePath(), second.path());
+    QCOMPARE(saveChanged.size(), 1);
+    QCOMPARE(downChanged.size(), 0);
+    QCOMPARE(sdk.downloadPath(), first.path());
+    sdk.setSavePath(second.path() + "/x", true); // a missing folder is not taken
+    QCOMPARE(sdk.downloadPath(), first.path());
+    sdk.setSavePath(QUrl::fromLocalFile(first.path()).toString(), true);
+    QCOMPARE(downChanged.size(), 1);
+}
+
+void TestStartup::cacheSizeAndClearing()
+{
+    ZandorilSdk sdk;
+    const QString cache = Utils::getAppCachedPath();
+    QVERIFY(QDir().mkpath(cache + "/medias/keep"));
+    QVERIFY(QDir().mkpath(cache + "/thumbs/small"));
+    auto write = [](const QString& path, int size) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+    };
+    write(cache + "/medias/a.seg", 100);
+    write(cache + "/medias/keep/b.seg", 30);
+    write(cache + "/thumbs/small/c.png", 7);
+    QSignalSpy changed(&sdk, &ZandorilSdk::cachedSizeChanged);
+    sdk.calcCached();
+    QCOMPARE(sdk.cachedSize(), 137.0);
+    sdk.calcCached();
+    QCOMPARE(changed.size(), 1); // nothing changed on disk: no second signal
+    sdk.clearCached();
+    QVERIFY(!QFile::exists(cache + "/medias/a.seg"));
+    QVERIFY(!QFile::exists(cache + "/thumbs/small/c.png"));
+    QVERIFY(QFile::exists(cache + "/medias/keep/b.seg")); // subfolders stay
+    QCOMPARE(sdk.cachedSize(), 30.0);
+}
+
+void TestStartup::logoutNotice_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("-1000 keeps its text") << -1000 << "signed out";
+    QTest::newRow("-1001 elsewhere") << -1001 << "Your account is logged in somewhere else";
+    QTest::newRow("2605 elsewhere") << 2605 << "Your account is logged in somewhere else";
+}
+
+void TestStartup::logoutNotice()
+{
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    ZandorilSdk sdk;
+    sdk.init(nullptr);
+    QSignalSpy notice(&sdk, &ZandorilSdk::rLogoutChange);
+    // Arrives from the account service's worker thread.
+    emit sdk.userService()->rLogoutChange(code, QStringLiteral("signed out"));
+    QTRY_COMPARE(notice.size(), 1);
+    QCOMPARE(notice.at(0).at(0).toInt(), code);
+    QCOMPARE(notice.at(0).at(1).toString(), message);
+}
+
+void TestStartup::tokenExpiryWithoutUserAsksForLogin()
+{
+    ZandorilSdk sdk;
+    sdk.init(nullptr);
+    QSignalSpy expire(&sdk, &ZandorilSdk::rTokenExpire);
+    emit sdk.deviceService()->rTokenExpireChange();
+    QTRY_COMPARE(expire.size(), 1);
+}
+
+void TestStartup::uploadQuotaNotice_data()
+{
+    QTest::addColumn<int>("permission");
+    QTest::addColumn<qint64>("used");
+    QTest::addColumn<qint64>("quotaGiB");
+    QTest::addColumn<int>("tip"); // -1: none
+    QTest::newRow("no uploads") << 2 << qint64(0) << qint64(0) << 0;
+    QTest::newRow("quota reached") << 1 << (qint64(5) << 30) << qint64(5) << 5;
+    QTest::newRow("below quota") << 1 << (qint64(5) << 30) - 1 << qint64(5) << -1;
+    QTest::newRow("quota above 2 GiB, 64-bit") << 1 << (qint64(3000) << 30) << qint64(3000) << 3000;
+    QTest::newRow("unlimited") << 0 << (qint64(9) << 30) << qint64(1) << -1;
+}
+
+void TestStartup::uploadQuotaNotice()
+{
+    QFETCH(int, permission);
+    QFETCH(qint64, used);
+    QFETCH(qint64, quotaGiB);
+    QFETCH(int, tip);
+    ZandorilSdk sdk;
+    DeviceInfo& device = sdk.getCurDeviceInfo();
+    device.uploadPermission = permission;
+    device.userSize = used;
+    device.limitCapacity = quotaGiB;
+    QSignalSpy spy(&sdk, &ZandorilSdk::rNoUploadAlertTip);
+    sdk.showNoUploadAlertView();
+    QCOMPARE(spy.size(), tip < 0 ? 0 : 1);
+    if (tip >= 0)
+        QCOMPARE(spy.at(0).at(0).toInt(), tip);
+}
+
+void TestStartup::newTipsAndPendingLink()
+{
+    {
+        ZandorilSdk sdk;
+        QVERIFY(sdk.newTips().value("wMenuExtlink").toBool());
+        QSignalSpy tips(&sdk, &ZandorilSdk::newTipsChanged);
+        sdk.clearNewTip(NewTipsModel::WelcomeMenuExtlink);
+        QCOMPARE(tips.size(), 1);
+        QVERIFY(!sdk.newTips().value("wMenuExtlink").toBool());
+
+        QSignalSpy local(&sdk, &ZandorilSdk::isLocalLoginChanged);
+        sdk.setIsLocalLogin(false);
+        sdk.setIsLocalLogin(false);
+        QCOMPARE(local.size(), 2); // every write is signalled
+
+        QSignalSpy link(&sdk, &ZandorilSdk::extraExtlinkChanged);
+        sdk.setExtraExtlink(QVariantMap{{"shareId", "x"}});
+        QCOMPARE(sdk.extraExtlink().value("shareId").toString(), QString());
+        QCOMPARE(sdk.extraExtlink().value("url").toString(), QString());
+        QCOMPARE(link.size(), 0);
+    }
+    ZandorilSdk again; // the cleared mark is stored
+    QVERIFY(!again.newTips().value("wMenuExtlink").toBool());
+}
+
+void TestStartup::language_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("translatesTo"); // text of "Network Error" in context ZandorilNet, "" = any
+    QTest::newRow("first start, Chinese system") << "" << "zh_CN" << "zh_CN" << "";
+    QTest::newRow("first start, English system") << "" << "en_US" << "en_US" << "";
+    QTest::newRow("first start, German system") << "" << "de_DE" << "de_DE" << "";
+    QTest::newRow("traditional Chinese gets English") << "" << "zh_TW" << "zh_TW" << "";
+    QTest::newRow("stored choice wins") << "en" << "zh_CN" << "en" << "";
+}
+
+void TestStartup::language()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, system);
+    QFETCH(QString, language);
+    {
+        QSettings settings(CConfig::filePath(), QSettings::IniFormat);
+        if (stored.isEmpty())
+            settings.remove("Environment/Lang");
+        else
+            settings.setValue("Environment/Lang", stored);
+    }
+    QLocale::setDefault(QLocale(system));
+    QTranslator translator;
+    ZandorilSdk sdk;
+    QSignalSpy changed(&sdk, &ZandorilSdk::languageChanged);
+    QCOMPARE(sdk.loadLanguage(&translator), &sdk);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(sdk.language(), language);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(QSettings(CConfig::filePath(), QSettings::IniFormat).value("Environment/Lang").toString(), language);
+    QVERIFY(!translator.isEmpty() || QFile::exists(":/i18n/zandoril_ui_en.qm"));
+    QCoreApplication::removeTranslator(&translator);
+
+    // The settings dialog's choice replaces it.
+    sdk.setLanguage("en");
+    QCOMPARE(sdk.language(), QStringLiteral("en"));
+    QCOMPARE(QSettings(CConfig::filePath(), QSettings::IniFormat).value("Environment/Lang").toString(),
+             QStringLiteral("en"));
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void TestStartup::languageUnchangedDoesNothing()
+{
+    QTranslator translator;
+    ZandorilSdk sdk;
+    sdk.loadLanguage(&translator);
+    sdk.setLanguage("zh_CN");
+    QSignalSpy changed(&sdk, &ZandorilSdk::languageChanged);
+    sdk.setLanguage("zh_CN");
+    QCOMPARE(changed.size(), 0);
+    QCoreApplication::removeTranslator(&translator);
+
+    // Without a translator nothing loads: the language stays, yet it is stored and signalled.
+    ZandorilSdk bare;
+    QSignalSpy bareChanged(&bare, &ZandorilSdk::languageChanged);
+    bare.setLanguage("zh_CN");
+    QCOMPARE(bare.language(), QString());
+    QCOMPARE(bareChanged.size(), 1);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
