@@ -3,6 +3,12 @@
 #include <QtQml/qqml.h>
 
 #include "base/breadcrumbnavhelper.h"
+#include "base/paintitem.h"
+#include "base/skbase64img.h"
+#include "base/skdashlineview.h"
+#include "base/skimage.h"
+#include "base/skphoto.h"
+#include "base/skqrcodeimg.h"
 
 namespace {
 
@@ -62,10 +68,14 @@ void registerModelTypes()
 
 void registerPaintItemTypes()
 {
-    // const char* uri = "Zandoril.PaintItem";
-    // PaintItem, SKBase64Img, SKQRCodeImg, SKNetworkImg
-    // SKImage, SKPhoto
-    // SKDashLineView
+    const char* uri = "Zandoril.PaintItem";
+    regType<PaintItem>(uri, "PaintItem");
+    regType<SKBase64Img>(uri, "SKBase64Img");
+    regType<SKQRCodeImg>(uri, "SKQRCodeImg");
+    // SKNetworkImg
+    regType<SKImage>(uri, "SKImage");
+    regType<SKPhoto>(uri, "SKPhoto");
+    regType<SKDashLineView>(uri, "SKDashLineView");
 }
 
 } // namespace

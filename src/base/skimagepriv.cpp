@@ -1,0 +1,100 @@
+#include "skimagepriv.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QMutexLocker>
+#include <QtGui/QImageReader>
+
+SKImagePriv::SKImagePriv(SKImage* item)
+{
+    Q_UNUSED(item);
+}
+
+SKImagePriv::~SKImagePriv()
+{
+    stopAndWait();
+}
+
+void SKImagePriv::setSource(const QUrl& url)
+{
+    QMutexLocker lock(&m_mutex);
+    m_source = url;
+}
+
+QImage SKImagePriv::takeFrame()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_frame;
+}
+
+void SKImagePriv::stopAndWait()
+{
+    m_stop = true;
+    wait();
+}
+
+void SKImagePriv::publish(const QImage& frame)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_frame = frame;
+    }
+    emit updateData();
+}
+
+void SKImagePriv::run()
+{
+    try {
+        oPlay();
+    } catch (...) {
+        qWarning() << "SKImage::oPlay - unexpected failure";
+    }
+}
+
+void SKImagePriv::oPlay()
+{
+    qDebug() << "SKImage::oPlay - call.";
+    QUrl source;
+    {
+        QMutexLocker lock(&m_mutex);
+        source = m_source;
+    }
+    QImageReader reader;
+    reader.setFileName(source.toLocalFile());
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+    if (!reader.canRead())
+        return;
+    qDebug() << "SKImage::oPlay - supportsAnimation: " << reader.supportsAnimation();
+    qDebug() << "SKImage::oPlay - textKeys: " << reader.textKeys();
+    qDebug() << "SKImage::oPlay - loopCount: " << reader.loopCount();
+    qDebug() << "SKImage::oPlay - imageCount: " << reader.imageCount();
+    qDebug() << "SKImage::oPlay - imageFormat: " << reader.imageFormat();
+
+    auto readOne = [&]() -> bool {
+        QImage frame;
+        if (!reader.read(&frame)) {
+            qDebug() << "SKImage::oPlay - read error: " << reader.error() << ", msg " << reader.errorString();
+            return false;
+        }
+        if (frame.isNull())
+            qWarning() << "SKImage::setSource - load failed." << source;
+        publish(frame);
+        return true;
+    };
+
+    if (reader.supportsAnimation()) {
+        const int count = reader.imageCount();
+        for (int i = 0; i < count && !m_stop; ++i) {
+            reader.jumpToImage(i);
+            if (reader.canRead()) {
+                if (!readOne())
+                    return;
+                qDebug() << "SKImage::oPlay - nextImageDelay: " << reader.nextImageDelay();
+            } else {
+                qDebug() << "SKImage::oPlay - canRead error: " << reader.error() << ", msg " << reader.errorString();
+            }
+        }
+        return;
+    }
+    readOne();
+}
