@@ -50,7 +50,116 @@ public:
     void updateDBStruct();
     bool ifTableColExist(const QString& table, const QString& column);
 
+    // ---- Upload queue ----------------------------------------------------------
+    // Inserts a batch of top rows and, for folders, the rows of their content;
+    // all or nothing. The caller's list is not changed.
+    bool addUploadFile(QList<UploadFileInfo>& files);
+    bool getFileIdWithPath(const QString& uId, int& fId);
+    bool addUploadSubFile(int pId, const QString& folderPath);
+    // Lists what a queued folder uploads: every file (and link inside the
+    // folder) and every empty folder. False when a folder cannot be listed.
+    bool getFolderSubFiles(const QString& folderPath, QList<UploadFileInfo>& out);
+
+    bool getUploadFileTotalNum(const QString& accessId, const QString& deviceId, int& count);
+    bool getUploadFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
+                           QList<UploadFileInfo>& out);
+    bool getTopUploadFileList(const QString& accessId, const QString& deviceId, QList<UploadFileInfo>& out);
+    bool getTopUploadSubFileList(const UploadFileInfo& folder, QList<UploadFileInfo>& out);
+    bool hasUploadSubFileList(const UploadFileInfo& folder, QList<UploadFileInfo>& out);
+    bool getUploadFailFileList(int pageNo, int pageSize, const UploadFileInfo& folder, QList<UploadFileInfo>& out);
+    bool getUploadFileWidthFId(int fId, UploadFileInfo& info);
+    int getUploadSubFileNum(int pId);
+    void parseUploadFileData(QSqlQuery& query, QList<UploadFileInfo>& out);
+
+    bool updateUploadFileMd5(int fId, const QString& md5, bool subRow);
+    bool updateUploadFileTaskId(int fId, const QString& taskId);
+    bool updateUploadSubFileTaskId(int fId, const QString& taskId);
+    bool updateUploadFileStatus(const UploadFileInfo& info);
+    bool updateUploadFileStatus(const UploadFileInfo& info, bool folderRowOnly);
+    FinishFileInfo upInfoToFinishInfo(const UploadFileInfo& info);
+    bool addFinishFile(FinishFileInfo& finished);
+    bool updateUploadFileStatusToStart(const QString& accessId, const QString& deviceId);
+    bool updateUploadFileStatusToPause(const QString& accessId, const QString& deviceId);
+    bool updateUploadFileStatus(bool toStart, const QString& accessId, const QString& deviceId);
+    bool updateUploadSubFileStatus(bool toStart, const QString& accessId, const QString& deviceId);
+    bool updateUploadFilePDirOrPPath(int fId, qint64 pDirId, const QString& pExternalPath);
+
+    bool deleteUploadFile(const UploadFileInfo& info);
+    bool deleteAllUploadFile(const QString& accessId, const QString& deviceId);
+    bool hasUploadFileWithFilePath(const QStringList& paths, const QString& accessId, const QString& deviceId);
+    bool getUpFileState(const QString& accessId, const QString& deviceId, int& state);
+    bool hasUploadFile(UploadFileInfo& info);
+
+    // ---- Download queue --------------------------------------------------------
+    // Inserts one top row; on success the record's fId is the new row's id.
+    bool addDownFile(DownFileInfo& info);
+    bool addDownSubFile(DownFileInfo& info);
+    // Batches (sub rows by isSubItem), all or nothing.
+    bool addDownFile(QList<DownFileInfo>& files);
+    bool addDownSubFile(QList<DownFileInfo>& files);
+    bool hasDownFile(DownFileInfo& info);
+    bool getDownFileFid(DownFileInfo& info, int& fId);
+    bool getDownFileWidthFId(int fId, DownFileInfo& info);
+    int getDownSubFileNum(int pId);
+    bool getDownFileTotalNum(const QString& accessId, const QString& deviceId, int& count);
+    bool getDownFileState(const QString& accessId, const QString& deviceId, int& state);
+
+    bool getDownFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
+                         QList<DownFileInfo>& out);
+    bool getTopDownFileList(const QString& accessId, const QString& deviceId, QList<DownFileInfo>& out);
+    bool getTopDwonSubFileList(const DownFileInfo& folder, QList<DownFileInfo>& out);
+    bool haspDwonSubFileList(const DownFileInfo& folder, QList<DownFileInfo>& out);
+    bool getDownFailFileList(int pageNo, int pageSize, const DownFileInfo& folder, QList<DownFileInfo>& out);
+    void parseDownFileData(QSqlQuery& query, QList<DownFileInfo>& out);
+
+    bool updateDownFileStatus(const DownFileInfo& info);
+    bool updateDownFileStatus(const DownFileInfo& info, bool folderRowOnly);
+    bool updateDownFileStatusToStart(const QString& accessId, const QString& deviceId);
+    bool updateDownFileStatusToPause(const QString& accessId, const QString& deviceId);
+    bool updateDownFileStatus(bool toStart, const QString& accessId, const QString& deviceId);
+    bool updateDownSubFileStatus(bool toStart, const QString& accessId, const QString& deviceId);
+    bool updateDownFileSaveName(int fId, const QString& saveName);
+    bool updateDownFileTaskId(int fId, const QString& taskId);
+
+    bool deleteDownFile(const DownFileInfo& info);
+    bool deleteAllDownFile(const QString& accessId, const QString& deviceId);
+    FinishFileInfo downInfoToFinishInfo(const DownFileInfo& info);
+
+    // ---- Finished transfers ----------------------------------------------------
+    bool getFinishFileTotalNum(const QString& accessId, const QString& deviceId, int& count);
+    bool getFinishFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
+                           QList<FinishFileInfo>& out);
+    bool deleteAllFinishFile(const QString& accessId, const QString& deviceId);
+    bool deleteFinishFiles(const QList<FinishFileInfo>& rows);
+    bool hasFinishFileWithFilePath(const QStringList& paths, const QString& accessId, const QString& deviceId);
+
+    // ---- Opened share links ----------------------------------------------------
+    bool getExtlinkList(const QString& accessId, const QString& deviceId, Extlinks& links);
+    // newOid, when given, receives the new row's id.
+    bool addExtlink(const QString& accessId, const QString& deviceId, const Extlink& link,
+                    qint64* newOid = nullptr);
+    // By row id within the scope; a link never read back (oid -1) by its URL.
+    bool removeExtlink(const QString& accessId, const QString& deviceId, const Extlink& link);
+    bool existExtlink(const QString& accessId, const QString& deviceId, const QString& url);
+    bool updateExtlink(const QString& accessId, const QString& deviceId, const QString& url, const Extlink& link);
+
 private:
+    class Transaction;
+
+    bool run(QSqlQuery& query, const char* label);
+    bool walkFolder(const QString& root, const QString& folderPath, QList<UploadFileInfo>& out);
+    bool insertUploadSubRows(QSqlDatabase& db, int pId, const QString& folderPath);
+    bool insertUploadRows(QSqlDatabase& db, const QList<UploadFileInfo>& files);
+    bool deleteUploadRows(QSqlDatabase& db, const UploadFileInfo& info);
+    bool deleteDownRows(QSqlDatabase& db, const DownFileInfo& info);
+    bool insertFinishRow(QSqlDatabase& db, const FinishFileInfo& finished);
+    bool insertDownRow(QSqlDatabase& db, DownFileInfo& info);
+    bool insertDownSubRow(QSqlDatabase& db, DownFileInfo& info);
+    bool countPaths(const char* label, const QString& sqlTemplate, const QStringList& paths,
+                    const QString& accessId, const QString& deviceId);
+    bool stateOf(const char* label, const QString& table, const QString& accessId, const QString& deviceId,
+                 int& state);
+
     // The calling thread's connection of this object, opened on first use.
     QSqlDatabase database();
     bool openOnThisThread(QSqlDatabase& db);

@@ -1,0 +1,86 @@
+#pragma once
+
+// Direct access to a database file for fixtures and checks, on a connection of
+// its own, so tests see what another start of the program would see.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtTest/QTest>
+
+class RawDb {
+public:
+    explicit RawDb(const QString& path)
+        : m_name(QStringLiteral("raw-%1").arg(++counter()))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~RawDb()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    // Runs a statement (with optional positional values); false and a warning on failure.
+    bool exec(const QString& sql, const QVariantList& values = QVariantList())
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (!q.exec()) {
+            qWarning() << "RawDb:" << sql << q.lastError().text();
+            return false;
+        }
+        return true;
+    }
+
+    // The first column of every row.
+    QVariantList column(const QString& sql, const QVariantList& values = QVariantList())
+    {
+        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        q.prepare(sql);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        QVariantList out;
+        if (!q.exec()) {
+            qWarning() << "RawDb:" << sql << q.lastError().text();
+            return out;
+        }
+        while (q.next())
+            out << q.value(0);
+        return out;
+    }
+
+    QVariant value(const QString& sql, const QVariantList& values = QVariantList())
+    {
+        const QVariantList c = column(sql, values);
+        return c.isEmpty() ? QVariant() : c.first();
+    }
+
+    int count(const QString& table)
+    {
+        return value(QStringLiteral("select count(1) from %1").arg(table)).toInt();
+    }
+
+    QStringList columns(const QString& table)
+    {
+        QStringList out;
+        for (const QVariant& v : column(QStringLiteral("select name from pragma_table_info('%1')").arg(table)))
+            out << v.toString();
+        return out;
+    }
+
+private:
+    static int& counter()
+    {
+        static int n = 0;
+        return n;
+    }
+    QString m_name;
+};

@@ -1,0 +1,396 @@
+// Opening the local database: schema of a new file, migrations of older files,
+// connection modes, file rights and use from several threads at once.
+
+#include <QtCore/QAtomicInt>
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtTest/QtTest>
+
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "dbtestutil.h"
+#include "storages/dbhelp.h"
+
+namespace {
+
+const QStringList kUploadCols = {"fId", "uId", "name", "filePath", "accessId", "deviceId", "fileState", "fileMd5",
+                                 "fileWriteLen", "fileSize", "createTime", "msg", "progress", "taskId", "isFolder",
+                                 "dirId", "diskSerial", "isCover", "isExternal", "isSafeBox", "externalPath",
+                                 "upPath", "groupId", "uploadType", "pDirId", "pExternalPath"};
+const QStringList kUploadSubCols = {"fId", "pId", "name", "filePath", "fileState", "fileMd5", "fileWriteLen",
+                                    "fileSize", "createTime", "msg", "progress", "taskId", "isFolder"};
+const QStringList kDownCols = {"fId", "fileId", "isFolder", "ower", "fileName", "accessId", "deviceId", "fileMd5",
+                               "downUrl", "usbFilePath", "savePath", "fileState", "fileWriteLen", "fileSize",
+                               "createTime", "msg", "progress", "taskId", "fileCatetory", "saveName", "shareId",
+                               "extractedCode"};
+const QStringList kDownSubCols = {"fId", "pId", "pNamePath", "fileId", "ower", "fileName", "fileMd5", "downUrl",
+                                  "usbFilePath", "savePath", "fileState", "fileWriteLen", "fileSize", "createTime",
+                                  "msg", "progress", "taskId", "isFolder", "shareId", "extractedCode"};
+const QStringList kFinishCols = {"fId", "fileId", "isFolder", "fileName", "accessId", "deviceId", "fileMd5",
+                                 "filePath", "usbFilePath", "savePath", "fileSize", "isUp", "createTime"};
+const QStringList kExtlinkCols = {"oid", "shareId", "accessId", "deviceId", "deviceName", "deviceToken",
+                                  "dcsCookie", "userId", "userNickname", "title", "fileId", "reportCount",
+                                  "createdDate", "create_date", "modify_date", "extractedCode", "code", "url",
+                                  "status", "oper_ctime"};
+
+QStringList without(QStringList cols, const QStringList& drop)
+{
+    for (const QString& c : drop)
+        cols.removeAll(c);
+    return cols;
+}
+
+// "name type, ..." for an older table built from the current columns.
+QString oldTable(const QString& table, const QStringList& cols)
+{
+    QStringList defs;
+    for (const QString& c : cols)
+        defs << (c == cols.first() ? c + " integer PRIMARY KEY AUTOINCREMENT" : c + " varchar");
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, defs.join(", "));
+}
+
+int mode(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return st.st_mode & 0777;
+}
+
+QStringList g_threadWarnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void threadWarningCatcher(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (msg.contains(QLatin1String("does not belong to the calling thread"))
+        || msg.contains(QLatin1String("still in use")))
+        g_threadWarnings << msg;
+    if (g_previousHandler)
+        g_previousHandler(type, ctx, msg);
+}
+
+} // namespace
+
+class TstDbSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void newFileHasAllTablesAndVersion();
+    void laterStartChangesNothing();
+    void migratesOlderFiles_data();
+    void migratesOlderFiles();
+    void tableWithoutMigrationIsNotRecreated();
+    void columnTest_data();
+    void columnTest();
+    void openOnlyModes_data();
+    void openOnlyModes();
+    void unopenableFileFails_data();
+    void unopenableFileFails();
+    void fileIsOwnerOnly_data();
+    void fileIsOwnerOnly();
+    void defaultPathCanBeRedirected();
+    void severalThreadsAtOnce();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TstDbSchema::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath("quorvella.db");
+}
+
+void TstDbSchema::newFileHasAllTablesAndVersion()
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    DBHelp db(0, m_path);
+    QVERIFY(db.isInitDB());
+
+    RawDb raw(m_path);
+    QCOMPARE(raw.columns("qv_app"), QStringList({"version", "create_time"}));
+    QCOMPARE(raw.columns("qv_upload_file"), kUploadCols);
+    QCOMPARE(raw.columns("qv_upload_sub_file"), kUploadSubCols);
+    QCOMPARE(raw.columns("qv_down_file"), kDownCols);
+    QCOMPARE(raw.columns("qv_down_sub_file"), kDownSubCols);
+    QCOMPARE(raw.columns("qv_finish_file"), kFinishCols);
+    QCOMPARE(raw.columns("qv_extlink_list"), kExtlinkCols);
+    // The file format keeps this type name as it has always been written.
+    QCOMPARE(raw.value("select type from pragma_table_info('qv_upload_file') where name = 'isFolder'").toString(),
+             QString("interger"));
+    QCOMPARE(raw.value("select dflt_value from pragma_table_info('qv_down_file') where name = 'downUrl'").toString(),
+             QString("''"));
+
+    QCOMPARE(raw.count("qv_app"), 1);
+    QCOMPARE(raw.value("select version from qv_app").toString(), QString("v1.0"));
+    const qint64 written = raw.value("select create_time from qv_app").toLongLong();
+    QVERIFY(written >= before && written <= QDateTime::currentMSecsSinceEpoch());
+}
+
+void TstDbSchema::laterStartChangesNothing()
+{
+    { DBHelp first(0, m_path); QVERIFY(first.isInitDB()); }
+    RawDb raw(m_path);
+    const QVariantList schema = raw.column("select sql from sqlite_master order by name");
+    const qint64 version = raw.value("select create_time from qv_app").toLongLong();
+
+    DBHelp second(0, m_path);
+    DBHelp third(0, m_path);   // two live mode-0 objects on one file
+    QVERIFY(second.isInitDB());
+    QVERIFY(third.isInitDB());
+    QCOMPARE(raw.column("select sql from sqlite_master order by name"), schema);
+    QCOMPARE(raw.count("qv_app"), 1);
+    QCOMPARE(raw.value("select create_time from qv_app").toLongLong(), version);
+}
+
+void TstDbSchema::migratesOlderFiles_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("missing");   // in the order the migrations add them
+
+    QTest::newRow("upload top, oldest") << "qv_upload_file"
+        << QStringList{"pDirId", "pExternalPath", "uploadType", "groupId", "uId", "upPath"};
+    QTest::newRow("upload top, before uId") << "qv_upload_file" << QStringList{"uId", "upPath"};
+    QTest::newRow("upload sub") << "qv_upload_sub_file" << QStringList{"isFolder"};
+    QTest::newRow("down top, oldest") << "qv_down_file"
+        << QStringList{"fileCatetory", "saveName", "shareId", "extractedCode"};
+    QTest::newRow("down top, before links") << "qv_down_file" << QStringList{"shareId", "extractedCode"};
+    QTest::newRow("down sub") << "qv_down_sub_file" << QStringList{"isFolder", "shareId", "extractedCode"};
+    QTest::newRow("links") << "qv_extlink_list" << QStringList{"accessId"};
+}
+
+void TstDbSchema::migratesOlderFiles()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, missing);
+
+    const QHash<QString, QStringList> current = {
+        {"qv_upload_file", kUploadCols}, {"qv_upload_sub_file", kUploadSubCols}, {"qv_down_file", kDownCols},
+        {"qv_down_sub_file", kDownSubCols}, {"qv_extlink_list", kExtlinkCols}};
+    const QStringList old = without(current.value(table), missing);
+    const QString nameColumn = table == "qv_upload_file" || table == "qv_upload_sub_file" ? "name"
+                             : table == "qv_extlink_list" ? "title" : "fileName";
+    {
+        RawDb raw(m_path);
+        QVERIFY(raw.exec(oldTable(table, old)));
+        QVERIFY(raw.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES ('kept')").arg(table, nameColumn)));
+    }
+
+    DBHelp db(0, m_path);
+    QVERIFY(db.isInitDB());
+
+    RawDb raw(m_path);
+    QCOMPARE(raw.columns(table), old + missing);
+    QCOMPARE(raw.count(table), 1);
+    QCOMPARE(raw.value(QStringLiteral("select %1 from %2").arg(nameColumn, table)).toString(), QString("kept"));
+    for (const QString& col : missing) {
+        const QVariant v = raw.value(QStringLiteral("select %1 from %2").arg(col, table));
+        QVERIFY2(!v.isNull(), qPrintable(col));   // the default filled the existing row
+        QVERIFY2(v.toString() == "" || v.toString() == "0", qPrintable(col + " = " + v.toString()));
+    }
+    // Indexes are added to older files too.
+    QVERIFY(raw.value("select count(1) from sqlite_master where type = 'index' and name like 'idx_qv_%'").toInt() > 0);
+
+    // The next start finds every column and alters nothing.
+    const QVariantList schema = raw.column("select sql from sqlite_master order by name");
+    DBHelp again(0, m_path);
+    QVERIFY(again.isInitDB());
+    QCOMPARE(raw.column("select sql from sqlite_master order by name"), schema);
+}
+
+void TstDbSchema::tableWithoutMigrationIsNotRecreated()
+{
+    {
+        RawDb raw(m_path);
+        QVERIFY(raw.exec(oldTable("qv_finish_file", without(kFinishCols, {"usbFilePath"}))));
+    }
+    DBHelp db(0, m_path);
+    QVERIFY(db.isInitDB());
+    RawDb raw(m_path);
+    QCOMPARE(raw.columns("qv_finish_file"), without(kFinishCols, {"usbFilePath"}));
+    FinishFileInfo row;
+    QVERIFY(!db.addFinishFile(row));
+}
+
+void TstDbSchema::columnTest_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("present") << "qv_down_file" << "saveName" << true;
+    QTest::newRow("other case") << "QV_DOWN_FILE" << "SAVENAME" << true;
+    QTest::newRow("inside a longer name") << "qv_upload_file" << "DirId" << true;
+    QTest::newRow("absent") << "qv_finish_file" << "saveName" << false;
+    QTest::newRow("no such table") << "qv_nothing" << "fId" << false;
+    QTest::newRow("empty table name") << "" << "fId" << false;
+    QTest::newRow("empty column name") << "qv_down_file" << "" << false;
+}
+
+void TstDbSchema::columnTest()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(bool, found);
+    DBHelp db(0, m_path);
+    QCOMPARE(db.ifTableColExist(table, column), found);
+}
+
+void TstDbSchema::openOnlyModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("1 up") << 1 << "up";
+    QTest::newRow("2 down") << 2 << "down";
+    QTest::newRow("above 2 up") << 7 << "up";
+    QTest::newRow("below 1 db") << -3 << "db";
+}
+
+void TstDbSchema::openOnlyModes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, name);
+    DBHelp db(mode, m_path);
+    QVERIFY(db.isInitDB());
+    QCOMPARE(db.connectionBaseName(), name);
+
+    int count = -1;
+    if (name == "db") {
+        QVERIFY(db.getUploadFileTotalNum("a", "d", count));
+        return;
+    }
+    // Open only: nothing exists until a mode-0 object creates the tables.
+    QVERIFY(!db.getUploadFileTotalNum("a", "d", count));
+    QCOMPARE(count, -1);
+    DBHelp full(0, m_path);
+    QVERIFY(db.getUploadFileTotalNum("a", "d", count));
+    QCOMPARE(count, 0);
+}
+
+void TstDbSchema::unopenableFileFails_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("db") << 0;
+    QTest::newRow("down") << 2;
+}
+
+void TstDbSchema::unopenableFileFails()
+{
+    QFETCH(int, mode);
+    DBHelp db(mode, m_dir->filePath("missing/folder/quorvella.db"));
+    QVERIFY(!db.isInitDB());
+    int count = -1;
+    QVERIFY(!db.getDownFileTotalNum("a", "d", count));
+}
+
+void TstDbSchema::fileIsOwnerOnly_data()
+{
+    QTest::addColumn<int>("existingMode");   // -1: no file yet
+    QTest::addColumn<int>("dbMode");
+    QTest::newRow("new file, db") << -1 << 0;
+    QTest::newRow("new file, up") << -1 << 1;
+    QTest::newRow("older world-readable file") << 0644 << 0;
+    QTest::newRow("older group-writable file") << 0660 << 2;
+}
+
+void TstDbSchema::fileIsOwnerOnly()
+{
+    QFETCH(int, existingMode);
+    QFETCH(int, dbMode);
+    if (existingMode >= 0) {
+        { DBHelp seed(0, m_path); }
+        QVERIFY(::chmod(QFile::encodeName(m_path).constData(), existingMode) == 0);
+        QCOMPARE(mode(m_path), existingMode);
+    }
+    DBHelp db(dbMode, m_path);
+    QVERIFY(db.isInitDB());
+    QCOMPARE(mode(m_path), 0600);
+}
+
+void TstDbSchema::defaultPathCanBeRedirected()
+{
+    DBHelp::setDefaultFilePath(m_path);
+    {
+        DBHelp db(nullptr);
+        QVERIFY(db.isInitDB());
+        QCOMPARE(db.filePath(), m_path);
+        QCOMPARE(db.connectionBaseName(), QString("db"));
+    }
+    DBHelp::setDefaultFilePath(QString());
+    QVERIFY(DBHelp::defaultFilePath().endsWith("/quorvella.db"));
+    QVERIFY(DBHelp::defaultFilePath() != m_path);
+    QVERIFY(QFile::exists(m_path));
+}
+
+// The application's "db" object and an "up" object are used from several
+// threads at once, as the services and queues do.
+void TstDbSchema::severalThreadsAtOnce()
+{
+    const QStringList before = QSqlDatabase::connectionNames();
+    g_threadWarnings.clear();
+    g_previousHandler = qInstallMessageHandler(threadWarningCatcher);
+
+    auto app = std::make_unique<DBHelp>(0, m_path);
+    auto up = std::make_unique<DBHelp>(1, m_path);
+    QVERIFY(app->isInitDB());
+    QVERIFY(up->isInitDB());
+
+    const int threads = 4;
+    const int rounds = 25;
+    QAtomicInt failures(0);
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (int t = 0; t < threads; ++t) {
+        DBHelp* db = (t % 2) ? up.get() : app.get();
+        workers.emplace_back(QThread::create([db, t, &failures] {
+            for (int i = 0; i < rounds; ++i) {
+                UploadFileInfo row;
+                row.fileName = QStringLiteral("f%1-%2").arg(t).arg(i);
+                row.filePath = "/tmp/" + row.fileName;
+                row.accessId = "user";
+                row.deviceId = QStringLiteral("dev%1").arg(t);
+                row.fileState = 2;
+                QList<UploadFileInfo> rows{row};
+                int count = 0;
+                QList<UploadFileInfo> page;
+                if (!db->addUploadFile(rows) || !db->getUploadFileTotalNum("user", row.deviceId, count)
+                    || count != i + 1 || !db->getUploadFileList(1, 1000, "user", row.deviceId, page)
+                    || page.size() != i + 1)
+                    failures.ref();
+            }
+        }));
+    }
+    for (auto& w : workers)
+        w->start();
+    // Meanwhile the GUI thread checks an existing link, as the link list does.
+    for (int i = 0; i < rounds; ++i)
+        QVERIFY(!app->existExtlink("user", "dev", "https://x/" + QString::number(i)));
+    for (auto& w : workers)
+        QVERIFY(w->wait(60000));
+
+    QCOMPARE(failures.loadRelaxed(), 0);
+    RawDb raw(m_path);
+    QCOMPARE(raw.count("qv_upload_file"), threads * rounds);
+
+    up.reset();
+    app.reset();
+    qInstallMessageHandler(g_previousHandler);
+    QVERIFY2(g_threadWarnings.isEmpty(), qPrintable(g_threadWarnings.join('\n')));
+    // Every connection the objects opened went with them.
+    QStringList after = QSqlDatabase::connectionNames();
+    for (const QString& n : before)
+        after.removeAll(n);
+    after = after.filter(QRegularExpression("^(?!raw-)"));
+    QVERIFY2(after.isEmpty(), qPrintable(after.join(',')));
+}
+
+QTEST_GUILESS_MAIN(TstDbSchema)
+#include "tst_dbschema.moc"
