@@ -18,7 +18,12 @@ bool proto::json_from_string(const std::string& text, Json::Value& out)
     std::string errors;
     Json::Value parsed;
     const char* begin = text.data();
-    if (!reader->parse(begin, begin + text.size(), &parsed, &errors)) {
+    try {
+        if (!reader->parse(begin, begin + text.size(), &parsed, &errors)) {
+            return false;
+        }
+    } catch (const std::exception&) {
+        // The reader throws on nesting deeper than its stack limit.
         return false;
     }
     out.swap(parsed);
