@@ -1,14 +1,13 @@
 #include "dbhelp.h"
 
+#include "utils/utils.h"
+
 #include <QtCore/QAtomicInteger>
-#include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
-#include <QtCore/QUuid>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
@@ -38,16 +37,7 @@ quint64 currentThreadSerial()
 
 qint64 nowMs()
 {
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
-QString appDataPath()
-{
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    if (!dir.endsWith('/'))
-        dir += '/';
-    return dir;
+    return Utils::nowMs();
 }
 
 // The file holds the user's queues and link data: owner-only access. A new
@@ -224,7 +214,7 @@ QString DBHelp::defaultFilePath()
         if (!g_defaultPath.isEmpty())
             return g_defaultPath;
     }
-    return appDataPath() + QLatin1String(kDbFileName);
+    return Utils::getAppDataPath() + QLatin1String(kDbFileName);
 }
 
 bool DBHelp::openOnThisThread(QSqlDatabase& db)
@@ -550,7 +540,7 @@ bool DBHelp::insertUploadRows(QSqlDatabase& db, const QList<UploadFileInfo>& fil
 {
     for (UploadFileInfo info : files) {
         info.createTime = nowMs();
-        info.uId = QUuid::createUuid().toString(QUuid::Id128);
+        info.uId = Utils::getUUID();
         QSqlQuery q(db);
         q.prepare(QStringLiteral(
             "INSERT INTO qv_upload_file ( uId, name, filePath, accessId, deviceId, fileState, fileMd5, "
@@ -696,7 +686,7 @@ bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<Up
         UploadFileInfo r;
         r.fileName = entry.fileName();
         r.filePath = path;
-        r.fileSize = entry.size();
+        r.fileSize = entry.isSymLink() ? Utils::lnkSize(path) : entry.size();
         r.fileState = 2;
         r.isFolder = false;
         qDebug() << "getFolderSubFiles 1 - " << r.fileName << r.filePath << r.fileSize;

@@ -318,17 +318,26 @@ void TstDbSchema::fileIsOwnerOnly()
 
 void TstDbSchema::defaultPathCanBeRedirected()
 {
-    DBHelp::setDefaultFilePath(m_path);
+    // By default the file lies directly in the application-data folder.
+    const QString dataDir = m_dir->filePath("appdata");
+    qputenv("ZR_DATA_DIR", QFile::encodeName(dataDir));
+    QCOMPARE(DBHelp::defaultFilePath(), dataDir + "/quorvella.db");
     {
         DBHelp db(nullptr);
         QVERIFY(db.isInitDB());
-        QCOMPARE(db.filePath(), m_path);
         QCOMPARE(db.connectionBaseName(), QString("db"));
     }
+    QVERIFY(QFile::exists(dataDir + "/quorvella.db"));
+
+    DBHelp::setDefaultFilePath(m_path);
+    {
+        DBHelp db(2, nullptr);
+        QVERIFY(db.isInitDB());
+        QCOMPARE(db.filePath(), m_path);
+    }
     DBHelp::setDefaultFilePath(QString());
-    QVERIFY(DBHelp::defaultFilePath().endsWith("/quorvella.db"));
-    QVERIFY(DBHelp::defaultFilePath() != m_path);
-    QVERIFY(QFile::exists(m_path));
+    QCOMPARE(DBHelp::defaultFilePath(), dataDir + "/quorvella.db");
+    qunsetenv("ZR_DATA_DIR");
 }
 
 // The application's "db" object and an "up" object are used from several
