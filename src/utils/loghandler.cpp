@@ -1,0 +1,178 @@
+#include "loghandler.h"
+
+#include "utils.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+QFile LogHandler::m_log;
+QString LogHandler::m_logname;
+QReadWriteLock LogHandler::m_loglock(QReadWriteLock::NonRecursive);
+
+namespace {
+std::atomic<qint64> g_maxFileSize{LogHandler::kMaxFileSize};
+
+std::function<QDateTime()>& clockFn()
+{
+    static std::function<QDateTime()> fn;
+    return fn;
+}
+
+const char* formatFor(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg: return "\n\n%s Debug:(%.*s:%u, %s)- %s\n";
+    case QtInfoMsg: return "\n\n%s Info :(%.*s:%u, %s)- %s\n";
+    case QtWarningMsg: return "\n\n%s Warn :(%.*s:%u, %s)- %s\n";
+    case QtCriticalMsg: return "\n\n%s Crit :(%.*s:%u, %s)- %s\n";
+    case QtFatalMsg: return "\n\n%s Fatal:(%.*s:%u, %s)- %s\n";
+    }
+    return nullptr;
+}
+} // namespace
+
+QDateTime LogHandler::now()
+{
+    const auto& fn = clockFn();
+    return fn ? fn() : QDateTime::currentDateTime();
+}
+
+void LogHandler::setMaxFileSize(qint64 bytes)
+{
+    g_maxFileSize = bytes;
+}
+
+void LogHandler::setClock(std::function<QDateTime()> clock)
+{
+    QWriteLocker lock(&m_loglock);
+    clockFn() = std::move(clock);
+}
+
+void LogHandler::closeLog()
+{
+    QWriteLocker lock(&m_loglock);
+    if (m_log.isOpen())
+        m_log.close();
+    m_logname.clear();
+}
+
+QString LogHandler::currentLogName()
+{
+    QReadLocker lock(&m_loglock);
+    return m_logname;
+}
+
+bool LogHandler::openLog()
+{
+    if (m_log.isOpen())
+        m_log.close();
+    // Owner-only from the first byte on.
+    const QByteArray native = QFile::encodeName(m_logname);
+    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        m_log.setFileName(m_logname);
+        return false;
+    }
+    if (!m_log.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+void LogHandler::logging()
+{
+    loggingRemove();
+    QString name;
+    {
+        QWriteLocker lock(&m_loglock);
+        m_logname = Utils::getLogname(now());
+        name = m_logname;
+    }
+    qDebug() << "ZandorilSdk::logging - logfile: " << name;
+    {
+        QWriteLocker lock(&m_loglock);
+        if (!openLog()) {
+            std::printf("%d, %s", static_cast<int>(m_log.error()), qPrintable(m_log.errorString()));
+            std::fflush(stdout);
+        }
+    }
+    qInstallMessageHandler(&LogHandler::messageOutput);
+}
+
+void LogHandler::loggingRemove()
+{
+    const QDir dir(Utils::getAppLogPath());
+    static const QRegularExpression pattern(QStringLiteral("^zr_(.*)_log.txt$"));
+    const QDate today = QDate::currentDate();
+    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        const auto match = pattern.match(name);
+        if (!match.hasMatch()) {
+            QFile::remove(dir.filePath(name));
+            continue;
+        }
+        const QDateTime started =
+            QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_hh_mm_ss"));
+        if (!started.isValid())
+            continue;
+        if (started.date().daysTo(today) >= 3)
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+QByteArray LogHandler::formatRecord(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const char* format = formatFor(type);
+    if (!format)
+        return QByteArray();
+    const QByteArray time =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8();
+    QByteArray file("unknow");
+    if (context.file && *context.file)
+        file = QFileInfo(QString::fromUtf8(context.file)).fileName().toUtf8();
+    const char* function = context.function ? context.function : "";
+    const QByteArray text = message.toUtf8();
+    const int length = std::snprintf(nullptr, 0, format, time.constData(), file.size(), file.constData(),
+                                     static_cast<unsigned>(context.line), function, text.constData());
+    if (length <= 0)
+        return QByteArray();
+    QByteArray record(length + 1, '\0');
+    std::snprintf(record.data(), record.size(), format, time.constData(), file.size(), file.constData(),
+                  static_cast<unsigned>(context.line), function, text.constData());
+    record.chop(1);
+    return record;
+}
+
+void LogHandler::messageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QByteArray record = formatRecord(type, context, message);
+
+    QWriteLocker lock(&m_loglock);
+    if (!m_log.isOpen()) {
+        if (m_logname.isEmpty() || !openLog()) {
+            std::fwrite(record.constData(), 1, record.size(), stderr);
+            return;
+        }
+    }
+    if (m_log.size() >= g_maxFileSize.load()) {
+        m_log.close();
+        m_logname = Utils::getLogname(now());
+        if (!openLog()) {
+            std::printf("ZandorilSdk::messageOutput - %d, %s", static_cast<int>(m_log.error()),
+                        qPrintable(m_log.errorString()));
+            std::fflush(stdout);
+            return;
+        }
+    }
+    std::fwrite(record.constData(), 1, record.size(), stderr);
+    m_log.write(record);
+    m_log.flush();
+}

@@ -1,0 +1,389 @@
+#include "models/user/cconfig.h"
+#include "utils/memorycredentialstore.h"
+#include "utils/utils.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+// Every test runs on a fresh data folder and a fresh in-memory keychain.
+class TstConfig : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MemoryCredentialStore> m_store;
+
+    QString iniPath() const { return m_dir->path() + "/config.ini"; }
+
+    QByteArray fileText() const
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Value of key in [group] as the file holds it ("<missing>" when absent).
+    QString fileValue(const QString& group, const QString& key) const
+    {
+        QString current;
+        const QList<QByteArray> lines = fileText().split('\n');
+        for (const QByteArray& raw : lines) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (line.startsWith('[') && line.endsWith(']')) {
+                current = line.mid(1, line.size() - 2);
+                continue;
+            }
+            const int eq = line.indexOf('=');
+            if (eq > 0 && current == group && line.left(eq) == key) {
+                QString value = line.mid(eq + 1);
+                // The settings layer quotes values holding "=" and the like.
+                if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                    value = value.mid(1, value.size() - 2);
+                return value;
+            }
+        }
+        return QStringLiteral("<missing>");
+    }
+
+    void writeIni(const QByteArray& text)
+    {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+
+    static QString sha1Lower(const QString& text)
+    {
+        return QCryptographicHash::hash(text.toLocal8Bit(), QCryptographicHash::Sha1).toHex();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        qputenv("ZR_DATA_DIR", m_dir->path().toUtf8());
+        qunsetenv("ZR_SERVICE_URL");
+        qunsetenv("ZR_SERVICE_WSURL");
+        m_store = std::make_unique<MemoryCredentialStore>();
+        CredentialStore::setInstance(m_store.get());
+    }
+    void cleanup()
+    {
+        CredentialStore::setInstance(nullptr);
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void firstStartWritesModeAndKey()
+    {
+        QVERIFY(!QFile::exists(iniPath()));
+        {
+            CConfig config;
+            QCOMPARE(CConfig::filePath(), Utils::getAppDataPath() + "config.ini");
+            QCOMPARE(config.appMode(), 2);
+            const QString key = config.deviceUUID();
+            QVERIFY2(QRegularExpression("^[0-9a-f]{32}$").match(key).hasMatch(), qPrintable(key));
+            config.sync();
+            QCOMPARE(fileValue("Environment", "App"), QString("2"));
+            QCOMPARE(fileValue("Environment", "DeviceUUID"), key);
+            // Made once: a second store on the same file gives the same key.
+            CConfig other;
+            QCOMPARE(other.deviceUUID(), key);
+        }
+        QCOMPARE(QFile::permissions(iniPath()) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void deviceKeyIsRandomPerInstallation()
+    {
+        QString first;
+        {
+            CConfig config;
+            first = config.deviceUUID();
+        }
+        cleanup();
+        init();
+        CConfig config;
+        QVERIFY(config.deviceUUID() != first);
+    }
+
+    void existingFileNarrowedToOwner()
+    {
+        writeIni("[Environment]\nApp=1\n");
+        QVERIFY(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        CConfig config;
+        config.setAppLanguage("en");
+        config.sync();
+        QCOMPARE(QFile::permissions(iniPath()) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(config.appMode(), 1);
+    }
+
+    void appMode_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("test set stays") << QByteArray("1") << 1 << "1";
+        QTest::newRow("zero becomes 2") << QByteArray("0") << 2 << "2";
+        QTest::newRow("text becomes 2") << QByteArray("abc") << 2 << "2";
+        QTest::newRow("other value kept") << QByteArray("3") << 3 << "3";
+        QTest::newRow("empty becomes 2") << QByteArray("") << 2 << "2";
+    }
+    void appMode()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, mode);
+        QFETCH(QString, after);
+        writeIni("[Environment]\nApp=" + stored + "\n");
+        CConfig config;
+        QCOMPARE(config.appMode(), mode);
+        config.sync();
+        QCOMPARE(fileValue("Environment", "App"), after);
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("Lang") << "Environment" << "Lang" << "zh_CN";
+        QTest::newRow("DownPath") << "Environment" << "DownPath" << "/home/u/Downloads";
+        QTest::newRow("DefaultPath") << "Environment" << "DefaultPath" << "2";
+        QTest::newRow("Check") << "Environment" << "Check" << "30";
+        QTest::newRow("DeviceUUID") << "Environment" << "DeviceUUID" << "0123abcd";
+        QTest::newRow("FileSort") << "QuorVella" << "FileSort" << "name";
+        QTest::newRow("NewTips") << "QuorVella" << "NewTips" << "eyJhIjp0cnVlfQ==";
+        QTest::newRow("IsReadLocalCountInfo") << "QuorVella" << "IsReadLocalCountInfo" << "true";
+        QTest::newRow("lastIp") << "QuorVella" << "lastIp" << "192.168.1.9";
+        QTest::newRow("lastDevId") << "QuorVella" << "lastDevId" << "dev42";
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        CConfig config;
+        QString back;
+        if (key == "Lang") {
+            config.setAppLanguage(value);
+            back = config.appLanguage();
+        } else if (key == "DownPath") {
+            config.setDownloadPath(value);
+            back = config.downloadPath();
+        } else if (key == "DefaultPath") {
+            config.setDefaultPath(value.toInt());
+            back = QString::number(config.defaultPath());
+        } else if (key == "Check") {
+            config.setCheckInterval(value.toInt());
+            back = QString::number(config.checkInterval());
+        } else if (key == "DeviceUUID") {
+            config.setDeviceUUID(value);
+            back = config.deviceUUID();
+        } else if (key == "FileSort") {
+            config.setFileSort(value);
+            back = config.fileSort();
+        } else if (key == "NewTips") {
+            config.setNewTips(value);
+            back = config.NewTips();
+        } else if (key == "IsReadLocalCountInfo") {
+            config.setIsReadLocalAcountInfo(true);
+            back = config.isReadLocalAcountInfo() ? "true" : "false";
+        } else if (key == "lastIp") {
+            config.saveLastDevice(value, "other");
+            back = config.lastIp();
+        } else if (key == "lastDevId") {
+            config.saveLastDevice("10.0.0.1", value);
+            back = config.lastDevId();
+        }
+        QCOMPARE(back, value);
+        config.sync();
+        QCOMPARE(fileValue(group, key), value);
+    }
+
+    void missingValuesReadEmpty()
+    {
+        writeIni("[Environment]\nDefaultPath=notanumber\n");
+        CConfig config;
+        QCOMPARE(config.defaultPath(), 0);
+        QCOMPARE(config.checkInterval(), 0);
+        QCOMPARE(config.appLanguage(), QString());
+        QCOMPARE(config.downloadPath(), QString());
+        QVERIFY(!config.isReadLocalAcountInfo());
+        QCOMPARE(config.MenuType(), QString());
+        QCOMPARE(config.account(), QString());
+        QCOMPARE(config.passwordShow(), QString());
+    }
+
+    void menuTypeStoredAsBase64()
+    {
+        const QString menu = QString::fromUtf8("列表 view=grid");
+        CConfig config;
+        config.setMenuType(menu);
+        QCOMPARE(config.MenuType(), menu);
+        config.sync();
+        const QString stored = fileValue("QuorVella", "MenuType");
+        QVERIFY2(QRegularExpression("^[A-Za-z0-9+/=]+$").match(stored).hasMatch(), qPrintable(stored));
+        QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(stored.toLatin1())), menu);
+    }
+
+    void storesShareValues()
+    {
+        CConfig app;
+        CConfig login;
+        app.setAppLanguage("en");
+        QCOMPARE(login.appLanguage(), QString("en"));
+        login.saveAccount("user@example.com", "secret1");
+        QCOMPARE(app.account(), QString("user@example.com"));
+        QCOMPARE(app.passwordFull(), sha1Lower("secret1"));
+    }
+
+    void savingAccount()
+    {
+        CConfig config;
+        config.saveAccount("alice", QString());
+        QCOMPARE(config.account(), QString("alice"));
+        QCOMPARE(config.passwordShow(), QString());
+        QCOMPARE(config.passwordFull(), QString());
+
+        config.saveAccount("alice", "pa55word");
+        const QString hash = sha1Lower("pa55word");
+        QCOMPARE(hash.size(), 40);
+        QCOMPARE(config.passwordFull(), hash);
+        // The placeholder tells nothing about the secret.
+        const QString shown = config.passwordShow();
+        QCOMPARE(shown, CConfig::kPasswordPlaceholder);
+        QVERIFY(!hash.contains(shown));
+
+        // The form sends its placeholder back unchanged: the hash stays.
+        config.saveAccount("alice", shown);
+        QCOMPARE(config.passwordFull(), hash);
+        // The first characters of the hash are just another password now.
+        config.saveAccount("alice", hash.left(6));
+        QCOMPARE(config.passwordFull(), sha1Lower(hash.left(6)));
+        config.saveAccount("alice", "other");
+        QCOMPARE(config.passwordFull(), sha1Lower("other"));
+        // Clearing the password forgets it.
+        config.saveAccount("alice", QString());
+        QCOMPARE(config.passwordFull(), QString());
+        QVERIFY(!m_store->contains("QuorVella/password"));
+
+        config.saveAccount("alice", "pa55word");
+        config.sync();
+        const QByteArray text = fileText();
+        QVERIFY2(!text.contains(hash.toLatin1()), text.constData());
+        QCOMPARE(fileValue("QuorVella", "password"), QString("<missing>"));
+        QCOMPARE(fileValue("QuorVella", "account"), QString("alice"));
+    }
+
+    void noKeychainRemembersNothing()
+    {
+        m_store->setAvailable(false);
+        CConfig config;
+        QVERIFY(!config.canRememberPassword());
+        config.saveAccount("bob", "hunter2");
+        QCOMPARE(config.account(), QString("bob"));
+        QCOMPARE(config.passwordShow(), QString());
+        QCOMPARE(config.passwordFull(), QString());
+        config.sync();
+        QVERIFY(!fileText().contains(sha1Lower("hunter2").toLatin1()));
+    }
+
+    void oldPasswordMigrates_data()
+    {
+        QTest::addColumn<bool>("keychain");
+        QTest::newRow("keychain answers") << true;
+        QTest::newRow("no keychain") << false;
+    }
+    void oldPasswordMigrates()
+    {
+        QFETCH(bool, keychain);
+        const QString hash = sha1Lower("legacy");
+        writeIni("[Environment]\nApp=1\n\n[QuorVella]\naccount=carol\npassword=" + hash.toLatin1() + "\n");
+        m_store->setAvailable(keychain);
+        CConfig config;
+        // The file has lost the secret at once, whatever the keychain said.
+        QCOMPARE(fileValue("QuorVella", "password"), QString("<missing>"));
+        QVERIFY(!fileText().contains(hash.toLatin1()));
+        QCOMPARE(config.account(), QString("carol"));
+        QCOMPARE(config.appMode(), 1);
+        QCOMPARE(config.passwordFull(), keychain ? hash : QString());
+        QCOMPARE(config.passwordShow(), keychain ? CConfig::kPasswordPlaceholder : QString());
+        m_store->setAvailable(true);
+        QCOMPARE(m_store->contains("QuorVella/password"), keychain);
+        // A second store finds nothing left to move and keeps the migrated value.
+        CConfig again;
+        QCOMPARE(again.passwordFull(), keychain ? hash : QString());
+    }
+
+    void serviceSettings_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QByteArray>("envUrl");
+        QTest::addColumn<QByteArray>("envWs");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("ws");
+        QTest::newRow("prod defaults") << QByteArray() << QByteArray() << QByteArray() << 2
+                                       << QString(CConfig::kDefaultProdServiceUrl)
+                                       << QString(CConfig::kDefaultProdServiceWsUrl);
+        QTest::newRow("test defaults") << QByteArray() << QByteArray() << QByteArray() << 1
+                                       << QString(CConfig::kDefaultTestServiceUrl)
+                                       << QString(CConfig::kDefaultTestServiceWsUrl);
+        QTest::newRow("env for test set") << QByteArray() << QByteArray("127.0.0.1:4431")
+                                          << QByteArray("https://127.0.0.1:4431/push") << 1 << "127.0.0.1:4431"
+                                          << "https://127.0.0.1:4431/push";
+        QTest::newRow("env ignored for prod") << QByteArray() << QByteArray("127.0.0.1:4431")
+                                              << QByteArray("https://127.0.0.1:4431/push") << 2
+                                              << QString(CConfig::kDefaultProdServiceUrl)
+                                              << QString(CConfig::kDefaultProdServiceWsUrl);
+        QTest::newRow("stored beats env")
+            << QByteArray("TestServiceUrl=10.1.1.1:80\nTestServiceWsUrl=ws://10.1.1.1:81/ws\n")
+            << QByteArray("127.0.0.1:4431") << QByteArray("https://127.0.0.1:4431/push") << 1 << "10.1.1.1:80"
+            << "ws://10.1.1.1:81/ws";
+        QTest::newRow("stored prod") << QByteArray("ServiceUrl=svc.example:8443\nServiceWsUrl=ws://svc.example/ws\n")
+                                     << QByteArray() << QByteArray() << 2 << "svc.example:8443"
+                                     << "ws://svc.example/ws";
+    }
+    void serviceSettings()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QByteArray, envUrl);
+        QFETCH(QByteArray, envWs);
+        QFETCH(int, mode);
+        QFETCH(QString, url);
+        QFETCH(QString, ws);
+        writeIni("[Environment]\n" + ini);
+        if (!envUrl.isEmpty())
+            qputenv("ZR_SERVICE_URL", envUrl);
+        if (!envWs.isEmpty())
+            qputenv("ZR_SERVICE_WSURL", envWs);
+        CConfig config;
+        QCOMPARE(config.serviceUrl(mode), url);
+        QCOMPARE(config.serviceWsUrl(mode), ws);
+    }
+
+    void appIdAndKey()
+    {
+        {
+            CConfig config;
+            QCOMPARE(config.appId(), QString(CConfig::kDefaultAppId));
+            QCOMPARE(config.appKey(), QString(CConfig::kDefaultAppKey));
+            QVERIFY(QRegularExpression("^[0-9A-F]{32}$").match(config.appId()).hasMatch());
+            QVERIFY(QRegularExpression("^[0-9A-F]{32}$").match(config.appKey()).hasMatch());
+        }
+        cleanup();
+        init();
+        writeIni("[Environment]\nAppId=AAAA\nAppKey=BBBB\n");
+        CConfig config;
+        QCOMPARE(config.appId(), QString("AAAA"));
+        QCOMPARE(config.appKey(), QString("BBBB"));
+    }
+};
+
+QTEST_MAIN(TstConfig)
+#include "tst_config.moc"

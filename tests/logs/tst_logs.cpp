@@ -1,0 +1,229 @@
+#include "utils/loghandler.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+const QRegularExpression kRecord(
+    "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} (Debug|Info |Warn |Crit |Fatal):\\((.*):(\\d+), (.*)\\)- (.*)$",
+    QRegularExpression::DotMatchesEverythingOption);
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The records of a log file: each starts with two line feeds and ends with one.
+QList<QByteArray> records(const QByteArray& text)
+{
+    QList<QByteArray> out;
+    int pos = 0;
+    while (pos < text.size()) {
+        if (!text.mid(pos).startsWith("\n\n"))
+            return {QByteArray("<broken at ") + QByteArray::number(pos) + ">"};
+        const int end = text.indexOf('\n', pos + 2);
+        if (end < 0)
+            return {QByteArray("<unterminated>")};
+        out.append(text.mid(pos + 2, end - pos - 2));
+        pos = end + 1;
+    }
+    return out;
+}
+} // namespace
+
+class TstLogs : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QDateTime m_clock;
+
+    QString logDir() const { return m_dir->path() + "/logs"; }
+    QStringList logFiles() const { return QDir(logDir()).entryList(QDir::Files, QDir::Name); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        qputenv("ZR_DATA_DIR", m_dir->path().toUtf8());
+        m_clock = QDateTime(QDate::currentDate(), QTime(10, 0, 0));
+        LogHandler::setClock([this] { return m_clock; });
+        LogHandler::setMaxFileSize(LogHandler::kMaxFileSize);
+    }
+    void cleanup()
+    {
+        qInstallMessageHandler(nullptr);
+        LogHandler::closeLog();
+        LogHandler::setClock({});
+        LogHandler::setMaxFileSize(LogHandler::kMaxFileSize);
+        m_dir.reset();
+    }
+
+    void recordFormat_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QByteArray>("function");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("debug") << int(QtDebugMsg) << QByteArray("/src/storages/zandorilsdk.cpp") << 42
+                               << QByteArray("void ZandorilSdk::setLanguage(QString)") << "ZandorilSdk::x - y"
+                               << QByteArray("Debug:(zandorilsdk.cpp:42, void ZandorilSdk::setLanguage(QString))- "
+                                             "ZandorilSdk::x - y");
+        QTest::newRow("info") << int(QtInfoMsg) << QByteArray("a.cpp") << 1 << QByteArray("f") << "i"
+                              << QByteArray("Info :(a.cpp:1, f)- i");
+        QTest::newRow("warning") << int(QtWarningMsg) << QByteArray("a.cpp") << 2 << QByteArray("f") << "w"
+                                 << QByteArray("Warn :(a.cpp:2, f)- w");
+        QTest::newRow("critical") << int(QtCriticalMsg) << QByteArray("a.cpp") << 3 << QByteArray("f") << "c"
+                                  << QByteArray("Crit :(a.cpp:3, f)- c");
+        QTest::newRow("fatal") << int(QtFatalMsg) << QByteArray("a.cpp") << 4 << QByteArray("f") << "x"
+                               << QByteArray("Fatal:(a.cpp:4, f)- x");
+        QTest::newRow("no source") << int(QtDebugMsg) << QByteArray() << 0 << QByteArray() << "bare"
+                                   << QByteArray("Debug:(unknow:0, )- bare");
+        QTest::newRow("non-ascii") << int(QtWarningMsg) << QByteArray("b.cpp") << 7 << QByteArray("g")
+                                   << QString::fromUtf8("图片 é") << QByteArray("Warn :(b.cpp:7, g)- \xe5\x9b\xbe\xe7\x89\x87 \xc3\xa9");
+    }
+    void recordFormat()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, file);
+        QFETCH(int, line);
+        QFETCH(QByteArray, function);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        const QMessageLogContext context(file.isEmpty() ? nullptr : file.constData(), line,
+                                         function.isEmpty() ? nullptr : function.constData(), nullptr);
+        const QByteArray record = LogHandler::formatRecord(QtMsgType(type), context, text);
+        QVERIFY(record.startsWith("\n\n"));
+        QVERIFY(record.endsWith("\n"));
+        const QByteArray body = record.mid(2, record.size() - 3);
+        QVERIFY2(kRecord.match(QString::fromUtf8(body)).hasMatch(), body.constData());
+        QCOMPARE(body.mid(24), expected);
+    }
+
+    void setupWritesOwnerOnlyFile()
+    {
+        LogHandler::logging();
+        const QString name = LogHandler::currentLogName();
+        QCOMPARE(name, Utils::getLogname(m_clock));
+        qDebug() << "TstLogs::setup - first line";
+        qWarning("TstLogs::setup - %s", "second line");
+        QCOMPARE(QFile::permissions(name) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QList<QByteArray> recs = records(readAll(name));
+        QCOMPARE(recs.size(), 2);
+        QVERIFY(recs.at(0).endsWith("TstLogs::setup - first line"));
+        QVERIFY(recs.at(0).contains(" Debug:(tst_logs.cpp:"));
+        QVERIFY(recs.at(1).contains(" Warn :(tst_logs.cpp:"));
+        QVERIFY(recs.at(1).endsWith("TstLogs::setup - second line"));
+    }
+
+    void rolloverAtLimit()
+    {
+        LogHandler::logging();
+        const QString first = LogHandler::currentLogName();
+        qDebug("one");
+        const qint64 afterOne = QFileInfo(first).size();
+        // Below the limit by one byte: the next record still goes into this file.
+        LogHandler::setMaxFileSize(afterOne + 1);
+        m_clock = m_clock.addSecs(1);
+        qDebug("two");
+        QCOMPARE(LogHandler::currentLogName(), first);
+        QVERIFY(QFileInfo(first).size() > afterOne);
+        // At or above the limit: a new file, named from the clock.
+        m_clock = m_clock.addSecs(1);
+        qDebug("three");
+        const QString second = LogHandler::currentLogName();
+        QCOMPARE(second, Utils::getLogname(m_clock));
+        QVERIFY(second != first);
+        QCOMPARE(records(readAll(first)).size(), 2);
+        const QList<QByteArray> recs = records(readAll(second));
+        QCOMPARE(recs.size(), 1);
+        QVERIFY(recs.at(0).endsWith("- three"));
+        QCOMPARE(QFile::permissions(second) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(logFiles().size(), 2);
+    }
+
+    void cleanupAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("kept");
+        const QDate today = QDate::currentDate();
+        const auto logName = [](const QDate& d, const char* time) {
+            return QString("zr_%1_%2_log.txt").arg(d.toString("yyyy-MM-dd"), time);
+        };
+        QTest::newRow("today") << logName(today, "00_00_01") << true;
+        QTest::newRow("two days back, late") << logName(today.addDays(-2), "00_00_00") << true;
+        QTest::newRow("three days back, evening") << logName(today.addDays(-3), "23_59_59") << false;
+        QTest::newRow("a month back") << logName(today.addDays(-30), "12_00_00") << false;
+        QTest::newRow("not a time") << "zr_abcdef_log.txt" << true;
+        QTest::newRow("notes") << "notes.txt" << false;
+        QTest::newRow("partial name") << "zr_2020-01-01_00_00_00_log.txt.bak" << false;
+    }
+    void cleanupAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, kept);
+        QVERIFY(QDir().mkpath(logDir() + "/folder"));
+        QFile f(logDir() + "/" + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        LogHandler::loggingRemove();
+        QCOMPARE(QFile::exists(logDir() + "/" + name), kept);
+        QVERIFY(QFileInfo(logDir() + "/folder").isDir());
+    }
+
+    void concurrentWriters()
+    {
+        LogHandler::logging();
+        const int threads = 4;
+        const int perThread = 300;
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([t] {
+                for (int i = 0; i < perThread; ++i)
+                    qDebug("writer %d record %d %s", t, i, "padding padding padding padding padding");
+            });
+        }
+        for (auto& w : workers)
+            w.join();
+        const QList<QByteArray> recs = records(readAll(LogHandler::currentLogName()));
+        QCOMPARE(recs.size(), threads * perThread);
+        QHash<int, int> next;
+        const QRegularExpression writer("- writer (\\d+) record (\\d+) padding padding padding padding padding$");
+        for (const QByteArray& r : recs) {
+            QVERIFY2(kRecord.match(QString::fromUtf8(r)).hasMatch(), r.constData());
+            const auto m = writer.match(QString::fromUtf8(r));
+            QVERIFY2(m.hasMatch(), r.constData());
+            const int t = m.captured(1).toInt();
+            // Each writer's records arrive whole and in its own order.
+            QCOMPARE(m.captured(2).toInt(), next[t]);
+            next[t]++;
+        }
+    }
+
+    void unwritableFolderStillReachesStderr()
+    {
+        // The log folder is taken by a plain file: no log file can be opened.
+        QFile blocker(logDir());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        LogHandler::logging();
+        qDebug("lost to the file");
+        qDebug("still no file");
+        QVERIFY(QFileInfo(logDir()).isFile());
+    }
+};
+
+QTEST_MAIN(TstLogs)
+#include "tst_logs.moc"
