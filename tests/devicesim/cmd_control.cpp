@@ -3,8 +3,6 @@
 
 #include "dropconn.h"
 
-#include <thread>
-
 namespace sim {
 
 namespace {
@@ -142,12 +140,9 @@ void registerControlCommands(Registry& r)
     });
     r.control("shutdown", [](Context& ctx) {
         ctx.ok();
-        // Shut down a moment later, so that this reply still goes out.
-        SimState* state = &ctx.state;
-        std::thread([state] {
-            state->sleepFor(100);
-            state->requestShutdown();
-        }).detach();
+        // The main thread gives this reply a moment to go out before it stops.
+        ctx.state.shutdownGraceMs = 100;
+        ctx.state.requestShutdown();
     });
 }
 

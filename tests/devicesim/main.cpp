@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -200,6 +201,8 @@ int main(int argc, char** argv)
     }
 
     state.waitForShutdown();
+    if (state.shutdownGraceMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.shutdownGraceMs.load()));
     server.stop();
     pthread_kill(signalThread.native_handle(), SIGTERM);   // ends its sigwait if it is still waiting
     signalThread.join();

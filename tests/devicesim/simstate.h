@@ -98,6 +98,7 @@ public:
     fs::path stateRoot;
     std::string accessId = "zr-user-0001";   // the cloud account bound to every device
     int pollHoldMs = 25000;
+    std::atomic<int> shutdownGraceMs{0};   // wait before stopping the servers
     std::vector<std::unique_ptr<SimDevice>> devices;
 
     SimDevice* device(const std::string& id) const;

@@ -386,6 +386,7 @@ private slots:
         QTest::newRow("missing path") << "path=%2Fnone.bin" << true << 404 << 404;
         QTest::newRow("path leaving the folder") << "path=%2F..%2F..%2Ftls%2Fserver.key" << true << 404 << 404;
         QTest::newRow("folder instead of file") << "path=%2F" << true << 404 << 404;
+        QTest::newRow("link leading out of the folder") << "path=%2Fkey.lnk" << true << 404 << 404;
         QTest::newRow("no token") << "path=%2Fa.bin" << false << 200 << 20403;
         QTest::newRow("unknown share") << "path=%2Fa.bin&shareId=zz&code=1" << true << 403 << 2201;
     }
@@ -397,6 +398,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(int, expectedCode);
         QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("a.bin"), "abc"));
+        QFile::link(m_sim.rootPath() + QStringLiteral("/tls/server.key"), m_sim.deviceRoot(0) + QStringLiteral("/key.lnk"));
         const Reply r = get(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/file?") + query,
                             withToken ? m_token : QString());
         QCOMPARE(r.status, status);
