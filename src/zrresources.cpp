@@ -4,6 +4,7 @@
 
 static void initQml() { Q_INIT_RESOURCE(qml); }
 static void initI18n() { Q_INIT_RESOURCE(i18n); }
+static void initPictures() { Q_INIT_RESOURCE(zr_pictures); }
 
 void zrInitResources()
 {
@@ -13,4 +14,5 @@ void zrInitResources()
     done = true;
     initQml();
     initI18n();
+    initPictures();
 }

@@ -1,17 +1,222 @@
 #include "normalfiledownmanager.h"
 
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QThread>
+
+#include <netsdk/zandoril_network_sdk.h>
+
 #include "storages/zandoril.h"
+#include "utils/utils.h"
 
 NormalFileDownManager::NormalFileDownManager(QObject* parent)
-    : QObject(parent)
 {
+    Q_UNUSED(parent);
+    m_thread = new QThread();
+    moveToThread(m_thread);
+    m_thread->start();
+}
+
+NormalFileDownManager::~NormalFileDownManager()
+{
+    m_thread->quit();
+    m_thread->wait();
+    m_thread->deleteLater();
+    m_thread = nullptr;
+    // The thread has ended: nothing else touches the state now.
+    onStop();
 }
 
 bool NormalFileDownManager::init(Zandoril* zr)
 {
     if (!zr)
         return false;
-    m_zr = zr;
     m_sdk = zr->networkSdk();
+    connect(this, &NormalFileDownManager::sStart, this, &NormalFileDownManager::onStart);
+    connect(this, &NormalFileDownManager::sStop, this, &NormalFileDownManager::onStop);
+    connect(this, &NormalFileDownManager::sDownFinish, this, &NormalFileDownManager::onDownFinish);
+    connect(this, &NormalFileDownManager::sDownError, this, &NormalFileDownManager::onDownError);
+    m_headPath = Utils::getAppDataPath() + "headImg";
+    m_tmpPath = Utils::getAppDataPath() + "tmp";
+    QDir().mkpath(m_headPath);
+    QDir().mkpath(m_tmpPath);
     return true;
+}
+
+bool NormalFileDownManager::addDwonFile(QString url)
+{
+    if (url.isEmpty() || !url.contains("http"))
+        return false;
+    QMutexLocker lock(&m_mutex);
+    m_queue.append(url);
+    // The flag is set here, under the lock, so that two quick additions
+    // never start a second fetch.
+    if (!m_running) {
+        m_running = true;
+        lock.unlock();
+        start();
+    }
+    return true;
+}
+
+bool NormalFileDownManager::addDwonFiles(QList<QString> urls)
+{
+    QMutexLocker lock(&m_mutex);
+    m_queue.append(urls);
+    if (!m_running) {
+        m_running = true;
+        lock.unlock();
+        start();
+    }
+    return true;
+}
+
+void NormalFileDownManager::start()
+{
+    emit sStart();
+}
+
+void NormalFileDownManager::stop()
+{
+    emit sStop();
+}
+
+QString NormalFileDownManager::fileNameOf(const QString& url)
+{
+    // Named by a hash: the address never becomes part of a path.
+    return Utils::stringMd5(url) + ".jpg";
+}
+
+bool NormalFileDownManager::exitsFile(QString url, QString& path)
+{
+    m_curFileName = fileNameOf(url);
+    const QString p = m_headPath + "/" + m_curFileName;
+    if (!QFile::exists(p))
+        return false;
+    path = p;
+    return true;
+}
+
+void NormalFileDownManager::onStart()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_running = true;
+    }
+    next();
+}
+
+void NormalFileDownManager::next()
+{
+    for (;;) {
+        QString url;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (!m_running)
+                return;
+            if (m_queue.isEmpty()) {
+                m_running = false;
+                return;
+            }
+            url = m_queue.takeFirst();
+        }
+        if (fetch(url))
+            return;
+    }
+}
+
+bool NormalFileDownManager::fetch(const QString& url)
+{
+    m_curUrl = url;
+    QString cached;
+    if (exitsFile(url, cached)) {
+        emit rDownFinish(url, cached, QImage(cached));
+        // The next address follows from the event loop, not by recursion.
+        QMetaObject::invokeMethod(this, &NormalFileDownManager::next, Qt::QueuedConnection);
+        return true;
+    }
+    if (!m_sdk)
+        return false;
+    const QString savePath = m_tmpPath + "/" + m_curFileName;
+    qDebug() << "NormalFileDownManager::fetch ---------savePath:" << savePath;
+    sdk::cores::model::down_file_info info;
+    info.type = 3;
+    info.url = url.toUtf8().toStdString();
+    info.path = std::string();
+    info.save_path = savePath.toUtf8().toStdString();
+    info.offset = 0;
+    QFile::remove(savePath);
+    m_task = m_sdk->http_download(info, this);
+    if (!m_task) {
+        qWarning() << "Error: ZandorilDownload::start() create upload task failed.";
+        return false;
+    }
+    if (!m_task->start()) {
+        releaseTask();
+        return false;
+    }
+    return true;
+}
+
+void NormalFileDownManager::releaseTask()
+{
+    if (m_task && m_sdk)
+        m_sdk->release_download(m_task);
+    m_task = nullptr;
+}
+
+void NormalFileDownManager::on_progress(long long total, long long done)
+{
+    qDebug() << "NormalFileDownManager::on_progress" << done << total;
+}
+
+void NormalFileDownManager::on_status(int status, const std::string& msg, int errCode)
+{
+    Q_UNUSED(errCode);
+    qDebug() << "NormalFileDownManager::on_status" << status;
+    if (status == sdk::cores::zandoril::DOWNLOAD_FINISHED)
+        emit sDownFinish();
+    else
+        emit sDownError(status, QString::fromStdString(msg));
+}
+
+void NormalFileDownManager::onDownFinish()
+{
+    if (!m_task)
+        return;   // stopped meanwhile
+    releaseTask();
+    const QString tmp = m_tmpPath + "/" + m_curFileName;
+    const QString head = m_headPath + "/" + m_curFileName;
+    QFile::remove(head);
+    if (QFile::rename(tmp, head)) {
+        emit rDownFinish(m_curUrl, head, QImage(head));
+    } else {
+        qWarning() << "NormalFileDownManager::onDownFinish: move file fail" << tmp << head;
+        emit rDownFinish(m_curUrl, tmp, QImage(tmp));
+    }
+    next();
+}
+
+void NormalFileDownManager::onDownError(int code, QString msg)
+{
+    if (!m_task)
+        return;   // stopped meanwhile
+    releaseTask();
+    emit rDownError(m_curUrl, code, msg);
+    next();
+}
+
+void NormalFileDownManager::onStop()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_running = false;
+        m_queue.clear();
+    }
+    if (m_task) {
+        m_task->stop();
+        releaseTask();
+    }
 }

@@ -7,6 +7,7 @@
 #include "base/skbase64img.h"
 #include "base/skdashlineview.h"
 #include "base/skimage.h"
+#include "base/sknetworkimg.h"
 #include "base/skphoto.h"
 #include "base/skqrcodeimg.h"
 
@@ -72,7 +73,7 @@ void registerPaintItemTypes()
     regType<PaintItem>(uri, "PaintItem");
     regType<SKBase64Img>(uri, "SKBase64Img");
     regType<SKQRCodeImg>(uri, "SKQRCodeImg");
-    // SKNetworkImg
+    regType<SKNetworkImg>(uri, "SKNetworkImg");
     regType<SKImage>(uri, "SKImage");
     regType<SKPhoto>(uri, "SKPhoto");
     regType<SKDashLineView>(uri, "SKDashLineView");

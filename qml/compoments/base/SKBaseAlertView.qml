@@ -1,0 +1,104 @@
+import QtQuick 2.15
+import QtGraphicalEffects 1.15
+import Zandoril.Theme 1.0
+
+// Generic modal overlay: a dimmed layer over the window with a centred box
+// showing bodyArea.
+Rectangle {
+    id: root
+    anchors.fill: parent
+    color: Theme.maskColor
+    visible: isShow
+    opacity: 0
+
+    property bool isShow: false
+    property real content_width: 400
+    property real content_height: 300
+    property Component bodyArea: null
+    property alias bodyItem: bodyLoader.item
+    property var accepted: null
+    property var rejected: null
+    property string title: ""
+    property int fadeDuration: 200
+
+    signal showAction()
+    signal dissminsAction()
+
+    function show() {
+        fadeOut.stop()
+        showAction()
+        isShow = true
+        fadeIn.restart()
+    }
+    function dissmis() {
+        fadeIn.stop()
+        fadeOut.restart()
+    }
+
+    NumberAnimation {
+        id: fadeIn
+        target: root
+        property: "opacity"
+        to: 1
+        duration: root.fadeDuration
+    }
+    SequentialAnimation {
+        id: fadeOut
+        NumberAnimation {
+            target: root
+            property: "opacity"
+            to: 0
+            duration: root.fadeDuration
+        }
+        ScriptAction {
+            script: {
+                root.isShow = false
+                root.dissminsAction()
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel.accepted = true
+    }
+
+    DropShadow {
+        anchors.fill: box
+        source: box
+        horizontalOffset: 3
+        verticalOffset: 3
+        radius: 8
+        samples: 17
+        color: Qt.rgba(0, 0, 0, 0.15)
+    }
+
+    Rectangle {
+        id: box
+        width: root.content_width
+        height: root.content_height
+        anchors.centerIn: parent
+        radius: 8
+        color: Theme.colorWhite
+
+        Item {
+            id: bodyHolder
+            anchors.fill: parent
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: bodyHolder.width
+                    height: bodyHolder.height
+                    radius: box.radius
+                }
+            }
+            Loader {
+                id: bodyLoader
+                anchors.fill: parent
+                sourceComponent: root.bodyArea
+            }
+        }
+    }
+}

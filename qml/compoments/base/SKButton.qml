@@ -1,0 +1,48 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Theme 1.0
+
+// Blue or white push button that widens to fit its text.
+Button {
+    id: root
+    width: auto_mini_width
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.fontPixel
+    opacity: enabled ? 1 : 0.3
+    hoverEnabled: true
+
+    property bool isWhite: false
+    property real auto_mini_width: 65
+    property color clr_font: isWhite ? Theme.textColor : Theme.colorWhite
+    property color clr_backNormal: isWhite ? Theme.graylight : Theme.normalblue
+    property color clr_backPress: isWhite ? Theme.darkblue2 : Theme.darkblue
+    property color clr_boardNormal: isWhite ? Theme.borderColor : Theme.normalblue
+    property color clr_boardPress: isWhite ? Theme.themeColor : Theme.darkblue
+
+    FontMetrics {
+        id: metrics
+        font: root.font
+    }
+
+    function fitWidth() {
+        width = Math.max(metrics.tightBoundingRect(text).width + 25, auto_mini_width)
+    }
+    onTextChanged: fitWidth()
+    Component.onCompleted: fitWidth()
+
+    contentItem: Text {
+        text: root.text
+        textFormat: Text.PlainText
+        font: root.font
+        color: root.clr_font
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        radius: 5
+        border.width: 1
+        color: root.down ? root.clr_backPress : root.clr_backNormal
+        border.color: root.down ? root.clr_boardPress : root.clr_boardNormal
+    }
+}

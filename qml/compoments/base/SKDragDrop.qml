@@ -1,0 +1,100 @@
+import QtQuick 2.15
+import Zandoril.Theme 1.0
+import Zandoril.PaintItem 1.0
+
+// Drop area of a page: files dropped here are uploaded to jsonFolder, or,
+// on the device's root, to a destination the user picks first.
+DropArea {
+    id: root
+    z: 99
+
+    property var jsonFolder: undefined
+    property string main_title: qsTr("Drag and upload files to the %1").arg(targetName())
+    property string icon_url: "qrc:/compoments/base/Image/drag_drop_files@2x.png"
+    readonly property bool dragging: overlay.visible
+
+    function isRoot(folder) {
+        return folder === undefined || folder === null
+                || ((folder.serialNo === undefined || folder.serialNo === "")
+                    && (folder.fid === undefined || Number(folder.fid) === 0))
+    }
+    function targetName() {
+        if (isRoot(jsonFolder))
+            return qsTr("Quorvella")
+        if (jsonFolder.name === undefined || jsonFolder.name === "")
+            return qsTr("All")
+        return jsonFolder.name
+    }
+
+    onEntered: {
+        if (!drag.hasUrls) {
+            drag.accepted = false
+            return
+        }
+        overlay.visible = true
+    }
+    onExited: overlay.visible = false
+    onDropped: {
+        overlay.visible = false
+        if (!drop.hasUrls)
+            return
+        var urls = drop.urls
+        if (isRoot(jsonFolder)) {
+            if (typeof sg_uploadFiles === "function")
+                sg_uploadFiles(urls)
+        } else {
+            if (typeof sg_uploadFiles2 === "function")
+                sg_uploadFiles2(jsonFolder, urls)
+        }
+    }
+
+    Rectangle {
+        id: overlay
+        anchors.fill: parent
+        visible: false
+        color: Qt.rgba(1, 1, 1, 0.7)
+
+        SKDashLineView {
+            anchors.fill: parent
+            anchors.margins: 5
+            lineWidth: 2
+            lineColor: Theme.themeColor
+        }
+        Rectangle {
+            width: 261
+            height: 132
+            anchors.centerIn: parent
+            color: Qt.rgba(1, 1, 1, 0.8)
+            SKDashLineView {
+                anchors.fill: parent
+                lineColor: Theme.themeColor
+            }
+            Image {
+                id: icon
+                width: 41
+                height: 41
+                anchors.top: parent.top
+                anchors.topMargin: 20
+                anchors.horizontalCenter: parent.horizontalCenter
+                source: root.icon_url
+            }
+            Text {
+                anchors.top: icon.bottom
+                anchors.topMargin: 15
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 10
+                anchors.rightMargin: 10
+                text: root.main_title
+                textFormat: Text.PlainText
+                wrapMode: Text.WrapAnywhere
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontPixel
+                color: Theme.textColor
+            }
+        }
+    }
+}

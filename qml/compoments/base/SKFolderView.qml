@@ -1,0 +1,325 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtGraphicalEffects 1.15
+import Zandoril.Theme 1.0
+import Zandoril.Model 1.0
+import "Cell"
+
+// Destination-folder picker of a device page: storage roots at the left, the
+// folder tree of the chosen root at the right.
+Popup {
+    id: root
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    closePolicy: Popup.NoAutoClose
+
+    property string title: qsTr("Title")
+    property int dType: 0
+    property var accepted: null
+    property var rejected: null
+    property bool isClose: false
+    property var fileIds: []
+    property var groupInfo: undefined
+    property bool cellClick: false
+    property bool showLists: true
+
+    function getFileType(fType) {
+        var base = "qrc:/compoments/base/Image/cell/"
+        switch (fType) {
+        case 0: return base + "cell_disk@2x.png"
+        case 1: return base + "cell_usb@2x.png"
+        case 2: return base + "cell_sd@2x.png"
+        case 3: return base + "cell_samba@2x.png"
+        case 4: return base + "cell_tmp@2x.png"
+        case 5: return base + "cell_group@2x.png"
+        default: return base + "cell_folder@2x.png"
+        }
+    }
+
+    function show(tip, dataType, fIds) {
+        title = tip
+        dType = dataType === undefined ? 0 : dataType
+        fileIds = fIds === undefined ? [] : fIds
+        treeModel.clearData()
+        fatherModel.resetData()
+        newFolderBtn.visible = [0, 1, 2, 4].indexOf(dType) >= 0
+        open()
+        isClose = false
+        showLists = true
+    }
+    function dissmis() {
+        isClose = true
+        close()
+    }
+    function clearCallbacks() {
+        accepted = null
+        rejected = null
+    }
+    function confirm() {
+        var folder = treeModel.getSelectData()
+        var cb = accepted
+        dissmis()
+        clearCallbacks()
+        if (typeof cb === "function")
+            cb(folder)
+    }
+    function reject() {
+        var cb = rejected
+        dissmis()
+        clearCallbacks()
+        if (typeof cb === "function")
+            cb()
+    }
+    function showToast(level, message) {
+        if (level === 1)
+            toast.success(message)
+        else if (level === 2)
+            toast.error(message)
+        else
+            toast.info(message)
+    }
+
+    TreeFatherModel {
+        id: fatherModel
+        zr: zrTab.zrDevice
+        dataType: root.dType
+        groupInfo: root.groupInfo
+        onSelectChange: {
+            treeModel.diskInfo = item
+            treeModel.resetData(root.fileIds)
+        }
+        onSg_notifyStatus: root.showToast(level, message)
+        onSg_showLoading: {
+            boxLoad.show()
+        }
+        onSg_cancelLading: boxLoad.dissmis()
+        onSg_DefaultStateChange: {
+            if (dState === 0) {
+                boxEmpty.visible = false
+                root.showLists = true
+            } else {
+                boxEmpty.text = message
+                boxEmpty.visible = true
+                root.showLists = false
+            }
+        }
+    }
+    TreeModel {
+        id: treeModel
+        zr: zrTab.zrDevice
+        onSg_notifyStatus: root.showToast(level, message)
+        onSg_showLoading: treeLoad.show()
+        onSg_cancelLading: treeLoad.dissmis()
+        onSg_DefaultStateChange: {
+            if (dState === 0) {
+                treeEmpty.visible = false
+            } else {
+                treeEmpty.text = message
+                treeEmpty.visible = true
+            }
+        }
+    }
+
+    background: Rectangle { color: Theme.maskColor }
+
+    contentItem: Item {
+        DropShadow {
+            anchors.fill: box
+            source: box
+            horizontalOffset: 3
+            verticalOffset: 3
+            radius: 8
+            samples: 17
+            color: Qt.rgba(0, 0, 0, 0.15)
+        }
+        Rectangle {
+            id: box
+            width: 600
+            height: 400
+            radius: 8
+            anchors.centerIn: parent
+            color: Theme.colorWhite
+            clip: true
+
+            Item {
+                id: head
+                width: parent.width
+                height: Theme.navTitleHeight
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.title
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    font.bold: true
+                    color: Theme.textColor
+                }
+                SKIconButton {
+                    width: 30
+                    height: 30
+                    icon_width: 18
+                    icon_height: 18
+                    icon_url: "qrc:/compoments/base/Image/nav_close@2x.png"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 5
+                    anchors.verticalCenter: parent.verticalCenter
+                    onClicked: root.reject()
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.lineColor
+                }
+            }
+
+            Rectangle {
+                id: left
+                anchors.top: head.bottom
+                anchors.bottom: foot.top
+                width: 180
+                color: "#F8FAFB"
+                ListView {
+                    anchors.fill: parent
+                    visible: root.showLists
+                    clip: true
+                    model: fatherModel
+                    section.property: "$GroupText"
+                    section.delegate: Item {
+                        width: parent ? parent.width : 180
+                        height: 40
+                        Text {
+                            anchors.left: parent.left
+                            anchors.leftMargin: 8
+                            anchors.bottom: parent.bottom
+                            anchors.bottomMargin: 10
+                            text: section
+                            textFormat: Text.PlainText
+                            color: Theme.noticeText
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.fontPixel
+                        }
+                    }
+                    delegate: SKFDiskCell {
+                        width: left.width
+                        selected: model["$DataSelect"] === true
+                        diskType: root.getFileType(model["$FileType"])
+                        diskName: model["$FileName"]
+                        onCellClicked: {
+                            root.cellClick = true
+                            fatherModel.selectWithIndex(index)
+                        }
+                    }
+                    ScrollBar.vertical: SKScrollBar {}
+                }
+            }
+
+            Item {
+                id: right
+                anchors.top: head.bottom
+                anchors.bottom: foot.top
+                anchors.left: left.right
+                anchors.right: parent.right
+                ListView {
+                    id: treeList
+                    anchors.fill: parent
+                    visible: root.showLists
+                    clip: true
+                    model: treeModel
+                    delegate: SKFFolderCell {
+                        width: right.width
+                        dataType: model["$DataType"]
+                        dataLevel: model["$FileLevel"]
+                        dataName: model["$FileName"]
+                        editType: model["$EditType"]
+                        selected: model["$DataSelect"] === true
+                        picker: root
+                        onCellClicked: {
+                            root.cellClick = true
+                            treeModel.selectWithIndex(index)
+                        }
+                        onCreateFolder: treeModel.newFolder(index, name)
+                    }
+                    ScrollBar.vertical: SKScrollBar {}
+                }
+                SKDefaultView {
+                    id: treeEmpty
+                    visible: false
+                    text: qsTr("No Data")
+                    anchors.centerIn: parent
+                }
+                SKLoadView {
+                    id: treeLoad
+                    color: "transparent"
+                }
+            }
+
+            Item {
+                id: foot
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 45
+                Rectangle {
+                    anchors.top: parent.top
+                    width: parent.width
+                    height: 1
+                    color: Theme.lineColor
+                }
+                SKImgButton {
+                    id: newFolderBtn
+                    height: 30
+                    anchors.left: parent.left
+                    anchors.leftMargin: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    img_src: "qrc:/compoments/base/Image/btn_folder@2x.png"
+                    btn_txt: qsTr("New Folder")
+                    enabled: treeModel.hasNewFolder && !treeModel.isEdit
+                    onClicked: {
+                        root.cellClick = false
+                        treeModel.addFolderItem()
+                    }
+                }
+                Row {
+                    spacing: 10
+                    anchors.right: parent.right
+                    anchors.rightMargin: 15
+                    anchors.verticalCenter: parent.verticalCenter
+                    SKButton {
+                        width: 70
+                        height: 30
+                        auto_mini_width: 70
+                        text: qsTr("OK")
+                        enabled: treeModel.hasSelect
+                        onClicked: root.confirm()
+                    }
+                    SKButton {
+                        width: 70
+                        height: 30
+                        auto_mini_width: 70
+                        isWhite: true
+                        text: qsTr("Cancel")
+                        onClicked: root.reject()
+                    }
+                }
+            }
+
+            SKDefaultView {
+                id: boxEmpty
+                visible: false
+                text: qsTr("No Data")
+                anchors.centerIn: parent
+            }
+            SKLoadView {
+                id: boxLoad
+                color: "transparent"
+            }
+            SKMessage {
+                id: toast
+            }
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick 2.15
+import Zandoril.Theme 1.0
+
+// The toast: a short message at the top of its parent.
+Item {
+    id: root
+    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+    y: boxTop
+    width: box.width
+    height: 50
+    z: 100
+    visible: show
+
+    property string text: ""
+    property int showTime: 3000
+    property bool show: false
+    property string type: "success"
+    // Time the box takes to slide back before it hides.
+    property int hideDelay: 200
+    property real boxTop: 50
+
+    readonly property var kinds: ({
+        "info": { border: "#FAECD8", color: "#E6A23C", icon: "qrc:/compoments/base/Image/message/info@2x.png" },
+        "success": { border: "#E1F3D8", color: "#67C23A", icon: "qrc:/compoments/base/Image/message/success@2x.png" },
+        "error": { border: "#FDE2E2", color: "#F56C6C", icon: "qrc:/compoments/base/Image/message/error@2x.png" }
+    })
+    readonly property var kind: kinds[type] !== undefined ? kinds[type] : kinds["success"]
+    readonly property alias boxWidth: box.width
+
+    function info(msg, time) {
+        showMsg("info", msg, time)
+    }
+    function success(msg, time) {
+        showMsg("success", msg, time)
+    }
+    function error(msg, time) {
+        showMsg("error", msg, time)
+    }
+
+    function showMsg(kindName, msg, time) {
+        var seconds = (time === undefined || time === null) ? 3 : time
+        text = msg === undefined ? "" : msg
+        type = kindName
+        var ms = seconds * 1000
+        hideTimer.stop()
+        show = true
+        boxTop = 80
+        // A toast shown while another is displayed with the same time keeps
+        // the running deadline.
+        if (displayTimer.running && showTime === ms)
+            return
+        showTime = ms
+        displayTimer.restart()
+    }
+
+    Behavior on boxTop {
+        NumberAnimation { duration: 200 }
+    }
+
+    Timer {
+        id: displayTimer
+        interval: root.showTime
+        onTriggered: {
+            root.boxTop = 50
+            hideTimer.restart()
+        }
+    }
+    Timer {
+        id: hideTimer
+        interval: root.hideDelay
+        onTriggered: root.show = false
+    }
+
+    Rectangle {
+        id: box
+        height: 50
+        width: Math.max(300, Math.min(600, icon.width + msg.implicitWidth + 40))
+        radius: 5
+        color: Theme.colorWhite
+        border.color: root.kind.border
+        clip: true
+
+        Image {
+            id: icon
+            width: 24
+            height: 24
+            source: root.kind.icon
+            anchors.left: parent.left
+            anchors.leftMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            id: msg
+            text: root.text
+            textFormat: Text.PlainText
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            color: root.kind.color
+            anchors.left: icon.right
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

@@ -1,0 +1,253 @@
+import QtQuick 2.15
+import QtTest 1.15
+import Zandoril.Theme 1.0
+import "qrc:/compoments/base"
+
+// Alerts, toasts, loading views and overlays: visibility, callbacks, timing.
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    property int installCalls: 0
+    property int closeCalls: 0
+    function closeW() { closeCalls++ }
+    QtObject {
+        id: zrSdk
+        function installUpdate() { root.installCalls++ }
+    }
+
+    SKMessage { id: sg_toast }
+
+    Component { id: alertComp; SKAlertView {} }
+    Component { id: toastComp; SKMessage { hideDelay: 20 } }
+    Component { id: loadComp; SKLoadView {} }
+    Component { id: baseAlertComp; SKBaseAlertView { fadeDuration: 10 } }
+    Component {
+        id: upgraderComp
+        QtObject {
+            property real progress: 0.42
+            property bool downloaded: false
+            property int cancels: 0
+            function downloadCancel() { cancels++ }
+        }
+    }
+    Component { id: upgradeComp; AppUpgrade { fadeDuration: 10 } }
+
+    SignalSpy { id: spy }
+
+    function findByName(item, name) {
+        if (item.objectName === name)
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var f = findByName(item.children[i], name)
+            if (f)
+                return f
+        }
+        return null
+    }
+
+    TestCase {
+        name: "Alert"
+        when: windowShown
+
+        function test_confirmRunsCallbackOnceAndClears() {
+            var a = createTemporaryObject(alertComp, root)
+            var calls = []
+            a.show("Delete?")
+            compare(a.isShow, true)
+            compare(a.title, "Tip")
+            compare(a.ok_title, "OK")
+            verify(a.cancelButton.visible)
+            a.conform = function() { calls.push(arguments.length) }
+            a.cancel = function() { calls.push("cancel") }
+            mouseClick(a.okButton)
+            compare(a.isShow, false)
+            compare(calls, [0])
+            compare(a.conform, null)
+            compare(a.cancel, null)
+        }
+
+        function test_cancelledCallbackNeverRunsLater() {
+            var a = createTemporaryObject(alertComp, root)
+            var ran = 0
+            a.show("Question")
+            a.conform = function() { ran++ }
+            mouseClick(a.cancelButton)
+            compare(a.isShow, false)
+            a.showInfo("Notice")
+            verify(!a.cancelButton.visible)
+            mouseClick(a.okButton)
+            compare(ran, 0)
+        }
+
+        function test_infoModeStillConfirms() {
+            var a = createTemporaryObject(alertComp, root)
+            var ran = 0
+            a.showInfo("Done", "Title", "Fine")
+            a.conform = function() { ran++ }
+            verify(!a.cancelButton.visible)
+            compare(a.okButton.text, "Fine")
+            mouseClick(a.okButton)
+            compare(ran, 1)
+        }
+
+        function test_check2EnablesOkOnlyWhileChecked() {
+            var a = createTemporaryObject(alertComp, root)
+            var got = []
+            a.showCheck2("Really?", "I understand")
+            a.conform = function(state) { got.push(state) }
+            verify(!a.okButton.enabled)
+            a.checked = true
+            verify(a.okButton.enabled)
+            a.checked = false
+            verify(!a.okButton.enabled)
+            a.checked = true
+            mouseClick(a.okButton)
+            compare(got, [true])
+        }
+
+        function test_checkPassesUncheckedState() {
+            var a = createTemporaryObject(alertComp, root)
+            var got = []
+            a.showCheck("Really?", "Also delete files")
+            a.conform = function(state) { got.push(state) }
+            verify(a.okButton.enabled)
+            mouseClick(a.okButton)
+            compare(got, [false])
+        }
+
+        function test_height_data() {
+            return [
+                { tag: "one line", lines: 1, expected: 150 },
+                { tag: "three lines", lines: 3, expected: 168 },
+                { tag: "thirty lines is capped", lines: 30, expected: 500 }
+            ]
+        }
+        function test_height(data) {
+            var a = createTemporaryObject(alertComp, root)
+            var msg = []
+            for (var i = 0; i < data.lines; ++i)
+                msg.push("line " + i)
+            a.show(msg.join("\n"))
+            tryCompare(a, "boxHeight", data.expected)
+        }
+    }
+
+    TestCase {
+        name: "Toast"
+        when: windowShown
+
+        function test_widthBounds_data() {
+            return [
+                { tag: "short", text: "ok", expected: 300 },
+                { tag: "very long", text: new Array(200).join("long "), expected: 600 }
+            ]
+        }
+        function test_widthBounds(data) {
+            var t = createTemporaryObject(toastComp, root)
+            t.success(data.text)
+            compare(t.boxWidth, data.expected)
+        }
+
+        function test_kindAndDefaults() {
+            var t = createTemporaryObject(toastComp, root)
+            t.error("bad")
+            compare(t.type, "error")
+            compare(t.showTime, 3000)
+            compare(t.kind.color, "#F56C6C")
+            t.info("note", 0.5)
+            compare(t.type, "info")
+            compare(t.showTime, 500)
+        }
+
+        function test_secondToastKeepsFirstDeadline() {
+            var t = createTemporaryObject(toastComp, root)
+            var start = Date.now()
+            t.info("first", 0.4)
+            wait(0)
+            t.success("second", 0.4)
+            compare(t.text, "second")
+            compare(t.type, "success")
+            compare(t.show, true)
+            tryCompare(t, "show", false, 2000)
+            // Gone about when the first would have gone, not 0.4 s after the second.
+            verify(Date.now() - start < 1000)
+        }
+
+        function test_hidesAfterItsTime() {
+            var t = createTemporaryObject(toastComp, root)
+            t.success("x", 0.5)
+            compare(t.show, true)
+            tryCompare(t, "boxTop", 80, 1000)
+            tryCompare(t, "show", false, 2000)
+            tryCompare(t, "boxTop", 50, 1000)
+        }
+    }
+
+    TestCase {
+        name: "Loading"
+        when: windowShown
+
+        function test_oneDismissEndsAnyNumberOfShows() {
+            var l = createTemporaryObject(loadComp, root)
+            l.show()
+            l.show()
+            l.show()
+            verify(l.visible)
+            l.dissmis()
+            verify(!l.visible)
+        }
+    }
+
+    TestCase {
+        name: "BaseAlertView"
+        when: windowShown
+
+        function test_showAndDismissSignals() {
+            var v = createTemporaryObject(baseAlertComp, root)
+            var shown = 0, gone = 0
+            v.showAction.connect(function() { shown++ })
+            v.dissminsAction.connect(function() { gone++ })
+            v.show()
+            compare(shown, 1)
+            compare(v.isShow, true)
+            v.dissmis()
+            tryCompare(v, "isShow", false, 2000)
+            compare(gone, 1)
+        }
+    }
+
+    TestCase {
+        name: "AppUpgrade"
+        when: windowShown
+
+        function test_progressTextAndVisibleCancel() {
+            var m = createTemporaryObject(upgraderComp, root)
+            var u = createTemporaryObject(upgradeComp, root, { model: m })
+            u.show()
+            var label = findByName(u, "upgradeProgressText")
+            verify(label)
+            compare(label.text, "Download 42%")
+            var close = findByName(u, "alertHeadClose")
+            verify(close)
+            verify(close.visible)
+            var cancelled = 0
+            u.cancelAction.connect(function() { cancelled++ })
+            mouseClick(close)
+            compare(cancelled, 1)
+            compare(m.cancels, 1)
+            tryCompare(u, "isShow", false, 2000)
+        }
+
+        function test_finishedDownloadInstallsAndCloses() {
+            var m = createTemporaryObject(upgraderComp, root)
+            var u = createTemporaryObject(upgradeComp, root, { model: m })
+            root.installCalls = 0
+            root.closeCalls = 0
+            m.downloaded = true
+            compare(root.installCalls, 1)
+            compare(root.closeCalls, 1)
+        }
+    }
+}
