@@ -1,0 +1,22 @@
+#pragma once
+
+#include "models/file/zrfileinfo.h"
+
+#include <QtCore/QMetaType>
+
+// One file or folder to put into a new share link.
+struct ExtlinkResouce {
+    ExtlinkResouce() = default;
+    ExtlinkResouce(int resType, qint64 resId)
+        : resType(resType)
+        , resId(resId)
+    {
+    }
+
+    static ExtlinkResouce from(const ZrFileInfo& file) { return ExtlinkResouce(file.isFile ? 1 : 2, file.id); }
+
+    int resType = 0; // 1 a file, 2 a folder
+    qint64 resId = 0; // file id, kept whole
+};
+
+Q_DECLARE_METATYPE(ExtlinkResouce)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QMetaType>
+#include <QtCore/QString>
+
+// One public group: a shared area on a disk of the device.
+struct PubGroup {
+    int gId = 0;
+    QString gName;
+    QString ower; // the owner's access id
+    QString userName;
+    int memberAuthority = 0; // the signed-in user's right: 0 manager, 1 editor, 2 browse only
+    int status = 0;
+    qint64 totalSize = 0;
+    QString diskSerial;
+    qint64 createTime = 0;
+    qint64 lastModified = 0;
+};
+
+Q_DECLARE_METATYPE(PubGroup)

@@ -1,0 +1,8 @@
+#include "copyfilelistsreq.h"
+
+Json::Value& CopyFileListsReq::to_json(Json::Value& value)
+{
+    value["pageNo"] = pageNo;
+    value["pageSize"] = pageSize;
+    return value;
+}

@@ -1,0 +1,8 @@
+#include "copyusbtodeviceresp.h"
+
+#include <ostream>
+
+std::ostream& operator<<(std::ostream& out, const CopyUsbToDeviceResp&)
+{
+    return out;
+}

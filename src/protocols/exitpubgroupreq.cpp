@@ -1,0 +1,10 @@
+#include "exitpubgroupreq.h"
+
+#include "jsonwriter.h"
+
+Json::Value& ExitPubGroupReq::to_json(Json::Value& value)
+{
+    value["gId"] = gId;
+    value["accessId"] = JsonWriter::text(accessId);
+    return value;
+}

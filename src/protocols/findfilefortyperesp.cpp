@@ -1,0 +1,14 @@
+#include "findfilefortyperesp.h"
+
+#include "fileentry.h"
+#include "jsonreader.h"
+
+bool FindFileForTypeResp::from_json(const Json::Value& value)
+{
+    JsonReader in(value);
+    in.read("totalPages", totalPages);
+    in.read("fileNum", fileNum);
+    in.read("pageNo", pageNo);
+    in.forEach("listPath", [this](JsonReader& e) { list.append(FileEntry::readFile(e)); });
+    return in.ok();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "apibase.h"
+#include "models/file/zrfileinfo.h"
+
+#include <QtCore/QList>
+#include <QtCore/QtGlobal>
+
+// One page of files of one media type found by name.
+class FindFileForTypeResp : public APIBase {
+public:
+    bool from_json(const Json::Value& value) override;
+
+    qint64 fileNum = 0;
+    qint64 totalPages = 0;
+    qint64 pageNo = 0;
+    QList<ZrFileInfo> list;
+};
+
+Q_DECLARE_METATYPE(FindFileForTypeResp)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "apibase.h"
+#include "models/file/zrfileinfo.h"
+
+#include <QtCore/QList>
+#include <QtCore/QtGlobal>
+#include <iosfwd>
+
+// One page of label files found by name; read like GetLabelFileListResp.
+class FindLabelFileResp : public APIBase {
+public:
+    bool from_json(const Json::Value& value) override;
+
+    qint64 fileNum = 0;
+    qint64 totalPages = 0;
+    qint64 pageNo = 0;
+    QList<ZrFileInfo> list;
+};
+
+Q_DECLARE_METATYPE(FindLabelFileResp)
+
+// Log form: writes nothing.
+std::ostream& operator<<(std::ostream& out, const FindLabelFileResp& record);

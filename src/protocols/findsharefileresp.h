@@ -1,0 +1,19 @@
+#pragma once
+
+#include "apibase.h"
+#include "models/file/zrfileinfo.h"
+
+#include <QtCore/QList>
+
+// One page of shared files found by name.
+class FindShareFileResp : public APIBase {
+public:
+    bool from_json(const Json::Value& value) override;
+
+    int totalPages = 0;
+    int pageNo = 0;
+    int totalNum = 0;
+    QList<ZrFileInfo> list;
+};
+
+Q_DECLARE_METATYPE(FindShareFileResp)

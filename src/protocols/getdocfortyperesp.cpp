@@ -1,0 +1,21 @@
+#include "getdocfortyperesp.h"
+
+#include "fileentry.h"
+#include "jsonreader.h"
+
+#include <ostream>
+
+bool GetDocForTypeResp::from_json(const Json::Value& value)
+{
+    JsonReader in(value);
+    in.read("fileNum", fileNum);
+    in.read("totalPages", totalPages);
+    in.read("pageNo", pageNo);
+    in.forEach("listPath", [this](JsonReader& e) { list.append(FileEntry::readFile(e)); });
+    return in.ok();
+}
+
+std::ostream& operator<<(std::ostream& out, const GetDocForTypeResp&)
+{
+    return out;
+}

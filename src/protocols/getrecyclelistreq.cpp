@@ -1,0 +1,32 @@
+#include "getrecyclelistreq.h"
+
+#include "jsonreader.h"
+#include "jsonwriter.h"
+
+#include <ostream>
+
+GetRecycleListReq::GetRecycleListReq(qint64 pageNo, qint64 pageSize)
+    : pageNo(pageNo)
+    , pageSize(pageSize)
+{
+}
+
+bool GetRecycleListReq::from_json(const Json::Value& value)
+{
+    JsonReader in(value);
+    in.read("pageNo", pageNo);
+    in.read("pageSize", pageSize);
+    return in.ok();
+}
+
+Json::Value& GetRecycleListReq::to_json(Json::Value& value)
+{
+    value["pageNo"] = JsonWriter::int64(pageNo);
+    value["pageSize"] = JsonWriter::int64(pageSize);
+    return value;
+}
+
+std::ostream& operator<<(std::ostream& out, const GetRecycleListReq&)
+{
+    return out;
+}

@@ -1,0 +1,8 @@
+#include "getsafetyboxfiledirpathresp.h"
+
+#include <ostream>
+
+std::ostream& operator<<(std::ostream& out, const GetSafetyBoxFileDirPathResp&)
+{
+    return out;
+}

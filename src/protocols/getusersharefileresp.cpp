@@ -1,0 +1,14 @@
+#include "getusersharefileresp.h"
+
+#include "jsonreader.h"
+#include "shareentry.h"
+
+bool GetUserShareFileResp::from_json(const Json::Value& value)
+{
+    JsonReader in(value);
+    in.read("totalPages", totalPages);
+    in.read("pageNo", pageNo);
+    in.read("totalNum", totalNum);
+    in.forEach("list", [this](JsonReader& e) { list.append(ShareEntry::file(e, ShareEntry::SharedFile)); });
+    return in.ok();
+}

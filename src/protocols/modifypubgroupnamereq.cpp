@@ -1,0 +1,10 @@
+#include "modifypubgroupnamereq.h"
+
+#include "jsonwriter.h"
+
+Json::Value& ModifyPubGroupNameReq::to_json(Json::Value& value)
+{
+    value["gName"] = JsonWriter::text(gName);
+    value["gId"] = gId;
+    return value;
+}

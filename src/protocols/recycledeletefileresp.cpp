@@ -1,0 +1,8 @@
+#include "recycledeletefileresp.h"
+
+#include <ostream>
+
+std::ostream& operator<<(std::ostream& out, const RecycleDeleteFileResp&)
+{
+    return out;
+}

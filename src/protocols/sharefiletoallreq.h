@@ -1,0 +1,14 @@
+#pragma once
+
+#include <netsdk/req_proto.h>
+
+#include <QtCore/QList>
+#include <QtCore/QtGlobal>
+
+// Shares files with every user of the device.
+class ShareFileToAllReq : public sdk::cores::protocol::req_proto {
+public:
+    Json::Value& to_json(Json::Value& value) override;
+
+    QList<qint64> fileIds;
+};
