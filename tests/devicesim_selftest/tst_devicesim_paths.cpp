@@ -1,0 +1,165 @@
+// Path, name and id rules of the test device server.
+#include "simjson.h"
+#include "simpaths.h"
+#include "simstate.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+
+class TestDeviceSimPaths : public QObject {
+    Q_OBJECT
+
+private slots:
+    void safeName_data()
+    {
+        QTest::addColumn<QByteArray>("in");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("plain") << QByteArray("report.pdf") << QByteArray("report.pdf");
+        QTest::newRow("unix path") << QByteArray("../../etc/passwd") << QByteArray("passwd");
+        QTest::newRow("windows path") << QByteArray("C:\\Users\\a\\b.txt") << QByteArray("b.txt");
+        QTest::newRow("dot dot") << QByteArray("..") << QByteArray();
+        QTest::newRow("dot") << QByteArray(".") << QByteArray();
+        QTest::newRow("trailing slash") << QByteArray("dir/") << QByteArray();
+        QTest::newRow("control characters") << QByteArray("a\x01\tb\x7f.txt") << QByteArray("ab.txt");
+        QTest::newRow("NUL inside") << QByteArray("a\0b", 3) << QByteArray("ab");
+        QTest::newRow("dots after control removal") << QByteArray(".\n.") << QByteArray();
+        QTest::newRow("unicode kept") << QByteArray("\xe7\x85\xa7\xe7\x89\x87.jpg") << QByteArray("\xe7\x85\xa7\xe7\x89\x87.jpg");
+    }
+
+    void safeName()
+    {
+        QFETCH(QByteArray, in);
+        QFETCH(QByteArray, out);
+        QCOMPARE(QByteArray::fromStdString(sim::safeName(in.toStdString())), out);
+    }
+
+    void safeNameCapsOnCharacterBoundary()
+    {
+        // 100 three-byte characters: the cap of 255 bytes falls on a boundary (85 chars).
+        std::string name;
+        for (int i = 0; i < 100; ++i)
+            name += "\xe7\x85\xa7";
+        const std::string out = sim::safeName(name);
+        QCOMPARE(int(out.size()), 255);
+        // 2 + 3*k bytes: the cut must not split a character.
+        const std::string odd = "ab" + name;
+        const std::string cut = sim::safeName(odd);
+        QVERIFY(cut.size() <= 255);
+        QCOMPARE(int((cut.size() - 2) % 3), 0);
+    }
+
+    void normalizeRel_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("root") << "/" << true << "/";
+        QTest::newRow("empty is root") << "" << true << "/";
+        QTest::newRow("no leading slash") << "a/b" << true << "/a/b";
+        QTest::newRow("doubled slashes and dots") << "//a/./b//" << true << "/a/b";
+        QTest::newRow("dot dot") << "/a/../b" << false << "";
+        QTest::newRow("dot dot at the end") << "/a/.." << false << "";
+        QTest::newRow("backslash") << "/a\\..\\b" << false << "";
+        QTest::newRow("newline") << "/a\nb" << false << "";
+        QTest::newRow("dots in a name") << "/a..b/...c" << true << "/a..b/...c";
+    }
+
+    void normalizeRel()
+    {
+        QFETCH(QString, in);
+        QFETCH(bool, ok);
+        QFETCH(QString, out);
+        std::string got;
+        QCOMPARE(sim::normalizeRel(in.toStdString(), got), ok);
+        if (ok)
+            QCOMPARE(QString::fromStdString(got), out);
+    }
+
+    void resolveUnder()
+    {
+        QTemporaryDir tmp;
+        const std::filesystem::path base(tmp.path().toStdString());
+        std::filesystem::create_directories(base / "root" / "sub");
+        std::filesystem::create_directories(base / "root2");
+        std::ofstream(base / "secret") << "s";
+        std::filesystem::create_symlink(base / "secret", base / "root" / "out.lnk");
+        std::filesystem::create_symlink(base / "root" / "sub", base / "root" / "in.lnk");
+        std::filesystem::create_directory_symlink(base / "root2", base / "root" / "dir.lnk");
+        const auto root = base / "root";
+
+        std::filesystem::path p;
+        QVERIFY(sim::resolveUnder(root, "/sub", p));
+        QCOMPARE(QString::fromStdString(p.string()), QString::fromStdString((root / "sub").string()));
+        QVERIFY(sim::resolveUnder(root, "/", p));
+        QVERIFY(sim::resolveUnder(root, "/new/file.txt", p));   // need not exist yet
+        QVERIFY(sim::resolveUnder(root, "/in.lnk", p));         // a link that stays inside
+        QVERIFY(!sim::resolveUnder(root, "/out.lnk", p));
+        QVERIFY(!sim::resolveUnder(root, "/dir.lnk/x", p));     // a sibling folder sharing the prefix
+        QVERIFY(!sim::resolveUnder(root, "/../secret", p));
+        // A root given with a trailing separator behaves the same.
+        QVERIFY(sim::resolveUnder(root.string() + "/", "/sub", p));
+        QVERIFY(!sim::resolveUnder(root.string() + "/", "/out.lnk", p));
+    }
+
+    void idTable()
+    {
+        sim::IdTable ids;
+        const int64_t root = ids.idFor("/");
+        const int64_t a = ids.idFor("/a");
+        const int64_t ab = ids.idFor("/a/b.txt");
+        const int64_t ax = ids.idFor("/ax");
+        QVERIFY(root > (int64_t(1) << 32));
+        QCOMPARE(ids.idFor("/a"), a);   // stable
+        QVERIFY(a != ab && ab != ax);
+
+        ids.rename("/a", "/c");
+        std::string path;
+        QVERIFY(ids.pathFor(a, path));
+        QCOMPARE(path, std::string("/c"));
+        QVERIFY(ids.pathFor(ab, path));
+        QCOMPARE(path, std::string("/c/b.txt"));
+        QVERIFY(ids.pathFor(ax, path));
+        QCOMPARE(path, std::string("/ax"));   // a name sharing the prefix stays
+        QCOMPARE(ids.find("/a"), int64_t(0));
+
+        ids.remove("/c");
+        QVERIFY(!ids.pathFor(a, path));
+        QVERIFY(!ids.pathFor(ab, path));
+        QVERIFY(ids.pathFor(ax, path));
+        QVERIFY(ids.pathFor(root, path));
+        QVERIFY(ids.idFor("/c") > ax);   // ids are never reused
+    }
+
+    void typedReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qint64>("int64");
+        QTest::addColumn<QString>("str");
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("right types") << QByteArray("{\"v\":4294967297,\"s\":\"x\",\"b\":true}") << qint64(4294967297LL) << "x" << true;
+        QTest::newRow("id as text") << QByteArray("{\"v\":\"4294967297\"}") << qint64(4294967297LL) << "" << false;
+        QTest::newRow("wrong types") << QByteArray("{\"v\":[1],\"s\":5,\"b\":\"yes\"}") << qint64(-7) << "" << false;
+        QTest::newRow("text not a number") << QByteArray("{\"v\":\"12ab\"}") << qint64(-7) << "" << false;
+        QTest::newRow("too large") << QByteArray("{\"v\":18446744073709551615}") << qint64(-7) << "" << false;
+        QTest::newRow("not an object") << QByteArray("[1,2]") << qint64(-7) << "" << false;
+    }
+
+    void typedReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(qint64, int64);
+        QFETCH(QString, str);
+        QFETCH(bool, flag);
+        Json::Value v;
+        QVERIFY(sim::parseJson(json.toStdString(), v));
+        QCOMPARE(qint64(sim::jInt64(v, "v", -7)), int64);   // -7: the fallback
+        QCOMPARE(QString::fromStdString(sim::jStr(v, "s")), str);
+        QCOMPARE(sim::jBool(v, "b"), flag);
+        QCOMPARE(sim::jInt(v, "v", -7), int64 > 0 && int64 <= INT_MAX ? int(int64) : -7);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceSimPaths)
+#include "tst_devicesim_paths.moc"
