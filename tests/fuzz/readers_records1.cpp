@@ -39,6 +39,7 @@
 #include "protocols/modifydirresp.h"
 #include "protocols/modifyfileresp.h"
 #include "protocols/movedirorfilereq.h"
+#include "protocols/outsidedirresp.h"
 #include "protocols/sambadirpathresp.h"
 #include "protocols/searchdirpathreq.h"
 #include "protocols/searchdirpathresp.h"
