@@ -3,6 +3,7 @@
 // one line to registerAllHandlers (handlers.cpp).
 #pragma once
 
+#include "devicefolder.h"
 #include "registry.h"
 
 namespace sim {

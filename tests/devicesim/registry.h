@@ -18,6 +18,7 @@
 // (/relay/<deviceId>/...) alike; ctx.device is the device. They need a valid
 // X-Zr-Device-Token unless registered with kOpen (missing or unknown token:
 // code 20403). Scripted faults and request recording happen before a handler runs.
+// devicefolder.h has listing, move/rename and recycle helpers for file commands.
 #pragma once
 
 #include "simjson.h"

@@ -1,4 +1,5 @@
 // Path, name and id rules of the test device server.
+#include "devicefolder.h"
 #include "simjson.h"
 #include "simpaths.h"
 #include "simstate.h"
@@ -130,6 +131,57 @@ private slots:
         QVERIFY(ids.pathFor(ax, path));
         QVERIFY(ids.pathFor(root, path));
         QVERIFY(ids.idFor("/c") > ax);   // ids are never reused
+    }
+
+    void folderEffects()
+    {
+        QTemporaryDir tmp;
+        sim::SimState state;
+        state.stateRoot = tmp.path().toStdString();
+        sim::SimDevice dev;
+        dev.id = "D1";
+        dev.root = state.stateRoot / "files";
+        std::filesystem::create_directories(dev.root / "docs" / "deep");
+        std::ofstream(dev.root / "docs" / "a.txt") << "abc";
+        std::ofstream(dev.root / "b.txt") << "b";
+        std::ofstream(state.stateRoot / "outside.txt") << "o";
+        std::filesystem::create_symlink(state.stateRoot / "outside.txt", dev.root / "docs" / "z.lnk");
+
+        std::vector<sim::FolderEntry> list;
+        QVERIFY(sim::listFolder(dev, "/docs", list));
+        QCOMPARE(int(list.size()), 2);   // the link leading out is not listed
+        QCOMPARE(list[0].name, std::string("a.txt"));
+        QCOMPARE(list[0].size, int64_t(3));
+        QVERIFY(!list[0].isDir);
+        QVERIFY(list[0].mtimeMs > 1500000000000LL);
+        QVERIFY(list[1].isDir);
+        const int64_t idA = list[0].id;
+        QVERIFY(idA > (int64_t(1) << 32));
+        QVERIFY(!sim::listFolder(dev, "/b.txt", list));
+        QVERIFY(!sim::listFolder(dev, "/../", list));
+
+        std::string newRel, error;
+        // Rename with a hostile name: reduced to its last component, kept in the folder.
+        QVERIFY(sim::moveEntry(dev, "/docs/a.txt", "/docs", "../../x.txt", newRel, error));
+        QCOMPARE(newRel, std::string("/docs/x.txt"));
+        QVERIFY(std::filesystem::exists(dev.root / "docs" / "x.txt"));
+        std::string path;
+        QVERIFY(dev.ids.pathFor(idA, path));
+        QCOMPARE(path, newRel);   // the id follows the file
+        QVERIFY(!sim::moveEntry(dev, "/b.txt", "/docs", "x.txt", newRel, error));   // target exists
+        QVERIFY(!sim::moveEntry(dev, "/docs", "/docs/deep", "", newRel, error));    // into itself
+        QVERIFY(!sim::moveEntry(dev, "/nothing", "/docs", "", newRel, error));
+        QVERIFY(!sim::moveEntry(dev, "/b.txt", "/../", "", newRel, error));
+        QVERIFY(sim::moveEntry(dev, "/b.txt", "/docs/deep", "", newRel, error));
+        QCOMPARE(newRel, std::string("/docs/deep/b.txt"));
+
+        QVERIFY(sim::recycleEntry(state, dev, "/docs", error));
+        QVERIFY(!std::filesystem::exists(dev.root / "docs"));
+        QVERIFY(std::filesystem::exists(state.stateRoot / "recycle" / "D1" / "docs" / "x.txt"));
+        QVERIFY(!dev.ids.pathFor(idA, path));
+        QVERIFY(!sim::recycleEntry(state, dev, "/", error));
+        QVERIFY(!sim::recycleEntry(state, dev, "/docs", error));
+        QVERIFY(std::filesystem::exists(state.stateRoot / "outside.txt"));
     }
 
     void typedReads_data()

@@ -1,0 +1,36 @@
+// Real effects on a device's folder for handlers: listing with ids, rename or
+// move, and delete into a recycle folder kept outside the served folder. Every
+// path is device-relative ("/docs/a.txt") and checked to stay under the root;
+// names from requests are reduced to one safe component. Ids follow the entry.
+#pragma once
+
+#include "simstate.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct FolderEntry {
+    std::string name;
+    std::string rel;       // device-relative path
+    bool isDir = false;
+    int64_t size = 0;      // 0 for folders
+    int64_t mtimeMs = 0;   // last change, ms since the epoch
+    int64_t id = 0;        // 64-bit id from the device's table
+};
+
+// Entries of a folder, sorted by name. False when rel is not a folder under the root.
+bool listFolder(SimDevice& dev, const std::string& rel, std::vector<FolderEntry>& out);
+
+// Moves fromRel into toDirRel under newName (empty: keep the name). False with
+// a reason when the source is missing, the target exists or a path is refused.
+bool moveEntry(SimDevice& dev, const std::string& fromRel, const std::string& toDirRel, const std::string& newName,
+               std::string& newRel, std::string& error);
+
+// Moves an entry to <state root>/recycle/<device id>/ under a unique name; the
+// entry's ids are dropped.
+bool recycleEntry(SimState& state, SimDevice& dev, const std::string& rel, std::string& error);
+
+} // namespace sim
