@@ -3,12 +3,17 @@
 #include "devicesimfixture.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <signal.h>
 
 namespace {
 
@@ -719,6 +724,48 @@ private slots:
         // A control "shutdown" ends the server by itself.
         QCOMPARE(sample.control(QStringLiteral("shutdown")).value(QStringLiteral("code")).toInt(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!sample.isRunning(), 5000);
+    }
+
+    void signalsEndCleanly_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    void signalsEndCleanly()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QProcess server;
+        server.start(QStringLiteral(ZR_DEVICESIM_PATH),
+                     {QStringLiteral("--root"), dir.path(), QStringLiteral("--ready-file"), dir.filePath(QStringLiteral("r.json"))});
+        QVERIFY(server.waitForStarted(5000));
+        QByteArray out;
+        while (!out.contains("READY") && server.waitForReadyRead(10000))
+            out += server.readAllStandardOutput();
+        QVERIFY(out.contains("READY"));
+        // A held push poll must not keep the server from ending.
+        const QJsonObject ready = QJsonDocument::fromJson([&] {
+            QFile f(dir.filePath(QStringLiteral("r.json")));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }()).object();
+        QNetworkRequest req{QUrl(ready.value(QStringLiteral("wsUrl")).toString() + QStringLiteral("?accessId=a&since=0"))};
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setCaCertificates(QSslCertificate::fromPath(ready.value(QStringLiteral("caPath")).toString()));
+        req.setSslConfiguration(conf);
+        QNetworkReply* poll = m_nam.get(req);
+        QSignalSpy encrypted(poll, &QNetworkReply::encrypted);
+        QVERIFY(encrypted.wait(10000));
+
+        QElapsedTimer t;
+        t.start();
+        ::kill(pid_t(server.processId()), signal);
+        QVERIFY(server.waitForFinished(5000));
+        qInfo("stopped after %lld ms", t.elapsed());
+        QCOMPARE(server.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(server.exitCode(), 0);
+        finish(poll);
     }
 
     void fixtureRefusesEscape()
