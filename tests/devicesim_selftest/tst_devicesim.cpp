@@ -768,6 +768,23 @@ private slots:
         finish(poll);
     }
 
+    void nestedFixtureRestoresCaBundle()
+    {
+        const QByteArray outer = qgetenv("ZANDORIL_CA_BUNDLE");
+        {
+            DeviceSimFixture failing;
+            DeviceSimFixture::Options opt;
+            opt.extraArgs << QStringLiteral("--no-such-option");   // the server refuses to start
+            QVERIFY(!failing.start(opt));
+            QVERIFY(!failing.errorString().isEmpty());
+            QCOMPARE(qgetenv("ZANDORIL_CA_BUNDLE"), outer);
+            DeviceSimFixture inner;
+            QVERIFY(inner.start());
+            QCOMPARE(qgetenv("ZANDORIL_CA_BUNDLE"), QFile::encodeName(inner.caPath()));
+        }
+        QCOMPARE(qgetenv("ZANDORIL_CA_BUNDLE"), outer);
+    }
+
     void fixtureRefusesEscape()
     {
         QVERIFY(!m_sim.writeDeviceFile(0, QStringLiteral("../outside.txt"), "x"));

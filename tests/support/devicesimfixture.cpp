@@ -120,6 +120,7 @@ bool DeviceSimFixture::start(const Options& options)
     m_hadCaEnv = qEnvironmentVariableIsSet("ZANDORIL_CA_BUNDLE");
     m_oldCaEnv = qgetenv("ZANDORIL_CA_BUNDLE");
     qputenv("ZANDORIL_CA_BUNDLE", QFile::encodeName(m_caPath));
+    m_caEnvSet = true;
     return true;
 }
 
@@ -134,10 +135,14 @@ void DeviceSimFixture::stop()
             }
         }
         m_process.reset();
+    }
+    // Put back what was there before, for an outer fixture or the test itself.
+    if (m_caEnvSet) {
         if (m_hadCaEnv)
             qputenv("ZANDORIL_CA_BUNDLE", m_oldCaEnv);
         else
             qunsetenv("ZANDORIL_CA_BUNDLE");
+        m_caEnvSet = false;
     }
     m_devices.clear();
     m_cloudPort = 0;

@@ -152,4 +152,5 @@ private:
     QVector<Device> m_devices;
     QByteArray m_oldCaEnv;
     bool m_hadCaEnv = false;
+    bool m_caEnvSet = false;
 };
