@@ -26,6 +26,8 @@ NormalFileDownManager::~NormalFileDownManager()
     m_thread->deleteLater();
     m_thread = nullptr;
     // The thread has ended: nothing else touches the state now.
+    m_queue.clear();
+    m_running = false;
     onStop();
 }
 
@@ -80,6 +82,13 @@ void NormalFileDownManager::start()
 
 void NormalFileDownManager::stop()
 {
+    // Queue and flag are cleared at once, so that an address added right
+    // after stop() is not swept away by the stop arriving later.
+    {
+        QMutexLocker lock(&m_mutex);
+        m_running = false;
+        m_queue.clear();
+    }
     emit sStop();
 }
 
@@ -105,6 +114,8 @@ void NormalFileDownManager::onStart()
         QMutexLocker lock(&m_mutex);
         m_running = true;
     }
+    if (m_task)
+        return;   // one fetch at a time; its end takes the next address
     next();
 }
 
@@ -210,11 +221,6 @@ void NormalFileDownManager::onDownError(int code, QString msg)
 
 void NormalFileDownManager::onStop()
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        m_running = false;
-        m_queue.clear();
-    }
     if (m_task) {
         m_task->stop();
         releaseTask();
