@@ -7,5 +7,318 @@
         <source>Search %1 Results</source>
         <translation>Search %1 Items</translation>
     </message>
+    <message>
+        <source>Device_black</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Device_gray</source>
+        <translation>Silver</translation>
+    </message>
+    <message>
+        <source>Device_gold</source>
+        <translation>Gold</translation>
+    </message>
+    <message>
+        <source>Device_blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Device_mint_blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Device_pink</source>
+        <translation>Pink</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Quorvella init data faile</source>
+        <translation>Initialization failed. Please close your antivirus software and restart the application to complete the initialization.</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>New version</source>
+        <translation>New version</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>quorvella system tray</source>
+        <translation>quorvella system tray</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>app run arguments.</source>
+        <translation>app run arguments.</translation>
+    </message>
+</context>
+<context>
+    <name>LeftPanel</name>
+    <message>
+        <source>m_devices</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>m_locals</source>
+        <translation>Local Network</translation>
+    </message>
+    <message>
+        <source>m_extlink</source>
+        <translation>Extlink</translation>
+    </message>
+    <message>
+        <source>m_bbs</source>
+        <translation>Forum</translation>
+    </message>
+    <message>
+        <source>Do you want Log out?</source>
+        <translation>Do you want to exit the current account?</translation>
+    </message>
+</context>
+<context>
+    <name>TabMenu</name>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+</context>
+<context>
+    <name>UserButton</name>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>login_title</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>login_local_account_tip</source>
+        <translation>Offline account login</translation>
+    </message>
+</context>
+<context>
+    <name>NoDevicePage</name>
+    <message>
+        <source>No_device</source>
+        <translation>No device</translation>
+    </message>
+</context>
+<context>
+    <name>SKAlertView</name>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>AppUpgrade</name>
+    <message>
+        <source>Download %1</source>
+        <translation>Downloading...%1</translation>
+    </message>
+</context>
+<context>
+    <name>SKDefaultView</name>
+    <message>
+        <source>No File</source>
+        <translation>No File</translation>
+    </message>
+</context>
+<context>
+    <name>SKInfoTip</name>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>fileLen</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>createTime</source>
+        <translation>UploadTime</translation>
+    </message>
+    <message>
+        <source>lastModified</source>
+        <translation>CreateTime</translation>
+    </message>
+</context>
+<context>
+    <name>ZrToolTip</name>
+    <message>
+        <source>fileName</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>fileSize</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>modifyTime</source>
+        <translation>Modify Time</translation>
+    </message>
+</context>
+<context>
+    <name>SKDialog</name>
+    <message>
+        <source>Not include Special characters</source>
+        <translation>The name cannot contain any of these characters: \ / : * ? " &lt; &gt; |</translation>
+    </message>
+</context>
+<context>
+    <name>DialogButton</name>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SKLabelButton</name>
+    <message>
+        <source>label</source>
+        <translation>label</translation>
+    </message>
+</context>
+<context>
+    <name>SKInputTextButton</name>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>SKTextAreaButton</name>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>SKLineTextEdit</name>
+    <message>
+        <source>login_input_account_tip</source>
+        <translation>Input your mobile/email</translation>
+    </message>
+</context>
+<context>
+    <name>SKPasswordEdit</name>
+    <message>
+        <source>login_input_pwd_tip</source>
+        <translation>Please input a password of 8-20 digits/letters</translation>
+    </message>
+</context>
+<context>
+    <name>SKSearch</name>
+    <message>
+        <source>Please Type Search Content</source>
+        <translation>Please Type Search Content</translation>
+    </message>
+</context>
+<context>
+    <name>SKCodeView</name>
+    <message>
+        <source>Input 4 number safe code</source>
+        <translation>Input a 4-digit security code</translation>
+    </message>
+</context>
+<context>
+    <name>SKDragDrop</name>
+    <message>
+        <source>Drag and upload files to the %1</source>
+        <translation>Drag and upload files to the %1</translation>
+    </message>
+    <message>
+        <source>Quorvella</source>
+        <translation>Quorvella</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+</context>
+<context>
+    <name>SKDownFolderView</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Set Download Path</source>
+        <translation>Set Download Path</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Default Download Path</source>
+        <translation>Default Download Path</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SKFolderView</name>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>No Data</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 </TS>

@@ -7,5 +7,318 @@
         <source>Search %1 Results</source>
         <translation>搜索 %1 结果</translation>
     </message>
+    <message>
+        <source>Device_black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>Device_gray</source>
+        <translation>银色</translation>
+    </message>
+    <message>
+        <source>Device_gold</source>
+        <translation>金色</translation>
+    </message>
+    <message>
+        <source>Device_blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Device_mint_blue</source>
+        <translation>薄荷蓝</translation>
+    </message>
+    <message>
+        <source>Device_pink</source>
+        <translation>粉色</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Quorvella init data faile</source>
+        <translation>初始化数据失败，请关闭杀毒软件后重新启动应用以完成初始化。</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>New version</source>
+        <translation>新版本</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>quorvella system tray</source>
+        <translation>quorvella system tray</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>app run arguments.</source>
+        <translation>应用运行参数。</translation>
+    </message>
+</context>
+<context>
+    <name>LeftPanel</name>
+    <message>
+        <source>m_devices</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>m_locals</source>
+        <translation>局域网</translation>
+    </message>
+    <message>
+        <source>m_extlink</source>
+        <translation>外链</translation>
+    </message>
+    <message>
+        <source>m_bbs</source>
+        <translation>论坛</translation>
+    </message>
+    <message>
+        <source>Do you want Log out?</source>
+        <translation>是否退出当前账号？</translation>
+    </message>
+</context>
+<context>
+    <name>TabMenu</name>
+    <message>
+        <source>New</source>
+        <translation>新</translation>
+    </message>
+</context>
+<context>
+    <name>UserButton</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation>退出登录</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>login_title</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>login_local_account_tip</source>
+        <translation>离线账号登录</translation>
+    </message>
+</context>
+<context>
+    <name>NoDevicePage</name>
+    <message>
+        <source>No_device</source>
+        <translation>暂无设备</translation>
+    </message>
+</context>
+<context>
+    <name>SKAlertView</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>AppUpgrade</name>
+    <message>
+        <source>Download %1</source>
+        <translation>正在下载 %1</translation>
+    </message>
+</context>
+<context>
+    <name>SKDefaultView</name>
+    <message>
+        <source>No File</source>
+        <translation>暂无文件</translation>
+    </message>
+</context>
+<context>
+    <name>SKInfoTip</name>
+    <message>
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>fileLen</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>createTime</source>
+        <translation>上传时间</translation>
+    </message>
+    <message>
+        <source>lastModified</source>
+        <translation>创建时间</translation>
+    </message>
+</context>
+<context>
+    <name>ZrToolTip</name>
+    <message>
+        <source>fileName</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>fileSize</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>modifyTime</source>
+        <translation>修改时间</translation>
+    </message>
+</context>
+<context>
+    <name>SKDialog</name>
+    <message>
+        <source>Not include Special characters</source>
+        <translation>名称不能包含下列字符：\ / : * ? " &lt; &gt; |</translation>
+    </message>
+</context>
+<context>
+    <name>DialogButton</name>
+    <message>
+        <source>Yes</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SKLabelButton</name>
+    <message>
+        <source>label</source>
+        <translation>标签</translation>
+    </message>
+</context>
+<context>
+    <name>SKInputTextButton</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+</context>
+<context>
+    <name>SKTextAreaButton</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+</context>
+<context>
+    <name>SKLineTextEdit</name>
+    <message>
+        <source>login_input_account_tip</source>
+        <translation>请输入手机号/邮箱</translation>
+    </message>
+</context>
+<context>
+    <name>SKPasswordEdit</name>
+    <message>
+        <source>login_input_pwd_tip</source>
+        <translation>请输入 8-20 位数字或字母密码</translation>
+    </message>
+</context>
+<context>
+    <name>SKSearch</name>
+    <message>
+        <source>Please Type Search Content</source>
+        <translation>请输入搜索内容</translation>
+    </message>
+</context>
+<context>
+    <name>SKCodeView</name>
+    <message>
+        <source>Input 4 number safe code</source>
+        <translation>请输入 4 位安全码</translation>
+    </message>
+</context>
+<context>
+    <name>SKDragDrop</name>
+    <message>
+        <source>Drag and upload files to the %1</source>
+        <translation>拖拽文件上传到 %1</translation>
+    </message>
+    <message>
+        <source>Quorvella</source>
+        <translation>Quorvella</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>SKDownFolderView</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Set Download Path</source>
+        <translation>设置下载路径</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>Default Download Path</source>
+        <translation>默认下载路径</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SKFolderView</name>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>暂无数据</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 </TS>

@@ -1,8 +1,100 @@
 #include "qmlregistration.h"
 
+#include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtQml/qqml.h>
 
+#include "manager/networkshare.h"
+#include "models/extlink/extlink.h"
+#include "models/extlink/extlinks.h"
+#include "models/file/zrfolderinfo.h"
+#include "models/transfer/downfileinfo.h"
+#include "models/transfer/finishfileinfo.h"
+#include "models/transfer/uploadfileinfo.h"
+#include "models/user/deviceinfo.h"
+#include "models/user/userinfo.h"
+#include "protocols/addtosafetyboxresp.h"
+#include "protocols/apibase.h"
+#include "protocols/authcodetokenresp.h"
+#include "protocols/btgettasklistresp.h"
+#include "protocols/checksafetyboxpwdresp.h"
+#include "protocols/checksafetyboxresp.h"
+#include "protocols/copyfilefaillistsresp.h"
+#include "protocols/copyfilelistsresp.h"
+#include "protocols/copysambtodeviceresp.h"
+#include "protocols/copytoperipheralresp.h"
+#include "protocols/copytosambresp.h"
+#include "protocols/copyusbtodeviceresp.h"
+#include "protocols/createdirresp.h"
+#include "protocols/createexternallinkresp.h"
+#include "protocols/createlabelresp.h"
+#include "protocols/createpubdirresp.h"
+#include "protocols/createpubdirsresp.h"
+#include "protocols/createpubgroupresp.h"
+#include "protocols/deletedirorfileresp.h"
+#include "protocols/deletelabelresp.h"
+#include "protocols/delexternallinkresp.h"
+#include "protocols/delrelatelabelresp.h"
+#include "protocols/devicesharegetinforesp.h"
+#include "protocols/devicesharegettokenresp.h"
+#include "protocols/devicesharereportresp.h"
+#include "protocols/deviceuserinfo.h"
+#include "protocols/dirpathresp.h"
+#include "protocols/diskinfo.h"
+#include "protocols/disklistresp.h"
+#include "protocols/filedirpathresp.h"
+#include "protocols/findfilefortyperesp.h"
+#include "protocols/findlabelfileresp.h"
+#include "protocols/findlabelresp.h"
+#include "protocols/findsharefileresp.h"
+#include "protocols/getdocfortyperesp.h"
+#include "protocols/getexterlinkreslistresp.h"
+#include "protocols/getexternaldeviceresp.h"
+#include "protocols/getexternalfileresp.h"
+#include "protocols/getexternallinklistresp.h"
+#include "protocols/getlabelfilelistresp.h"
+#include "protocols/getlabellistresp.h"
+#include "protocols/getlatestresp.h"
+#include "protocols/getlinkdirpathresp.h"
+#include "protocols/getmediafilegroupresp.h"
+#include "protocols/getpubfilelistresp.h"
+#include "protocols/getpubgroupdetailresp.h"
+#include "protocols/getpubgrouplistresp.h"
+#include "protocols/getpubgroupmemlistresp.h"
+#include "protocols/getrecyclelistresp.h"
+#include "protocols/getsafetyboxfiledirpathresp.h"
+#include "protocols/getsafetyboxlistresp.h"
+#include "protocols/getsamdisksresp.h"
+#include "protocols/getsharefileresp.h"
+#include "protocols/getshareuserandgrouplistresp.h"
+#include "protocols/getshareuserlistresp.h"
+#include "protocols/getuserinforesp.h"
+#include "protocols/getusersharefileresp.h"
+#include "protocols/getusersharefilesfordirresp.h"
+#include "protocols/grouplistresp.h"
+#include "protocols/modifydirresp.h"
+#include "protocols/modifyfileresp.h"
+#include "protocols/movedirorfileresp.h"
+#include "protocols/moveinsafetyboxresp.h"
+#include "protocols/myloveresp.h"
+#include "protocols/outsidedirresp.h"
+#include "protocols/recycleclearresp.h"
+#include "protocols/recycledeletefileresp.h"
+#include "protocols/recyclerestoreresp.h"
+#include "protocols/relatelabelresp.h"
+#include "protocols/removefromsafetyboxresp.h"
+#include "protocols/sambadirpathresp.h"
+#include "protocols/searchdirpathresp.h"
+#include "protocols/setsafetyboxpwdresp.h"
+#include "protocols/updatelabelresp.h"
+#include "protocols/usbdeletefileresp.h"
+#include "protocols/usergroupinfo.h"
+#include "storages/zandoril.h"
+#include "utils/common.h"
 #include "base/breadcrumbnavhelper.h"
+#include "models/file/newtipsmodel.h"
+#include "storages/zandorilextlink.h"
+#include "utils/clipboard.h"
 #include "base/paintitem.h"
 #include "base/skbase64img.h"
 #include "base/skdashlineview.h"
@@ -10,6 +102,8 @@
 #include "base/sknetworkimg.h"
 #include "base/skphoto.h"
 #include "base/skqrcodeimg.h"
+#include "models/file/newtipsmodel.h"
+#include "utils/clipboard.h"
 
 namespace {
 
@@ -22,16 +116,118 @@ void regType(const char* uri, const char* name)
 void registerMetaTypes()
 {
     // Value types carried by queued signals, in the order the client has
-    // always registered them. Each is added where its class lives.
+    // always registered them. A later registration of a name changes nothing.
+    qRegisterMetaType<ZR_HANDLE>("ZR_HANDLE");
+    qRegisterMetaType<QMap<int, qint64>>("QMap<int, qint64>");
+    qRegisterMetaType<QList<qint64>>("QList<qint64>");
+    qRegisterMetaType<Common::FileType>("Common::FileType");
+    qRegisterMetaType<Common::DocType>("Common::DocType");
+    qRegisterMetaType<Common::ExternalType>("Common::ExternalType");
+    qRegisterMetaType<Common::MediaType>("Common::MediaType");
+    qRegisterMetaType<UserInfo>("UserInfo");
+    qRegisterMetaType<AuthCodeTokenResp>("AuthCodeTokenResp");
+    // ThumbInfo
+    qRegisterMetaType<DiskListResp>("DiskListResp");
+    qRegisterMetaType<DirPathResp>("DirPathResp");
+    qRegisterMetaType<GetMediaFileGroupResp>("GetMediaFileGroupResp");
+    qRegisterMetaType<GetDocForTypeResp>("GetDocForTypeResp");
+    qRegisterMetaType<GetLabelListResp>("GetLabelListResp");
+    qRegisterMetaType<GetLabelFileListResp>("GetLabelFileListResp");
+    qRegisterMetaType<CreateLabelResp>("CreateLabelResp");
+    qRegisterMetaType<UpdateLabelResp>("UpdateLabelResp");
+    qRegisterMetaType<DeleteLabelResp>("DeleteLabelResp");
+    qRegisterMetaType<RelateLabelResp>("RelateLabelResp");
+    qRegisterMetaType<DelRelateLabelResp>("DelRelateLabelResp");
+    qRegisterMetaType<FindLabelResp>("FindLabelResp");
+    qRegisterMetaType<FindLabelFileResp>("FindLabelFileResp");
+    qRegisterMetaType<FindFileForTypeResp>("FindFileForTypeResp");
+    qRegisterMetaType<GetRecycleListResp>("GetRecycleListResp");
+    qRegisterMetaType<RecycleClearResp>("RecycleClearResp");
+    qRegisterMetaType<RecycleRestoreResp>("RecycleRestoreResp");
+    qRegisterMetaType<RecycleDeleteFileResp>("RecycleDeleteFileResp");
+    qRegisterMetaType<CopySambToDeviceResp>("CopySambToDeviceResp");
+    qRegisterMetaType<CopyToSambResp>("CopyToSambResp");
+    qRegisterMetaType<CopyToPeripheralResp>("CopyToPeripheralResp");
+    qRegisterMetaType<CopyUsbToDeviceResp>("CopyUsbToDeviceResp");
+    qRegisterMetaType<UsbDeleteFileResp>("UsbDeleteFileResp");
+    qRegisterMetaType<CopyFileFailListsResp>("CopyFileFailListsResp");
+    qRegisterMetaType<GetSamDisksResp>("GetSamDisksResp");
+    qRegisterMetaType<OutsidedirResp>("OutsidedirResp");
+    qRegisterMetaType<GetExternalFileResp>("GetExternalFileResp");
+    qRegisterMetaType<SambaDirPathResp>("SambaDirPathResp");
+    qRegisterMetaType<FileDirPathResp>("FileDirPathResp");
+    // ThumbInfo
+    qRegisterMetaType<ZrFolderInfo>("ZrFolderInfo");
+    qRegisterMetaType<DiskInfo>("DiskInfo");
+    qRegisterMetaType<CreateDirResp>("CreateDirResp");
+    qRegisterMetaType<ModifyFileResp>("ModifyFileResp");
+    qRegisterMetaType<ModifyDirResp>("ModifyDirResp");
+    qRegisterMetaType<DeleteDirOrFileResp>("DeleteDirOrFileResp");
+    qRegisterMetaType<MoveDirOrFileResp>("MoveDirOrFileResp");
+    qRegisterMetaType<AddToSafetyBoxResp>("AddToSafetyBoxResp");
+    qRegisterMetaType<GetSafetyBoxFileDirPathResp>("GetSafetyBoxFileDirPathResp");
+    qRegisterMetaType<GetSafetyBoxListResp>("GetSafetyBoxListResp");
+    qRegisterMetaType<CheckSafetyBoxResp>("CheckSafetyBoxResp");
+    qRegisterMetaType<CheckSafetyBoxPwdResp>("CheckSafetyBoxPwdResp");
+    qRegisterMetaType<MoveInSafetyBoxResp>("MoveInSafetyBoxResp");
+    qRegisterMetaType<RemoveFromSafetyBoxResp>("RemoveFromSafetyBoxResp");
+    qRegisterMetaType<SetSafetyBoxPwdResp>("SetSafetyBoxPwdResp");
+    qRegisterMetaType<SearchDirPathResp>("SearchDirPathResp");
+    qRegisterMetaType<MyLoveResp>("MyLoveResp");
+    qRegisterMetaType<UploadFileInfo>("UploadFileInfo");
+    qRegisterMetaType<QList<UploadFileInfo>>("QList<UploadFileInfo>");
+    qRegisterMetaType<FinishFileInfo>("FinishFileInfo");
+    qRegisterMetaType<QList<FinishFileInfo>>("QList<FinishFileInfo>");
+    qRegisterMetaType<DownFileInfo>("DownFileInfo");
+    qRegisterMetaType<QList<DownFileInfo>>("QList<DownFileInfo>");
+    qRegisterMetaType<DeviceInfo>("DeviceInfo");
+    qRegisterMetaType<QList<DeviceInfo>>("QList<DeviceInfo>");
+    qRegisterMetaType<DeviceUserInfo>("DeviceUserInfo");
+    qRegisterMetaType<QList<DeviceUserInfo>>("QList<DeviceUserInfo>");
+    qRegisterMetaType<UserGroupInfo>("UserGroupInfo");
+    qRegisterMetaType<QList<UserGroupInfo>>("QList<UserGroupInfo>");
+    qRegisterMetaType<GroupListResp>("GroupListResp");
+    qRegisterMetaType<GetShareUserListResp>("GetShareUserListResp");
+    qRegisterMetaType<GetShareFileResp>("GetShareFileResp");
+    qRegisterMetaType<GetUserShareFileResp>("GetUserShareFileResp");
+    qRegisterMetaType<GetUserShareFilesForDirResp>("GetUserShareFilesForDirResp");
+    qRegisterMetaType<GetShareUserAndGroupListResp>("GetShareUserAndGroupListResp");
+    qRegisterMetaType<FindShareFileResp>("FindShareFileResp");
+    qRegisterMetaType<CreatePubGroupResp>("CreatePubGroupResp");
+    qRegisterMetaType<GetPubGroupListResp>("GetPubGroupListResp");
+    qRegisterMetaType<GetPubGroupMemListResp>("GetPubGroupMemListResp");
+    qRegisterMetaType<CreatePubDirsResp>("CreatePubDirsResp");
+    qRegisterMetaType<CreatePubDirResp>("CreatePubDirResp");
+    qRegisterMetaType<GetPubFileListResp>("GetPubFileListResp");
+    qRegisterMetaType<CopyFileListsResp>("CopyFileListsResp");
+    qRegisterMetaType<GetPubGroupDetailResp>("GetPubGroupDetailResp");
+    qRegisterMetaType<GetPubGroupDetailResp>("GetPubGroupDetailResp");
+    qRegisterMetaType<DeviceShareGetInfoResp>("DeviceShareGetInfoResp");
+    qRegisterMetaType<DeviceShareGetTokenResp>("DeviceShareGetTokenResp");
+    qRegisterMetaType<DeviceShareReportResp>("DeviceShareReportResp");
+    qRegisterMetaType<APIBase>("APIBase");
+    qRegisterMetaType<GetUserInfoResp>("GetUserInfoResp");
+    qRegisterMetaType<BTGetTaskListResp>("BTGetTaskListResp");
+    qRegisterMetaType<GetLatestResp>("GetLatestResp");
+    qRegisterMetaType<NetworkShare>("NetworkShare");
+    qRegisterMetaType<Extlink>("Extlink");
+    qRegisterMetaType<Extlinks>("Extlinks");
+    // ExtlinkResouces
+    qRegisterMetaType<GetExterLinkResListResp>("GetExterLinkResListResp");
+    qRegisterMetaType<GetLinkDirPathResp>("GetLinkDirPathResp");
+    qRegisterMetaType<GetExternalDeviceResp>("GetExternalDeviceResp");
+    qRegisterMetaType<CreateExternalLinkResp>("CreateExternalLinkResp");
+    qRegisterMetaType<GetExternalLinkListResp>("GetExternalLinkListResp");
+    qRegisterMetaType<DelExternalLinkResp>("DelExternalLinkResp");
 }
 
 void registerCoreTypes()
 {
     const char* uri = "Zandoril.Core";
-    // Common
+    regType<Common>(uri, "Common");
     regType<BreadcrumbNavHelper>(uri, "BreadcrumbNavHelper");
-    // Clipboard
-    // NewTipsModel
+    regType<Clipboard>(uri, "Clipboard");
+    regType<NewTipsModel>(uri, "NewTipsModel");
 }
 
 void registerMediaTypes()
@@ -42,7 +238,7 @@ void registerMediaTypes()
 
 void registerModelTypes()
 {
-    // const char* uri = "Zandoril.Model";
+    const char* uri = "Zandoril.Model";
     // FileListModel
     // UploadFileModel, TSFinishFileModel, DownloadFileModel
     // MediaListModel, GroupListModel, ComposeListModel, AllListModel, PerfListModel,
@@ -63,7 +259,7 @@ void registerModelTypes()
     // CopyFailModel
     // ExtlinkListModel, ExtlinkFileListModel
     // MyExtlinkListModel
-    // ZandorilExtlink
+    regType<ZandorilExtlink>(uri, "ZandorilExtlink");
     // ZandorilTab
 }
 
