@@ -8,7 +8,9 @@
 #include <QtCore/QRegularExpression>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@ QReadWriteLock LogHandler::m_loglock(QReadWriteLock::NonRecursive);
 
 namespace {
 std::atomic<qint64> g_maxFileSize{LogHandler::kMaxFileSize};
+int g_openErrno = 0;   // guarded by the log lock
 
 std::function<QDateTime()>& clockFn()
 {
@@ -58,8 +61,7 @@ void LogHandler::setClock(std::function<QDateTime()> clock)
 void LogHandler::closeLog()
 {
     QWriteLocker lock(&m_loglock);
-    if (m_log.isOpen())
-        m_log.close();
+    releaseLog();
     m_logname.clear();
 }
 
@@ -69,21 +71,31 @@ QString LogHandler::currentLogName()
     return m_logname;
 }
 
+void LogHandler::releaseLog()
+{
+    if (m_log.isOpen()) {
+        m_log.close();
+        Utils::setFileInUse(m_logname, false);
+    }
+}
+
 bool LogHandler::openLog()
 {
-    if (m_log.isOpen())
-        m_log.close();
+    releaseLog();
     // Owner-only from the first byte on.
     const QByteArray native = QFile::encodeName(m_logname);
     const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        m_log.setFileName(m_logname);
+        g_openErrno = errno;
         return false;
     }
     if (!m_log.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        g_openErrno = EBADF;
         ::close(fd);
         return false;
     }
+    // Cache clearing must not pull the file from under the writer.
+    Utils::setFileInUse(m_logname, true);
     return true;
 }
 
@@ -93,6 +105,7 @@ void LogHandler::logging()
     QString name;
     {
         QWriteLocker lock(&m_loglock);
+        releaseLog();
         m_logname = Utils::getLogname(now());
         name = m_logname;
     }
@@ -100,7 +113,7 @@ void LogHandler::logging()
     {
         QWriteLocker lock(&m_loglock);
         if (!openLog()) {
-            std::printf("%d, %s", static_cast<int>(m_log.error()), qPrintable(m_log.errorString()));
+            std::printf("%d, %s", g_openErrno, std::strerror(g_openErrno));
             std::fflush(stdout);
         }
     }
@@ -163,11 +176,10 @@ void LogHandler::messageOutput(QtMsgType type, const QMessageLogContext& context
         }
     }
     if (m_log.size() >= g_maxFileSize.load()) {
-        m_log.close();
+        releaseLog();
         m_logname = Utils::getLogname(now());
         if (!openLog()) {
-            std::printf("ZandorilSdk::messageOutput - %d, %s", static_cast<int>(m_log.error()),
-                        qPrintable(m_log.errorString()));
+            std::printf("ZandorilSdk::messageOutput - %d, %s", g_openErrno, std::strerror(g_openErrno));
             std::fflush(stdout);
             return;
         }

@@ -36,7 +36,8 @@ public:
 
 private:
     static QDateTime now();
-    static bool openLog();   // caller holds the write lock
+    static bool openLog();      // caller holds the write lock
+    static void releaseLog();   // caller holds the write lock
 
     static QFile m_log;
     static QString m_logname;

@@ -10,6 +10,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryFile>
@@ -51,6 +53,9 @@ QString dataDir(bool logCreate)
     }
     return abs;
 }
+
+QMutex g_inUseMutex;
+QSet<QString> g_inUse;
 
 QSet<QString> absolutePaths(const QSet<QString>& paths)
 {
@@ -114,8 +119,9 @@ int Utils::clearFiles(const QString& dir, const QSet<QString>& keep)
     const QSet<QString> kept = absolutePaths(keep);
     const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files);
     for (const QFileInfo& fi : files) {
-        if (!kept.contains(fi.absoluteFilePath()))
-            QFile::remove(fi.absoluteFilePath());
+        const QString path = fi.absoluteFilePath();
+        if (!kept.contains(path) && !isFileInUse(path))
+            QFile::remove(path);
     }
     return files.size();
 }
@@ -126,10 +132,28 @@ qint64 Utils::filesSize(const QString& dir, const QSet<QString>& keep)
     qint64 total = 0;
     const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files);
     for (const QFileInfo& fi : files) {
-        if (!kept.contains(fi.absoluteFilePath()))
+        const QString path = fi.absoluteFilePath();
+        if (!kept.contains(path) && !isFileInUse(path))
             total += fi.size();
     }
     return total;
+}
+
+void Utils::setFileInUse(const QString& path, bool inUse)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    QMutexLocker lock(&g_inUseMutex);
+    if (inUse)
+        g_inUse.insert(abs);
+    else
+        g_inUse.remove(abs);
+}
+
+bool Utils::isFileInUse(const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    QMutexLocker lock(&g_inUseMutex);
+    return g_inUse.contains(abs);
 }
 
 bool Utils::deleteFile(const QString& path)
@@ -546,19 +570,19 @@ QString Utils::getDeviceColor(QString& serial)
 {
     const int model = getDeviceType(serial);
     const QChar fourth = serial.size() > 3 ? serial.at(3) : QChar();
-    const char* key = "Device_black";
+    const char* key = QT_TRANSLATE_NOOP("QObject", "Device_black");
     if (model == 2) {
         if (fourth == QLatin1Char('S'))
-            key = "Device_gray";
+            key = QT_TRANSLATE_NOOP("QObject", "Device_gray");
         else if (fourth == QLatin1Char('G'))
-            key = "Device_gold";
+            key = QT_TRANSLATE_NOOP("QObject", "Device_gold");
         else if (fourth == QLatin1Char('B'))
-            key = "Device_blue";
+            key = QT_TRANSLATE_NOOP("QObject", "Device_blue");
     } else if (model == 1) {
         if (fourth == QLatin1Char('C'))
-            key = "Device_mint_blue";
+            key = QT_TRANSLATE_NOOP("QObject", "Device_mint_blue");
         else if (fourth == QLatin1Char('P'))
-            key = "Device_pink";
+            key = QT_TRANSLATE_NOOP("QObject", "Device_pink");
     }
-    return QCoreApplication::translate("Utils", key);
+    return QCoreApplication::translate("QObject", key);
 }

@@ -31,10 +31,16 @@ public:
 
     // ---- Files ----------------------------------------------------------------
     // Removes every plain file directly in dir (subfolders stay) and returns the
-    // number of files listed. Files whose absolute path is in keep stay too.
+    // number of files listed. Files in use (below) and those whose absolute
+    // path is in keep stay.
     static int clearFiles(const QString& dir, const QSet<QString>& keep = QSet<QString>());
     // Bytes of the plain files directly in dir that clearFiles(dir, keep) would remove.
     static qint64 filesSize(const QString& dir, const QSet<QString>& keep = QSet<QString>());
+    // Files being written right now (the current log file, partial files of
+    // running transfers and upgrades): cache clearing leaves them alone.
+    // Thread-safe.
+    static void setFileInUse(const QString& path, bool inUse);
+    static bool isFileInUse(const QString& path);
     static bool deleteFile(const QString& path);   // true when the file is gone
     static qint64 lnkSize(const QString& path);    // 0 for a missing file
     // Whether a file can be created in dir: creates and removes a uniquely named

@@ -212,6 +212,25 @@ private slots:
         }
     }
 
+    void cacheClearingKeepsCurrentLog()
+    {
+        LogHandler::logging();
+        const QString current = LogHandler::currentLogName();
+        qDebug("before clearing");
+        QFile old(logDir() + "/zr_2001-01-01_00_00_00_log.txt.old");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("xyz");
+        old.close();
+        QCOMPARE(Utils::filesSize(logDir()), qint64(3));
+        Utils::clearFiles(logDir());
+        QCOMPARE(logFiles(), QStringList{QFileInfo(current).fileName()});
+        qDebug("after clearing");
+        QCOMPARE(records(readAll(current)).size(), 2);
+        // Once the handler moves on, the old file is an ordinary file again.
+        LogHandler::closeLog();
+        QVERIFY(!Utils::isFileInUse(current));
+    }
+
     void unwritableFolderStillReachesStderr()
     {
         // The log folder is taken by a plain file: no log file can be opened.

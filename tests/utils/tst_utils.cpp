@@ -2,6 +2,7 @@
 #include "utils/clipboard.h"
 #include "utils/timeduration.h"
 #include "utils/utils.h"
+#include "zrresources.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
@@ -9,6 +10,7 @@
 #include <QtCore/QMetaEnum>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
 #include <QtTest/QtTest>
 
 #include <unistd.h>
@@ -301,6 +303,31 @@ private slots:
         QCOMPARE(Utils::getDeviceColor(serial), colour);
     }
 
+    void deviceColourTranslated_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("en silver") << "en" << "JX2S0001" << "Silver";
+        QTest::newRow("en mint is blue") << "en" << "JX1C0001" << "Blue";
+        QTest::newRow("en other") << "en" << "ZZZZ" << "Black";
+        QTest::newRow("zh silver") << "zh_CN" << "JX2S0001" << QString::fromUtf8("银色");
+        QTest::newRow("zh pink") << "zh_CN" << "JX1P0001" << QString::fromUtf8("粉色");
+    }
+    void deviceColourTranslated()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, serial);
+        QFETCH(QString, colour);
+        zrInitResources();
+        QTranslator translator;
+        QVERIFY(translator.load(":/i18n/zandoril_ui_" + lang + ".qm"));
+        QCoreApplication::installTranslator(&translator);
+        const QString text = Utils::getDeviceColor(serial);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(text, colour);
+    }
+
     // ---- folders and files ----
     void folders()
     {
@@ -352,6 +379,16 @@ private slots:
         QVERIFY(QFile::exists(d + "/inuse.log"));
         QVERIFY(QFile::exists(d + "/sub/deep"));
         QCOMPARE(Utils::clearFiles(d + "/missing"), 0);
+        // A file being written (a transfer's partial file) is neither counted nor removed.
+        QVERIFY(writeFile(d + "/running.part", "55555"));
+        Utils::setFileInUse(d + "/running.part", true);
+        QCOMPARE(Utils::filesSize(d), qint64(4));
+        Utils::clearFiles(d);
+        QVERIFY(QFile::exists(d + "/running.part"));
+        Utils::setFileInUse(d + "/running.part", false);
+        QCOMPARE(Utils::filesSize(d), qint64(5));
+        Utils::clearFiles(d);
+        QVERIFY(!QFile::exists(d + "/running.part"));
     }
 
     void writeProbe()
