@@ -13,8 +13,8 @@ class TstChecksum : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    // Runs task on path and waits for its single result.
-    static void runTask(FileMd5Asyn& task, const QString& path, QString& result, bool stopAtOnce = false)
+    // Runs task on path and checks its single result.
+    static void checkResult(FileMd5Asyn& task, const QString& path, const QString& expected, bool stopAtOnce = false)
     {
         QSignalSpy spy(&task, &FileMd5Asyn::resultFileMd5);
         task.md5(path);
@@ -23,7 +23,7 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
         QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
         QCOMPARE(spy.size(), 1);
-        result = spy.at(0).at(0).toString();
+        QCOMPARE(spy.at(0).at(0).toString(), expected);
     }
 
 private slots:
@@ -55,31 +55,16 @@ private slots:
         f.close();
         FileMd5Asyn task;
         task.setAutoDelete(false);
-        {
-        QString r;
-        runTask(task, path, r);
-        if (QTest::currentTestFailed()) return;
-        QCOMPARE(r, QString(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex()));
-        }
+        checkResult(task, path, QString(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex()));
         // The same job serves the next file too.
-        {
-        QString r;
-        runTask(task, path, r);
-        if (QTest::currentTestFailed()) return;
-        QCOMPARE(r, QString(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex()));
-        }
+        checkResult(task, path, QString(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex()));
     }
 
     void missingFile()
     {
         FileMd5Asyn task;
         task.setAutoDelete(false);
-        {
-        QString r;
-        runTask(task, m_dir.filePath("nope"), r);
-        if (QTest::currentTestFailed()) return;
-        QCOMPARE(r, QString());
-        }
+        checkResult(task, m_dir.filePath("nope"), QString());
     }
 
     void cancel()
@@ -93,24 +78,14 @@ private slots:
         f.close();
         FileMd5Asyn task;
         task.setAutoDelete(false);
-        {
-        QString r;
-        runTask(task, path, r, true);
-        if (QTest::currentTestFailed()) return;
-        QCOMPARE(r, QString("-1"));
-        }
+        checkResult(task, path, QString("-1"), true);
         // A new start after a cancel clears the flag and completes.
         const QString small = m_dir.filePath("small.bin");
         QFile s(small);
         QVERIFY(s.open(QIODevice::WriteOnly | QIODevice::Truncate));
         s.write("abc");
         s.close();
-        {
-        QString r;
-        runTask(task, small, r);
-        if (QTest::currentTestFailed()) return;
-        QCOMPARE(r, QString("900150983cd24fb0d6963f7d28e17f72"));
-        }
+        checkResult(task, small, QString("900150983cd24fb0d6963f7d28e17f72"));
     }
 
     void resultArrivesOnOwnerThread()
