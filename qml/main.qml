@@ -1,12 +1,202 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
+import Qt.labs.platform 1.1 as Platform
+import Zandoril.Core 1.0
+import Zandoril.Theme 1.0
+import "compoments/base"
+import "compoments/base/js/comm.js" as ZrJs
+import "compoments/login"
+import "compoments/local_login"
+import "compoments/menu"
+import "compoments/tabbar"
 
-Window {
+// The one top-level window: login page or main layout, the feedback widgets
+// every page uses, and the tray icon. Closing only hides it.
+ApplicationWindow {
     id: mainWindow
+    objectName: "mainWindow"
+    visible: true
     width: 1000
     height: 700
     minimumWidth: 1000
     minimumHeight: 650
-    visible: true
-    title: "Zandoril"
+    color: Theme.colorWhite
+    font: Theme.font
+    title: zrSdk.title + "-" + zrSdk.version
+
+    function showW() {
+        mainWindow.show()
+        mainWindow.raise()
+        mainWindow.requestActivate()
+    }
+    function hideW() {
+        mainWindow.hide()
+    }
+    function closeW() {
+        showW()
+        zrSdk.release()
+        Qt.quit()
+    }
+    function login() {
+        zrSdk.isLocalLogin = true
+        root_loader.sourceComponent = main_layout
+    }
+    function logout() {
+        if (root_loader.item && typeof root_loader.item.closeAll === "function")
+            root_loader.item.closeAll()
+        root_loader.sourceComponent = login_page
+        zrSdk.logout()
+    }
+
+    function fileSizeformat(size) {
+        return ZrJs.bytesToSize(size)
+    }
+    function diskVolumeValue(used, capacity) {
+        return ZrJs.bytesToSize(used) + "/" + ZrJs.bytesToSize(capacity)
+    }
+    function secondsValue(size) {
+        return ZrJs.bytesToSize(size) + "/s"
+    }
+    function formatDateString(ts) {
+        return ZrJs.formatDateString(typeof ts === "string" ? parseInt(ts) : ts)
+    }
+    function formatTimeString(ts, fmt) {
+        return ZrJs.formatTimeString(typeof ts === "string" ? Number(ts) : ts, fmt)
+    }
+    function formatTsToProgress(s) {
+        return ZrJs.formatTsToProgress(s)
+    }
+    function getMediaTypeName(mType) {
+        return zrComm.getMediaTypeName(mType)
+    }
+    function getMediaTypeImg(mType) {
+        return "qrc:/compoments/base/Image/fileType/type_" + getMediaTypeName(mType) + "@2x.png"
+    }
+
+    onClosing: function(close) {
+        close.accepted = false
+        hideW()
+    }
+
+    Component.onCompleted: {
+        Theme.adjustFontPixelSize(Screen.pixelDensity)
+        if (!zrSdk.isInitDB) {
+            sg_alert.showInfo(qsTr("Quorvella init data faile"), qsTr("warning"))
+            sg_alert.conform = function() { closeW() }
+            return
+        }
+        zrSdk.getLastVesion()
+    }
+
+    Connections {
+        target: zrSdk
+        ignoreUnknownSignals: true
+        function onRUpgradChange(msg, url, isForce) {
+            sg_alert.show(msg, qsTr("New version"), qsTr("Update"))
+            sg_alert.conform = function() {
+                zrSdk.startUpgradeDown()
+                appUpgrade.show()
+            }
+        }
+        function onRaiseWindow() {
+            showW()
+        }
+        function onQuitWindow() {
+            closeW()
+        }
+    }
+
+    Clipboard {
+        id: clipboard
+    }
+
+    TextRightMenu {
+        id: textRightMenu
+    }
+
+    AppUpgrade {
+        id: appUpgrade
+        // Its cancel control emits the upgrader's downloadCancel().
+        progess: zrUpgrader.progress || 0
+        model: zrUpgrader
+    }
+
+    Pane {
+        anchors.fill: parent
+        focusPolicy: Qt.ClickFocus
+    }
+
+    Loader {
+        id: root_loader
+        objectName: "root_loader"
+        anchors.fill: parent
+        sourceComponent: login_page
+    }
+
+    Component {
+        id: main_layout
+        MainLayout {}
+    }
+
+    Component {
+        id: login_page
+        LoginPage {}
+    }
+
+    LocalAcountPage {
+        id: sg_local_login
+    }
+
+    LocalAcountInfoView {
+        id: sg_local_acount_info
+        onNextPage: function(isOpen) {
+            if (isOpen)
+                sg_local_login.show()
+        }
+    }
+
+    SKLoadView {
+        id: sg_load
+    }
+
+    SKAlertView {
+        id: sg_alert
+        objectName: "sg_alert"
+    }
+
+    SKMessage {
+        id: sg_toast
+    }
+
+    Platform.SystemTrayIcon {
+        id: systemTray
+        visible: true
+        icon.source: "qrc:/compoments/main/Image/tab_menu/logo_" + Qt.platform.os + "@2x.png"
+        tooltip: qsTr("quorvella system tray")
+        menu: Platform.Menu {
+            id: trayMenu
+            Platform.MenuItem {
+                text: qsTr("&Show")
+                onTriggered: {
+                    showW()
+                    trayMenu.close()
+                }
+            }
+            Platform.MenuItem {
+                text: qsTr("&Quit")
+                onTriggered: {
+                    closeW()
+                    trayMenu.close()
+                }
+            }
+        }
+        onActivated: function(reason) {
+            if (reason === Platform.SystemTrayIcon.Context)
+                trayMenu.open()
+            else if (reason === Platform.SystemTrayIcon.DoubleClick)
+                showW()
+        }
+        onMessageClicked: console.log("quorvella system tray message clicked")
+    }
 }

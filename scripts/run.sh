@@ -7,6 +7,22 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 build="${ZR_BUILD_DIR:-$root/build}"
+
+# App links ("quorvella://...") start the client, or reach the running one, with
+# "--argument <link>". Best effort: a desktop without these tools still runs.
+install_desktop_entry() {
+  local apps="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+  local entry="zandoril-quorvella.desktop"
+  mkdir -p "$apps" || return 0
+  sed "s|@ZR_CLIENT@|$build/bin/zandoril|g" "$root/packaging/$entry" >"$apps/$entry" || return 0
+  if command -v xdg-mime >/dev/null 2>&1; then
+    xdg-mime default "$entry" x-scheme-handler/quorvella || true
+  fi
+  if command -v update-desktop-database >/dev/null 2>&1; then
+    update-desktop-database "$apps" || true
+  fi
+}
+install_desktop_entry >/dev/null 2>&1 || true
 if [ "${1:-}" = "--demo" ]; then
   shift
   exec bash "$root/scripts/demo.sh" "$build" "$@"

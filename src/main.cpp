@@ -1,3 +1,4 @@
+#include "storages/singleapp/singleapplication.h"
 #include "storages/zandorilsdk.h"
 #include "utils/utils.h"
 #include "zrresources.h"
@@ -5,7 +6,6 @@
 #include <QtCore/QDebug>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QTranslator>
-#include <QtGui/QGuiApplication>
 #include <QtNetwork/QSslSocket>
 #include <QtQml/QQmlApplicationEngine>
 
@@ -18,11 +18,16 @@ int main(int argc, char* argv[])
     qDebug() << "ZandorilSdk::main - ";
     QCoreApplication::setOrganizationName(QStringLiteral("zandoril"));
 
-    QGuiApplication app(argc, argv);
-    zrInitResources();
+    SingleApplication app(argc, argv, true, SingleApplication::ScopeUser, 1000);
     // Start-up arguments may carry a share link's extraction code: only their number is logged.
-    qDebug() << "ZandorilSdk::main - app " << QCoreApplication::applicationPid() << ", args: "
-             << QCoreApplication::arguments().size();
+    qDebug() << "ZandorilSdk::main - app " << app.instanceId() << ", args: " << QCoreApplication::arguments().size();
+
+    if (app.isSecondary()) {
+        // The running instance raises its window and takes these arguments.
+        app.sendMessage(QCoreApplication::arguments().join(QLatin1Char(' ')).toUtf8(), 100);
+        return 0;
+    }
+    zrInitResources();
 
     qDebug() << "app home dir: " << Utils::getAppDataPath();
 

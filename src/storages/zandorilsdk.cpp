@@ -9,6 +9,7 @@
 #include "models/user/userinfo.h"
 #include "storages/dbhelp.h"
 #include "storages/qmlregistration.h"
+#include "storages/singleapp/singleapplication.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
 #include "storages/zandorilextlink.h"
@@ -19,9 +20,12 @@
 
 #include <netsdk/zandoril_network_sdk.h>
 
+#include <macdockiconhandler.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtGui/QFileOpenEvent>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QMutexLocker>
@@ -67,6 +71,21 @@ QVariantMap deviceMap(const DeviceInfo& device)
     map.insert(QStringLiteral("localState"), device.localState);
     map.insert(QStringLiteral("devicePermission"), device.devicePermission);
     return map;
+}
+
+// Command lines may carry a share link's extraction code: a link is logged by
+// its share id only.
+QString argumentsForLog(const QStringList& arguments)
+{
+    QStringList shown;
+    for (const QString& argument : arguments) {
+        if (argument.contains(QLatin1String("/share")))
+            shown << QStringLiteral("<share link %1>").arg(ExtlinkUrl::from(argument.mid(argument.indexOf(
+                                                               QLatin1String("quorvella:")))).shareId);
+        else
+            shown << argument;
+    }
+    return shown.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -192,6 +211,111 @@ void ZandorilSdk::init(QQmlApplicationEngine* engine)
     connect(m_user, &ZandorilUser::rGetLastVersion, this, &ZandorilSdk::onGetLastVersion, Qt::QueuedConnection);
 
     registerModels();
+    platformRelation();
+}
+
+// ---- start-up arguments, other launches, Dock ------------------------------
+
+ZandorilSdk* ZandorilSdk::platformRelation()
+{
+    MacDockIconHandler* dock = MacDockIconHandler::instance();
+    connect(dock, &MacDockIconHandler::dockIconClicked, this, &ZandorilSdk::macosDockIconActivated);
+    connect(dock, &MacDockIconHandler::dockIconQuit, this, &ZandorilSdk::macosDockIconQuit);
+
+    auto* app = qobject_cast<SingleApplication*>(QCoreApplication::instance());
+    if (app) {
+        connect(app, &SingleApplication::instanceStarted, this, &ZandorilSdk::instanceStarted);
+        connect(app, &SingleApplication::receivedMessage, this, &ZandorilSdk::receivedMessage);
+    }
+    qDebug() << "ZandorilSdk::init - " << (app && app->isPrimary() ? "primary" : "second") << ", "
+             << (app ? app->instanceId() : 0) << ", " << QCoreApplication::organizationName() << " - "
+             << QCoreApplication::applicationName();
+    qDebug() << "ZandorilSdk::init - args: " << argumentsForLog(QCoreApplication::arguments());
+
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+
+    if (!m_parserReady) {
+        m_parserReady = true;
+        m_parser.addHelpOption();
+        m_parser.addVersionOption();
+        m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        m_parser.addOption(QCommandLineOption(QStringList{QStringLiteral("a"), QStringLiteral("argument")},
+                                              QCoreApplication::translate("main", "app run arguments."),
+                                              QStringLiteral("argument"), QStringLiteral("inif")));
+    }
+    parseStartup(QCoreApplication::arguments());
+    return this;
+}
+
+bool ZandorilSdk::parseStartup(const QStringList& arguments)
+{
+    if (!m_parser.parse(arguments)) {
+        qDebug() << "ZandorilSdk::parseStartup - args parse error" << m_parser.errorText();
+        return false;
+    }
+    const QString option = QStringLiteral("argument");
+    qDebug() << "ZandorilSdk::parseStartup - args parse " << m_parser.isSet(option) << " : "
+             << argumentsForLog(m_parser.values(option));
+    const QString value = m_parser.value(option);
+    if (value.contains(QLatin1String("/share"))) {
+        const ExtlinkUrl link = ExtlinkUrl::from(value);
+        // A value that is no valid link keeps the link that was waiting.
+        if (link.valid()) {
+            m_extraExtlink = link;
+            qDebug() << "ZandorilSdk::parseStartup - args extlink " << link.shareId;
+            emit extraExtlinkChanged();
+        } else {
+            qDebug() << "ZandorilSdk::parseStartup - args extlink not valid.";
+        }
+    }
+    return true;
+}
+
+void ZandorilSdk::receivedMessage(quint32 instanceId, QByteArray message)
+{
+    // Another launch of this user hands its command line; it is only parsed.
+    const int nul = message.indexOf('\0');
+    const QString text = QString::fromUtf8(nul >= 0 ? message.left(nul) : message);
+    const QStringList arguments = text.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    qDebug() << "ZandorilSdk::receivedMessage - " << instanceId << ", " << argumentsForLog(arguments);
+    emit raiseWindow();
+    parseStartup(arguments);
+}
+
+bool ZandorilSdk::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::FileOpen)
+        return QObject::eventFilter(watched, event);
+    qDebug() << "ZandorilSdk::eventFilter - call. ";
+    auto* fileEvent = static_cast<QFileOpenEvent*>(event);
+    if (!fileEvent->url().isEmpty()) {
+        const QString url = fileEvent->url().toString();
+        qDebug() << "ZandorilSdk::eventFilter - url " << argumentsForLog(QStringList{url});
+        const QString line = QDir::toNativeSeparators(QCoreApplication::applicationFilePath())
+                             + QStringLiteral(" --argument ") + url;
+        receivedMessage(0, line.toUtf8());
+    } else if (!fileEvent->file().isEmpty()) {
+        qDebug() << "ZandorilSdk::eventFilter - file " << fileEvent->file();
+    }
+    return false;
+}
+
+void ZandorilSdk::instanceStarted()
+{
+    qDebug() << "ZandorilSdk::instanceStarted - ";
+    emit raiseWindow();
+}
+
+void ZandorilSdk::macosDockIconActivated()
+{
+    emit raiseWindow();
+}
+
+void ZandorilSdk::macosDockIconQuit()
+{
+    qDebug() << "-----------quite-------------";
+    emit quitWindow();
 }
 
 ZandorilSdk* ZandorilSdk::registerModels()

@@ -21,6 +21,7 @@ class CConfig;
 class Common;
 class DBHelp;
 class NormalFileDownManager;
+class QEvent;
 class QQmlApplicationEngine;
 class QQmlContext;
 class QTranslator;
@@ -60,6 +61,12 @@ public:
     ~ZandorilSdk() override;
 
     void init(QQmlApplicationEngine* engine);
+    // Dock hooks, single-instance signals, the file-open filter and the
+    // command-line options; parses the process's own arguments.
+    ZandorilSdk* platformRelation();
+    // One command line (program path first); false when the parser rejects it.
+    bool parseStartup(const QStringList& arguments);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     ZandorilSdk* registerModels();
     void loadConfigData();
     ZandorilSdk* loadLanguage(QTranslator* translator);
@@ -203,6 +210,13 @@ signals:
     void rConnectState(int code, QString message, bool isTry);
     void rUploadAskTip(bool isUp);
 
+public slots:
+    // A message of another launch: its command line joined by single spaces.
+    void receivedMessage(quint32 instanceId, QByteArray message);
+    void instanceStarted();
+    void macosDockIconActivated();
+    void macosDockIconQuit();
+
 private slots:
     void onGetLastVersion(ZR_HANDLE handle, GetLatestResp record);
     void onLogoutChange(int code, QString message);
@@ -249,6 +263,7 @@ private:
     QMutex m_extlinkDeviceLock;
     DeviceInfo m_extlinkDevice;
     QCommandLineParser m_parser;
+    bool m_parserReady = false;
     ExtlinkUrl m_extraExtlink;
     NewTipsModel m_newTips;
 };

@@ -1,5 +1,30 @@
 #include "extlinkurl.h"
 
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+
+const char* const ExtlinkUrl::kShareDomain = "quorvella.net";
+
+ExtlinkUrl ExtlinkUrl::from(const QString& text)
+{
+    QString link = text;
+    if (link.endsWith(QLatin1Char('/')))
+        link.chop(1);
+    QUrl url(QUrl::fromPercentEncoding(link.toUtf8()), QUrl::TolerantMode);
+    const QString hostSuffix = QLatin1Char('.') + QLatin1String(kShareDomain);
+    ExtlinkUrl result;
+    if (!url.isValid() || !url.hasQuery() || url.scheme() != QLatin1String("quorvella")
+        || url.path(QUrl::FullyDecoded) != QLatin1String("/share")
+        || !url.host(QUrl::FullyDecoded).endsWith(hostSuffix))
+        return result;
+    const QUrlQuery query(url);
+    result.shareId = query.queryItemValue(QStringLiteral("shareId"), QUrl::FullyDecoded);
+    result.code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    url.setScheme(QStringLiteral("https"));
+    result.url = url.toString();
+    return result;
+}
+
 void ExtlinkUrl::clear()
 {
     shareId.clear();

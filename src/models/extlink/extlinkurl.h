@@ -10,6 +10,13 @@ public:
     QString code;
     QString url;
 
+    // Hosts of app links end with "." followed by this domain.
+    static const char* const kShareDomain;
+
+    // An app link "quorvella://<host in the share domain>/share?shareId=..&code=..";
+    // any other text gives an empty value.
+    static ExtlinkUrl from(const QString& text);
+
     bool valid() const { return !shareId.isEmpty(); }
     void clear();
     // Keys "shareId", "code" and "url".

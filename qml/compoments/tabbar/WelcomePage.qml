@@ -1,0 +1,128 @@
+import QtQuick 2.15
+import Zandoril.Core 1.0
+import Zandoril.Theme 1.0
+import "../base"
+import "../device"
+import "../extlink"
+import "../local_login"
+import "../main"
+import "../main/View"
+import "../media/Picture"
+import "../media/Video"
+import "../navigation"
+
+// The home tab: the navigation column on the left, the chosen page on the right,
+// and the shared overlays of everything shown here.
+Item {
+    id: welcomePage
+    objectName: "welcomePage"
+
+    readonly property alias rightPanel: rightPanel
+    readonly property alias leftPanel: leftPanel
+
+    function showDevices() {
+        leftPanel.tab_select(1)
+        rightPanel.sourceComponent = deviceGrid
+    }
+    function showLocal() {
+        leftPanel.tab_select(2)
+        rightPanel.sourceComponent = deviceLocalPage
+    }
+    function showExtlink() {
+        leftPanel.tab_select(3)
+        rightPanel.sourceComponent = extlinkPage
+    }
+
+    LeftPanel {
+        id: leftPanel
+        width: 60
+        height: parent.height
+        onDevicesClicked: showDevices()
+        onLocalClicked: showLocal()
+        onExtlinkClicked: {
+            showExtlink()
+            zrSdk.clearNewTip(NewTipsModel.WelcomeMenuExtlink)
+        }
+    }
+
+    Loader {
+        id: rightPanel
+        objectName: "rightPanel"
+        anchors.left: leftPanel.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        sourceComponent: noDevicePage
+    }
+
+    Component {
+        id: noDevicePage
+        NoDevicePage {}
+    }
+    Component {
+        id: deviceGrid
+        DeviceGrid {}
+    }
+    Component {
+        id: extlinkPage
+        ExtlinkPage {}
+    }
+    Component {
+        id: deviceLocalPage
+        DeviceLocalPage {}
+    }
+
+    SKDragDrop {
+        id: sg_drop_view
+        anchors.fill: parent
+    }
+
+    SettingsDialog {
+        id: sg_settingsDlg
+    }
+
+    SKDownFolderView {
+        id: sg_downFolder
+        downPath: zrSdk.savePath
+        onSetSavePath: function(path, checked) {
+            zrSdk.setSavePath(path, checked)
+        }
+    }
+
+    VideoPlayer {
+        id: sg_vplayer
+    }
+
+    PicturePreview {
+        id: sg_ppw
+        visible: false
+        width: Math.min(welcomePage.width * 2 / 3, 980 * 0.95)
+        height: Math.min(welcomePage.height * 2 / 3, 670 * 0.95)
+    }
+
+    DocDownView {
+        id: sg_doc
+        zr: zrSdk
+        down: zrSingleDown
+    }
+
+    Connections {
+        target: zrSdk
+        function onExtraExtlinkChanged() {
+            if (!zrSdk.extraExtlink.shareId)
+                return
+            showExtlink()
+            if (rightPanel.item && typeof rightPanel.item.switchExtlinkAdd === "function")
+                rightPanel.item.switchExtlinkAdd()
+        }
+    }
+
+    Component.onCompleted: {
+        if (zrSdk.extraExtlink.shareId)
+            showExtlink()
+        else if (zrSdk.isLocalLogin)
+            showLocal()
+        else
+            showDevices()
+    }
+}

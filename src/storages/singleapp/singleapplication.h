@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QStringList>
+#include <QtGui/QGuiApplication>
+
+class SingleApplicationPrivate;
+
+// The application class of the client: one primary process per build and user.
+// While it is constructed it elects the process primary or secondary through a
+// named shared-memory block; the primary serves a local socket on which later
+// processes hand it messages (their command lines).
+class SingleApplication : public QGuiApplication {
+    Q_OBJECT
+public:
+    enum Mode {
+        ScopeUser = 1 << 0,
+        ScopeSystem = 1 << 1,
+        NotifySecondary = 1 << 2,
+        IgnoreVersion = 1 << 3,
+        IgnorePath = 1 << 4,
+    };
+    Q_DECLARE_FLAGS(Options, Mode)
+
+    // Returns only in a primary or an allowed secondary; otherwise the process
+    // ends here (0 after notifying the primary, 1 on a shared-memory failure).
+    SingleApplication(int& argc, char** argv, bool allowSecondary = false, Options options = ScopeUser,
+                      int timeout = 1000, const QString& userData = QString());
+    ~SingleApplication() override;
+
+    bool isPrimary() const;
+    bool isSecondary() const;
+    quint32 instanceId() const;
+    qint64 primaryPid() const;
+    QString primaryUser() const;
+    QString currentUser() const;
+    QStringList userData() const;
+
+    // Secondary only: hands message to the primary; true when both frames were
+    // acknowledged within timeout ms each. False at once in the primary.
+    bool sendMessage(const QByteArray& message, int timeout = 100);
+
+    // Milliseconds of a monotonic clock; the election measures how long the
+    // block has stayed inconsistent with it. Null restores the system clock.
+    using Clock = qint64 (*)();
+    static void setClock(Clock clock);
+
+signals:
+    void instanceStarted();
+    void receivedMessage(quint32 instanceId, QByteArray message);
+
+private:
+    void abortSafely();
+
+    SingleApplicationPrivate* d_ptr;
+    friend class SingleApplicationPrivate;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(SingleApplication::Options)

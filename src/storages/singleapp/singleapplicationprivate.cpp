@@ -1,0 +1,364 @@
+#include "singleapplicationprivate.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDataStream>
+#include <QtCore/QDebug>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QSharedMemory>
+#include <QtCore/QThread>
+#include <QtNetwork/QLocalServer>
+#include <QtNetwork/QLocalSocket>
+
+#include <cstddef>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+static_assert(sizeof(InstancesInfo) == SingleApplicationPrivate::kBlockSize, "instance block layout");
+static_assert(offsetof(InstancesInfo, secondary) == 4, "instance block layout");
+static_assert(offsetof(InstancesInfo, primaryPid) == 8, "instance block layout");
+static_assert(offsetof(InstancesInfo, primaryUser) == 16, "instance block layout");
+static_assert(offsetof(InstancesInfo, checksum) == 144, "instance block layout");
+
+namespace {
+
+const QDataStream::Version kStreamVersion = QDataStream::Qt_5_6;
+const char kAck = '\n';
+
+qint64 systemClock()
+{
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer.elapsed();
+}
+
+int remaining(int msecs, const QElapsedTimer& time)
+{
+    // A negative wait would block for ever in the socket calls.
+    return qMax(0, msecs - static_cast<int>(time.elapsed()));
+}
+
+} // namespace
+
+SingleApplication::Clock SingleApplicationPrivate::clock = nullptr;
+
+SingleApplicationPrivate::SingleApplicationPrivate(SingleApplication* q)
+    : q_ptr(q)
+{
+}
+
+SingleApplicationPrivate::~SingleApplicationPrivate()
+{
+    if (socket) {
+        socket->close();
+        delete socket;
+        socket = nullptr;
+    }
+    if (memory) {
+        memory->lock();
+        auto* inst = static_cast<InstancesInfo*>(memory->data());
+        if (server) {
+            server->close();
+            delete server;
+            server = nullptr;
+            if (inst) {
+                inst->primary = 0;
+                inst->primaryPid = -1;
+                inst->primaryUser[0] = '\0';
+                inst->checksum = blockChecksum();
+            }
+        }
+        memory->unlock();
+        delete memory;
+        memory = nullptr;
+    }
+}
+
+qint64 SingleApplicationPrivate::now()
+{
+    return clock ? clock() : systemClock();
+}
+
+QString SingleApplicationPrivate::getUsername()
+{
+    QString name;
+#ifdef Q_OS_UNIX
+    if (const passwd* pw = ::getpwuid(::geteuid()))
+        name = QString::fromLocal8Bit(pw->pw_name);
+#endif
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USER");
+    return name;
+}
+
+QString SingleApplicationPrivate::blockServerNameFor(SingleApplication::Options options, const QStringList& appData)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData("SingleApplication", 17);
+    hash.addData(QCoreApplication::applicationName().toUtf8());
+    hash.addData(QCoreApplication::organizationName().toUtf8());
+    hash.addData(QCoreApplication::organizationDomain().toUtf8());
+    if (!appData.isEmpty())
+        hash.addData(appData.join(QString()).toUtf8());
+    if (!options.testFlag(SingleApplication::IgnoreVersion))
+        hash.addData(QCoreApplication::applicationVersion().toUtf8());
+    if (!options.testFlag(SingleApplication::IgnorePath))
+        hash.addData(QCoreApplication::applicationFilePath().toUtf8());
+    if (options.testFlag(SingleApplication::ScopeUser))
+        hash.addData(getUsername().toUtf8());
+    return QString::fromLatin1(hash.result().toBase64()).replace(QLatin1Char('/'), QLatin1Char('_'));
+}
+
+void SingleApplicationPrivate::genBlockServerName()
+{
+    blockServerName = blockServerNameFor(options, appDataList);
+}
+
+quint16 SingleApplicationPrivate::blockChecksumOf(const InstancesInfo* info)
+{
+    return qChecksum(reinterpret_cast<const char*>(info), offsetof(InstancesInfo, checksum));
+}
+
+quint16 SingleApplicationPrivate::blockChecksum() const
+{
+    return blockChecksumOf(static_cast<const InstancesInfo*>(memory->constData()));
+}
+
+void SingleApplicationPrivate::initializeMemoryBlock()
+{
+    auto* inst = static_cast<InstancesInfo*>(memory->data());
+    inst->primary = 0;
+    inst->secondary = 0;
+    inst->primaryPid = -1;
+    inst->primaryUser[0] = '\0';
+    inst->checksum = blockChecksum();
+}
+
+void SingleApplicationPrivate::startPrimary()
+{
+    auto* inst = static_cast<InstancesInfo*>(memory->data());
+    inst->primary = 1;
+    inst->primaryPid = QCoreApplication::applicationPid();
+    const QByteArray user = getUsername().toUtf8();
+    std::memset(inst->primaryUser, 0, sizeof(inst->primaryUser));
+    std::memcpy(inst->primaryUser, user.constData(),
+                static_cast<size_t>(qMin<int>(user.size(), int(sizeof(inst->primaryUser)) - 1)));
+    inst->checksum = blockChecksum();
+    instanceNumber = 0;
+
+    QLocalServer::removeServer(blockServerName);
+    server = new QLocalServer();
+    // Under the user scope only this user may connect.
+    server->setSocketOptions(options.testFlag(SingleApplication::ScopeUser) ? QLocalServer::UserAccessOption
+                                                                              : QLocalServer::WorldAccessOption);
+    server->listen(blockServerName);
+    QObject::connect(server, &QLocalServer::newConnection, this,
+                     &SingleApplicationPrivate::slotConnectionEstablished);
+}
+
+void SingleApplicationPrivate::startSecondary()
+{
+    auto* inst = static_cast<InstancesInfo*>(memory->data());
+    inst->secondary += 1;
+    inst->checksum = blockChecksum();
+    instanceNumber = inst->secondary;
+}
+
+bool SingleApplicationPrivate::connectToPrimary(int msecs, ConnectionType connectionType)
+{
+    QElapsedTimer time;
+    time.start();
+    if (!socket)
+        socket = new QLocalSocket();
+    if (socket->state() == QLocalSocket::ConnectedState)
+        return true;
+
+    for (;;) {
+        randomSleep();
+        if (socket->state() != QLocalSocket::ConnectingState)
+            socket->connectToServer(blockServerName, QIODevice::ReadWrite);
+        if (socket->state() == QLocalSocket::ConnectingState)
+            socket->waitForConnected(remaining(msecs, time));
+        if (socket->state() == QLocalSocket::ConnectedState)
+            break;
+        if (time.elapsed() >= msecs)
+            return false;
+    }
+
+    QByteArray initMsg;
+    QDataStream writeStream(&initMsg, QIODevice::WriteOnly);
+    writeStream.setVersion(kStreamVersion);
+    writeStream << blockServerName.toLatin1();
+    writeStream << static_cast<quint8>(connectionType);
+    writeStream << instanceNumber;
+    const quint16 checksum = qChecksum(initMsg.constData(), static_cast<uint>(initMsg.length()));
+    writeStream << checksum;
+    return writeConfirmedMessage(remaining(msecs, time), initMsg);
+}
+
+bool SingleApplicationPrivate::writeConfirmedMessage(int msecs, const QByteArray& msg)
+{
+    QElapsedTimer time;
+    time.start();
+    QByteArray header;
+    QDataStream headerStream(&header, QIODevice::WriteOnly);
+    headerStream.setVersion(kStreamVersion);
+    headerStream << static_cast<quint64>(msg.size());
+    if (!writeConfirmedFrame(remaining(msecs, time), header))
+        return false;
+    return writeConfirmedFrame(remaining(msecs, time), msg);
+}
+
+bool SingleApplicationPrivate::writeConfirmedFrame(int msecs, const QByteArray& msg)
+{
+    socket->write(msg);
+    socket->flush();
+    if (socket->waitForReadyRead(msecs)) {
+        socket->read(1);
+        return true;
+    }
+    return false;
+}
+
+void SingleApplicationPrivate::writeAck(QLocalSocket* sock)
+{
+    sock->putChar(kAck);
+}
+
+void SingleApplicationPrivate::readMessageHeader(QLocalSocket* sock, ConnectionStage nextStage)
+{
+    if (!connectionMap.contains(sock))
+        return;
+    if (sock->bytesAvailable() < static_cast<qint64>(sizeof(quint64)))
+        return;
+    QDataStream headerStream(sock->read(sizeof(quint64)));
+    headerStream.setVersion(kStreamVersion);
+    quint64 msgLen = 0;
+    headerStream >> msgLen;
+    ConnectionInfo& info = connectionMap[sock];
+    info.stage = nextStage;
+    info.msgLen = msgLen;
+    writeAck(sock);
+}
+
+bool SingleApplicationPrivate::isFrameComplete(QLocalSocket* sock)
+{
+    if (!connectionMap.contains(sock))
+        return false;
+    // Compared unsigned: a peer may announce any 64-bit length.
+    return static_cast<quint64>(sock->bytesAvailable()) >= connectionMap[sock].msgLen;
+}
+
+void SingleApplicationPrivate::readInitMessageBody(QLocalSocket* sock)
+{
+    if (!isFrameComplete(sock))
+        return;
+    const QByteArray msgBytes = sock->readAll();
+    QDataStream readStream(msgBytes);
+    readStream.setVersion(kStreamVersion);
+
+    QByteArray latin1Name;
+    readStream >> latin1Name;
+    quint8 connTypeValue = NoType;
+    readStream >> connTypeValue;
+    quint32 instanceId = 0;
+    readStream >> instanceId;
+    quint16 msgChecksum = 0;
+    readStream >> msgChecksum;
+
+    const int nul = latin1Name.indexOf('\0');
+    const QString receivedName = QString::fromLatin1(nul >= 0 ? latin1Name.left(nul) : latin1Name);
+    const quint16 actualChecksum =
+        msgBytes.size() >= 2 ? qChecksum(msgBytes.constData(), static_cast<uint>(msgBytes.size() - 2)) : 0;
+    const bool valid = readStream.status() == QDataStream::Ok && receivedName == blockServerName
+                       && msgChecksum == actualChecksum && msgBytes.size() >= 2;
+    if (!valid) {
+        sock->close();
+        return;
+    }
+
+    ConnectionInfo& info = connectionMap[sock];
+    info.instanceId = instanceId;
+    info.stage = MessageHeader;
+    const auto connectionType = static_cast<ConnectionType>(connTypeValue);
+    if (connectionType == NewLaunch
+        || (connectionType == SecondaryLaunch && options.testFlag(SingleApplication::NotifySecondary)))
+        emit q_ptr->instanceStarted();
+    writeAck(sock);
+}
+
+void SingleApplicationPrivate::slotConnectionEstablished()
+{
+    QLocalSocket* nextConnSocket = server->nextPendingConnection();
+    if (!nextConnSocket)
+        return;
+    connectionMap.insert(nextConnSocket, ConnectionInfo());
+
+    QObject::connect(nextConnSocket, &QLocalSocket::aboutToClose, this, [nextConnSocket, this]() {
+        const ConnectionInfo info = connectionMap.value(nextConnSocket);
+        slotClientConnectionClosed(nextConnSocket, info.instanceId);
+    });
+    QObject::connect(nextConnSocket, &QLocalSocket::disconnected, nextConnSocket, &QLocalSocket::deleteLater);
+    QObject::connect(nextConnSocket, &QLocalSocket::destroyed, this,
+                     [nextConnSocket, this]() { connectionMap.remove(nextConnSocket); });
+    QObject::connect(nextConnSocket, &QLocalSocket::readyRead, this, [nextConnSocket, this]() {
+        const ConnectionInfo info = connectionMap.value(nextConnSocket);
+        if (!connectionMap.contains(nextConnSocket))
+            connectionMap.insert(nextConnSocket, ConnectionInfo());
+        switch (info.stage) {
+        case InitHeader:
+            readMessageHeader(nextConnSocket, InitBody);
+            break;
+        case InitBody:
+            readInitMessageBody(nextConnSocket);
+            break;
+        case MessageHeader:
+            readMessageHeader(nextConnSocket, MessageBody);
+            break;
+        case MessageBody:
+            slotDataAvailable(nextConnSocket, info.instanceId);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void SingleApplicationPrivate::slotDataAvailable(QLocalSocket* dataSocket, quint32 instanceId)
+{
+    if (!isFrameComplete(dataSocket))
+        return;
+    const QByteArray message = dataSocket->readAll();
+    writeAck(dataSocket);
+    connectionMap[dataSocket].stage = MessageHeader;
+    emit q_ptr->receivedMessage(instanceId, message);
+}
+
+void SingleApplicationPrivate::slotClientConnectionClosed(QLocalSocket* closedSocket, quint32 instanceId)
+{
+    // Only a message body is delivered: bytes of an unchecked init message are
+    // never passed on as a message.
+    if (connectionMap.value(closedSocket).stage == MessageBody && closedSocket->bytesAvailable() > 0)
+        slotDataAvailable(closedSocket, instanceId);
+}
+
+void SingleApplicationPrivate::randomSleep()
+{
+    QThread::msleep(QRandomGenerator::global()->bounded(8u, 18u));
+}
+
+void SingleApplicationPrivate::addAppData(const QString& data)
+{
+    appDataList.push_back(data);
+}
+
+QStringList SingleApplicationPrivate::appData() const
+{
+    return appDataList;
+}

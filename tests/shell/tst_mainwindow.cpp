@@ -1,0 +1,448 @@
+// The main window, the tray routines, the tab bar and the home tab, loaded from
+// the client's own resources with the application object published, against
+// the test device server.
+#include "devicesimfixture.h"
+
+#include "storages/dbhelp.h"
+#include "storages/zandorilsdk.h"
+#include "zrresources.h"
+
+#include <macdockiconhandler.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QFileOpenEvent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlExpression>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kLink = QStringLiteral("quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2");
+QStringList g_log;
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_log << message;
+}
+
+QVariantMap device(const QString& id)
+{
+    return QVariantMap{{"deviceId", id}, {"deviceOwnerName", "owner of " + id}, {"deviceIcon", ""}};
+}
+
+// The client as the entry point builds it, minus the event loop.
+class Client {
+public:
+    bool load()
+    {
+        engine.reset(new QQmlApplicationEngine());
+        // Quitting is observed, not performed.
+        QObject::disconnect(engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
+        sdk.reset(new ZandorilSdk(nullptr));
+        sdk->init(engine.get());
+        engine->addImportPath(QStringLiteral(":/imports"));
+        engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+        if (engine->rootObjects().isEmpty())
+            return false;
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        return window != nullptr;
+    }
+    ~Client()
+    {
+        engine.reset();
+        sdk.reset();
+    }
+    QObject* find(const char* name) const { return window->findChild<QObject*>(QLatin1String(name)); }
+    QVariant call(QObject* object, const char* function, const QVariant& a = QVariant(),
+                  const QVariant& b = QVariant())
+    {
+        QVariant result;
+        if (b.isValid())
+            QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a),
+                                      Q_ARG(QVariant, b));
+        else if (a.isValid())
+            QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, a));
+        else
+            QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result));
+        return result;
+    }
+    QObject* loaded() const
+    {
+        return find("root_loader")->property("item").value<QObject*>();
+    }
+    QObject* bar() const { return find("tabBar"); }
+    QString currentDeviceId() const
+    {
+        return bar()->property("currentItem").value<QObject*>()->property("deviceId").toString();
+    }
+    QStringList tabIds() const
+    {
+        QStringList ids;
+        QObject* tabs = bar();
+        for (int i = 0; i < tabs->property("count").toInt(); ++i) {
+            QQuickItem* tab = nullptr;
+            QMetaObject::invokeMethod(tabs, "itemAt", Q_RETURN_ARG(QQuickItem*, tab), Q_ARG(int, i));
+            ids << tab->property("deviceId").toString();
+        }
+        return ids;
+    }
+    QStringList pageIds() const
+    {
+        QStringList ids;
+        auto* stack = qobject_cast<QQuickItem*>(find("pageStack"));
+        for (QQuickItem* page : stack->childItems()) {
+            if (page->objectName() == QLatin1String("welcomePage"))
+                ids << QStringLiteral("welcome");
+            else
+                ids << page->property("deviceInfo").toMap().value("deviceId").toString();
+        }
+        return ids;
+    }
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<ZandorilSdk> sdk;
+    QQuickWindow* window = nullptr;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void opensAtItsSizeWithTheLoginPage();
+    void closingHidesAndRaisingShows_data();
+    void closingHidesAndRaisingShows();
+    void quitReleasesTheApplicationObject_data();
+    void quitReleasesTheApplicationObject();
+    void databaseFailureShowsAlertAndOkQuits();
+    void sameDeviceTwiceGivesOneTab();
+    void closingATab_data();
+    void closingATab();
+    void navigationFollowsTheLogin_data();
+    void navigationFollowsTheLogin();
+    void shareLinkSelectsTheHomeTab();
+    void logoutLeavesOnlyTheHomeTab();
+    void formatting_data();
+    void formatting();
+    void welcomePageScreenshot();
+
+private:
+    QTemporaryDir m_data;
+    DeviceSimFixture m_sim;
+};
+
+void TestMainWindow::initTestCase()
+{
+    zrInitResources();
+    QVERIFY(m_data.isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
+    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
+    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
+    // The test service set.
+    QDir(m_data.path()).mkpath(".");
+    QFile ini(m_data.filePath("config.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Environment]\nApp=1\n");
+    ini.close();
+}
+
+void TestMainWindow::init()
+{
+    DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
+    QVERIFY(m_sim.clearRequests());
+}
+
+void TestMainWindow::opensAtItsSizeWithTheLoginPage()
+{
+    Client client;
+    QVERIFY(client.load());
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    QCOMPARE(client.window->size(), QSize(1000, 700));
+    QCOMPARE(client.window->minimumSize(), QSize(1000, 650));
+    QCOMPARE(client.window->title(), client.sdk->title() + "-" + client.sdk->version());
+    QCOMPARE(client.loaded()->objectName(), QStringLiteral("loginPage"));
+    QVERIFY(!client.find("sg_alert")->property("isShow").toBool());
+    // With the database open the version check goes out.
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests("latest").size() == 1, 10000);
+}
+
+void TestMainWindow::closingHidesAndRaisingShows_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::newRow("another launch") << 0;
+    QTest::newRow("dock click") << 1;
+    QTest::newRow("app link opened") << 2;
+    QTest::newRow("tray show") << 3;
+}
+
+void TestMainWindow::closingHidesAndRaisingShows()
+{
+    QFETCH(int, road);
+    Client client;
+    QVERIFY(client.load());
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    QMetaObject::invokeMethod(client.window, "login");
+    QObject* page = client.loaded();
+
+    client.window->close();
+    QVERIFY(!client.window->isVisible());
+    QCOMPARE(client.engine->rootObjects().size(), 1);
+
+    if (road == 0) {
+        client.sdk->receivedMessage(1, "/opt/zandoril");
+    } else if (road == 1) {
+        emit MacDockIconHandler::instance()->dockIconClicked();
+    } else if (road == 2) {
+        QFileOpenEvent event{QUrl(kLink)};
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+    } else {
+        QMetaObject::invokeMethod(client.window, "showW");
+    }
+    QVERIFY(client.window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    // Same page, same state.
+    QCOMPARE(client.loaded(), page);
+}
+
+void TestMainWindow::quitReleasesTheApplicationObject_data()
+{
+    QTest::addColumn<bool>("fromDock");
+    QTest::newRow("tray quit") << false;
+    QTest::newRow("dock quit") << true;
+}
+
+void TestMainWindow::quitReleasesTheApplicationObject()
+{
+    QFETCH(bool, fromDock);
+    Client client;
+    QVERIFY(client.load());
+    QSignalSpy quit(client.engine.get(), &QQmlEngine::quit);
+    client.window->close(); // also while hidden
+
+    g_log.clear();
+    QtMessageHandler previous = qInstallMessageHandler(collect);
+    if (fromDock)
+        emit MacDockIconHandler::instance()->dockIconQuit();
+    else
+        QMetaObject::invokeMethod(client.window, "closeW");
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(quit.size(), 1);
+    QCOMPARE(g_log.filter("ZandorilSdk::release").size(), 1);
+    QCOMPARE(g_log.filter("ZandorilSdk::logout").size(), 1);
+    // Release comes before the quit request: the window shows again first.
+    QVERIFY(client.window->isVisible());
+}
+
+void TestMainWindow::databaseFailureShowsAlertAndOkQuits()
+{
+    // A folder in place of the database file: it cannot be opened.
+    QVERIFY(QDir(m_data.path()).mkpath("blocked.db"));
+    DBHelp::setDefaultFilePath(m_data.filePath("blocked.db"));
+    Client client;
+    QVERIFY(client.load());
+    QVERIFY(!client.sdk->isInitDB());
+    QObject* alert = client.find("sg_alert");
+    QVERIFY(alert->property("isShow").toBool());
+    QVERIFY(alert->property("isShowInfo").toBool());
+    QCOMPARE(alert->property("massage").toString(), QStringLiteral("Quorvella init data faile"));
+    QVERIFY(!alert->property("cancelButton").value<QQuickItem*>()->isVisible());
+
+    QSignalSpy quit(client.engine.get(), &QQmlEngine::quit);
+    QMetaObject::invokeMethod(alert, "confirmAction");
+    QCOMPARE(quit.size(), 1);
+    QVERIFY(!alert->property("isShow").toBool());
+    // No version check was started.
+    QCOMPARE(m_sim.requests("latest").size(), 0);
+}
+
+void TestMainWindow::sameDeviceTwiceGivesOneTab()
+{
+    Client client;
+    QVERIFY(client.load());
+    QMetaObject::invokeMethod(client.window, "login");
+    QObject* layout = client.find("mainLayout");
+    QVERIFY(layout);
+
+    emit client.sdk->switchTab(device("d1"));
+    client.call(layout, "switchTabBar", device("d2"), false);
+    QCOMPARE(client.currentDeviceId(), QStringLiteral("d2"));
+    // Again, by both roads: the tab is selected, nothing is created.
+    emit client.sdk->switchLocal(device("d1"));
+    QCOMPARE(client.currentDeviceId(), QStringLiteral("d1"));
+    client.call(layout, "switchTabBar", device("d2"), true);
+    QCOMPARE(client.currentDeviceId(), QStringLiteral("d2"));
+
+    QCOMPARE(client.tabIds(), (QStringList{"welcome", "d1", "d2"}));
+    QCOMPARE(client.pageIds(), client.tabIds());
+    QCOMPARE(client.call(layout, "getPageIndex", "d2").toInt(), 2);
+    QCOMPARE(client.call(layout, "getPageIndex", "welcome").toInt(), 0);
+    QCOMPARE(client.call(layout, "getPageIndex", "nope").toInt(), -1);
+    QCOMPARE(client.find("pageStack")->property("currentIndex").toInt(), 2);
+}
+
+void TestMainWindow::closingATab_data()
+{
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QStringList>("close");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("left");
+
+    QTest::newRow("current last tab") << "d3" << QStringList{"d3"} << "d2" << QStringList{"welcome", "d1", "d2"};
+    QTest::newRow("current middle tab") << "d2" << QStringList{"d2"} << "d1" << QStringList{"welcome", "d1", "d3"};
+    QTest::newRow("not the current one") << "d3" << QStringList{"d1"} << "d3"
+                                         << QStringList{"welcome", "d2", "d3"};
+    QTest::newRow("every device") << "d1" << QStringList{"d1", "d2", "d3"} << "welcome"
+                                  << QStringList{"welcome"};
+    QTest::newRow("unknown id") << "d2" << QStringList{"zz", "welcome"} << "d2"
+                                << QStringList{"welcome", "d1", "d2", "d3"};
+}
+
+void TestMainWindow::closingATab()
+{
+    QFETCH(QString, select);
+    QFETCH(QStringList, close);
+    QFETCH(QString, current);
+    QFETCH(QStringList, left);
+
+    Client client;
+    QVERIFY(client.load());
+    QMetaObject::invokeMethod(client.window, "login");
+    QObject* layout = client.find("mainLayout");
+    for (const QString& id : {"d1", "d2", "d3"})
+        emit client.sdk->switchTab(device(id));
+    emit client.sdk->switchTab(device(select));
+    for (const QString& id : close)
+        client.call(layout, "closePage", id);
+
+    QCOMPARE(client.currentDeviceId(), current);
+    QCOMPARE(client.tabIds(), left);
+    QCOMPARE(client.pageIds(), left);
+    QCOMPARE(client.find("pageStack")->property("currentIndex").toInt(), left.indexOf(current));
+}
+
+void TestMainWindow::navigationFollowsTheLogin_data()
+{
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("cloud login") << false << "deviceGrid";
+    QTest::newRow("local login") << true << "deviceLocalPage";
+}
+
+void TestMainWindow::navigationFollowsTheLogin()
+{
+    QFETCH(bool, local);
+    QFETCH(QString, page);
+    Client client;
+    QVERIFY(client.load());
+    if (local) {
+        QMetaObject::invokeMethod(client.window, "login");
+    } else {
+        // What the login page does after a cloud login.
+        QObject* loader = client.find("root_loader");
+        QQmlExpression switchToMain(qmlContext(loader), loader, "sourceComponent = main_layout");
+        switchToMain.evaluate();
+        QVERIFY(!switchToMain.hasError());
+    }
+    QCOMPARE(client.loaded()->objectName(), QStringLiteral("mainLayout"));
+    QCOMPARE(client.find("devicesEntry")->property("visible").toBool(), !local);
+    QCOMPARE(client.find("localEntry")->property("visible").toBool(), local);
+    QObject* rightPanel = client.find("rightPanel");
+    QCOMPARE(rightPanel->property("item").value<QObject*>()->objectName(), page);
+    QCOMPARE(client.find(local ? "localEntry" : "devicesEntry")->property("down").toBool(), true);
+    QCOMPARE(client.find("extlinkEntry")->property("down").toBool(), false);
+}
+
+void TestMainWindow::shareLinkSelectsTheHomeTab()
+{
+    Client client;
+    QVERIFY(client.load());
+    QMetaObject::invokeMethod(client.window, "login");
+    emit client.sdk->switchTab(device("d1"));
+    QCOMPARE(client.currentDeviceId(), QStringLiteral("d1"));
+
+    client.sdk->receivedMessage(1, "/opt/zandoril -a " + kLink.toUtf8());
+    QCOMPARE(client.currentDeviceId(), QStringLiteral("welcome"));
+    QObject* page = client.find("rightPanel")->property("item").value<QObject*>();
+    QCOMPARE(page->objectName(), QStringLiteral("extlinkPage"));
+    QCOMPARE(page->property("pendingShareId").toString(), QStringLiteral("Ab1"));
+    QCOMPARE(client.find("extlinkEntry")->property("down").toBool(), true);
+    // The links page took the link.
+    QVERIFY(client.sdk->extraExtlink().value("shareId").toString().isEmpty());
+}
+
+void TestMainWindow::logoutLeavesOnlyTheHomeTab()
+{
+    Client client;
+    QVERIFY(client.load());
+    QMetaObject::invokeMethod(client.window, "login");
+    emit client.sdk->switchTab(device("d1"));
+    emit client.sdk->switchTab(device("d2"));
+    QMetaObject::invokeMethod(client.window, "logout");
+    QCOMPARE(client.loaded()->objectName(), QStringLiteral("loginPage"));
+    QVERIFY(!client.sdk->isLocalLogin());
+
+    QMetaObject::invokeMethod(client.window, "login");
+    QCOMPARE(client.tabIds(), QStringList{"welcome"});
+    QCOMPARE(client.currentDeviceId(), QStringLiteral("welcome"));
+}
+
+void TestMainWindow::formatting_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("0 bytes") << "fileSizeformat" << QVariant(0) << "0 B";
+    QTest::newRow("512") << "fileSizeformat" << QVariant(512) << "512.00 B";
+    QTest::newRow("1023") << "fileSizeformat" << QVariant(1023) << "1023.00 B";
+    QTest::newRow("1536") << "fileSizeformat" << QVariant(1536) << "1.50 KB";
+    QTest::newRow("1 MiB") << "fileSizeformat" << QVariant(1048576) << "1.00 MB";
+    QTest::newRow("1 TiB as text") << "fileSizeformat" << QVariant("1099511627776") << "1.00 TB";
+    QTest::newRow("speed") << "secondsValue" << QVariant(2048) << "2.00 KB/s";
+    QTest::newRow("3725 s") << "formatTsToProgress" << QVariant(3725) << "01:02:05";
+    QTest::newRow("100 hours") << "formatTsToProgress" << QVariant(360000) << "100:00:00";
+}
+
+void TestMainWindow::formatting()
+{
+    QFETCH(QString, function);
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    Client client;
+    QVERIFY(client.load());
+    QCOMPARE(client.call(client.window, function.toLatin1().constData(), value).toString(), text);
+}
+
+void TestMainWindow::welcomePageScreenshot()
+{
+    Client client;
+    QVERIFY(client.load());
+    QMetaObject::invokeMethod(client.window, "login");
+    emit client.sdk->switchTab(device("d1"));
+    QMetaObject::invokeMethod(client.find("homeButton"), "clicked");
+    QCOMPARE(client.currentDeviceId(), QStringLiteral("welcome"));
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+
+    const QImage shot = client.window->grabWindow();
+    QVERIFY(!shot.isNull());
+    QCOMPARE(shot.size() / client.window->devicePixelRatio(), QSize(1000, 700));
+    const QString folder = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::currentPath());
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("shell_welcome_page.png");
+    QVERIFY(shot.save(file));
+    qInfo() << "welcome page:" << file;
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

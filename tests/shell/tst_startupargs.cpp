@@ -1,0 +1,283 @@
+// Start-up arguments and app links: the command-line parser, messages of other
+// launches, file-open requests and the Dock hooks of the application object.
+#include "devicesimfixture.h"
+
+#include "models/extlink/extlinkurl.h"
+#include "storages/dbhelp.h"
+#include "storages/zandorilsdk.h"
+
+#include <macdockiconhandler.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QFileOpenEvent>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kLink1 = QStringLiteral("quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2");
+const QString kLink1Https = QStringLiteral("https://s.quorvella.net/share?shareId=Ab1&code=x9Z2");
+const QString kLink2 = QStringLiteral("quorvella://app.s.quorvella.net/share?shareId=Cd2&code=q7W1");
+
+QStringList g_messages;
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages << message;
+}
+
+} // namespace
+
+class TestStartupArgs : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void appLink_data();
+    void appLink();
+    void commandLine_data();
+    void commandLine();
+    void messageOfAnotherLaunch_data();
+    void messageOfAnotherLaunch();
+    void fileOpenRequest_data();
+    void fileOpenRequest();
+    void extractionCodeIsNeverLogged_data();
+    void extractionCodeIsNeverLogged();
+    void platformHooksRaiseOrQuit_data();
+    void platformHooksRaiseOrQuit();
+
+private:
+    QTemporaryDir m_data;
+    DeviceSimFixture m_sim;
+    std::unique_ptr<ZandorilSdk> m_sdk;
+};
+
+void TestStartupArgs::initTestCase()
+{
+    QVERIFY(m_data.isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
+    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
+    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
+    DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
+    m_sdk.reset(new ZandorilSdk(nullptr));
+    m_sdk->platformRelation();
+}
+
+void TestStartupArgs::cleanupTestCase()
+{
+    m_sdk.reset();
+}
+
+void TestStartupArgs::init()
+{
+    m_sdk->setExtraExtlink(QVariantMap());
+}
+
+void TestStartupArgs::appLink_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shareId");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("link") << kLink1 << "Ab1" << "x9Z2" << kLink1Https;
+    QTest::newRow("one trailing slash dropped") << kLink1 + "/" << "Ab1" << "x9Z2" << kLink1Https;
+    QTest::newRow("percent-encoded query")
+        << "quorvella://s.quorvella.net/share%3FshareId%3DAb1%26code%3Dx9Z2" << "Ab1" << "x9Z2" << kLink1Https;
+    QTest::newRow("without code") << "quorvella://s.quorvella.net/share?shareId=Ab1" << "Ab1" << ""
+                                  << "https://s.quorvella.net/share?shareId=Ab1";
+    QTest::newRow("without share id") << "quorvella://s.quorvella.net/share?code=x9Z2" << "" << "x9Z2"
+                                      << "https://s.quorvella.net/share?code=x9Z2";
+    QTest::newRow("https scheme") << kLink1Https << "" << "" << "";
+    QTest::newRow("path /share/") << "quorvella://s.quorvella.net/share/?shareId=Ab1&code=x9Z2" << "" << ""
+                                  << "";
+    QTest::newRow("no query") << "quorvella://s.quorvella.net/share" << "" << "" << "";
+    QTest::newRow("host outside the domain") << "quorvella://s.quorvella.net.evil.example/share?shareId=Ab1" << ""
+                                             << "" << "";
+    QTest::newRow("bare domain as host") << "quorvella://quorvella.net/share?shareId=Ab1" << "" << "" << "";
+    QTest::newRow("not a url") << "/share" << "" << "" << "";
+}
+
+void TestStartupArgs::appLink()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shareId);
+    QFETCH(QString, code);
+    QFETCH(QString, url);
+    const ExtlinkUrl link = ExtlinkUrl::from(text);
+    QCOMPARE(link.shareId, shareId);
+    QCOMPARE(link.code, code);
+    QCOMPARE(link.url, url);
+    QCOMPARE(link.valid(), !shareId.isEmpty());
+}
+
+void TestStartupArgs::commandLine_data()
+{
+    QTest::addColumn<QString>("before");       // a link waiting already, or ""
+    QTest::addColumn<QStringList>("args");     // after the program path
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("shareId");      // of the pending link afterwards
+    QTest::addColumn<int>("signalCount");
+
+    QTest::newRow("-a") << "" << QStringList{"-a", kLink1} << true << "Ab1" << 1;
+    QTest::newRow("--argument=") << "" << QStringList{"--argument=" + kLink1} << true << "Ab1" << 1;
+    QTest::newRow("--argument") << "" << QStringList{"--argument", kLink1} << true << "Ab1" << 1;
+    QTest::newRow("-argument") << "" << QStringList{"-argument", kLink1} << true << "Ab1" << 1;
+    QTest::newRow("last value wins") << "" << QStringList{"-a", kLink1, "-a", kLink2} << true << "Cd2" << 1;
+    QTest::newRow("no arguments") << "" << QStringList() << true << "" << 0;
+    QTest::newRow("help accepted") << "" << QStringList{"--help"} << true << "" << 0;
+    QTest::newRow("-h accepted") << "" << QStringList{"-h"} << true << "" << 0;
+    QTest::newRow("version accepted") << "" << QStringList{"--version", "-a", kLink1} << true << "Ab1" << 1;
+    QTest::newRow("unknown option rejects the link") << "" << QStringList{"--foo", "-a", kLink1} << false << ""
+                                                     << 0;
+    QTest::newRow("-a without value") << "" << QStringList{"-a"} << false << "" << 0;
+    QTest::newRow("new link replaces") << kLink1 << QStringList{"-a", kLink2} << true << "Cd2" << 1;
+    QTest::newRow("invalid link keeps the waiting one")
+        << kLink1 << QStringList{"-a", "https://s.quorvella.net/share?shareId=Zz9"} << true << "Ab1" << 0;
+    QTest::newRow("value without /share keeps it") << kLink1 << QStringList{"-a", "open"} << true << "Ab1" << 0;
+    QTest::newRow("rejected line keeps it") << kLink1 << QStringList{"--foo"} << false << "Ab1" << 0;
+    QTest::newRow("positional words ignored") << "" << QStringList{kLink1} << true << "" << 0;
+}
+
+void TestStartupArgs::commandLine()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, args);
+    QFETCH(bool, accepted);
+    QFETCH(QString, shareId);
+    QFETCH(int, signalCount);
+
+    if (!before.isEmpty())
+        QVERIFY(m_sdk->parseStartup(QStringList{"zandoril", "-a", before}));
+    QSignalSpy changed(m_sdk.get(), &ZandorilSdk::extraExtlinkChanged);
+    QCOMPARE(m_sdk->parseStartup(QStringList{"/opt/zandoril"} + args), accepted);
+    QCOMPARE(m_sdk->extraExtlink().value("shareId").toString(), shareId);
+    QCOMPARE(changed.size(), signalCount);
+}
+
+void TestStartupArgs::messageOfAnotherLaunch_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("shareId");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("link") << ("/opt/zandoril -a " + kLink1.toUtf8()) << "Ab1" << "x9Z2";
+    QTest::newRow("only the program") << QByteArray("/opt/zandoril") << "" << "";
+    QTest::newRow("empty message") << QByteArray() << "" << "";
+    QTest::newRow("bytes after a zero byte ignored")
+        << ("/opt/zandoril -a " + kLink1.toUtf8() + QByteArray("\0 --foo", 7)) << "Ab1" << "x9Z2";
+    QTest::newRow("unknown option") << ("/opt/zandoril --x -a " + kLink1.toUtf8()) << "" << "";
+    // Split at every single space: the empty word is the value of -a.
+    QTest::newRow("double space") << ("/opt/zandoril -a  " + kLink1.toUtf8()) << "" << "";
+}
+
+void TestStartupArgs::messageOfAnotherLaunch()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, shareId);
+    QFETCH(QString, code);
+
+    QSignalSpy raise(m_sdk.get(), &ZandorilSdk::raiseWindow);
+    m_sdk->receivedMessage(3, message);
+    QCOMPARE(raise.size(), 1);
+    QCOMPARE(m_sdk->extraExtlink().value("shareId").toString(), shareId);
+    QCOMPARE(m_sdk->extraExtlink().value("code").toString(), code);
+}
+
+void TestStartupArgs::fileOpenRequest_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("raised");
+    QTest::addColumn<QString>("shareId");
+
+    QTest::newRow("app link") << QUrl(kLink1) << QString() << 1 << "Ab1";
+    // The platform gives a URL for plain files too; it is no link.
+    QTest::newRow("plain file") << QUrl() << QStringLiteral("/tmp/photo.jpg") << 1 << "";
+    QTest::newRow("https link") << QUrl(kLink1Https) << QString() << 1 << "";
+}
+
+void TestStartupArgs::fileOpenRequest()
+{
+    QFETCH(QUrl, url);
+    QFETCH(QString, file);
+    QFETCH(int, raised);
+    QFETCH(QString, shareId);
+
+    QSignalSpy raise(m_sdk.get(), &ZandorilSdk::raiseWindow);
+    std::unique_ptr<QFileOpenEvent> event(url.isEmpty() ? new QFileOpenEvent(file) : new QFileOpenEvent(url));
+    // The filter sits on the application and lets the event through.
+    QCoreApplication::sendEvent(QCoreApplication::instance(), event.get());
+    QCOMPARE(raise.size(), raised);
+    QCOMPARE(m_sdk->extraExtlink().value("shareId").toString(), shareId);
+
+    // Other events pass untouched.
+    QEvent other(QEvent::User);
+    QCOMPARE(m_sdk->eventFilter(QCoreApplication::instance(), &other), false);
+    QCOMPARE(raise.size(), raised);
+}
+
+void TestStartupArgs::extractionCodeIsNeverLogged_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::newRow("command line") << 0;
+    QTest::newRow("another launch") << 1;
+    QTest::newRow("file open") << 2;
+}
+
+void TestStartupArgs::extractionCodeIsNeverLogged()
+{
+    QFETCH(int, road);
+    g_messages.clear();
+    QtMessageHandler previous = qInstallMessageHandler(collect);
+    if (road == 0) {
+        m_sdk->parseStartup(QStringList{"zandoril", "--argument=" + kLink1});
+    } else if (road == 1) {
+        m_sdk->receivedMessage(1, "zandoril -a " + kLink1.toUtf8());
+    } else {
+        QFileOpenEvent event{QUrl(kLink1)};
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+    }
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(m_sdk->extraExtlink().value("code").toString(), QStringLiteral("x9Z2"));
+    const QString all = g_messages.join('\n');
+    QVERIFY2(!all.contains("x9Z2"), qPrintable(all));
+    QVERIFY2(all.contains("Ab1"), qPrintable(all)); // the share id is what identifies it
+}
+
+void TestStartupArgs::platformHooksRaiseOrQuit_data()
+{
+    QTest::addColumn<int>("hook");
+    QTest::addColumn<int>("raised");
+    QTest::addColumn<int>("quit");
+    QTest::newRow("dock click") << 0 << 1 << 0;
+    QTest::newRow("dock quit") << 1 << 0 << 1;
+    QTest::newRow("instance started") << 2 << 1 << 0;
+}
+
+void TestStartupArgs::platformHooksRaiseOrQuit()
+{
+    QFETCH(int, hook);
+    QFETCH(int, raised);
+    QFETCH(int, quit);
+
+    QSignalSpy raise(m_sdk.get(), &ZandorilSdk::raiseWindow);
+    QSignalSpy quitting(m_sdk.get(), &ZandorilSdk::quitWindow);
+    if (hook == 0)
+        emit MacDockIconHandler::instance()->dockIconClicked();
+    else if (hook == 1)
+        emit MacDockIconHandler::instance()->dockIconQuit();
+    else
+        m_sdk->instanceStarted();
+    QCOMPARE(raise.size(), raised);
+    QCOMPARE(quitting.size(), quit);
+}
+
+QTEST_MAIN(TestStartupArgs)
+#include "tst_startupargs.moc"
