@@ -170,6 +170,7 @@ void TestStartup::publishesServicesInOrderAndQuits()
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("latest").size(), 1, 10000);
 
     // The main window loads, and its quit routine ends the event loop.
+    engine->addImportPath(":/imports");
     engine->load(QUrl("qrc:/main.qml"));
     QCOMPARE(engine->rootObjects().size(), 1);
     QSignalSpy quit(engine, &QQmlEngine::quit);
