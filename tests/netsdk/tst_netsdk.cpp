@@ -987,10 +987,24 @@ void TstNetsdk::pushChannel()
 {
     SessionObserver obs;
     {
-        auto sdk = newSdk(QString(), sim.wsUrl());
+        // The client starts the library before it names the account, so the
+        // first poll is already held for nobody when the account arrives.
+        std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
+        zandoril::zandoril_channel_option option;
+        option.app_url = sim.cloudUrl().toStdString();
+        option.ws_url = sim.wsUrl().toStdString();
+        option.app_id = kAppId;
+        option.app_key = kAppKey;
+        sdk->init(option);
         sdk->set_observer(&obs);
+        QTRY_COMPARE_WITH_TIMEOUT(sim.requests(QString(), "/push").size(), 1, 10000);
+        model::user_info user;
+        user.access_id = sim.accessId().toStdString();
+        sdk->set_user_info(user);
+
         QVERIFY(sim.pushEvent("status", 3001, "device renamed", "", sim.accessId()));
         QVERIFY(sim.pushEvent("ws", 0, "", R"({"kind":"fileChanged"})", sim.accessId()));
+        QVERIFY(sim.pushEvent("ws", 0, "", "for someone else", "another-account"));
         QTRY_VERIFY_WITH_TIMEOUT(obs.statusCount() == 1 && obs.pushCount() == 1, 10000);
         QCOMPARE(obs.statuses.front().first, 3001);
         QCOMPARE(obs.statuses.front().second, std::string("device renamed"));
@@ -998,7 +1012,8 @@ void TstNetsdk::pushChannel()
         // Events are delivered once: later polls ask from the last sequence on.
         QVERIFY(sim.pushEvent("ws", 0, "", "second", sim.accessId()));
         QTRY_COMPARE_WITH_TIMEOUT(obs.pushCount(), size_t(2), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(sim.requests(QString(), "/push").size() >= 3, 10000);
+        const int polls = sim.requests(QString(), "/push").size();
+        QTRY_VERIFY_WITH_TIMEOUT(sim.requests(QString(), "/push").size() > polls, 10000);
         QElapsedTimer t;
         t.start();
         sdk.reset();   // a poll is being held by the server right now
@@ -1006,6 +1021,7 @@ void TstNetsdk::pushChannel()
     }
     QCOMPARE(obs.statusCount(), size_t(1));
     QCOMPARE(obs.pushCount(), size_t(2));
+    QCOMPARE(obs.pushes.back(), std::string("second"));
 }
 
 QTEST_GUILESS_MAIN(TstNetsdk)

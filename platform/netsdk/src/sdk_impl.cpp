@@ -149,14 +149,14 @@ zandoril_network_sdk::impl::impl()
 zandoril_network_sdk::impl::~impl()
 {
     stop_push();
-    std::set<transfer_task*> left;
+    std::map<const void*, transfer_task*> left;
     {
         std::lock_guard<std::mutex> lock(tasks_mutex);
         left.swap(tasks);
     }
-    for (transfer_task* t : left) {
-        t->halt();
-        delete t;
+    for (auto& entry : left) {
+        entry.second->halt();
+        delete entry.second;
     }
 }
 
@@ -184,8 +184,20 @@ void zandoril_network_sdk::impl::set_option(const option_t& option)
 void zandoril_network_sdk::impl::set_user(const user_t& user)
 {
     auto copy = std::make_shared<user_t>(user);
-    std::lock_guard<std::mutex> lock(state_mutex);
-    user_ = std::move(copy);
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(state_mutex);
+        changed = user_->access_id != user.access_id || user_->cookie != user.cookie;
+        user_ = std::move(copy);
+    }
+    if (!changed)
+        return;
+    // A poll under way asks for the previous account: its answer would move the
+    // sequence past events of the new one. Ask again.
+    ++user_generation;
+    std::lock_guard<std::mutex> lock(push_mutex);
+    if (push_lane)
+        push_lane->cancel();
 }
 
 device_route zandoril_network_sdk::impl::route() const
@@ -425,18 +437,22 @@ bool zandoril_network_sdk::impl::open_extlink(const cores::model::extlink_info& 
     return true;
 }
 
-void zandoril_network_sdk::impl::adopt(transfer_task* task)
+void zandoril_network_sdk::impl::adopt(const void* handle, transfer_task* task)
 {
     std::lock_guard<std::mutex> lock(tasks_mutex);
-    tasks.insert(task);
+    tasks[handle] = task;
 }
 
-bool zandoril_network_sdk::impl::release(transfer_task* task)
+bool zandoril_network_sdk::impl::release(const void* handle)
 {
+    transfer_task* task = nullptr;
     {
         std::lock_guard<std::mutex> lock(tasks_mutex);
-        if (tasks.erase(task) == 0)
+        auto it = tasks.find(handle);
+        if (it == tasks.end())
             return false;   // not ours, or released before
+        task = it->second;
+        tasks.erase(it);
     }
     task->halt();
     delete task;
@@ -480,6 +496,7 @@ void zandoril_network_sdk::impl::push_loop()
             if (push_stop)
                 return;
         }
+        const unsigned generation = user_generation.load();
         auto opt = option();
         auto u = user();
         const std::string& base = opt->ws_url;
@@ -490,8 +507,13 @@ void zandoril_network_sdk::impl::push_loop()
         rq.timeout_ms = 35000;   // the server holds a poll up to 25 s
         http_result result;
         push_lane->perform(rq, result);
-        if (result.cancelled)
-            return;
+        if (result.cancelled || generation != user_generation.load()) {
+            std::lock_guard<std::mutex> lock(push_mutex);
+            if (push_stop)
+                return;
+            push_lane->rearm();   // cancelled for a change of account: poll again
+            continue;
+        }
         envelope env;
         bool ok = result.answered && parse_envelope(result.body, env) && env.code == 1 && env.data.isObject();
         if (ok) {

@@ -12,7 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,9 +100,10 @@ struct zandoril_network_sdk::impl {
 
     void notify_network(cores::zandoril::network_status status, const std::string& message);
 
-    // Transfers.
-    void adopt(netsdk_detail::transfer_task* task);
-    bool release(netsdk_detail::transfer_task* task);
+    // Transfers, known by the handle given out to the caller, so that a
+    // handle released twice or not ours is only looked up, never followed.
+    void adopt(const void* handle, netsdk_detail::transfer_task* task);
+    bool release(const void* handle);
 
     // Push channel.
     void start_push();
@@ -123,7 +124,7 @@ struct zandoril_network_sdk::impl {
     std::mutex connect_mutex;   // one switch/reconnect/extlink at a time
 
     std::mutex tasks_mutex;
-    std::set<netsdk_detail::transfer_task*> tasks;
+    std::map<const void*, netsdk_detail::transfer_task*> tasks;
 
     // Push thread.
     std::mutex push_mutex;
@@ -131,6 +132,7 @@ struct zandoril_network_sdk::impl {
     bool push_stop = false;
     std::unique_ptr<netsdk_detail::http_lane> push_lane;
     std::thread push_thread;
+    std::atomic<unsigned> user_generation{0};
     long push_retry_ms = 2000;
 
     mutable std::mutex log_mutex;

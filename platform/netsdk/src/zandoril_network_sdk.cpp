@@ -3,6 +3,8 @@
 #include "sdk_impl.h"
 #include "transfer_task.h"
 
+#include <memory>
+
 namespace sdk {
 namespace plugins {
 
@@ -181,9 +183,11 @@ static cores::zandoril::download* make_download(zandoril_network_sdk::impl* d,
         std::vector<std::string> headers;
         if (info.type != 3)
             headers = d->headers(zandoril_network_sdk::impl::DEVICE, "", nullptr, 0, route.token);
-        auto* task = new download_task(d, info, observer, url, std::move(headers), stream);
-        d->adopt(task);
-        return task;
+        std::unique_ptr<download_task> task(new download_task(d, info, observer, url, std::move(headers), stream));
+        cores::zandoril::download* handle = task.get();
+        d->adopt(handle, task.get());
+        task.release();
+        return handle;
     } catch (...) {
         return nullptr;
     }
@@ -216,7 +220,7 @@ cores::zandoril::download* zandoril_network_sdk::p2p_download_stream(const cores
 void zandoril_network_sdk::release_download(cores::zandoril::download* task)
 {
     if (task)
-        d_->release(static_cast<download_task*>(task));
+        d_->release(task);
 }
 
 static cores::zandoril::upload* make_upload(zandoril_network_sdk::impl* d, const cores::model::up_file_info& info,
@@ -231,9 +235,11 @@ static cores::zandoril::upload* make_upload(zandoril_network_sdk::impl* d, const
         const std::string base = lan ? route.lan_base : route.relay_base;
         if (base.empty())
             return nullptr;
-        auto* task = new upload_task(d, info, observer, base, route.token);
-        d->adopt(task);
-        return task;
+        std::unique_ptr<upload_task> task(new upload_task(d, info, observer, base, route.token));
+        cores::zandoril::upload* handle = task.get();
+        d->adopt(handle, task.get());
+        task.release();
+        return handle;
     } catch (...) {
         return nullptr;
     }
@@ -254,7 +260,7 @@ cores::zandoril::upload* zandoril_network_sdk::p2p_upload(const cores::model::up
 void zandoril_network_sdk::release_upload(cores::zandoril::upload* task)
 {
     if (task)
-        d_->release(static_cast<upload_task*>(task));
+        d_->release(task);
 }
 
 } // namespace plugins
