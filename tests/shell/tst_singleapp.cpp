@@ -1,11 +1,14 @@
 // The single-instance guard across real processes: a helper program built
 // around the guard plays the client's launches.
+#include "devicesimfixture.h"
+
 #include "storages/singleapp/singleapplicationprivate.h"
 
 #include <QtCore/QDataStream>
 #include <QtCore/QProcess>
 #include <QtCore/QSet>
 #include <QtCore/QSharedMemory>
+#include <QtCore/QTemporaryDir>
 #include <QtNetwork/QLocalSocket>
 #include <QtTest/QtTest>
 
@@ -120,6 +123,7 @@ private slots:
     void damagedBlockIsTakenOverAfterFiveSeconds();
     void peerMessagesAreChecked_data();
     void peerMessagesAreChecked();
+    void clientHandsASecondLaunchToTheRunningOne();
 };
 
 void TestSingleApp::checksumIsTheX25Crc()
@@ -322,6 +326,74 @@ void TestSingleApp::peerMessagesAreChecked()
                                            : QList<QByteArray>{"message 1 " + helperPath() + " end"};
     QCOMPARE(primary.messages(), expected);
     QVERIFY(!primary.has("started"));
+}
+
+void TestSingleApp::clientHandsASecondLaunchToTheRunningOne()
+{
+    DeviceSimFixture sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    // A copy of its own: the instance name follows the executable's path, so
+    // other tests that start the client do not meet this one.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString client = dir.filePath("zandoril");
+    QVERIFY(QFile::copy(QStringLiteral(ZR_CLIENT_PATH), client));
+    QVERIFY(QDir(dir.path()).mkpath("data"));
+    QFile ini(dir.filePath("data/config.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Environment]\nApp=1\n");
+    ini.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZR_DATA_DIR", dir.filePath("data"));
+    env.insert("ZR_SERVICE_URL", sim.cloudHost());
+    env.insert("ZR_SERVICE_WSURL", sim.wsUrl());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QUICK_BACKEND", "software");
+    auto start = [&](QProcess& process, const QStringList& args) {
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(client, args);
+        return process.waitForStarted(kWaitMs);
+    };
+
+    QProcess first;
+    QByteArray firstLog;
+    auto firstSaid = [&](const char* text) {
+        firstLog += first.readAll();
+        return firstLog.contains(text);
+    };
+    QVERIFY(start(first, QStringList()));
+    // Up with its window: the window has started the version check.
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
+    QVERIFY(firstSaid("ZandorilSdk::init -  primary"));
+
+    const QString link = QStringLiteral("quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2");
+    QProcess second;
+    QVERIFY(start(second, QStringList{"-a", link}));
+    QVERIFY(second.waitForFinished(kWaitMs));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    const QByteArray secondLog = second.readAll();
+    QVERIFY2(!secondLog.contains("app home dir"), secondLog.constData()); // no engine, no application object
+
+    QTRY_VERIFY_WITH_TIMEOUT(firstSaid("ZandorilSdk::parseStartup - args extlink"), kWaitMs);
+    QVERIFY(firstSaid("ZandorilSdk::receivedMessage -  1"));
+    QVERIFY(firstSaid("<share link Ab1>"));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // The extraction code appears in no log line of either process.
+    QVERIFY(!firstLog.contains("x9Z2"));
+    QVERIFY(!secondLog.contains("x9Z2"));
+    const QFileInfoList logs = QDir(dir.filePath("data/logs")).entryInfoList(QDir::Files);
+    for (const QFileInfo& info : logs) {
+        QFile file(info.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("x9Z2"));
+    }
+
+    first.kill();
+    QVERIFY(first.waitForFinished(kWaitMs));
 }
 
 QTEST_GUILESS_MAIN(TestSingleApp)
