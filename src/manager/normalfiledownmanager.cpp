@@ -159,6 +159,7 @@ bool NormalFileDownManager::fetch(const QString& url)
     info.save_path = savePath.toUtf8().toStdString();
     info.offset = 0;
     QFile::remove(savePath);
+    ++m_fetchId;
     m_task = m_sdk->http_download(info, this);
     if (!m_task) {
         qWarning() << "Error: ZandorilDownload::start() create upload task failed.";
@@ -187,16 +188,19 @@ void NormalFileDownManager::on_status(int status, const std::string& msg, int er
 {
     Q_UNUSED(errCode);
     qDebug() << "NormalFileDownManager::on_status" << status;
+    // The task being reported is still the current one: release_download,
+    // which precedes every new fetch, waits for this callback to return.
+    const quint64 id = m_fetchId.load();
     if (status == sdk::cores::zandoril::DOWNLOAD_FINISHED)
-        emit sDownFinish();
+        emit sDownFinish(id);
     else
-        emit sDownError(status, QString::fromStdString(msg));
+        emit sDownError(id, status, QString::fromStdString(msg));
 }
 
-void NormalFileDownManager::onDownFinish()
+void NormalFileDownManager::onDownFinish(quint64 fetchId)
 {
-    if (!m_task)
-        return;   // stopped meanwhile
+    if (!m_task || fetchId != m_fetchId.load())
+        return;   // stopped meanwhile, or the report of an earlier fetch
     releaseTask();
     const QString tmp = m_tmpPath + "/" + m_curFileName;
     const QString head = m_headPath + "/" + m_curFileName;
@@ -210,10 +214,10 @@ void NormalFileDownManager::onDownFinish()
     next();
 }
 
-void NormalFileDownManager::onDownError(int code, QString msg)
+void NormalFileDownManager::onDownError(quint64 fetchId, int code, QString msg)
 {
-    if (!m_task)
-        return;   // stopped meanwhile
+    if (!m_task || fetchId != m_fetchId.load())
+        return;   // stopped meanwhile, or the report of an earlier fetch
     releaseTask();
     emit rDownError(m_curUrl, code, msg);
     next();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
@@ -48,14 +50,14 @@ signals:
 
     void sStart();
     void sStop();
-    void sDownFinish();
-    void sDownError(int code, QString msg);
+    void sDownFinish(quint64 fetchId);
+    void sDownError(quint64 fetchId, int code, QString msg);
 
 private slots:
     void onStart();
     void onStop();
-    void onDownFinish();
-    void onDownError(int code, QString msg);
+    void onDownFinish(quint64 fetchId);
+    void onDownError(quint64 fetchId, int code, QString msg);
 
 private:
     static QString fileNameOf(const QString& url);
@@ -75,4 +77,7 @@ private:
     QString m_tmpPath;
     QString m_curFileName;
     QString m_curUrl;
+    // Identifies the running fetch, so that a status queued by a fetch that was
+    // stopped meanwhile is not taken for the next fetch's result.
+    std::atomic<quint64> m_fetchId{0};
 };
