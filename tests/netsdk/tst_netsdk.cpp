@@ -224,6 +224,7 @@ private slots:
     void upload();
     void uploadFailure();
     void uploadStopAndResume();
+    void uploadReleaseWhileDeviceSilent();
 
     void concurrentCalls();
     void shareLink_data();
@@ -329,7 +330,7 @@ void TstNetsdk::cloudAndDeviceCalls()
     protocol::response resp;
     bool ok = false;
     if (kind == "post") {
-        ok = sdk->http_req(body.toStdString(), "echo", "", "", path.toStdString(), 10, &resp);
+        ok = sdk->http_req(body.toStdString(), "echo", "asked-access", "asked-device", path.toStdString(), 10, &resp);
     } else if (kind == "get") {
         ok = sdk->http_get(extra.toStdString(), "echo", path.toStdString(), &resp);
     } else {
@@ -378,6 +379,8 @@ void TstNetsdk::cloudAndDeviceCalls()
         QCOMPARE(header("X-Zr-Access-Id"), sim.accessId());
         if (kind == "get")
             QCOMPARE(rec.value("query").toString(), extra);
+        QCOMPARE(header("X-Zr-Query-Access-Id"), kind == "post" ? QString("asked-access") : QString());
+        QCOMPARE(header("X-Zr-Query-Device-Id"), kind == "post" ? QString("asked-device") : QString());
     }
 }
 
@@ -897,6 +900,37 @@ void TstNetsdk::uploadStopAndResume()
     QCOMPARE(chunks.size(), 3);
     QVERIFY(chunks.at(0).toObject().value("query").toString().contains("offset=1048576"));
     QVERIFY(sim.readDeviceFile(0, "up/resume-up.bin") == content);
+}
+
+void TstNetsdk::uploadReleaseWhileDeviceSilent()
+{
+    const QByteArray content = randomBytes(100000, 8);
+    const QString local = tmp.filePath("silent-up.bin");
+    QVERIFY(writeFile(local, content));
+    QVERIFY(sim.writeDeviceFile(0, "up/.keep", ""));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    DeviceSimFixture::Fault f;
+    f.path = "/netsdk/upload/chunk";
+    f.delayMs = 8000;
+    QVERIFY(sim.scriptFault(f));
+    model::up_file_info info;
+    info.file_name = "silent-up.bin";
+    info.file_size = content.size();
+    info.local_path = local.toStdString();
+    info.dir_id = sim.fileId(0, "up");
+    UploadObserver obs;
+    zandoril::upload* task = sdk->http_upload(info, &obs);
+    QVERIFY(task && task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(sim.requests(QString(), "/netsdk/upload/chunk").size(), 1, 10000);
+    const int before = obs.callbacks.load();
+    QElapsedTimer t;
+    t.start();
+    sdk->release_upload(task);
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(obs.callbacks.load(), before);
+    QCOMPARE(obs.statusCount(), 0);
+    QVERIFY(!sim.deviceFileExists(0, "up/silent-up.bin"));
 }
 
 // ------------------------------------------------------------------ concurrency, links, push

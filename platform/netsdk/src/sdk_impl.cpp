@@ -304,7 +304,21 @@ void zandoril_network_sdk::impl::notify_network(cores::zandoril::network_status 
 
 bool zandoril_network_sdk::impl::connect_device(const cores::model::device_info& device, response* resp)
 {
-    std::lock_guard<std::mutex> serial(connect_mutex);
+    cores::zandoril::network_status status = cores::zandoril::NONE;
+    std::string message;
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> serial(connect_mutex);
+        ok = connect_locked(device, resp, status, message);
+    }
+    // Reported without a lock held: the observer may well call back in.
+    notify_network(status, message);
+    return ok;
+}
+
+bool zandoril_network_sdk::impl::connect_locked(const cores::model::device_info& device, response* resp,
+                                               cores::zandoril::network_status& status, std::string& message)
+{
     response out;
     auto opt = option();
     route_t next;
@@ -322,10 +336,11 @@ bool zandoril_network_sdk::impl::connect_device(const cores::model::device_info&
     body["password"] = device.password;
     const std::string text = cores::protocol::proto::json_to_string(body);
 
+    status = cores::zandoril::NONE;
     auto fail = [&](const std::string& why) {
         if (resp)
             *resp = out;
-        notify_network(cores::zandoril::NONE, why);
+        message = why;
         return false;
     };
 
@@ -357,7 +372,6 @@ bool zandoril_network_sdk::impl::connect_device(const cores::model::device_info&
     next.relay_base = opt->app_url + "/relay/" + url_escape(next.device_id);
 
     // Same local network when the device answers on its LAN address.
-    cores::zandoril::network_status status = cores::zandoril::NONE;
     response probe;
     if (!next.lan_base.empty()) {
         http_request ping;
@@ -391,13 +405,24 @@ bool zandoril_network_sdk::impl::connect_device(const cores::model::device_info&
     out.data = login_data;
     if (resp)
         *resp = out;
-    notify_network(status, status == cores::zandoril::LOCAL_LAN ? "local network" : "relay");
+    message = status == cores::zandoril::LOCAL_LAN ? "local network" : "relay";
     return true;
 }
 
 bool zandoril_network_sdk::impl::open_extlink(const cores::model::extlink_info& link, response* resp)
 {
-    std::lock_guard<std::mutex> serial(connect_mutex);
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> serial(connect_mutex);
+        ok = open_extlink_locked(link, resp);
+    }
+    if (ok)
+        notify_network(cores::zandoril::REMOTE_WAN, "share link");
+    return ok;
+}
+
+bool zandoril_network_sdk::impl::open_extlink_locked(const cores::model::extlink_info& link, response* resp)
+{
     auto opt = option();
     set_route(route_t());
     Json::Value body(Json::objectValue);
@@ -433,7 +458,6 @@ bool zandoril_network_sdk::impl::open_extlink(const cores::model::extlink_info& 
     next.remote = true;
     next.connected = true;
     set_route(next);
-    notify_network(cores::zandoril::REMOTE_WAN, "share link");
     return true;
 }
 

@@ -97,6 +97,9 @@ struct zandoril_network_sdk::impl {
 
     bool connect_device(const cores::model::device_info& device, cores::protocol::response* resp);
     bool open_extlink(const cores::model::extlink_info& link, cores::protocol::response* resp);
+    bool connect_locked(const cores::model::device_info& device, cores::protocol::response* resp,
+                        cores::zandoril::network_status& status, std::string& message);
+    bool open_extlink_locked(const cores::model::extlink_info& link, cores::protocol::response* resp);
 
     void notify_network(cores::zandoril::network_status status, const std::string& message);
 
