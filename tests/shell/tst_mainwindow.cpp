@@ -127,6 +127,7 @@ private slots:
     void sameDeviceTwiceGivesOneTab();
     void closingATab_data();
     void closingATab();
+    void closeIconClosesItsTab();
     void navigationFollowsTheLogin_data();
     void navigationFollowsTheLogin();
     void shareLinkSelectsTheHomeTab();
@@ -329,6 +330,30 @@ void TestMainWindow::closingATab()
     QCOMPARE(client.tabIds(), left);
     QCOMPARE(client.pageIds(), left);
     QCOMPARE(client.find("pageStack")->property("currentIndex").toInt(), left.indexOf(current));
+}
+
+void TestMainWindow::closeIconClosesItsTab()
+{
+    Client client;
+    QVERIFY(client.load());
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    QMetaObject::invokeMethod(client.window, "login");
+    emit client.sdk->switchTab(device("d1"));
+    emit client.sdk->switchTab(device("d2"));
+
+    QQuickItem* tab = nullptr;
+    QMetaObject::invokeMethod(client.bar(), "itemAt", Q_RETURN_ARG(QQuickItem*, tab), Q_ARG(int, 1));
+    QVERIFY(tab);
+    auto* icon = tab->findChild<QQuickItem*>("tabCloseIcon");
+    QVERIFY(icon && icon->isVisible());
+    // Wait for the bar to lay its tabs out before clicking.
+    QTRY_VERIFY(tab->width() == 200 && icon->width() > 0);
+    const QPointF centre = icon->mapToScene(QPointF(icon->width() / 2, icon->height() / 2));
+    QTest::mouseClick(client.window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+
+    QTRY_COMPARE(client.tabIds(), (QStringList{"welcome", "d2"}));
+    QCOMPARE(client.pageIds(), client.tabIds());
+    QCOMPARE(client.currentDeviceId(), QStringLiteral("d2"));
 }
 
 void TestMainWindow::navigationFollowsTheLogin_data()
