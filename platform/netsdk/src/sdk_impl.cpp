@@ -264,7 +264,8 @@ bool zandoril_network_sdk::impl::call(http_request& request, response* resp, env
         ok = true;
     }
     // Path and command only: bodies, cookies and tokens stay out of the log.
-    log("request " + request.url.substr(0, request.url.find('?')) + " code " + std::to_string(r.code) + " sent "
+    if (logging())
+        log("request " + request.url.substr(0, request.url.find('?')) + " code " + std::to_string(r.code) + " sent "
         + std::to_string(request.body_len) + " B, got " + std::to_string(result.body.size()) + " B");
     if (resp)
         *resp = std::move(r);
@@ -569,6 +570,11 @@ void zandoril_network_sdk::impl::push_loop()
         std::unique_lock<std::mutex> lock(push_mutex);
         push_cv.wait_for(lock, std::chrono::milliseconds(push_retry_ms), [this] { return push_stop; });
     }
+}
+
+bool zandoril_network_sdk::impl::logging() const
+{
+    return !option()->log_path.empty();
 }
 
 void zandoril_network_sdk::impl::log(const std::string& line) const

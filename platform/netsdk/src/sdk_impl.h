@@ -113,6 +113,7 @@ struct zandoril_network_sdk::impl {
     void stop_push();
     void push_loop();
 
+    bool logging() const;
     void log(const std::string& line) const;
 
     netsdk_detail::lane_pool pool;

@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -184,8 +185,6 @@ bool download_task::start()
         }
     }
     done_ = offset_;
-    if (offset_ > 0)
-        headers_.push_back("Range: bytes=" + std::to_string(offset_) + "-");
     return launch();
 }
 
@@ -196,15 +195,13 @@ bool download_task::begin(long status, long long content_length, const std::stri
         return true;
     }
     if (status == 200 && offset_ > 0) {
-        // The peer ignored the range and sends the whole file: start over.
-        offset_ = 0;
-        done_ = 0;
-        if (fd_ >= 0 && (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)) {
-            write_failed_ = true;
-            return false;
-        }
+        // The peer ignored the range and sends the whole file: pass over the
+        // bytes before the offset.
+        skip_ = offset_;
+        total_ = content_length;
+    } else {
+        total_ = content_length >= 0 ? offset_ + content_length : -1;
     }
-    total_ = content_length >= 0 ? offset_ + content_length : -1;
     body_ok_ = true;
     held_ = is_json(content_type);
     return true;
@@ -233,6 +230,12 @@ bool download_task::data(const char* bytes, size_t len)
 
 bool download_task::deliver(const char* bytes, size_t len)
 {
+    if (skip_ > 0) {
+        const size_t n = static_cast<size_t>(std::min<long long>(skip_, static_cast<long long>(len)));
+        skip_ -= static_cast<long long>(n);
+        bytes += n;
+        len -= n;
+    }
     if (len == 0)
         return true;
     if (stream_) {
@@ -268,6 +271,8 @@ void download_task::run()
     rq.method = http_request::GET;
     rq.url = url_;
     rq.headers = headers_;
+    if (offset_ > 0)
+        rq.headers.push_back("Range: bytes=" + std::to_string(offset_) + "-");
     rq.timeout_ms = 0;
     rq.stall_seconds = kStallSeconds;
     http_result result;

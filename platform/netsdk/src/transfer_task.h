@@ -75,6 +75,7 @@ private:
     long long offset_ = 0;      // first byte asked for
     long long done_ = 0;        // bytes now in the file (file offset of the next byte)
     long long total_ = -1;
+    long long skip_ = 0;        // leading bytes of a whole-file reply to pass over
     bool body_ok_ = false;      // 200/206 with bytes
     bool held_ = false;         // a JSON reply is held back to see whether it is an envelope
     bool write_failed_ = false;
