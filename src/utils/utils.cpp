@@ -219,8 +219,9 @@ QString Utils::getMacUUID()
     const QString mac = getMacAddress();
     const QString uuid = QString::fromLatin1(
         QCryptographicHash::hash(mac.toLocal8Bit(), QCryptographicHash::Md5).toHex());
-    // The result may serve as a device key: it is never logged.
-    qDebug() << "Utils::getMacUUID - machineName:" << getMachineName();
+    // The digest is left out of the log: it could serve as a device key.
+    qDebug() << "------------mac:" << mac;
+    qDebug() << "------------machineName:" << getMachineName();
     return uuid;
 }
 
