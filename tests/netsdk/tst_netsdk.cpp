@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -211,6 +212,7 @@ private slots:
     void switchDevice_data();
     void switchDevice();
     void reconnectAfterRestart();
+    void observerMayCallBackIn();
 
     void download_data();
     void download();
@@ -537,6 +539,36 @@ void TstNetsdk::reconnectAfterRestart()
     QCOMPARE(resp.code, 1);
     // A fresh token was fetched for the reconnection.
     QCOMPARE(sim.requests(QString(), "/api/v2/netsdk/device/token").size(), 2);
+}
+
+// The connection status arrives with no library lock held: an observer that
+// reconnects from inside the callback must not hang.
+void TstNetsdk::observerMayCallBackIn()
+{
+    struct Reentrant : zandoril::zandoril_observer {
+        zandoril_network_sdk* sdk = nullptr;
+        std::atomic<int> calls{0};
+        std::atomic<bool> innerOk{false};
+        void on_network_status(zandoril::network_status, const std::string&) override
+        {
+            if (calls++ == 0) {
+                protocol::response resp;
+                innerOk = sdk->reconnect_device(&resp) && resp.code == 1;
+            }
+        }
+    };
+    auto sdk = newSdk();
+    Reentrant obs;
+    obs.sdk = sdk.get();
+    sdk->set_observer(&obs);
+    auto outer = std::async(std::launch::async, [&] {
+        protocol::response resp;
+        return sdk->switch_device(deviceInfo(), &resp) && resp.code == 1;
+    });
+    QCOMPARE(outer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    QVERIFY(outer.get());
+    QVERIFY(obs.innerOk.load());
+    QCOMPARE(obs.calls.load(), 2);
 }
 
 // ------------------------------------------------------------------ downloads
