@@ -42,8 +42,21 @@ private slots:
             || QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty())
             QSKIP("dbus-daemon or gnome-keyring-daemon is not installed");
 
+        // A bus of our own without service activation: nothing but the daemon
+        // started below may answer for the secret service (an activated one
+        // would run with the real home folder).
+        QDir(m_home.path()).mkpath("bus");
+        QFile busConfig(m_home.path() + "/bus.conf");
+        QVERIFY(busConfig.open(QIODevice::WriteOnly));
+        busConfig.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                        "<busconfig>\n  <type>session</type>\n  <listen>unix:dir=" + QFile::encodeName(m_home.path() + "/bus")
+                        + "</listen>\n  <auth>EXTERNAL</auth>\n  <policy context=\"default\">\n"
+                          "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n    <allow eavesdrop=\"true\"/>\n"
+                          "    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n");
+        busConfig.close();
         m_bus = std::make_unique<QProcess>();
-        m_bus->start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        m_bus->start("dbus-daemon", {"--config-file=" + busConfig.fileName(), "--nofork", "--print-address=1"});
         if (!m_bus->waitForStarted(5000))
             QSKIP("the session bus cannot start");
         QByteArray address;
