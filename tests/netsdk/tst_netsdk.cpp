@@ -232,6 +232,7 @@ private slots:
     void shareLink_data();
     void shareLink();
     void pushChannel();
+    void logHoldsNoSecret();
 
 private:
     std::unique_ptr<zandoril_network_sdk> newSdk(const QString& appUrl = QString(), const QString& wsUrl = QString());
@@ -1088,6 +1089,43 @@ void TstNetsdk::pushChannel()
     QCOMPARE(obs.statusCount(), size_t(1));
     QCOMPARE(obs.pushCount(), size_t(2));
     QCOMPARE(obs.pushes.back(), std::string("second"));
+}
+
+void TstNetsdk::logHoldsNoSecret()
+{
+    const QString logPath = tmp.filePath("netsdk.log");
+    std::string token;
+    {
+        std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
+        zandoril::zandoril_channel_option option;
+        option.app_url = sim.cloudUrl().toStdString();
+        option.ws_url = sim.wsUrl().toStdString();
+        option.log_path = logPath.toStdString();
+        option.app_id = kAppId;
+        option.app_key = kAppKey;
+        sdk->init(option);
+        model::user_info user;
+        user.access_id = sim.accessId().toStdString();
+        user.cookie = "session-cookie";
+        sdk->set_user_info(user);
+
+        model::device_info info = deviceInfo();
+        info.local_login = true;
+        info.account = sim.localAccount().toStdString();
+        info.password = sim.localPassword().toStdString();
+        protocol::response resp;
+        QVERIFY(sdk->switch_device(info, &resp));
+        token = parseObject(resp.data).value("token").toString().toStdString();
+        QVERIFY(!token.empty());
+        QVERIFY(sdk->http_req(R"({"password":"body-secret"})", "echo", "", "", "/api/v2/login", 10, &resp));
+        QVERIFY(sdk->api_req(R"({"code":"1234"})", "echo", "/device/directTransfer.json", 10, &resp));
+        QTRY_VERIFY_WITH_TIMEOUT(!sim.requests(QString(), "/push").isEmpty(), 10000);
+    }
+    const QByteArray log = readFile(logPath);
+    QVERIFY(log.contains("/device/directTransfer.json"));
+    for (const std::string& secret : {std::string("session-cookie"), sim.localPassword().toStdString(),
+                                      std::string(kAppKey), token, std::string("body-secret")})
+        QVERIFY2(!log.contains(QByteArray::fromStdString(secret)), "a secret reached the log");
 }
 
 QTEST_GUILESS_MAIN(TstNetsdk)
