@@ -462,6 +462,8 @@ void TstNetsdk::switchDevice_data()
 
     QTest::newRow("same network") << "lan" << true << 1 << int(zandoril::LOCAL_LAN) << "device";
     QTest::newRow("relay only") << "relay" << true << 1 << int(zandoril::REMOTE_WAN) << "relay";
+    // The LAN address now answers as another device.
+    QTest::newRow("stale LAN address") << "stale" << true << 1 << int(zandoril::REMOTE_WAN) << "relay";
     QTest::newRow("offline") << "offline" << false << 0 << int(zandoril::NONE) << "";
     QTest::newRow("token refused") << "unknown" << false << 2004 << int(zandoril::NONE) << "";
     QTest::newRow("local account") << "local" << true << 1 << int(zandoril::LOCAL_LAN) << "device";
@@ -483,6 +485,8 @@ void TstNetsdk::switchDevice()
         QVERIFY(sim.setOnline(1, false));
     if (setup == "unknown")
         info.device_id = "no-such-device";
+    if (setup == "stale")
+        info.port = std::to_string(sim.devicePort(0));
     if (setup == "local" || setup == "localWrong") {
         info.local_login = true;
         info.account = sim.localAccount(1).toStdString();

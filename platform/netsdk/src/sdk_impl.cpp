@@ -372,26 +372,28 @@ bool zandoril_network_sdk::impl::connect_locked(const cores::model::device_info&
     const std::string login_data = device.local_login ? out.data : std::string();
     next.relay_base = opt->app_url + "/relay/" + url_escape(next.device_id);
 
-    // Same local network when the device answers on its LAN address.
-    response probe;
-    if (!next.lan_base.empty()) {
+    // Same local network when the device answers on its LAN address. A peer
+    // that names another device there (an address handed on to another
+    // machine) is not this device.
+    auto answers = [&](const std::string& url, long timeout_ms) {
         http_request ping;
-        ping.url = next.lan_base + "/netsdk/ping";
+        ping.url = url;
         ping.headers = headers(DEVICE, "", nullptr, 0, next.token);
-        ping.timeout_ms = 2000;
-        ping.connect_timeout_ms = 2000;
-        if (call(ping, &probe) && probe.code == 1)
-            status = cores::zandoril::LOCAL_LAN;
-    }
-    if (status == cores::zandoril::NONE && !next.device_id.empty()) {
-        http_request ping;
-        ping.url = next.relay_base + "/netsdk/ping";
-        ping.headers = headers(DEVICE, "", nullptr, 0, next.token);
-        ping.timeout_ms = 5000;
-        if (call(ping, &probe) && probe.code == 1) {
-            status = cores::zandoril::REMOTE_WAN;
-            next.remote = true;
-        }
+        ping.timeout_ms = timeout_ms;
+        ping.connect_timeout_ms = timeout_ms;
+        response probe;
+        envelope env;
+        if (!call(ping, &probe, &env) || probe.code != 1)
+            return false;
+        const std::string id = json_text(env.data, "deviceId");
+        return id.empty() || next.device_id.empty() || id == next.device_id;
+    };
+    if (!next.lan_base.empty() && answers(next.lan_base + "/netsdk/ping", 2000))
+        status = cores::zandoril::LOCAL_LAN;
+    if (status == cores::zandoril::NONE && !next.device_id.empty()
+        && answers(next.relay_base + "/netsdk/ping", 5000)) {
+        status = cores::zandoril::REMOTE_WAN;
+        next.remote = true;
     }
     if (status == cores::zandoril::NONE) {
         out = response();
