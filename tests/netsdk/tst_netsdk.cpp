@@ -390,17 +390,21 @@ void TstNetsdk::cloudAndDeviceCalls()
 void TstNetsdk::unansweredCalls_data()
 {
     QTest::addColumn<QString>("fault");   // refused, dropped, timeout, notEnvelope
-    QTest::newRow("refused") << "refused";
-    QTest::newRow("dropped") << "dropped";
-    QTest::newRow("not an envelope") << "notEnvelope";
-    QTest::newRow("time-out") << "timeout";
+    QTest::addColumn<bool>("device");
+    QTest::newRow("refused") << "refused" << false;
+    QTest::newRow("dropped") << "dropped" << false;
+    QTest::newRow("not an envelope") << "notEnvelope" << false;
+    QTest::newRow("time-out") << "timeout" << false;
+    QTest::newRow("device command dropped") << "dropped" << true;
+    QTest::newRow("device command time-out") << "timeout" << true;
 }
 
 void TstNetsdk::unansweredCalls()
 {
     QFETCH(QString, fault);
+    QFETCH(bool, device);
     QString appUrl;
-    QString path = "/api/v2/x";
+    QString path = device ? "/device/directTransfer.json" : "/api/v2/x";
     if (fault == "refused") {
         // A port that was just free: nothing listens there.
         QTcpServer probe;
@@ -421,11 +425,16 @@ void TstNetsdk::unansweredCalls()
         path = "/relay/no-such-device/netsdk/ping";   // the relay answers plain text
     }
     auto sdk = newSdk(appUrl);
+    if (device)
+        QVERIFY(connectLan(*sdk));
     protocol::response resp;
     resp.code = 7;
     QElapsedTimer t;
     t.start();
-    QVERIFY(!sdk->http_req("{}", "echo", "", "", path.toStdString(), 1, &resp));
+    if (device)
+        QVERIFY(!sdk->api_req("{}", "echo", path.toStdString(), 1, &resp));
+    else
+        QVERIFY(!sdk->http_req("{}", "echo", "", "", path.toStdString(), 1, &resp));
     QCOMPARE(resp.code, -1);
     QVERIFY(!resp.info.empty());
     // The whole request is bounded by its time-out of 1 s.

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -49,15 +51,88 @@ std::string trimmed(const char* data, size_t len)
     return std::string(data + b, e - b);
 }
 
-} // namespace
-
-struct http_lane::call_state {
+struct call_state {
     CURL* easy = nullptr;
     http_result* result = nullptr;
     body_sink* sink = nullptr;
     bool begun = false;
     bool overflow = false;
+    const char* body = nullptr;
+    size_t body_len = 0;
+    size_t body_pos = 0;
 };
+
+// The body is handed out by a read callback so that libcurl cannot send it a
+// second time on its own: when a kept-alive connection closes after the body
+// went out but before a reply, libcurl would retry on a new connection, and
+// the peer may already have acted on the first copy.
+size_t on_read(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* st = static_cast<call_state*>(user);
+    const size_t n = std::min(size * count, st->body_len - st->body_pos);
+    if (n) {
+        std::memcpy(buffer, st->body + st->body_pos, n);
+        st->body_pos += n;
+    }
+    return n;
+}
+
+int on_seek(void* user, curl_off_t offset, int origin)
+{
+    auto* st = static_cast<call_state*>(user);
+    if (origin == SEEK_SET && offset == 0 && st->body_pos == 0)
+        return CURL_SEEKFUNC_OK;
+    return CURL_SEEKFUNC_FAIL;
+}
+
+size_t on_header(char* data, size_t size, size_t count, void* user)
+{
+    auto* st = static_cast<call_state*>(user);
+    const size_t len = size * count;
+    http_result& r = *st->result;
+    if (iequals_prefix(data, len, "HTTP/")) {
+        // A new status line (after an interim reply): forget earlier headers.
+        r.cookie.clear();
+        r.content_type.clear();
+    } else if (iequals_prefix(data, len, "x-zr-cookie:")) {
+        r.cookie = trimmed(data + 12, len - 12);
+    } else if (iequals_prefix(data, len, "set-cookie:")) {
+        std::string v = trimmed(data + 11, len - 11);
+        if (v.compare(0, 11, "zr_session=") == 0 && r.cookie.empty()) {
+            v = v.substr(11);
+            r.cookie = v.substr(0, v.find(';'));
+        }
+    } else if (iequals_prefix(data, len, "content-type:")) {
+        r.content_type = trimmed(data + 13, len - 13);
+    }
+    return len;
+}
+
+size_t on_write(char* data, size_t size, size_t count, void* user)
+{
+    auto* st = static_cast<call_state*>(user);
+    const size_t len = size * count;
+    if (st->sink) {
+        if (!st->begun) {
+            st->begun = true;
+            long status = 0;
+            curl_off_t cl = -1;
+            curl_easy_getinfo(st->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
+            if (!st->sink->begin(status, static_cast<long long>(cl), st->result->content_type))
+                return 0;
+        }
+        return st->sink->data(data, len) ? len : 0;
+    }
+    if (st->result->body.size() + len > kMaxBody) {
+        st->overflow = true;
+        return 0;
+    }
+    st->result->body.append(data, len);
+    return len;
+}
+
+} // namespace
 
 std::string http_lane::ca_bundle_from_env()
 {
@@ -85,53 +160,6 @@ void http_lane::cancel()
     cancel_.store(true);
     if (multi_)
         curl_multi_wakeup(multi_);
-}
-
-size_t http_lane::on_header(char* data, size_t size, size_t count, void* user)
-{
-    auto* st = static_cast<call_state*>(user);
-    const size_t len = size * count;
-    http_result& r = *st->result;
-    if (iequals_prefix(data, len, "HTTP/")) {
-        // A new status line (after an interim reply): forget earlier headers.
-        r.cookie.clear();
-        r.content_type.clear();
-    } else if (iequals_prefix(data, len, "x-zr-cookie:")) {
-        r.cookie = trimmed(data + 12, len - 12);
-    } else if (iequals_prefix(data, len, "set-cookie:")) {
-        std::string v = trimmed(data + 11, len - 11);
-        if (v.compare(0, 11, "zr_session=") == 0 && r.cookie.empty()) {
-            v = v.substr(11);
-            r.cookie = v.substr(0, v.find(';'));
-        }
-    } else if (iequals_prefix(data, len, "content-type:")) {
-        r.content_type = trimmed(data + 13, len - 13);
-    }
-    return len;
-}
-
-size_t http_lane::on_write(char* data, size_t size, size_t count, void* user)
-{
-    auto* st = static_cast<call_state*>(user);
-    const size_t len = size * count;
-    if (st->sink) {
-        if (!st->begun) {
-            st->begun = true;
-            long status = 0;
-            curl_off_t cl = -1;
-            curl_easy_getinfo(st->easy, CURLINFO_RESPONSE_CODE, &status);
-            curl_easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
-            if (!st->sink->begin(status, static_cast<long long>(cl), st->result->content_type))
-                return 0;
-        }
-        return st->sink->data(data, len) ? len : 0;
-    }
-    if (st->result->body.size() + len > kMaxBody) {
-        st->overflow = true;
-        return 0;
-    }
-    st->result->body.append(data, len);
-    return len;
 }
 
 void http_lane::perform(const http_request& rq, http_result& res, body_sink* sink)
@@ -192,16 +220,21 @@ void http_lane::perform(const http_request& rq, http_result& res, body_sink* sin
         break;
     case http_request::POST:
     case http_request::PUT:
+        st.body = rq.body;
+        st.body_len = rq.body ? rq.body_len : 0;
         curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, rq.body ? rq.body : "");
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(rq.body ? rq.body_len : 0));
+        curl_easy_setopt(e, CURLOPT_READFUNCTION, &on_read);
+        curl_easy_setopt(e, CURLOPT_READDATA, &st);
+        curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, &on_seek);
+        curl_easy_setopt(e, CURLOPT_SEEKDATA, &st);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(st.body_len));
         if (rq.method == http_request::PUT)
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
         break;
     }
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &http_lane::on_header);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &on_header);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &st);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &http_lane::on_write);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &on_write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &st);
 
     CURLcode rc = CURLE_OK;

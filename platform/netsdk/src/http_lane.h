@@ -72,10 +72,6 @@ public:
     static std::string ca_bundle_from_env();
 
 private:
-    struct call_state;
-    static size_t on_header(char* data, size_t size, size_t count, void* user);
-    static size_t on_write(char* data, size_t size, size_t count, void* user);
-
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
     std::atomic<bool> cancel_{false};
