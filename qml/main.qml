@@ -171,7 +171,6 @@ ApplicationWindow {
 
     Platform.SystemTrayIcon {
         id: systemTray
-        visible: true
         icon.source: "qrc:/compoments/main/Image/tab_menu/logo_" + Qt.platform.os + "@2x.png"
         tooltip: qsTr("quorvella system tray")
         menu: Platform.Menu {
@@ -198,5 +197,7 @@ ApplicationWindow {
                 showW()
         }
         onMessageClicked: console.log("quorvella system tray message clicked")
+        // Shown once its picture is set, so the platform never sees an empty icon.
+        Component.onCompleted: show()
     }
 }

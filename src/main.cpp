@@ -38,6 +38,9 @@ int main(int argc, char* argv[])
     qDebug() << "QSslSocket: " << QSslSocket::sslLibraryBuildVersionString() << ", "
              << QSslSocket::supportsSsl() << ", " << QSslSocket::sslLibraryVersionString();
 
+    // Records before this line went to standard error only.
+    ZandorilSdk::logging();
+
     engine.addImportPath(QStringLiteral(":/imports"));
 
     QTranslator translator;

@@ -1,5 +1,7 @@
 #include "zandorilsdk.h"
 
+#include "utils/loghandler.h"
+
 #include "manager/networkshare.h"
 #include "manager/normalfiledownmanager.h"
 #include "manager/qvdownloadmanager.h"
@@ -736,10 +738,26 @@ qint64 ZandorilSdk::calCachedSize(const QString& dir)
     return size;
 }
 
+QStringList ZandorilSdk::cacheFolders()
+{
+    const QString cache = Utils::getAppCachedPath();
+    const QString sep = QDir::separator();
+    const QString data = Utils::getAppDataPath();
+    return {cache + sep + "medias",          cache + sep + "thumbs/small",
+            cache + sep + "thumbs/medium",   cache + sep + "thumbs/original",
+            data + "logs",                   data + "crashes",
+            data + "appver",                 Utils::getAppTempPath()};
+}
+
 void ZandorilSdk::calcCached()
 {
     qDebug() << "ZandorilSdk::calcCached - call.";
-    const double size = static_cast<double>(calCachedSize(Utils::getAppCachedPath()));
+    // The size offered is what clearing would remove: the same folders, without
+    // the log in use and the partial files of running transfers.
+    qint64 bytes = 0;
+    for (const QString& dir : cacheFolders())
+        bytes += Utils::filesSize(dir);
+    const double size = static_cast<double>(bytes);
     if (size != m_cachedSize) {
         m_cachedSize = size;
         emit cachedSizeChanged();
@@ -752,17 +770,25 @@ void ZandorilSdk::calcCached()
 void ZandorilSdk::clearCached()
 {
     qDebug() << "ZandorilSdk::clearCached - call.";
-    const QString cache = Utils::getAppCachedPath();
-    const QString sep = QDir::separator();
-    const QString data = Utils::getAppDataPath();
-    const QStringList dirs = {cache + sep + "medias",          cache + sep + "thumbs/small",
-                              cache + sep + "thumbs/medium",   cache + sep + "thumbs/original",
-                              data + "logs",                   data + "crashes",
-                              data + "appver",                 Utils::getAppTempPath()};
-    for (const QString& dir : dirs)
+    for (const QString& dir : cacheFolders())
         Utils::clearFiles(dir);
     qDebug() << "ZandorilSdk::clearCached - over.";
     calcCached();
+}
+
+void ZandorilSdk::logging()
+{
+    LogHandler::logging();
+}
+
+void ZandorilSdk::loggingRemove()
+{
+    LogHandler::loggingRemove();
+}
+
+void ZandorilSdk::messageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    LogHandler::messageOutput(type, context, message);
 }
 
 void ZandorilSdk::logout()

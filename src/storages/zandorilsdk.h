@@ -96,6 +96,13 @@ public:
     static bool checkPathPermission(const QString& dir);
     // Bytes of the plain files under dir, recursively.
     static qint64 calCachedSize(const QString& dir);
+    // The folders whose files "clear cache" removes.
+    static QStringList cacheFolders();
+
+    // The process-wide log (set-up, folder clean-up, message handler).
+    static void logging();
+    static void loggingRemove();
+    static void messageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     // Zandoril
     bool device_online(const NetworkShare& share, const device_access_func& access) override;

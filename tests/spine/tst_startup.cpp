@@ -365,14 +365,25 @@ void TestStartup::cacheSizeAndClearing()
     write(cache + "/thumbs/small/c.png", 7);
     QSignalSpy changed(&sdk, &ZandorilSdk::cachedSizeChanged);
     sdk.calcCached();
-    QCOMPARE(sdk.cachedSize(), 137.0);
+    QCOMPARE(sdk.cachedSize(), 107.0); // what clearing removes: not the file in the subfolder
     sdk.calcCached();
     QCOMPARE(changed.size(), 1); // nothing changed on disk: no second signal
     sdk.clearCached();
     QVERIFY(!QFile::exists(cache + "/medias/a.seg"));
     QVERIFY(!QFile::exists(cache + "/thumbs/small/c.png"));
     QVERIFY(QFile::exists(cache + "/medias/keep/b.seg")); // subfolders stay
-    QCOMPARE(sdk.cachedSize(), 30.0);
+    QCOMPARE(sdk.cachedSize(), 0.0);
+
+    // A partial file being written stays and is not counted.
+    write(cache + "/medias/part.seg", 50);
+    Utils::setFileInUse(cache + "/medias/part.seg", true);
+    write(cache + "/medias/done.seg", 5);
+    sdk.calcCached();
+    QCOMPARE(sdk.cachedSize(), 5.0);
+    sdk.clearCached();
+    QVERIFY(QFile::exists(cache + "/medias/part.seg"));
+    QVERIFY(!QFile::exists(cache + "/medias/done.seg"));
+    Utils::setFileInUse(cache + "/medias/part.seg", false);
 }
 
 void TestStartup::logoutNotice_data()

@@ -9,7 +9,7 @@
 
 SingleApplication::SingleApplication(int& argc, char** argv, bool allowSecondary, Options options, int timeout,
                                      const QString& userData)
-    : QGuiApplication(argc, argv)
+    : QApplication(argc, argv)
     , d_ptr(new SingleApplicationPrivate(this))
 {
     SingleApplicationPrivate* d = d_ptr;

@@ -2,7 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>
-#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 
 class SingleApplicationPrivate;
 
@@ -10,7 +10,9 @@ class SingleApplicationPrivate;
 // While it is constructed it elects the process primary or secondary through a
 // named shared-memory block; the primary serves a local socket on which later
 // processes hand it messages (their command lines).
-class SingleApplication : public QGuiApplication {
+// A widgets application rather than a plain GUI one: on Linux desktops the
+// tray icon and its menu are drawn through Qt Widgets.
+class SingleApplication : public QApplication {
     Q_OBJECT
 public:
     enum Mode {
