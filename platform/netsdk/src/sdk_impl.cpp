@@ -382,11 +382,11 @@ bool zandoril_network_sdk::impl::connect_locked(const cores::model::device_info&
         ping.timeout_ms = timeout_ms;
         ping.connect_timeout_ms = timeout_ms;
         response probe;
-        envelope env;
-        if (!call(ping, &probe, &env) || probe.code != 1)
+        envelope reply;
+        if (!call(ping, &probe, &reply) || probe.code != 1)
             return false;
-        const std::string id = json_text(env.data, "deviceId");
-        return id.empty() || next.device_id.empty() || id == next.device_id;
+        const std::string named = json_text(reply.data, "deviceId");
+        return named.empty() || next.device_id.empty() || named == next.device_id;
     };
     if (!next.lan_base.empty() && answers(next.lan_base + "/netsdk/ping", 2000))
         status = cores::zandoril::LOCAL_LAN;

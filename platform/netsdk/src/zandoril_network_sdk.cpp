@@ -1,7 +1,8 @@
 #include "netsdk/zandoril_network_sdk.h"
 
 #include "sdk_impl.h"
-#include "transfer_task.h"
+#include "download_task.h"
+#include "upload_task.h"
 
 #include <memory>
 

@@ -1,0 +1,220 @@
+#include "download_task.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sdk {
+namespace netsdk_detail {
+
+namespace {
+
+using cores::zandoril::DOWNLOAD_FINISHED;
+using cores::zandoril::TRANSFER_FAILED;
+
+// A JSON reply in place of file bytes is held back up to this size to see
+// whether it is an envelope.
+const size_t kMaxHeldReply = 64u * 1024u;
+
+bool write_all(int fd, const char* p, size_t len)
+{
+    while (len > 0) {
+        const ssize_t n = ::write(fd, p, len);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        len -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool is_json(const std::string& content_type)
+{
+    return content_type.compare(0, 16, "application/json") == 0;
+}
+
+} // namespace
+
+download_task::download_task(plugins::zandoril_network_sdk::impl* owner, const cores::model::down_file_info& info,
+                             cores::zandoril::download_observer* observer, std::string url,
+                             std::vector<std::string> headers, bool stream)
+    : transfer_task(owner),
+      info_(info),
+      observer_(observer),
+      url_(std::move(url)),
+      headers_(std::move(headers)),
+      stream_(stream)
+{
+}
+
+download_task::~download_task()
+{
+    halt();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool download_task::start()
+{
+    offset_ = info_.offset > 0 ? info_.offset : 0;
+    if (!stream_ && fd_ < 0) {
+        if (info_.save_path.empty())
+            return false;
+        fd_ = ::open(info_.save_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            return false;
+        // Resume only from bytes the file really holds: a shorter file would
+        // otherwise get a hole of zeros in front of the new bytes.
+        struct stat st {};
+        if (::fstat(fd_, &st) == 0 && st.st_size < offset_)
+            offset_ = st.st_size;
+        if (::ftruncate(fd_, offset_) != 0 || ::lseek(fd_, offset_, SEEK_SET) != offset_) {
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+    }
+    done_ = offset_;
+    return launch();
+}
+
+bool download_task::begin(long status, long long content_length, const std::string& content_type)
+{
+    if (status != 200 && status != 206) {
+        held_ = true;   // an error reply: keep it to read its code
+        return true;
+    }
+    if (status == 200 && offset_ > 0) {
+        // The peer ignored the range and sends the whole file: pass over the
+        // bytes before the offset.
+        skip_ = offset_;
+        total_ = content_length;
+    } else {
+        total_ = content_length >= 0 ? offset_ + content_length : -1;
+    }
+    body_ok_ = true;
+    held_ = is_json(content_type);
+    return true;
+}
+
+bool download_task::data(const char* bytes, size_t len)
+{
+    if (halted())
+        return false;
+    if (held_) {
+        if (held_body_.size() + len <= kMaxHeldReply) {
+            held_body_.append(bytes, len);
+            return true;
+        }
+        if (!body_ok_)
+            return true;   // an oversized error reply: its status is enough
+        // Too long for an envelope: these are file bytes after all.
+        held_ = false;
+        std::string pending;
+        pending.swap(held_body_);
+        if (!deliver(pending.data(), pending.size()))
+            return false;
+    }
+    return deliver(bytes, len);
+}
+
+bool download_task::deliver(const char* bytes, size_t len)
+{
+    if (skip_ > 0) {
+        const size_t n = static_cast<size_t>(std::min<long long>(skip_, static_cast<long long>(len)));
+        skip_ -= static_cast<long long>(n);
+        bytes += n;
+        len -= n;
+    }
+    if (len == 0)
+        return true;
+    if (stream_) {
+        const long long at = done_;
+        done_ += static_cast<long long>(len);
+        guarded([&] { observer_->on_stream(bytes, static_cast<long long>(len), at); });
+    } else {
+        if (!write_all(fd_, bytes, len)) {
+            write_failed_ = true;
+            return false;
+        }
+        done_ += static_cast<long long>(len);
+    }
+    if (!halted())
+        guarded([&] { observer_->on_progress(total_, done_); });
+    return !halted();
+}
+
+void download_task::finish(int status, const std::string& message, int err)
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!claim_final())
+        return;
+    guarded([&] { observer_->on_status(status, message, err); });
+}
+
+void download_task::run()
+{
+    http_request rq;
+    rq.method = http_request::GET;
+    rq.url = url_;
+    rq.headers = headers_;
+    if (offset_ > 0)
+        rq.headers.push_back("Range: bytes=" + std::to_string(offset_) + "-");
+    rq.timeout_ms = 0;
+    rq.stall_seconds = kStallSeconds;
+    http_result result;
+    perform(rq, result, this);
+    if (result.cancelled || halted())
+        return;
+    if (write_failed_) {
+        finish(TRANSFER_FAILED, "cannot write the file", kLocalFileError);
+        return;
+    }
+    if (!result.answered) {
+        finish(TRANSFER_FAILED, result.error, kTransportError);
+        return;
+    }
+    if (result.status != 200 && result.status != 206) {
+        envelope env;
+        if (parse_envelope(held_body_, env))
+            finish(TRANSFER_FAILED, env.info, env.code);
+        else
+            finish(TRANSFER_FAILED, "HTTP " + std::to_string(result.status), static_cast<int>(result.status));
+        return;
+    }
+    if (held_) {
+        envelope env;
+        if (parse_envelope(held_body_, env)) {
+            finish(TRANSFER_FAILED, env.info, env.code);
+            return;
+        }
+        // A small JSON file: its bytes are the content.
+        held_ = false;
+        std::string pending;
+        pending.swap(held_body_);
+        if (!deliver(pending.data(), pending.size())) {
+            if (write_failed_)
+                finish(TRANSFER_FAILED, "cannot write the file", kLocalFileError);
+            return;
+        }
+    }
+    if (!body_ok_) {
+        // An empty body: nothing to write, the range is complete.
+        total_ = offset_;
+        guarded([&] { observer_->on_progress(total_, done_); });
+    }
+    if (halted())
+        return;
+    finish(DOWNLOAD_FINISHED, "", 0);
+}
+
+} // namespace netsdk_detail
+} // namespace sdk

@@ -1,0 +1,48 @@
+// A ranged download to a file or to the observer's stream callback.
+#pragma once
+
+#include "transfer_task.h"
+
+#include <string>
+#include <vector>
+
+namespace sdk {
+namespace netsdk_detail {
+
+class download_task : public transfer_task, public cores::zandoril::download, private body_sink {
+public:
+    // base: the device base URL (empty for plain URLs); stream: deliver chunks
+    // instead of writing save_path.
+    download_task(plugins::zandoril_network_sdk::impl* owner, const cores::model::down_file_info& info,
+                  cores::zandoril::download_observer* observer, std::string url,
+                  std::vector<std::string> headers, bool stream);
+    ~download_task() override;
+
+    bool start() override;
+    void stop() override { halt(); }
+
+private:
+    void run() override;
+    bool begin(long status, long long content_length, const std::string& content_type) override;
+    bool data(const char* bytes, size_t len) override;
+    bool deliver(const char* bytes, size_t len);
+    void finish(int status, const std::string& message, int err);
+
+    cores::model::down_file_info info_;
+    cores::zandoril::download_observer* observer_;
+    std::string url_;
+    std::vector<std::string> headers_;
+    bool stream_;
+    int fd_ = -1;
+    long long offset_ = 0;      // first byte asked for
+    long long done_ = 0;        // bytes now in the file (file offset of the next byte)
+    long long total_ = -1;
+    long long skip_ = 0;        // leading bytes of a whole-file reply to pass over
+    bool body_ok_ = false;      // 200/206 with bytes
+    bool held_ = false;         // a JSON reply is held back to see whether it is an envelope
+    bool write_failed_ = false;
+    std::string held_body_;
+};
+
+} // namespace netsdk_detail
+} // namespace sdk

@@ -1,0 +1,203 @@
+#include "upload_task.h"
+
+#include "netsdk/req_proto.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace sdk {
+namespace netsdk_detail {
+
+namespace {
+
+using cores::zandoril::TRANSFER_FAILED;
+using cores::zandoril::UPLOAD_FINISHED;
+
+const size_t kChunk = 1024u * 1024u;
+
+bool read_all_at(int fd, char* p, size_t len, off_t at)
+{
+    while (len > 0) {
+        const ssize_t n = ::pread(fd, p, len, at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;   // the file is shorter than announced
+        p += n;
+        at += n;
+        len -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+upload_task::upload_task(plugins::zandoril_network_sdk::impl* owner, const cores::model::up_file_info& info,
+                         cores::zandoril::upload_observer* observer, std::string base, std::string token)
+    : transfer_task(owner), info_(info), observer_(observer), base_(std::move(base)), token_(std::move(token))
+{
+}
+
+upload_task::~upload_task()
+{
+    halt();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool upload_task::start()
+{
+    if (fd_ < 0) {
+        fd_ = ::open(info_.local_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
+            return false;
+    }
+    return launch();
+}
+
+void upload_task::fail(const std::string& message, int err)
+{
+    if (!claim_final())
+        return;
+    guarded([&] { observer_->on_status(TRANSFER_FAILED, message, err); });
+}
+
+bool upload_task::request(const std::string& path, http_request::method_t method, const char* body, size_t len,
+                          const char* content_type, long timeout_ms, envelope& env, std::string& error)
+{
+    http_request rq;
+    rq.method = method;
+    rq.url = base_ + path;
+    rq.body = body;
+    rq.body_len = len;
+    rq.headers = owner_->headers(plugins::zandoril_network_sdk::impl::DEVICE, "", body, len, token_, std::string(),
+                                 std::string(), content_type);
+    rq.timeout_ms = timeout_ms;
+    rq.stall_seconds = kStallSeconds;
+    http_result result;
+    perform(rq, result);
+    if (result.cancelled)
+        return false;
+    if (!result.answered) {
+        error = result.error;
+        return false;
+    }
+    if (!parse_envelope(result.body, env)) {
+        error = "reply is not an envelope (HTTP " + std::to_string(result.status) + ")";
+        return false;
+    }
+    return true;
+}
+
+void upload_task::run()
+{
+    const long long size = info_.file_size > 0 ? info_.file_size : 0;
+    Json::Value body(Json::objectValue);
+    body["taskId"] = info_.task_id;
+    body["fileName"] = info_.file_name;
+    body["fileSize"] = Json::Int64(size);
+    body["fileMd5"] = info_.file_md5;
+    body["dirId"] = Json::Int64(info_.dir_id);
+    body["isCover"] = info_.is_cover;
+    body["isExternal"] = info_.is_external;
+    body["isSafeBox"] = info_.is_safe_box;
+    body["externalPath"] = info_.external_path;
+    body["diskSerial"] = info_.disk_serial;
+    body["uploadType"] = info_.upload_type;
+    body["groupId"] = Json::Int64(info_.group_id);
+    body["createTime"] = Json::Int64(info_.create_time);
+    const std::string create = cores::protocol::proto::json_to_string(body);
+
+    envelope env;
+    std::string error;
+    if (!request("/netsdk/upload/create", http_request::POST, create.data(), create.size(), "application/json",
+                 30000, env, error)) {
+        if (!halted())
+            fail(error, kTransportError);
+        return;
+    }
+    if (env.code != 1) {
+        fail(env.info, env.code);
+        return;
+    }
+    std::string task_id;
+    long long received = 0;
+    if (env.data.isObject()) {
+        if (env.data["taskId"].isString())
+            task_id = env.data["taskId"].asString();
+        if (env.data["received"].isIntegral())
+            received = env.data["received"].asLargestInt();
+    }
+    if (halted())
+        return;
+    guarded([&] { observer_->on_task(task_id); });
+    if (task_id.empty()) {
+        fail("no upload task", kTransportError);
+        return;
+    }
+    if (received < 0 || received > size) {
+        fail("device reports a bad resume offset", kTransportError);
+        return;
+    }
+    const std::string chunk_path = "/netsdk/upload/chunk?taskId=" + url_escape(task_id) + "&offset=";
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    if (received == size && !halted())
+        guarded([&] { observer_->on_progress(size, received); });
+    while (received < size) {
+        if (halted())
+            return;
+        const size_t n = static_cast<size_t>(std::min<long long>(static_cast<long long>(kChunk), size - received));
+        if (!read_all_at(fd_, buffer.get(), n, static_cast<off_t>(received))) {
+            fail("cannot read the local file", kLocalFileError);
+            return;
+        }
+        if (!request(chunk_path + std::to_string(received), http_request::PUT, buffer.get(), n,
+                     "application/octet-stream", 0, env, error)) {
+            if (!halted())
+                fail(error, kTransportError);
+            return;
+        }
+        if (env.code != 1) {
+            fail(env.info, env.code);
+            return;
+        }
+        long long now = -1;
+        if (env.data.isObject() && env.data["received"].isIntegral())
+            now = env.data["received"].asLargestInt();
+        if (now <= received || now > size) {
+            // A device that takes nothing would make this loop forever.
+            fail("device did not take the chunk", kTransportError);
+            return;
+        }
+        received = now;
+        if (halted())
+            return;
+        guarded([&] { observer_->on_progress(size, received); });
+    }
+    Json::Value fin(Json::objectValue);
+    fin["taskId"] = task_id;
+    const std::string finish = cores::protocol::proto::json_to_string(fin);
+    if (!request("/netsdk/upload/finish", http_request::POST, finish.data(), finish.size(), "application/json", 30000,
+                 env, error)) {
+        if (!halted())
+            fail(error, kTransportError);
+        return;
+    }
+    if (env.code != 1) {
+        fail(env.info, env.code);
+        return;
+    }
+    if (!claim_final())
+        return;
+    guarded([&] { observer_->on_status(UPLOAD_FINISHED, "", 0); });
+}
+
+} // namespace netsdk_detail
+} // namespace sdk
