@@ -148,7 +148,8 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 12
             color: Theme.textColor2
-            wrapMode: Text.WrapAnywhere
+            // Breaks between words; only a word longer than a line is cut.
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             clip: true
             anchors.left: titleText.left
             anchors.right: parent.right
