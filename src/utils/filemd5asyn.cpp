@@ -30,11 +30,16 @@ void FileMd5Asyn::stop()
     qDebug() << "FileMd5Asyn::stop(): -----------------------------------end";
 }
 
+void FileMd5Asyn::blockDone(qint64, qint64)
+{
+}
+
 void FileMd5Asyn::run()
 {
     qDebug() << "FileMd5Asyn::run() filePath:" << m_filePath;
     QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: blocks go straight from the file into the one reused buffer.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         qDebug() << "file open error.";
         emit resultFileMd5(QString());
         return;
@@ -43,6 +48,7 @@ void FileMd5Asyn::run()
     timer.start();
     QCryptographicHash hash(QCryptographicHash::Md5);
     const qint64 size = file.size();
+    QByteArray buffer(int(qMin(blockSize(), qMax<qint64>(size, 1))), Qt::Uninitialized);
     qint64 done = 0;
     while (true) {
         if (m_stop) {
@@ -52,17 +58,24 @@ void FileMd5Asyn::run()
         const qint64 left = size - done;
         if (left <= 0)
             break;
-        const QByteArray block = file.read(qMin<qint64>(4096, left));
-        if (block.isEmpty())
-            break;   // the file shrank while it was read: end the loop
-        hash.addData(block);
-        done += block.size();
+        const qint64 got = file.read(buffer.data(), qMin<qint64>(buffer.size(), left));
+        if (got <= 0)
+            break;   // read error, or the file shrank while it was read
+        hash.addData(buffer.constData(), int(got));
+        done += got;
+        blockDone(done, size);
         if (done == size)
             break;
     }
     file.close();
     if (m_stop) {
         emit resultFileMd5(QStringLiteral("-1"));
+        return;
+    }
+    if (done != size) {
+        // A digest of part of the file would pass for the file's own.
+        qDebug() << "file read error." << done << "of" << size;
+        emit resultFileMd5(QString());
         return;
     }
     const QString digest = QString::fromLatin1(hash.result().toHex());

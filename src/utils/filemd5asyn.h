@@ -7,8 +7,8 @@
 #include <atomic>
 
 // MD5 of a local file on the global thread pool, cancellable between blocks.
-// resultFileMd5 carries the digest, "" when the file cannot be opened, and
-// "-1" when the run was stopped.
+// resultFileMd5 carries the digest, "" when the file cannot be opened or read
+// to its end, and "-1" when the run was stopped.
 class FileMd5Asyn : public QObject, public QRunnable {
     Q_OBJECT
 public:
@@ -19,8 +19,15 @@ public:
     void stop();              // does not wait
     void run() override;
 
+    // Bytes read and hashed per step; a stop is seen before the next step.
+    static constexpr qint64 blockSize() { return 64 * 1024; }
+
 signals:
     void resultFileMd5(QString md5);
+
+protected:
+    // Called on the pool thread after each block is hashed (test seam).
+    virtual void blockDone(qint64 done, qint64 size);
 
 private:
     QString m_filePath;
