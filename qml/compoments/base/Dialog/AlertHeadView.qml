@@ -32,7 +32,7 @@ Item {
         height: 20
         icon_width: 14
         icon_height: 14
-        icon_url: root.showHelp ? "qrc:/compoments/base/Image/local_help@2x.png" : ""
+        icon_url: root.showHelp ? "qrc:/compoments/local_login/images/local_help@2x.png" : ""
         anchors.left: back.right
         anchors.verticalCenter: parent.verticalCenter
         onClicked: root.helpClicked()
