@@ -13,9 +13,17 @@ constexpr int kWrongShareCode = 2202;
 
 // Data: the JSON body itself (a non-JSON body as text, a bodiless GET as its
 // query parameters). A body object with "echoCode"/"echoInfo" sets the reply's
-// code and info, so the client's handling of any code can be driven.
+// code and info, so the client's handling of any code can be driven;
+// "echoCookie" comes back as the X-Zr-Cookie header and "echoSetCookie" as a
+// Set-Cookie of the session cookie.
 void echo(Context& ctx)
 {
+    const std::string cookie = ctx.str("echoCookie");
+    if (!cookie.empty())
+        ctx.res.set_header("X-Zr-Cookie", cookie);
+    const std::string setCookie = ctx.str("echoSetCookie");
+    if (!setCookie.empty())
+        ctx.res.set_header("Set-Cookie", "zr_session=" + setCookie + "; Path=/; HttpOnly");
     Json::Value data;
     if (!ctx.body.isNull()) {
         data = ctx.body;

@@ -208,6 +208,8 @@ private slots:
     void unansweredCalls_data();
     void unansweredCalls();
     void deviceCallWithoutConnection();
+    void replyCookie_data();
+    void replyCookie();
 
     void switchDevice_data();
     void switchDevice();
@@ -298,6 +300,29 @@ bool TstNetsdk::connectLan(zandoril_network_sdk& sdk)
 }
 
 // ------------------------------------------------------------------ calls
+
+void TstNetsdk::replyCookie_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("cookie");
+
+    QTest::newRow("cookie header") << QByteArray(R"({"echoCookie":"nzqt.sid=s%3Aabc.def"})") << "nzqt.sid=s%3Aabc.def";
+    QTest::newRow("session set-cookie") << QByteArray(R"({"echoSetCookie":"xyz123"})") << "xyz123";
+    QTest::newRow("no cookie") << QByteArray(R"({"a":1})") << "";
+}
+
+// A cloud reply's cookie reaches the caller, whichever header carried it.
+void TstNetsdk::replyCookie()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, cookie);
+
+    auto sdk = newSdk();
+    protocol::response resp;
+    QVERIFY(sdk->http_req(body.toStdString(), "echo", "", "", "/api/v2/oauth/login", 10, &resp));
+    QCOMPARE(resp.code, 1);
+    QCOMPARE(QString::fromStdString(resp.cookie), cookie);
+}
 
 void TstNetsdk::cloudAndDeviceCalls_data()
 {
