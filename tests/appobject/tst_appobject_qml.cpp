@@ -49,6 +49,16 @@ QtObject {
 }
 )";
 
+QStringList g_log;
+QtMessageHandler g_previous = nullptr;
+
+void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_log.append(message);
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
 } // namespace
 
 class TstAppObjectQml : public QObject {
@@ -307,8 +317,13 @@ void TstAppObjectQml::callFromQml()
 
     QSignalSpy spy(m_sdk, QByteArray("2" + signal).constData());
     QVERIFY(spy.isValid());
+    g_log.clear();
+    g_previous = qInstallMessageHandler(captureLog);
     eval(substitute(call));
+    qInstallMessageHandler(g_previous);
     QCOMPARE(spy.size(), count);
+    // The password handed to the local login never reaches the log.
+    QVERIFY(!g_log.join('\n').contains("secret"));
     if (firstArg.isValid())
         QCOMPARE(spy.at(0).at(0), firstArg);
     if (!read.isEmpty())
