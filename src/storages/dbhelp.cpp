@@ -159,9 +159,15 @@ const Migration kMigrations[] = {
 const char* const kIndexStatements[] = {
     "CREATE INDEX IF NOT EXISTS idx_qv_upload_file_scope ON qv_upload_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_upload_sub_file_pid ON qv_upload_sub_file (pId, createTime)",
+    // Only the rows a folder can still run: the next-rows read seeks straight
+    // to them instead of stepping over every failed row ahead of them.
+    "CREATE INDEX IF NOT EXISTS idx_qv_upload_sub_file_next ON qv_upload_sub_file (pId, createTime) "
+    "WHERE fileState IN (1, 2, 3)",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_file_scope ON qv_down_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_file_fileid ON qv_down_file (fileId, accessId, deviceId)",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_sub_file_pid ON qv_down_sub_file (pId, createTime)",
+    "CREATE INDEX IF NOT EXISTS idx_qv_down_sub_file_next ON qv_down_sub_file (pId, createTime) "
+    "WHERE fileState IN (1, 2, 3)",
     "CREATE INDEX IF NOT EXISTS idx_qv_finish_file_scope ON qv_finish_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_extlink_list_scope ON qv_extlink_list (accessId, deviceId, oper_ctime)",
 };
@@ -752,12 +758,11 @@ bool DBHelp::getTopUploadFileList(const QString& accessId, const QString& device
 bool DBHelp::getTopUploadSubFileList(const UploadFileInfo& folder, QList<UploadFileInfo>& out)
 {
     QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_upload_sub_file where pId = ? and fileState in (?, ?, ?) "
+    // The states are part of the text, not bound: the planner can only match
+    // the partial index idx_qv_upload_sub_file_next against literal values.
+    q.prepare(QStringLiteral("select * from qv_upload_sub_file where pId = ? and fileState in (1, 2, 3) "
                              "order by createTime limit ?, ? "));
     bindv(q, folder.fId);
-    bindv(q, 1);
-    bindv(q, 2);
-    bindv(q, 3);
     bindv(q, 0);
     bindv(q, 5);
     if (!run(q, "DBHelp::getTopUploadSubFileList"))
@@ -1386,12 +1391,10 @@ bool DBHelp::getTopDownFileList(const QString& accessId, const QString& deviceId
 bool DBHelp::getTopDwonSubFileList(const DownFileInfo& folder, QList<DownFileInfo>& out)
 {
     QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_down_sub_file where pId = ? and fileState in (?, ?, ?) "
+    // Literal states, so the partial index idx_qv_down_sub_file_next serves it.
+    q.prepare(QStringLiteral("select * from qv_down_sub_file where pId = ? and fileState in (1, 2, 3) "
                              "order by createTime limit ?, ?"));
     bindv(q, folder.fId);
-    bindv(q, 1);
-    bindv(q, 2);
-    bindv(q, 3);
     bindv(q, 0);
     bindv(q, 2);
     if (!run(q, "DBHelp::getTopDwonSubFileList"))

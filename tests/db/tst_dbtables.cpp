@@ -101,6 +101,8 @@ private slots:
     void batchRollsBackWhenASubRowFails();
     void uploadReadsAndLimits();
     void uploadPagingAndBigValues();
+    void nextSubRowsSkipFailed_data();
+    void nextSubRowsSkipFailed();
     void uploadFolderStatus_data();
     void uploadFolderStatus();
     void uploadFinishMovesRow();
@@ -357,6 +359,92 @@ void TstDbTables::uploadReadsAndLimits()
     QVERIFY(m_db->getUploadFailFileList(1, 10, folder, failed));
     QCOMPARE(names(failed), QStringList({"a"}));
     QVERIFY(failed.first().pRootPath.isEmpty());
+}
+
+// The next-rows reads of both queues: failed rows ahead are stepped over, rows
+// queued in the same millisecond (a folder walk) keep their insertion order,
+// and a row that changes state is seen by the next read.
+void TstDbTables::nextSubRowsSkipFailed_data()
+{
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<QString>("states");       // one row per digit, in insertion order
+    QTest::addColumn<QVariantList>("expected"); // positions of the rows read, in order
+
+    const QString failedAhead = QStringLiteral("44444443212213");
+    const QString interleaved = QStringLiteral("4142434");
+    const QVariantList none;
+    QTest::newRow("upload, failed ahead") << true << failedAhead << ints({7, 8, 9, 10, 11});
+    QTest::newRow("download, failed ahead") << false << failedAhead << ints({7, 8});
+    QTest::newRow("upload, interleaved") << true << interleaved << ints({1, 3, 5});
+    QTest::newRow("download, interleaved") << false << interleaved << ints({1, 3});
+    QTest::newRow("upload, all failed") << true << QStringLiteral("4444") << none;
+    QTest::newRow("download, all failed") << false << QStringLiteral("4444") << none;
+}
+
+void TstDbTables::nextSubRowsSkipFailed()
+{
+    QFETCH(bool, upload);
+    QFETCH(QString, states);
+    QFETCH(QVariantList, expected);
+
+    const int folderId = 1;
+    QVariantList ids;
+    for (int i = 0; i < states.size(); ++i) {
+        const int state = states.at(i).digitValue();
+        const QString name = QStringLiteral("f%1").arg(i);
+        QVERIFY(upload ? m_raw->exec("insert into qv_upload_sub_file (pId, name, filePath, fileState, "
+                                     "createTime) values (?, ?, ?, ?, 1000)",
+                                     {folderId, name, "/l/" + name, state})
+                       : m_raw->exec("insert into qv_down_sub_file (pId, pNamePath, fileName, savePath, "
+                                     "fileState, createTime) values (?, '', ?, '/s', ?, 1000)",
+                                     {folderId, name, state}));
+        ids << m_raw->value("select last_insert_rowid()");
+    }
+    QCOMPARE(ids.size(), states.size());
+
+    auto readNext = [&]() {
+        QVariantList got;
+        if (upload) {
+            UploadFileInfo folder = upRow("/l", true);
+            folder.fId = folderId;
+            QList<UploadFileInfo> rows;
+            if (!m_db->getTopUploadSubFileList(folder, rows))
+                return QVariantList{-1};
+            for (const auto& r : rows)
+                got << ids.indexOf(r.fId);
+        } else {
+            DownFileInfo folder = downRow(1, "d", true);
+            folder.fId = folderId;
+            QList<DownFileInfo> rows;
+            if (!m_db->getTopDwonSubFileList(folder, rows))
+                return QVariantList{-1};
+            for (const auto& r : rows)
+                got << ids.indexOf(r.fId);
+        }
+        return got;
+    };
+    QCOMPARE(readNext(), expected);
+
+    // The first row is restarted: it runs before everything else again.
+    bool ok = false;
+    if (upload) {
+        UploadFileInfo row;
+        row.isSubItem = true;
+        row.fId = ids.first().toInt();
+        row.fileState = 2;
+        ok = m_db->updateUploadFileStatus(row);
+    } else {
+        DownFileInfo row;
+        row.isSubItem = true;
+        row.fId = ids.first().toInt();
+        row.fileState = 2;
+        ok = m_db->updateDownFileStatus(row);
+    }
+    QVERIFY(ok);
+    const QVariantList next = readNext();
+    QVERIFY(!next.isEmpty());
+    QCOMPARE(next.first().toInt(), 0);
+    QCOMPARE(next.mid(1), expected.mid(0, next.size() - 1));
 }
 
 void TstDbTables::uploadPagingAndBigValues()
