@@ -22,10 +22,13 @@ NormalFileDownManager::NormalFileDownManager(QObject* parent)
 NormalFileDownManager::~NormalFileDownManager()
 {
     m_thread->quit();
-    m_thread->wait();
+    // Deleted from its own thread at shutdown: that thread cannot wait for itself,
+    // and nothing else runs on it meanwhile.
+    if (m_thread != QThread::currentThread())
+        m_thread->wait();
     m_thread->deleteLater();
     m_thread = nullptr;
-    // The thread has ended: nothing else touches the state now.
+    // The thread has ended or is this one: nothing else touches the state now.
     m_queue.clear();
     m_running = false;
     onStop();
