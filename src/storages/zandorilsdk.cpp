@@ -124,11 +124,24 @@ ZandorilSdk::~ZandorilSdk()
     // The library calls the observer on its own threads: detach before going.
     if (m_sdk)
         m_sdk->set_observer(nullptr);
-    for (QObject* object : std::initializer_list<QObject*>{m_thumb, m_device, m_extlink, m_db, m_down, m_finish,
-                                                          m_netDown}) {
+    // The head-image fetcher releases its task through the library instance on
+    // the way out, so it goes before the instance does.
+    delete m_netDown;
+    m_netDown = nullptr;
+    for (QObject* object : std::initializer_list<QObject*>{m_thumb, m_device, m_extlink, m_db, m_down, m_finish}) {
         if (object)
             object->deleteLater();
     }
+    // The library instances own threads (push poll, transfers): they end here,
+    // not while the process tears down the libraries they use.
+    QMap<QString, zandoril_network_sdk*> extlinks;
+    {
+        QMutexLocker locker(&m_extlinkLock);
+        extlinks.swap(m_extlinkSdks);
+    }
+    qDeleteAll(extlinks);
+    delete m_sdk;
+    m_sdk = nullptr;
 }
 
 sdk::cores::zandoril::zandoril_channel_option ZandorilSdk::channelOption()

@@ -27,6 +27,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTranslator>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
@@ -47,6 +48,7 @@ private slots:
     void publishesServicesInOrderAndQuits();
     void shareLinkOpensOneInstance();
     void failedShareLinkIsRetried();
+    void teardownEndsLibraryThreads();
     void shareLinkRecordFollowsUser();
 
     void titleAndVersionByMode_data();
@@ -233,6 +235,32 @@ void TestStartup::failedShareLinkIsRetried()
     QVERIFY(sdk.device_online(right, access));
     QCOMPARE(calls, 1);
     QCOMPARE(sdk.extlinkInstanceCount(), 1);
+}
+
+namespace {
+int processThreadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+} // namespace
+
+void TestStartup::teardownEndsLibraryThreads()
+{
+    // The session's and a share link's library instances run threads of their
+    // own; none may outlive the application object, or they run on into the
+    // process exit with the libraries they use already gone.
+    QVERIFY(m_sim.createShareLink("S-end", "c0de"));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    const int before = processThreadCount();
+    {
+        ZandorilSdk sdk;
+        NetworkShare share;
+        share.set(1, "S-end", "c0de");
+        QVERIFY(sdk.device_online(share, [](sdk::plugins::zandoril_network_sdk* net, bool) { return net != nullptr; }));
+        QCOMPARE(sdk.extlinkInstanceCount(), 1);
+        QVERIFY(processThreadCount() > before);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(processThreadCount(), before, 10000);
 }
 
 void TestStartup::shareLinkRecordFollowsUser()
