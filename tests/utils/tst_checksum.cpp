@@ -16,14 +16,20 @@ private:
     // Runs task on path and checks its single result.
     static void checkResult(FileMd5Asyn& task, const QString& path, const QString& expected, bool stopAtOnce = false)
     {
-        QSignalSpy spy(&task, &FileMd5Asyn::resultFileMd5);
+        // Collected on this thread through a queued connection: the result is
+        // emitted on a pool thread, where a signal spy would append unguarded.
+        QObject receiver;
+        QStringList results;
+        connect(&task, &FileMd5Asyn::resultFileMd5, &receiver,
+                [&results](const QString& md5) { results << md5; }, Qt::QueuedConnection);
         task.md5(path);
         if (stopAtOnce)
             task.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
         QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
-        QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.at(0).at(0).toString(), expected);
+        QCoreApplication::sendPostedEvents(&receiver);
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results.first(), expected);
     }
 
 private slots:

@@ -71,12 +71,18 @@ private:
 
 QString runOnce(FileMd5Asyn& task, const QString& path)
 {
-    QSignalSpy spy(&task, &FileMd5Asyn::resultFileMd5);
+    // The result is emitted on a pool thread: collected on this thread through
+    // a queued connection (a signal spy would append on the pool thread).
+    QObject receiver;
+    QStringList results;
+    QObject::connect(&task, &FileMd5Asyn::resultFileMd5, &receiver,
+                     [&results](const QString& md5) { results << md5; }, Qt::QueuedConnection);
     task.md5(path);
-    if (!spy.wait(60000) && spy.isEmpty())
+    if (!QTest::qWaitFor([&results] { return !results.isEmpty(); }, 60000))
         return QStringLiteral("<no result>");
     QThreadPool::globalInstance()->waitForDone(10000);
-    return spy.size() == 1 ? spy.at(0).at(0).toString() : QStringLiteral("<%1 results>").arg(spy.size());
+    QCoreApplication::sendPostedEvents(&receiver);
+    return results.size() == 1 ? results.first() : QStringLiteral("<%1 results>").arg(results.size());
 }
 
 } // namespace
