@@ -1,12 +1,13 @@
 // The head-image fetcher against the test device server, and the network
 // image item that shows its results.
 #include <QtCore/QBuffer>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QVariant>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
-#include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
 #include "base/sknetworkimg.h"
@@ -17,6 +18,32 @@
 #include "zrresources.h"
 
 namespace {
+
+// Records one signal's arguments on the test thread. The signal may be
+// emitted on another thread, where a signal spy would append unguarded, so the
+// arguments reach a receiver living here through a queued connection;
+// settle() delivers those already posted.
+class Recorder {
+public:
+    template <typename Sender, typename... Args>
+    Recorder(Sender* sender, void (Sender::*signal)(Args...))
+    {
+        QObject::connect(
+            sender, signal, &m_receiver,
+            [this](Args... args) { m_calls.append(QVariantList{QVariant::fromValue(args)...}); },
+            Qt::QueuedConnection);
+    }
+    void settle() { QCoreApplication::sendPostedEvents(&m_receiver); }
+    int size() const { return m_calls.size(); }
+    int count() const { return m_calls.size(); }
+    bool isEmpty() const { return m_calls.isEmpty(); }
+    const QVariantList& at(int i) const { return m_calls.at(i); }
+    const QVariantList& last() const { return m_calls.last(); }
+
+private:
+    QList<QVariantList> m_calls;
+    QObject m_receiver;
+};
 
 QByteArray pngBytes(const QColor& color, int w = 4, int h = 4)
 {
@@ -101,7 +128,7 @@ void TestHeadImage::init()
 
 void TestHeadImage::fetchesThenServesFromCache()
 {
-    QSignalSpy done(m_fetcher, &NormalFileDownManager::rDownFinish);
+    Recorder done(m_fetcher, &NormalFileDownManager::rDownFinish);
     const QString u = url("heads/red.png");
     QVERIFY(m_fetcher->addDwonFile(u));
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
@@ -135,8 +162,8 @@ void TestHeadImage::refusesAddressesWithoutHttp_data()
 void TestHeadImage::refusesAddressesWithoutHttp()
 {
     QFETCH(QString, address);
-    QSignalSpy done(m_fetcher, &NormalFileDownManager::rDownFinish);
-    QSignalSpy failed(m_fetcher, &NormalFileDownManager::rDownError);
+    Recorder done(m_fetcher, &NormalFileDownManager::rDownFinish);
+    Recorder failed(m_fetcher, &NormalFileDownManager::rDownError);
     QVERIFY(!m_fetcher->addDwonFile(address));
     // A fetch that does get queued afterwards is the only one answered.
     const QString u = url("heads/green.png");
@@ -148,8 +175,8 @@ void TestHeadImage::refusesAddressesWithoutHttp()
 
 void TestHeadImage::errorThenNextAddress()
 {
-    QSignalSpy done(m_fetcher, &NormalFileDownManager::rDownFinish);
-    QSignalSpy failed(m_fetcher, &NormalFileDownManager::rDownError);
+    Recorder done(m_fetcher, &NormalFileDownManager::rDownFinish);
+    Recorder failed(m_fetcher, &NormalFileDownManager::rDownError);
     const QString missing = url("heads/none.png");
     const QString next = url("heads/blue.png");
     QVERIFY(m_fetcher->addDwonFiles({missing, next}));
@@ -163,7 +190,7 @@ void TestHeadImage::errorThenNextAddress()
 
 void TestHeadImage::sameAddressTwiceFetchedOnce()
 {
-    QSignalSpy done(m_fetcher, &NormalFileDownManager::rDownFinish);
+    Recorder done(m_fetcher, &NormalFileDownManager::rDownFinish);
     const QString u = url("heads/green.png");
     // Two additions in quick succession: one fetch at a time, the second from the cache.
     QVERIFY(m_fetcher->addDwonFile(u));
@@ -179,8 +206,8 @@ void TestHeadImage::stopDuringFetchEmitsNothing()
     slow.path = "/static/heads/big.png";
     slow.delayMs = 3000;
     QVERIFY(m_sim.scriptFault(slow));
-    QSignalSpy done(m_fetcher, &NormalFileDownManager::rDownFinish);
-    QSignalSpy failed(m_fetcher, &NormalFileDownManager::rDownError);
+    Recorder done(m_fetcher, &NormalFileDownManager::rDownFinish);
+    Recorder failed(m_fetcher, &NormalFileDownManager::rDownError);
     QVERIFY(m_fetcher->addDwonFiles({url("heads/big.png"), url("heads/red.png")}));
     QTRY_COMPARE_WITH_TIMEOUT(fetchesOf("heads/big.png"), 1, 10000);
     m_fetcher->stop();
@@ -220,7 +247,7 @@ void TestHeadImage::itemDropsCacheFileThatIsNoPicture()
     SKNetworkImg item;
     item.setPlaceholder(":/compoments/base/Image/user_head@2x.png");
     const QImage placeholder = item.image();
-    QSignalSpy done(m_fetcher, &NormalFileDownManager::rDownFinish);
+    Recorder done(m_fetcher, &NormalFileDownManager::rDownFinish);
     const QString u = url("heads/text.png");
     item.setNetDown(m_fetcher);
     item.setUrl(u);

@@ -6,9 +6,11 @@
 
 #include "storages/zandorildownload.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtCore/QVariant>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -19,6 +21,32 @@ using sdk::cores::model::down_file_info;
 
 namespace {
 
+// Records one signal's arguments on the test thread. The signal may be
+// emitted on another thread, where a signal spy would append unguarded, so the
+// arguments reach a receiver living here through a queued connection;
+// settle() delivers those already posted.
+class Recorder {
+public:
+    template <typename Sender, typename... Args>
+    Recorder(Sender* sender, void (Sender::*signal)(Args...))
+    {
+        QObject::connect(
+            sender, signal, &m_receiver,
+            [this](Args... args) { m_calls.append(QVariantList{QVariant::fromValue(args)...}); },
+            Qt::QueuedConnection);
+    }
+    void settle() { QCoreApplication::sendPostedEvents(&m_receiver); }
+    int size() const { return m_calls.size(); }
+    int count() const { return m_calls.size(); }
+    bool isEmpty() const { return m_calls.isEmpty(); }
+    const QVariantList& at(int i) const { return m_calls.at(i); }
+    const QVariantList& last() const { return m_calls.last(); }
+
+private:
+    QList<QVariantList> m_calls;
+    QObject m_receiver;
+};
+
 // Collects the end signals of one wrapper on the test thread.
 struct Ends {
     explicit Ends(ZandorilDownload& d)
@@ -28,9 +56,15 @@ struct Ends {
     {
     }
     int total() const { return finish.size() + pause.size() + error.size(); }
-    QSignalSpy finish;
-    QSignalSpy pause;
-    QSignalSpy error;
+    void settle()
+    {
+        finish.settle();
+        pause.settle();
+        error.settle();
+    }
+    Recorder finish;
+    Recorder pause;
+    Recorder error;
 };
 
 } // namespace
@@ -106,7 +140,7 @@ void TestDownload::routeFollowsSession()
     ZandorilDownload download;
     QVERIFY(download.init(&session));
     Ends ends(download);
-    QSignalSpy progress(&download, &ZandorilDownload::downloadProgress);
+    Recorder progress(&download, &ZandorilDownload::downloadProgress);
     down_file_info info;
     info.type = 0;
     info.file_id = m_fileId;
@@ -117,6 +151,7 @@ void TestDownload::routeFollowsSession()
     QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, 10000);
     QCOMPARE(ends.finish.size(), 1);
     download.releseUp();
+    progress.settle();
 
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -160,6 +195,7 @@ void TestDownload::unreachableSessionStartsNothing()
     info.file_id = m_fileId;
     info.save_path = m_dir.filePath("never.bin").toStdString();
     QVERIFY(!download.start(info, false));
+    ends.settle();
     QCOMPARE(ends.total(), 0);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
 }
@@ -226,6 +262,7 @@ void TestDownload::statusMapsToSignal()
     ZandorilDownload download;
     Ends ends(download);
     download.on_status(status, "msg", errCode);
+    ends.settle();
     QCOMPARE(ends.finish.size(), finished ? 1 : 0);
     QCOMPARE(ends.error.size(), finished ? 0 : 1);
     if (!finished) {
@@ -259,6 +296,7 @@ void TestDownload::onlyFirstEndCounts()
         else
             download.on_status(100400, "bad", 7);
     }
+    ends.settle();
     QCOMPARE(ends.total(), 1);
     QCOMPARE(ends.pause.size(), end == "pause" ? 1 : 0);
     QCOMPARE(ends.finish.size(), end == "finish" ? 1 : 0);
