@@ -118,6 +118,11 @@ ZandorilSdk::ZandorilSdk(QObject* parent)
              << QString::fromStdString(zandoril_network_sdk::version());
 }
 
+namespace {
+// How long the application object waits for running requests when it goes.
+constexpr int kLibraryDrainMs = 3000;
+}
+
 ZandorilSdk::~ZandorilSdk()
 {
     qDebug() << "ZandorilSdk::~ZandorilSdk - over." << this;
@@ -131,6 +136,13 @@ ZandorilSdk::~ZandorilSdk()
     for (QObject* object : std::initializer_list<QObject*>{m_thumb, m_device, m_extlink, m_db, m_down, m_finish}) {
         if (object)
             object->deleteLater();
+    }
+    // Requests already running on the shared pool call into the library
+    // instances: they end first. Should one not end in time, the instances are
+    // left to the process's end rather than freed under a running call.
+    if (!Utils::gThreadPool()->waitForDone(kLibraryDrainMs)) {
+        qWarning() << "ZandorilSdk::~ZandorilSdk - requests still running, library instances kept.";
+        return;
     }
     // The library instances own threads (push poll, transfers): they end here,
     // not while the process tears down the libraries they use.
