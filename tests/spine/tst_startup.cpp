@@ -49,6 +49,7 @@ private slots:
     void shareLinkOpensOneInstance();
     void failedShareLinkIsRetried();
     void teardownEndsLibraryThreads();
+    void teardownWaitsForRunningRequest();
     void shareLinkRecordFollowsUser();
 
     void titleAndVersionByMode_data();
@@ -261,6 +262,24 @@ void TestStartup::teardownEndsLibraryThreads()
         QVERIFY(processThreadCount() > before);
     }
     QTRY_COMPARE_WITH_TIMEOUT(processThreadCount(), before, 10000);
+}
+
+void TestStartup::teardownWaitsForRunningRequest()
+{
+    // A request still running on the shared pool calls into the application
+    // object's library instance: going away must not free it under that call.
+    DeviceSimFixture::Fault slow;
+    slow.command = "latest";
+    slow.delayMs = 600;
+    QVERIFY(m_sim.scriptFault(slow));
+    {
+        ZandorilSdk sdk;
+        sdk.init(nullptr);
+        sdk.userService()->getLastVersion(0);
+        // The server holds the request: the object goes while it runs.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.requests("latest").isEmpty(), 5000);
+    }
+    QVERIFY(Utils::gThreadPool()->waitForDone(5000));
 }
 
 void TestStartup::shareLinkRecordFollowsUser()
