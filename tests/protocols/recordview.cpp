@@ -203,6 +203,15 @@ Json::Value of(const ZrFileInfo& f)
     o["size"] = t(f.size);
     o["videoTime"] = i64(f.videoTime);
     o["hasSection"] = !f.sectionCache.isEmpty();
+    o["shareTime"] = i64(f.shareTime);
+    o["deleteTime"] = i64(f.deleteTime);
+    o["userHead"] = t(f.userHead);
+    o["userName"] = t(f.userName);
+    o["groupId"] = i64(f.groupId);
+    o["fileCatetory"] = f.fileCatetory;
+    o["mode"] = f.mode;
+    o["shareId"] = t(f.shareId);
+    o["extractedCode"] = t(f.extractedCode);
     return o;
 }
 

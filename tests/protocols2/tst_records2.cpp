@@ -2,6 +2,7 @@
 // device-download, public-group, copy-task and external-storage records: golden
 // request bodies and reply fixtures (tests/fixtures/protocol/records2), command
 // names and paths, and the reading rules on edge and hostile replies.
+#include "recordview.h"
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtTest/QtTest>
@@ -202,55 +203,15 @@ Json::Value dumpBase(const APIBase& r)
     return o;
 }
 
-Json::Value dumpFile(const ZrFileInfo& f)
-{
-    Json::Value o;
-    o["type"] = f.type;
-    o["name"] = str(f.name);
-    o["isFile"] = f.isFile;
-    o["isHidden"] = f.isHidden;
-    o["filePath"] = str(f.filePath);
-    o["parent"] = str(f.parent);
-    o["lastModified"] = i64(f.lastModified);
-    o["fileLen"] = i64(f.fileLen);
-    o["id"] = i64(f.id);
-    o["downStatus"] = f.downStatus;
-    o["status"] = f.status;
-    o["publicType"] = f.publicType;
-    o["isCollect"] = f.isCollect;
-    o["ower"] = str(f.ower);
-    o["createTime"] = i64(f.createTime);
-    o["labelId"] = i64(f.labelId);
-    o["mime_type"] = str(f.mime_type);
-    o["fileMd5"] = str(f.fileMd5);
-    o["size"] = str(f.size);
-    o["videoTime"] = i64(f.videoTime);
-    o["hasSection"] = !f.sectionCache.isEmpty();
-    o["shareTime"] = i64(f.shareTime);
-    o["deleteTime"] = i64(f.deleteTime);
-    o["userHead"] = str(f.userHead);
-    o["userName"] = str(f.userName);
-    o["groupId"] = i64(f.groupId);
-    o["fileCatetory"] = f.fileCatetory;
-    o["mode"] = f.mode;
-    o["shareId"] = str(f.shareId);
-    o["extractedCode"] = str(f.extractedCode);
-    return o;
-}
-
+// Files and users read the same views as the other record tests.
 Json::Value dumpFiles(const QList<ZrFileInfo>& files)
 {
-    return listOf(files, dumpFile);
+    return RecordView::list(files);
 }
 
 Json::Value dumpUser(const DeviceUserInfo& u)
 {
-    Json::Value o;
-    o["accessId"] = str(u.accessId);
-    o["headImg"] = str(u.headImg);
-    o["markName"] = str(u.markName);
-    o["shareNum"] = u.shareNum;
-    return o;
+    return RecordView::of(u);
 }
 
 Json::Value dumpLabel(const LabelInfo& l)
@@ -940,36 +901,12 @@ Json::Value fixture(const QString& name)
 }
 
 // Every member of expected must be in actual with the same value; arrays match in
-// length and element by element. Numbers compare by value, whatever their width.
+// length and element by element.
 bool matches(const Json::Value& expected, const Json::Value& actual, const std::string& at, std::string& why)
 {
-    if (expected.isObject()) {
-        if (!actual.isObject()) {
-            why = at + ": not an object";
-            return false;
-        }
-        for (const std::string& key : expected.getMemberNames()) {
-            if (!matches(expected[key], actual.get(key, Json::Value()), at + "." + key, why))
-                return false;
-        }
-        return true;
-    }
-    if (expected.isArray()) {
-        if (!actual.isArray() || actual.size() != expected.size()) {
-            why = at + ": expected " + canon(expected) + ", got " + canon(actual);
-            return false;
-        }
-        for (Json::ArrayIndex i = 0; i < expected.size(); ++i) {
-            if (!matches(expected[i], actual[i], at + "[" + std::to_string(i) + "]", why))
-                return false;
-        }
-        return true;
-    }
-    if (canon(expected) != canon(actual)) {
-        why = at + ": expected " + canon(expected) + ", got " + canon(actual);
-        return false;
-    }
-    return true;
+    const QString m = RecordView::mismatch(expected, actual, QString::fromStdString(at));
+    why = m.toStdString();
+    return m.isEmpty();
 }
 
 // Wrong-typed stand-in for a value: text for containers, an object otherwise.
