@@ -5,7 +5,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZR_BUILD_DIR:-$root/build}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/zandoril-ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# Paths relative to the checkout, so that several checkouts share one cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [ ! -f "$build/build.ninja" ] || [ $# -gt 0 ]; then
   cmake -S "$root" -B "$build" -G Ninja -Wno-dev "$@" >/dev/null
 fi
-cmake --build "$build" -- -j"$(nproc)"
+cmake --build "$build" -- -j"${ZR_JOBS:-$(nproc)}"
