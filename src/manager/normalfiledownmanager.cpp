@@ -8,7 +8,6 @@
 
 #include <netsdk/zandoril_network_sdk.h>
 
-#include "storages/zandoril.h"
 #include "utils/utils.h"
 
 NormalFileDownManager::NormalFileDownManager(QObject* parent)
@@ -34,11 +33,11 @@ NormalFileDownManager::~NormalFileDownManager()
     onStop();
 }
 
-bool NormalFileDownManager::init(Zandoril* zr)
+bool NormalFileDownManager::init(sdk::plugins::zandoril_network_sdk* sdk)
 {
-    if (!zr)
+    if (!sdk)
         return false;
-    m_sdk = zr->networkSdk();
+    m_sdk = sdk;
     connect(this, &NormalFileDownManager::sStart, this, &NormalFileDownManager::onStart);
     connect(this, &NormalFileDownManager::sStop, this, &NormalFileDownManager::onStop);
     connect(this, &NormalFileDownManager::sDownFinish, this, &NormalFileDownManager::onDownFinish);

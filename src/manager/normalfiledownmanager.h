@@ -11,7 +11,6 @@
 #include <netsdk/types.h>
 
 class QThread;
-class Zandoril;
 
 namespace sdk {
 namespace plugins {
@@ -28,7 +27,8 @@ public:
     explicit NormalFileDownManager(QObject* parent = nullptr);
     ~NormalFileDownManager() override;
 
-    bool init(Zandoril* zr);
+    // Needs only the library instance that fetches; false without one.
+    bool init(sdk::plugins::zandoril_network_sdk* sdk);
 
     Q_INVOKABLE bool addDwonFile(QString url);
     bool addDwonFiles(QList<QString> urls);

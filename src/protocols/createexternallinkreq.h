@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/file/extlinkresouce.h"
+#include "types/extlinkresouce.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/extlink/extlink.h"
+#include "types/extlink.h"
 
 // The share link just created.
 class CreateExternalLinkResp : public APIBase {

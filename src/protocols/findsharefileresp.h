@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/file/zrfileinfo.h"
+#include "types/zrfileinfo.h"
 
 #include <QtCore/QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/user/deviceinfo.h"
+#include "types/deviceinfo.h"
 
 #include <QtCore/QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/file/usbinfo.h"
+#include "types/usbinfo.h"
 
 #include <QtCore/QList>
 #include <QtCore/QtGlobal>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/file/labelinfo.h"
+#include "types/labelinfo.h"
 
 #include <QtCore/QList>
 #include <QtCore/QtGlobal>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/pubgroup/pubgroup.h"
+#include "types/pubgroup.h"
 
 // One group's details, read from the top level of the reply.
 class GetPubGroupDetailResp : public APIBase {

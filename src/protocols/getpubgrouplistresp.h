@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/pubgroup/pubgroup.h"
+#include "types/pubgroup.h"
 
 #include <QtCore/QList>
 

@@ -2,7 +2,7 @@
 
 #include "apibase.h"
 #include "deviceuserinfo.h"
-#include "models/file/zrfileinfo.h"
+#include "types/zrfileinfo.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

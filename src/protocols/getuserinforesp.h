@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/user/userinfo.h"
+#include "types/userinfo.h"
 
 // The signed-in account's profile.
 class GetUserInfoResp : public APIBase {

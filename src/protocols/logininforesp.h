@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/user/userinfo.h"
+#include "types/userinfo.h"
 
 #include <ostream>
 #include <string>

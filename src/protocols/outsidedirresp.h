@@ -1,7 +1,7 @@
 #pragma once
 
 #include "apibase.h"
-#include "models/file/zrfolderinfo.h"
+#include "types/zrfolderinfo.h"
 
 #include <QtCore/QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "deviceuserinfo.h"
-#include "models/file/zrfileinfo.h"
+#include "types/zrfileinfo.h"
 
 class JsonReader;
 

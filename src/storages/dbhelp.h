@@ -8,7 +8,7 @@
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
 
-#include "models/extlink/extlink.h"
+#include "types/extlink.h"
 #include "models/extlink/extlinks.h"
 #include "models/transfer/downfileinfo.h"
 #include "models/transfer/finishfileinfo.h"

@@ -5,14 +5,14 @@
 #include <QtQml/qqml.h>
 
 #include "manager/networkshare.h"
-#include "models/extlink/extlink.h"
+#include "types/extlink.h"
 #include "models/extlink/extlinks.h"
-#include "models/file/zrfolderinfo.h"
+#include "types/zrfolderinfo.h"
 #include "models/transfer/downfileinfo.h"
 #include "models/transfer/finishfileinfo.h"
 #include "models/transfer/uploadfileinfo.h"
-#include "models/user/deviceinfo.h"
-#include "models/user/userinfo.h"
+#include "types/deviceinfo.h"
+#include "types/userinfo.h"
 #include "protocols/addtosafetyboxresp.h"
 #include "protocols/apibase.h"
 #include "protocols/authcodetokenresp.h"

@@ -8,7 +8,7 @@
 #include "manager/qvfinishmanager.h"
 #include "manager/singlefiledownmanager.h"
 #include "models/user/cconfig.h"
-#include "models/user/userinfo.h"
+#include "types/userinfo.h"
 #include "storages/dbhelp.h"
 #include "storages/qmlregistration.h"
 #include "storages/singleapp/singleapplication.h"
@@ -209,7 +209,7 @@ void ZandorilSdk::init(QQmlApplicationEngine* engine)
     publish("zrDown", m_down);
 
     m_netDown = new NormalFileDownManager(nullptr);
-    m_netDown->init(this);
+    m_netDown->init(networkSdk());
     publish("zrNetDown", m_netDown);
 
     m_singleDown = new SingleFileDownManager(nullptr);

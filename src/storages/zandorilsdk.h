@@ -2,7 +2,7 @@
 
 #include "models/extlink/extlinkurl.h"
 #include "models/file/newtipsmodel.h"
-#include "models/user/deviceinfo.h"
+#include "types/deviceinfo.h"
 #include "protocols/getlatestresp.h"
 #include "storages/zandoril.h"
 #include "base/cursorposprovider.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/user/deviceinfo.h"
-#include "models/user/userinfo.h"
+#include "types/deviceinfo.h"
+#include "types/userinfo.h"
 #include "protocols/apibase.h"
 #include "protocols/getlatestresp.h"
 #include "storages/zandoril.h"

@@ -1,9 +1,9 @@
 #include "recordview.h"
 
-#include "models/file/zrfileinfo.h"
-#include "models/file/zrfolderinfo.h"
-#include "models/user/deviceinfo.h"
-#include "models/user/userinfo.h"
+#include "types/zrfileinfo.h"
+#include "types/zrfolderinfo.h"
+#include "types/deviceinfo.h"
+#include "types/userinfo.h"
 #include "protocols/deviceinfo2.h"
 #include "protocols/deviceuserinfo.h"
 #include "protocols/diskinfo.h"

@@ -58,7 +58,7 @@
 #include "protocols/jsonreader.h"
 #include "protocols/logininforeq.h"
 #include "protocols/logininforesp.h"
-#include "protocols/mediatypetable.h"
+#include "types/mediatypetable.h"
 #include "protocols/modifydirreq.h"
 #include "protocols/modifydirresp.h"
 #include "protocols/modifyfilereq.h"

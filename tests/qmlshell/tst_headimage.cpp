@@ -107,7 +107,7 @@ void TestHeadImage::initTestCase()
     m_sdk = new ZandorilSdk(nullptr);
     m_fetcher = new NormalFileDownManager(nullptr);
     QVERIFY(!m_fetcher->init(nullptr));
-    QVERIFY(m_fetcher->init(m_sdk));
+    QVERIFY(m_fetcher->init(m_sdk->networkSdk()));
     QVERIFY(QDir(m_home.filePath("headImg")).exists());
     QVERIFY(QDir(m_home.filePath("tmp")).exists());
 }

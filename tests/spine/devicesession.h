@@ -5,8 +5,8 @@
 // holds one. The device tab itself is not part of these tests.
 
 #include "storages/zandoril.h"
-#include "models/user/deviceinfo.h"
-#include "models/user/userinfo.h"
+#include "types/deviceinfo.h"
+#include "types/userinfo.h"
 
 #include <netsdk/zandoril_network_sdk.h>
 

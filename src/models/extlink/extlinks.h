@@ -3,7 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
 
-#include "models/extlink/extlink.h"
+#include "types/extlink.h"
 
 // One page of share links and the paging request that produced it.
 class Extlinks {

@@ -1,6 +1,6 @@
 #include "zrfileinfo.h"
 
-#include "protocols/mediatypetable.h"
+#include "types/mediatypetable.h"
 
 #include <QtCore/QDateTime>
 

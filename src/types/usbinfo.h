@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocols/mediatypetable.h"
+#include "types/mediatypetable.h"
 
 #include <QtCore/QMetaType>
 #include <QtCore/QString>

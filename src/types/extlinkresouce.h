@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/file/zrfileinfo.h"
+#include "types/zrfileinfo.h"
 
 #include <QtCore/QMetaType>
 
