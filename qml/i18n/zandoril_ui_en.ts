@@ -2,6 +2,86 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AppUpgrade</name>
+    <message>
+        <source>Download %1</source>
+        <translation>Downloading...%1</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceGrid</name>
+    <message>
+        <source>m_devices</source>
+        <translation>Devices</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceLocalPage</name>
+    <message>
+        <source>m_locals</source>
+        <translation>Local Network</translation>
+    </message>
+</context>
+<context>
+    <name>DialogButton</name>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkPage</name>
+    <message>
+        <source>m_extlink</source>
+        <translation>Extlink</translation>
+    </message>
+</context>
+<context>
+    <name>LeftPanel</name>
+    <message>
+        <source>m_devices</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>m_locals</source>
+        <translation>Local Network</translation>
+    </message>
+    <message>
+        <source>m_extlink</source>
+        <translation>Extlink</translation>
+    </message>
+    <message>
+        <source>m_bbs</source>
+        <translation>Forum</translation>
+    </message>
+    <message>
+        <source>Do you want Log out?</source>
+        <translation>Do you want to exit the current account?</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>login_title</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>login_local_account_tip</source>
+        <translation>Offline account login</translation>
+    </message>
+</context>
+<context>
+    <name>NoDevicePage</name>
+    <message>
+        <source>No_device</source>
+        <translation>No device</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Search %1 Results</source>
@@ -30,6 +110,238 @@
     <message>
         <source>Device_pink</source>
         <translation>Pink</translation>
+    </message>
+</context>
+<context>
+    <name>SKAlertView</name>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SKCodeView</name>
+    <message>
+        <source>Input 4 number safe code</source>
+        <translation>Input a 4-digit security code</translation>
+    </message>
+</context>
+<context>
+    <name>SKDefaultView</name>
+    <message>
+        <source>No File</source>
+        <translation>No File</translation>
+    </message>
+</context>
+<context>
+    <name>SKDialog</name>
+    <message>
+        <source>Not include Special characters</source>
+        <translation>The name cannot contain any of these characters: \ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+</context>
+<context>
+    <name>SKDownFolderView</name>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Set Download Path</source>
+        <translation>Set Download Path</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Default Download Path</source>
+        <translation>Default Download Path</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SKDragDrop</name>
+    <message>
+        <source>Drag and upload files to the %1</source>
+        <translation>Drag and upload files to the %1</translation>
+    </message>
+    <message>
+        <source>Quorvella</source>
+        <translation>Quorvella</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+</context>
+<context>
+    <name>SKFolderView</name>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>No Data</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SKInfoTip</name>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>fileLen</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>createTime</source>
+        <translation>UploadTime</translation>
+    </message>
+    <message>
+        <source>lastModified</source>
+        <translation>CreateTime</translation>
+    </message>
+</context>
+<context>
+    <name>SKInputTextButton</name>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>SKLabelButton</name>
+    <message>
+        <source>label</source>
+        <translation>label</translation>
+    </message>
+</context>
+<context>
+    <name>SKLineTextEdit</name>
+    <message>
+        <source>login_input_account_tip</source>
+        <translation>Input your mobile/email</translation>
+    </message>
+</context>
+<context>
+    <name>SKPasswordEdit</name>
+    <message>
+        <source>login_input_pwd_tip</source>
+        <translation>Please input a password of 8-20 digits/letters</translation>
+    </message>
+</context>
+<context>
+    <name>SKSearch</name>
+    <message>
+        <source>Please Type Search Content</source>
+        <translation>Please Type Search Content</translation>
+    </message>
+</context>
+<context>
+    <name>SKTextAreaButton</name>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>TabMenu</name>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+</context>
+<context>
+    <name>UserButton</name>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilDownload</name>
+    <message>
+        <source>File does not write</source>
+        <translation>The file could not be written</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilNet</name>
+    <message>
+        <source>Network Error</source>
+        <translation>Network error</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilSdk</name>
+    <message>
+        <source>Quorvella</source>
+        <translation>Quorvella</translation>
+    </message>
+    <message>
+        <source>The path has no permission to write</source>
+        <translation>The folder cannot be written to</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Network error</translation>
+    </message>
+    <message>
+        <source>Your account is logged in somewhere else</source>
+        <translation>Your account has signed in somewhere else</translation>
+    </message>
+</context>
+<context>
+    <name>ZrToolTip</name>
+    <message>
+        <source>fileName</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>fileSize</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>modifyTime</source>
+        <translation>Modify Time</translation>
     </message>
 </context>
 <context>
@@ -65,260 +377,6 @@
     <message>
         <source>app run arguments.</source>
         <translation>app run arguments.</translation>
-    </message>
-</context>
-<context>
-    <name>LeftPanel</name>
-    <message>
-        <source>m_devices</source>
-        <translation>Devices</translation>
-    </message>
-    <message>
-        <source>m_locals</source>
-        <translation>Local Network</translation>
-    </message>
-    <message>
-        <source>m_extlink</source>
-        <translation>Extlink</translation>
-    </message>
-    <message>
-        <source>m_bbs</source>
-        <translation>Forum</translation>
-    </message>
-    <message>
-        <source>Do you want Log out?</source>
-        <translation>Do you want to exit the current account?</translation>
-    </message>
-</context>
-<context>
-    <name>TabMenu</name>
-    <message>
-        <source>New</source>
-        <translation>New</translation>
-    </message>
-</context>
-<context>
-    <name>UserButton</name>
-    <message>
-        <source>Settings</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Log out</source>
-        <translation>Log out</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>login_title</source>
-        <translation>Login</translation>
-    </message>
-    <message>
-        <source>login_local_account_tip</source>
-        <translation>Offline account login</translation>
-    </message>
-</context>
-<context>
-    <name>NoDevicePage</name>
-    <message>
-        <source>No_device</source>
-        <translation>No device</translation>
-    </message>
-</context>
-<context>
-    <name>SKAlertView</name>
-    <message>
-        <source>Tip</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>AppUpgrade</name>
-    <message>
-        <source>Download %1</source>
-        <translation>Downloading...%1</translation>
-    </message>
-</context>
-<context>
-    <name>SKDefaultView</name>
-    <message>
-        <source>No File</source>
-        <translation>No File</translation>
-    </message>
-</context>
-<context>
-    <name>SKInfoTip</name>
-    <message>
-        <source>name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>fileLen</source>
-        <translation>Length</translation>
-    </message>
-    <message>
-        <source>createTime</source>
-        <translation>UploadTime</translation>
-    </message>
-    <message>
-        <source>lastModified</source>
-        <translation>CreateTime</translation>
-    </message>
-</context>
-<context>
-    <name>ZrToolTip</name>
-    <message>
-        <source>fileName</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>fileSize</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>modifyTime</source>
-        <translation>Modify Time</translation>
-    </message>
-</context>
-<context>
-    <name>SKDialog</name>
-    <message>
-        <source>Not include Special characters</source>
-        <translation>The name cannot contain any of these characters: \ / : * ? " &lt; &gt; |</translation>
-    </message>
-</context>
-<context>
-    <name>DialogButton</name>
-    <message>
-        <source>Yes</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>SKLabelButton</name>
-    <message>
-        <source>label</source>
-        <translation>label</translation>
-    </message>
-</context>
-<context>
-    <name>SKInputTextButton</name>
-    <message>
-        <source>Clear</source>
-        <translation>Clear</translation>
-    </message>
-</context>
-<context>
-    <name>SKTextAreaButton</name>
-    <message>
-        <source>Clear</source>
-        <translation>Clear</translation>
-    </message>
-</context>
-<context>
-    <name>SKLineTextEdit</name>
-    <message>
-        <source>login_input_account_tip</source>
-        <translation>Input your mobile/email</translation>
-    </message>
-</context>
-<context>
-    <name>SKPasswordEdit</name>
-    <message>
-        <source>login_input_pwd_tip</source>
-        <translation>Please input a password of 8-20 digits/letters</translation>
-    </message>
-</context>
-<context>
-    <name>SKSearch</name>
-    <message>
-        <source>Please Type Search Content</source>
-        <translation>Please Type Search Content</translation>
-    </message>
-</context>
-<context>
-    <name>SKCodeView</name>
-    <message>
-        <source>Input 4 number safe code</source>
-        <translation>Input a 4-digit security code</translation>
-    </message>
-</context>
-<context>
-    <name>SKDragDrop</name>
-    <message>
-        <source>Drag and upload files to the %1</source>
-        <translation>Drag and upload files to the %1</translation>
-    </message>
-    <message>
-        <source>Quorvella</source>
-        <translation>Quorvella</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>All</translation>
-    </message>
-</context>
-<context>
-    <name>SKDownFolderView</name>
-    <message>
-        <source>Save</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Set Download Path</source>
-        <translation>Set Download Path</translation>
-    </message>
-    <message>
-        <source>Change</source>
-        <translation>Change</translation>
-    </message>
-    <message>
-        <source>Default Download Path</source>
-        <translation>Default Download Path</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>SKFolderView</name>
-    <message>
-        <source>Title</source>
-        <translation>Title</translation>
-    </message>
-    <message>
-        <source>No Data</source>
-        <translation>No Data</translation>
-    </message>
-    <message>
-        <source>New Folder</source>
-        <translation>New Folder</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,86 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AppUpgrade</name>
+    <message>
+        <source>Download %1</source>
+        <translation>正在下载 %1</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceGrid</name>
+    <message>
+        <source>m_devices</source>
+        <translation>设备</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceLocalPage</name>
+    <message>
+        <source>m_locals</source>
+        <translation>局域网</translation>
+    </message>
+</context>
+<context>
+    <name>DialogButton</name>
+    <message>
+        <source>Yes</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkPage</name>
+    <message>
+        <source>m_extlink</source>
+        <translation>外链</translation>
+    </message>
+</context>
+<context>
+    <name>LeftPanel</name>
+    <message>
+        <source>m_devices</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>m_locals</source>
+        <translation>局域网</translation>
+    </message>
+    <message>
+        <source>m_extlink</source>
+        <translation>外链</translation>
+    </message>
+    <message>
+        <source>m_bbs</source>
+        <translation>论坛</translation>
+    </message>
+    <message>
+        <source>Do you want Log out?</source>
+        <translation>是否退出当前账号？</translation>
+    </message>
+</context>
+<context>
+    <name>LoginPage</name>
+    <message>
+        <source>login_title</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>login_local_account_tip</source>
+        <translation>离线账号登录</translation>
+    </message>
+</context>
+<context>
+    <name>NoDevicePage</name>
+    <message>
+        <source>No_device</source>
+        <translation>暂无设备</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Search %1 Results</source>
@@ -30,6 +110,238 @@
     <message>
         <source>Device_pink</source>
         <translation>粉色</translation>
+    </message>
+</context>
+<context>
+    <name>SKAlertView</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SKCodeView</name>
+    <message>
+        <source>Input 4 number safe code</source>
+        <translation>请输入 4 位安全码</translation>
+    </message>
+</context>
+<context>
+    <name>SKDefaultView</name>
+    <message>
+        <source>No File</source>
+        <translation>暂无文件</translation>
+    </message>
+</context>
+<context>
+    <name>SKDialog</name>
+    <message>
+        <source>Not include Special characters</source>
+        <translation>名称不能包含下列字符：\ / : * ? &quot; &lt; &gt; |</translation>
+    </message>
+</context>
+<context>
+    <name>SKDownFolderView</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Set Download Path</source>
+        <translation>设置下载路径</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>Default Download Path</source>
+        <translation>默认下载路径</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SKDragDrop</name>
+    <message>
+        <source>Drag and upload files to the %1</source>
+        <translation>拖拽文件上传到 %1</translation>
+    </message>
+    <message>
+        <source>Quorvella</source>
+        <translation>Quorvella</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>SKFolderView</name>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>暂无数据</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SKInfoTip</name>
+    <message>
+        <source>name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>fileLen</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>createTime</source>
+        <translation>上传时间</translation>
+    </message>
+    <message>
+        <source>lastModified</source>
+        <translation>创建时间</translation>
+    </message>
+</context>
+<context>
+    <name>SKInputTextButton</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+</context>
+<context>
+    <name>SKLabelButton</name>
+    <message>
+        <source>label</source>
+        <translation>标签</translation>
+    </message>
+</context>
+<context>
+    <name>SKLineTextEdit</name>
+    <message>
+        <source>login_input_account_tip</source>
+        <translation>请输入手机号/邮箱</translation>
+    </message>
+</context>
+<context>
+    <name>SKPasswordEdit</name>
+    <message>
+        <source>login_input_pwd_tip</source>
+        <translation>请输入 8-20 位数字或字母密码</translation>
+    </message>
+</context>
+<context>
+    <name>SKSearch</name>
+    <message>
+        <source>Please Type Search Content</source>
+        <translation>请输入搜索内容</translation>
+    </message>
+</context>
+<context>
+    <name>SKTextAreaButton</name>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+</context>
+<context>
+    <name>TabMenu</name>
+    <message>
+        <source>New</source>
+        <translation>新</translation>
+    </message>
+</context>
+<context>
+    <name>UserButton</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation>退出登录</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilDownload</name>
+    <message>
+        <source>File does not write</source>
+        <translation>文件无法写入</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilNet</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilSdk</name>
+    <message>
+        <source>Quorvella</source>
+        <translation>Quorvella</translation>
+    </message>
+    <message>
+        <source>The path has no permission to write</source>
+        <translation>该路径没有写入权限</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>Your account is logged in somewhere else</source>
+        <translation>您的账号已在其他地方登录</translation>
+    </message>
+</context>
+<context>
+    <name>ZrToolTip</name>
+    <message>
+        <source>fileName</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>fileSize</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>modifyTime</source>
+        <translation>修改时间</translation>
     </message>
 </context>
 <context>
@@ -65,260 +377,6 @@
     <message>
         <source>app run arguments.</source>
         <translation>应用运行参数。</translation>
-    </message>
-</context>
-<context>
-    <name>LeftPanel</name>
-    <message>
-        <source>m_devices</source>
-        <translation>设备</translation>
-    </message>
-    <message>
-        <source>m_locals</source>
-        <translation>局域网</translation>
-    </message>
-    <message>
-        <source>m_extlink</source>
-        <translation>外链</translation>
-    </message>
-    <message>
-        <source>m_bbs</source>
-        <translation>论坛</translation>
-    </message>
-    <message>
-        <source>Do you want Log out?</source>
-        <translation>是否退出当前账号？</translation>
-    </message>
-</context>
-<context>
-    <name>TabMenu</name>
-    <message>
-        <source>New</source>
-        <translation>新</translation>
-    </message>
-</context>
-<context>
-    <name>UserButton</name>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
-    <message>
-        <source>Log out</source>
-        <translation>退出登录</translation>
-    </message>
-</context>
-<context>
-    <name>LoginPage</name>
-    <message>
-        <source>login_title</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>login_local_account_tip</source>
-        <translation>离线账号登录</translation>
-    </message>
-</context>
-<context>
-    <name>NoDevicePage</name>
-    <message>
-        <source>No_device</source>
-        <translation>暂无设备</translation>
-    </message>
-</context>
-<context>
-    <name>SKAlertView</name>
-    <message>
-        <source>Tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>AppUpgrade</name>
-    <message>
-        <source>Download %1</source>
-        <translation>正在下载 %1</translation>
-    </message>
-</context>
-<context>
-    <name>SKDefaultView</name>
-    <message>
-        <source>No File</source>
-        <translation>暂无文件</translation>
-    </message>
-</context>
-<context>
-    <name>SKInfoTip</name>
-    <message>
-        <source>name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>fileLen</source>
-        <translation>大小</translation>
-    </message>
-    <message>
-        <source>createTime</source>
-        <translation>上传时间</translation>
-    </message>
-    <message>
-        <source>lastModified</source>
-        <translation>创建时间</translation>
-    </message>
-</context>
-<context>
-    <name>ZrToolTip</name>
-    <message>
-        <source>fileName</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>fileSize</source>
-        <translation>大小</translation>
-    </message>
-    <message>
-        <source>modifyTime</source>
-        <translation>修改时间</translation>
-    </message>
-</context>
-<context>
-    <name>SKDialog</name>
-    <message>
-        <source>Not include Special characters</source>
-        <translation>名称不能包含下列字符：\ / : * ? " &lt; &gt; |</translation>
-    </message>
-</context>
-<context>
-    <name>DialogButton</name>
-    <message>
-        <source>Yes</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>SKLabelButton</name>
-    <message>
-        <source>label</source>
-        <translation>标签</translation>
-    </message>
-</context>
-<context>
-    <name>SKInputTextButton</name>
-    <message>
-        <source>Clear</source>
-        <translation>清除</translation>
-    </message>
-</context>
-<context>
-    <name>SKTextAreaButton</name>
-    <message>
-        <source>Clear</source>
-        <translation>清除</translation>
-    </message>
-</context>
-<context>
-    <name>SKLineTextEdit</name>
-    <message>
-        <source>login_input_account_tip</source>
-        <translation>请输入手机号/邮箱</translation>
-    </message>
-</context>
-<context>
-    <name>SKPasswordEdit</name>
-    <message>
-        <source>login_input_pwd_tip</source>
-        <translation>请输入 8-20 位数字或字母密码</translation>
-    </message>
-</context>
-<context>
-    <name>SKSearch</name>
-    <message>
-        <source>Please Type Search Content</source>
-        <translation>请输入搜索内容</translation>
-    </message>
-</context>
-<context>
-    <name>SKCodeView</name>
-    <message>
-        <source>Input 4 number safe code</source>
-        <translation>请输入 4 位安全码</translation>
-    </message>
-</context>
-<context>
-    <name>SKDragDrop</name>
-    <message>
-        <source>Drag and upload files to the %1</source>
-        <translation>拖拽文件上传到 %1</translation>
-    </message>
-    <message>
-        <source>Quorvella</source>
-        <translation>Quorvella</translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>全部</translation>
-    </message>
-</context>
-<context>
-    <name>SKDownFolderView</name>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Set Download Path</source>
-        <translation>设置下载路径</translation>
-    </message>
-    <message>
-        <source>Change</source>
-        <translation>更改</translation>
-    </message>
-    <message>
-        <source>Default Download Path</source>
-        <translation>默认下载路径</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-</context>
-<context>
-    <name>SKFolderView</name>
-    <message>
-        <source>Title</source>
-        <translation>标题</translation>
-    </message>
-    <message>
-        <source>No Data</source>
-        <translation>暂无数据</translation>
-    </message>
-    <message>
-        <source>New Folder</source>
-        <translation>新建文件夹</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
     </message>
 </context>
 </TS>

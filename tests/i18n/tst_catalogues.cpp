@@ -1,0 +1,298 @@
+// Both translation catalogues hold every text the sources show, with a finished
+// translation. lupdate reads the sources exactly as the update target does (into
+// copies of the catalogues), and every text it would add or leave unfinished is
+// reported with its catalogue and context.
+//
+// To bring the catalogues up to date after adding texts:
+//   cmake --build build --target update_translations
+// then write the English and the Chinese translation of each new entry in
+// qml/i18n/zandoril_ui_en.ts and qml/i18n/zandoril_ui_zh_CN.ts.
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QXmlStreamReader>
+#include <QtTest/QtTest>
+
+namespace {
+
+const QStringList kCatalogues{QStringLiteral("qml/i18n/zandoril_ui_en.ts"), QStringLiteral("qml/i18n/zandoril_ui_zh_CN.ts")};
+const QString kUpdateHint = QStringLiteral(
+    "Run `cmake --build build --target update_translations`, then write the English and the Chinese "
+    "translation of each new entry (remove type=\"unfinished\").");
+
+struct Entry {
+    QString context;
+    QString source;
+    QString comment;
+    QStringList translations; // one, or the numerus forms
+    bool unfinished = false;
+
+    QString key() const { return context + QChar(0) + source + QChar(0) + comment; }
+    QString where() const { return QStringLiteral("[%1] \"%2\"").arg(context, source); }
+};
+
+struct Catalogue {
+    QList<Entry> entries; // live entries only: obsolete and vanished ones are left out
+    QString error;
+};
+
+Catalogue readCatalogue(const QString& path)
+{
+    Catalogue result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = path + QStringLiteral(": ") + file.errorString();
+        return result;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            Entry entry;
+            entry.context = context;
+            bool live = true;
+            while (!(xml.isEndElement() && xml.name() == QLatin1String("message")) && !xml.atEnd()) {
+                xml.readNext();
+                if (!xml.isStartElement())
+                    continue;
+                if (xml.name() == QLatin1String("source")) {
+                    entry.source = xml.readElementText();
+                } else if (xml.name() == QLatin1String("comment")) {
+                    entry.comment = xml.readElementText();
+                } else if (xml.name() == QLatin1String("translation")) {
+                    const QStringRef type = xml.attributes().value(QLatin1String("type"));
+                    live = type != QLatin1String("obsolete") && type != QLatin1String("vanished");
+                    entry.unfinished = type == QLatin1String("unfinished");
+                    QString text;
+                    while (!(xml.isEndElement() && xml.name() == QLatin1String("translation")) && !xml.atEnd()) {
+                        xml.readNext();
+                        if (xml.isCharacters())
+                            text += xml.text();
+                        else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+                            entry.translations << xml.readElementText();
+                    }
+                    if (entry.translations.isEmpty())
+                        entry.translations << text;
+                }
+            }
+            if (live)
+                result.entries << entry;
+        }
+    }
+    if (xml.hasError())
+        result.error = QStringLiteral("%1:%2: %3").arg(path).arg(xml.lineNumber()).arg(xml.errorString());
+    return result;
+}
+
+// A message id rather than a sentence: no blank, and an underscore or a
+// lower-case letter followed by a capital ("m_locals", "Device_black", "fileLen").
+bool isMessageId(const QString& source)
+{
+    static const QRegularExpression id(QStringLiteral("^\\S*(_|[a-z][A-Z])\\S*$"));
+    return id.match(source).hasMatch();
+}
+
+QSet<QString> placeholders(const QString& text)
+{
+    static const QRegularExpression arg(QStringLiteral("%(\\d+|n)"));
+    QSet<QString> result;
+    auto it = arg.globalMatch(text);
+    while (it.hasNext())
+        result.insert(it.next().captured(0));
+    return result;
+}
+
+QString sorted(const QSet<QString>& set)
+{
+    QStringList list = set.values();
+    list.sort();
+    return list.join(QLatin1Char(' '));
+}
+
+// What the catalogue at committed lacks against what lupdate made of it (updated).
+QStringList problemsOf(const Catalogue& committed, const Catalogue& updated)
+{
+    QHash<QString, Entry> known;
+    for (const Entry& entry : committed.entries)
+        known.insert(entry.key(), entry);
+
+    QStringList problems;
+    for (const Entry& fresh : updated.entries) {
+        const auto found = known.constFind(fresh.key());
+        if (found == known.constEnd()) {
+            problems << QStringLiteral("missing      %1").arg(fresh.where());
+            continue;
+        }
+        const Entry& entry = found.value();
+        const bool empty = std::any_of(entry.translations.cbegin(), entry.translations.cend(),
+                                       [](const QString& text) { return text.trimmed().isEmpty(); });
+        if (entry.unfinished || empty) {
+            problems << QStringLiteral("unfinished   %1").arg(entry.where());
+            continue;
+        }
+        for (const QString& text : entry.translations) {
+            if (isMessageId(entry.source) && text == entry.source) {
+                problems << QStringLiteral("raw id       %1 is translated as itself").arg(entry.where());
+                break;
+            }
+            const QSet<QString> wanted = placeholders(entry.source);
+            const QSet<QString> given = placeholders(text);
+            // A numerus form may leave %n out ("one file").
+            if (given != wanted && !(wanted.contains(QStringLiteral("%n")) && given + QSet<QString>{"%n"} == wanted)) {
+                problems << QStringLiteral("placeholders %1 has {%2}, its translation \"%3\" {%4}")
+                                .arg(entry.where(), sorted(wanted), text, sorted(given));
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
+struct Run {
+    QStringList problems; // per catalogue, each line prefixed with the catalogue's path
+    QString error;
+};
+
+// Runs lupdate over sourceDirs (relative to root) into copies of the catalogues.
+Run check(const QString& root, const QStringList& sourceDirs, const QStringList& catalogues)
+{
+    Run run;
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        run.error = QStringLiteral("no temporary folder");
+        return run;
+    }
+    QStringList copies;
+    for (int i = 0; i < catalogues.size(); ++i) {
+        const QString copy = work.filePath(QStringLiteral("%1_%2").arg(i).arg(QFileInfo(catalogues[i]).fileName()));
+        if (!QFile::copy(QDir(root).filePath(catalogues[i]), copy)) {
+            run.error = QStringLiteral("cannot read %1").arg(catalogues[i]);
+            return run;
+        }
+        QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        copies << copy;
+    }
+
+    QProcess lupdate;
+    lupdate.setWorkingDirectory(root);
+    lupdate.start(QStringLiteral(ZR_LUPDATE), QStringList{"-locations", "none", "-no-obsolete", "-silent"}
+                                                  + sourceDirs + QStringList{"-ts"} + copies);
+    if (!lupdate.waitForFinished(60000) || lupdate.exitStatus() != QProcess::NormalExit || lupdate.exitCode() != 0) {
+        run.error = QStringLiteral("lupdate failed: ") + QString::fromLocal8Bit(lupdate.readAllStandardError());
+        return run;
+    }
+    // "file:line: message": a text lupdate could not read, so no catalogue gets it.
+    static const QRegularExpression warning(QStringLiteral("^(.+):(\\d+): (.+)$"));
+    for (const QString& line : QString::fromLocal8Bit(lupdate.readAllStandardError()).split(QLatin1Char('\n'))) {
+        if (warning.match(line.trimmed()).hasMatch())
+            run.problems << QStringLiteral("sources: unreadable text: ") + line.trimmed();
+    }
+
+    for (int i = 0; i < catalogues.size(); ++i) {
+        const Catalogue committed = readCatalogue(QDir(root).filePath(catalogues[i]));
+        const Catalogue updated = readCatalogue(copies[i]);
+        if (!committed.error.isEmpty() || !updated.error.isEmpty()) {
+            run.error = committed.error + updated.error;
+            return run;
+        }
+        for (const QString& problem : problemsOf(committed, updated))
+            run.problems << catalogues[i] + QStringLiteral(": ") + problem;
+    }
+    return run;
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray catalogue(const QByteArray& messages)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"zh_CN\">\n"
+           "<context>\n    <name>Page</name>\n"
+           + messages + "</context>\n</TS>\n";
+}
+
+} // namespace
+
+class TstCatalogues : public QObject {
+    Q_OBJECT
+private slots:
+    void checkerFindsEachFault_data();
+    void checkerFindsEachFault();
+    void everyTextIsTranslated();
+};
+
+// The checker on a small tree: each kind of fault is found and named, and a
+// complete catalogue passes.
+void TstCatalogues::checkerFindsEachFault_data()
+{
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addColumn<QByteArray>("messages");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray page = "import QtQuick 2.15\nItem {\n  property string a: qsTr(\"Open folder\")\n"
+                            "  property string b: qsTr(\"m_locals\")\n  property string c: qsTr(\"Copied %1 of %2\")\n}\n";
+    const QByteArray complete = "<message><source>Open folder</source><translation>X</translation></message>\n"
+                                "<message><source>m_locals</source><translation>Y</translation></message>\n"
+                                "<message><source>Copied %1 of %2</source><translation>%2 / %1</translation></message>\n";
+    QTest::newRow("complete") << page << complete << QStringList();
+    QTest::newRow("missing text") << page
+                                  << QByteArray("<message><source>m_locals</source><translation>Y</translation></message>\n"
+                                                "<message><source>Copied %1 of %2</source><translation>%1 %2</translation></message>\n")
+                                  << QStringList{"t.ts: missing      [Page] \"Open folder\""};
+    QTest::newRow("unfinished text")
+        << page
+        << QByteArray(complete).replace("<translation>X</translation>", "<translation type=\"unfinished\">X</translation>")
+        << QStringList{"t.ts: unfinished   [Page] \"Open folder\""};
+    QTest::newRow("empty translation") << page << QByteArray(complete).replace("<translation>X</translation>", "<translation></translation>")
+                                       << QStringList{"t.ts: unfinished   [Page] \"Open folder\""};
+    QTest::newRow("raw id") << page << QByteArray(complete).replace("<translation>Y</translation>", "<translation>m_locals</translation>")
+                            << QStringList{"t.ts: raw id       [Page] \"m_locals\" is translated as itself"};
+    QTest::newRow("lost placeholder")
+        << page << QByteArray(complete).replace("%2 / %1", "%1 copied")
+        << QStringList{"t.ts: placeholders [Page] \"Copied %1 of %2\" has {%1 %2}, its translation \"%1 copied\" {%1}"};
+    // A text whose entry went away from the sources is not a fault.
+    QTest::newRow("stale entry") << page
+                                 << complete + "<message><source>Gone</source><translation>Z</translation></message>\n"
+                                 << QStringList();
+}
+
+void TstCatalogues::checkerFindsEachFault()
+{
+    QFETCH(QByteArray, qml);
+    QFETCH(QByteArray, messages);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    writeFile(root.filePath("pages/Page.qml"), qml);
+    writeFile(root.filePath("t.ts"), catalogue(messages));
+    const Run run = check(root.path(), QStringList{"pages"}, QStringList{"t.ts"});
+    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+    QCOMPARE(run.problems, expected);
+}
+
+void TstCatalogues::everyTextIsTranslated()
+{
+    const Run run = check(QStringLiteral(ZR_SOURCE_ROOT), QStringLiteral(ZR_I18N_SOURCE_DIRS).split(QLatin1Char(',')), kCatalogues);
+    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+    if (!run.problems.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("\n") + run.problems.join(QLatin1Char('\n')) + QStringLiteral("\n") + kUpdateHint));
+}
+
+QTEST_GUILESS_MAIN(TstCatalogues)
+#include "tst_catalogues.moc"
