@@ -171,11 +171,6 @@ Json::Value str(const QString& v)
     return Json::Value(v.toStdString());
 }
 
-Json::Value str(const std::string& v)
-{
-    return Json::Value(v);
-}
-
 template <typename T, typename F>
 Json::Value listOf(const T& items, F dumpOne)
 {
@@ -183,11 +178,6 @@ Json::Value listOf(const T& items, F dumpOne)
     for (const auto& item : items)
         out.append(dumpOne(item));
     return out;
-}
-
-Json::Value dumpIds(const QList<qint64>& ids)
-{
-    return listOf(ids, [](qint64 id) { return i64(id); });
 }
 
 Json::Value dumpTexts(const QStringList& texts)

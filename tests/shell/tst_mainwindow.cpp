@@ -320,7 +320,7 @@ void TestMainWindow::closingATab()
     QVERIFY(client.load());
     QMetaObject::invokeMethod(client.window, "login");
     QObject* layout = client.find("mainLayout");
-    for (const QString& id : {"d1", "d2", "d3"})
+    for (const char* id : {"d1", "d2", "d3"})
         emit client.sdk->switchTab(device(id));
     emit client.sdk->switchTab(device(select));
     for (const QString& id : close)
