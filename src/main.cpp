@@ -1,5 +1,6 @@
 #include "storages/singleapp/singleapplication.h"
 #include "storages/zandorilsdk.h"
+#include "utils/logcategories.h"
 #include "utils/utils.h"
 #include "zrresources.h"
 
@@ -15,12 +16,12 @@ int main(int argc, char* argv[])
 {
     setlocale(LC_NUMERIC, "C");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    qDebug() << "ZandorilSdk::main - ";
+    qCDebug(lcApp) << "ZandorilSdk::main - ";
     QCoreApplication::setOrganizationName(QStringLiteral("zandoril"));
 
     SingleApplication app(argc, argv, true, SingleApplication::ScopeUser, 1000);
     // Start-up arguments may carry a share link's extraction code: only their number is logged.
-    qDebug() << "ZandorilSdk::main - app " << app.instanceId() << ", args: " << QCoreApplication::arguments().size();
+    qCDebug(lcApp) << "ZandorilSdk::main - app " << app.instanceId() << ", args: " << QCoreApplication::arguments().size();
 
     if (app.isSecondary()) {
         // The running instance raises its window and takes these arguments.
@@ -29,13 +30,13 @@ int main(int argc, char* argv[])
     }
     zrInitResources();
 
-    qDebug() << "app home dir: " << Utils::getAppDataPath();
+    qCDebug(lcApp) << "main - app home dir: " << Utils::getAppDataPath();
 
     QQmlApplicationEngine engine;
     QSharedPointer<ZandorilSdk> zrSdk(new ZandorilSdk(nullptr));
     zrSdk->init(&engine);
 
-    qDebug() << "QSslSocket: " << QSslSocket::sslLibraryBuildVersionString() << ", "
+    qCDebug(lcApp) << "main - QSslSocket: " << QSslSocket::sslLibraryBuildVersionString() << ", "
              << QSslSocket::supportsSsl() << ", " << QSslSocket::sslLibraryVersionString();
 
     // Records before this line went to standard error only.

@@ -1,5 +1,7 @@
 #include "breadcrumbnavhelper.h"
 
+#include "utils/logcategories.h"
+
 #include <QtCore/QDebug>
 
 BreadcrumbNavHelper::BreadcrumbNavHelper(QObject* parent) : QAbstractListModel(parent) {}
@@ -44,7 +46,7 @@ void BreadcrumbNavHelper::append(const QString& name, bool isSearch)
 void BreadcrumbNavHelper::search(const QString& keyword)
 {
     if (m_isSearch) {
-        qDebug() << "BreadcrumbNavHelper::search -------34------count:" << m_searchIndex;
+        qCDebug(lcUi) << "BreadcrumbNavHelper::search -------34------count:" << m_searchIndex;
         popIndex(m_searchIndex);
         if (m_searchIndex >= 0 && m_searchIndex < m_trail.size()) {
             m_trail[m_searchIndex].name = keyword;
@@ -54,9 +56,9 @@ void BreadcrumbNavHelper::search(const QString& keyword)
         emit searchData(keyword, true);
         return;
     }
-    qDebug() << "BreadcrumbNavHelper::search -------------count:" << count() - 1;
+    qCDebug(lcUi) << "BreadcrumbNavHelper::search -------------count:" << count() - 1;
     append(keyword, true);
-    qDebug() << "BreadcrumbNavHelper::search -------------count:" << count() - 1;
+    qCDebug(lcUi) << "BreadcrumbNavHelper::search -------------count:" << count() - 1;
     setSearchMode(true, count() - 1);
     emit searchData(keyword, false);
 }

@@ -4,6 +4,7 @@
 #include <QtGui/QPainter>
 
 #include "base/skimagepriv.h"
+#include "utils/logcategories.h"
 
 SKImage::SKImage(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
@@ -25,7 +26,7 @@ bool SKImage::busy() const
 
 void SKImage::paint(QPainter* painter)
 {
-    qDebug() << "SKImage::paint - call." << m_image;
+    qCDebug(lcImage) << "SKImage::paint - call." << m_image;
     if (!m_image.isNull())
         painter->drawImage(boundingRect(), m_image);
 }
@@ -33,7 +34,7 @@ void SKImage::paint(QPainter* painter)
 void SKImage::setSource(QUrl url)
 {
     m_source = url;
-    qDebug() << "SKImage::setSource - " << url << ", size " << m_image.width() << ":" << m_image.height();
+    qCDebug(lcImage) << "SKImage::setSource - " << url << ", size " << m_image.width() << ":" << m_image.height();
     setDefaultSource(QUrl(m_defaultSource));
     if (!m_worker) {
         m_worker = new SKImagePriv(this);
@@ -100,7 +101,7 @@ void SKImage::showImage()
 {
     setWidth(m_image.width());
     setHeight(m_image.height());
-    qDebug() << "SKImage::oUpdate - " << width() << ", " << height() << ", " << paintedWidth() << ", "
+    qCDebug(lcImage) << "SKImage::oUpdate - " << width() << ", " << height() << ", " << paintedWidth() << ", "
              << paintedHeight();
     emit paintedWidthChanged();
     emit paintedHeightChanged();

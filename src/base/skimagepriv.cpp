@@ -1,5 +1,7 @@
 #include "skimagepriv.h"
 
+#include "utils/logcategories.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
 #include <QtGui/QImageReader>
@@ -46,13 +48,13 @@ void SKImagePriv::run()
     try {
         oPlay();
     } catch (...) {
-        qWarning() << "SKImage::oPlay - unexpected failure";
+        qCWarning(lcImage) << "SKImage::oPlay - unexpected failure";
     }
 }
 
 void SKImagePriv::oPlay()
 {
-    qDebug() << "SKImage::oPlay - call.";
+    qCDebug(lcImage) << "SKImage::oPlay - call.";
     QUrl source;
     {
         QMutexLocker lock(&m_mutex);
@@ -64,20 +66,20 @@ void SKImagePriv::oPlay()
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return;
-    qDebug() << "SKImage::oPlay - supportsAnimation: " << reader.supportsAnimation();
-    qDebug() << "SKImage::oPlay - textKeys: " << reader.textKeys();
-    qDebug() << "SKImage::oPlay - loopCount: " << reader.loopCount();
-    qDebug() << "SKImage::oPlay - imageCount: " << reader.imageCount();
-    qDebug() << "SKImage::oPlay - imageFormat: " << reader.imageFormat();
+    qCDebug(lcImage) << "SKImage::oPlay - supportsAnimation: " << reader.supportsAnimation();
+    qCDebug(lcImage) << "SKImage::oPlay - textKeys: " << reader.textKeys();
+    qCDebug(lcImage) << "SKImage::oPlay - loopCount: " << reader.loopCount();
+    qCDebug(lcImage) << "SKImage::oPlay - imageCount: " << reader.imageCount();
+    qCDebug(lcImage) << "SKImage::oPlay - imageFormat: " << reader.imageFormat();
 
     auto readOne = [&]() -> bool {
         QImage frame;
         if (!reader.read(&frame)) {
-            qDebug() << "SKImage::oPlay - read error: " << reader.error() << ", msg " << reader.errorString();
+            qCDebug(lcImage) << "SKImage::oPlay - read error: " << reader.error() << ", msg " << reader.errorString();
             return false;
         }
         if (frame.isNull())
-            qWarning() << "SKImage::setSource - load failed." << source;
+            qCWarning(lcImage) << "SKImage::setSource - load failed." << source;
         publish(frame);
         return true;
     };
@@ -89,9 +91,9 @@ void SKImagePriv::oPlay()
             if (reader.canRead()) {
                 if (!readOne())
                     return;
-                qDebug() << "SKImage::oPlay - nextImageDelay: " << reader.nextImageDelay();
+                qCDebug(lcImage) << "SKImage::oPlay - nextImageDelay: " << reader.nextImageDelay();
             } else {
-                qDebug() << "SKImage::oPlay - canRead error: " << reader.error() << ", msg " << reader.errorString();
+                qCDebug(lcImage) << "SKImage::oPlay - canRead error: " << reader.error() << ", msg " << reader.errorString();
             }
         }
         return;

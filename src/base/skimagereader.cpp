@@ -1,5 +1,7 @@
 #include "skimagereader.h"
 
+#include "utils/logcategories.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
 
@@ -21,10 +23,10 @@ void SKImageReader::play(const QUrl& url)
         // The latest source wins, even over a stop that has not ended the pass yet.
         m_stopRequested = false;
         m_restart = true;
-        qDebug() << "SKImageReader::play - 1 start . " << isRunning();
+        qCDebug(lcImage) << "SKImageReader::play - 1 start . " << isRunning();
         return;
     }
-    qDebug() << "SKImageReader::play - 2 start . " << isRunning();
+    qCDebug(lcImage) << "SKImageReader::play - 2 start . " << isRunning();
     m_active = true;
     m_stopRequested = false;
     m_restart = false;
@@ -36,7 +38,7 @@ void SKImageReader::play(const QUrl& url)
 
 void SKImageReader::stop()
 {
-    qDebug() << "SKImageReader::stop - call . " << isRunning();
+    qCDebug(lcImage) << "SKImageReader::stop - call . " << isRunning();
     QMutexLocker lock(&m_mutex);
     if (m_active) {
         m_stopRequested = true;
@@ -58,10 +60,10 @@ void SKImageReader::support()
 {
     const auto formats = QImageReader::supportedImageFormats();
     for (const QByteArray& f : formats)
-        qDebug() << "---------formats " << f;
+        qCDebug(lcImage) << "SKImageReader::support - format " << f;
     const auto mimes = QImageReader::supportedMimeTypes();
     for (const QByteArray& m : mimes)
-        qDebug() << "---------mimeTypes  " << m;
+        qCDebug(lcImage) << "SKImageReader::support - mime type " << m;
 }
 
 QUrl SKImageReader::currentSource()
@@ -96,7 +98,7 @@ void SKImageReader::run()
             break;
         }
     } catch (...) {
-        qWarning() << "SKImageReader::run - unexpected failure";
+        qCWarning(lcImage) << "SKImageReader::run - unexpected failure";
         QMutexLocker lock(&m_mutex);
         m_active = false;
     }
@@ -106,21 +108,21 @@ void SKImageReader::run()
 void SKImageReader::runPass()
 {
     QUrl url = currentSource();
-    qDebug() << "SKImageReader::run - call source. " << url;
+    qCDebug(lcImage) << "SKImageReader::run - call source. " << url;
     if (!openReader(url)) {
-        qDebug() << "SKImageReader::oPlay - m_source: stop: " << url;
+        qCDebug(lcImage) << "SKImageReader::oPlay - m_source: stop: " << url;
         return;
     }
-    qDebug() << "SKImageReader::oPlay - m_source: " << url;
+    qCDebug(lcImage) << "SKImageReader::oPlay - m_source: " << url;
     if (!m_reader.supportsAnimation()) {
-        qDebug() << "SKImageReader::oPlay: player" << isRunning() << m_reader.supportsAnimation();
+        qCDebug(lcImage) << "SKImageReader::oPlay: player" << isRunning() << m_reader.supportsAnimation();
         oPlay();
         return;
     }
     m_loopCount = m_reader.loopCount();
     int frames = m_reader.imageCount();
     int i = 0;
-    qDebug() << "SKImageReader::oPlay: player2" << isRunning() << m_reader.supportsAnimation() << m_loopCount
+    qCDebug(lcImage) << "SKImageReader::oPlay: player2" << isRunning() << m_reader.supportsAnimation() << m_loopCount
              << frames;
     if (m_loopCount == 0) {
         oPlay();
@@ -128,15 +130,15 @@ void SKImageReader::runPass()
     }
     while (!m_stopRequested && m_loopCount != 0) {
         const bool jumped = m_reader.jumpToImage(i);
-        qDebug() << "SKImageReader::oPlay - jumpToImage " << jumped << ", next " << i;
+        qCDebug(lcImage) << "SKImageReader::oPlay - jumpToImage " << jumped << ", next " << i;
         if (i >= frames)
             break;
         ++i;
         if (!oPlay())
             break;
-        qDebug() << "SKImageReader::oPlay - -- loop " << m_loopCount;
+        qCDebug(lcImage) << "SKImageReader::oPlay - -- loop " << m_loopCount;
         if (m_restart) {
-            qDebug() << "SKImageReader::oPlay - reset loop " << m_loopCount;
+            qCDebug(lcImage) << "SKImageReader::oPlay - reset loop " << m_loopCount;
             m_restart = false;
             if (!openReader(url))
                 break;
@@ -157,17 +159,17 @@ bool SKImageReader::oPlay()
     if (m_stopRequested)
         return false;
     if (!m_reader.canRead()) {
-        qDebug() << "SKImageReader::oPlay - canRead error: " << m_reader.error() << ", msg "
+        qCDebug(lcImage) << "SKImageReader::oPlay - canRead error: " << m_reader.error() << ", msg "
                  << m_reader.errorString();
         return false;
     }
     QImage frame;
     if (!m_reader.read(&frame)) {
-        qDebug() << "SKImageReader::oPlay - read error: " << m_reader.error() << ", msg " << m_reader.errorString();
+        qCDebug(lcImage) << "SKImageReader::oPlay - read error: " << m_reader.error() << ", msg " << m_reader.errorString();
         return false;
     }
     if (frame.isNull()) {
-        qWarning() << "SKImageReader::oPlay - load failed." << m_reader.fileName();
+        qCWarning(lcImage) << "SKImageReader::oPlay - load failed." << m_reader.fileName();
         return false;
     }
     m_frame = frame;

@@ -8,6 +8,7 @@
 
 #include <netsdk/zandoril_network_sdk.h>
 
+#include "utils/logcategories.h"
 #include "utils/utils.h"
 
 NormalFileDownManager::NormalFileDownManager(QObject* parent)
@@ -153,7 +154,7 @@ bool NormalFileDownManager::fetch(const QString& url)
     if (!m_sdk)
         return false;
     const QString savePath = m_tmpPath + "/" + m_curFileName;
-    qDebug() << "NormalFileDownManager::fetch ---------savePath:" << savePath;
+    qCDebug(lcTransfer) << "NormalFileDownManager::fetch ---------savePath:" << savePath;
     sdk::cores::model::down_file_info info;
     info.type = 3;
     info.url = url.toUtf8().toStdString();
@@ -164,7 +165,7 @@ bool NormalFileDownManager::fetch(const QString& url)
     ++m_fetchId;
     m_task = m_sdk->http_download(info, this);
     if (!m_task) {
-        qWarning() << "Error: ZandorilDownload::start() create upload task failed.";
+        qCWarning(lcTransfer) << "NormalFileDownManager::fetch - create download task failed.";
         return false;
     }
     if (!m_task->start()) {
@@ -183,13 +184,13 @@ void NormalFileDownManager::releaseTask()
 
 void NormalFileDownManager::on_progress(long long total, long long done)
 {
-    qDebug() << "NormalFileDownManager::on_progress" << done << total;
+    qCDebug(lcTransfer) << "NormalFileDownManager::on_progress" << done << total;
 }
 
 void NormalFileDownManager::on_status(int status, const std::string& msg, int errCode)
 {
     Q_UNUSED(errCode);
-    qDebug() << "NormalFileDownManager::on_status" << status;
+    qCDebug(lcTransfer) << "NormalFileDownManager::on_status" << status;
     // The task being reported is still the current one: release_download,
     // which precedes every new fetch, waits for this callback to return.
     const quint64 id = m_fetchId.load();
@@ -210,7 +211,7 @@ void NormalFileDownManager::onDownFinish(quint64 fetchId)
     if (QFile::rename(tmp, head)) {
         emit rDownFinish(m_curUrl, head, QImage(head));
     } else {
-        qWarning() << "NormalFileDownManager::onDownFinish: move file fail" << tmp << head;
+        qCWarning(lcTransfer) << "NormalFileDownManager::onDownFinish: move file fail" << tmp << head;
         emit rDownFinish(m_curUrl, tmp, QImage(tmp));
     }
     next();

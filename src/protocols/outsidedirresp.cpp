@@ -2,12 +2,13 @@
 
 #include "jsonreader.h"
 #include "jsonwriter.h"
+#include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
 
 bool OutsidedirResp::from_json(const Json::Value& value)
 {
-    qDebug() << "OutsidedirResp::from_json ----------------------- root " << value.isNull();
+    qCDebug(lcProtocol) << "OutsidedirResp::from_json ----------------------- root " << value.isNull();
     if (value.isNull())
         return false;
     JsonReader in(value);

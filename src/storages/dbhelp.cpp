@@ -1,5 +1,6 @@
 #include "dbhelp.h"
 
+#include "utils/logcategories.h"
 #include "utils/utils.h"
 
 #include <QtCore/QAtomicInteger>
@@ -228,7 +229,7 @@ bool DBHelp::openOnThisThread(QSqlDatabase& db)
     makePrivate(m_path);
     db.setDatabaseName(m_path);
     if (!db.open()) {
-        qDebug() << "DBHelp::Init - open db<" << m_path << "> failed." << db.lastError().text();
+        qCDebug(lcDb) << "DBHelp::Init - open db<" << m_path << "> failed." << db.lastError().text();
         return false;
     }
     return true;
@@ -255,12 +256,12 @@ QSqlDatabase DBHelp::database()
 
 bool DBHelp::init()
 {
-    qDebug() << "DBHelp::Init---------------" << m_path;
+    qCDebug(lcDb) << "DBHelp::Init---------------" << m_path;
     m_name = QStringLiteral("db");
     QSqlDatabase db = database();
     if (!db.isOpen())
         return false;
-    qDebug() << "DBSave Path:" << m_path;
+    qCDebug(lcDb) << "DBSave Path:" << m_path;
 
     if (!createTable())
         return false;
@@ -276,7 +277,7 @@ bool DBHelp::init()
     insert.bindValue(QStringLiteral(":version"), QStringLiteral("v1.0"));
     insert.bindValue(QStringLiteral(":create_time"), nowMs());
     if (!insert.exec()) {
-        qDebug() << "DBHelp::CreateTable - set qv_app version failed." << insert.lastError().text();
+        qCDebug(lcDb) << "DBHelp::CreateTable - set qv_app version failed." << insert.lastError().text();
         return false;
     }
     return true;
@@ -284,23 +285,23 @@ bool DBHelp::init()
 
 bool DBHelp::init2(const QString& name)
 {
-    qDebug() << "DBHelp::Init---------------" << m_path;
+    qCDebug(lcDb) << "DBHelp::Init---------------" << m_path;
     m_name = name;
     QSqlDatabase db = database();
     if (!db.isOpen())
         return false;
-    qDebug() << "DBSave Path:" << m_path;
+    qCDebug(lcDb) << "DBSave Path:" << m_path;
     return true;
 }
 
 bool DBHelp::createTable()
 {
-    qDebug() << "DBHelp::CreateTable - db<" << kDbFileName << "> CreateTable call.";
+    qCDebug(lcDb) << "DBHelp::CreateTable - db<" << kDbFileName << "> CreateTable call.";
     QSqlDatabase db = database();
     for (size_t i = 0; i < sizeof(kCreateStatements) / sizeof(kCreateStatements[0]); ++i) {
         QSqlQuery query(db);
         if (!query.exec(QLatin1String(kCreateStatements[i]))) {
-            qDebug() << kCreateFailures[i] << query.lastError().text();
+            qCDebug(lcDb) << kCreateFailures[i] << query.lastError().text();
             return false;
         }
     }
@@ -315,12 +316,12 @@ void DBHelp::updateDBStruct()
             continue;
         QSqlQuery query(db);
         if (!query.exec(QLatin1String(m.statement)))
-            qDebug() << m.failure << query.lastError().text();
+            qCDebug(lcDb) << m.failure << query.lastError().text();
     }
     for (const char* statement : kIndexStatements) {
         QSqlQuery query(db);
         if (!query.exec(QLatin1String(statement)))
-            qDebug() << "DBHelp::updateDBStruct - create index failed." << query.lastError().text();
+            qCDebug(lcDb) << "DBHelp::updateDBStruct - create index failed." << query.lastError().text();
     }
 }
 
@@ -333,8 +334,8 @@ bool DBHelp::ifTableColExist(const QString& table, const QString& column)
     query.prepare(sql);
     query.addBindValue(table.toLower());
     if (!query.exec()) {
-        qDebug() << "DBHelp::ifTableColExist" << " SQL: " << sql;
-        qDebug() << "DBHelp::ifTableColExist" << " Err: " << query.lastError().text();
+        qCDebug(lcDb) << "DBHelp::ifTableColExist" << " SQL: " << sql;
+        qCDebug(lcDb) << "DBHelp::ifTableColExist" << " Err: " << query.lastError().text();
         return false;
     }
     const QString text = query.next() ? query.value(0).toString() : QString();
@@ -355,7 +356,7 @@ public:
         QSqlQuery query(m_db);
         m_active = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (!m_active)
-            qDebug() << m_label << " Err: " << query.lastError().text();
+            qCDebug(lcDb) << m_label << " Err: " << query.lastError().text();
     }
     ~Transaction()
     {
@@ -373,7 +374,7 @@ public:
         if (ok && query.exec(QStringLiteral("COMMIT")))
             return true;
         if (ok)
-            qDebug() << m_label << " Err: " << query.lastError().text();
+            qCDebug(lcDb) << m_label << " Err: " << query.lastError().text();
         QSqlQuery rollback(m_db);
         rollback.exec(QStringLiteral("ROLLBACK"));
         return false;
@@ -389,8 +390,8 @@ bool DBHelp::run(QSqlQuery& query, const char* label)
 {
     if (query.exec())
         return true;
-    qDebug() << label << " SQL: " << query.lastQuery();
-    qDebug() << label << " Err: " << query.lastError().text();
+    qCDebug(lcDb) << label << " SQL: " << query.lastQuery();
+    qCDebug(lcDb) << label << " Err: " << query.lastError().text();
     return false;
 }
 
@@ -657,7 +658,7 @@ bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<Up
 {
     const QFileInfo self(folderPath);
     if (!self.isDir() || !self.isReadable() || !self.isExecutable()) {
-        qDebug() << "DBHelp::getFolderSubFiles - cannot list" << folderPath;
+        qCDebug(lcDb) << "DBHelp::getFolderSubFiles - cannot list" << folderPath;
         return false;
     }
     QDir dir(folderPath);
@@ -670,7 +671,7 @@ bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<Up
         r.fileSize = self.size();
         r.fileState = 2;
         r.isFolder = true;
-        qDebug() << "getFolderSubFiles - " << r.fileName << r.filePath << r.fileSize;
+        qCDebug(lcDb) << "getFolderSubFiles - " << r.fileName << r.filePath << r.fileSize;
         out.append(r);
         return true;
     }
@@ -681,7 +682,7 @@ bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<Up
             // A link may only bring in what lies inside the chosen folder.
             const QString target = entry.canonicalFilePath();
             if (target.isEmpty() || (target != root && !target.startsWith(rootPrefix))) {
-                qDebug() << "getFolderSubFiles - skip link outside the folder" << path;
+                qCDebug(lcDb) << "getFolderSubFiles - skip link outside the folder" << path;
                 continue;
             }
         } else if (entry.isDir()) {
@@ -695,7 +696,7 @@ bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<Up
         r.fileSize = entry.isSymLink() ? Utils::lnkSize(path) : entry.size();
         r.fileState = 2;
         r.isFolder = false;
-        qDebug() << "getFolderSubFiles 1 - " << r.fileName << r.filePath << r.fileSize;
+        qCDebug(lcDb) << "getFolderSubFiles 1 - " << r.fileName << r.filePath << r.fileSize;
         out.append(r);
     }
     return true;
@@ -1153,7 +1154,7 @@ bool DBHelp::hasUploadFile(UploadFileInfo& info)
         num = q.value(0).toInt();
         info.fId = q.value(1).toInt();
     }
-    qDebug() << "DBHelp::hasUploadFile: num: " << num;
+    qCDebug(lcDb) << "DBHelp::hasUploadFile: num: " << num;
     return num > 0;
 }
 
@@ -1290,7 +1291,7 @@ bool DBHelp::hasDownFile(DownFileInfo& info)
         num = q.value(0).toInt();
         info.fId = q.value(1).toInt();
     }
-    qDebug() << "DBHelp::hasDownFile: num: " << num;
+    qCDebug(lcDb) << "DBHelp::hasDownFile: num: " << num;
     return num > 0;
 }
 

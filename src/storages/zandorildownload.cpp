@@ -2,6 +2,7 @@
 
 #include "manager/networkshare.h"
 #include "storages/zandoril.h"
+#include "utils/logcategories.h"
 
 #include <netsdk/zandoril_network_sdk.h>
 
@@ -71,7 +72,7 @@ bool ZandorilDownload::start(sdk::cores::model::down_file_info& info, bool isStr
         else
             task = isStream ? sdk->p2p_download_stream(info, this) : sdk->p2p_download(info, this);
         if (!task) {
-            qWarning() << "Error: ZandorilDownload::start() create upload task failed.";
+            qCWarning(lcTransfer) << "ZandorilDownload::start - create download task failed.";
             return false;
         }
         {
@@ -97,7 +98,7 @@ void ZandorilDownload::on_task(const std::string& taskId)
 
 void ZandorilDownload::stop()
 {
-    qDebug() << "ZandorilDownload::stop ------------------------ begin";
+    qCDebug(lcTransfer) << "ZandorilDownload::stop ------------------------ begin";
     if (m_done.exchange(true))
         return;
     zandoril_network_sdk* owner = nullptr;
@@ -111,7 +112,7 @@ void ZandorilDownload::stop()
     // link's own instance, not the session's.
     owner->release_download(task);
     emit downloadPause();
-    qDebug() << "ZandorilDownload::stop ------------------------";
+    qCDebug(lcTransfer) << "ZandorilDownload::stop ------------------------";
 }
 
 void ZandorilDownload::releseUp()
@@ -145,7 +146,7 @@ void ZandorilDownload::on_status(int status, const std::string& msg, int errCode
 {
     if (m_done.exchange(true))
         return;
-    qDebug() << "ZandorilDownload::on_status ------------------------errCode:" << errCode
+    qCDebug(lcTransfer) << "ZandorilDownload::on_status ------------------------errCode:" << errCode
              << "---msg:" << QString::fromStdString(msg);
     if (status == sdk::cores::zandoril::DOWNLOAD_FINISHED) {
         emit downloadFinish();

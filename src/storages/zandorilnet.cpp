@@ -4,6 +4,7 @@
 #include "protocols/apibase.h"
 #include "storages/secretmask.h"
 #include "storages/zandoril.h"
+#include "utils/logcategories.h"
 
 #include <netsdk/zandoril_network_sdk.h>
 
@@ -53,7 +54,7 @@ void ZandorilNet::takeReply(const response& reply, APIBase& result, bool withCoo
         if (!result.from(reply.data) && wasSuccess && !reply.data.empty()) {
             // A success whose data does not read is not a success: the record's
             // fields would silently keep their defaults.
-            qWarning() << "ZandorilNet::takeReply - reply data of" << reply.data.size()
+            qCWarning(lcNet) << "ZandorilNet::takeReply - reply data of" << reply.data.size()
                        << "bytes does not read into the record.";
             setNetworkError(result);
         }
@@ -70,7 +71,7 @@ bool ZandorilNet::apiReqest(const std::string& body, const std::string& cmd, con
                             APIBase& result)
 {
     if (!m_zr) {
-        qWarning() << "ZandorilNet::apiReqest - no session bound.";
+        qCWarning(lcNet) << "ZandorilNet::apiReqest - no session bound.";
         setNetworkError(result);
         return false;
     }
@@ -79,11 +80,11 @@ bool ZandorilNet::apiReqest(const std::string& body, const std::string& cmd, con
         const device_access_func access = [&](zandoril_network_sdk* sdk, bool) -> bool {
             if (!sdk)
                 return false;
-            qDebug().noquote() << "\n------Net: reqData:" << SecretMask::qbody(body) << " - "
+            qCDebug(lcNet).noquote() << "\n------Net: reqData:" << SecretMask::qbody(body) << " - "
                                << QString::fromStdString(cmd);
             response reply;
             const bool answered = sdk->api_req(body, cmd, path, timeout, &reply);
-            qDebug().noquote() << replyLine(path, cmd, reply);
+            qCDebug(lcNet).noquote() << replyLine(path, cmd, reply);
             if (!answered)
                 return false;
             replyCode = reply.code;
@@ -126,12 +127,12 @@ bool ZandorilNet::httpReqest(const std::string& body, const std::string& cmd, co
     zandoril_network_sdk* sdk = m_zr ? m_zr->networkSdk() : nullptr;
     response reply;
     if (!sdk || !sdk->http_req(body, cmd, "", "", path, timeout, &reply)) {
-        qDebug().noquote() << "------Net:" << QString::fromStdString(path) << " cmdName:"
+        qCDebug(lcNet).noquote() << "------Net:" << QString::fromStdString(path) << " cmdName:"
                            << QString::fromStdString(cmd) << " not answered:" << QString::fromStdString(reply.info);
         setNetworkError(result);
         return false;
     }
-    qDebug().noquote() << QStringLiteral("------Net:%1 code:%2 info:%3 data:  %4-----------\n\n\n")
+    qCDebug(lcNet).noquote() << QStringLiteral("------Net:%1 code:%2 info:%3 data:  %4-----------\n\n\n")
                               .arg(QString::fromStdString(path))
                               .arg(reply.code)
                               .arg(QString::fromStdString(reply.info), SecretMask::qbody(reply.data));
@@ -155,8 +156,8 @@ bool ZandorilNet::httpGet(const std::string& extra, const std::string& cmd, cons
         setNetworkError(result);
         return false;
     }
-    qDebug().noquote() << "------Net:" << QString::fromStdString(path) << ", data " << SecretMask::qbody(reply.data);
-    qDebug().noquote() << "------Net:" << QString::fromStdString(path) << " code:" << reply.code
+    qCDebug(lcNet).noquote() << "------Net:" << QString::fromStdString(path) << ", data " << SecretMask::qbody(reply.data);
+    qCDebug(lcNet).noquote() << "------Net:" << QString::fromStdString(path) << " code:" << reply.code
                        << " info:" << QString::fromStdString(reply.info);
     takeReply(reply, result, true);
     return true;

@@ -8,7 +8,6 @@
 #include "manager/qvfinishmanager.h"
 #include "manager/singlefiledownmanager.h"
 #include "models/user/cconfig.h"
-#include "types/userinfo.h"
 #include "storages/dbhelp.h"
 #include "storages/qmlregistration.h"
 #include "storages/singleapp/singleapplication.h"
@@ -17,7 +16,9 @@
 #include "storages/zandorilextlink.h"
 #include "storages/zandorilupgrade.h"
 #include "storages/zandoriluser.h"
+#include "types/userinfo.h"
 #include "utils/common.h"
+#include "utils/logcategories.h"
 #include "utils/utils.h"
 
 #include <netsdk/zandoril_network_sdk.h>
@@ -108,13 +109,13 @@ ZandorilSdk::ZandorilSdk(QObject* parent)
 
     loadConfigData();
 
-    qDebug() << "ZandorilSdk::ZandorilSdk - app name " << "Quorvella" << ", version " << m_version << ", upgrade "
+    qCDebug(lcApp) << "ZandorilSdk::ZandorilSdk - app name " << "Quorvella" << ", version " << m_version << ", upgrade "
              << m_versionCode << ", sdk." << this << ", app " << m_appMode << ", " << Utils::getAppDataPath();
 
     m_sdk->init(channelOption());
     m_sdk->set_observer(this);
 
-    qDebug() << "ZandorilSdk::ZandorilSdk - network version "
+    qCDebug(lcApp) << "ZandorilSdk::ZandorilSdk - network version "
              << QString::fromStdString(zandoril_network_sdk::version());
 }
 
@@ -125,7 +126,7 @@ constexpr int kLibraryDrainMs = 3000;
 
 ZandorilSdk::~ZandorilSdk()
 {
-    qDebug() << "ZandorilSdk::~ZandorilSdk - over." << this;
+    qCDebug(lcApp) << "ZandorilSdk::~ZandorilSdk - over." << this;
     // The library calls the observer on its own threads: detach before going.
     if (m_sdk)
         m_sdk->set_observer(nullptr);
@@ -141,7 +142,7 @@ ZandorilSdk::~ZandorilSdk()
     // instances: they end first. Should one not end in time, the instances are
     // left to the process's end rather than freed under a running call.
     if (!Utils::gThreadPool()->waitForDone(kLibraryDrainMs)) {
-        qWarning() << "ZandorilSdk::~ZandorilSdk - requests still running, library instances kept.";
+        qCWarning(lcApp) << "ZandorilSdk::~ZandorilSdk - requests still running, library instances kept.";
         return;
     }
     // The library instances own threads (push poll, transfers): they end here,
@@ -254,10 +255,10 @@ ZandorilSdk* ZandorilSdk::platformRelation()
         connect(app, &SingleApplication::instanceStarted, this, &ZandorilSdk::instanceStarted);
         connect(app, &SingleApplication::receivedMessage, this, &ZandorilSdk::receivedMessage);
     }
-    qDebug() << "ZandorilSdk::init - " << (app && app->isPrimary() ? "primary" : "second") << ", "
+    qCDebug(lcApp) << "ZandorilSdk::init - " << (app && app->isPrimary() ? "primary" : "second") << ", "
              << (app ? app->instanceId() : 0) << ", " << QCoreApplication::organizationName() << " - "
              << QCoreApplication::applicationName();
-    qDebug() << "ZandorilSdk::init - args: " << argumentsForLog(QCoreApplication::arguments());
+    qCDebug(lcApp) << "ZandorilSdk::init - args: " << argumentsForLog(QCoreApplication::arguments());
 
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -278,11 +279,11 @@ ZandorilSdk* ZandorilSdk::platformRelation()
 bool ZandorilSdk::parseStartup(const QStringList& arguments)
 {
     if (!m_parser.parse(arguments)) {
-        qDebug() << "ZandorilSdk::parseStartup - args parse error" << m_parser.errorText();
+        qCDebug(lcApp) << "ZandorilSdk::parseStartup - args parse error" << m_parser.errorText();
         return false;
     }
     const QString option = QStringLiteral("argument");
-    qDebug() << "ZandorilSdk::parseStartup - args parse " << m_parser.isSet(option) << " : "
+    qCDebug(lcApp) << "ZandorilSdk::parseStartup - args parse " << m_parser.isSet(option) << " : "
              << argumentsForLog(m_parser.values(option));
     const QString value = m_parser.value(option);
     if (value.contains(QLatin1String("/share"))) {
@@ -290,10 +291,10 @@ bool ZandorilSdk::parseStartup(const QStringList& arguments)
         // A value that is no valid link keeps the link that was waiting.
         if (link.valid()) {
             m_extraExtlink = link;
-            qDebug() << "ZandorilSdk::parseStartup - args extlink " << link.shareId;
+            qCDebug(lcApp) << "ZandorilSdk::parseStartup - args extlink " << link.shareId;
             emit extraExtlinkChanged();
         } else {
-            qDebug() << "ZandorilSdk::parseStartup - args extlink not valid.";
+            qCDebug(lcApp) << "ZandorilSdk::parseStartup - args extlink not valid.";
         }
     }
     return true;
@@ -305,7 +306,7 @@ void ZandorilSdk::receivedMessage(quint32 instanceId, QByteArray message)
     const int nul = message.indexOf('\0');
     const QString text = QString::fromUtf8(nul >= 0 ? message.left(nul) : message);
     const QStringList arguments = text.split(QLatin1Char(' '), Qt::KeepEmptyParts);
-    qDebug() << "ZandorilSdk::receivedMessage - " << instanceId << ", " << argumentsForLog(arguments);
+    qCDebug(lcApp) << "ZandorilSdk::receivedMessage - " << instanceId << ", " << argumentsForLog(arguments);
     emit raiseWindow();
     parseStartup(arguments);
 }
@@ -314,23 +315,23 @@ bool ZandorilSdk::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::FileOpen)
         return QObject::eventFilter(watched, event);
-    qDebug() << "ZandorilSdk::eventFilter - call. ";
+    qCDebug(lcApp) << "ZandorilSdk::eventFilter - call. ";
     auto* fileEvent = static_cast<QFileOpenEvent*>(event);
     if (!fileEvent->url().isEmpty()) {
         const QString url = fileEvent->url().toString();
-        qDebug() << "ZandorilSdk::eventFilter - url " << argumentsForLog(QStringList{url});
+        qCDebug(lcApp) << "ZandorilSdk::eventFilter - url " << argumentsForLog(QStringList{url});
         const QString line = QDir::toNativeSeparators(QCoreApplication::applicationFilePath())
                              + QStringLiteral(" --argument ") + url;
         receivedMessage(0, line.toUtf8());
     } else if (!fileEvent->file().isEmpty()) {
-        qDebug() << "ZandorilSdk::eventFilter - file " << fileEvent->file();
+        qCDebug(lcApp) << "ZandorilSdk::eventFilter - file " << fileEvent->file();
     }
     return false;
 }
 
 void ZandorilSdk::instanceStarted()
 {
-    qDebug() << "ZandorilSdk::instanceStarted - ";
+    qCDebug(lcApp) << "ZandorilSdk::instanceStarted - ";
     emit raiseWindow();
 }
 
@@ -341,7 +342,7 @@ void ZandorilSdk::macosDockIconActivated()
 
 void ZandorilSdk::macosDockIconQuit()
 {
-    qDebug() << "-----------quite-------------";
+    qCDebug(lcApp) << "ZandorilSdk::macosDockIconQuit - ";
     emit quitWindow();
 }
 
@@ -398,7 +399,7 @@ void ZandorilSdk::applyDownloadPath(const QString& localPath)
 
 void ZandorilSdk::setDownloadPath(const QString& path)
 {
-    qDebug() << "ZandorilSdk::setDownloadPath - " << path;
+    qCDebug(lcApp) << "ZandorilSdk::setDownloadPath - " << path;
     if (path == m_downloadPath)
         return;
     const QString local = localPathOf(path);
@@ -464,7 +465,7 @@ QString ZandorilSdk::bbsUrl()
     QString url = base;
     if (base.startsWith(QLatin1String("https://")) && m_user)
         url += QString::fromLatin1(Utils::urlEncode(m_user->getCurrentUserInfo().cookie));
-    qDebug() << "ZandorilSdk::bbsUrl - " << base;
+    qCDebug(lcApp) << "ZandorilSdk::bbsUrl - " << base;
     return url;
 }
 
@@ -500,7 +501,7 @@ ZandorilSdk* ZandorilSdk::loadLanguage(QTranslator* translator)
     m_translator = translator;
     const QLocale locale;
     const QString stored = m_config->appLanguage();
-    qDebug() << "ZandorilSdk::loadLanguage - system language " << locale << ", name " << locale.name() << ", "
+    qCDebug(lcApp) << "ZandorilSdk::loadLanguage - system language " << locale << ", name " << locale.name() << ", "
              << locale.language() << stored;
     setLanguage(stored.isEmpty() ? locale.name() : stored);
     return this;
@@ -514,15 +515,15 @@ void ZandorilSdk::setLanguage(const QString& language)
         const QString baseName = QStringLiteral("zandoril_ui_")
                                  + (language == QLatin1String("zh_CN") ? QStringLiteral("zh_CN")
                                                                        : QStringLiteral("en"));
-        qDebug() << "ZandorilSdk::setLanguage - langBaseName " << baseName;
+        qCDebug(lcApp) << "ZandorilSdk::setLanguage - langBaseName " << baseName;
         if (m_translator->load(QStringLiteral(":/i18n/") + baseName)) {
-            qDebug() << "ZandorilSdk::setLanguage - switch to " << language;
+            qCDebug(lcApp) << "ZandorilSdk::setLanguage - switch to " << language;
             QCoreApplication::installTranslator(m_translator);
             if (m_engine)
                 m_engine->retranslate();
             m_language = language;
         } else {
-            qWarning() << "ZandorilSdk::setLanguage - language file load failed." << baseName;
+            qCWarning(lcApp) << "ZandorilSdk::setLanguage - language file load failed." << baseName;
         }
     }
     m_config->setAppLanguage(m_language);
@@ -680,7 +681,7 @@ bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_
 {
     const QString shareId = share.shareId();
     // The extraction code is a secret: only the share id is logged.
-    qDebug() << "ZandorilSdk::extlink_device - " << shareId;
+    qCDebug(lcApp) << "ZandorilSdk::extlink_device - " << shareId;
     zandoril_network_sdk* instance = nullptr;
     {
         // One instance per share id, even when several jobs open the same link at once.
@@ -694,12 +695,12 @@ bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_
             info.share_id = shareId.toStdString();
             sdk::cores::protocol::response result;
             if (!created->extlink_device(info, &result)) {
-                qDebug() << "ZandorilSdk::extlink_device - switch_device failed." << result.code << ", "
+                qCDebug(lcApp) << "ZandorilSdk::extlink_device - switch_device failed." << result.code << ", "
                          << QString::fromStdString(result.info);
                 delete created;
                 return false;
             }
-            qDebug() << "ZandorilSdk::extlink_device - switch_device ok." << shareId;
+            qCDebug(lcApp) << "ZandorilSdk::extlink_device - switch_device ok." << shareId;
             m_extlinkSdks.insert(shareId, created);
             instance = created;
         }
@@ -717,18 +718,18 @@ int ZandorilSdk::extlinkInstanceCount()
 
 void ZandorilSdk::on_status(int code, const std::string& msg, int)
 {
-    qDebug() << "ZandorilSdk::on_status - code " << code << ", " << QString::fromStdString(msg);
+    qCDebug(lcApp) << "ZandorilSdk::on_status - code " << code << ", " << QString::fromStdString(msg);
 }
 
 void ZandorilSdk::on_network_status(sdk::cores::zandoril::network_status status, const std::string&)
 {
-    qDebug() << "ZandorilSdk::on_network_status - status " << int(status);
+    qCDebug(lcApp) << "ZandorilSdk::on_network_status - status " << int(status);
 }
 
 void ZandorilSdk::on_ws_response(const std::string& data)
 {
     // Push payloads may carry tokens: only their size is logged.
-    qDebug() << "ZandorilSdk::on_ws_response - data " << data.size() << "bytes";
+    qCDebug(lcApp) << "ZandorilSdk::on_ws_response - data " << data.size() << "bytes";
 }
 
 // ---- QML operations -------------------------------------------------------
@@ -776,7 +777,7 @@ QStringList ZandorilSdk::cacheFolders()
 
 void ZandorilSdk::calcCached()
 {
-    qDebug() << "ZandorilSdk::calcCached - call.";
+    qCDebug(lcApp) << "ZandorilSdk::calcCached - call.";
     // The size offered is what clearing would remove: the same folders, without
     // the log in use and the partial files of running transfers.
     qint64 bytes = 0;
@@ -786,18 +787,18 @@ void ZandorilSdk::calcCached()
     if (size != m_cachedSize) {
         m_cachedSize = size;
         emit cachedSizeChanged();
-        qDebug() << "ZandorilSdk::calcCached - over changed.";
+        qCDebug(lcApp) << "ZandorilSdk::calcCached - over changed.";
     } else {
-        qDebug() << "ZandorilSdk::calcCached - over.";
+        qCDebug(lcApp) << "ZandorilSdk::calcCached - over.";
     }
 }
 
 void ZandorilSdk::clearCached()
 {
-    qDebug() << "ZandorilSdk::clearCached - call.";
+    qCDebug(lcApp) << "ZandorilSdk::clearCached - call.";
     for (const QString& dir : cacheFolders())
         Utils::clearFiles(dir);
-    qDebug() << "ZandorilSdk::clearCached - over.";
+    qCDebug(lcApp) << "ZandorilSdk::clearCached - over.";
     calcCached();
 }
 
@@ -818,7 +819,7 @@ void ZandorilSdk::messageOutput(QtMsgType type, const QMessageLogContext& contex
 
 void ZandorilSdk::logout()
 {
-    qDebug() << "ZandorilSdk::logout - ";
+    qCDebug(lcApp) << "ZandorilSdk::logout - ";
     stopAllTask();
     if (m_user)
         m_user->clear();
@@ -837,14 +838,14 @@ void ZandorilSdk::logout()
 
 void ZandorilSdk::release()
 {
-    qDebug() << "ZandorilSdk::release - ";
+    qCDebug(lcApp) << "ZandorilSdk::release - ";
     logout();
 }
 
 void ZandorilSdk::loginDevice(QVariantMap value, QString account, QString)
 {
     // The password is never logged.
-    qDebug() << "ZandorilSdk::loginDevice - " << account;
+    qCDebug(lcApp) << "ZandorilSdk::loginDevice - " << account;
     emit switchLocal(value);
 }
 
@@ -855,14 +856,14 @@ void ZandorilSdk::reConnect()
     DeviceInfo device = m_user->getCurrentDeviceInfo();
     if (device.deviceId.isEmpty())
         return;
-    qDebug() << "-----------reConnect-----on_network_status------";
+    qCDebug(lcApp) << "ZandorilSdk::reConnect - on_network_status";
     showLoading();
     m_user->connectDevice(reinterpret_cast<ZR_HANDLE>(this), device);
 }
 
 void ZandorilSdk::tryConnect()
 {
-    qDebug() << "----------tryConnect--------try:num:" << m_tryConnectNum << "m_tryConnectNum:" << m_tryConnectNum;
+    qCDebug(lcApp) << "ZandorilSdk::tryConnect - try" << m_tryConnectNum;
     if (m_connecting)
         return;
     if (m_tryConnectNum >= 3) {
@@ -870,7 +871,7 @@ void ZandorilSdk::tryConnect()
         emit sg_deviceConnectFail();
         return;
     }
-    qDebug() << "----------tryConnect--------try:num:" << m_tryConnectNum;
+    qCDebug(lcApp) << "ZandorilSdk::tryConnect - try" << m_tryConnectNum;
     m_connecting = true;
     ++m_tryConnectNum;
 }
@@ -898,7 +899,7 @@ void ZandorilSdk::showNoUploadAlertView()
 
 void ZandorilSdk::appReport()
 {
-    qDebug() << "ZandorilSdk::appReport - " << m_isLocalLogin;
+    qCDebug(lcApp) << "ZandorilSdk::appReport - " << m_isLocalLogin;
     if (m_isLocalLogin || !m_user)
         return;
     m_user->setVersion(reinterpret_cast<ZR_HANDLE>(this), m_version);
@@ -907,12 +908,12 @@ void ZandorilSdk::appReport()
 void ZandorilSdk::addUploadFiles(QVariantMap, QList<QUrl>)
 {
     // Uploads belong to a device session; the application object has none.
-    qDebug() << "ZandorilSdk::addUploadFiles - not supported without a device session.";
+    qCDebug(lcApp) << "ZandorilSdk::addUploadFiles - not supported without a device session.";
 }
 
 void ZandorilSdk::goUploadFiles()
 {
-    qDebug() << "ZandorilSdk::goUploadFiles - not supported without a device session.";
+    qCDebug(lcApp) << "ZandorilSdk::goUploadFiles - not supported without a device session.";
 }
 
 // ---- notices from the services --------------------------------------------
@@ -924,7 +925,7 @@ bool ZandorilSdk::isUserLogin()
 
 void ZandorilSdk::onLogoutChange(int code, QString message)
 {
-    qDebug() << "-------------code:" << code << " message:" << message;
+    qCDebug(lcApp) << "ZandorilSdk::onLogoutChange - code" << code << ", message" << message;
     if (code == -1001 || code == 2605)
         message = tr("Your account is logged in somewhere else");
     emit rLogoutChange(code, message);
@@ -933,7 +934,7 @@ void ZandorilSdk::onLogoutChange(int code, QString message)
 void ZandorilSdk::onGetLastVersion(ZR_HANDLE handle, GetLatestResp record)
 {
     // The upgrade offer is made by the upgrader; here the answer is only noted.
-    qDebug() << "ZandorilSdk::onGetLastVersion - " << handle << record.code;
+    qCDebug(lcApp) << "ZandorilSdk::onGetLastVersion - " << handle << record.code;
 }
 
 void ZandorilSdk::onTokenExpireChange()

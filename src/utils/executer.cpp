@@ -1,5 +1,7 @@
 #include "executer.h"
 
+#include "utils/logcategories.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
@@ -39,7 +41,7 @@ Executer* Executer::setPool(QThreadPool* pool)
     m_pool = new QThreadPool();
     m_pool->setMaxThreadCount(2 * QThread::idealThreadCount());
     m_ownPool = true;
-    qDebug() << "Executer::setPool - ideal thread count " << QThread::idealThreadCount() << ", max threads "
+    qCDebug(lcUtils) << "Executer::setPool - ideal thread count " << QThread::idealThreadCount() << ", max threads "
              << m_pool->maxThreadCount();
     return this;
 }
@@ -47,11 +49,11 @@ Executer* Executer::setPool(QThreadPool* pool)
 void Executer::invoke(const exec_func_call& job)
 {
     if (!job) {
-        qWarning() << "Executer::invoke - no need call pool invoke.";
+        qCWarning(lcUtils) << "Executer::invoke - no need call pool invoke.";
         return;
     }
     if (!m_pool) {
-        qWarning() << "Executer::invoke - need first set new pool.";
+        qCWarning(lcUtils) << "Executer::invoke - need first set new pool.";
         return;
     }
     m_pool->start(new ExecuteAsync(job), 0);

@@ -1,5 +1,7 @@
 #include "filemd5asyn.h"
 
+#include "utils/logcategories.h"
+
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
 #include <QtCore/QElapsedTimer>
@@ -13,7 +15,7 @@ FileMd5Asyn::FileMd5Asyn()
 
 FileMd5Asyn::~FileMd5Asyn()
 {
-    qDebug() << "~~~~~~~FileMd5Asyn():" << m_filePath;
+    qCDebug(lcUtils) << "FileMd5Asyn::~FileMd5Asyn - " << m_filePath;
 }
 
 void FileMd5Asyn::md5(QString path)
@@ -25,9 +27,9 @@ void FileMd5Asyn::md5(QString path)
 
 void FileMd5Asyn::stop()
 {
-    qDebug() << "FileMd5Asyn::stop(): -----------------------------------start";
+    qCDebug(lcUtils) << "FileMd5Asyn::stop(): -----------------------------------start";
     m_stop = true;
-    qDebug() << "FileMd5Asyn::stop(): -----------------------------------end";
+    qCDebug(lcUtils) << "FileMd5Asyn::stop(): -----------------------------------end";
 }
 
 void FileMd5Asyn::blockDone(qint64, qint64)
@@ -36,11 +38,11 @@ void FileMd5Asyn::blockDone(qint64, qint64)
 
 void FileMd5Asyn::run()
 {
-    qDebug() << "FileMd5Asyn::run() filePath:" << m_filePath;
+    qCDebug(lcUtils) << "FileMd5Asyn::run() filePath:" << m_filePath;
     QFile file(m_filePath);
     // Unbuffered: blocks go straight from the file into the one reused buffer.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        qDebug() << "file open error.";
+        qCDebug(lcUtils) << "FileMd5Asyn::run - file open error.";
         emit resultFileMd5(QString());
         return;
     }
@@ -52,7 +54,7 @@ void FileMd5Asyn::run()
     qint64 done = 0;
     while (true) {
         if (m_stop) {
-            qDebug() << "FileMd5Asyn::run(): -----------------------------------break";
+            qCDebug(lcUtils) << "FileMd5Asyn::run(): -----------------------------------break";
             break;
         }
         const qint64 left = size - done;
@@ -74,12 +76,12 @@ void FileMd5Asyn::run()
     }
     if (done != size) {
         // A digest of part of the file would pass for the file's own.
-        qDebug() << "file read error." << done << "of" << size;
+        qCDebug(lcUtils) << "FileMd5Asyn::run - file read error." << done << "of" << size;
         emit resultFileMd5(QString());
         return;
     }
     const QString digest = QString::fromLatin1(hash.result().toHex());
-    qDebug() << "Result md5:" << digest << "time:" << timer.elapsed() << "/ms "
+    qCDebug(lcUtils) << "FileMd5Asyn::run - md5" << digest << "time:" << timer.elapsed() << "/ms "
              << "filePath:" << m_filePath << "--------------";
     emit resultFileMd5(digest);
 }

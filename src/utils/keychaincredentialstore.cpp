@@ -1,5 +1,7 @@
 #include "keychaincredentialstore.h"
 
+#include "utils/logcategories.h"
+
 #include <qt5keychain/keychain.h>
 
 #include <QtCore/QDebug>
@@ -67,7 +69,7 @@ CredentialStore::Result KeychainCredentialStore::read(const QString& key, QStrin
     job->setKey(key);
     const auto outcome = runJob(job, m_timeoutMs);
     if (!outcome->done || backendMissing(outcome->error)) {
-        qDebug() << "KeychainCredentialStore::read - no keychain answered:"
+        qCDebug(lcConfig) << "KeychainCredentialStore::read - no keychain answered:"
                  << (outcome->done ? int(outcome->error) : -1);
         m_available = 0;
         return Result::Failed;
@@ -93,7 +95,7 @@ bool KeychainCredentialStore::write(const QString& key, const QString& secret)
     job->setTextData(secret);
     const auto outcome = runJob(job, m_timeoutMs);
     if (!outcome->done || outcome->error != QKeychain::NoError) {
-        qDebug() << "KeychainCredentialStore::write - failed:" << (outcome->done ? int(outcome->error) : -1);
+        qCDebug(lcConfig) << "KeychainCredentialStore::write - failed:" << (outcome->done ? int(outcome->error) : -1);
         if (!outcome->done || backendMissing(outcome->error))
             m_available = 0;
         return false;

@@ -1,6 +1,7 @@
 #include "loghandler.h"
 
 #include "utils.h"
+#include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -109,7 +110,7 @@ void LogHandler::logging()
         m_logname = Utils::getLogname(now());
         name = m_logname;
     }
-    qDebug() << "ZandorilSdk::logging - logfile: " << name;
+    qCDebug(lcUtils) << "ZandorilSdk::logging - logfile: " << name;
     {
         QWriteLocker lock(&m_loglock);
         if (!openLog()) {

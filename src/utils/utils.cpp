@@ -1,5 +1,7 @@
 #include "utils.h"
 
+#include "utils/logcategories.h"
+
 #include <netsdk/crypto.h>
 
 #include <QtCore/QCoreApplication>
@@ -48,7 +50,7 @@ QString dataDir(bool logCreate)
     const QString abs = QDir::cleanPath(QDir(base).absolutePath());
     if (!QFileInfo::exists(abs)) {
         if (logCreate)
-            qDebug() << "getAppDataPath: create: " << abs;
+            qCDebug(lcUtils) << "Utils::getAppDataPath - create: " << abs;
         QDir().mkpath(abs);
     }
     return abs;
@@ -220,8 +222,8 @@ QString Utils::getMacUUID()
     const QString uuid = QString::fromLatin1(
         QCryptographicHash::hash(mac.toLocal8Bit(), QCryptographicHash::Md5).toHex());
     // The digest is left out of the log: it could serve as a device key.
-    qDebug() << "------------mac:" << mac;
-    qDebug() << "------------machineName:" << getMachineName();
+    qCDebug(lcUtils) << "Utils::getMacUUID - mac" << mac;
+    qCDebug(lcUtils) << "Utils::getMacUUID - machine name" << getMachineName();
     return uuid;
 }
 
@@ -322,7 +324,7 @@ QString Utils::fileMd5(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "file open error.";
+        qCDebug(lcUtils) << "Utils::fileMd5 - file open error." << path;
         return QString();
     }
     QCryptographicHash hash(QCryptographicHash::Md5);
@@ -342,7 +344,7 @@ QString Utils::fileMd5(const QString& path, QString& drift, qint64& offset)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug() << "file open error.";
+        qCDebug(lcUtils) << "Utils::fileMd5 - file open error." << path;
         return QString();
     }
     const qint64 size = file.size();
@@ -374,7 +376,7 @@ QString Utils::fileMd5(const QString& path, QString& drift, qint64& offset)
     unsigned char out[16];
     digest.final(out);
     const QString md5 = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), 16).toHex());
-    qDebug() << "Utils::fileMd5 - " << path << ", drift " << drift << ", md5 " << md5;
+    qCDebug(lcUtils) << "Utils::fileMd5 - " << path << ", drift " << drift << ", md5 " << md5;
     return md5;
 }
 

@@ -1,3 +1,4 @@
+#include "utils/logcategories.h"
 #include "utils/loghandler.h"
 #include "utils/utils.h"
 
@@ -7,6 +8,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -38,6 +40,18 @@ QList<QByteArray> records(const QByteArray& text)
     }
     return out;
 }
+using CategoryFn = const QLoggingCategory& (*)();
+const struct {
+    CategoryFn category;
+    const char* name;
+} kCategories[] = {
+    {lcApp, "zandoril.app"},           {lcSingleApp, "zandoril.singleapp"}, {lcConfig, "zandoril.config"},
+    {lcNet, "zandoril.net"},           {lcProtocol, "zandoril.protocol"},   {lcDb, "zandoril.db"},
+    {lcTransfer, "zandoril.transfer"}, {lcAccount, "zandoril.account"},     {lcDevice, "zandoril.device"},
+    {lcThumb, "zandoril.thumb"},       {lcMedia, "zandoril.media"},         {lcImage, "zandoril.image"},
+    {lcUi, "zandoril.ui"},             {lcUpgrade, "zandoril.upgrade"},     {lcCrashDump, "zandoril.crashdump"},
+    {lcUtils, "zandoril.utils"},
+};
 } // namespace
 
 class TstLogs : public QObject {
@@ -63,6 +77,7 @@ private slots:
     void cleanup()
     {
         qInstallMessageHandler(nullptr);
+        QLoggingCategory::setFilterRules(QString());
         LogHandler::closeLog();
         LogHandler::setClock({});
         LogHandler::setMaxFileSize(LogHandler::kMaxFileSize);
@@ -126,6 +141,43 @@ private slots:
         QVERIFY(recs.at(0).contains(" Debug:(tst_logs.cpp:"));
         QVERIFY(recs.at(1).contains(" Warn :(tst_logs.cpp:"));
         QVERIFY(recs.at(1).endsWith("TstLogs::setup - second line"));
+    }
+
+    // Every area's records keep the one record format, with the caller's file,
+    // line and function; all levels start on, and a rule quiets one area only.
+    void categoryRecords_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kCategories)); ++i)
+            QTest::newRow(kCategories[i].name) << i;
+    }
+    void categoryRecords()
+    {
+        QFETCH(int, index);
+        const QLoggingCategory& category = kCategories[index].category();
+        QCOMPARE(QByteArray(category.categoryName()), QByteArray(kCategories[index].name));
+        LogHandler::logging();
+        qCDebug(category) << "TstLogs::categoryRecords - debug";
+        qCInfo(category) << "TstLogs::categoryRecords - info";
+        qCWarning(category) << "TstLogs::categoryRecords - warn";
+        qCCritical(category) << "TstLogs::categoryRecords - crit";
+        QLoggingCategory::setFilterRules(QString::fromLatin1(category.categoryName()) + ".debug=false");
+        qCDebug(category) << "TstLogs::categoryRecords - quiet";
+        qCDebug(kCategories[(index + 1) % std::size(kCategories)].category()) << "TstLogs::categoryRecords - other";
+        QLoggingCategory::setFilterRules(QString());
+
+        const QList<QByteArray> recs = records(readAll(LogHandler::currentLogName()));
+        const QStringList expected{"Debug debug", "Info  info", "Warn  warn", "Crit  crit", "Debug other"};
+        QCOMPARE(recs.size(), expected.size());
+        for (int i = 0; i < recs.size(); ++i) {
+            const auto match = kRecord.match(QString::fromUtf8(recs.at(i)));
+            QVERIFY2(match.hasMatch(), recs.at(i).constData());
+            const QString level = expected.at(i).left(5);
+            QCOMPARE(match.captured(1), level);
+            QCOMPARE(match.captured(2), QStringLiteral("tst_logs.cpp"));
+            QVERIFY2(match.captured(4).contains("TstLogs::categoryRecords"), recs.at(i).constData());
+            QCOMPARE(match.captured(5), "TstLogs::categoryRecords - " + expected.at(i).mid(6));
+        }
     }
 
     void rolloverAtLimit()

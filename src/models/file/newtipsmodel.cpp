@@ -1,5 +1,7 @@
 #include "newtipsmodel.h"
 
+#include "utils/logcategories.h"
+
 #include <QtCore/QDebug>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -30,7 +32,7 @@ bool NewTipsModel::fromJsonString(const QString& text)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromBase64(text.toLatin1()), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qDebug() << "NewTipsModel::fromJsonString - " << error.errorString();
+        qCDebug(lcUi) << "NewTipsModel::fromJsonString - " << error.errorString();
         return false;
     }
     const QJsonObject obj = doc.object();

@@ -1,6 +1,7 @@
 #include "cconfig.h"
 
 #include "utils/credentialstore.h"
+#include "utils/logcategories.h"
 #include "utils/utils.h"
 
 #include <QtCore/QCryptographicHash>
@@ -35,7 +36,7 @@ CConfig::CConfig(QObject* parent)
 
 CConfig::~CConfig()
 {
-    qDebug() << "~CConfig()";
+    qCDebug(lcConfig) << "CConfig::~CConfig - ";
     delete m_settings;
 }
 
@@ -71,7 +72,7 @@ void CConfig::migratePassword()
         return;
     m_settings->sync();
     if (!old.isEmpty() && !CredentialStore::instance()->write(kPasswordSecret, old))
-        qDebug() << "CConfig::migratePassword - no keychain, the remembered password is dropped";
+        qCDebug(lcConfig) << "CConfig::migratePassword - no keychain, the remembered password is dropped";
 }
 
 void CConfig::sync()
@@ -204,7 +205,7 @@ void CConfig::saveAccount(QString account, QString password)
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(password.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
     if (!store->write(kPasswordSecret, hash))
-        qDebug() << "CConfig::saveAccount - no keychain, the password is not remembered";
+        qCDebug(lcConfig) << "CConfig::saveAccount - no keychain, the password is not remembered";
 }
 
 QString CConfig::passwordShow() const

@@ -1,6 +1,7 @@
 #include "singleapplication.h"
 
 #include "singleapplicationprivate.h"
+#include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QSharedMemory>
@@ -28,21 +29,21 @@ SingleApplication::SingleApplication(int& argc, char** argv, bool allowSecondary
     d->memory = new QSharedMemory(d->blockServerName);
     if (d->memory->create(SingleApplicationPrivate::kBlockSize)) {
         if (!d->memory->lock()) {
-            qCritical() << "SingleApplication: Unable to lock memory block after create.";
+            qCCritical(lcSingleApp) << "SingleApplication: Unable to lock memory block after create.";
             abortSafely();
         }
         d->initializeMemoryBlock();
     } else if (d->memory->error() == QSharedMemory::AlreadyExists) {
         if (!d->memory->attach()) {
-            qCritical() << "SingleApplication: Unable to attach to shared memory block.";
+            qCCritical(lcSingleApp) << "SingleApplication: Unable to attach to shared memory block.";
             abortSafely();
         }
         if (!d->memory->lock()) {
-            qCritical() << "SingleApplication: Unable to lock memory block after attach.";
+            qCCritical(lcSingleApp) << "SingleApplication: Unable to lock memory block after attach.";
             abortSafely();
         }
     } else {
-        qCritical() << "SingleApplication: Unable to create block.";
+        qCCritical(lcSingleApp) << "SingleApplication: Unable to create block.";
         abortSafely();
     }
 
@@ -52,15 +53,15 @@ SingleApplication::SingleApplication(int& argc, char** argv, bool allowSecondary
         if (d->blockChecksum() == inst->checksum)
             break;
         if (SingleApplicationPrivate::now() - started > SingleApplicationPrivate::kInconsistentMs) {
-            qWarning() << "SingleApplication: Shared memory block has been in an inconsistent state from more than "
+            qCWarning(lcSingleApp) << "SingleApplication: Shared memory block has been in an inconsistent state from more than "
                           "5s. Assuming primary instance failure.";
             d->initializeMemoryBlock();
         }
         if (!d->memory->unlock())
-            qDebug() << "SingleApplication: Unable to unlock memory for random wait." << d->memory->errorString();
+            qCDebug(lcSingleApp) << "SingleApplication: Unable to unlock memory for random wait." << d->memory->errorString();
         SingleApplicationPrivate::randomSleep();
         if (!d->memory->lock()) {
-            qCritical() << "SingleApplication: Unable to lock memory after random wait.";
+            qCCritical(lcSingleApp) << "SingleApplication: Unable to lock memory after random wait.";
             abortSafely();
         }
     }
@@ -68,7 +69,7 @@ SingleApplication::SingleApplication(int& argc, char** argv, bool allowSecondary
     if (inst->primary == 0) {
         d->startPrimary();
         if (!d->memory->unlock())
-            qDebug() << "SingleApplication: Unable to unlock memory after primary start." << d->memory->errorString();
+            qCDebug(lcSingleApp) << "SingleApplication: Unable to unlock memory after primary start." << d->memory->errorString();
         return;
     }
 
@@ -77,13 +78,13 @@ SingleApplication::SingleApplication(int& argc, char** argv, bool allowSecondary
         if (d->options.testFlag(NotifySecondary))
             d->connectToPrimary(timeout, SingleApplicationPrivate::SecondaryLaunch);
         if (!d->memory->unlock())
-            qDebug() << "SingleApplication: Unable to unlock memory after secondary start."
+            qCDebug(lcSingleApp) << "SingleApplication: Unable to unlock memory after secondary start."
                      << d->memory->errorString();
         return;
     }
 
     if (!d->memory->unlock())
-        qDebug() << "SingleApplication: Unable to unlock memory at end of execution." << d->memory->errorString();
+        qCDebug(lcSingleApp) << "SingleApplication: Unable to unlock memory at end of execution." << d->memory->errorString();
     d->connectToPrimary(timeout, SingleApplicationPrivate::NewLaunch);
     delete d_ptr;
     d_ptr = nullptr;
@@ -153,7 +154,7 @@ void SingleApplication::setClock(Clock clock)
 
 void SingleApplication::abortSafely()
 {
-    qCritical() << "SingleApplication: " << d_ptr->memory->error() << d_ptr->memory->errorString();
+    qCCritical(lcSingleApp) << "SingleApplication: " << d_ptr->memory->error() << d_ptr->memory->errorString();
     delete d_ptr;
     d_ptr = nullptr;
     ::exit(EXIT_FAILURE);

@@ -1,5 +1,7 @@
 #include "zandorilthumb.h"
 
+#include "utils/logcategories.h"
+
 #include <QtCore/QDebug>
 
 ZandorilThumb::ZandorilThumb(QObject* parent)
@@ -19,5 +21,5 @@ bool ZandorilThumb::init(Zandoril* session, const QString& cacheRoot)
 void ZandorilThumb::clear()
 {
     QWriteLocker locker(&m_lock);
-    qDebug() << "ZandorilThumb::clear - ";
+    qCDebug(lcThumb) << "ZandorilThumb::clear - ";
 }
