@@ -1,5 +1,7 @@
 #pragma once
 
+#include "types/replycode.h"
+
 #include <netsdk/req_proto.h>
 
 #include <QtCore/QMetaType>
@@ -15,8 +17,8 @@ public:
     APIBase& operator=(const APIBase&) = default;
     ~APIBase() = default;
 
-    bool Success() const { return code == 1; }
-    bool Failed() const { return code != 1; }
+    bool Success() const { return code == ReplyCode::Success; }
+    bool Failed() const { return code != ReplyCode::Success; }
     void setShare(int kind, const std::string& shareId, const std::string& shareCode);
 
     bool from_json(const Json::Value& value) override;

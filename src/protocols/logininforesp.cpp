@@ -2,6 +2,7 @@
 
 #include "jsonreader.h"
 #include "jsonwriter.h"
+#include "types/appmode.h"
 
 LoginInfoResp::LoginInfoResp(int c, const std::string& m)
     : APIBase(c, m)
@@ -10,7 +11,7 @@ LoginInfoResp::LoginInfoResp(int c, const std::string& m)
 
 std::string LoginInfoResp::cookiePrefixFor(int appMode)
 {
-    return appMode == 2 ? "nzq.sid=" : "nzqt.sid=";
+    return appMode == AppMode::Production ? "nzq.sid=" : "nzqt.sid=";
 }
 
 bool LoginInfoResp::from_json(const Json::Value& value)

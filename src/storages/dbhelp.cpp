@@ -1,5 +1,6 @@
 #include "dbhelp.h"
 
+#include "types/transferstate.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -669,7 +670,7 @@ bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<Up
         r.fileName = self.fileName();
         r.filePath = folderPath;
         r.fileSize = self.size();
-        r.fileState = 2;
+        r.fileState = TransferState::Waiting;
         r.isFolder = true;
         qCDebug(lcDb) << "getFolderSubFiles - " << r.fileName << r.filePath << r.fileSize;
         out.append(r);
@@ -694,7 +695,7 @@ bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<Up
         r.fileName = entry.fileName();
         r.filePath = path;
         r.fileSize = entry.isSymLink() ? Utils::lnkSize(path) : entry.size();
-        r.fileState = 2;
+        r.fileState = TransferState::Waiting;
         r.isFolder = false;
         qCDebug(lcDb) << "getFolderSubFiles 1 - " << r.fileName << r.filePath << r.fileSize;
         out.append(r);
@@ -746,8 +747,8 @@ bool DBHelp::getTopUploadFileList(const QString& accessId, const QString& device
                              "and fileState in (?, ?) order by createTime limit ?, ? "));
     bindv(q, accessId);
     bindv(q, deviceId);
-    bindv(q, 1);
-    bindv(q, 2);
+    bindv(q, TransferState::Running);
+    bindv(q, TransferState::Waiting);
     bindv(q, 0);
     bindv(q, 5);
     if (!run(q, "DBHelp::getTopUploadFileList"))
@@ -794,7 +795,7 @@ bool DBHelp::getUploadFailFileList(int pageNo, int pageSize, const UploadFileInf
     q.prepare(QStringLiteral("select * from qv_upload_sub_file where pId = ? and fileState = ? "
                              "order by createTime limit ?, ? "));
     bindv(q, folder.fId);
-    bindv(q, 4);
+    bindv(q, TransferState::Failed);
     bindv(q, (pageNo - 1) * pageSize);
     bindv(q, pageSize);
     if (!run(q, "DBHelp::getUploadFailFileList"))
@@ -862,7 +863,7 @@ bool DBHelp::updateUploadFileStatus(const UploadFileInfo& info)
 bool DBHelp::updateUploadFileStatus(const UploadFileInfo& info, bool folderRowOnly)
 {
     QSqlDatabase db = database();
-    if (info.fileState == 5) {
+    if (info.fileState == TransferState::Finished) {
         // The finished row and the removal of the queue row land together or not at all.
         Transaction txn(db, "DBHelp::updateUploadFileStatus");
         if (!txn.active())
@@ -982,11 +983,11 @@ bool DBHelp::updateUploadSubFileStatus(bool toStart, const QString& accessId, co
     QSqlQuery q(database());
     q.prepare(QStringLiteral("update qv_upload_sub_file set fileState = ? where pId in (select fId from "
                              "qv_upload_file where accessId = ? and deviceId = ? and fileState in (?, ?))"));
-    bindv(q, toStart ? 2 : 3);
+    bindv(q, toStart ? TransferState::Waiting : TransferState::Paused);
     bindv(q, accessId);
     bindv(q, deviceId);
-    bindv(q, toStart ? 3 : 1);
-    bindv(q, toStart ? 4 : 2);
+    bindv(q, toStart ? TransferState::Paused : TransferState::Running);
+    bindv(q, toStart ? TransferState::Failed : TransferState::Waiting);
     return run(q, "DBHelp::updateUploadSubFileStatus");
 }
 
@@ -1002,11 +1003,11 @@ bool DBHelp::updateUploadFileStatus(bool toStart, const QString& accessId, const
     QSqlQuery q(db);
     q.prepare(QStringLiteral("update qv_upload_file set fileState = ? where fId in (select fId from "
                              "qv_upload_file where accessId = ? and deviceId = ? and fileState in (?, ?))"));
-    bindv(q, toStart ? 2 : 3);
+    bindv(q, toStart ? TransferState::Waiting : TransferState::Paused);
     bindv(q, accessId);
     bindv(q, deviceId);
-    bindv(q, toStart ? 3 : 1);
-    bindv(q, toStart ? 4 : 2);
+    bindv(q, toStart ? TransferState::Paused : TransferState::Running);
+    bindv(q, toStart ? TransferState::Failed : TransferState::Waiting);
     return txn.end(run(q, "DBHelp::updateUploadFileStatus"));
 }
 
@@ -1109,7 +1110,8 @@ bool DBHelp::stateOf(const char* label, const QString& table, const QString& acc
                      int& state)
 {
     int counts[2] = {0, 0};
-    const int states[2][2] = {{3, 4}, {1, 2}};
+    const int states[2][2] = {{TransferState::Paused, TransferState::Failed},
+                              {TransferState::Running, TransferState::Waiting}};
     QSqlDatabase db = database();
     for (int i = 0; i < 2; ++i) {
         QSqlQuery q(db);
@@ -1379,8 +1381,8 @@ bool DBHelp::getTopDownFileList(const QString& accessId, const QString& deviceId
                              "and fileState in (?, ?) order by createTime limit ?, ?"));
     bindv(q, accessId);
     bindv(q, deviceId);
-    bindv(q, 1);
-    bindv(q, 2);
+    bindv(q, TransferState::Running);
+    bindv(q, TransferState::Waiting);
     bindv(q, 0);
     bindv(q, 2);
     if (!run(q, "DBHelp::getTopDownFileList"))
@@ -1425,7 +1427,7 @@ bool DBHelp::getDownFailFileList(int pageNo, int pageSize, const DownFileInfo& f
     q.prepare(QStringLiteral("select * from qv_down_sub_file where pId = ? and fileState = ? "
                              "order by createTime limit ?, ?"));
     bindv(q, folder.fId);
-    bindv(q, 4);
+    bindv(q, TransferState::Failed);
     bindv(q, (pageNo - 1) * pageSize);
     bindv(q, pageSize);
     if (!run(q, "DBHelp::getDownFailFileList"))
@@ -1443,7 +1445,7 @@ bool DBHelp::updateDownFileStatus(const DownFileInfo& info)
 bool DBHelp::updateDownFileStatus(const DownFileInfo& info, bool folderRowOnly)
 {
     QSqlDatabase db = database();
-    if (info.fileState == 5) {
+    if (info.fileState == TransferState::Finished) {
         Transaction txn(db, "DBHelp::updateDownFileStatus");
         if (!txn.active())
             return false;
@@ -1527,11 +1529,11 @@ bool DBHelp::updateDownSubFileStatus(bool toStart, const QString& accessId, cons
     QSqlQuery q(database());
     q.prepare(QStringLiteral("update qv_down_sub_file set fileState = ? where pId in (select fId from "
                              "qv_down_file where accessId = ? and deviceId = ? and fileState in (?, ?))"));
-    bindv(q, toStart ? 2 : 3);
+    bindv(q, toStart ? TransferState::Waiting : TransferState::Paused);
     bindv(q, accessId);
     bindv(q, deviceId);
-    bindv(q, toStart ? 3 : 1);
-    bindv(q, toStart ? 4 : 2);
+    bindv(q, toStart ? TransferState::Paused : TransferState::Running);
+    bindv(q, toStart ? TransferState::Failed : TransferState::Waiting);
     return run(q, "DBHelp::updateDownSubFileStatus");
 }
 
@@ -1546,11 +1548,11 @@ bool DBHelp::updateDownFileStatus(bool toStart, const QString& accessId, const Q
     QSqlQuery q(db);
     q.prepare(QStringLiteral("update qv_down_file set fileState = ? where fId in (select fId from "
                              "qv_down_file where accessId = ? and deviceId = ? and fileState in (?, ?))"));
-    bindv(q, toStart ? 2 : 3);
+    bindv(q, toStart ? TransferState::Waiting : TransferState::Paused);
     bindv(q, accessId);
     bindv(q, deviceId);
-    bindv(q, toStart ? 3 : 1);
-    bindv(q, toStart ? 4 : 2);
+    bindv(q, toStart ? TransferState::Paused : TransferState::Running);
+    bindv(q, toStart ? TransferState::Failed : TransferState::Waiting);
     return txn.end(run(q, "DBHelp::updateDownFileStatus"));
 }
 

@@ -4,6 +4,7 @@
 #include "protocols/apibase.h"
 #include "storages/secretmask.h"
 #include "storages/zandoril.h"
+#include "types/replycode.h"
 #include "utils/logcategories.h"
 
 #include <netsdk/zandoril_network_sdk.h>
@@ -39,7 +40,7 @@ void ZandorilNet::setZrNet(Zandoril* zr)
 
 void ZandorilNet::setNetworkError(APIBase& result)
 {
-    result.code = -1;
+    result.code = ReplyCode::NetworkError;
     result.message = tr("Network Error").toStdString();
 }
 
@@ -88,9 +89,9 @@ bool ZandorilNet::apiReqest(const std::string& body, const std::string& cmd, con
             if (!answered)
                 return false;
             replyCode = reply.code;
-            if (reply.code == 2150 && n <= kMaxWakeupRetries)
+            if (reply.code == ReplyCode::DeviceAsleep && n <= kMaxWakeupRetries)
                 return true; // retried below, outside the session call
-            if (reply.code == 20403) {
+            if (reply.code == ReplyCode::DeviceTokenExpired) {
                 emit rTokenExpireChange();
                 return false;
             }
@@ -103,7 +104,7 @@ bool ZandorilNet::apiReqest(const std::string& body, const std::string& cmd, con
             setNetworkError(result);
             return false;
         }
-        if (replyCode == 2150 && n <= kMaxWakeupRetries) {
+        if (replyCode == ReplyCode::DeviceAsleep && n <= kMaxWakeupRetries) {
             m_zr->wakupNotify(true);
             const int waitMs = m_wakeupWaitMs.load();
             if (waitMs > 0)
@@ -136,7 +137,7 @@ bool ZandorilNet::httpReqest(const std::string& body, const std::string& cmd, co
                               .arg(QString::fromStdString(path))
                               .arg(reply.code)
                               .arg(QString::fromStdString(reply.info), SecretMask::qbody(reply.data));
-    if (reply.code == -1000 || reply.code == -1001) {
+    if (reply.code == ReplyCode::SignedOut || reply.code == ReplyCode::SignedInElsewhere) {
         // The service signed the account out: tell the sessions, and keep the
         // record a failure so that no caller reads it as a successful answer.
         emit rLogoutChange(reply.code, QString::fromStdString(reply.info));

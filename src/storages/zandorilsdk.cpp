@@ -16,6 +16,8 @@
 #include "storages/zandorilextlink.h"
 #include "storages/zandorilupgrade.h"
 #include "storages/zandoriluser.h"
+#include "types/appmode.h"
+#include "types/replycode.h"
 #include "types/userinfo.h"
 #include "utils/common.h"
 #include "utils/logcategories.h"
@@ -358,14 +360,14 @@ ZandorilSdk* ZandorilSdk::registerModels()
 QString ZandorilSdk::title() const
 {
     QString text = tr("Quorvella");
-    if (m_appMode != 2)
+    if (m_appMode != AppMode::Production)
         text += QStringLiteral("_test");
     return text;
 }
 
 QString ZandorilSdk::version() const
 {
-    if (m_appMode == 1)
+    if (m_appMode == AppMode::Test)
         return m_version;
     return m_version.left(m_version.lastIndexOf(QLatin1Char('.')));
 }
@@ -460,7 +462,7 @@ void ZandorilSdk::setDefaultPath(bool isDefault)
 
 QString ZandorilSdk::bbsUrl()
 {
-    const QString base = QString::fromLatin1(m_appMode == 1 ? ZANDORIL_BBS : ZANDORIL_PROD_BBS);
+    const QString base = QString::fromLatin1(m_appMode == AppMode::Test ? ZANDORIL_BBS : ZANDORIL_PROD_BBS);
     // The session cookie travels only over https and is never logged.
     QString url = base;
     if (base.startsWith(QLatin1String("https://")) && m_user)
@@ -541,7 +543,7 @@ bool ZandorilSdk::connect_to(const sdk::cores::model::device_info&, sdk::cores::
 {
     // The application object has no device connection of its own.
     if (result) {
-        result->code = -1;
+        result->code = ReplyCode::NetworkError;
         result->info = tr("Network Error").toStdString();
     }
     return false;
@@ -560,17 +562,17 @@ bool ZandorilSdk::try_connect(sdk::cores::protocol::response* result)
 
 bool ZandorilSdk::is_online()
 {
-    return m_sdk && m_networkState != 0;
+    return m_sdk && m_networkState != sdk::cores::zandoril::NONE;
 }
 
 bool ZandorilSdk::is_local()
 {
-    return m_networkState == 2 || m_networkState == 3;
+    return m_networkState == sdk::cores::zandoril::LOCAL_LAN || m_networkState == sdk::cores::zandoril::UPNP_LAN;
 }
 
 QString ZandorilSdk::appCookiePrefix()
 {
-    return QString::fromLatin1(m_appMode == 2 ? ZANDORIL_PROD_APP_COOKIE : ZANDORIL_APP_COOKIE);
+    return QString::fromLatin1(m_appMode == AppMode::Production ? ZANDORIL_PROD_APP_COOKIE : ZANDORIL_APP_COOKIE);
 }
 
 QString ZandorilSdk::appUrl()
@@ -635,7 +637,7 @@ DeviceInfo& ZandorilSdk::getCurDeviceInfo()
     if (m_extlinkDevice.accessId.isEmpty() && m_user) {
         m_extlinkDevice.accessId = m_user->getCurrentUserInfo().accessId;
         if (!m_extlinkDevice.accessId.isEmpty())
-            m_extlinkDevice.deviceId = m_appMode == 1 ? QStringLiteral("extlink_virtual_deviceId_test")
+            m_extlinkDevice.deviceId = m_appMode == AppMode::Test ? QStringLiteral("extlink_virtual_deviceId_test")
                                                       : QStringLiteral("extlink_virtual_deviceId");
     }
     return m_extlinkDevice;
@@ -825,7 +827,7 @@ void ZandorilSdk::logout()
         m_user->clear();
     if (m_thumb)
         m_thumb->clear();
-    m_networkState = 0;
+    m_networkState = sdk::cores::zandoril::NONE;
     m_isLocalLogin = false;
     {
         // The share-link record belongs to the user who signed out.
@@ -926,7 +928,7 @@ bool ZandorilSdk::isUserLogin()
 void ZandorilSdk::onLogoutChange(int code, QString message)
 {
     qCDebug(lcApp) << "ZandorilSdk::onLogoutChange - code" << code << ", message" << message;
-    if (code == -1001 || code == 2605)
+    if (code == ReplyCode::SignedInElsewhere || code == ReplyCode::LoggedInElsewhere)
         message = tr("Your account is logged in somewhere else");
     emit rLogoutChange(code, message);
 }

@@ -128,7 +128,7 @@ public:
     void setDeviceInfo(DeviceInfo& device) override;
     int getCurrentDeviceType() override;
     bool isPCDevice() override { return false; }
-    int netState() override { return 0; }
+    int netState() override { return sdk::cores::zandoril::NONE; }
     bool noUploadPower() override { return false; }
     ThumbI* thumbI() override;
     sdk::plugins::zandoril_network_sdk* networkSdk() override { return m_sdk; }

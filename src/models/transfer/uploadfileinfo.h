@@ -20,7 +20,7 @@ public:
     qint64 fileWriteLen = 0;
     qint64 fileSize = 0;
     qint64 createTime = 0;      // ms since the epoch
-    int fileState = 0;          // 1 running, 2 waiting, 3 paused, 4 failed, 5 finished
+    int fileState = 0;          // a TransferState (types/transferstate.h)
     QString msg;
     float progress = 0.0f;
     QString taskId;

@@ -1,5 +1,6 @@
 #include "cconfig.h"
 
+#include "types/appmode.h"
 #include "utils/credentialstore.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
@@ -86,8 +87,8 @@ int CConfig::appMode()
 {
     const int mode = value(kEnvironment, "App").toInt();
     if (mode == 0) {
-        setValue(kEnvironment, "App", 2);
-        return 2;
+        setValue(kEnvironment, "App", int(AppMode::Production));
+        return AppMode::Production;
     }
     return mode;
 }
@@ -162,7 +163,7 @@ QString CConfig::appKey() const
 
 QString CConfig::serviceUrl(int mode) const
 {
-    if (mode == 2) {
+    if (mode == AppMode::Production) {
         const QString stored = value(kEnvironment, "ServiceUrl").toString();
         return stored.isEmpty() ? QString::fromLatin1(kDefaultProdServiceUrl) : stored;
     }
@@ -174,7 +175,7 @@ QString CConfig::serviceUrl(int mode) const
 
 QString CConfig::serviceWsUrl(int mode) const
 {
-    if (mode == 2) {
+    if (mode == AppMode::Production) {
         const QString stored = value(kEnvironment, "ServiceWsUrl").toString();
         return stored.isEmpty() ? QString::fromLatin1(kDefaultProdServiceWsUrl) : stored;
     }
