@@ -4,6 +4,7 @@
 //
 //   bench_netsdk_download [size in MiB, default 1024] [runs, default 3]
 #include "devicesimfixture.h"
+#include "transferobserver.h"
 
 #include <netsdk/zandoril_network_sdk.h>
 
@@ -15,35 +16,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <condition_variable>
+#include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <vector>
 
 using namespace sdk::cores;
 
 namespace {
-
-struct Waiter : zandoril::download_observer {
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    int status = 0;
-    int err = 0;
-    void on_status(int s, const std::string&, int e) override
-    {
-        std::lock_guard<std::mutex> l(m);
-        status = s;
-        err = e;
-        done = true;
-        cv.notify_all();
-    }
-    void wait()
-    {
-        std::unique_lock<std::mutex> l(m);
-        cv.wait(l, [this] { return done; });
-    }
-};
 
 double median(std::vector<double> v)
 {
@@ -108,7 +87,7 @@ int main(int argc, char** argv)
             model::down_file_info info;
             info.file_id = fileId;
             info.save_path = path.toStdString();
-            Waiter w;
+            TransferObserver w;
             QElapsedTimer t;
             t.start();
             zandoril::download* task = net.http_download(info, &w);
@@ -116,11 +95,14 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "library download did not start\n");
                 return 1;
             }
-            w.wait();
+            if (!w.waitForStatus(std::chrono::minutes(10))) {
+                std::fprintf(stderr, "library download did not end\n");
+                return 1;
+            }
             const double secs = t.nsecsElapsed() / 1e9;
             net.release_download(task);
-            if (w.status != zandoril::DOWNLOAD_FINISHED || QFileInfo(path).size() != size) {
-                std::fprintf(stderr, "library download failed: %d\n", w.err);
+            if (w.statuses.front() != zandoril::DOWNLOAD_FINISHED || QFileInfo(path).size() != size) {
+                std::fprintf(stderr, "library download failed: %d\n", w.errCodes.front());
                 return 1;
             }
             lib.push_back(size / secs / (1024.0 * 1024.0));

@@ -2,7 +2,7 @@
 
 #include "jsonreader.h"
 
-ZrFileInfo FileEntry::readFile(JsonReader& in)
+ZrFileInfo FileEntry::readFile(JsonReader& in, int flags)
 {
     ZrFileInfo f;
     in.read("fileLen", f.fileLen);
@@ -13,7 +13,13 @@ ZrFileInfo FileEntry::readFile(JsonReader& in)
     in.read("isFile", f.isFile);
     in.read("fileMd5", f.fileMd5);
     in.read("size", f.size);
-    in.read("publicType", f.publicType);
+    if (flags & PublicTypeIntOnly) {
+        const Json::Value* publicType = in.find("publicType");
+        if (publicType != nullptr && publicType->isInt())
+            f.publicType = publicType->asInt();
+    } else {
+        in.read("publicType", f.publicType);
+    }
     in.read("isCollect", f.isCollect);
     in.read("videoTime", f.videoTime);
     in.read("ower", f.ower);
@@ -21,7 +27,8 @@ ZrFileInfo FileEntry::readFile(JsonReader& in)
     in.read("createTime", f.createTime);
     in.read("mime_type", f.mime_type);
     in.read("labelId", f.labelId);
-    f.sectionName();
+    if (!(flags & KeepSectionUnset))
+        f.sectionName();
     f.mediaType();
     return f;
 }
@@ -52,4 +59,33 @@ bool FileEntry::readFolder(JsonReader& in, ZrFileInfo& out)
     f.mediaType();
     out = f;
     return true;
+}
+
+ZrFileInfo FileEntry::readGroupFile(JsonReader& in)
+{
+    ZrFileInfo f;
+    readSharedKeys(in, f);
+    in.read("labelId", f.labelId);
+    in.read("fileCatetory", f.fileCatetory);
+    in.read("groupId", f.groupId);
+    f.mediaType();
+    return f;
+}
+
+void FileEntry::readSharedKeys(JsonReader& in, ZrFileInfo& f)
+{
+    in.read("id", f.id);
+    in.read("name", f.name);
+    in.read("isFile", f.isFile);
+    in.read("fileLen", f.fileLen);
+    in.read("size", f.size);
+    in.read("ower", f.ower);
+    in.read("createTime", f.createTime);
+    in.read("lastModified", f.lastModified);
+    in.read("publicType", f.publicType);
+    in.read("isCollect", f.isCollect);
+    in.read("fileMd5", f.fileMd5);
+    in.read("mime_type", f.mime_type);
+    in.read("downStatus", f.downStatus);
+    in.read("status", f.status);
 }

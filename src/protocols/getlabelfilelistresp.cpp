@@ -1,5 +1,6 @@
 #include "getlabelfilelistresp.h"
 
+#include "fileentry.h"
 #include "jsonreader.h"
 
 #include <ostream>
@@ -11,29 +12,7 @@ bool GetLabelFileListResp::from_json(const Json::Value& value)
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
     in.forEach("listPath", [this](JsonReader& e) {
-        ZrFileInfo f;
-        e.read("fileLen", f.fileLen);
-        e.read("id", f.id);
-        e.read("downStatus", f.downStatus);
-        e.read("status", f.status);
-        e.read("name", f.name);
-        e.read("isFile", f.isFile);
-        e.read("fileMd5", f.fileMd5);
-        e.read("size", f.size);
-        // Taken only from a JSON integer; anything else keeps the default.
-        const Json::Value* publicType = e.find("publicType");
-        if (publicType != nullptr && publicType->isInt())
-            f.publicType = publicType->asInt();
-        e.read("isCollect", f.isCollect);
-        e.read("videoTime", f.videoTime);
-        e.read("ower", f.ower);
-        e.read("lastModified", f.lastModified);
-        e.read("createTime", f.createTime);
-        e.read("mime_type", f.mime_type);
-        e.read("labelId", f.labelId);
-        f.sectionName();
-        f.mediaType();
-        list.append(f);
+        list.append(FileEntry::readFile(e, FileEntry::PublicTypeIntOnly));
     });
     return in.ok();
 }

@@ -8,11 +8,11 @@
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
 
-#include "types/extlink.h"
 #include "models/extlink/extlinks.h"
 #include "models/transfer/downfileinfo.h"
 #include "models/transfer/finishfileinfo.h"
 #include "models/transfer/uploadfileinfo.h"
+#include "types/extlink.h"
 
 class QSqlQuery;
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/cursorposprovider.h"
 #include "models/extlink/extlinkurl.h"
 #include "models/file/newtipsmodel.h"
-#include "types/deviceinfo.h"
 #include "protocols/getlatestresp.h"
 #include "storages/zandoril.h"
-#include "base/cursorposprovider.h"
+#include "types/deviceinfo.h"
 
 #include <netsdk/types.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "types/deviceinfo.h"
-#include "types/userinfo.h"
 #include "protocols/apibase.h"
 #include "protocols/getlatestresp.h"
 #include "storages/zandoril.h"
 #include "storages/zandorilnet.h"
+#include "types/deviceinfo.h"
+#include "types/userinfo.h"
 #include "utils/executer.h"
 
 class QThread;

@@ -1,5 +1,8 @@
 // The network library end to end against the test device server over loopback.
 #include "devicesimfixture.h"
+#include "sessionobserver.h"
+#include "transferobserver.h"
+#include "uploadobserver.h"
 
 #include <netsdk/crypto.h>
 #include <netsdk/zandoril_network_sdk.h>
@@ -52,147 +55,6 @@ bool writeFile(const QString& path, const QByteArray& data)
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
 }
-
-struct SessionObserver : zandoril::zandoril_observer {
-    std::mutex m;
-    std::vector<zandoril::network_status> network;
-    std::vector<std::pair<int, std::string>> statuses;
-    std::vector<std::string> pushes;
-
-    void on_status(int code, const std::string& message, int) override
-    {
-        std::lock_guard<std::mutex> l(m);
-        statuses.emplace_back(code, message);
-    }
-    void on_network_status(zandoril::network_status status, const std::string&) override
-    {
-        std::lock_guard<std::mutex> l(m);
-        network.push_back(status);
-    }
-    void on_ws_response(const std::string& data) override
-    {
-        std::lock_guard<std::mutex> l(m);
-        pushes.push_back(data);
-    }
-    std::vector<zandoril::network_status> networkSeen()
-    {
-        std::lock_guard<std::mutex> l(m);
-        return network;
-    }
-    size_t statusCount()
-    {
-        std::lock_guard<std::mutex> l(m);
-        return statuses.size();
-    }
-    size_t pushCount()
-    {
-        std::lock_guard<std::mutex> l(m);
-        return pushes.size();
-    }
-};
-
-// Records every callback of one transfer. stopOnFirst makes the first
-// progress call stop the transfer from inside the callback.
-struct TransferObserver : zandoril::download_observer {
-    std::mutex m;
-    std::vector<int> statuses;
-    std::vector<int> errCodes;
-    std::vector<std::pair<long long, long long>> progress;
-    QByteArray streamed;
-    long long firstStreamOffset = -1;
-    bool streamInOrder = true;
-    std::atomic<int> callbacks{0};
-    zandoril::download* self = nullptr;
-    bool stopOnFirst = false;
-
-    void on_progress(long long total, long long done) override
-    {
-        ++callbacks;
-        bool stop = false;
-        {
-            std::lock_guard<std::mutex> l(m);
-            progress.emplace_back(total, done);
-            stop = stopOnFirst && progress.size() == 1;
-        }
-        if (stop && self)
-            self->stop();
-    }
-    long long on_stream(const void* data, long long length, long long offset) override
-    {
-        ++callbacks;
-        std::lock_guard<std::mutex> l(m);
-        if (firstStreamOffset < 0)
-            firstStreamOffset = offset;
-        else if (offset != firstStreamOffset + streamed.size())
-            streamInOrder = false;
-        streamed.append(static_cast<const char*>(data), int(length));
-        return length;
-    }
-    void on_status(int status, const std::string&, int errCode) override
-    {
-        ++callbacks;
-        std::lock_guard<std::mutex> l(m);
-        statuses.push_back(status);
-        errCodes.push_back(errCode);
-    }
-    int statusCount()
-    {
-        std::lock_guard<std::mutex> l(m);
-        return int(statuses.size());
-    }
-    int progressCount()
-    {
-        std::lock_guard<std::mutex> l(m);
-        return int(progress.size());
-    }
-};
-
-struct UploadObserver : zandoril::upload_observer {
-    std::mutex m;
-    std::vector<std::string> tasks;
-    std::vector<std::pair<long long, long long>> progress;
-    std::vector<int> statuses;
-    std::vector<int> errCodes;
-    zandoril::upload* self = nullptr;
-    bool stopOnFirst = false;
-    std::atomic<int> callbacks{0};
-
-    void on_task(const std::string& taskId) override
-    {
-        ++callbacks;
-        std::lock_guard<std::mutex> l(m);
-        tasks.push_back(taskId);
-    }
-    void on_progress(long long total, long long done) override
-    {
-        ++callbacks;
-        bool stop = false;
-        {
-            std::lock_guard<std::mutex> l(m);
-            progress.emplace_back(total, done);
-            stop = stopOnFirst && progress.size() == 1;
-        }
-        if (stop && self)
-            self->stop();
-    }
-    void on_status(int status, const std::string&, int errCode) override
-    {
-        ++callbacks;
-        std::lock_guard<std::mutex> l(m);
-        statuses.push_back(status);
-        errCodes.push_back(errCode);
-    }
-    int statusCount()
-    {
-        std::lock_guard<std::mutex> l(m);
-        return int(statuses.size());
-    }
-    int progressCount()
-    {
-        std::lock_guard<std::mutex> l(m);
-        return int(progress.size());
-    }
-};
 
 } // namespace
 

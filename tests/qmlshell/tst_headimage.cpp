@@ -13,37 +13,12 @@
 #include "base/sknetworkimg.h"
 #include "devicesimfixture.h"
 #include "manager/normalfiledownmanager.h"
+#include "recorder.h"
 #include "storages/zandorilsdk.h"
 #include "utils/utils.h"
 #include "zrresources.h"
 
 namespace {
-
-// Records one signal's arguments on the test thread. The signal may be
-// emitted on another thread, where a signal spy would append unguarded, so the
-// arguments reach a receiver living here through a queued connection;
-// settle() delivers those already posted.
-class Recorder {
-public:
-    template <typename Sender, typename... Args>
-    Recorder(Sender* sender, void (Sender::*signal)(Args...))
-    {
-        QObject::connect(
-            sender, signal, &m_receiver,
-            [this](Args... args) { m_calls.append(QVariantList{QVariant::fromValue(args)...}); },
-            Qt::QueuedConnection);
-    }
-    void settle() { QCoreApplication::sendPostedEvents(&m_receiver); }
-    int size() const { return m_calls.size(); }
-    int count() const { return m_calls.size(); }
-    bool isEmpty() const { return m_calls.isEmpty(); }
-    const QVariantList& at(int i) const { return m_calls.at(i); }
-    const QVariantList& last() const { return m_calls.last(); }
-
-private:
-    QList<QVariantList> m_calls;
-    QObject m_receiver;
-};
 
 QByteArray pngBytes(const QColor& color, int w = 4, int h = 4)
 {

@@ -3,6 +3,7 @@
 
 #include "devicesession.h"
 #include "devicesimfixture.h"
+#include "recorder.h"
 
 #include "storages/zandorildownload.h"
 
@@ -20,32 +21,6 @@
 using sdk::cores::model::down_file_info;
 
 namespace {
-
-// Records one signal's arguments on the test thread. The signal may be
-// emitted on another thread, where a signal spy would append unguarded, so the
-// arguments reach a receiver living here through a queued connection;
-// settle() delivers those already posted.
-class Recorder {
-public:
-    template <typename Sender, typename... Args>
-    Recorder(Sender* sender, void (Sender::*signal)(Args...))
-    {
-        QObject::connect(
-            sender, signal, &m_receiver,
-            [this](Args... args) { m_calls.append(QVariantList{QVariant::fromValue(args)...}); },
-            Qt::QueuedConnection);
-    }
-    void settle() { QCoreApplication::sendPostedEvents(&m_receiver); }
-    int size() const { return m_calls.size(); }
-    int count() const { return m_calls.size(); }
-    bool isEmpty() const { return m_calls.isEmpty(); }
-    const QVariantList& at(int i) const { return m_calls.at(i); }
-    const QVariantList& last() const { return m_calls.last(); }
-
-private:
-    QList<QVariantList> m_calls;
-    QObject m_receiver;
-};
 
 // Collects the end signals of one wrapper on the test thread.
 struct Ends {

@@ -1,3 +1,4 @@
+#include "recorder.h"
 #include "utils/filemd5asyn.h"
 
 #include <QtCore/QCryptographicHash>
@@ -16,20 +17,16 @@ private:
     // Runs task on path and checks its single result.
     static void checkResult(FileMd5Asyn& task, const QString& path, const QString& expected, bool stopAtOnce = false)
     {
-        // Collected on this thread through a queued connection: the result is
-        // emitted on a pool thread, where a signal spy would append unguarded.
-        QObject receiver;
-        QStringList results;
-        connect(&task, &FileMd5Asyn::resultFileMd5, &receiver,
-                [&results](const QString& md5) { results << md5; }, Qt::QueuedConnection);
+        // The result is emitted on a pool thread.
+        Recorder results(&task, &FileMd5Asyn::resultFileMd5);
         task.md5(path);
         if (stopAtOnce)
             task.stop();
         QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
         QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
-        QCoreApplication::sendPostedEvents(&receiver);
+        results.settle();
         QCOMPARE(results.size(), 1);
-        QCOMPARE(results.first(), expected);
+        QCOMPARE(results.at(0).at(0).toString(), expected);
     }
 
 private slots:

@@ -1,5 +1,6 @@
 // The checksum task against the md5sum command on a large file, and how soon a
 // stop takes effect.
+#include "recorder.h"
 #include "utils/filemd5asyn.h"
 
 #include <QtCore/QFile>
@@ -71,18 +72,15 @@ private:
 
 QString runOnce(FileMd5Asyn& task, const QString& path)
 {
-    // The result is emitted on a pool thread: collected on this thread through
-    // a queued connection (a signal spy would append on the pool thread).
-    QObject receiver;
-    QStringList results;
-    QObject::connect(&task, &FileMd5Asyn::resultFileMd5, &receiver,
-                     [&results](const QString& md5) { results << md5; }, Qt::QueuedConnection);
+    // The result is emitted on a pool thread.
+    Recorder results(&task, &FileMd5Asyn::resultFileMd5);
     task.md5(path);
     if (!QTest::qWaitFor([&results] { return !results.isEmpty(); }, 60000))
         return QStringLiteral("<no result>");
     QThreadPool::globalInstance()->waitForDone(10000);
-    QCoreApplication::sendPostedEvents(&receiver);
-    return results.size() == 1 ? results.first() : QStringLiteral("<%1 results>").arg(results.size());
+    results.settle();
+    return results.size() == 1 ? results.at(0).at(0).toString()
+                               : QStringLiteral("<%1 results>").arg(results.size());
 }
 
 } // namespace

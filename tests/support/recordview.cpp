@@ -1,14 +1,14 @@
 #include "recordview.h"
 
-#include "types/zrfileinfo.h"
-#include "types/zrfolderinfo.h"
-#include "types/deviceinfo.h"
-#include "types/userinfo.h"
 #include "protocols/deviceinfo2.h"
 #include "protocols/deviceuserinfo.h"
 #include "protocols/diskinfo.h"
 #include "protocols/sambinfo.h"
 #include "protocols/usergroupinfo.h"
+#include "types/deviceinfo.h"
+#include "types/userinfo.h"
+#include "types/zrfileinfo.h"
+#include "types/zrfolderinfo.h"
 
 namespace {
 Json::Value t(const QString& s) { return Json::Value(s.toStdString()); }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "taskobserver.h"
+
+// Records every callback of one upload, the task ids included.
+struct UploadObserver : TaskObserver<sdk::cores::zandoril::upload_observer, sdk::cores::zandoril::upload> {
+    std::vector<std::string> tasks;
+
+    void on_task(const std::string& taskId) override
+    {
+        ++callbacks;
+        std::lock_guard<std::mutex> l(m);
+        tasks.push_back(taskId);
+    }
+};
