@@ -8,6 +8,8 @@ void registerAllHandlers(Registry& r)
     registerTransferCommands(r);
     registerPushCommands(r);
     registerControlCommands(r);
+    registerAccountCommands(r);
+    registerDeviceListCommands(r);
 }
 
 } // namespace sim

@@ -12,6 +12,8 @@ void registerNetsdkCommands(Registry& r);     // token, ping, local login, share
 void registerTransferCommands(Registry& r);   // ranged downloads, chunked uploads, static files
 void registerPushCommands(Registry& r);       // push long-poll
 void registerControlCommands(Registry& r);    // /_sim/... used by the test fixture
+void registerAccountCommands(Registry& r);    // cloud login chain, user record, forced sign-out
+void registerDeviceListCommands(Registry& r); // the account's device list, online check
 
 void registerAllHandlers(Registry& r);
 

@@ -5,8 +5,10 @@
 //                [--sample] [--device-root <k>=<dir>] [--poll-hold-ms <ms>]
 #include "handlers.h"
 #include "sampledata.h"
+#include "simaccounts.h"
 #include "simserver.h"
 #include "tlscert.h"
+#include "udpresponder.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -89,7 +91,8 @@ std::string deviceId(int k)
     return buf;
 }
 
-bool writeReadyFile(const std::string& path, const sim::SimState& state, const sim::TlsFiles& tls, int cloudPort)
+bool writeReadyFile(const std::string& path, const sim::SimState& state, const sim::TlsFiles& tls, int cloudPort,
+                    int udpPort)
 {
     const std::string cloud = "https://127.0.0.1:" + std::to_string(cloudPort);
     Json::Value ready(Json::objectValue);
@@ -100,6 +103,8 @@ bool writeReadyFile(const std::string& path, const sim::SimState& state, const s
     ready["caPath"] = tls.caPem.string();
     ready["accessId"] = state.accessId;
     ready["pid"] = int(getpid());
+    ready["udpPort"] = udpPort;
+    ready["demoAccount"] = sim::SimAccounts::instance().demoJson();
     Json::Value devices(Json::arrayValue);
     for (const auto& d : state.devices) {
         Json::Value o(Json::objectValue);
@@ -152,7 +157,8 @@ int main(int argc, char** argv)
         auto d = std::make_unique<sim::SimDevice>();
         d->index = k;
         d->id = deviceId(k);
-        d->sn = "SN-" + d->id;
+        // Serials by model: the client picks icons and connection details by them.
+        d->sn = (k % 2 == 0 ? "JX2G" : "JX3S") + d->id.substr(3);
         d->name = "Device " + std::to_string(k + 1);
         d->account = "admin";
         d->password = "local-pass-" + std::to_string(k + 1);
@@ -178,10 +184,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    sim::SimAccounts::instance().setDemo(state.accessId);
+
     sim::Registry registry;
     sim::registerAllHandlers(registry);
     sim::SimServer server(state, registry);
     if (!server.start(args.port, tls, error)) {
+        std::cerr << "zr-devicesim: " << error << "\n";
+        server.stop();
+        return 1;
+    }
+
+    sim::UdpResponder udp(state);
+    if (!udp.start(0, error)) {
         std::cerr << "zr-devicesim: " << error << "\n";
         server.stop();
         return 1;
@@ -193,7 +208,7 @@ int main(int argc, char** argv)
         state.requestShutdown();
     });
 
-    if (!args.readyFile.empty() && !writeReadyFile(args.readyFile, state, tls, server.cloudPort())) {
+    if (!args.readyFile.empty() && !writeReadyFile(args.readyFile, state, tls, server.cloudPort(), udp.port())) {
         std::cerr << "zr-devicesim: cannot write " << args.readyFile << "\n";
         state.requestShutdown();
     } else {
@@ -203,6 +218,7 @@ int main(int argc, char** argv)
     state.waitForShutdown();
     if (state.shutdownGraceMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(state.shutdownGraceMs.load()));
+    udp.stop();
     server.stop();
     pthread_kill(signalThread.native_handle(), SIGTERM);   // ends its sigwait if it is still waiting
     signalThread.join();

@@ -99,6 +99,11 @@ bool DeviceSimFixture::start(const Options& options)
     m_caPath = ready.value(QStringLiteral("caPath")).toString();
     m_accessId = ready.value(QStringLiteral("accessId")).toString();
     m_cloudPort = quint16(ready.value(QStringLiteral("cloudPort")).toInt());
+    m_udpPort = quint16(ready.value(QStringLiteral("udpPort")).toInt());
+    const QJsonObject demo = ready.value(QStringLiteral("demoAccount")).toObject();
+    m_demoPhone = demo.value(QStringLiteral("phone")).toString();
+    m_demoEmail = demo.value(QStringLiteral("email")).toString();
+    m_demoPassword = demo.value(QStringLiteral("password")).toString();
     m_devices.clear();
     for (const QJsonValue& v : ready.value(QStringLiteral("devices")).toArray()) {
         const QJsonObject o = v.toObject();
@@ -161,6 +166,10 @@ QString DeviceSimFixture::wsUrl() const { return m_wsUrl; }
 QString DeviceSimFixture::caPath() const { return m_caPath; }
 QString DeviceSimFixture::rootPath() const { return m_dir ? m_dir->path() : QString(); }
 QString DeviceSimFixture::accessId() const { return m_accessId; }
+quint16 DeviceSimFixture::udpPort() const { return m_udpPort; }
+QString DeviceSimFixture::demoPhone() const { return m_demoPhone; }
+QString DeviceSimFixture::demoEmail() const { return m_demoEmail; }
+QString DeviceSimFixture::demoPassword() const { return m_demoPassword; }
 int DeviceSimFixture::deviceCount() const { return m_devices.size(); }
 
 QSslConfiguration DeviceSimFixture::sslConfiguration() const

@@ -95,6 +95,15 @@ public:
     QString localAccount(int index = 0) const;     // local account name on the device
     QString localPassword(int index = 0) const;
     QString accessId() const;                      // the cloud account bound to every device
+    // LAN discovery: the port on 127.0.0.1 where the devices answer broadcasts.
+    quint16 udpPort() const;
+    // The cloud account of that accessId: its phone number, e-mail address and
+    // password. Control calls "account/reset" {captcha}, "account/trust"
+    // {deviceKey}, "account/captcha" (last picture's points), "account/bindcode"
+    // (last bind code) and "account/signout" {code} drive its login chain.
+    QString demoPhone() const;
+    QString demoEmail() const;
+    QString demoPassword() const;
 
     // Device folder helpers (paths relative to deviceRoot, "/"-separated).
     bool writeDeviceFile(int index, const QString& relPath, const QByteArray& data);
@@ -148,7 +157,9 @@ private:
     std::unique_ptr<QProcess> m_process;
     QString m_error;
     QString m_cloudUrl, m_wsUrl, m_caPath, m_accessId;
+    QString m_demoPhone, m_demoEmail, m_demoPassword;
     quint16 m_cloudPort = 0;
+    quint16 m_udpPort = 0;
     QVector<Device> m_devices;
     QByteArray m_oldCaEnv;
     bool m_hadCaEnv = false;
