@@ -111,6 +111,22 @@
         <source>Device_pink</source>
         <translation>Pink</translation>
     </message>
+    <message>
+        <source>QuorVella1</source>
+        <translation>Quorvella One</translation>
+    </message>
+    <message>
+        <source>QuorVella2</source>
+        <translation>Quorvella Two</translation>
+    </message>
+    <message>
+        <source>QuorVella3</source>
+        <translation>Quorvella Three</translation>
+    </message>
+    <message>
+        <source>Vennidor</source>
+        <translation>Vennidor</translation>
+    </message>
 </context>
 <context>
     <name>SKAlertView</name>
@@ -377,6 +393,36 @@
     <message>
         <source>app run arguments.</source>
         <translation>app run arguments.</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUser</name>
+    <message>
+        <source>Connect Success</source>
+        <translation>Connect Success</translation>
+    </message>
+    <message>
+        <source>Connect fail</source>
+        <translation>Connect fail</translation>
+    </message>
+    <message>
+        <source>Login faile acount or pwd error</source>
+        <translation>The login failed. The account or password is incorrect</translation>
+    </message>
+    <message>
+        <source>Local acount login faile</source>
+        <translation>Login failed. Please try again</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Network exception</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUDP</name>
+    <message>
+        <source>The local network cannot be searched: port %1 is in use.</source>
+        <translation>The local network cannot be searched: port %1 is in use.</translation>
     </message>
 </context>
 </TS>

@@ -111,6 +111,22 @@
         <source>Device_pink</source>
         <translation>粉色</translation>
     </message>
+    <message>
+        <source>QuorVella1</source>
+        <translation>Quorvella 一代</translation>
+    </message>
+    <message>
+        <source>QuorVella2</source>
+        <translation>Quorvella 二代</translation>
+    </message>
+    <message>
+        <source>QuorVella3</source>
+        <translation>Quorvella 三代</translation>
+    </message>
+    <message>
+        <source>Vennidor</source>
+        <translation>Vennidor</translation>
+    </message>
 </context>
 <context>
     <name>SKAlertView</name>
@@ -377,6 +393,36 @@
     <message>
         <source>app run arguments.</source>
         <translation>应用运行参数。</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUser</name>
+    <message>
+        <source>Connect Success</source>
+        <translation>连接成功</translation>
+    </message>
+    <message>
+        <source>Connect fail</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>Login faile acount or pwd error</source>
+        <translation>登录失败，账号或密码错误</translation>
+    </message>
+    <message>
+        <source>Local acount login faile</source>
+        <translation>登录失败，请重试</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>网络异常</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUDP</name>
+    <message>
+        <source>The local network cannot be searched: port %1 is in use.</source>
+        <translation>无法搜索局域网：端口 %1 已被占用。</translation>
     </message>
 </context>
 </TS>

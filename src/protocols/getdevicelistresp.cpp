@@ -75,6 +75,7 @@ void GetDeviceListResp::readDevice(JsonReader& in, DeviceInfo& d)
     in.read("lastLauncherCode", d.lastLauncherCode);
     in.read("type", d.type);
     in.read("reqDate", d.reqDate);
+    in.read("experienceTime", d.experienceTime);
     in.read("protocol", d.protocol);
     in.read("upnpState", d.upnpState);
     in.read("realIp", d.realIp);

@@ -68,7 +68,8 @@ public:
     virtual void downStateChange() = 0;
     virtual void upTaskNumUpdate() = 0;
     virtual void downTaskNumUpdate() = 0;
-    virtual UserInfo& getCurUserInfo() = 0;
+    // The signed-in user, as a copy: the account service guards its own.
+    virtual UserInfo getCurUserInfo() = 0;
     virtual DeviceInfo& getCurDeviceInfo() = 0;
     virtual void setDeviceInfo(DeviceInfo& device) { (void)device; }
     virtual int getCurrentDeviceType() = 0;

@@ -63,21 +63,6 @@ QString localPathOf(const QString& path)
     return url.scheme().isEmpty() ? path : url.toLocalFile();
 }
 
-// The device as QML sees it.
-QVariantMap deviceMap(const DeviceInfo& device)
-{
-    QVariantMap map;
-    map.insert(QStringLiteral("accessId"), device.accessId);
-    map.insert(QStringLiteral("deviceId"), device.deviceId);
-    map.insert(QStringLiteral("deviceSN"), device.deviceSN);
-    map.insert(QStringLiteral("deviceOwnerName"), device.deviceOwnerName);
-    map.insert(QStringLiteral("ownerAccessId"), device.ownerAccessId);
-    map.insert(QStringLiteral("online"), device.online);
-    map.insert(QStringLiteral("localState"), device.localState);
-    map.insert(QStringLiteral("devicePermission"), device.devicePermission);
-    return map;
-}
-
 // Command lines may carry a share link's extraction code: a link is logged by
 // its share id only.
 QString argumentsForLog(const QStringList& arguments)
@@ -551,7 +536,7 @@ bool ZandorilSdk::connect_to(const sdk::cores::model::device_info&, sdk::cores::
 
 bool ZandorilSdk::connect_tab(const DeviceInfo& device, sdk::cores::protocol::response*)
 {
-    emit switchTab(deviceMap(device));
+    emit switchTab(device.toJSValue());
     return true;
 }
 
@@ -621,14 +606,9 @@ void ZandorilSdk::downTaskNumUpdate()
     emit hasTaskNumChanged();
 }
 
-UserInfo& ZandorilSdk::getCurUserInfo()
+UserInfo ZandorilSdk::getCurUserInfo()
 {
-    static UserInfo empty;
-    if (!m_user) {
-        empty = UserInfo();
-        return empty;
-    }
-    return m_user->getCurrentUserInfo();
+    return m_user ? m_user->getCurrentUserInfo() : UserInfo();
 }
 
 DeviceInfo& ZandorilSdk::getCurDeviceInfo()
@@ -945,5 +925,5 @@ void ZandorilSdk::onTokenExpireChange()
         tryConnect();
         return;
     }
-    emit rTokenExpire(deviceMap(getCurDeviceInfo()));
+    emit rTokenExpire(getCurDeviceInfo().toJSValue());
 }

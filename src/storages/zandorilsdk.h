@@ -123,7 +123,7 @@ public:
     void downStateChange() override;
     void upTaskNumUpdate() override;
     void downTaskNumUpdate() override;
-    UserInfo& getCurUserInfo() override;
+    UserInfo getCurUserInfo() override;
     DeviceInfo& getCurDeviceInfo() override;
     void setDeviceInfo(DeviceInfo& device) override;
     int getCurrentDeviceType() override;

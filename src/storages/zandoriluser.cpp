@@ -1,15 +1,104 @@
 #include "zandoriluser.h"
 
+#include "models/user/cconfig.h"
+#include "protocols/binddevicelgoinreq.h"
+#include "protocols/checkverityimagereq.h"
+#include "protocols/getauthcodetokenreq.h"
+#include "protocols/getdevicelistreq.h"
+#include "protocols/getdevicelistresp.h"
+#include "protocols/jsonreader.h"
+#include "protocols/logininforeq.h"
+#include "protocols/logininforesp.h"
+#include "protocols/sendbinddevicecodereq.h"
 #include "protocols/setversionreq.h"
+#include "storages/zandoriludp.h"
+#include "types/replycode.h"
+#include "utils/logcategories.h"
 #include "utils/utils.h"
 
 #include <netsdk/types.h>
+#include <netsdk/zandoril_network_sdk.h>
+
+#include <json/json.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
+#include <QtCore/QMutexLocker>
 #include <QtCore/QThread>
 
 #include <cassert>
+#include <sstream>
+
+using sdk::cores::model::device_info;
+using sdk::cores::protocol::response;
+
+namespace {
+
+const char* const kLoginPath = "/api/v2/oauth/v2.5/web/login";
+const char* const kAuthCodeTokenPath = "/api/v2/oauth/common/getAuthCodeToken";
+const char* const kSendBindCodePath = "/api/v2/oauth/v2.5/sendBindDeviceCode";
+const char* const kBindLoginPath = "/api/v2/oauth/v2.5/web/bindDeviceLogin";
+const char* const kDeviceListPath = "/api/v2/tomcat/Drevanto/device/getDeviceList.json";
+const char* const kIsOnlinePath = "/api/v2/tomcat/Drevanto/device/isOnline.json";
+const char* const kSetVersionPath = "/api/v2/tomcat/Drevanto/user/setVersion.json";
+const char* const kLatestPath = "/api/v2/tomcat/system/versions/latest/new?version_type=mac&bit=64";
+// Time-out of the device list and the online check, in seconds.
+constexpr int kListTimeout = 5;
+
+std::string utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+QString qtext(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Firmware version of a device as a number; text that is no number counts as 0.
+qint64 versionOf(const DeviceInfo& device)
+{
+    bool ok = false;
+    const qint64 v = device.appCode.toLongLong(&ok, 10);
+    return ok ? v : 0;
+}
+
+// The code type and version flag a device is connected with, by model and
+// firmware version.
+void chooseCodeType(int model, qint64 version, int& codeType, bool& versionFlag)
+{
+    switch (model) {
+    case 1:
+        codeType = version <= 3188 ? 1 : 2;
+        versionFlag = false;
+        break;
+    case 2:
+        codeType = version <= 4060 ? 1 : 2;
+        versionFlag = false;
+        break;
+    case 3:
+        codeType = version <= 5031 ? 0 : 2;
+        versionFlag = version >= 5034;
+        break;
+    default:
+        codeType = version <= 100104 ? 1 : 2;
+        versionFlag = true;
+        break;
+    }
+}
+
+// Key names of a JSON object, for log lines that must not show values.
+QStringList keysOf(const Json::Value& value)
+{
+    QStringList keys;
+    if (value.isObject()) {
+        for (const std::string& key : value.getMemberNames())
+            keys << qtext(key);
+    }
+    return keys;
+}
+
+} // namespace
 
 ZandorilUser::ZandorilUser(QObject* parent)
     : ZandorilNet(parent)
@@ -17,7 +106,10 @@ ZandorilUser::ZandorilUser(QObject* parent)
 {
     qRegisterMetaType<ZR_HANDLE>("ZR_HANDLE");
     qRegisterMetaType<DeviceInfo>("DeviceInfo");
+    qRegisterMetaType<QList<DeviceInfo>>("QList<DeviceInfo>");
+    qRegisterMetaType<UserInfo>("UserInfo");
     qRegisterMetaType<APIBase>("APIBase");
+    qRegisterMetaType<AuthCodeTokenResp>("AuthCodeTokenResp");
     qRegisterMetaType<GetLatestResp>("GetLatestResp");
     setPool(Utils::gThreadPool());
     if (!parent) {
@@ -41,6 +133,7 @@ ZandorilUser::ZandorilUser(QObject* parent)
 
 ZandorilUser::~ZandorilUser()
 {
+    m_udp.reset();
     if (m_thread) {
         m_thread->quit();
         if (m_thread != QThread::currentThread())
@@ -51,43 +144,127 @@ ZandorilUser::~ZandorilUser()
 
 bool ZandorilUser::init(Zandoril* session)
 {
-    assert(session);
+    assert(session && "0 != zr");
     if (!session)
         return false;
     m_deviceUUID = session->deviceUUID();
+    // The device key is a secret: only whether there is one is logged.
+    qCDebug(lcAccount) << "ZandorilUser::init - device key" << (m_deviceUUID.isEmpty() ? "none" : "set");
+    m_machineName = Utils::getMachineName();
     setZrNet(session);
-    connect(this, &ZandorilUser::sConnectDevice, this, &ZandorilUser::oConnectDevice, Qt::QueuedConnection);
-    connect(this, &ZandorilUser::sSetVersion, this, &ZandorilUser::oSetVersion, Qt::QueuedConnection);
-    connect(this, &ZandorilUser::sGetLastVersion, this, &ZandorilUser::oGetLastVersion, Qt::QueuedConnection);
+    if (!m_udp) {
+        m_udp.reset(new ZandorilUDP(nullptr));
+        const CConfig config;
+        m_udp->setBroadcastAddress(config.udpBroadcastAddress());
+        m_udp->setPorts(config.udpLocalPort(), config.udpDevicePort());
+        connect(m_udp.get(), &ZandorilUDP::rBroadcastMsg, this, &ZandorilUser::onBroadcastMsg);
+        connect(m_udp.get(), &ZandorilUDP::rBroadcastFinsh, this, &ZandorilUser::onBroadcastFinsh);
+        connect(m_udp.get(), &ZandorilUDP::rBroadcastDeviceInfo, this, &ZandorilUser::onBroadcastDeviceInfo);
+        connect(m_udp.get(), &ZandorilUDP::rBroadcastError, this, &ZandorilUser::onBroadcastError);
+        connectSignals();
+    }
     return true;
 }
 
-void ZandorilUser::clear()
+void ZandorilUser::connectSignals()
 {
-    m_user = UserInfo();
-    m_device = DeviceInfo();
+    // The service lives on its own thread: every request crosses to it queued,
+    // in the order the requests were made.
+    const auto queued = Qt::QueuedConnection;
+    connect(this, &ZandorilUser::sAccountLogin, this, &ZandorilUser::oAccountLogin, queued);
+    connect(this, &ZandorilUser::sGetAuthCodeToken, this, &ZandorilUser::oGetAuthCodeToken, queued);
+    connect(this, &ZandorilUser::sCheckImgDotVerify, this, &ZandorilUser::oCheckImgDotVerify, queued);
+    connect(this, &ZandorilUser::sSendBindDeviceCode, this, &ZandorilUser::oSendBindDeviceCode, queued);
+    connect(this, &ZandorilUser::sBindDeviceLogin, this, &ZandorilUser::oBindDeviceLogin, queued);
+    connect(this, &ZandorilUser::sGetDeviceList, this, &ZandorilUser::oGetDeviceList, queued);
+    connect(this, &ZandorilUser::sDeviceisOnline, this, &ZandorilUser::oDeviceisOnline, queued);
+    connect(this, &ZandorilUser::sLoginDevice, this, &ZandorilUser::oLoginDevice, queued);
+    connect(this, &ZandorilUser::sConnectDevice, this, &ZandorilUser::oConnectDevice, queued);
+    connect(this, &ZandorilUser::sConnectDeviceTab, this, &ZandorilUser::oConnectDeviceTab, queued);
+    connect(this, &ZandorilUser::sTryConnectDevice, this, &ZandorilUser::oTryConnectDevice, queued);
+    connect(this, &ZandorilUser::sSetVersion, this, &ZandorilUser::oSetVersion, queued);
+    connect(this, &ZandorilUser::sGetLastVersion, this, &ZandorilUser::oGetLastVersion, queued);
 }
 
-void ZandorilUser::setDeviceInfo(DeviceInfo& device)
+// ---- request methods ------------------------------------------------------
+
+void ZandorilUser::accountLogin(const QString& account, const QString& passwordSha1)
 {
-    m_device = device;
-    emit rDeviceInfoChange();
+    emit sAccountLogin(account, passwordSha1);
 }
 
-void ZandorilUser::resetDeviceInfo()
+void ZandorilUser::getAuthCodeToken(const QString& account, const QString& captchaType)
 {
-    m_device = DeviceInfo();
-    emit rResetViewData();
+    emit sGetAuthCodeToken(account, captchaType);
 }
 
-int ZandorilUser::getCurrentDeviceType()
+void ZandorilUser::checkImgDotVerify(const QString& account, const QString& captchaType, const QString& dataParam)
 {
-    return Utils::getDeviceType(m_device.deviceSN);
+    emit sCheckImgDotVerify(account, captchaType, dataParam);
+}
+
+void ZandorilUser::sendBindDeviceCode(int vType, const QString& account, const QString& codeToken)
+{
+    emit sSendBindDeviceCode(vType, account, codeToken);
+}
+
+void ZandorilUser::bindDeviceLogin(int vType, const QString& account, const QString& authCode)
+{
+    emit sBindDeviceLogin(vType, account, authCode);
+}
+
+void ZandorilUser::getDeviceList(ZR_HANDLE handle)
+{
+    emit sGetDeviceList(handle);
+}
+
+void ZandorilUser::deviceisOnline(ZR_HANDLE handle, const QString& accessId, const QString& deviceId)
+{
+    emit sDeviceisOnline(handle, accessId, deviceId);
+}
+
+void ZandorilUser::startBroadcast(ZR_HANDLE handle)
+{
+    QString accessId;
+    {
+        QMutexLocker locker(&m_state);
+        m_lanMap.clear();
+        accessId = m_user.accessId;
+    }
+    if (accessId.isEmpty()) {
+        // Nobody to look for: the run ends at once, as an empty one would.
+        qCDebug(lcAccount) << "ZandorilUser::startBroadcast - nobody signed in.";
+        emit rBroadcastFinsh(handle);
+        return;
+    }
+    if (m_udp)
+        m_udp->startBroadcast(handle, accessId);
+}
+
+void ZandorilUser::scanUdpDevice(ZR_HANDLE handle)
+{
+    if (m_udp)
+        m_udp->startBroadcast(handle, QString());
+}
+
+void ZandorilUser::loginDevice(ZR_HANDLE handle, DeviceInfo& device, QString& account, QString& pwd)
+{
+    emit sLoginDevice(handle, device, account, pwd);
 }
 
 void ZandorilUser::connectDevice(ZR_HANDLE handle, DeviceInfo& device)
 {
     emit sConnectDevice(handle, device);
+}
+
+void ZandorilUser::connectDeviceTab(ZR_HANDLE handle, DeviceInfo& device)
+{
+    emit sConnectDeviceTab(handle, device);
+}
+
+void ZandorilUser::tryConnectDevice(ZR_HANDLE handle)
+{
+    emit sTryConnectDevice(handle);
 }
 
 void ZandorilUser::setVersion(ZR_HANDLE handle, QString version)
@@ -100,20 +277,348 @@ void ZandorilUser::getLastVersion(ZR_HANDLE handle)
     emit sGetLastVersion(handle);
 }
 
+// ---- cloud login chain ----------------------------------------------------
+
+int ZandorilUser::loginWith(const std::string& body, const std::string& command, const std::string& path,
+                            QString& message)
+{
+    LoginInfoResp reply;
+    const bool answered = httpReqest(body, command, path, reply);
+    if (answered && reply.Success()) {
+        UserInfo user = reply.user;
+        // The session cookie is the one the transport carried beside the reply.
+        user.cookie = qtext(reply.cookie);
+        setSDKUserInfo(user);
+    }
+    message = qtext(reply.message);
+    return reply.code;
+}
+
+void ZandorilUser::oAccountLogin(QString account, QString passwordSha1)
+{
+    invoke([this, account, passwordSha1] {
+        LoginInfoReq request(utf8(m_deviceUUID), utf8(account), utf8(passwordSha1));
+        QString message;
+        const int code = loginWith(request.to_string(), "login", kLoginPath, message);
+        emit rAccountLogin(code, message);
+    });
+}
+
+void ZandorilUser::oGetAuthCodeToken(QString account, QString captchaType)
+{
+    invoke([this, account, captchaType] {
+        GetAuthCodeTokenReq request(utf8(m_deviceUUID), utf8(account), utf8(captchaType));
+        AuthCodeTokenResp reply;
+        if (httpReqest(request.to_string(), "getAuthCodeToken", kAuthCodeTokenPath, reply)) {
+            const QString cookie = qtext(reply.cookie);
+            {
+                QMutexLocker locker(&m_state);
+                m_sessionCookie = cookie;
+            }
+            // The verification's later requests go out with this cookie.
+            setSDKCookie(cookie);
+        }
+        emit rAuthCodeToken(reply);
+    });
+}
+
+void ZandorilUser::oCheckImgDotVerify(QString account, QString captchaType, QString dataParam)
+{
+    invoke([this, account, captchaType, dataParam] {
+        // The answer travels encrypted with the session id the service gave.
+        QString codeParam;
+        if (!Utils::aesEncrypt(getShortSessionId(), dataParam, codeParam))
+            qCWarning(lcAccount) << "ZandorilUser::checkImgDotVerify - the answer could not be encrypted.";
+        setSDKCookie(sessionCookie());
+        CheckVerityImageReq request(utf8(account), utf8(m_deviceUUID), utf8(captchaType), utf8(codeParam));
+        AuthCodeTokenResp reply;
+        httpReqest(request.to_string(), "getAuthCodeToken", kAuthCodeTokenPath, reply);
+        const QString token = reply.Success() ? qtext(reply.codeToken) : QString();
+        emit rCheckImgDotVerify(reply.code, qtext(reply.message), token);
+    });
+}
+
+void ZandorilUser::oSendBindDeviceCode(int vType, QString account, QString codeToken)
+{
+    invoke([this, vType, account, codeToken] {
+        SendBindDeviceCodeReq request(vType, utf8(account), utf8(codeToken));
+        APIBase reply;
+        httpReqest(request.to_string(), "sendBindDeviceCode", kSendBindCodePath, reply);
+        emit rSendBindDeviceCode(reply.code, qtext(reply.message));
+    });
+}
+
+void ZandorilUser::oBindDeviceLogin(int vType, QString account, QString authCode)
+{
+    invoke([this, vType, account, authCode] {
+        BindDeviceLgoinReq request(vType, utf8(account), utf8(authCode), utf8(m_deviceUUID));
+        request.deviceName = utf8(bindDeviceName(m_machineName));
+        QString message;
+        const int code = loginWith(request.to_string(), "bindDeviceLogin", kBindLoginPath, message);
+        emit rBindDeviceLogin(code, message);
+    });
+}
+
+QString ZandorilUser::bindDeviceName(const QString& machineName)
+{
+    // Kept: the service lists this computer under this name.
+    QString name = QStringLiteral("PC") + QStringLiteral("-Mac");
+    if (!machineName.isEmpty())
+        name += QLatin1Char('-') + machineName;
+    return name;
+}
+
+// ---- device list ------------------------------------------------------------
+
+void ZandorilUser::oGetDeviceList(ZR_HANDLE handle)
+{
+    invoke([this, handle] {
+        GetDeviceListReq request;
+        GetDeviceListResp reply;
+        httpReqest(request.to_string(), "getDeviceList", kDeviceListPath, kListTimeout, reply);
+        if (reply.Failed())
+            reply.list.clear();
+        emit rGetDeviceList(handle, reply.code, qtext(reply.message), reply.list);
+    });
+}
+
+void ZandorilUser::oDeviceisOnline(ZR_HANDLE handle, QString accessId, QString deviceId)
+{
+    Zandoril* session = zrNet();
+    invoke([this, handle, accessId, deviceId, session] {
+        sdk::plugins::zandoril_network_sdk* sdk = session ? session->networkSdk() : nullptr;
+        response reply;
+        if (sdk && sdk->http_req("{}", "isOnline", utf8(accessId), utf8(deviceId), kIsOnlinePath, kListTimeout,
+                                 &reply)) {
+            emit rDeviceisOnline(handle, reply.code, qtext(reply.info), deviceId);
+            return;
+        }
+        emit rDeviceisOnline(handle, ReplyCode::NetworkError, tr("Network Error"), deviceId);
+    });
+}
+
+// ---- LAN discovery relay ----------------------------------------------------
+// Presence replies and the end of a run are handled here, on the service thread,
+// in the order they came: a receiver of rBroadcastFinsh finds every reply of
+// the run in the LAN map.
+
+void ZandorilUser::onBroadcastMsg(ZR_HANDLE handle, QString dName, QString ip)
+{
+    Q_UNUSED(handle)
+    if (!ZandorilUDP::isDeviceId(dName))
+        return;
+    QMutexLocker locker(&m_state);
+    if (m_lanMap.size() >= kMaxLanDevices && !m_lanMap.contains(dName))
+        return;
+    m_lanMap.insert(dName, ip);
+}
+
+void ZandorilUser::onBroadcastFinsh(ZR_HANDLE handle)
+{
+    emit rBroadcastFinsh(handle);
+}
+
+void ZandorilUser::onBroadcastDeviceInfo(ZR_HANDLE handle, DeviceInfo dInfo, bool isFinish)
+{
+    emit rBroadcastDeviceInfo(handle, dInfo, isFinish);
+}
+
+void ZandorilUser::onBroadcastError(ZR_HANDLE handle, QString message)
+{
+    emit rBroadcastError(handle, message);
+}
+
+// ---- device connection ------------------------------------------------------
+
+device_info ZandorilUser::connectRecord(const DeviceInfo& d)
+{
+    device_info info;
+    info.device_id = utf8(d.deviceId);
+    info.access_id = utf8(d.accessId);
+    info.device_sn = utf8(d.deviceSN);
+    info.ip = utf8(d.locationIp);
+    info.port = utf8(d.port);
+    info.local_state = d.localState;
+    info.protocol = d.protocol;
+    info.upnp_state = d.upnpState;
+    info.real_ip = utf8(d.realIp);
+    info.upnp_port = utf8(d.upnpPort);
+    info.download_port = utf8(d.downloadPort);
+    info.small_pic_port = utf8(d.smallPicPort);
+    info.ws_port = utf8(d.wsPort);
+    info.local_hport = utf8(d.local_hport);
+    info.local_hsport = utf8(d.local_hsport);
+    info.local_wsport = utf8(d.local_wsport);
+    info.local_wssport = utf8(d.local_wssport);
+    info.local_udpport = utf8(d.local_udpport);
+    info.upnp_hport = utf8(d.upnp_hport);
+    info.upnp_hsport = utf8(d.upnp_hsport);
+    info.upnp_wsport = utf8(d.upnp_wsport);
+    info.upnp_wssport = utf8(d.upnp_wssport);
+    info.local_login = false;
+    const int model = Utils::getDeviceType(d.deviceSN);
+    chooseCodeType(model, versionOf(d), info.codeType, info.version_flag);
+    // Without both local ports the newest code type cannot be used.
+    if (info.codeType == 2 && (d.local_hport.isEmpty() || d.local_hsport.isEmpty()))
+        info.codeType = model == 3 ? 0 : 1;
+    return info;
+}
+
+device_info ZandorilUser::loginRecord(const DeviceInfo& d, const QString& account, const QString& pwd)
+{
+    device_info info = connectRecord(d);
+    const int model = Utils::getDeviceType(d.deviceSN);
+    info.codeType = 2;
+    info.local_login = true;
+    info.account = utf8(account);
+    info.password = utf8(pwd);
+    info.version_flag = model == 0 || (model == 3 && versionOf(d) >= 5034);
+    return info;
+}
+
 void ZandorilUser::oConnectDevice(ZR_HANDLE handle, DeviceInfo device)
 {
     Zandoril* session = zrNet();
     invoke([this, handle, device, session] {
-        (void)handle;
-        sdk::cores::model::device_info info;
-        info.device_id = device.deviceId.toStdString();
-        info.access_id = device.accessId.toStdString();
-        info.device_sn = device.deviceSN.toStdString();
-        sdk::cores::protocol::response result;
-        const bool ok = session && session->connect_to(info, &result);
-        emit rConnectState(ok ? 1 : result.code, QString::fromStdString(result.info), false);
+        const device_info info = connectRecord(device);
+        response reply;
+        if (session && session->connect_to(info, &reply)) {
+            {
+                QMutexLocker locker(&m_state);
+                m_device = device;
+            }
+            emit rConnectState(handle, device, 1, tr("Connect Success"), false);
+            return;
+        }
+        int code = kConnectFailed;
+        QString message = tr("Connect fail");
+        if (reply.code == ReplyCode::LoggedInElsewhere) {
+            message.clear();
+            emit rLogoutChange(ReplyCode::LoggedInElsewhere, qtext(reply.info));
+        } else if (reply.code != 0) {
+            code = kConnectFailedWithReason;
+            message = qtext(reply.info);
+        }
+        emit rConnectState(handle, device, code, message, false);
     });
 }
+
+void ZandorilUser::oConnectDeviceTab(ZR_HANDLE handle, DeviceInfo device)
+{
+    Zandoril* session = zrNet();
+    invoke([this, handle, device, session] {
+        qCDebug(lcAccount) << "ZandorilUser::connectDeviceTab - " << device.deviceId;
+        response reply;
+        const bool ok = session && session->connect_tab(device, &reply);
+        qCDebug(lcAccount) << "ZandorilUser::connectDeviceTab - " << ok << reply.code;
+        {
+            QMutexLocker locker(&m_state);
+            m_device = device;
+        }
+        emit rConnectState(handle, device, 1, tr("Connect Success"), false);
+    });
+}
+
+void ZandorilUser::oTryConnectDevice(ZR_HANDLE handle)
+{
+    Zandoril* session = zrNet();
+    invoke([this, handle, session] {
+        response reply;
+        if (session && session->try_connect(&reply)) {
+            DeviceInfo device = getCurrentDeviceInfo();
+            if (session->isLocalLogin()) {
+                QString data = qtext(reply.data);
+                parseLoginData(data, device);
+                QMutexLocker locker(&m_state);
+                m_device = device;
+            }
+            emit rConnectState(handle, device, 1, tr("Connect Success"), true);
+            return;
+        }
+        int code = kConnectFailed;
+        if (reply.code == ReplyCode::LoggedInElsewhere)
+            emit rLogoutChange(ReplyCode::LoggedInElsewhere, qtext(reply.info));
+        else if (reply.code != 0)
+            code = kConnectFailedWithReason;
+        emit rConnectState(handle, getCurrentDeviceInfo(), code, tr("Connect fail"), true);
+    });
+}
+
+void ZandorilUser::oLoginDevice(ZR_HANDLE handle, DeviceInfo device, QString account, QString pwd)
+{
+    Zandoril* session = zrNet();
+    invoke([this, handle, device, account, pwd, session] {
+        // A device bound to a local account takes no other account name.
+        if (!device.localAT.isEmpty() && device.localAT != account) {
+            emit rLoginDevice(handle, kConnectFailed, tr("Login faile acount or pwd error"));
+            return;
+        }
+        const device_info info = loginRecord(device, account, pwd);
+        response reply;
+        if (session && session->connect_to(info, &reply)) {
+            DeviceInfo current = device;
+            QString data = qtext(reply.data);
+            parseLoginData(data, current);
+            {
+                QMutexLocker locker(&m_state);
+                m_device = current;
+            }
+            emit rLoginDevice(handle, 1, tr("Connect Success"));
+            return;
+        }
+        const bool refused = reply.code >= 2601 && reply.code <= 2603;
+        emit rLoginDevice(handle, reply.code,
+                          refused ? tr("Login faile acount or pwd error") : tr("Local acount login faile"));
+    });
+}
+
+void ZandorilUser::parseLoginData(QString& data, DeviceInfo& device)
+{
+    if (data.isEmpty())
+        return;
+    Json::Value root;
+    if (!stringToJson(utf8(data), root) || !root.isObject()) {
+        // The data may carry tokens: its size only.
+        qCDebug(lcAccount) << "---on_localLoginInfo: parse json data error: data:" << data.size() << "bytes";
+        return;
+    }
+    // Only the key names are logged: the data carries account details.
+    qCDebug(lcAccount) << "ZandorilUser::parseLoginData - keys" << keysOf(root);
+    JsonReader in(root);
+    auto isObject = [&in](const char* key) { return in.has(key) && in.find(key)->isObject(); };
+    if (isObject("userModel")) {
+        JsonReader u = in.object("userModel");
+        UserInfo user = getCurrentUserInfo();
+        u.read("accessId", user.accessId);
+        u.read("avatar", user.wxAvatar);
+        u.read("userName", user.wxUserName);
+        setUserInfo(user);
+    }
+    if (isObject("deviceModel")) {
+        JsonReader d = in.object("deviceModel");
+        d.read("accessId", device.accessId);
+        d.read("applyHeadImg", device.applyHeadImg);
+        d.read("deviceId", device.deviceId);
+        d.read("deviceOwnerName", device.deviceOwnerName);
+        d.read("deviceSN", device.deviceSN);
+        d.read("port", device.port);
+        d.read("localAT", device.localAT);
+        d.read("appCode", device.appCode);
+        d.read("atoCode", device.atoCode);
+        d.read("isDefault", device.isDefault);
+        d.read("online", device.online);
+        d.read("devicePermission", device.devicePermission);
+        d.read("isShare", device.isShare);
+        d.read("lastLauncherCode", device.lastLauncherCode);
+        d.read("type", device.type);
+        d.read("experienceTime", device.experienceTime);
+        d.read("reqDate", device.reqDate);
+    }
+    if (!in.ok())
+        qCDebug(lcAccount) << "ZandorilUser::parseLoginData - values of another type read as empty.";
+}
+
+// ---- version report ---------------------------------------------------------
 
 void ZandorilUser::oSetVersion(ZR_HANDLE handle, QString version)
 {
@@ -121,8 +626,7 @@ void ZandorilUser::oSetVersion(ZR_HANDLE handle, QString version)
         SetVersionReq request;
         request.pcVersion = version.toStdString();
         APIBase record;
-        httpReqest(request.to_string(), "setVersion",
-                   "/api/v2/tomcat/Drevanto/user/setVersion.json", record);
+        httpReqest(request.to_string(), "setVersion", kSetVersionPath, record);
         emit rSetVersion(handle, record);
     });
 }
@@ -131,7 +635,180 @@ void ZandorilUser::oGetLastVersion(ZR_HANDLE handle)
 {
     invoke([this, handle] {
         GetLatestResp record;
-        httpGet("", "latest", "/api/v2/tomcat/system/versions/latest/new?version_type=mac&bit=64", record);
+        httpGet("", "latest", kLatestPath, record);
         emit rGetLastVersion(handle, record);
     });
+}
+
+// ---- state ----------------------------------------------------------------
+
+UserInfo ZandorilUser::getCurrentUserInfo() const
+{
+    QMutexLocker locker(&m_state);
+    return m_user;
+}
+
+void ZandorilUser::setUserInfo(const UserInfo& user)
+{
+    QMutexLocker locker(&m_state);
+    m_user = user;
+}
+
+void ZandorilUser::setSDKUserInfo(const UserInfo& user)
+{
+    setUserInfo(user);
+    sdk::cores::model::user_info record;
+    record.access_id = utf8(user.accessId);
+    record.comm_id = utf8(user.commId);
+    record.cookie = utf8(user.cookie);
+    if (Zandoril* session = zrNet()) {
+        if (auto* sdk = session->networkSdk())
+            sdk->set_user_info(record);
+    }
+}
+
+void ZandorilUser::setSDKCookie(const QString& cookie)
+{
+    sdk::cores::model::user_info record;
+    record.cookie = utf8(cookie);
+    if (Zandoril* session = zrNet()) {
+        if (auto* sdk = session->networkSdk())
+            sdk->set_user_info(record);
+    }
+}
+
+DeviceInfo ZandorilUser::getCurrentDeviceInfo() const
+{
+    QMutexLocker locker(&m_state);
+    return m_device;
+}
+
+void ZandorilUser::setDeviceInfo(DeviceInfo& device)
+{
+    {
+        QMutexLocker locker(&m_state);
+        m_device = device;
+    }
+    emit rDeviceInfoChange();
+}
+
+void ZandorilUser::resetDeviceInfo()
+{
+    {
+        QMutexLocker locker(&m_state);
+        m_device = DeviceInfo();
+    }
+    emit rResetViewData();
+}
+
+DeviceInfo2 ZandorilUser::getCurrentDeviceInfo2() const
+{
+    QMutexLocker locker(&m_state);
+    return m_deviceInfo2;
+}
+
+void ZandorilUser::clear()
+{
+    QMutexLocker locker(&m_state);
+    m_user = UserInfo();
+    m_device = DeviceInfo();
+}
+
+int ZandorilUser::getCurrentDeviceType() const
+{
+    return Utils::getDeviceType(getCurrentDeviceInfo().deviceSN);
+}
+
+QString ZandorilUser::getCurrentDeviceColor() const
+{
+    return getCurrentDeviceInfo().getDeviceColor();
+}
+
+bool ZandorilUser::isPCDevice() const
+{
+    return getCurrentDeviceInfo().deviceSN.startsWith(QLatin1String("JXP"));
+}
+
+bool ZandorilUser::isPermission() const
+{
+    return getCurrentDeviceInfo().devicePermission > 0;
+}
+
+bool ZandorilUser::hasSetDeviceSafeCode() const
+{
+    return getCurrentDeviceInfo().hasOperateCode;
+}
+
+bool ZandorilUser::hasSafeSetPwd() const
+{
+    return getCurrentDeviceInfo().hasSafetyBoxCode;
+}
+
+bool ZandorilUser::is_login() const
+{
+    return !getCurrentUserInfo().accessId.isEmpty();
+}
+
+bool ZandorilUser::isUserLogin() const
+{
+    return !getCurrentUserInfo().cookie.isEmpty();
+}
+
+bool ZandorilUser::isLocalLogin()
+{
+    return zrNet() && zrNet()->isLocalLogin();
+}
+
+bool ZandorilUser::isLocalNetwork()
+{
+    return zrNet() && zrNet()->is_local();
+}
+
+bool ZandorilUser::is_online()
+{
+    return zrNet() && zrNet()->is_online();
+}
+
+int ZandorilUser::netState()
+{
+    return zrNet() ? zrNet()->netState() : 0;
+}
+
+bool ZandorilUser::getUdpDeviceIp(const QString& deviceId, QString& ip) const
+{
+    QMutexLocker locker(&m_state);
+    const auto it = m_lanMap.constFind(deviceId);
+    if (it == m_lanMap.constEnd())
+        return false;
+    ip = it.value();
+    return true;
+}
+
+QString ZandorilUser::sessionCookie() const
+{
+    QMutexLocker locker(&m_state);
+    return m_sessionCookie;
+}
+
+QString ZandorilUser::getShortSessionId() const
+{
+    QString cookie = sessionCookie();
+    if (Zandoril* session = zrNet())
+        cookie.remove(session->appCookiePrefix(), Qt::CaseSensitive);
+    return cookie.split(QLatin1Char('.'), Qt::KeepEmptyParts).value(0);
+}
+
+QString ZandorilUser::jsonToString(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return qtext(Json::writeString(builder, value));
+}
+
+bool ZandorilUser::stringToJson(const std::string& text, Json::Value& value)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "protocols/apibase.h"
+#include "protocols/authcodetokenresp.h"
+#include "protocols/deviceinfo2.h"
 #include "protocols/getlatestresp.h"
 #include "storages/zandoril.h"
 #include "storages/zandorilnet.h"
@@ -8,49 +10,192 @@
 #include "types/userinfo.h"
 #include "utils/executer.h"
 
-class QThread;
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
 
-// The account service: the signed-in user and current device, and the cloud calls
-// of accounts and devices. Lives on a thread of its own; every request runs as a
-// job on the shared worker pool.
+#include <memory>
+
+class QThread;
+class ZandorilUDP;
+
+namespace Json {
+class Value;
+}
+namespace sdk {
+namespace cores {
+namespace model {
+struct device_info;
+}
+} // namespace cores
+} // namespace sdk
+
+// The account service: the signed-in user and the current device, the cloud
+// calls of the account and its devices, the device connection and LAN discovery.
+// Lives on a thread of its own; every request method only emits its request
+// signal, the slot on the service thread hands a job to the worker pool, and the
+// job emits the result signal (with the caller's handle where there is one).
+//
+// The session state (user, device, device details, LAN map, session cookie) is
+// written by jobs on pool threads and read from the GUI thread: it is guarded
+// by one lock, and every read returns a copy.
 class ZandorilUser : public ZandorilNet, public Executer {
     Q_OBJECT
 public:
+    // Replies of the cloud login chain.
+    enum LoginCode {
+        kVerifyComputer = 5014, // the service asks to verify this computer
+        kCaptchaWrong = 5006,   // the captcha answer was wrong
+    };
+    // Connection results that are not the library's own code.
+    enum ConnectCode {
+        kConnectFailed = -1,
+        kConnectFailedWithReason = -9999,
+    };
+    // The LAN map holds at most this many devices.
+    static constexpr int kMaxLanDevices = 256;
+
     explicit ZandorilUser(QObject* parent = nullptr);
     ~ZandorilUser() override;
 
     bool init(Zandoril* session);
 
-    void clear();
-    UserInfo& getCurrentUserInfo() { return m_user; }
-    DeviceInfo& getCurrentDeviceInfo() { return m_device; }
-    void setDeviceInfo(DeviceInfo& device);
-    void resetDeviceInfo();
-    int getCurrentDeviceType();
+    // ---- Cloud login chain (no handle: the login page's model is its only client).
+    void accountLogin(const QString& account, const QString& passwordSha1);
+    void getAuthCodeToken(const QString& account, const QString& captchaType);
+    void checkImgDotVerify(const QString& account, const QString& captchaType, const QString& dataParam);
+    void sendBindDeviceCode(int vType, const QString& account, const QString& codeToken);
+    void bindDeviceLogin(int vType, const QString& account, const QString& authCode);
 
+    // ---- Device list and LAN discovery.
+    void getDeviceList(ZR_HANDLE handle);
+    void deviceisOnline(ZR_HANDLE handle, const QString& accessId, const QString& deviceId);
+    // Presence broadcast with the signed-in user's accessId; empties the LAN map first.
+    void startBroadcast(ZR_HANDLE handle);
+    // LAN scan: every answering device is reported through rBroadcastDeviceInfo.
+    void scanUdpDevice(ZR_HANDLE handle);
+
+    // ---- Device connection.
+    void loginDevice(ZR_HANDLE handle, DeviceInfo& device, QString& account, QString& pwd);
     void connectDevice(ZR_HANDLE handle, DeviceInfo& device);
+    void connectDeviceTab(ZR_HANDLE handle, DeviceInfo& device);
+    void tryConnectDevice(ZR_HANDLE handle);
+
+    // ---- Version report.
     void setVersion(ZR_HANDLE handle, QString version);
     void getLastVersion(ZR_HANDLE handle);
 
+    // ---- State (any thread; reads are copies).
+    UserInfo getCurrentUserInfo() const;
+    void setUserInfo(const UserInfo& user);
+    // Also hands accessId, commId and cookie to the network library.
+    void setSDKUserInfo(const UserInfo& user);
+    DeviceInfo getCurrentDeviceInfo() const;
+    void setDeviceInfo(DeviceInfo& device);
+    void resetDeviceInfo();
+    DeviceInfo2 getCurrentDeviceInfo2() const;
+    // Signed out and no device; the LAN map, device details and cookie stay.
+    void clear();
+    QString getCurrentDeviceUUID() const { return m_deviceUUID; }
+    int getCurrentDeviceType() const;
+    QString getCurrentDeviceColor() const;
+    bool isPCDevice() const;
+    bool isPermission() const;
+    bool hasSetDeviceSafeCode() const;
+    bool hasSafeSetPwd() const;
+    bool is_login() const;     // any login (cloud or local)
+    bool isUserLogin() const;  // a cloud-account login
+    bool isLocalLogin();
+    bool isLocalNetwork();
+    bool is_online();
+    int netState();
+    Zandoril* getCurZr() const { return zrNet(); }
+    bool getUdpDeviceIp(const QString& deviceId, QString& ip) const;
+    QString getShortSessionId() const;
+    QString sessionCookie() const;
+    ZandorilUDP* udp() const { return m_udp.get(); }
+
+    // Reads a device's login data into the current user and device.
+    void parseLoginData(QString& data, DeviceInfo& device);
+
+    // The library's connection record of a device: for connecting (code type
+    // by model and firmware version) and for a local-account login.
+    static sdk::cores::model::device_info connectRecord(const DeviceInfo& device);
+    static sdk::cores::model::device_info loginRecord(const DeviceInfo& device, const QString& account,
+                                                      const QString& pwd);
+    // The device name a bind-code login registers this computer under.
+    static QString bindDeviceName(const QString& machineName);
+
+    static QString jsonToString(const Json::Value& value);
+    static bool stringToJson(const std::string& text, Json::Value& value);
+
 signals:
+    void rAccountLogin(int code, QString message);
+    void rAuthCodeToken(AuthCodeTokenResp rsp);
+    void rCheckImgDotVerify(int code, QString message, QString codeToken);
+    void rSendBindDeviceCode(int code, QString message);
+    void rBindDeviceLogin(int code, QString message);
+    void rGetDeviceList(ZR_HANDLE handle, int code, QString message, QList<DeviceInfo> devList);
+    void rDeviceisOnline(ZR_HANDLE handle, int code, QString message, QString deviceId);
+    void rBroadcastFinsh(ZR_HANDLE handle);
+    void rBroadcastDeviceInfo(ZR_HANDLE handle, DeviceInfo dInfo, bool isFinish);
+    void rBroadcastError(ZR_HANDLE handle, QString message);
+    void rLoginDevice(ZR_HANDLE handle, int code, QString message);
+    void rConnectState(ZR_HANDLE handle, DeviceInfo dInfo, int code, QString message, bool isTry);
     void rDeviceInfoChange();
     void rResetViewData();
-    void rConnectState(int code, QString message, bool isTry);
-    void rSetVersion(ZR_HANDLE handle, APIBase record);
-    void rGetLastVersion(ZR_HANDLE handle, GetLatestResp record);
+    void rSetVersion(ZR_HANDLE handel, APIBase resp);
+    void rGetLastVersion(ZR_HANDLE handle, GetLatestResp resp);
 
+    void sAccountLogin(QString account, QString passwordSha1);
+    void sGetAuthCodeToken(QString account, QString captchaType);
+    void sCheckImgDotVerify(QString account, QString captchaType, QString dataParam);
+    void sSendBindDeviceCode(int vType, QString account, QString codeToken);
+    void sBindDeviceLogin(int vType, QString account, QString authCode);
+    void sGetDeviceList(ZR_HANDLE handle);
+    void sDeviceisOnline(ZR_HANDLE handle, QString accessId, QString deviceId);
+    void sLoginDevice(ZR_HANDLE handle, DeviceInfo device, QString account, QString pwd);
     void sConnectDevice(ZR_HANDLE handle, DeviceInfo device);
-    void sSetVersion(ZR_HANDLE handle, QString version);
+    void sConnectDeviceTab(ZR_HANDLE handle, DeviceInfo device);
+    void sTryConnectDevice(ZR_HANDLE handle);
+    void sSetVersion(ZR_HANDLE handel, QString version);
     void sGetLastVersion(ZR_HANDLE handle);
 
 private slots:
+    void oAccountLogin(QString account, QString passwordSha1);
+    void oGetAuthCodeToken(QString account, QString captchaType);
+    void oCheckImgDotVerify(QString account, QString captchaType, QString dataParam);
+    void oSendBindDeviceCode(int vType, QString account, QString codeToken);
+    void oBindDeviceLogin(int vType, QString account, QString authCode);
+    void oGetDeviceList(ZR_HANDLE handle);
+    void oDeviceisOnline(ZR_HANDLE handle, QString accessId, QString deviceId);
+    void oLoginDevice(ZR_HANDLE handle, DeviceInfo device, QString account, QString pwd);
     void oConnectDevice(ZR_HANDLE handle, DeviceInfo device);
-    void oSetVersion(ZR_HANDLE handle, QString version);
+    void oConnectDeviceTab(ZR_HANDLE handle, DeviceInfo device);
+    void oTryConnectDevice(ZR_HANDLE handle);
+    void oSetVersion(ZR_HANDLE handel, QString version);
     void oGetLastVersion(ZR_HANDLE handle);
 
+    void onBroadcastMsg(ZR_HANDLE handle, QString dName, QString ip);
+    void onBroadcastFinsh(ZR_HANDLE handle);
+    void onBroadcastDeviceInfo(ZR_HANDLE handle, DeviceInfo dInfo, bool isFinish);
+    void onBroadcastError(ZR_HANDLE handle, QString message);
+
 private:
+    // Sends a login-reply record and, on success, signs the reply's user in.
+    int loginWith(const std::string& body, const std::string& command, const std::string& path, QString& message);
+    // Gives the library a user record carrying only the session cookie.
+    void setSDKCookie(const QString& cookie);
+    void connectSignals();
+
     QThread* m_thread = nullptr;
     QString m_deviceUUID;
+    QString m_machineName;
+    std::unique_ptr<ZandorilUDP> m_udp;
+
+    mutable QMutex m_state;
     UserInfo m_user;
     DeviceInfo m_device;
+    DeviceInfo2 m_deviceInfo2;
+    QHash<QString, QString> m_lanMap;
+    QString m_sessionCookie;
 };

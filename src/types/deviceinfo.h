@@ -3,9 +3,11 @@
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 // One storage device of the account: identifiers, owner, addresses and ports as the
-// device list gives them, and the detail figures that the device itself reports.
+// device list, a LAN reply or a device's login data give them, and the detail
+// figures that the device itself reports. Member names are the JSON and QML keys.
 struct DeviceInfo {
     QString accessId;
     QString appCode;
@@ -34,6 +36,9 @@ struct DeviceInfo {
     int protocol = 0;
     int upnpState = 0;
     qint64 reqDate = 0;
+    qint64 experienceTime = 0;
+    bool udpOnline = false; // answered the last presence broadcast
+    bool selected = false;  // selection flag of a device-list row; not in the QML map
 
     // Ports, each the decimal text of a port number.
     QString downloadPort;
@@ -69,6 +74,19 @@ struct DeviceInfo {
     int uploadPermission = 0;
     bool isUploadFile = false;
     qint64 limitCapacity = 0;
+
+    // The QML map (46 keys; 64-bit values as decimal text) and back. Reading
+    // sets the 42 keys it shares with the record (a missing key empties its
+    // field) and nothing else; an empty map changes nothing. Defined with the
+    // core's helpers (models/user/deviceinfo.cpp).
+    QVariantMap toJSValue() const;
+    void fromJSValue(const QVariantMap& map);
+
+    // The two shares of the capacity bar: used and free; 0 without a capacity.
+    float getPval() const;
+    float getPval2() const;
+    // Colour name of the serial number, translated.
+    QString getDeviceColor() const;
 };
 
 Q_DECLARE_METATYPE(DeviceInfo)

@@ -49,7 +49,7 @@ public:
     void downStateChange() override {}
     void upTaskNumUpdate() override {}
     void downTaskNumUpdate() override {}
-    UserInfo& getCurUserInfo() override { return m_user; }
+    UserInfo getCurUserInfo() override { return m_user; }
     DeviceInfo& getCurDeviceInfo() override { return m_device; }
     int getCurrentDeviceType() override { return 0; }
     bool isPCDevice() override { return false; }

@@ -239,6 +239,13 @@ void TestStartup::failedShareLinkIsRetried()
 }
 
 namespace {
+void signIn(ZandorilSdk& sdk, const QString& accessId)
+{
+    UserInfo user;
+    user.accessId = accessId;
+    sdk.userService()->setUserInfo(user);
+}
+
 int processThreadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -287,12 +294,12 @@ void TestStartup::shareLinkRecordFollowsUser()
     ZandorilSdk sdk;
     sdk.init(nullptr);
     QVERIFY(sdk.getCurDeviceInfo().accessId.isEmpty()); // nobody signed in yet
-    sdk.userService()->getCurrentUserInfo().accessId = "user-a";
+    signIn(sdk, "user-a");
     QCOMPARE(sdk.getCurDeviceInfo().accessId, QStringLiteral("user-a"));
     QCOMPARE(sdk.getCurDeviceInfo().deviceId, QStringLiteral("extlink_virtual_deviceId_test"));
     sdk.logout();
     QVERIFY(sdk.userService()->getCurrentUserInfo().accessId.isEmpty());
-    sdk.userService()->getCurrentUserInfo().accessId = "user-b";
+    signIn(sdk, "user-b");
     QCOMPARE(sdk.getCurDeviceInfo().accessId, QStringLiteral("user-b")); // not the signed-out user's
     sdk.logout(); // twice in a row is fine
 }
@@ -325,7 +332,9 @@ void TestStartup::titleAndVersionByMode()
     QCOMPARE(sdk.version(), version);
     QCOMPARE(sdk.versionCode(), 31319);
     QCOMPARE(sdk.appCookiePrefix(), cookiePrefix);
-    sdk.userService()->getCurrentUserInfo().cookie = "s3cr=t c";
+    UserInfo user;
+    user.cookie = "s3cr=t c";
+    sdk.userService()->setUserInfo(user);
     const QString forum = sdk.bbsUrl();
     QVERIFY(forum.endsWith("cookie=" + QString(httpsForum ? "s3cr%3Dt%20c" : "")));
     QCOMPARE(forum.startsWith("https://"), httpsForum); // the cookie only ever goes over https

@@ -11,8 +11,9 @@
 // settle() delivers those already posted.
 class Recorder {
 public:
-    template <typename Sender, typename... Args>
-    Recorder(Sender* sender, void (Sender::*signal)(Args...))
+    // The signal may be declared by a base class of the sender.
+    template <typename Sender, typename Owner, typename... Args>
+    Recorder(Sender* sender, void (Owner::*signal)(Args...))
     {
         QObject::connect(
             sender, signal, &m_receiver,
@@ -28,6 +29,7 @@ public:
     bool isEmpty() const { return m_calls.isEmpty(); }
     const QVariantList& at(int i) const { return m_calls.at(i); }
     const QVariantList& last() const { return m_calls.last(); }
+    void clear() { m_calls.clear(); }
 
 private:
     QList<QVariantList> m_calls;

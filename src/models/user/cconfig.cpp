@@ -185,6 +185,33 @@ QString CConfig::serviceWsUrl(int mode) const
     return v.isEmpty() ? QString::fromLatin1(kDefaultTestServiceWsUrl) : v;
 }
 
+QString CConfig::udpBroadcastAddress() const
+{
+    return value(kEnvironment, "UdpBroadcastAddress").toString();
+}
+
+namespace {
+// A stored port when it is one (0 lets the system choose a free local port);
+// the given default otherwise.
+int portOr(const QVariant& stored, int fallback)
+{
+    bool ok = false;
+    const int port = stored.toInt(&ok);
+    return ok && port >= 0 && port <= 65535 ? port : fallback;
+}
+} // namespace
+
+int CConfig::udpLocalPort() const
+{
+    return portOr(value(kEnvironment, "UdpLocalPort"), kDefaultUdpLocalPort);
+}
+
+int CConfig::udpDevicePort() const
+{
+    const int port = portOr(value(kEnvironment, "UdpDevicePort"), kDefaultUdpDevicePort);
+    return port > 0 ? port : kDefaultUdpDevicePort;
+}
+
 // ---- QuorVella ----------------------------------------------------------------
 
 QString CConfig::account() const

@@ -53,6 +53,15 @@ public:
     QString serviceUrl(int mode) const;     // host[:port] without scheme
     QString serviceWsUrl(int mode) const;   // full push URL
 
+    // LAN discovery: where the broadcasts go (empty: the broadcast address of
+    // every interface), the local port replies come back to, and the port the
+    // devices listen on.
+    static const int kDefaultUdpLocalPort = 12881;
+    static const int kDefaultUdpDevicePort = 12888;
+    QString udpBroadcastAddress() const;
+    int udpLocalPort() const;
+    int udpDevicePort() const;
+
     // ---- QuorVella ----
     QString account() const;
     void saveAccount(QString account, QString password);

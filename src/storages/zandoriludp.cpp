@@ -1,0 +1,333 @@
+#include "zandoriludp.h"
+
+#include "models/user/cconfig.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+#include <netsdk/req_proto.h>
+
+#include <json/json.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QNetworkDatagram>
+#include <QtNetwork/QNetworkInterface>
+#include <QtNetwork/QUdpSocket>
+
+namespace {
+
+struct Requester {
+    ZR_HANDLE handle = 0;
+    QString accessId; // empty: a LAN scan
+    bool isScan() const { return accessId.isEmpty(); }
+    bool operator==(const Requester& o) const { return handle == o.handle && accessId == o.accessId; }
+};
+
+// The sender as IPv4 dotted text; any other sender gives the all-zero address.
+QString ipv4Text(const QHostAddress& sender)
+{
+    bool ok = false;
+    const quint32 v4 = sender.toIPv4Address(&ok);
+    return QHostAddress(ok ? v4 : 0u).toString();
+}
+
+// A port of a reply as decimal text; anything but an integer 1..65535 gives "".
+QString portText(const Json::Value& ports, const char* key)
+{
+    const Json::Value& v = ports[key];
+    if (!v.isIntegral())
+        return QString();
+    const Json::Int64 port = v.asInt64();
+    return port > 0 && port <= 65535 ? QString::number(port) : QString();
+}
+
+QString textOf(const Json::Value& object, const char* key, int maxLength)
+{
+    const Json::Value& v = object[key];
+    if (!v.isString())
+        return QString();
+    QString text = QString::fromUtf8(v.asCString()).left(maxLength);
+    // Names reach the pages: no control characters.
+    text.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
+    return text;
+}
+
+QString fallbackName(const QString& serial)
+{
+    switch (Utils::getDeviceType(serial)) {
+    case 1: return QCoreApplication::translate("QObject", "QuorVella1");
+    case 2: return QCoreApplication::translate("QObject", "QuorVella2");
+    case 3: return QCoreApplication::translate("QObject", "QuorVella3");
+    default: return QCoreApplication::translate("QObject", "Vennidor");
+    }
+}
+
+} // namespace
+
+// The run state: socket, timer and requesters, touched on the discovery thread only.
+class UdpWorker : public QObject {
+public:
+    explicit UdpWorker(ZandorilUDP* owner)
+        : q(owner)
+        , socket(new QUdpSocket(this))
+        , timer(new QTimer(this))
+    {
+        timer->setInterval(ZandorilUDP::kIntervalMs);
+        // Never early: a run lasts at least its 6 intervals.
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(socket, &QUdpSocket::readyRead, this, [this] { onReadyRead(); });
+        QObject::connect(socket, &QAbstractSocket::stateChanged, this, [](QAbstractSocket::SocketState state) {
+            qCDebug(lcAccount) << "ZandorilUDP::onStateChanged - " << state;
+        });
+        QObject::connect(timer, &QTimer::timeout, this, [this] { onTimeout(); });
+    }
+
+    void onStartBroadcast(ZR_HANDLE handle, const QString& accessId);
+    void stop()
+    {
+        timer->stop();
+        socket->close();
+    }
+
+private:
+    bool bind(int port);
+    void broadcast();
+    void onTimeout();
+    void onReadyRead();
+    void finish(const Requester& r);
+    void handleReply(const QByteArray& data, const QHostAddress& sender);
+
+    ZandorilUDP* q;
+    QUdpSocket* socket;
+    QTimer* timer;
+    int requestedPort = -1; // the port asked for at the last successful bind
+    int ticks = 0;
+    QList<Requester> running;   // requesters of the run under way
+    QList<Requester> finished;  // requesters of the last run: late replies go to them
+    QList<QHostAddress> targets;
+    quint16 devicePort = CConfig::kDefaultUdpDevicePort;
+};
+
+bool UdpWorker::bind(int port)
+{
+    if (socket->state() == QAbstractSocket::BoundState && requestedPort == port)
+        return true;
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->close();
+    const bool ok = socket->bind(QHostAddress::Any, static_cast<quint16>(port));
+    requestedPort = ok ? port : -1;
+    QMutexLocker locker(&q->m_lock);
+    q->m_boundPort = ok ? socket->localPort() : 0;
+    return ok;
+}
+
+void UdpWorker::onStartBroadcast(ZR_HANDLE handle, const QString& accessId)
+{
+    QString address;
+    int localPort = 0;
+    {
+        QMutexLocker locker(&q->m_lock);
+        address = q->m_address;
+        localPort = q->m_localPort;
+        devicePort = static_cast<quint16>(q->m_devicePort);
+    }
+    const Requester requester{handle, accessId};
+    if (!bind(localPort)) {
+        qCWarning(lcAccount) << "ZandorilUDP::UDP Bind Port error:" << localPort << socket->errorString();
+        emit q->rBroadcastError(handle, ZandorilUDP::tr("The local network cannot be searched: port %1 is in use.")
+                                            .arg(localPort));
+        finish(requester);
+        return;
+    }
+    targets.clear();
+    const QHostAddress given(address);
+    if (!address.isEmpty() && !given.isNull()) {
+        targets << given;
+    } else {
+        if (!address.isEmpty())
+            qCWarning(lcAccount) << "ZandorilUDP::startBroadcast - not an address:" << address;
+        for (const QNetworkInterface& nif : QNetworkInterface::allInterfaces()) {
+            for (const QNetworkAddressEntry& entry : nif.addressEntries()) {
+                if (!entry.broadcast().isNull())
+                    targets << entry.broadcast();
+            }
+        }
+    }
+    if (!running.contains(requester))
+        running << requester;
+    // Every requester gets a whole run of bursts from its own start.
+    ticks = 0;
+    broadcast();
+    timer->start();
+}
+
+void UdpWorker::broadcast()
+{
+    QList<QByteArray> payloads;
+    for (const Requester& r : qAsConst(running)) {
+        const QByteArray payload = ZandorilUDP::payloadFor(r.accessId);
+        if (!payloads.contains(payload))
+            payloads << payload;
+    }
+    for (const QByteArray& payload : qAsConst(payloads)) {
+        for (const QHostAddress& target : qAsConst(targets))
+            socket->writeDatagram(payload, target, devicePort);
+    }
+}
+
+void UdpWorker::onTimeout()
+{
+    qCDebug(lcAccount) << "ZandorilUDP::onTimeout - tick" << ticks;
+    ++ticks;
+    broadcast();
+    if (ticks < ZandorilUDP::kTicks)
+        return;
+    timer->stop();
+    ticks = 0;
+    finished = running;
+    running.clear();
+    for (const Requester& r : qAsConst(finished))
+        finish(r);
+}
+
+void UdpWorker::finish(const Requester& r)
+{
+    if (r.isScan())
+        emit q->rBroadcastDeviceInfo(r.handle, DeviceInfo(), true);
+    else
+        emit q->rBroadcastFinsh(r.handle);
+}
+
+void UdpWorker::onReadyRead()
+{
+    while (socket->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket->receiveDatagram(ZandorilUDP::kMaxDatagram + 1);
+        QByteArray data = datagram.data();
+        if (data.size() > ZandorilUDP::kMaxDatagram)
+            continue;
+        const int nul = data.indexOf('\0');
+        if (nul >= 0)
+            data.truncate(nul);
+        handleReply(data, datagram.senderAddress());
+    }
+}
+
+void UdpWorker::handleReply(const QByteArray& data, const QHostAddress& sender)
+{
+    Json::Value reply;
+    if (!sdk::cores::protocol::proto::json_from_string(data.toStdString(), reply) || !reply.isObject())
+        return;
+    const QString deviceId = textOf(reply, "deviceId", 128);
+    if (!ZandorilUDP::isDeviceId(deviceId))
+        return;
+    const QString ip = ipv4Text(sender);
+    const QList<Requester>& recipients = running.isEmpty() ? finished : running;
+    for (const Requester& r : recipients) {
+        if (!r.isScan()) {
+            emit q->rBroadcastMsg(r.handle, deviceId, ip);
+            continue;
+        }
+        const Json::Value& ports = reply["portInfo"];
+        if (!ports.isObject())
+            continue;
+        DeviceInfo device;
+        device.deviceId = deviceId;
+        device.deviceSN = textOf(reply, "deviceSn", 64);
+        device.locationIp = ip;
+        device.protocol = reply["protocol"].isInt() ? reply["protocol"].asInt() : 0;
+        device.localState = 1;
+        device.local_hport = portText(ports, "hport");
+        device.local_hsport = portText(ports, "hsport");
+        device.local_wsport = portText(ports, "wsport");
+        device.local_wssport = portText(ports, "wssport");
+        device.deviceOwnerName = textOf(reply, "deviceName", 64);
+        if (device.deviceOwnerName.isEmpty())
+            device.deviceOwnerName = fallbackName(device.deviceSN);
+        qCDebug(lcAccount) << "ZandorilUDP::onReadyRead - " << device.deviceSN << device.deviceOwnerName << ip
+                 << device.local_hport << device.local_hsport << device.protocol;
+        emit q->rBroadcastDeviceInfo(r.handle, device, false);
+    }
+}
+
+// ---- ZandorilUDP ------------------------------------------------------------
+
+ZandorilUDP::ZandorilUDP(QObject* parent)
+    : QObject(parent)
+    , m_localPort(CConfig::kDefaultUdpLocalPort)
+    , m_devicePort(CConfig::kDefaultUdpDevicePort)
+{
+    qRegisterMetaType<ZR_HANDLE>("ZR_HANDLE");
+    qRegisterMetaType<DeviceInfo>("DeviceInfo");
+    m_thread = new QThread();
+    m_thread->setObjectName(QStringLiteral("ZandorilUDP"));
+    m_worker = new UdpWorker(this);
+    m_worker->moveToThread(m_thread);
+    connect(this, &ZandorilUDP::sStartBroadcast, m_worker,
+            [this](ZR_HANDLE handle, QString accessId) { m_worker->onStartBroadcast(handle, accessId); });
+    m_thread->start();
+    // An owner that outlives the event loop must not leave this thread running.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { shutdown(); }, Qt::DirectConnection);
+}
+
+ZandorilUDP::~ZandorilUDP()
+{
+    qCDebug(lcAccount) << "ZandorilUDP::~ZandorilUDP";
+    shutdown();
+    delete m_worker;
+    delete m_thread;
+}
+
+void ZandorilUDP::shutdown()
+{
+    // Socket and timer are closed on their own thread, then the thread ends.
+    if (!m_thread->isRunning())
+        return;
+    Q_ASSERT(QThread::currentThread() != m_thread);
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->stop(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+}
+
+void ZandorilUDP::setBroadcastAddress(const QString& address)
+{
+    QMutexLocker locker(&m_lock);
+    m_address = address.trimmed();
+}
+
+void ZandorilUDP::setPorts(int localPort, int devicePort)
+{
+    QMutexLocker locker(&m_lock);
+    m_localPort = qBound(0, localPort, 65535);
+    m_devicePort = devicePort > 0 && devicePort <= 65535 ? devicePort : CConfig::kDefaultUdpDevicePort;
+}
+
+int ZandorilUDP::boundPort() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_boundPort;
+}
+
+void ZandorilUDP::startBroadcast(ZR_HANDLE handle, QString accessId)
+{
+    emit sStartBroadcast(handle, accessId);
+}
+
+QByteArray ZandorilUDP::payloadFor(const QString& accessId)
+{
+    Json::Value payload(Json::objectValue);
+    if (!accessId.isEmpty())
+        payload["accessId"] = accessId.toStdString();
+    return QByteArray::fromStdString(sdk::cores::protocol::proto::json_to_string(payload));
+}
+
+bool ZandorilUDP::isDeviceId(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.:-]{0,63}$"));
+    return re.match(text).hasMatch();
+}
