@@ -1,9 +1,11 @@
 // Times the transfer-queue database where queues get long:
 //  - queueing a local folder of many files for upload (walk and inserts, as the
 //    upload queue does it, through DBHelp::addUploadFile);
+//    beside a bare walk and one prepared insert per file;
 //  - reading the next sub rows to run from a folder with many sub rows, for the
 //    upload and the download queue, with the rows ahead of the runnable ones in
-//    different states.
+//    different states, beside the same statement prepared once.
+// Each pair runs alternately in one process and the ratio of medians is printed.
 // Everything lives in a temporary application-data folder; log lines go to the
 // program's own log file there, as in the application.
 //
@@ -13,7 +15,9 @@
 #include "utils/loghandler.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -21,6 +25,7 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 
 #include <algorithm>
 #include <cstdio>
@@ -134,6 +139,61 @@ UploadFileInfo folderRecord(const QString& path)
     return r;
 }
 
+// The yardstick for queueing: the same folder walked with a plain recursive
+// iterator, then one top row and one prepared insert per file, in one
+// transaction, on a bare connection. No logging.
+bool bareQueue(const QString& dbPath, const QString& tree, int& rows)
+{
+    Raw raw(dbPath);
+    QSqlDatabase db = raw.db();
+    struct Entry {
+        QString name;
+        QString path;
+        qint64 size;
+    };
+    std::vector<Entry> entries;
+    QDirIterator it(tree, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        entries.push_back({fi.fileName(), fi.filePath(), fi.size()});
+    }
+    if (!raw.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    QSqlQuery top(db);
+    top.prepare(QStringLiteral("INSERT INTO qv_upload_file (uId, name, filePath, accessId, deviceId, fileState, "
+                               "isFolder) VALUES (?, ?, ?, 'acc', 'dev', 2, 1)"));
+    top.addBindValue(QStringLiteral("0123456789abcdef0123456789abcdef"));
+    top.addBindValue(QFileInfo(tree).fileName());
+    top.addBindValue(tree);
+    if (!top.exec())
+        return false;
+    const int pId = top.lastInsertId().toInt();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO qv_upload_sub_file ( pId, name, filePath, fileState, fileMd5, "
+                             "fileWriteLen, fileSize, createTime, msg, progress, taskId, isFolder) "
+                             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+    const QString empty(QLatin1String(""));
+    for (const Entry& e : entries) {
+        q.addBindValue(pId);
+        q.addBindValue(e.name);
+        q.addBindValue(e.path);
+        q.addBindValue(2);
+        q.addBindValue(empty);
+        q.addBindValue(qint64(0));
+        q.addBindValue(e.size);
+        q.addBindValue(QDateTime::currentMSecsSinceEpoch());
+        q.addBindValue(empty);
+        q.addBindValue(0.0);
+        q.addBindValue(empty);
+        q.addBindValue(false);
+        if (!q.exec())
+            return false;
+    }
+    rows = int(entries.size());
+    return raw.exec(QStringLiteral("COMMIT"));
+}
+
 void benchQueueFolder(const QString& dataDir, int files, int runs)
 {
     const QString tree = dataDir + QStringLiteral("/tree");
@@ -153,22 +213,41 @@ void benchQueueFolder(const QString& dataDir, int files, int runs)
     }
     report(QStringLiteral("  folder walk only (getFolderSubFiles)"), walk);
 
-    std::vector<double> queue;
-    for (int r = 0; r < runs; ++r) {
-        const QString path = dataDir + QStringLiteral("/queue%1.db").arg(r);
-        DBHelp db(1, path);
-        {
-            DBHelp schema(0, path);
+    // DBHelp and the yardstick in turn, each on a fresh file with its schema
+    // made beforehand; the order flips every run so drift hits both alike.
+    std::vector<double> queue, bare;
+    for (int r = 0; r < runs + 1; ++r) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool ours = (turn == 0) == (r % 2 == 0);
+            const QString path = dataDir + QStringLiteral("/queue%1-%2.db").arg(r).arg(turn);
+            {
+                DBHelp schema(0, path);
+            }
+            double ms = 0;
+            if (ours) {
+                DBHelp db(1, path);
+                QList<UploadFileInfo> batch{folderRecord(tree)};
+                bool ok = false;
+                ms = timeMs([&] { ok = db.addUploadFile(batch); });
+                const int rows = db.getUploadSubFileNum(1);
+                if (!ok || rows != files)
+                    out() << "  addUploadFile ok=" << ok << " sub rows=" << rows << "\n";
+            } else {
+                int rows = 0;
+                bool ok = false;
+                ms = timeMs([&] { ok = bareQueue(path, tree, rows); });
+                if (!ok || rows != files)
+                    out() << "  bare queue ok=" << ok << " rows=" << rows << "\n";
+            }
+            if (r > 0)   // the first pair warms the page cache
+                (ours ? queue : bare).push_back(ms);
+            QFile::remove(path);
         }
-        QList<UploadFileInfo> batch{folderRecord(tree)};
-        bool ok = false;
-        queue.push_back(timeMs([&] { ok = db.addUploadFile(batch); }));
-        const int rows = db.getUploadSubFileNum(1);
-        if (!ok || rows != files)
-            out() << "  addUploadFile ok=" << ok << " sub rows=" << rows << "\n";
-        QFile::remove(path);
     }
     report(QStringLiteral("  walk and inserts (addUploadFile)"), queue);
+    report(QStringLiteral("  bare walk and one prepared insert"), bare);
+    out() << QStringLiteral("  ratio of medians addUploadFile / bare: %1\n")
+                 .arg(median(queue) / median(bare), 0, 'f', 2);
 }
 
 // Sub rows of folder 1 (plus a second folder's rows), createTime rising with
@@ -204,6 +283,85 @@ bool fillSubRows(Raw& raw, bool upload, int rows, int ahead, int aheadState)
     return raw.exec(QStringLiteral("COMMIT"));
 }
 
+// The yardstick for the next-rows reads: the same statement prepared once on a
+// bare connection, columns found once, each read binding, running and filling
+// one record per row.
+class PreparedOnce {
+public:
+    PreparedOnce(Raw& raw, bool upload)
+        : m_query(raw.db())
+        , m_upload(upload)
+    {
+        m_query.prepare(upload ? QStringLiteral("select * from qv_upload_sub_file where pId = ? and fileState in "
+                                                "(1, 2, 3) order by createTime limit ?, ? ")
+                               : QStringLiteral("select * from qv_down_sub_file where pId = ? and fileState in "
+                                                "(1, 2, 3) order by createTime limit ?, ?"));
+    }
+    int read(int pId)
+    {
+        m_query.addBindValue(pId);
+        m_query.addBindValue(0);
+        m_query.addBindValue(m_upload ? 5 : 2);
+        if (!m_query.exec())
+            return -1;
+        if (m_cols.empty()) {
+            const QSqlRecord rec = m_query.record();
+            for (const char* name : {"fId", "pId", "filePath", "fileState", "fileMd5", "fileWriteLen", "fileSize",
+                                     "createTime", "msg", "progress", "taskId", "isFolder"})
+                m_cols.push_back(rec.indexOf(QLatin1String(name)));
+            m_cols.push_back(rec.indexOf(m_upload ? QStringLiteral("name") : QStringLiteral("fileName")));
+        }
+        int n = 0;
+        QList<UploadFileInfo> up;
+        QList<DownFileInfo> down;
+        while (m_query.next()) {
+            const auto v = [this](int i) { return m_query.value(m_cols[size_t(i)]); };
+            if (m_upload) {
+                UploadFileInfo r;
+                r.fId = v(0).toInt();
+                r.pId = v(1).toInt();
+                r.filePath = v(2).toString();
+                r.fileState = v(3).toInt();
+                r.fileMd5 = v(4).toString();
+                r.fileWriteLen = v(5).toLongLong();
+                r.fileSize = v(6).toLongLong();
+                r.createTime = v(7).toLongLong();
+                r.msg = v(8).toString();
+                r.progress = v(9).toFloat();
+                r.taskId = v(10).toString();
+                r.isFolder = v(11).toInt() != 0;
+                r.fileName = v(12).toString();
+                r.isSubItem = true;
+                up.append(r);
+            } else {
+                DownFileInfo r;
+                r.fId = v(0).toInt();
+                r.pId = v(1).toInt();
+                r.filePath = v(2).toString();
+                r.fileState = v(3).toInt();
+                r.fileMd5 = v(4).toString();
+                r.fileWriteLen = v(5).toLongLong();
+                r.fileSize = v(6).toLongLong();
+                r.createTime = v(7).toLongLong();
+                r.msg = v(8).toString();
+                r.progress = v(9).toFloat();
+                r.taskId = v(10).toString();
+                r.isFolder = v(11).toInt() != 0;
+                r.fileName = v(12).toString();
+                r.isSubItem = true;
+                down.append(r);
+            }
+            ++n;
+        }
+        return n;
+    }
+
+private:
+    QSqlQuery m_query;
+    bool m_upload;
+    std::vector<int> m_cols;
+};
+
 void benchNextRows(const QString& dataDir, int subRows, int runs)
 {
     out() << QStringLiteral("\nNext sub rows to run, %1 sub rows in the table (90% in the folder read)\n")
@@ -228,38 +386,53 @@ void benchNextRows(const QString& dataDir, int subRows, int runs)
             DBHelp schema(0, path);
             DBHelp db(upload ? 1 : 2, path);
             const int ahead = c.aheadShare < 0 ? subRows - 10 * 10 : int(subRows * c.aheadShare);
-            {
-                Raw raw(path);
-                if (!fillSubRows(raw, upload, subRows, ahead, c.aheadState))
-                    return;
-                if (c.name == cases[0].name)
-                    raw.plan(upload ? QStringLiteral("select * from qv_upload_sub_file where pId = ? and "
-                                                     "fileState in (1, 2, 3) order by createTime limit ?, ?")
-                                    : QStringLiteral("select * from qv_down_sub_file where pId = ? and "
-                                                     "fileState in (1, 2, 3) order by createTime limit ?, ?"));
-            }
-            std::vector<double> ms;
-            int got = -1;
-            for (int r = 0; r < runs + 1; ++r) {
-                const double t = timeMs([&] {
-                    for (int i = 0; i < reads; ++i) {
-                        if (upload) {
-                            UploadFileInfo folder = folderRecord(QStringLiteral("/data"));
-                            folder.fId = 1;
-                            QList<UploadFileInfo> list;
-                            db.getTopUploadSubFileList(folder, list);
-                            got = list.size();
-                        } else {
-                            DownFileInfo folder;
-                            folder.fId = 1;
-                            QList<DownFileInfo> list;
-                            db.getTopDwonSubFileList(folder, list);
-                            got = list.size();
-                        }
+            Raw raw(path);
+            if (!fillSubRows(raw, upload, subRows, ahead, c.aheadState))
+                return;
+            if (c.name == cases[0].name)
+                raw.plan(upload ? QStringLiteral("select * from qv_upload_sub_file where pId = ? and "
+                                                 "fileState in (1, 2, 3) order by createTime limit ?, ?")
+                                : QStringLiteral("select * from qv_down_sub_file where pId = ? and "
+                                                 "fileState in (1, 2, 3) order by createTime limit ?, ?"));
+            PreparedOnce once(raw, upload);
+            std::vector<double> ms, refMs;
+            int got = -1, refGot = -1;
+            const auto ours = [&] {
+                for (int i = 0; i < reads; ++i) {
+                    if (upload) {
+                        UploadFileInfo folder = folderRecord(QStringLiteral("/data"));
+                        folder.fId = 1;
+                        QList<UploadFileInfo> list;
+                        db.getTopUploadSubFileList(folder, list);
+                        got = list.size();
+                    } else {
+                        DownFileInfo folder;
+                        folder.fId = 1;
+                        QList<DownFileInfo> list;
+                        db.getTopDwonSubFileList(folder, list);
+                        got = list.size();
                     }
-                });
-                if (r > 0)   // the first run warms the connection and the page cache
-                    ms.push_back(t / reads);
+                }
+            };
+            const auto reference = [&] {
+                for (int i = 0; i < reads; ++i)
+                    refGot = once.read(1);
+            };
+            for (int r = 0; r < runs + 1; ++r) {
+                // Alternate which goes first; the first pair warms the
+                // connections and the page cache.
+                double a = 0, b = 0;
+                if (r % 2 == 0) {
+                    a = timeMs(ours);
+                    b = timeMs(reference);
+                } else {
+                    b = timeMs(reference);
+                    a = timeMs(ours);
+                }
+                if (r > 0) {
+                    ms.push_back(a / reads);
+                    refMs.push_back(b / reads);
+                }
             }
             report(QStringLiteral("  %1, %2: %3 rows")
                        .arg(upload ? QStringLiteral("upload getTopUploadSubFileList")
@@ -267,6 +440,8 @@ void benchNextRows(const QString& dataDir, int subRows, int runs)
                             QLatin1String(c.name))
                        .arg(got),
                    ms);
+            report(QStringLiteral("    statement prepared once: %1 rows").arg(refGot), refMs);
+            out() << QStringLiteral("    ratio of medians: %1\n").arg(median(ms) / median(refMs), 0, 'f', 2);
         }
     }
 }
