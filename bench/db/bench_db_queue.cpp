@@ -306,10 +306,10 @@ public:
             return -1;
         if (m_cols.empty()) {
             const QSqlRecord rec = m_query.record();
-            for (const char* name : {"fId", "pId", "filePath", "fileState", "fileMd5", "fileWriteLen", "fileSize",
-                                     "createTime", "msg", "progress", "taskId", "isFolder"})
+            for (const char* name : {"fId", "pId", m_upload ? "filePath" : "downUrl", "fileState", "fileMd5",
+                                     "fileWriteLen", "fileSize", "createTime", "msg", "progress", "taskId",
+                                     "isFolder", m_upload ? "name" : "fileName"})
                 m_cols.push_back(rec.indexOf(QLatin1String(name)));
-            m_cols.push_back(rec.indexOf(m_upload ? QStringLiteral("name") : QStringLiteral("fileName")));
         }
         int n = 0;
         QList<UploadFileInfo> up;

@@ -9,12 +9,19 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QThread>
+#include <QtCore/QThreadStorage>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,7 +181,306 @@ const char* const kIndexStatements[] = {
     "CREATE INDEX IF NOT EXISTS idx_qv_extlink_list_scope ON qv_extlink_list (accessId, deviceId, oper_ctime)",
 };
 
+// Every column a reader asks for, so that a kept statement looks each name up
+// once instead of on every row.
+enum Col {
+    C_fId, C_pId, C_name, C_fileName, C_filePath, C_accessId, C_deviceId, C_fileState, C_fileMd5,
+    C_fileWriteLen, C_fileSize, C_createTime, C_msg, C_progress, C_taskId, C_isFolder, C_dirId, C_diskSerial,
+    C_isCover, C_isExternal, C_isSafeBox, C_externalPath, C_upPath, C_groupId, C_uploadType, C_pDirId,
+    C_pExternalPath, C_fileId, C_ower, C_downUrl, C_usbFilePath, C_savePath, C_fileCatetory, C_saveName,
+    C_shareId, C_extractedCode, C_pNamePath, C_isUp, C_Count
+};
+
+const char* const kColNames[C_Count] = {
+    "fId", "pId", "name", "fileName", "filePath", "accessId", "deviceId", "fileState", "fileMd5",
+    "fileWriteLen", "fileSize", "createTime", "msg", "progress", "taskId", "isFolder", "dirId", "diskSerial",
+    "isCover", "isExternal", "isSafeBox", "externalPath", "upPath", "groupId", "uploadType", "pDirId",
+    "pExternalPath", "fileId", "ower", "downUrl", "usbFilePath", "savePath", "fileCatetory", "saveName",
+    "shareId", "extractedCode", "pNamePath", "isUp",
+};
+
+// A prepared statement and where its columns are.
+struct Prepared {
+    QSqlQuery query;
+    QSqlRecord layout;                  // the columns the positions were found in
+    std::array<int, C_Count> columns;   // -2: not looked up yet
+
+    explicit Prepared(const QSqlDatabase& db) : query(db) {}
+    // After each run, before the first row: the positions are looked up again
+    // when the columns changed (a migration added one on another connection).
+    void checkLayout()
+    {
+        if (!query.isSelect())
+            return;
+        const QSqlRecord now = query.record();
+        if (now.count() != layout.count() || layout.isEmpty()) {
+            layout = now;
+            columns.fill(-2);
+        }
+    }
+    int column(Col c)
+    {
+        int& at = columns[size_t(c)];
+        if (at == -2)
+            at = layout.indexOf(QLatin1String(kColNames[c]));
+        return at;
+    }
+};
+
+// A null QString would bind as NULL, and NULL never equals anything: empty
+// texts are stored and compared as ''.
+void bindv(QSqlQuery& q, const QString& text)
+{
+    q.addBindValue(text.isNull() ? QString(QLatin1String("")) : text);
+}
+
+void bindv(QSqlQuery& q, int value) { q.addBindValue(value); }
+void bindv(QSqlQuery& q, qint64 value) { q.addBindValue(value); }
+void bindv(QSqlQuery& q, bool value) { q.addBindValue(value); }
+void bindv(QSqlQuery& q, float value) { q.addBindValue(double(value)); }
+
+void logFailure(const char* label, const QString& sql, const QSqlError& error)
+{
+    qCDebug(lcDb) << label << " SQL: " << sql;
+    qCDebug(lcDb) << label << " Err: " << error.text();
+}
+
+// A listing says nothing when it fails: ask the system whether the folder
+// opens, so that an unreadable folder is never taken for an empty one.
+bool folderOpens(const QString& path, QString& reason)
+{
+#ifdef Q_OS_UNIX
+    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    ::closedir(dir);
+    return true;
+#else
+    const QFileInfo info(path);
+    if (info.isDir() && info.isReadable() && info.isExecutable())
+        return true;
+    reason = QString::fromLocal8Bit(std::strerror(info.exists() ? EACCES : ENOENT));
+    return false;
+#endif
+}
+
+// SQLite limits the number of bound values per statement.
+const int kPathChunk = 500;
+
 } // namespace
+
+// ---- Connections -------------------------------------------------------------------
+
+struct DBHelp::Connection {
+    QString name;
+    QSqlDatabase db;
+    // Kept statements by the address of their literal text.
+    std::unordered_map<const void*, std::unique_ptr<Prepared>> statements;
+};
+
+// The connections one thread opened, with their statements. Only that thread
+// uses or closes them; another thread may only retire an object's connection,
+// which the owner closes at its next use of the database or when it ends.
+class DBHelp::ThreadConnections {
+public:
+    ~ThreadConnections() { close(); }
+
+    // The calling thread's set; nullptr when it has none and create is false.
+    static std::shared_ptr<ThreadConnections> current(bool create)
+    {
+        // Deleted when the thread ends (the main thread's with the application object).
+        struct Holder {
+            std::shared_ptr<ThreadConnections> set = std::make_shared<ThreadConnections>();
+            ~Holder() { set->close(); }
+        };
+        static QThreadStorage<Holder*> storage;
+        if (!storage.hasLocalData()) {
+            if (!create)
+                return nullptr;
+            storage.setLocalData(new Holder);
+        }
+        return storage.localData()->set;
+    }
+
+    Connection* find(quint64 object)
+    {
+        if (m_hasRetired.loadAcquire())
+            dropRetired();
+        const auto it = m_open.find(object);
+        return it == m_open.end() ? nullptr : &it->second;
+    }
+
+    Connection& add(quint64 object, const QString& name)
+    {
+        Connection& c = m_open[object];
+        c.name = name;
+        c.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        return c;
+    }
+
+    void drop(quint64 object)
+    {
+        const auto it = m_open.find(object);
+        if (it == m_open.end())
+            return;
+        release(it->second);
+        m_open.erase(it);
+    }
+
+    void retire(quint64 object)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_closed)
+            return;
+        m_retired.push_back(object);
+        m_hasRetired.storeRelease(1);
+    }
+
+    void close()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_closed)
+                return;
+            m_closed = true;
+            m_retired.clear();
+        }
+        for (auto& entry : m_open)
+            release(entry.second);
+        m_open.clear();
+    }
+
+private:
+    static void release(Connection& c)
+    {
+        c.statements.clear();   // queries first, or the connection stays in use
+        c.db.close();
+        c.db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(c.name);
+    }
+
+    void dropRetired()
+    {
+        std::vector<quint64> retired;
+        {
+            QMutexLocker lock(&m_mutex);
+            retired.swap(m_retired);
+            m_hasRetired.storeRelease(0);
+        }
+        for (quint64 object : retired)
+            drop(object);
+    }
+
+    std::unordered_map<quint64, Connection> m_open;
+    QMutex m_mutex;
+    std::vector<quint64> m_retired;
+    QAtomicInt m_hasRetired;
+    bool m_closed = false;
+};
+
+// One run of a statement kept prepared on the calling thread's connection, by
+// the address of its literal text. The run ends with the object, so a read
+// never holds the file past its operation.
+class DBHelp::Statement {
+public:
+    Statement(DBHelp& db, const char* sql, const char* label)
+        : m_label(label)
+    {
+        Connection& c = db.connection();
+        if (!c.db.isOpen()) {
+            logFailure(m_label, QLatin1String(sql), c.db.lastError());
+            return;
+        }
+        std::unique_ptr<Prepared>& slot = c.statements[sql];
+        if (slot) {
+            m_prepared = slot.get();
+            return;
+        }
+        auto fresh = std::make_unique<Prepared>(c.db);
+        if (!fresh->query.prepare(QLatin1String(sql))) {
+            // Not kept: the table may not exist yet.
+            logFailure(m_label, QLatin1String(sql), fresh->query.lastError());
+            c.statements.erase(sql);
+            return;
+        }
+        slot = std::move(fresh);
+        m_prepared = slot.get();
+    }
+
+    ~Statement()
+    {
+        if (m_prepared)
+            m_prepared->query.finish();
+    }
+
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    template <typename... Values>
+    bool exec(const Values&... values)
+    {
+        if (!m_prepared)
+            return false;
+        QSqlQuery& q = m_prepared->query;
+        (bindv(q, values), ...);
+        if (q.exec()) {
+            m_prepared->checkLayout();
+            return true;
+        }
+        logFailure(m_label, q.lastQuery(), q.lastError());
+        return false;
+    }
+
+    bool next() { return m_prepared->query.next(); }
+    QVariant value(int index) const { return m_prepared->query.value(index); }
+    QVariant value(Col c) const
+    {
+        const int at = m_prepared->column(c);
+        return at < 0 ? QVariant() : m_prepared->query.value(at);
+    }
+    QVariant lastInsertId() const { return m_prepared->query.lastInsertId(); }
+    // The first column of the first row, or fallback when there is no row.
+    QVariant first(const QVariant& fallback = QVariant()) { return next() ? value(0) : fallback; }
+
+private:
+    Prepared* m_prepared = nullptr;
+    const char* m_label;
+};
+
+// BEGIN IMMEDIATE takes the write lock up front, so two connections never
+// deadlock upgrading read locks; the busy time-out makes the other one wait.
+class DBHelp::Transaction {
+public:
+    Transaction(DBHelp& db, const char* label)
+        : m_db(db), m_label(label)
+    {
+        m_active = Statement(m_db, "BEGIN IMMEDIATE", m_label).exec();
+    }
+    ~Transaction()
+    {
+        if (m_active)
+            end(false);
+    }
+    bool active() const { return m_active; }
+    // Commits when ok, else rolls back; returns whether the change is in the file.
+    bool end(bool ok)
+    {
+        if (!m_active)
+            return false;
+        m_active = false;
+        if (ok && Statement(m_db, "COMMIT", m_label).exec())
+            return true;
+        Statement(m_db, "ROLLBACK", m_label).exec();
+        return false;
+    }
+
+private:
+    DBHelp& m_db;
+    const char* m_label;
+    bool m_active = false;
+};
 
 DBHelp::DBHelp(QObject* parent)
     : DBHelp(0, QString(), parent)
@@ -200,13 +506,20 @@ DBHelp::DBHelp(int mode, const QString& filePath, QObject* parent)
 
 DBHelp::~DBHelp()
 {
-    QHash<quint64, QString> connections;
+    std::vector<std::weak_ptr<ThreadConnections>> threads;
     {
-        QMutexLocker lock(&m_connMutex);
-        connections.swap(m_connections);
+        QMutexLocker lock(&m_threadsMutex);
+        threads.swap(m_threads);
     }
-    for (const QString& name : qAsConst(connections))
-        QSqlDatabase::removeDatabase(name);
+    const std::shared_ptr<ThreadConnections> here = ThreadConnections::current(false);
+    for (const auto& weak : threads) {
+        if (const auto set = weak.lock()) {
+            if (set == here)
+                set->drop(m_serial);
+            else
+                set->retire(m_serial);
+        }
+    }
 }
 
 void DBHelp::setDefaultFilePath(const QString& filePath)
@@ -236,23 +549,34 @@ bool DBHelp::openOnThisThread(QSqlDatabase& db)
     return true;
 }
 
+DBHelp::Connection& DBHelp::connection()
+{
+    const std::shared_ptr<ThreadConnections> set = ThreadConnections::current(true);
+    Connection* c = set->find(m_serial);
+    if (!c) {
+        c = &set->add(m_serial, QStringLiteral("%1#%2#%3").arg(m_name).arg(m_serial).arg(currentThreadSerial()));
+        QMutexLocker lock(&m_threadsMutex);
+        m_threads.erase(std::remove_if(m_threads.begin(), m_threads.end(),
+                                       [](const std::weak_ptr<ThreadConnections>& w) { return w.expired(); }),
+                        m_threads.end());
+        m_threads.push_back(set);
+    }
+    if (!c->db.isOpen())
+        openOnThisThread(c->db);
+    return *c;
+}
+
 QSqlDatabase DBHelp::database()
 {
-    const quint64 thread = currentThreadSerial();
-    QString name;
-    {
-        QMutexLocker lock(&m_connMutex);
-        name = m_connections.value(thread);
-        if (name.isEmpty()) {
-            name = QStringLiteral("%1#%2#%3").arg(m_name).arg(m_serial).arg(thread);
-            m_connections.insert(thread, name);
-        }
-    }
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    if (!db.isOpen())
-        openOnThisThread(db);
-    return db;
+    return connection().db;
+}
+
+bool DBHelp::run(QSqlQuery& query, const char* label)
+{
+    if (query.exec())
+        return true;
+    logFailure(label, query.lastQuery(), query.lastError());
+    return false;
 }
 
 bool DBHelp::init()
@@ -330,152 +654,72 @@ bool DBHelp::ifTableColExist(const QString& table, const QString& column)
 {
     if (table.isEmpty() || column.isEmpty())
         return false;
-    const QString sql = QStringLiteral("select sql from sqlite_master where name = ?");
-    QSqlQuery query(database());
-    query.prepare(sql);
-    query.addBindValue(table.toLower());
-    if (!query.exec()) {
-        qCDebug(lcDb) << "DBHelp::ifTableColExist" << " SQL: " << sql;
-        qCDebug(lcDb) << "DBHelp::ifTableColExist" << " Err: " << query.lastError().text();
+    Statement q(*this, "select sql from sqlite_master where name = ?", "DBHelp::ifTableColExist");
+    if (!q.exec(table.toLower()))
         return false;
-    }
-    const QString text = query.next() ? query.value(0).toString() : QString();
+    const QString text = q.first().toString();
     if (text.isEmpty())
         return false;
     return text.toLower().contains(column.toLower());
 }
 
-// ---- Helpers ---------------------------------------------------------------------
-
-// BEGIN IMMEDIATE takes the write lock up front, so two connections never
-// deadlock upgrading read locks; the busy time-out makes the other one wait.
-class DBHelp::Transaction {
-public:
-    Transaction(QSqlDatabase& db, const char* label)
-        : m_db(db), m_label(label)
-    {
-        QSqlQuery query(m_db);
-        m_active = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (!m_active)
-            qCDebug(lcDb) << m_label << " Err: " << query.lastError().text();
-    }
-    ~Transaction()
-    {
-        if (m_active)
-            end(false);
-    }
-    bool active() const { return m_active; }
-    // Commits when ok, else rolls back; returns whether the change is in the file.
-    bool end(bool ok)
-    {
-        if (!m_active)
-            return false;
-        m_active = false;
-        QSqlQuery query(m_db);
-        if (ok && query.exec(QStringLiteral("COMMIT")))
-            return true;
-        if (ok)
-            qCDebug(lcDb) << m_label << " Err: " << query.lastError().text();
-        QSqlQuery rollback(m_db);
-        rollback.exec(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-
-private:
-    QSqlDatabase& m_db;
-    const char* m_label;
-    bool m_active = false;
-};
-
-bool DBHelp::run(QSqlQuery& query, const char* label)
-{
-    if (query.exec())
-        return true;
-    qCDebug(lcDb) << label << " SQL: " << query.lastQuery();
-    qCDebug(lcDb) << label << " Err: " << query.lastError().text();
-    return false;
-}
+// ---- Row readers -------------------------------------------------------------------
 
 namespace {
 
-QVariant f(float v)
+// A row of a query not made here, its columns looked up by name on every read.
+struct NamedRow {
+    const QSqlQuery& q;
+    QVariant value(Col c) const { return q.value(QLatin1String(kColNames[c])); }
+};
+
+// The columns every queue row has, in both tables of both queues.
+template <typename Row, typename Info>
+void readTransfer(const Row& q, Info& r)
 {
-    return QVariant(double(v));
+    r.fId = q.value(C_fId).toInt();
+    r.fileState = q.value(C_fileState).toInt();
+    r.fileMd5 = q.value(C_fileMd5).toString();
+    r.fileWriteLen = q.value(C_fileWriteLen).toLongLong();
+    r.fileSize = q.value(C_fileSize).toLongLong();
+    r.createTime = q.value(C_createTime).toLongLong();
+    r.msg = q.value(C_msg).toString();
+    r.progress = q.value(C_progress).toFloat();
+    r.taskId = q.value(C_taskId).toString();
 }
 
-// A null QString would bind as NULL, and NULL never equals anything: empty
-// texts are stored and compared as ''.
-void bindv(QSqlQuery& q, const QString& text)
+template <typename Row>
+void readTop(const Row& q, UploadFileInfo& r)
 {
-    q.addBindValue(text.isNull() ? QString(QLatin1String("")) : text);
-}
-
-void bindv(QSqlQuery& q, const QVariant& value)
-{
-    q.addBindValue(value);
-}
-
-void bindv(QSqlQuery& q, int value)
-{
-    q.addBindValue(value);
-}
-
-void bindv(QSqlQuery& q, qint64 value)
-{
-    q.addBindValue(value);
-}
-
-void bindv(QSqlQuery& q, bool value)
-{
-    q.addBindValue(value);
-}
-
-void readUploadTop(const QSqlQuery& q, UploadFileInfo& r)
-{
-    r.fId = q.value(QStringLiteral("fId")).toInt();
-    r.fileName = q.value(QStringLiteral("name")).toString();
-    r.filePath = q.value(QStringLiteral("filePath")).toString();
-    r.accessId = q.value(QStringLiteral("accessId")).toString();
-    r.deviceId = q.value(QStringLiteral("deviceId")).toString();
-    r.fileState = q.value(QStringLiteral("fileState")).toInt();
-    r.fileMd5 = q.value(QStringLiteral("fileMd5")).toString();
-    r.fileWriteLen = q.value(QStringLiteral("fileWriteLen")).toLongLong();
-    r.fileSize = q.value(QStringLiteral("fileSize")).toLongLong();
-    r.createTime = q.value(QStringLiteral("createTime")).toLongLong();
-    r.msg = q.value(QStringLiteral("msg")).toString();
-    r.progress = q.value(QStringLiteral("progress")).toFloat();
-    r.taskId = q.value(QStringLiteral("taskId")).toString();
-    r.isFolder = q.value(QStringLiteral("isFolder")).toInt() != 0;
-    r.dirId = q.value(QStringLiteral("dirId")).toLongLong();
-    r.diskSerial = q.value(QStringLiteral("diskSerial")).toString();
-    r.isCover = q.value(QStringLiteral("isCover")).toInt() != 0;
-    r.isExternal = q.value(QStringLiteral("isExternal")).toInt() != 0;
-    r.isSafeBox = q.value(QStringLiteral("isSafeBox")).toInt() != 0;
-    r.externalPath = q.value(QStringLiteral("externalPath")).toString();
-    r.upPath = q.value(QStringLiteral("upPath")).toString();
-    r.groupId = q.value(QStringLiteral("groupId")).toInt();
-    r.uploadType = q.value(QStringLiteral("uploadType")).toInt();
-    r.pDirId = q.value(QStringLiteral("pDirId")).toLongLong();
-    r.pExternalPath = q.value(QStringLiteral("pExternalPath")).toString();
+    readTransfer(q, r);
+    r.fileName = q.value(C_name).toString();
+    r.filePath = q.value(C_filePath).toString();
+    r.accessId = q.value(C_accessId).toString();
+    r.deviceId = q.value(C_deviceId).toString();
+    r.isFolder = q.value(C_isFolder).toInt() != 0;
+    r.dirId = q.value(C_dirId).toLongLong();
+    r.diskSerial = q.value(C_diskSerial).toString();
+    r.isCover = q.value(C_isCover).toInt() != 0;
+    r.isExternal = q.value(C_isExternal).toInt() != 0;
+    r.isSafeBox = q.value(C_isSafeBox).toInt() != 0;
+    r.externalPath = q.value(C_externalPath).toString();
+    r.upPath = q.value(C_upPath).toString();
+    r.groupId = q.value(C_groupId).toInt();
+    r.uploadType = q.value(C_uploadType).toInt();
+    r.pDirId = q.value(C_pDirId).toLongLong();
+    r.pExternalPath = q.value(C_pExternalPath).toString();
 }
 
 // A sub row with its folder's scope and destination.
-UploadFileInfo readUploadSub(const QSqlQuery& q, const UploadFileInfo& folder, bool failedShape)
+template <typename Row>
+UploadFileInfo readSub(const Row& q, const UploadFileInfo& folder, bool failedShape)
 {
     UploadFileInfo r;
-    r.fId = q.value(QStringLiteral("fId")).toInt();
-    r.pId = q.value(QStringLiteral("pId")).toInt();
-    r.fileName = q.value(QStringLiteral("name")).toString();
-    r.filePath = q.value(QStringLiteral("filePath")).toString();
-    r.fileState = q.value(QStringLiteral("fileState")).toInt();
-    r.fileMd5 = q.value(QStringLiteral("fileMd5")).toString();
-    r.fileWriteLen = q.value(QStringLiteral("fileWriteLen")).toLongLong();
-    r.fileSize = q.value(QStringLiteral("fileSize")).toLongLong();
-    r.createTime = q.value(QStringLiteral("createTime")).toLongLong();
-    r.msg = q.value(QStringLiteral("msg")).toString();
-    r.progress = q.value(QStringLiteral("progress")).toFloat();
-    r.taskId = q.value(QStringLiteral("taskId")).toString();
-    r.isFolder = failedShape ? false : q.value(QStringLiteral("isFolder")).toInt() != 0;
+    readTransfer(q, r);
+    r.pId = q.value(C_pId).toInt();
+    r.fileName = q.value(C_name).toString();
+    r.filePath = q.value(C_filePath).toString();
+    r.isFolder = failedShape ? false : q.value(C_isFolder).toInt() != 0;
     r.accessId = folder.accessId;
     r.deviceId = folder.deviceId;
     r.dirId = folder.dirId;
@@ -493,43 +737,39 @@ UploadFileInfo readUploadSub(const QSqlQuery& q, const UploadFileInfo& folder, b
     return r;
 }
 
-void readDownCommon(const QSqlQuery& q, DownFileInfo& r)
+template <typename Row>
+void readDownCommon(const Row& q, DownFileInfo& r)
 {
-    r.fId = q.value(QStringLiteral("fId")).toInt();
-    r.fileId = q.value(QStringLiteral("fileId")).toLongLong();
-    r.isFolder = q.value(QStringLiteral("isFolder")).toInt() != 0;
-    r.ower = q.value(QStringLiteral("ower")).toString();
-    r.fileName = q.value(QStringLiteral("fileName")).toString();
-    r.fileMd5 = q.value(QStringLiteral("fileMd5")).toString();
-    r.filePath = q.value(QStringLiteral("downUrl")).toString();
-    r.usbFilePath = q.value(QStringLiteral("usbFilePath")).toString();
-    r.savePath = q.value(QStringLiteral("savePath")).toString();
-    r.fileState = q.value(QStringLiteral("fileState")).toInt();
-    r.fileWriteLen = q.value(QStringLiteral("fileWriteLen")).toLongLong();
-    r.fileSize = q.value(QStringLiteral("fileSize")).toLongLong();
-    r.createTime = q.value(QStringLiteral("createTime")).toLongLong();
-    r.msg = q.value(QStringLiteral("msg")).toString();
-    r.progress = q.value(QStringLiteral("progress")).toFloat();
-    r.taskId = q.value(QStringLiteral("taskId")).toString();
-    r.shareId = q.value(QStringLiteral("shareId")).toString();
-    r.extractedCode = q.value(QStringLiteral("extractedCode")).toString();
+    readTransfer(q, r);
+    r.fileId = q.value(C_fileId).toLongLong();
+    r.isFolder = q.value(C_isFolder).toInt() != 0;
+    r.ower = q.value(C_ower).toString();
+    r.fileName = q.value(C_fileName).toString();
+    r.filePath = q.value(C_downUrl).toString();
+    r.usbFilePath = q.value(C_usbFilePath).toString();
+    r.savePath = q.value(C_savePath).toString();
+    r.shareId = q.value(C_shareId).toString();
+    r.extractedCode = q.value(C_extractedCode).toString();
 }
 
-void readDownTop(const QSqlQuery& q, DownFileInfo& r)
+template <typename Row>
+void readTop(const Row& q, DownFileInfo& r)
 {
     readDownCommon(q, r);
-    r.accessId = q.value(QStringLiteral("accessId")).toString();
-    r.deviceId = q.value(QStringLiteral("deviceId")).toString();
-    r.fileCatetory = q.value(QStringLiteral("fileCatetory")).toInt();
-    r.saveName = q.value(QStringLiteral("saveName")).toString();
+    r.accessId = q.value(C_accessId).toString();
+    r.deviceId = q.value(C_deviceId).toString();
+    r.fileCatetory = q.value(C_fileCatetory).toInt();
+    r.saveName = q.value(C_saveName).toString();
 }
 
-DownFileInfo readDownSub(const QSqlQuery& q, const DownFileInfo& folder)
+// Download sub rows read the same way in every shape.
+template <typename Row>
+DownFileInfo readSub(const Row& q, const DownFileInfo& folder, bool)
 {
     DownFileInfo r;
     readDownCommon(q, r);
-    r.pId = q.value(QStringLiteral("pId")).toInt();
-    r.pNamePath = q.value(QStringLiteral("pNamePath")).toString();
+    r.pId = q.value(C_pId).toInt();
+    r.pNamePath = q.value(C_pNamePath).toString();
     r.accessId = folder.accessId;
     r.deviceId = folder.deviceId;
     r.fileCatetory = folder.fileCatetory;
@@ -537,104 +777,450 @@ DownFileInfo readDownSub(const QSqlQuery& q, const DownFileInfo& folder)
     return r;
 }
 
-// SQLite limits the number of bound values per statement.
-const int kPathChunk = 500;
+// What differs between the two queues besides the row shapes: the statement
+// texts (kept as each half has always written them), the labels their
+// failures are logged under and how many rows the scheduler reads at a time.
+struct QueueTexts {
+    const char* table;
+    int nextLimit;
+    const char* total;
+    const char* totalLabel;
+    const char* page;
+    const char* pageLabel;
+    const char* next;
+    const char* nextLabel;
+    // The states of the next sub rows are part of the text, not bound: the
+    // planner matches the partial "next" index only against literal values.
+    const char* nextSubs;
+    const char* nextSubsLabel;
+    const char* firstSub;
+    const char* firstSubLabel;
+    const char* failedSubs;
+    const char* failedSubsLabel;
+    const char* byId;
+    const char* byIdLabel;
+    const char* subCount;
+    const char* subCountLabel;
+    const char* subStatus;
+    const char* fileStatus;
+    const char* folderSubsStatus;
+    const char* folderStatus;
+    const char* statusLabel;
+    const char* bulkSubs;
+    const char* bulkSubsLabel;
+    const char* bulk;
+    const char* deleteSub;
+    const char* deleteSubsOf;
+    const char* deleteTop;
+    const char* deleteLabel;
+    const char* deleteAllSubs;
+    const char* deleteAllTops;
+    const char* deleteAllLabel;
+    const char* taskId;
+    const char* taskIdLabel;
+    const char* stateCount;
+    const char* stateLabel;
+};
+
+const QueueTexts kUploadTexts = {
+    "qv_upload_file",
+    5,
+    "select count(1) from qv_upload_file where accessId = ? and deviceId = ? ",
+    "DBHelp::getUploadFileTotalNum",
+    "select * from qv_upload_file where accessId = ? and deviceId = ? order by fileState, createTime limit ?, ? ",
+    "DBHelp::getUploadFileList",
+    "select * from qv_upload_file where accessId = ? and deviceId = ? and fileState in (?, ?) "
+    "order by createTime limit ?, ? ",
+    "DBHelp::getTopUploadFileList",
+    "select * from qv_upload_sub_file where pId = ? and fileState in (1, 2, 3) order by createTime limit ?, ? ",
+    "DBHelp::getTopUploadSubFileList",
+    "select * from qv_upload_sub_file where pId = ? order by createTime limit ?, ? ",
+    "DBHelp::hasUploadSubFileList",
+    "select * from qv_upload_sub_file where pId = ? and fileState = ? order by createTime limit ?, ? ",
+    "DBHelp::getUploadFailFileList",
+    "select * from qv_upload_file where fId = ? ",
+    "DBHelp::getUploadFileWidthFId",
+    "select count(1) from qv_upload_sub_file where pId = ? ",
+    "DBHelp::getUploadSubFileNum",
+    "update qv_upload_sub_file set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where fId = ?",
+    "update qv_upload_file set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where fId = ?",
+    "update qv_upload_sub_file set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where pId = ?",
+    "update qv_upload_file set fileState = ?, fileWriteLen = ?, fileSize = ?, progress = ?, msg = ? where fId = ?",
+    "DBHelp::updateUploadFileStatus",
+    "update qv_upload_sub_file set fileState = ? where pId in (select fId from qv_upload_file where "
+    "accessId = ? and deviceId = ? and fileState in (?, ?))",
+    "DBHelp::updateUploadSubFileStatus",
+    "update qv_upload_file set fileState = ? where fId in (select fId from qv_upload_file where "
+    "accessId = ? and deviceId = ? and fileState in (?, ?))",
+    "DELETE FROM qv_upload_sub_file WHERE fId = ? ",
+    "DELETE FROM  qv_upload_sub_file WHERE pId = ? ",
+    "DELETE FROM qv_upload_file WHERE fId = ? ",
+    "DBHelp::deleteUploadFile",
+    "DELETE FROM  qv_upload_sub_file WHERE pId IN (SELECT fId FROM qv_upload_file WHERE accessId = ? AND "
+    "deviceId = ? AND isFolder = 1 )",
+    "DELETE FROM qv_upload_file WHERE fId IN (SELECT fId FROM qv_upload_file WHERE accessId = ? AND "
+    "deviceId = ? )",
+    "DBHelp::deleteAllUploadFile",
+    "update qv_upload_file set taskId = ? where fId = ?",
+    "DBHelp::updateUploadFileTaskId",
+    "select count(1) from qv_upload_file where accessId = ? and deviceId = ? and fileState in (?, ?)",
+    "DBHelp::getUpFileState",
+};
+
+const QueueTexts kDownTexts = {
+    "qv_down_file",
+    2,
+    "select count(1) from qv_down_file where accessId = ? and deviceId = ?",
+    "DBHelp::getDownFileTotalNum",
+    "select * from qv_down_file where accessId = ? and deviceId = ? order by fileState, createTime limit ?, ?",
+    "DBHelp::getDownFileList",
+    "select * from qv_down_file where accessId = ? and deviceId = ? and fileState in (?, ?) "
+    "order by createTime limit ?, ?",
+    "DBHelp::getTopDownFileList",
+    "select * from qv_down_sub_file where pId = ? and fileState in (1, 2, 3) order by createTime limit ?, ?",
+    "DBHelp::getTopDwonSubFileList",
+    "select * from qv_down_sub_file where pId = ? order by createTime limit ?, ?",
+    "DBHelp::haspDwonSubFileList",
+    "select * from qv_down_sub_file where pId = ? and fileState = ? order by createTime limit ?, ?",
+    "DBHelp::getDownFailFileList",
+    "select * from qv_down_file where fId = ?",
+    "DBHelp::getDownFileWidthFId",
+    "select count(1) from qv_down_sub_file where pId = ?",
+    "DBHelp::getDownSubFileNum",
+    "update qv_down_sub_file set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where fId = ?",
+    "update qv_down_file set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where fId = ?",
+    "update qv_down_sub_file set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where pId = ?",
+    "update qv_down_file set fileState = ?, fileWriteLen = ?, fileSize = ?, progress = ?, msg = ? where fId = ?",
+    "DBHelp::updateDownFileStatus",
+    "update qv_down_sub_file set fileState = ? where pId in (select fId from qv_down_file where "
+    "accessId = ? and deviceId = ? and fileState in (?, ?))",
+    "DBHelp::updateDownSubFileStatus",
+    "update qv_down_file set fileState = ? where fId in (select fId from qv_down_file where "
+    "accessId = ? and deviceId = ? and fileState in (?, ?))",
+    "DELETE FROM qv_down_sub_file WHERE fId = ?",
+    "DELETE FROM  qv_down_sub_file WHERE pId = ?",
+    "DELETE FROM qv_down_file WHERE fId = ?",
+    "DBHelp::deleteDownFile",
+    "DELETE FROM  qv_down_sub_file WHERE pId IN (SELECT fId FROM qv_down_file WHERE accessId = ? AND "
+    "deviceId = ? AND isFolder = 1 )",
+    "DELETE FROM qv_down_file WHERE fId IN (SELECT fId FROM qv_down_file WHERE accessId = ? AND "
+    "deviceId = ? )",
+    "DBHelp::deleteAllDownFile",
+    "update qv_down_file set taskId = ? where fId = ?",
+    "DBHelp::updateDownFileTaskId",
+    "select count(1) from qv_down_file where accessId = ? and deviceId = ? and fileState in (?, ?)",
+    "DBHelp::getDownFileState",
+};
+
+const QueueTexts& textsOf(const UploadFileInfo*) { return kUploadTexts; }
+const QueueTexts& textsOf(const DownFileInfo*) { return kDownTexts; }
 
 } // namespace
 
-// ---- Upload queue ------------------------------------------------------------------
+// ---- The queue core ----------------------------------------------------------------
 
-bool DBHelp::insertUploadRows(QSqlDatabase& db, const QList<UploadFileInfo>& files)
-{
-    for (UploadFileInfo info : files) {
-        info.createTime = nowMs();
-        info.uId = Utils::getUUID();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO qv_upload_file ( uId, name, filePath, accessId, deviceId, fileState, fileMd5, "
-            "fileWriteLen, fileSize, createTime, msg, progress, taskId, isFolder, dirId, diskSerial,isCover, "
-            "isExternal,isSafeBox, externalPath, upPath, groupId, uploadType) "
-            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        bindv(q, info.uId);
-        bindv(q, info.fileName);
-        bindv(q, info.filePath);
-        bindv(q, info.accessId);
-        bindv(q, info.deviceId);
-        bindv(q, info.fileState);
-        bindv(q, info.fileMd5);
-        bindv(q, info.fileWriteLen);
-        bindv(q, info.fileSize);
-        bindv(q, info.createTime);
-        bindv(q, info.msg);
-        bindv(q, f(info.progress));
-        bindv(q, info.taskId);
-        bindv(q, info.isFolder);
-        bindv(q, info.dirId);
-        bindv(q, info.diskSerial);
-        bindv(q, info.isCover);
-        bindv(q, info.isExternal);
-        bindv(q, info.isSafeBox);
-        bindv(q, info.externalPath);
-        bindv(q, info.upPath);
-        bindv(q, info.groupId);
-        bindv(q, info.uploadType);
-        if (!run(q, "DBHelp::addUploadFile"))
+// Everything the upload and the download queue do alike, on the table pair
+// that the texts name; Info is the row record of that pair.
+template <typename Info>
+class DBHelp::Queue {
+public:
+    explicit Queue(DBHelp& db)
+        : m_db(db)
+        , m_t(textsOf(static_cast<const Info*>(nullptr)))
+    {
+    }
+
+    bool count(const QString& accessId, const QString& deviceId, int& count)
+    {
+        Statement q(m_db, m_t.total, m_t.totalLabel);
+        if (!q.exec(accessId, deviceId))
             return false;
-        if (info.isFolder) {
-            const int fId = q.lastInsertId().toInt();
-            if (fId <= 0 || !insertUploadSubRows(db, fId, info.filePath))
-                return false;
+        count = q.first(0).toInt();
+        return true;
+    }
+
+    bool page(int pageNo, int pageSize, const QString& accessId, const QString& deviceId, QList<Info>& out)
+    {
+        Statement q(m_db, m_t.page, m_t.pageLabel);
+        if (!q.exec(accessId, deviceId, (pageNo - 1) * pageSize, pageSize))
+            return false;
+        readTops(q, out);
+        return true;
+    }
+
+    bool next(const QString& accessId, const QString& deviceId, QList<Info>& out)
+    {
+        Statement q(m_db, m_t.next, m_t.nextLabel);
+        if (!q.exec(accessId, deviceId, TransferState::Running, TransferState::Waiting, 0, m_t.nextLimit))
+            return false;
+        readTops(q, out);
+        return true;
+    }
+
+    bool nextSubs(const Info& folder, QList<Info>& out)
+    {
+        Statement q(m_db, m_t.nextSubs, m_t.nextSubsLabel);
+        return q.exec(folder.fId, 0, m_t.nextLimit) && readSubs(q, folder, false, out);
+    }
+
+    bool firstSub(const Info& folder, QList<Info>& out)
+    {
+        Statement q(m_db, m_t.firstSub, m_t.firstSubLabel);
+        return q.exec(folder.fId, 0, 1) && readSubs(q, folder, false, out);
+    }
+
+    bool failedSubs(int pageNo, int pageSize, const Info& folder, QList<Info>& out)
+    {
+        Statement q(m_db, m_t.failedSubs, m_t.failedSubsLabel);
+        return q.exec(folder.fId, TransferState::Failed, (pageNo - 1) * pageSize, pageSize)
+            && readSubs(q, folder, true, out);
+    }
+
+    bool byId(int fId, Info& info)
+    {
+        Statement q(m_db, m_t.byId, m_t.byIdLabel);
+        if (!q.exec(fId))
+            return false;
+        if (q.next())
+            readTop(q, info);
+        return true;
+    }
+
+    int subCount(int pId)
+    {
+        Statement q(m_db, m_t.subCount, m_t.subCountLabel);
+        return q.exec(pId) ? q.first(0).toInt() : 0;
+    }
+
+    bool setTaskId(int fId, const QString& taskId)
+    {
+        return Statement(m_db, m_t.taskId, m_t.taskIdLabel).exec(taskId, fId);
+    }
+
+    bool updateStatus(const Info& info, bool folderRowOnly)
+    {
+        if (info.fileState == TransferState::Finished)
+            return finish(info);
+        if (info.isSubItem)
+            return Statement(m_db, m_t.subStatus, m_t.statusLabel)
+                .exec(info.fileState, info.fileWriteLen, info.progress, info.msg, info.fId);
+        if (!info.isFolder)
+            return Statement(m_db, m_t.fileStatus, m_t.statusLabel)
+                .exec(info.fileState, info.fileWriteLen, info.progress, info.msg, info.fId);
+        // The folder and its sub rows change together or not at all.
+        Transaction txn(m_db, m_t.statusLabel);
+        if (!txn.active())
+            return false;
+        if (!folderRowOnly
+            && !Statement(m_db, m_t.folderSubsStatus, m_t.statusLabel)
+                    .exec(info.fileState, info.fileWriteLen, info.progress, info.msg, info.fId))
+            return txn.end(false);
+        return txn.end(Statement(m_db, m_t.folderStatus, m_t.statusLabel)
+                           .exec(info.fileState, info.fileWriteLen, info.fileSize, info.progress, info.msg,
+                                 info.fId));
+    }
+
+    bool bulkSubs(bool toStart, const QString& accessId, const QString& deviceId)
+    {
+        return bulkRun(m_t.bulkSubs, m_t.bulkSubsLabel, toStart, accessId, deviceId);
+    }
+
+    bool bulk(bool toStart, const QString& accessId, const QString& deviceId)
+    {
+        Transaction txn(m_db, m_t.statusLabel);
+        if (!txn.active())
+            return false;
+        // Sub rows first: they are chosen by their folders' states before those change.
+        if (!bulkSubs(toStart, accessId, deviceId))
+            return txn.end(false);
+        return txn.end(bulkRun(m_t.bulk, m_t.statusLabel, toStart, accessId, deviceId));
+    }
+
+    bool remove(const Info& info)
+    {
+        Transaction txn(m_db, m_t.deleteLabel);
+        return txn.active() && txn.end(deleteRows(info));
+    }
+
+    bool removeAll(const QString& accessId, const QString& deviceId)
+    {
+        Transaction txn(m_db, m_t.deleteAllLabel);
+        if (!txn.active())
+            return false;
+        if (!Statement(m_db, m_t.deleteAllSubs, m_t.deleteAllLabel).exec(accessId, deviceId))
+            return txn.end(false);
+        return txn.end(Statement(m_db, m_t.deleteAllTops, m_t.deleteAllLabel).exec(accessId, deviceId));
+    }
+
+    // 0: only running or waiting rows (or none); 1: only paused or failed
+    // ones; 2: both, or a count failed.
+    bool state(const QString& accessId, const QString& deviceId, int& state)
+    {
+        int stopped = 0;
+        int going = 0;
+        if (!countStates(accessId, deviceId, TransferState::Paused, TransferState::Failed, stopped)
+            || !countStates(accessId, deviceId, TransferState::Running, TransferState::Waiting, going)) {
+            state = 2;
+            return false;
+        }
+        state = stopped > 0 ? (going > 0 ? 2 : 1) : 0;
+        return true;
+    }
+
+    void readTops(Statement& q, QList<Info>& out)
+    {
+        while (q.next()) {
+            Info r;
+            readTop(q, r);
+            out.append(r);
         }
     }
-    return true;
+
+private:
+    bool readSubs(Statement& q, const Info& folder, bool failedShape, QList<Info>& out)
+    {
+        while (q.next())
+            out.append(readSub(q, folder, failedShape));
+        return true;
+    }
+
+    bool bulkRun(const char* sql, const char* label, bool toStart, const QString& accessId,
+                 const QString& deviceId)
+    {
+        // Start: paused and failed rows wait again; pause: running and waiting rows pause.
+        using namespace TransferState;
+        return Statement(m_db, sql, label)
+            .exec(toStart ? Waiting : Paused, accessId, deviceId, toStart ? Paused : Running,
+                  toStart ? Failed : Waiting);
+    }
+
+    bool countStates(const QString& accessId, const QString& deviceId, int a, int b, int& count)
+    {
+        Statement q(m_db, m_t.stateCount, m_t.stateLabel);
+        if (!q.exec(accessId, deviceId, a, b))
+            return false;
+        count = q.first(0).toInt();
+        return true;
+    }
+
+    // The finished row and the removal of the queue row land together or not at all.
+    bool finish(const Info& info)
+    {
+        Transaction txn(m_db, m_t.statusLabel);
+        if (!txn.active())
+            return false;
+        const bool ok = (info.isSubItem || m_db.insertFinishRow(finishedRow(info))) && deleteRows(info);
+        return txn.end(ok);
+    }
+
+    FinishFileInfo finishedRow(const UploadFileInfo& info) { return m_db.upInfoToFinishInfo(info); }
+
+    FinishFileInfo finishedRow(const DownFileInfo& info)
+    {
+        DownFileInfo finished = info;
+        if (finished.isFolder && finished.saveName.isEmpty()) {
+            // The record may not carry the folder name actually written; the row does.
+            Statement q(m_db, "select saveName from qv_down_file where fId = ?", m_t.statusLabel);
+            if (q.exec(info.fId) && q.next())
+                finished.saveName = q.value(0).toString();
+        }
+        return m_db.downInfoToFinishInfo(finished);
+    }
+
+    // A sub row by its id; a top row by its id, a folder's sub rows first.
+    bool deleteRows(const Info& info)
+    {
+        if (info.isSubItem)
+            return Statement(m_db, m_t.deleteSub, m_t.deleteLabel).exec(info.fId);
+        if (info.isFolder && !Statement(m_db, m_t.deleteSubsOf, m_t.deleteLabel).exec(info.fId))
+            return false;
+        return Statement(m_db, m_t.deleteTop, m_t.deleteLabel).exec(info.fId);
+    }
+
+    DBHelp& m_db;
+    const QueueTexts& m_t;
+};
+
+// ---- Upload queue ------------------------------------------------------------------
+
+// What one folder walk met, for its summary line.
+struct DBHelp::Walk {
+    QString rootPrefix;   // the canonical folder with a trailing "/"
+    QString root;
+    int files = 0;
+    int emptyFolders = 0;
+    int linksOutside = 0;
+    qint64 bytes = 0;
+    QString unreadable;   // the folder that could not be listed
+    QString reason;
+};
+
+bool DBHelp::insertUploadRow(UploadFileInfo info, const QList<UploadFileInfo>& content)
+{
+    info.createTime = nowMs();
+    info.uId = Utils::getUUID();
+    Statement q(*this,
+                "INSERT INTO qv_upload_file ( uId, name, filePath, accessId, deviceId, fileState, fileMd5, "
+                "fileWriteLen, fileSize, createTime, msg, progress, taskId, isFolder, dirId, diskSerial,isCover, "
+                "isExternal,isSafeBox, externalPath, upPath, groupId, uploadType) "
+                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "DBHelp::addUploadFile");
+    if (!q.exec(info.uId, info.fileName, info.filePath, info.accessId, info.deviceId, info.fileState,
+                info.fileMd5, info.fileWriteLen, info.fileSize, info.createTime, info.msg, info.progress,
+                info.taskId, info.isFolder, info.dirId, info.diskSerial, info.isCover, info.isExternal,
+                info.isSafeBox, info.externalPath, info.upPath, info.groupId, info.uploadType))
+        return false;
+    if (!info.isFolder || content.isEmpty())
+        return true;
+    const int fId = q.lastInsertId().toInt();
+    return fId > 0 && insertUploadSubRows(fId, content);
 }
 
 bool DBHelp::addUploadFile(QList<UploadFileInfo>& files)
 {
     if (files.isEmpty())
         return true;
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::addUploadFile");
+    // Folders are walked before the write lock is taken, so that a long walk
+    // never keeps the other connections from writing.
+    QList<UploadFileInfo> rows = files;
+    std::vector<QList<UploadFileInfo>> contents(size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        UploadFileInfo& row = rows[i];
+        QString error;
+        if (row.isFolder && !listFolder(row.filePath, contents[size_t(i)], error)) {
+            contents[size_t(i)].clear();
+            row.fileState = TransferState::Failed;
+            row.msg = error;
+        }
+    }
+    Transaction txn(*this, "DBHelp::addUploadFile");
     if (!txn.active())
         return false;
-    return txn.end(insertUploadRows(db, files));
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!insertUploadRow(rows.at(i), contents[size_t(i)]))
+            return txn.end(false);
+    }
+    return txn.end(true);
 }
 
 bool DBHelp::getFileIdWithPath(const QString& uId, int& fId)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select fId from qv_upload_file where uId = ? "));
-    bindv(q, uId);
-    if (!run(q, "DBHelp::getFileIdWithPath"))
+    Statement q(*this, "select fId from qv_upload_file where uId = ? ", "DBHelp::getFileIdWithPath");
+    if (!q.exec(uId))
         return false;
-    fId = q.next() ? q.value(0).toInt() : 0;
+    fId = q.first(0).toInt();
     return true;
 }
 
-bool DBHelp::insertUploadSubRows(QSqlDatabase& db, int pId, const QString& folderPath)
+bool DBHelp::insertUploadSubRows(int pId, const QList<UploadFileInfo>& content)
 {
-    QList<UploadFileInfo> list;
-    if (!getFolderSubFiles(folderPath, list))
-        return false;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "INSERT INTO qv_upload_sub_file ( pId, name, filePath, fileState, fileMd5, fileWriteLen, fileSize, "
-        "createTime, msg, progress, taskId, isFolder) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (UploadFileInfo& info : list) {
-        info.createTime = nowMs();
-        bindv(q, pId);
-        bindv(q, info.fileName);
-        bindv(q, info.filePath);
-        bindv(q, info.fileState);
-        bindv(q, info.fileMd5);
-        bindv(q, info.fileWriteLen);
-        bindv(q, info.fileSize);
-        bindv(q, info.createTime);
-        bindv(q, info.msg);
-        bindv(q, f(info.progress));
-        bindv(q, info.taskId);
-        bindv(q, info.isFolder);
-        if (!run(q, "DBHelp::addUploadSubFile"))
+    Statement q(*this,
+                "INSERT INTO qv_upload_sub_file ( pId, name, filePath, fileState, fileMd5, fileWriteLen, fileSize, "
+                "createTime, msg, progress, taskId, isFolder) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                "DBHelp::addUploadSubFile");
+    for (const UploadFileInfo& info : content) {
+        if (!q.exec(pId, info.fileName, info.filePath, info.fileState, info.fileMd5, info.fileWriteLen,
+                    info.fileSize, nowMs(), info.msg, info.progress, info.taskId, info.isFolder))
             return false;
     }
     return true;
@@ -642,29 +1228,48 @@ bool DBHelp::insertUploadSubRows(QSqlDatabase& db, int pId, const QString& folde
 
 bool DBHelp::addUploadSubFile(int pId, const QString& folderPath)
 {
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::addUploadSubFile");
-    if (!txn.active())
+    QList<UploadFileInfo> content;
+    QString error;
+    if (!listFolder(folderPath, content, error))
         return false;
-    return txn.end(insertUploadSubRows(db, pId, folderPath));
+    Transaction txn(*this, "DBHelp::addUploadSubFile");
+    return txn.active() && txn.end(insertUploadSubRows(pId, content));
 }
 
 bool DBHelp::getFolderSubFiles(const QString& folderPath, QList<UploadFileInfo>& out)
 {
-    const QString root = QFileInfo(folderPath).canonicalFilePath();
-    return walkFolder(root.isEmpty() ? folderPath : root, folderPath, out);
+    QString error;
+    return listFolder(folderPath, out, error);
 }
 
-bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<UploadFileInfo>& out)
+// The walk with one summary line per folder: a line per file would cost more
+// than the walk itself.
+bool DBHelp::listFolder(const QString& folderPath, QList<UploadFileInfo>& out, QString& error)
 {
-    const QFileInfo self(folderPath);
-    if (!self.isDir() || !self.isReadable() || !self.isExecutable()) {
-        qCDebug(lcDb) << "DBHelp::getFolderSubFiles - cannot list" << folderPath;
+    Walk walk;
+    const QString root = QFileInfo(folderPath).canonicalFilePath();
+    walk.root = root.isEmpty() ? folderPath : root;
+    walk.rootPrefix = walk.root.endsWith(QLatin1Char('/')) ? walk.root : walk.root + QLatin1Char('/');
+    if (!walkFolder(walk.root, folderPath, out, walk)) {
+        error = tr("Cannot read the folder %1: %2").arg(walk.unreadable, walk.reason);
+        qCDebug(lcDb) << "DBHelp::getFolderSubFiles - cannot list" << walk.unreadable << walk.reason;
         return false;
     }
-    QDir dir(folderPath);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+    qCDebug(lcDb) << "DBHelp::getFolderSubFiles -" << folderPath << ":" << walk.files << "files," << walk.bytes
+             << "bytes," << walk.emptyFolders << "empty folders," << walk.linksOutside
+             << "links to outside skipped";
+    return true;
+}
+
+bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<UploadFileInfo>& out, Walk& walk)
+{
+    if (!folderOpens(folderPath, walk.reason)) {
+        walk.unreadable = folderPath;
+        return false;
+    }
+    const QFileInfo self(folderPath);
+    const QFileInfoList entries = QDir(folderPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                                 QDir::Name | QDir::Reversed);
     if (entries.isEmpty()) {
         UploadFileInfo r;
         r.fileName = self.fileName();
@@ -672,22 +1277,21 @@ bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<Up
         r.fileSize = self.size();
         r.fileState = TransferState::Waiting;
         r.isFolder = true;
-        qCDebug(lcDb) << "getFolderSubFiles - " << r.fileName << r.filePath << r.fileSize;
+        ++walk.emptyFolders;
         out.append(r);
         return true;
     }
-    const QString rootPrefix = root.endsWith('/') ? root : root + '/';
     for (const QFileInfo& entry : entries) {
-        const QString path = folderPath + '/' + entry.fileName();
+        const QString path = folderPath + QLatin1Char('/') + entry.fileName();
         if (entry.isSymLink()) {
             // A link may only bring in what lies inside the chosen folder.
             const QString target = entry.canonicalFilePath();
-            if (target.isEmpty() || (target != root && !target.startsWith(rootPrefix))) {
-                qCDebug(lcDb) << "getFolderSubFiles - skip link outside the folder" << path;
+            if (target.isEmpty() || (target != root && !target.startsWith(walk.rootPrefix))) {
+                ++walk.linksOutside;
                 continue;
             }
         } else if (entry.isDir()) {
-            if (!walkFolder(root, path, out))
+            if (!walkFolder(root, path, out, walk))
                 return false;
             continue;
         }
@@ -697,7 +1301,8 @@ bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<Up
         r.fileSize = entry.isSymLink() ? Utils::lnkSize(path) : entry.size();
         r.fileState = TransferState::Waiting;
         r.isFolder = false;
-        qCDebug(lcDb) << "getFolderSubFiles 1 - " << r.fileName << r.filePath << r.fileSize;
+        ++walk.files;
+        walk.bytes += r.fileSize;
         out.append(r);
     }
     return true;
@@ -705,21 +1310,14 @@ bool DBHelp::walkFolder(const QString& root, const QString& folderPath, QList<Up
 
 bool DBHelp::getUploadFileTotalNum(const QString& accessId, const QString& deviceId, int& count)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select count(1) from qv_upload_file where accessId = ? and deviceId = ? "));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    if (!run(q, "DBHelp::getUploadFileTotalNum"))
-        return false;
-    count = q.next() ? q.value(0).toInt() : 0;
-    return true;
+    return Queue<UploadFileInfo>(*this).count(accessId, deviceId, count);
 }
 
 void DBHelp::parseUploadFileData(QSqlQuery& query, QList<UploadFileInfo>& out)
 {
     while (query.next()) {
         UploadFileInfo r;
-        readUploadTop(query, r);
+        readTop(NamedRow{query}, r);
         out.append(r);
     }
 }
@@ -727,132 +1325,58 @@ void DBHelp::parseUploadFileData(QSqlQuery& query, QList<UploadFileInfo>& out)
 bool DBHelp::getUploadFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
                                QList<UploadFileInfo>& out)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_upload_file where accessId = ? and deviceId = ? "
-                             "order by fileState, createTime limit ?, ? "));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, (pageNo - 1) * pageSize);
-    bindv(q, pageSize);
-    if (!run(q, "DBHelp::getUploadFileList"))
-        return false;
-    parseUploadFileData(q, out);
-    return true;
+    return Queue<UploadFileInfo>(*this).page(pageNo, pageSize, accessId, deviceId, out);
 }
 
 bool DBHelp::getTopUploadFileList(const QString& accessId, const QString& deviceId, QList<UploadFileInfo>& out)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_upload_file where accessId = ? and deviceId = ? "
-                             "and fileState in (?, ?) order by createTime limit ?, ? "));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, TransferState::Running);
-    bindv(q, TransferState::Waiting);
-    bindv(q, 0);
-    bindv(q, 5);
-    if (!run(q, "DBHelp::getTopUploadFileList"))
-        return false;
-    parseUploadFileData(q, out);
-    return true;
+    return Queue<UploadFileInfo>(*this).next(accessId, deviceId, out);
 }
 
 bool DBHelp::getTopUploadSubFileList(const UploadFileInfo& folder, QList<UploadFileInfo>& out)
 {
-    QSqlQuery q(database());
-    // The states are part of the text, not bound: the planner can only match
-    // the partial index idx_qv_upload_sub_file_next against literal values.
-    q.prepare(QStringLiteral("select * from qv_upload_sub_file where pId = ? and fileState in (1, 2, 3) "
-                             "order by createTime limit ?, ? "));
-    bindv(q, folder.fId);
-    bindv(q, 0);
-    bindv(q, 5);
-    if (!run(q, "DBHelp::getTopUploadSubFileList"))
-        return false;
-    while (q.next())
-        out.append(readUploadSub(q, folder, false));
-    return true;
+    return Queue<UploadFileInfo>(*this).nextSubs(folder, out);
 }
 
 bool DBHelp::hasUploadSubFileList(const UploadFileInfo& folder, QList<UploadFileInfo>& out)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_upload_sub_file where pId = ? order by createTime limit ?, ? "));
-    bindv(q, folder.fId);
-    bindv(q, 0);
-    bindv(q, 1);
-    if (!run(q, "DBHelp::hasUploadSubFileList"))
-        return false;
-    while (q.next())
-        out.append(readUploadSub(q, folder, false));
-    return true;
+    return Queue<UploadFileInfo>(*this).firstSub(folder, out);
 }
 
 bool DBHelp::getUploadFailFileList(int pageNo, int pageSize, const UploadFileInfo& folder,
                                    QList<UploadFileInfo>& out)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_upload_sub_file where pId = ? and fileState = ? "
-                             "order by createTime limit ?, ? "));
-    bindv(q, folder.fId);
-    bindv(q, TransferState::Failed);
-    bindv(q, (pageNo - 1) * pageSize);
-    bindv(q, pageSize);
-    if (!run(q, "DBHelp::getUploadFailFileList"))
-        return false;
-    while (q.next())
-        out.append(readUploadSub(q, folder, true));
-    return true;
+    return Queue<UploadFileInfo>(*this).failedSubs(pageNo, pageSize, folder, out);
 }
 
 bool DBHelp::getUploadFileWidthFId(int fId, UploadFileInfo& info)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_upload_file where fId = ? "));
-    bindv(q, fId);
-    if (!run(q, "DBHelp::getUploadFileWidthFId"))
-        return false;
-    if (q.next())
-        readUploadTop(q, info);
-    return true;
+    return Queue<UploadFileInfo>(*this).byId(fId, info);
 }
 
 int DBHelp::getUploadSubFileNum(int pId)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select count(1) from qv_upload_sub_file where pId = ? "));
-    bindv(q, pId);
-    if (!run(q, "DBHelp::getUploadSubFileNum"))
-        return 0;
-    return q.next() ? q.value(0).toInt() : 0;
+    return Queue<UploadFileInfo>(*this).subCount(pId);
 }
 
 bool DBHelp::updateUploadFileMd5(int fId, const QString& md5, bool subRow)
 {
-    QSqlQuery q(database());
-    q.prepare(subRow ? QStringLiteral("update qv_upload_sub_file set fileMd5 = ? where fId = ?")
-                     : QStringLiteral("update qv_upload_file set fileMd5 = ? where fId = ?"));
-    bindv(q, md5);
-    bindv(q, fId);
-    return run(q, "DBHelp::updateUploadFileMd5");
+    if (subRow)
+        return Statement(*this, "update qv_upload_sub_file set fileMd5 = ? where fId = ?",
+                         "DBHelp::updateUploadFileMd5").exec(md5, fId);
+    return Statement(*this, "update qv_upload_file set fileMd5 = ? where fId = ?", "DBHelp::updateUploadFileMd5")
+        .exec(md5, fId);
 }
 
 bool DBHelp::updateUploadFileTaskId(int fId, const QString& taskId)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("update qv_upload_file set taskId = ? where fId = ?"));
-    bindv(q, taskId);
-    bindv(q, fId);
-    return run(q, "DBHelp::updateUploadFileTaskId");
+    return Queue<UploadFileInfo>(*this).setTaskId(fId, taskId);
 }
 
 bool DBHelp::updateUploadSubFileTaskId(int fId, const QString& taskId)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("update qv_upload_sub_file set taskId = ? where fId = ?"));
-    bindv(q, taskId);
-    bindv(q, fId);
-    return run(q, "DBHelp::updateUploadSubFileTaskId");
+    return Statement(*this, "update qv_upload_sub_file set taskId = ? where fId = ?",
+                     "DBHelp::updateUploadSubFileTaskId").exec(taskId, fId);
 }
 
 bool DBHelp::updateUploadFileStatus(const UploadFileInfo& info)
@@ -862,65 +1386,7 @@ bool DBHelp::updateUploadFileStatus(const UploadFileInfo& info)
 
 bool DBHelp::updateUploadFileStatus(const UploadFileInfo& info, bool folderRowOnly)
 {
-    QSqlDatabase db = database();
-    if (info.fileState == TransferState::Finished) {
-        // The finished row and the removal of the queue row land together or not at all.
-        Transaction txn(db, "DBHelp::updateUploadFileStatus");
-        if (!txn.active())
-            return false;
-        bool ok = true;
-        if (!info.isSubItem)
-            ok = insertFinishRow(db, upInfoToFinishInfo(info));
-        ok = ok && deleteUploadRows(db, info);
-        return txn.end(ok);
-    }
-    if (info.isSubItem) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update qv_upload_sub_file set fileState = ?, fileWriteLen = ?, progress = ?, "
-                                 "msg = ? where fId = ?"));
-        bindv(q, info.fileState);
-        bindv(q, info.fileWriteLen);
-        bindv(q, f(info.progress));
-        bindv(q, info.msg);
-        bindv(q, info.fId);
-        return run(q, "DBHelp::updateUploadFileStatus");
-    }
-    if (!info.isFolder) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update qv_upload_file set fileState = ?, fileWriteLen = ?, progress = ?, "
-                                 "msg = ? where fId = ?"));
-        bindv(q, info.fileState);
-        bindv(q, info.fileWriteLen);
-        bindv(q, f(info.progress));
-        bindv(q, info.msg);
-        bindv(q, info.fId);
-        return run(q, "DBHelp::updateUploadFileStatus");
-    }
-    Transaction txn(db, "DBHelp::updateUploadFileStatus");
-    if (!txn.active())
-        return false;
-    if (!folderRowOnly) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update qv_upload_sub_file set fileState = ?, fileWriteLen = ?, progress = ?, "
-                                 "msg = ? where pId = ?"));
-        bindv(q, info.fileState);
-        bindv(q, info.fileWriteLen);
-        bindv(q, f(info.progress));
-        bindv(q, info.msg);
-        bindv(q, info.fId);
-        if (!run(q, "DBHelp::updateUploadFileStatus"))
-            return txn.end(false);
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update qv_upload_file set fileState = ?, fileWriteLen = ?, fileSize = ?, "
-                             "progress = ?, msg = ? where fId = ?"));
-    bindv(q, info.fileState);
-    bindv(q, info.fileWriteLen);
-    bindv(q, info.fileSize);
-    bindv(q, f(info.progress));
-    bindv(q, info.msg);
-    bindv(q, info.fId);
-    return txn.end(run(q, "DBHelp::updateUploadFileStatus"));
+    return Queue<UploadFileInfo>(*this).updateStatus(info, folderRowOnly);
 }
 
 FinishFileInfo DBHelp::upInfoToFinishInfo(const UploadFileInfo& info)
@@ -941,31 +1407,19 @@ FinishFileInfo DBHelp::upInfoToFinishInfo(const UploadFileInfo& info)
     return r;
 }
 
-bool DBHelp::insertFinishRow(QSqlDatabase& db, const FinishFileInfo& r)
+bool DBHelp::insertFinishRow(const FinishFileInfo& r)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "INSERT INTO qv_finish_file ( fileId, isFolder, fileName, accessId, deviceId, fileMd5, filePath, "
-        "usbFilePath, savePath, fileSize, isUp, createTime) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
-    bindv(q, r.fileId);
-    bindv(q, r.isFolder);
-    bindv(q, r.fileName);
-    bindv(q, r.accessId);
-    bindv(q, r.deviceId);
-    bindv(q, r.fileMd5);
-    bindv(q, r.filePath);
-    bindv(q, r.usbFilePath);
-    bindv(q, r.savePath);
-    bindv(q, r.fileSize);
-    bindv(q, r.isUp);
-    bindv(q, r.createTime);
-    return run(q, "DBHelp::addFinishFile");
+    return Statement(*this,
+                     "INSERT INTO qv_finish_file ( fileId, isFolder, fileName, accessId, deviceId, fileMd5, "
+                     "filePath, usbFilePath, savePath, fileSize, isUp, createTime) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                     "DBHelp::addFinishFile")
+        .exec(r.fileId, r.isFolder, r.fileName, r.accessId, r.deviceId, r.fileMd5, r.filePath, r.usbFilePath,
+              r.savePath, r.fileSize, r.isUp, r.createTime);
 }
 
 bool DBHelp::addFinishFile(FinishFileInfo& finished)
 {
-    QSqlDatabase db = database();
-    return insertFinishRow(db, finished);
+    return insertFinishRow(finished);
 }
 
 bool DBHelp::updateUploadFileStatusToStart(const QString& accessId, const QString& deviceId)
@@ -980,111 +1434,44 @@ bool DBHelp::updateUploadFileStatusToPause(const QString& accessId, const QStrin
 
 bool DBHelp::updateUploadSubFileStatus(bool toStart, const QString& accessId, const QString& deviceId)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("update qv_upload_sub_file set fileState = ? where pId in (select fId from "
-                             "qv_upload_file where accessId = ? and deviceId = ? and fileState in (?, ?))"));
-    bindv(q, toStart ? TransferState::Waiting : TransferState::Paused);
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, toStart ? TransferState::Paused : TransferState::Running);
-    bindv(q, toStart ? TransferState::Failed : TransferState::Waiting);
-    return run(q, "DBHelp::updateUploadSubFileStatus");
+    return Queue<UploadFileInfo>(*this).bulkSubs(toStart, accessId, deviceId);
 }
 
 bool DBHelp::updateUploadFileStatus(bool toStart, const QString& accessId, const QString& deviceId)
 {
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::updateUploadFileStatus");
-    if (!txn.active())
-        return false;
-    // Sub rows first: they are chosen by their folders' states before those change.
-    if (!updateUploadSubFileStatus(toStart, accessId, deviceId))
-        return txn.end(false);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update qv_upload_file set fileState = ? where fId in (select fId from "
-                             "qv_upload_file where accessId = ? and deviceId = ? and fileState in (?, ?))"));
-    bindv(q, toStart ? TransferState::Waiting : TransferState::Paused);
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, toStart ? TransferState::Paused : TransferState::Running);
-    bindv(q, toStart ? TransferState::Failed : TransferState::Waiting);
-    return txn.end(run(q, "DBHelp::updateUploadFileStatus"));
+    return Queue<UploadFileInfo>(*this).bulk(toStart, accessId, deviceId);
 }
 
 bool DBHelp::updateUploadFilePDirOrPPath(int fId, qint64 pDirId, const QString& pExternalPath)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("update qv_upload_file set pDirId = ?, pExternalPath = ? where fId = ? "));
-    bindv(q, pDirId);
-    bindv(q, pExternalPath);
-    bindv(q, fId);
-    return run(q, "DBHelp::updateUploadFilePDirOrPPath");
-}
-
-bool DBHelp::deleteUploadRows(QSqlDatabase& db, const UploadFileInfo& info)
-{
-    if (info.isSubItem) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("DELETE FROM qv_upload_sub_file WHERE fId = ? "));
-        bindv(q, info.fId);
-        return run(q, "DBHelp::deleteUploadFile");
-    }
-    if (info.isFolder) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("DELETE FROM  qv_upload_sub_file WHERE pId = ? "));
-        bindv(q, info.fId);
-        if (!run(q, "DBHelp::deleteUploadFile"))
-            return false;
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM qv_upload_file WHERE fId = ? "));
-    bindv(q, info.fId);
-    return run(q, "DBHelp::deleteUploadFile");
+    return Statement(*this, "update qv_upload_file set pDirId = ?, pExternalPath = ? where fId = ? ",
+                     "DBHelp::updateUploadFilePDirOrPPath").exec(pDirId, pExternalPath, fId);
 }
 
 bool DBHelp::deleteUploadFile(const UploadFileInfo& info)
 {
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::deleteUploadFile");
-    if (!txn.active())
-        return false;
-    return txn.end(deleteUploadRows(db, info));
+    return Queue<UploadFileInfo>(*this).remove(info);
 }
 
 bool DBHelp::deleteAllUploadFile(const QString& accessId, const QString& deviceId)
 {
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::deleteAllUploadFile");
-    if (!txn.active())
-        return false;
-    QSqlQuery sub(db);
-    sub.prepare(QStringLiteral("DELETE FROM  qv_upload_sub_file WHERE pId IN (SELECT fId FROM qv_upload_file "
-                               "WHERE accessId = ? AND deviceId = ? AND isFolder = 1 )"));
-    bindv(sub, accessId);
-    bindv(sub, deviceId);
-    if (!run(sub, "DBHelp::deleteAllUploadFile"))
-        return txn.end(false);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM qv_upload_file WHERE fId IN (SELECT fId FROM qv_upload_file "
-                             "WHERE accessId = ? AND deviceId = ? )"));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    return txn.end(run(q, "DBHelp::deleteAllUploadFile"));
+    return Queue<UploadFileInfo>(*this).removeAll(accessId, deviceId);
 }
 
 // "select count(1) ... where filePath in %1 ..." with one placeholder per path,
-// in chunks; true when any chunk counts a row.
+// in chunks; true when any chunk counts a row. Not kept prepared: the text
+// changes with the number of paths.
 bool DBHelp::countPaths(const char* label, const QString& sqlTemplate, const QStringList& paths,
                         const QString& accessId, const QString& deviceId)
 {
-    QSqlDatabase db = database();
     for (int start = 0; start < paths.size(); start += kPathChunk) {
         const QStringList chunk = paths.mid(start, kPathChunk);
-        QStringList marks;
+        QString marks(QLatin1Char('('));
         for (int i = 0; i < chunk.size(); ++i)
-            marks << QStringLiteral("?");
-        QSqlQuery q(db);
-        q.prepare(sqlTemplate.arg(QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')')));
+            marks += i ? QLatin1String(",?") : QLatin1String("?");
+        marks += QLatin1Char(')');
+        QSqlQuery q(database());
+        q.prepare(sqlTemplate.arg(marks));
         for (const QString& path : chunk)
             bindv(q, path);
         bindv(q, accessId);
@@ -1106,50 +1493,17 @@ bool DBHelp::hasUploadFileWithFilePath(const QStringList& paths, const QString& 
                       paths, accessId, deviceId);
 }
 
-bool DBHelp::stateOf(const char* label, const QString& table, const QString& accessId, const QString& deviceId,
-                     int& state)
-{
-    int counts[2] = {0, 0};
-    const int states[2][2] = {{TransferState::Paused, TransferState::Failed},
-                              {TransferState::Running, TransferState::Waiting}};
-    QSqlDatabase db = database();
-    for (int i = 0; i < 2; ++i) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("select count(1) from %1 where accessId = ? and deviceId = ? "
-                                 "and fileState in (?, ?)").arg(table));
-        bindv(q, accessId);
-        bindv(q, deviceId);
-        bindv(q, states[i][0]);
-        bindv(q, states[i][1]);
-        if (!run(q, label)) {
-            state = 2;
-            return false;
-        }
-        counts[i] = q.next() ? q.value(0).toInt() : 0;
-    }
-    if (counts[0] > 0 && counts[1] > 0)
-        state = 2;
-    else if (counts[0] > 0)
-        state = 1;
-    else
-        state = 0;
-    return true;
-}
-
 bool DBHelp::getUpFileState(const QString& accessId, const QString& deviceId, int& state)
 {
-    return stateOf("DBHelp::getUpFileState", QStringLiteral("qv_upload_file"), accessId, deviceId, state);
+    return Queue<UploadFileInfo>(*this).state(accessId, deviceId, state);
 }
 
 bool DBHelp::hasUploadFile(UploadFileInfo& info)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select count(1),fId from qv_upload_file where filePath = ? and accessId = ? "
-                             "and deviceId = ? "));
-    bindv(q, info.filePath);
-    bindv(q, info.accessId);
-    bindv(q, info.deviceId);
-    if (!run(q, "DBHelp::hasUploadFile"))
+    Statement q(*this,
+                "select count(1),fId from qv_upload_file where filePath = ? and accessId = ? and deviceId = ? ",
+                "DBHelp::hasUploadFile");
+    if (!q.exec(info.filePath, info.accessId, info.deviceId))
         return false;
     int num = 0;
     if (q.next()) {
@@ -1162,68 +1516,34 @@ bool DBHelp::hasUploadFile(UploadFileInfo& info)
 
 // ---- Download queue ----------------------------------------------------------------
 
-bool DBHelp::insertDownRow(QSqlDatabase& db, DownFileInfo& info)
+bool DBHelp::insertDownRow(DownFileInfo& info)
 {
     info.createTime = nowMs();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "INSERT INTO qv_down_file ( fileId, isFolder, fileName, ower, accessId, deviceId, fileMd5, downUrl, "
-        "usbFilePath, savePath, fileState, fileWriteLen, fileSize, createTime, msg, progress, taskId, "
-        "fileCatetory, shareId, extractedCode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    bindv(q, info.fileId);
-    bindv(q, info.isFolder);
-    bindv(q, info.fileName);
-    bindv(q, info.ower);
-    bindv(q, info.accessId);
-    bindv(q, info.deviceId);
-    bindv(q, info.fileMd5);
-    bindv(q, info.filePath);
-    bindv(q, info.usbFilePath);
-    bindv(q, info.savePath);
-    bindv(q, info.fileState);
-    bindv(q, info.fileWriteLen);
-    bindv(q, info.fileSize);
-    bindv(q, info.createTime);
-    bindv(q, info.msg);
-    bindv(q, f(info.progress));
-    bindv(q, info.taskId);
-    bindv(q, info.fileCatetory);
-    bindv(q, info.shareId);
-    bindv(q, info.extractedCode);
-    if (!run(q, "DBHelp::addDownFile"))
+    Statement q(*this,
+                "INSERT INTO qv_down_file ( fileId, isFolder, fileName, ower, accessId, deviceId, fileMd5, downUrl, "
+                "usbFilePath, savePath, fileState, fileWriteLen, fileSize, createTime, msg, progress, taskId, "
+                "fileCatetory, shareId, extractedCode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "DBHelp::addDownFile");
+    if (!q.exec(info.fileId, info.isFolder, info.fileName, info.ower, info.accessId, info.deviceId, info.fileMd5,
+                info.filePath, info.usbFilePath, info.savePath, info.fileState, info.fileWriteLen, info.fileSize,
+                info.createTime, info.msg, info.progress, info.taskId, info.fileCatetory, info.shareId,
+                info.extractedCode))
         return false;
     info.fId = q.lastInsertId().toInt();
     return true;
 }
 
-bool DBHelp::insertDownSubRow(QSqlDatabase& db, DownFileInfo& info)
+bool DBHelp::insertDownSubRow(DownFileInfo& info)
 {
     info.createTime = nowMs();
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "INSERT INTO qv_down_sub_file ( pId, pNamePath, fileId, fileName, ower, fileMd5, downUrl, usbFilePath, "
-        "savePath, fileState, fileWriteLen, fileSize, createTime, msg, progress, taskId, isFolder, shareId, "
-        "extractedCode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    bindv(q, info.pId);
-    bindv(q, info.pNamePath);
-    bindv(q, info.fileId);
-    bindv(q, info.fileName);
-    bindv(q, info.ower);
-    bindv(q, info.fileMd5);
-    bindv(q, info.filePath);
-    bindv(q, info.usbFilePath);
-    bindv(q, info.savePath);
-    bindv(q, info.fileState);
-    bindv(q, info.fileWriteLen);
-    bindv(q, info.fileSize);
-    bindv(q, info.createTime);
-    bindv(q, info.msg);
-    bindv(q, f(info.progress));
-    bindv(q, info.taskId);
-    bindv(q, info.isFolder);
-    bindv(q, info.shareId);
-    bindv(q, info.extractedCode);
-    if (!run(q, "DBHelp::addDownSubFile"))
+    Statement q(*this,
+                "INSERT INTO qv_down_sub_file ( pId, pNamePath, fileId, fileName, ower, fileMd5, downUrl, usbFilePath, "
+                "savePath, fileState, fileWriteLen, fileSize, createTime, msg, progress, taskId, isFolder, shareId, "
+                "extractedCode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "DBHelp::addDownSubFile");
+    if (!q.exec(info.pId, info.pNamePath, info.fileId, info.fileName, info.ower, info.fileMd5, info.filePath,
+                info.usbFilePath, info.savePath, info.fileState, info.fileWriteLen, info.fileSize, info.createTime,
+                info.msg, info.progress, info.taskId, info.isFolder, info.shareId, info.extractedCode))
         return false;
     info.fId = q.lastInsertId().toInt();
     return true;
@@ -1231,9 +1551,8 @@ bool DBHelp::insertDownSubRow(QSqlDatabase& db, DownFileInfo& info)
 
 bool DBHelp::addDownFile(DownFileInfo& info)
 {
-    QSqlDatabase db = database();
     const int requested = info.fId;
-    if (insertDownRow(db, info))
+    if (insertDownRow(info))
         return true;
     DownFileInfo named = info;
     named.fId = requested;
@@ -1243,20 +1562,18 @@ bool DBHelp::addDownFile(DownFileInfo& info)
 
 bool DBHelp::addDownSubFile(DownFileInfo& info)
 {
-    QSqlDatabase db = database();
-    return insertDownSubRow(db, info);
+    return insertDownSubRow(info);
 }
 
 bool DBHelp::addDownFile(QList<DownFileInfo>& files)
 {
     if (files.isEmpty())
         return true;
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::addDownFile");
+    Transaction txn(*this, "DBHelp::addDownFile");
     if (!txn.active())
         return false;
     for (DownFileInfo info : qAsConst(files)) {
-        if (!(info.isSubItem ? insertDownSubRow(db, info) : insertDownRow(db, info)))
+        if (!(info.isSubItem ? insertDownSubRow(info) : insertDownRow(info)))
             return txn.end(false);
     }
     return txn.end(true);
@@ -1266,12 +1583,11 @@ bool DBHelp::addDownSubFile(QList<DownFileInfo>& files)
 {
     if (files.isEmpty())
         return true;
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::addDownSubFile");
+    Transaction txn(*this, "DBHelp::addDownSubFile");
     if (!txn.active())
         return false;
     for (DownFileInfo info : qAsConst(files)) {
-        if (!insertDownSubRow(db, info))
+        if (!insertDownSubRow(info))
             return txn.end(false);
     }
     return txn.end(true);
@@ -1279,14 +1595,11 @@ bool DBHelp::addDownSubFile(QList<DownFileInfo>& files)
 
 bool DBHelp::hasDownFile(DownFileInfo& info)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select count(1), fId from qv_down_file where fileId = ? and usbFilePath = ? "
-                             "and accessId = ? and deviceId = ?"));
-    bindv(q, info.fileId);
-    bindv(q, info.usbFilePath);
-    bindv(q, info.accessId);
-    bindv(q, info.deviceId);
-    if (!run(q, "DBHelp::hasDownFile"))
+    Statement q(*this,
+                "select count(1), fId from qv_down_file where fileId = ? and usbFilePath = ? and accessId = ? "
+                "and deviceId = ?",
+                "DBHelp::hasDownFile");
+    if (!q.exec(info.fileId, info.usbFilePath, info.accessId, info.deviceId))
         return false;
     int num = 0;
     if (q.next()) {
@@ -1299,61 +1612,39 @@ bool DBHelp::hasDownFile(DownFileInfo& info)
 
 bool DBHelp::getDownFileFid(DownFileInfo& info, int& fId)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select fId from qv_down_file where fileId = ? and accessId = ? and deviceId = ?"));
-    bindv(q, info.fileId);
-    bindv(q, info.accessId);
-    bindv(q, info.deviceId);
-    if (!run(q, "DBHelp::getDownFileFid"))
+    Statement q(*this, "select fId from qv_down_file where fileId = ? and accessId = ? and deviceId = ?",
+                "DBHelp::getDownFileFid");
+    if (!q.exec(info.fileId, info.accessId, info.deviceId))
         return false;
-    fId = q.next() ? q.value(0).toInt() : 0;
+    fId = q.first(0).toInt();
     return true;
 }
 
 bool DBHelp::getDownFileWidthFId(int fId, DownFileInfo& info)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_down_file where fId = ?"));
-    bindv(q, fId);
-    if (!run(q, "DBHelp::getDownFileWidthFId"))
-        return false;
-    if (q.next())
-        readDownTop(q, info);
-    return true;
+    return Queue<DownFileInfo>(*this).byId(fId, info);
 }
 
 int DBHelp::getDownSubFileNum(int pId)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select count(1) from qv_down_sub_file where pId = ?"));
-    bindv(q, pId);
-    if (!run(q, "DBHelp::getDownSubFileNum"))
-        return 0;
-    return q.next() ? q.value(0).toInt() : 0;
+    return Queue<DownFileInfo>(*this).subCount(pId);
 }
 
 bool DBHelp::getDownFileTotalNum(const QString& accessId, const QString& deviceId, int& count)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select count(1) from qv_down_file where accessId = ? and deviceId = ?"));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    if (!run(q, "DBHelp::getDownFileTotalNum"))
-        return false;
-    count = q.next() ? q.value(0).toInt() : 0;
-    return true;
+    return Queue<DownFileInfo>(*this).count(accessId, deviceId, count);
 }
 
 bool DBHelp::getDownFileState(const QString& accessId, const QString& deviceId, int& state)
 {
-    return stateOf("DBHelp::getDownFileState", QStringLiteral("qv_down_file"), accessId, deviceId, state);
+    return Queue<DownFileInfo>(*this).state(accessId, deviceId, state);
 }
 
 void DBHelp::parseDownFileData(QSqlQuery& query, QList<DownFileInfo>& out)
 {
     while (query.next()) {
         DownFileInfo r;
-        readDownTop(query, r);
+        readTop(NamedRow{query}, r);
         out.append(r);
     }
 }
@@ -1361,80 +1652,27 @@ void DBHelp::parseDownFileData(QSqlQuery& query, QList<DownFileInfo>& out)
 bool DBHelp::getDownFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
                              QList<DownFileInfo>& out)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_down_file where accessId = ? and deviceId = ? "
-                             "order by fileState, createTime limit ?, ?"));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, (pageNo - 1) * pageSize);
-    bindv(q, pageSize);
-    if (!run(q, "DBHelp::getDownFileList"))
-        return false;
-    parseDownFileData(q, out);
-    return true;
+    return Queue<DownFileInfo>(*this).page(pageNo, pageSize, accessId, deviceId, out);
 }
 
 bool DBHelp::getTopDownFileList(const QString& accessId, const QString& deviceId, QList<DownFileInfo>& out)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_down_file where accessId = ? and deviceId = ? "
-                             "and fileState in (?, ?) order by createTime limit ?, ?"));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, TransferState::Running);
-    bindv(q, TransferState::Waiting);
-    bindv(q, 0);
-    bindv(q, 2);
-    if (!run(q, "DBHelp::getTopDownFileList"))
-        return false;
-    parseDownFileData(q, out);
-    return true;
+    return Queue<DownFileInfo>(*this).next(accessId, deviceId, out);
 }
 
 bool DBHelp::getTopDwonSubFileList(const DownFileInfo& folder, QList<DownFileInfo>& out)
 {
-    QSqlQuery q(database());
-    // Literal states, so the partial index idx_qv_down_sub_file_next serves it.
-    q.prepare(QStringLiteral("select * from qv_down_sub_file where pId = ? and fileState in (1, 2, 3) "
-                             "order by createTime limit ?, ?"));
-    bindv(q, folder.fId);
-    bindv(q, 0);
-    bindv(q, 2);
-    if (!run(q, "DBHelp::getTopDwonSubFileList"))
-        return false;
-    while (q.next())
-        out.append(readDownSub(q, folder));
-    return true;
+    return Queue<DownFileInfo>(*this).nextSubs(folder, out);
 }
 
 bool DBHelp::haspDwonSubFileList(const DownFileInfo& folder, QList<DownFileInfo>& out)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_down_sub_file where pId = ? order by createTime limit ?, ?"));
-    bindv(q, folder.fId);
-    bindv(q, 0);
-    bindv(q, 1);
-    if (!run(q, "DBHelp::haspDwonSubFileList"))
-        return false;
-    while (q.next())
-        out.append(readDownSub(q, folder));
-    return true;
+    return Queue<DownFileInfo>(*this).firstSub(folder, out);
 }
 
 bool DBHelp::getDownFailFileList(int pageNo, int pageSize, const DownFileInfo& folder, QList<DownFileInfo>& out)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_down_sub_file where pId = ? and fileState = ? "
-                             "order by createTime limit ?, ?"));
-    bindv(q, folder.fId);
-    bindv(q, TransferState::Failed);
-    bindv(q, (pageNo - 1) * pageSize);
-    bindv(q, pageSize);
-    if (!run(q, "DBHelp::getDownFailFileList"))
-        return false;
-    while (q.next())
-        out.append(readDownSub(q, folder));
-    return true;
+    return Queue<DownFileInfo>(*this).failedSubs(pageNo, pageSize, folder, out);
 }
 
 bool DBHelp::updateDownFileStatus(const DownFileInfo& info)
@@ -1444,74 +1682,7 @@ bool DBHelp::updateDownFileStatus(const DownFileInfo& info)
 
 bool DBHelp::updateDownFileStatus(const DownFileInfo& info, bool folderRowOnly)
 {
-    QSqlDatabase db = database();
-    if (info.fileState == TransferState::Finished) {
-        Transaction txn(db, "DBHelp::updateDownFileStatus");
-        if (!txn.active())
-            return false;
-        bool ok = true;
-        if (!info.isSubItem) {
-            DownFileInfo finished = info;
-            if (finished.isFolder && finished.saveName.isEmpty()) {
-                // The record may not carry the folder name actually written; the row does.
-                QSqlQuery q(db);
-                q.prepare(QStringLiteral("select saveName from qv_down_file where fId = ?"));
-                bindv(q, info.fId);
-                if (run(q, "DBHelp::updateDownFileStatus") && q.next())
-                    finished.saveName = q.value(0).toString();
-            }
-            ok = insertFinishRow(db, downInfoToFinishInfo(finished));
-        }
-        ok = ok && deleteDownRows(db, info);
-        return txn.end(ok);
-    }
-    if (info.isSubItem) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update qv_down_sub_file set fileState = ?, fileWriteLen = ?, progress = ?, "
-                                 "msg = ? where fId = ?"));
-        bindv(q, info.fileState);
-        bindv(q, info.fileWriteLen);
-        bindv(q, f(info.progress));
-        bindv(q, info.msg);
-        bindv(q, info.fId);
-        return run(q, "DBHelp::updateDownFileStatus");
-    }
-    if (!info.isFolder) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update qv_down_file set fileState = ?, fileWriteLen = ?, progress = ?, "
-                                 "msg = ? where fId = ?"));
-        bindv(q, info.fileState);
-        bindv(q, info.fileWriteLen);
-        bindv(q, f(info.progress));
-        bindv(q, info.msg);
-        bindv(q, info.fId);
-        return run(q, "DBHelp::updateDownFileStatus");
-    }
-    Transaction txn(db, "DBHelp::updateDownFileStatus");
-    if (!txn.active())
-        return false;
-    if (!folderRowOnly) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("update qv_down_sub_file set fileState = ?, fileWriteLen = ?, progress = ?, "
-                                 "msg = ? where pId = ?"));
-        bindv(q, info.fileState);
-        bindv(q, info.fileWriteLen);
-        bindv(q, f(info.progress));
-        bindv(q, info.msg);
-        bindv(q, info.fId);
-        if (!run(q, "DBHelp::updateDownFileStatus"))
-            return txn.end(false);
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update qv_down_file set fileState = ?, fileWriteLen = ?, fileSize = ?, "
-                             "progress = ?, msg = ? where fId = ?"));
-    bindv(q, info.fileState);
-    bindv(q, info.fileWriteLen);
-    bindv(q, info.fileSize);
-    bindv(q, f(info.progress));
-    bindv(q, info.msg);
-    bindv(q, info.fId);
-    return txn.end(run(q, "DBHelp::updateDownFileStatus"));
+    return Queue<DownFileInfo>(*this).updateStatus(info, folderRowOnly);
 }
 
 bool DBHelp::updateDownFileStatusToStart(const QString& accessId, const QString& deviceId)
@@ -1526,103 +1697,33 @@ bool DBHelp::updateDownFileStatusToPause(const QString& accessId, const QString&
 
 bool DBHelp::updateDownSubFileStatus(bool toStart, const QString& accessId, const QString& deviceId)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("update qv_down_sub_file set fileState = ? where pId in (select fId from "
-                             "qv_down_file where accessId = ? and deviceId = ? and fileState in (?, ?))"));
-    bindv(q, toStart ? TransferState::Waiting : TransferState::Paused);
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, toStart ? TransferState::Paused : TransferState::Running);
-    bindv(q, toStart ? TransferState::Failed : TransferState::Waiting);
-    return run(q, "DBHelp::updateDownSubFileStatus");
+    return Queue<DownFileInfo>(*this).bulkSubs(toStart, accessId, deviceId);
 }
 
 bool DBHelp::updateDownFileStatus(bool toStart, const QString& accessId, const QString& deviceId)
 {
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::updateDownFileStatus");
-    if (!txn.active())
-        return false;
-    if (!updateDownSubFileStatus(toStart, accessId, deviceId))
-        return txn.end(false);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("update qv_down_file set fileState = ? where fId in (select fId from "
-                             "qv_down_file where accessId = ? and deviceId = ? and fileState in (?, ?))"));
-    bindv(q, toStart ? TransferState::Waiting : TransferState::Paused);
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, toStart ? TransferState::Paused : TransferState::Running);
-    bindv(q, toStart ? TransferState::Failed : TransferState::Waiting);
-    return txn.end(run(q, "DBHelp::updateDownFileStatus"));
+    return Queue<DownFileInfo>(*this).bulk(toStart, accessId, deviceId);
 }
 
 bool DBHelp::updateDownFileSaveName(int fId, const QString& saveName)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("update qv_down_file set saveName = ? where fId = ?"));
-    bindv(q, saveName);
-    bindv(q, fId);
-    return run(q, "DBHelp::updateDownFileSaveName");
+    return Statement(*this, "update qv_down_file set saveName = ? where fId = ?", "DBHelp::updateDownFileSaveName")
+        .exec(saveName, fId);
 }
 
 bool DBHelp::updateDownFileTaskId(int fId, const QString& taskId)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("update qv_down_file set taskId = ? where fId = ?"));
-    bindv(q, taskId);
-    bindv(q, fId);
-    return run(q, "DBHelp::updateDownFileTaskId");
-}
-
-bool DBHelp::deleteDownRows(QSqlDatabase& db, const DownFileInfo& info)
-{
-    if (info.isSubItem) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("DELETE FROM qv_down_sub_file WHERE fId = ?"));
-        bindv(q, info.fId);
-        return run(q, "DBHelp::deleteDownFile");
-    }
-    if (info.isFolder) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("DELETE FROM  qv_down_sub_file WHERE pId = ?"));
-        bindv(q, info.fId);
-        if (!run(q, "DBHelp::deleteDownFile"))
-            return false;
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM qv_down_file WHERE fId = ?"));
-    bindv(q, info.fId);
-    return run(q, "DBHelp::deleteDownFile");
+    return Queue<DownFileInfo>(*this).setTaskId(fId, taskId);
 }
 
 bool DBHelp::deleteDownFile(const DownFileInfo& info)
 {
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::deleteDownFile");
-    if (!txn.active())
-        return false;
-    return txn.end(deleteDownRows(db, info));
+    return Queue<DownFileInfo>(*this).remove(info);
 }
 
 bool DBHelp::deleteAllDownFile(const QString& accessId, const QString& deviceId)
 {
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::deleteAllDownFile");
-    if (!txn.active())
-        return false;
-    QSqlQuery sub(db);
-    sub.prepare(QStringLiteral("DELETE FROM  qv_down_sub_file WHERE pId IN (SELECT fId FROM qv_down_file "
-                               "WHERE accessId = ? AND deviceId = ? AND isFolder = 1 )"));
-    bindv(sub, accessId);
-    bindv(sub, deviceId);
-    if (!run(sub, "DBHelp::deleteAllDownFile"))
-        return txn.end(false);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM qv_down_file WHERE fId IN (SELECT fId FROM qv_down_file "
-                             "WHERE accessId = ? AND deviceId = ? )"));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    return txn.end(run(q, "DBHelp::deleteAllDownFile"));
+    return Queue<DownFileInfo>(*this).removeAll(accessId, deviceId);
 }
 
 FinishFileInfo DBHelp::downInfoToFinishInfo(const DownFileInfo& info)
@@ -1651,43 +1752,38 @@ FinishFileInfo DBHelp::downInfoToFinishInfo(const DownFileInfo& info)
 
 bool DBHelp::getFinishFileTotalNum(const QString& accessId, const QString& deviceId, int& count)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select count(1) from qv_finish_file where accessId = ? and deviceId = ?"));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    if (!run(q, "DBHelp::getFinishFileTotalNum"))
+    Statement q(*this, "select count(1) from qv_finish_file where accessId = ? and deviceId = ?",
+                "DBHelp::getFinishFileTotalNum");
+    if (!q.exec(accessId, deviceId))
         return false;
-    count = q.next() ? q.value(0).toInt() : 0;
+    count = q.first(0).toInt();
     return true;
 }
 
 bool DBHelp::getFinishFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
                                QList<FinishFileInfo>& out)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("select * from qv_finish_file where accessId = ? and deviceId = ? "
-                             "order by createTime desc limit ?, ?"));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, (pageNo - 1) * pageSize);
-    bindv(q, pageSize);
-    if (!run(q, "DBHelp::getFinishFileList"))
+    Statement q(*this,
+                "select * from qv_finish_file where accessId = ? and deviceId = ? order by createTime desc "
+                "limit ?, ?",
+                "DBHelp::getFinishFileList");
+    if (!q.exec(accessId, deviceId, (pageNo - 1) * pageSize, pageSize))
         return false;
     while (q.next()) {
         FinishFileInfo r;
-        r.fId = q.value(QStringLiteral("fId")).toInt();
-        r.fileId = q.value(QStringLiteral("fileId")).toLongLong();
-        r.isFolder = q.value(QStringLiteral("isFolder")).toInt() != 0;
-        r.fileName = q.value(QStringLiteral("fileName")).toString();
-        r.accessId = q.value(QStringLiteral("accessId")).toString();
-        r.deviceId = q.value(QStringLiteral("deviceId")).toString();
-        r.fileMd5 = q.value(QStringLiteral("fileMd5")).toString();
-        r.filePath = q.value(QStringLiteral("filePath")).toString();
-        r.usbFilePath = q.value(QStringLiteral("usbFilePath")).toString();
-        r.savePath = q.value(QStringLiteral("savePath")).toString();
-        r.fileSize = q.value(QStringLiteral("fileSize")).toLongLong();
-        r.isUp = q.value(QStringLiteral("isUp")).toInt() != 0;
-        r.createTime = q.value(QStringLiteral("createTime")).toLongLong();
+        r.fId = q.value(C_fId).toInt();
+        r.fileId = q.value(C_fileId).toLongLong();
+        r.isFolder = q.value(C_isFolder).toInt() != 0;
+        r.fileName = q.value(C_fileName).toString();
+        r.accessId = q.value(C_accessId).toString();
+        r.deviceId = q.value(C_deviceId).toString();
+        r.fileMd5 = q.value(C_fileMd5).toString();
+        r.filePath = q.value(C_filePath).toString();
+        r.usbFilePath = q.value(C_usbFilePath).toString();
+        r.savePath = q.value(C_savePath).toString();
+        r.fileSize = q.value(C_fileSize).toLongLong();
+        r.isUp = q.value(C_isUp).toInt() != 0;
+        r.createTime = q.value(C_createTime).toLongLong();
         out.append(r);
     }
     return true;
@@ -1695,26 +1791,19 @@ bool DBHelp::getFinishFileList(int pageNo, int pageSize, const QString& accessId
 
 bool DBHelp::deleteAllFinishFile(const QString& accessId, const QString& deviceId)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("DELETE FROM qv_finish_file WHERE accessId = ? AND deviceId = ?"));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    return run(q, "DBHelp::deleteAllFinishFile");
+    return Statement(*this, "DELETE FROM qv_finish_file WHERE accessId = ? AND deviceId = ?",
+                     "DBHelp::deleteAllFinishFile").exec(accessId, deviceId);
 }
 
 bool DBHelp::deleteFinishFiles(const QList<FinishFileInfo>& rows)
 {
     if (rows.isEmpty())
         return true;
-    QSqlDatabase db = database();
-    Transaction txn(db, "DBHelp::deleteFinishFiles");
+    Transaction txn(*this, "DBHelp::deleteFinishFiles");
     if (!txn.active())
         return false;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("DELETE FROM qv_finish_file WHERE fId = ?"));
     for (const FinishFileInfo& r : rows) {
-        bindv(q, r.fId);
-        if (!run(q, "DBHelp::deleteFinishFiles"))
+        if (!Statement(*this, "DELETE FROM qv_finish_file WHERE fId = ?", "DBHelp::deleteFinishFiles").exec(r.fId))
             return txn.end(false);
     }
     return txn.end(true);
@@ -1733,17 +1822,13 @@ bool DBHelp::hasFinishFileWithFilePath(const QStringList& paths, const QString& 
 
 bool DBHelp::getExtlinkList(const QString& accessId, const QString& deviceId, Extlinks& links)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral(
-        "select oid, modify_date, create_date, createdDate, reportCount, shareId, deviceId, deviceName, "
-        "deviceToken, dcsCookie, title, userId, userNickname, extractedCode, url, code, fileId from "
-        "qv_extlink_list where accessId = ? and deviceId = ? and status = ? order by oper_ctime desc limit ?, ?"));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, 1);
-    bindv(q, links.offset);
-    bindv(q, links.count);
-    if (!run(q, "DBHelp::getExtlinkList"))
+    Statement q(*this,
+                "select oid, modify_date, create_date, createdDate, reportCount, shareId, deviceId, deviceName, "
+                "deviceToken, dcsCookie, title, userId, userNickname, extractedCode, url, code, fileId from "
+                "qv_extlink_list where accessId = ? and deviceId = ? and status = ? order by oper_ctime desc "
+                "limit ?, ?",
+                "DBHelp::getExtlinkList");
+    if (!q.exec(accessId, deviceId, 1, links.offset, links.count))
         return false;
     while (q.next()) {
         Extlink l;
@@ -1771,32 +1856,16 @@ bool DBHelp::getExtlinkList(const QString& accessId, const QString& deviceId, Ex
 
 bool DBHelp::addExtlink(const QString& accessId, const QString& deviceId, const Extlink& link, qint64* newOid)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral(
-        "INSERT INTO qv_extlink_list ( modify_date, create_date, createdDate, reportCount, shareId, accessId, "
-        "deviceId, deviceName, deviceToken, dcsCookie, title, userId, userNickname, extractedCode, url, code, "
-        "fileId, status, oper_ctime ) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    bindv(q, link.modify_date);
-    bindv(q, link.create_date);
-    bindv(q, link.createdDate);
-    bindv(q, link.reportCount);
-    bindv(q, link.shareId);
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, link.deviceName);
+    Statement q(*this,
+                "INSERT INTO qv_extlink_list ( modify_date, create_date, createdDate, reportCount, shareId, accessId, "
+                "deviceId, deviceName, deviceToken, dcsCookie, title, userId, userNickname, extractedCode, url, code, "
+                "fileId, status, oper_ctime ) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "DBHelp::addExtlink");
     // Access tokens are fetched again when a link is reopened; never stored.
-    bindv(q, QString(QLatin1String("")));
-    bindv(q, QString(QLatin1String("")));
-    bindv(q, link.title);
-    bindv(q, link.userId);
-    bindv(q, link.userNickname);
-    bindv(q, link.extractedCode);
-    bindv(q, link.url);
-    bindv(q, link.code);
-    bindv(q, link.fileId);
-    bindv(q, 1);
-    bindv(q, nowMs());
-    if (!run(q, "DBHelp::addExtlink"))
+    const QString none(QLatin1String(""));
+    if (!q.exec(link.modify_date, link.create_date, link.createdDate, link.reportCount, link.shareId, accessId,
+                deviceId, link.deviceName, none, none, link.title, link.userId, link.userNickname,
+                link.extractedCode, link.url, link.code, link.fileId, 1, nowMs()))
         return false;
     if (newOid)
         *newOid = q.lastInsertId().toLongLong();
@@ -1805,45 +1874,29 @@ bool DBHelp::addExtlink(const QString& accessId, const QString& deviceId, const 
 
 bool DBHelp::removeExtlink(const QString& accessId, const QString& deviceId, const Extlink& link)
 {
-    QSqlQuery q(database());
-    if (link.oid >= 0) {
-        q.prepare(QStringLiteral("DELETE FROM qv_extlink_list WHERE oid = ? AND accessId = ? AND deviceId = ?"));
-        bindv(q, link.oid);
-    } else {
-        // Added in this run and never read back: the URL names it within the scope.
-        q.prepare(QStringLiteral("DELETE FROM qv_extlink_list WHERE url = ? AND accessId = ? AND deviceId = ?"));
-        bindv(q, link.url);
-    }
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    return run(q, "DBHelp::removeExtlink");
+    if (link.oid >= 0)
+        return Statement(*this, "DELETE FROM qv_extlink_list WHERE oid = ? AND accessId = ? AND deviceId = ?",
+                         "DBHelp::removeExtlink").exec(link.oid, accessId, deviceId);
+    // Added in this run and never read back: the URL names it within the scope.
+    return Statement(*this, "DELETE FROM qv_extlink_list WHERE url = ? AND accessId = ? AND deviceId = ?",
+                     "DBHelp::removeExtlink").exec(link.url, accessId, deviceId);
 }
 
 bool DBHelp::existExtlink(const QString& accessId, const QString& deviceId, const QString& url)
 {
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("SELECT shareId FROM qv_extlink_list WHERE accessId = ? and deviceId = ? and url = ? "));
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, url);
-    if (!run(q, "DBHelp::existExtlink"))
-        return false;
-    return q.next();
+    Statement q(*this, "SELECT shareId FROM qv_extlink_list WHERE accessId = ? and deviceId = ? and url = ? ",
+                "DBHelp::existExtlink");
+    return q.exec(accessId, deviceId, url) && q.next();
 }
 
 bool DBHelp::updateExtlink(const QString& accessId, const QString& deviceId, const QString& url,
                            const Extlink& link)
 {
     Q_UNUSED(url)   // the record's own URL selects the rows
-    QSqlQuery q(database());
-    q.prepare(QStringLiteral("update qv_extlink_list set deviceToken = ?, userId = ?, dcsCookie = ?, code = ? "
-                             "where accessId = ? and deviceId = ? and url = ?"));
-    bindv(q, QString(QLatin1String("")));
-    bindv(q, link.userId);
-    bindv(q, QString(QLatin1String("")));
-    bindv(q, link.code);
-    bindv(q, accessId);
-    bindv(q, deviceId);
-    bindv(q, link.url);
-    return run(q, "DBHelp::updateExtlink");
+    const QString none(QLatin1String(""));
+    return Statement(*this,
+                     "update qv_extlink_list set deviceToken = ?, userId = ?, dcsCookie = ?, code = ? "
+                     "where accessId = ? and deviceId = ? and url = ?",
+                     "DBHelp::updateExtlink")
+        .exec(none, link.userId, none, link.code, accessId, deviceId, link.url);
 }

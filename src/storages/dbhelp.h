@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
+
+#include <memory>
+#include <vector>
 
 #include "models/extlink/extlinks.h"
 #include "models/transfer/downfileinfo.h"
@@ -22,8 +24,12 @@ class QSqlQuery;
 // Every object has a base connection name by mode ("db", "up", "down"), but
 // SQLite connections may only be used on the thread that opened them, so each
 // object opens one connection per calling thread, named uniquely after the
-// object and the thread, on first use from that thread. The object removes its
-// connections when it is destroyed.
+// object and the thread, on first use from that thread. A connection keeps its
+// statements prepared, and is closed on its thread when that thread ends or,
+// if sooner, when the object goes (at that thread's next use of the database).
+//
+// The upload and download queues are mirror images: one core, given the
+// table pair and its statement texts, serves both halves.
 class DBHelp : public QObject {
     Q_OBJECT
 public:
@@ -51,10 +57,15 @@ public:
     bool ifTableColExist(const QString& table, const QString& column);
 
     // ---- Upload queue ----------------------------------------------------------
-    // Inserts a batch of top rows and, for folders, the rows of their content;
-    // all or nothing. The caller's list is not changed.
+    // Inserts a batch of top rows and, for folders, the rows of their content,
+    // in one transaction. A folder that cannot be listed is queued on its own
+    // as a failed row (state 4) whose message names what could not be read,
+    // with no content rows; the rest of the batch is queued all the same. The
+    // caller's list is not changed.
     bool addUploadFile(QList<UploadFileInfo>& files);
     bool getFileIdWithPath(const QString& uId, int& fId);
+    // Walks the folder and adds its content under the folder row pId; false,
+    // adding nothing, when the folder cannot be listed.
     bool addUploadSubFile(int pId, const QString& folderPath);
     // Lists what a queued folder uploads: every file (and link inside the
     // folder) and every empty folder. False when a folder cannot be listed.
@@ -144,30 +155,36 @@ public:
     bool updateExtlink(const QString& accessId, const QString& deviceId, const QString& url, const Extlink& link);
 
 private:
+    struct Connection;
+    class ThreadConnections;
+    class Statement;
     class Transaction;
-
-    bool run(QSqlQuery& query, const char* label);
-    bool walkFolder(const QString& root, const QString& folderPath, QList<UploadFileInfo>& out);
-    bool insertUploadSubRows(QSqlDatabase& db, int pId, const QString& folderPath);
-    bool insertUploadRows(QSqlDatabase& db, const QList<UploadFileInfo>& files);
-    bool deleteUploadRows(QSqlDatabase& db, const UploadFileInfo& info);
-    bool deleteDownRows(QSqlDatabase& db, const DownFileInfo& info);
-    bool insertFinishRow(QSqlDatabase& db, const FinishFileInfo& finished);
-    bool insertDownRow(QSqlDatabase& db, DownFileInfo& info);
-    bool insertDownSubRow(QSqlDatabase& db, DownFileInfo& info);
-    bool countPaths(const char* label, const QString& sqlTemplate, const QStringList& paths,
-                    const QString& accessId, const QString& deviceId);
-    bool stateOf(const char* label, const QString& table, const QString& accessId, const QString& deviceId,
-                 int& state);
+    template <typename Info>
+    class Queue;
+    struct Walk;
 
     // The calling thread's connection of this object, opened on first use.
+    Connection& connection();
     QSqlDatabase database();
     bool openOnThisThread(QSqlDatabase& db);
+    // Runs a statement built on the spot (not kept prepared).
+    bool run(QSqlQuery& query, const char* label);
+
+    bool walkFolder(const QString& root, const QString& folderPath, QList<UploadFileInfo>& out, Walk& walk);
+    bool listFolder(const QString& folderPath, QList<UploadFileInfo>& out, QString& error);
+    bool insertUploadRow(UploadFileInfo info, const QList<UploadFileInfo>& content);
+    bool insertUploadSubRows(int pId, const QList<UploadFileInfo>& content);
+    bool insertFinishRow(const FinishFileInfo& finished);
+    bool insertDownRow(DownFileInfo& info);
+    bool insertDownSubRow(DownFileInfo& info);
+    bool countPaths(const char* label, const QString& sqlTemplate, const QStringList& paths,
+                    const QString& accessId, const QString& deviceId);
 
     QString m_name;
     QString m_path;
     quint64 m_serial = 0;
     bool m_isInit = false;
-    QMutex m_connMutex;
-    QHash<quint64, QString> m_connections;   // thread serial -> connection name
+    QMutex m_threadsMutex;
+    // The threads that hold a connection of this object.
+    std::vector<std::weak_ptr<ThreadConnections>> m_threads;
 };

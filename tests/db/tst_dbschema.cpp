@@ -3,10 +3,13 @@
 
 #include <QtCore/QAtomicInt>
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -63,6 +66,18 @@ int mode(const QString& path)
     return st.st_mode & 0777;
 }
 
+// Open descriptors of this process on the file.
+int openHandles(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+            ++n;
+    return n;
+}
+
 QStringList g_threadWarnings;
 QtMessageHandler g_previousHandler = nullptr;
 
@@ -97,6 +112,9 @@ private slots:
     void fileIsOwnerOnly();
     void defaultPathCanBeRedirected();
     void severalThreadsAtOnce();
+    void threadConnectionsEndWithTheirThread_data();
+    void threadConnectionsEndWithTheirThread();
+    void goneObjectReleasesItsConnections();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -399,6 +417,92 @@ void TstDbSchema::severalThreadsAtOnce()
         after.removeAll(n);
     after = after.filter(QRegularExpression("^(?!raw-)"));
     QVERIFY2(after.isEmpty(), qPrintable(after.join(',')));
+}
+
+void TstDbSchema::threadConnectionsEndWithTheirThread_data()
+{
+    QTest::addColumn<bool>("pool");
+    QTest::newRow("thread of its own") << false;
+    QTest::newRow("pool thread") << true;
+}
+
+// Threads that use a long-lived object come and go; each one's connection
+// (and its file handle) goes with it, while the object lives on.
+void TstDbSchema::threadConnectionsEndWithTheirThread()
+{
+    QFETCH(bool, pool);
+    DBHelp db(0, m_path);
+    QVERIFY(db.isInitDB());
+    const QStringList names = QSqlDatabase::connectionNames();
+    const int handles = openHandles(m_path);
+    QVERIFY(handles > 0);
+
+    for (int round = 0; round < 3; ++round) {
+        QAtomicInt ok(0);
+        const auto work = [&db, &ok] {
+            int count = -1;
+            UploadFileInfo row;
+            row.fileName = "t";
+            row.filePath = "/tmp/t";
+            row.accessId = "user";
+            row.deviceId = "dev";
+            row.fileState = 2;
+            QList<UploadFileInfo> rows{row};
+            QList<UploadFileInfo> page;
+            if (db.addUploadFile(rows) && db.getUploadFileTotalNum("user", "dev", count) && count > 0
+                && db.getUploadFileList(1, 10, "user", "dev", page))
+                ok.ref();
+        };
+        if (pool) {
+            QThreadPool threads;
+            threads.start(work);
+            QVERIFY(threads.waitForDone(60000));   // its threads end here
+        } else {
+            std::unique_ptr<QThread> thread(QThread::create(work));
+            thread->start();
+            QVERIFY(thread->wait(60000));
+        }
+        QCOMPARE(ok.loadRelaxed(), 1);
+        QCOMPARE(QSqlDatabase::connectionNames(), names);
+        QCOMPARE(openHandles(m_path), handles);
+    }
+    // The object still serves the thread that made it.
+    int count = 0;
+    QVERIFY(db.getUploadFileTotalNum("user", "dev", count));
+    QCOMPARE(count, 3);
+}
+
+// An object that goes while a thread that used it lives on: its connection on
+// that thread is released at the thread's next use of the database.
+void TstDbSchema::goneObjectReleasesItsConnections()
+{
+    QThread worker;
+    QObject onWorker;
+    onWorker.moveToThread(&worker);
+    worker.start();
+    const auto there = [&onWorker](const std::function<void()>& fn) {
+        QMetaObject::invokeMethod(&onWorker, fn, Qt::BlockingQueuedConnection);
+    };
+    const QStringList names = QSqlDatabase::connectionNames();
+    const int handles = openHandles(m_path);
+
+    auto gone = std::make_unique<DBHelp>(0, m_path);
+    int count = -1;
+    there([&] { gone->getDownFileTotalNum("user", "dev", count); });
+    QCOMPARE(count, 0);
+    QCOMPARE(QSqlDatabase::connectionNames().size(), names.size() + 2);   // this thread's and the worker's
+    gone.reset();
+
+    bool ok = false;
+    there([&] {
+        DBHelp other(2, m_path);
+        ok = other.getDownFileTotalNum("user", "dev", count);
+    });
+    QVERIFY(ok);
+    QCOMPARE(QSqlDatabase::connectionNames(), names);
+    QCOMPARE(openHandles(m_path), handles);
+    worker.quit();
+    QVERIFY(worker.wait(60000));
 }
 
 QTEST_GUILESS_MAIN(TstDbSchema)

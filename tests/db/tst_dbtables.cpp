@@ -4,10 +4,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtTest/QtTest>
 
+#include <functional>
 #include <memory>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "dbtestutil.h"
@@ -73,6 +77,30 @@ QStringList names(const QList<DownFileInfo>& rows)
     for (const auto& r : rows)
         out << r.fileName;
     return out;
+}
+
+// Runs fn on a thread of its own on which folder rights bind: for the
+// super-user, that thread drops the capabilities that override them. False
+// when that cannot be done.
+bool withoutFileRightsOverride(const std::function<void()>& fn)
+{
+    bool ran = false;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        if (::geteuid() == 0) {
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] = {};
+            if (::syscall(SYS_capget, &header, caps) != 0)
+                return;
+            for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+                caps[cap / 32].effective &= ~(1u << (cap % 32));
+            if (::syscall(SYS_capset, &header, caps) != 0)   // this thread only
+                return;
+        }
+        fn();
+        ran = true;
+    }));
+    thread->start();
+    return thread->wait(60000) && ran;
 }
 
 QVariantList ints(std::initializer_list<int> values)
@@ -269,30 +297,52 @@ void TstDbTables::folderWalkLinks()
 void TstDbTables::unlistableFolderFails_data()
 {
     QTest::addColumn<QString>("relative");
-    QTest::addColumn<bool>("lockSub");
-    QTest::newRow("missing folder") << "vanished" << false;
-    QTest::newRow("unreadable sub folder") << "locked" << true;
+    QTest::addColumn<QString>("shut");   // made unreadable: "." the queued folder, else a folder inside it
+    QTest::newRow("missing folder") << "vanished" << "";
+    QTest::newRow("a file where the folder was") << "replaced" << "";
+    QTest::newRow("unreadable folder") << "shut" << ".";
+    QTest::newRow("unreadable sub folder") << "locked" << "closed";
 }
 
+// A folder that cannot be listed fails on its own: its row is queued as failed
+// with a message naming what could not be read, nothing of it is queued, and
+// the rest of the batch is queued as usual.
 void TstDbTables::unlistableFolderFails()
 {
     QFETCH(QString, relative);
-    QFETCH(bool, lockSub);
+    QFETCH(QString, shut);
     const QString root = m_files + "/" + relative;
-    if (lockSub) {
-        if (::geteuid() == 0)
-            QSKIP("folder rights do not bind the super-user");
+    const QString locked = shut.isEmpty() ? QString() : shut == "." ? root : root + "/" + shut;
+    if (relative == "replaced")
+        QVERIFY(writeFile(root, 4));
+    if (!locked.isEmpty()) {
         QVERIFY(writeFile(root + "/ok.txt", 1));
-        QVERIFY(QDir().mkpath(root + "/closed"));
-        QVERIFY(QFile::setPermissions(root + "/closed", QFileDevice::Permissions()));
+        QVERIFY(QDir().mkpath(locked));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
     }
-    QList<UploadFileInfo> rows{upRow(m_files + "/first.txt"), upRow(root, true)};
-    const bool added = m_db->addUploadFile(rows);
-    if (lockSub)
-        QFile::setPermissions(root + "/closed", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QVERIFY(!added);
-    QCOMPARE(m_raw->count("qv_upload_file"), 0);
-    QCOMPARE(m_raw->count("qv_upload_sub_file"), 0);
+    const QString good = m_files + "/good";
+    QVERIFY(writeFile(good + "/one.txt", 2));
+    QVERIFY(writeFile(good + "/two.txt", 3));
+    QList<UploadFileInfo> rows{upRow(m_files + "/first.txt"), upRow(root, true), upRow(good, true)};
+    int added = -1;
+    const bool ran = withoutFileRightsOverride([&] { added = m_db->addUploadFile(rows); });
+    if (!locked.isEmpty())
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!ran)
+        QSKIP("folder rights cannot be made to bind here");
+    QCOMPARE(added, 1);
+
+    QCOMPARE(m_raw->column("select filePath from qv_upload_file order by fId"),
+             QVariantList({m_files + "/first.txt", root, good}));
+    QCOMPARE(m_raw->column("select fileState from qv_upload_file order by fId"), ints({2, 4, 2}));
+    const QString msg = m_raw->value("select msg from qv_upload_file where filePath = ?", {root}).toString();
+    QVERIFY2(msg.contains(locked.isEmpty() ? root : locked), qPrintable(msg));
+    const int failedId = m_raw->value("select fId from qv_upload_file where filePath = ?", {root}).toInt();
+    QCOMPARE(m_db->getUploadSubFileNum(failedId), 0);
+    QCOMPARE(m_raw->column("select name from qv_upload_sub_file order by fId"), QVariantList({"two.txt", "one.txt"}));
+    int state = -1;
+    QVERIFY(m_db->getUpFileState(kUser, kDev, state));
+    QCOMPARE(state, 2);   // a failed row beside waiting ones
 }
 
 void TstDbTables::batchRollsBackWhenASubRowFails()
