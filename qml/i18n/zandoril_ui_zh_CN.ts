@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>DBHelp</name>
+    <message>
+        <source>Cannot read the folder %1: %2</source>
+        <translation>无法读取文件夹 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>DeviceGrid</name>
     <message>
         <source>m_devices</source>
