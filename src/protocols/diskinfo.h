@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 // One disk of the device.
 struct DiskInfo {
@@ -18,6 +19,26 @@ struct DiskInfo {
     int diskMountStatus = 0;
     int partitionNum = 0;
     bool isDiskInit = false;
+
+    // The selected-disk map the disk lists hand to the pages (64-bit values as
+    // numbers); an empty map means no disk is selected.
+    QVariantMap toSelectedMap() const
+    {
+        return QVariantMap {
+            { QStringLiteral("DiskName"), name },
+            { QStringLiteral("UserdCapacity"), userdCapacity },
+            { QStringLiteral("Capacity"), capacity },
+            { QStringLiteral("SerialNo"), serialNo },
+            { QStringLiteral("DiskSn"), diskSn },
+            { QStringLiteral("InternalPath"), internalPath },
+            { QStringLiteral("Status"), status },
+            { QStringLiteral("DiskType"), diskType },
+            { QStringLiteral("DataType"), dataType },
+            { QStringLiteral("DiskMountStatus"), diskMountStatus },
+            { QStringLiteral("PartitionNum"), partitionNum },
+            { QStringLiteral("IsDiskInit"), isDiskInit },
+        };
+    }
 };
 
 Q_DECLARE_METATYPE(DiskInfo)

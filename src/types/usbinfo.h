@@ -1,9 +1,11 @@
 #pragma once
 
 #include "types/mediatypetable.h"
+#include "types/zrfileinfo.h"
 
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 // One entry of a USB disk, SD card or Samba share attached to the device; it is
 // addressed by its path, not by id.
@@ -29,6 +31,14 @@ struct USBInfo {
         type = isFile ? MediaTypeTable::ofName(name) : int(MediaTypeTable::Folder);
         return type;
     }
+
+    // Map form: the 13 fields (64-bit values as decimal text) and "isUsb" true,
+    // the same keys and forms as a ZrFileInfo map. Reading an empty map changes
+    // nothing; "isUsb" is not read.
+    QVariantMap toJSValue() const;
+    void fromJSValue(const QVariantMap& map);
+    // The entry as a file record addressed by path (isUsb set).
+    ZrFileInfo toFileInfo() const;
 };
 
 Q_DECLARE_METATYPE(USBInfo)

@@ -3,10 +3,16 @@
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 // One file or folder on the device, on an external storage of the device, or on
 // this computer. Times are milliseconds since the epoch.
 struct ZrFileInfo {
+    ZrFileInfo() = default;
+    // A sample row of the media section list: type, name, times, size and its
+    // section key; every other field at its default.
+    ZrFileInfo(int type, const QString& name, qint64 lastModified, qint64 fileLen, const QString& section);
+
     bool local = false;
     int type = 0; // media type, as mediaType() computes it
     QString name;
@@ -43,6 +49,19 @@ struct ZrFileInfo {
     int mode = 0; // 0 the session's own device, 1 a share link
     QString shareId;
     QString extractedCode;
+
+    // The QML map form: 30 keys, 64-bit values as decimal text so that QML's
+    // doubles never carry them.
+    QVariantMap toJSValue() const;
+    // Reads the map form back. An empty map changes nothing; a missing key resets
+    // its field; "publicType" is never read (kept: the pages hand back maps whose
+    // share state the row itself knows better).
+    void fromJSValue(const QVariantMap& map);
+    // Turns the record into the placeholder row of a folder being created.
+    ZrFileInfo& newFolder(qint64 parentId, const QString& name, qint64 id);
+    // Identity: a USB entry by its path, anything else by id and checksum.
+    bool equals(const ZrFileInfo& other) const;
+    bool isLocal() const { return local; }
 
     // Date-section key: the local midnight of lastModified's day in ms, as decimal
     // text; computed on the first call and kept.

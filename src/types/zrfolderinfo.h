@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 // A destination folder or storage root (disk, outside storage, Samba share, safe
 // box, public group).
@@ -20,7 +21,12 @@ struct ZrFolderInfo {
     qint64 totalCapacity = 0;
     bool isSafeBox = false;
     QString upPath;
-    QString caption;
+    QString caption; // heading the folder picker lists the root under; not in the map
+
+    // The map form the folder picker returns: 13 keys, the 64-bit values as
+    // numbers. Reading an empty map changes nothing.
+    QVariantMap toJsonValue() const;
+    void fromJsonValue(const QVariantMap& map);
 };
 
 Q_DECLARE_METATYPE(ZrFolderInfo)

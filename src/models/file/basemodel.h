@@ -1,0 +1,42 @@
+#pragma once
+
+#include "storages/zandoril.h"
+
+#include <QtCore/QAbstractListModel>
+
+// Base of every list model a QML page creates: the feedback a page turns into a
+// busy overlay, a toast and an empty-state placeholder. It owns no data.
+class BaseModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    // What the placeholder of an empty view shows (kept spelling: QML and the
+    // other models use it).
+    enum DefalutState {
+        DS_Normal = 0, // rows present, no placeholder
+        DS_Empty = 1, // the list is empty
+        DS_Error = 2, // a request failed; the placeholder shows the message
+    };
+    Q_ENUM(DefalutState)
+
+    // The toast levels as QML sees them (the values of ToastLevel).
+    enum ToastLevelValue {
+        TL_Info = ToastInfo,
+        TL_Success = ToastSuccess,
+        TL_Error = ToastError,
+    };
+    Q_ENUM(ToastLevelValue)
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void showLoading();
+    void cancelLading();
+    void notifyStatus(int code, const QString& message, ToastLevel level);
+    void setDefaultState(DefalutState state, const QString& message);
+
+signals:
+    void sg_showLoading();
+    void sg_cancelLading();
+    // The level travels as an int: QML compares it with 1 and 2.
+    void sg_notifyStatus(int code, QString message, int level);
+    void sg_DefaultStateChange(int dState, QString message);
+};
