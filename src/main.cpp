@@ -25,7 +25,12 @@ int main(int argc, char* argv[])
 
     if (app.isSecondary()) {
         // The running instance raises its window and takes these arguments.
-        app.sendMessage(QCoreApplication::arguments().join(QLatin1Char(' ')).toUtf8(), 100);
+        if (!app.sendMessage(QCoreApplication::arguments().join(QLatin1Char(' ')).toUtf8(), 100)) {
+            // Nothing opens: no second client, and no link dropped without a word.
+            qCCritical(lcApp) << "ZandorilSdk::main - the running client did not take this launch's arguments; "
+                           "nothing was opened.";
+            return 1;
+        }
         return 0;
     }
     zrInitResources();
@@ -56,5 +61,8 @@ int main(int argc, char* argv[])
         },
         Qt::QueuedConnection);
     engine.load(url);
+    // SIGTERM and SIGINT take the window's quit routine, as the tray's Quit does,
+    // so the guard's block and socket are released on the way out.
+    QObject::connect(&app, &SingleApplication::quitRequested, zrSdk.data(), &ZandorilSdk::quitWindow);
     return app.exec();
 }

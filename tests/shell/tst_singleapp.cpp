@@ -1,13 +1,15 @@
 // The single-instance guard across real processes: a helper program built
 // around the guard plays the client's launches.
+#include "clientenv.h"
 #include "devicesimfixture.h"
 
+#include "storages/singleapp/instanceblock.h"
 #include "storages/singleapp/singleapplicationprivate.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDataStream>
 #include <QtCore/QProcess>
 #include <QtCore/QSet>
-#include <QtCore/QSharedMemory>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QLocalSocket>
 #include <QtTest/QtTest>
@@ -15,18 +17,33 @@
 #include <memory>
 #include <vector>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const int kWaitMs = 15000;
 
-// One launch of the helper; killed when the test leaves.
+// The private runtime folder the helpers of the running test share; a fresh
+// one per test function, so launches of different tests never meet.
+QString g_runtime;
+
+// One launch of the helper; killed when the test leaves. env: variables set to
+// "1", or NAME=VALUE.
 class Launch {
 public:
     explicit Launch(const QStringList& args = QStringList(), const QStringList& env = QStringList())
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString& name : env)
-            environment.insert(name, QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), g_runtime);
+        for (const QString& name : env) {
+            const int eq = name.indexOf(QLatin1Char('='));
+            if (eq < 0)
+                environment.insert(name, QStringLiteral("1"));
+            else
+                environment.insert(name.left(eq), name.mid(eq + 1));
+        }
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(ZR_SINGLEAPP_HELPER), args);
     }
@@ -78,6 +95,70 @@ QByteArray helperPath()
     return QFileInfo(QStringLiteral(ZR_SINGLEAPP_HELPER)).canonicalFilePath().toUtf8();
 }
 
+QString socketPath(const QString& name)
+{
+    return g_runtime + QLatin1Char('/') + name + QStringLiteral(".socket");
+}
+
+// The block server name of the helper, learnt without starting a guard.
+QString helperBlockName()
+{
+    Launch probe(QStringList(), QStringList{"ZR_HELPER_NAME_ONLY"});
+    if (!probe.process.waitForFinished(kWaitMs))
+        return QString();
+    return probe.blockName();
+}
+
+// Where Qt's own shared-memory key files for a key would lie: the places other
+// local users can reach.
+QStringList sharedTempKeyFiles(const QString& key)
+{
+    QString letters;
+    for (const QChar ch : key) {
+        if ((ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')))
+            letters += ch;
+    }
+    const QString tail = letters + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return QStringList{QDir::tempPath() + QStringLiteral("/qipc_sharedmemory_") + tail,
+                       QDir::tempPath() + QStringLiteral("/qipc_systemsem_") + tail,
+                       QDir::tempPath() + QLatin1Char('/') + key};
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+// The client with its own data and runtime folders, against the test server.
+class ClientRun {
+public:
+    ClientRun(const DeviceSimFixture& sim, const IsolatedClientEnv& env, const QStringList& args = QStringList())
+    {
+        process.setProcessEnvironment(env.environment(sim.cloudHost(), sim.wsUrl()));
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(ZR_CLIENT_PATH), args);
+    }
+    ~ClientRun()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(process.processId()), SIGCONT);
+            process.kill();
+            process.waitForFinished(kWaitMs);
+        }
+    }
+    bool said(const char* text)
+    {
+        log += process.readAll();
+        return log.contains(text);
+    }
+
+    QProcess process;
+    QByteArray log;
+};
+
+const QByteArray kClientConfig("[Environment]\nApp=1\n");
+
 QByteArray initBody(const QString& name, quint8 type, quint32 instanceId, bool breakChecksum)
 {
     QByteArray body;
@@ -91,12 +172,12 @@ QByteArray initBody(const QString& name, quint8 type, quint32 instanceId, bool b
     return body;
 }
 
-QByteArray header(qint64 length)
+QByteArray header(quint64 length)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_5_6);
-    stream << static_cast<quint64>(length);
+    stream << length;
     return bytes;
 }
 
@@ -110,11 +191,22 @@ bool confirmedFrame(QLocalSocket& socket, const QByteArray& frame)
     return socket.read(1) == "\n";
 }
 
+// Writes bytes the primary must refuse: it hangs up without an acknowledgement.
+bool hungUpOn(QLocalSocket& socket, const QByteArray& bytes)
+{
+    socket.write(bytes);
+    socket.flush();
+    const bool closed = socket.waitForDisconnected(kWaitMs) || socket.state() == QLocalSocket::UnconnectedState;
+    return closed && socket.readAll().isEmpty();
+}
+
 } // namespace
 
 class TestSingleApp : public QObject {
     Q_OBJECT
 private slots:
+    void init();
+    void cleanup();
     void checksumIsTheX25Crc();
     void secondLaunchHandsItsCommandLine_data();
     void secondLaunchHandsItsCommandLine();
@@ -124,7 +216,34 @@ private slots:
     void peerMessagesAreChecked_data();
     void peerMessagesAreChecked();
     void clientHandsASecondLaunchToTheRunningOne();
+
+    void guardLivesInThePrivateRuntimeFolder();
+    void unopenableGuardDoesNotStopTheClient_data();
+    void unopenableGuardDoesNotStopTheClient();
+    void oversizedAnnouncementsAreRefused_data();
+    void oversizedAnnouncementsAreRefused();
+    void idleConnectionFloodIsBounded();
+    void undeliveredLaunchSaysSo();
+    void terminationTakesTheQuitRoad_data();
+    void terminationTakesTheQuitRoad();
+    void clientStartsBesideAUsersClient();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_runtime;
 };
+
+void TestSingleApp::init()
+{
+    m_runtime.reset(new QTemporaryDir());
+    QVERIFY(m_runtime->isValid());
+    g_runtime = m_runtime->path();
+}
+
+void TestSingleApp::cleanup()
+{
+    m_runtime.reset();
+    g_runtime.clear();
+}
 
 void TestSingleApp::checksumIsTheX25Crc()
 {
@@ -240,13 +359,16 @@ void TestSingleApp::damagedBlockIsTakenOverAfterFiveSeconds()
 {
     Launch first;
     QTRY_VERIFY_WITH_TIMEOUT(first.has("primary"), kWaitMs);
-    // Held by the test, the block outlives the primary, as with another process attached.
-    QSharedMemory block(first.blockName());
-    QVERIFY2(block.attach(), qPrintable(block.errorString()));
+    // Held open by the test, the block outlives the primary, as with another process attached.
+    InstanceBlock block(g_runtime, first.blockName(), SingleApplicationPrivate::kBlockSize);
+    bool fresh = true;
+    QVERIFY2(block.open(&fresh, kWaitMs), qPrintable(block.errorString()));
+    QVERIFY(!fresh);
+    QVERIFY(block.unlock());
     first.process.kill();
     QVERIFY(first.process.waitForFinished(kWaitMs));
 
-    QVERIFY(block.lock());
+    QVERIFY(block.lock(kWaitMs));
     auto* info = static_cast<InstancesInfo*>(block.data());
     QCOMPARE(info->primary, quint8(1));
     info->checksum ^= 0x5A5A;
@@ -258,7 +380,7 @@ void TestSingleApp::damagedBlockIsTakenOverAfterFiveSeconds()
     QVERIFY(QString::fromUtf8(next.process.readAllStandardError())
                 .contains("inconsistent state from more than 5s. Assuming primary instance failure."));
 
-    QVERIFY(block.lock());
+    QVERIFY(block.lock(kWaitMs));
     const bool consistent = SingleApplicationPrivate::blockChecksumOf(info) == info->checksum;
     const quint8 primaryFlag = info->primary;
     const qint64 pid = info->primaryPid;
@@ -294,18 +416,14 @@ void TestSingleApp::peerMessagesAreChecked()
     QTRY_VERIFY_WITH_TIMEOUT(primary.has("primary"), kWaitMs);
 
     QLocalSocket socket;
-    socket.connectToServer(primary.blockName());
+    socket.connectToServer(socketPath(primary.blockName()));
     QVERIFY(socket.waitForConnected(kWaitMs));
     const QByteArray body = shortBody ? QByteArray("abc")
                                       : initBody(primary.blockName() + nameSuffix,
                                                  SingleApplicationPrivate::MessageSend, 7, breakChecksum);
     QVERIFY(confirmedFrame(socket, header(body.size())));
     if (!accepted) {
-        socket.write(body);
-        socket.flush();
-        // The primary hangs up without an acknowledgement.
-        QVERIFY(socket.waitForDisconnected(kWaitMs) || socket.state() == QLocalSocket::UnconnectedState);
-        QVERIFY(socket.readAll().isEmpty());
+        QVERIFY(hungUpOn(socket, body));
     } else {
         QVERIFY(confirmedFrame(socket, body));
         QVERIFY(confirmedFrame(socket, header(5)));
@@ -332,68 +450,287 @@ void TestSingleApp::clientHandsASecondLaunchToTheRunningOne()
 {
     DeviceSimFixture sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
-    // A copy of its own: the instance name follows the executable's path, so
-    // other tests that start the client do not meet this one.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString client = dir.filePath("zandoril");
-    QVERIFY(QFile::copy(QStringLiteral(ZR_CLIENT_PATH), client));
-    QVERIFY(QDir(dir.path()).mkpath("data"));
-    QFile ini(dir.filePath("data/config.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Environment]\nApp=1\n");
-    ini.close();
+    // Folders of its own: other clients of this build (a user's, another
+    // test's) are never taken for the running one.
+    IsolatedClientEnv env(kClientConfig);
+    QVERIFY(env.isReady());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZR_DATA_DIR", dir.filePath("data"));
-    env.insert("ZR_SERVICE_URL", sim.cloudHost());
-    env.insert("ZR_SERVICE_WSURL", sim.wsUrl());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_QUICK_BACKEND", "software");
-    auto start = [&](QProcess& process, const QStringList& args) {
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(client, args);
-        return process.waitForStarted(kWaitMs);
-    };
-
-    QProcess first;
-    QByteArray firstLog;
-    auto firstSaid = [&](const char* text) {
-        firstLog += first.readAll();
-        return firstLog.contains(text);
-    };
-    QVERIFY(start(first, QStringList()));
+    ClientRun first(sim, env);
+    QVERIFY(first.process.waitForStarted(kWaitMs));
     // Up with its window: the window has started the version check.
     QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
-    QVERIFY(firstSaid("ZandorilSdk::init -  primary"));
+    QVERIFY(first.said("ZandorilSdk::init -  primary"));
 
     const QString link = QStringLiteral("quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2");
-    QProcess second;
-    QVERIFY(start(second, QStringList{"-a", link}));
-    QVERIFY(second.waitForFinished(kWaitMs));
-    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.exitCode(), 0);
-    const QByteArray secondLog = second.readAll();
-    QVERIFY2(!secondLog.contains("app home dir"), secondLog.constData()); // no engine, no application object
+    ClientRun second(sim, env, QStringList{"-a", link});
+    QVERIFY(second.process.waitForFinished(kWaitMs));
+    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process.exitCode(), 0);
+    second.said("");
+    QVERIFY2(!second.log.contains("app home dir"), second.log.constData()); // no engine, no application object
 
-    QTRY_VERIFY_WITH_TIMEOUT(firstSaid("ZandorilSdk::parseStartup - args extlink"), kWaitMs);
-    QVERIFY(firstSaid("ZandorilSdk::receivedMessage -  1"));
-    QVERIFY(firstSaid("<share link Ab1>"));
-    QCOMPARE(first.state(), QProcess::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(first.said("ZandorilSdk::parseStartup - args extlink"), kWaitMs);
+    QVERIFY(first.said("ZandorilSdk::receivedMessage -  1"));
+    QVERIFY(first.said("<share link Ab1>"));
+    QCOMPARE(first.process.state(), QProcess::Running);
 
     // The extraction code appears in no log line of either process.
-    QVERIFY(!firstLog.contains("x9Z2"));
-    QVERIFY(!secondLog.contains("x9Z2"));
-    const QFileInfoList logs = QDir(dir.filePath("data/logs")).entryInfoList(QDir::Files);
+    QVERIFY(!first.log.contains("x9Z2"));
+    QVERIFY(!second.log.contains("x9Z2"));
+    const QFileInfoList logs = QDir(env.dataDir() + "/logs").entryInfoList(QDir::Files);
     for (const QFileInfo& info : logs) {
         QFile file(info.filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("x9Z2"));
     }
+}
 
-    first.kill();
-    QVERIFY(first.waitForFinished(kWaitMs));
+void TestSingleApp::guardLivesInThePrivateRuntimeFolder()
+{
+    const QString name = helperBlockName();
+    QVERIFY(!name.isEmpty());
+    // Left by earlier runs of an older guard, if any.
+    for (const QString& path : sharedTempKeyFiles(name))
+        QFile::remove(path);
+    Launch primary;
+    QTRY_VERIFY_WITH_TIMEOUT(primary.has("primary"), kWaitMs);
+    QCOMPARE(primary.blockName(), name);
+
+    // Block and socket in the user's own folder, closed to everyone else...
+    const mode_t block = modeOf(g_runtime + "/" + name + ".block");
+    QVERIFY(S_ISREG(block));
+    QCOMPARE(block & 0777, mode_t(0600));
+    QVERIFY(S_ISSOCK(modeOf(socketPath(name))));
+    // ...and nothing in the shared temporary folder, where another user could
+    // have put a block, a lock or a socket of that name first.
+    for (const QString& path : sharedTempKeyFiles(name))
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+
+    // A launch that quits through its normal road takes its socket with it.
+    Launch quitter(QStringList{"quit"});
+    QVERIFY(quitter.process.waitForFinished(kWaitMs));
+    QVERIFY(primary.process.waitForFinished(kWaitMs));
+    QVERIFY(primary.finishedWith(0));
+    QVERIFY(!QFileInfo::exists(socketPath(name)));
+}
+
+void TestSingleApp::unopenableGuardDoesNotStopTheClient_data()
+{
+    QTest::addColumn<QString>("spoil"); // what stands in the guard's way
+    QTest::addColumn<bool>("rootOnly");
+
+    QTest::newRow("runtime folder of another user") << QStringLiteral("folder-owner") << true;
+    QTest::newRow("runtime folder open to others") << QStringLiteral("folder-link") << false;
+    QTest::newRow("block is a folder") << QStringLiteral("block-folder") << false;
+    QTest::newRow("block is a link") << QStringLiteral("block-link") << false;
+    QTest::newRow("socket place taken") << QStringLiteral("socket-folder") << false;
+}
+
+void TestSingleApp::unopenableGuardDoesNotStopTheClient()
+{
+    QFETCH(QString, spoil);
+    QFETCH(bool, rootOnly);
+    if (rootOnly && ::geteuid() != 0)
+        QSKIP("only root can hand a folder to another user");
+
+    const QString name = helperBlockName();
+    QVERIFY(!name.isEmpty());
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    if (spoil == "folder-owner") {
+        QVERIFY(::chown(QFile::encodeName(g_runtime).constData(), 65534, 65534) == 0);
+    } else if (spoil == "folder-link") {
+        // A runtime folder reached through a link that others may replace.
+        const QString link = elsewhere.filePath("run");
+        QVERIFY(QFile::link(g_runtime, link));
+        g_runtime = link;
+    } else if (spoil == "block-folder") {
+        QVERIFY(QDir(g_runtime).mkdir(name + ".block"));
+    } else if (spoil == "block-link") {
+        QVERIFY(QFile::link(elsewhere.filePath("target"), g_runtime + "/" + name + ".block"));
+    } else if (spoil == "socket-folder") {
+        QVERIFY(QDir(g_runtime).mkpath(name + ".socket/x"));
+    }
+
+    // The client runs anyway and says why it keeps its guard elsewhere or none.
+    Launch launch(QStringList{"a"});
+    QTRY_VERIFY_WITH_TIMEOUT(launch.has("primary"), kWaitMs);
+    QCOMPARE(launch.process.state(), QProcess::Running);
+    const QString warnings = QString::fromUtf8(launch.process.readAllStandardError());
+    QVERIFY2(warnings.contains("SingleApplication:") || warnings.contains("QStandardPaths:"), qPrintable(warnings));
+    QVERIFY(!QFileInfo::exists(elsewhere.filePath("target")));
+    if (spoil == "folder-owner")
+        QVERIFY(::chown(QFile::encodeName(g_runtime).constData(), ::geteuid(), ::getegid()) == 0);
+}
+
+void TestSingleApp::oversizedAnnouncementsAreRefused_data()
+{
+    QTest::addColumn<bool>("initFrame");   // the announcement opens the init message
+    QTest::addColumn<quint64>("length");   // announced length
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("init frame of 1 KiB + 1") << true << quint64(1025) << false;
+    QTest::newRow("message of 64 KiB") << false << quint64(64 * 1024) << true;
+    QTest::newRow("message of 64 KiB + 1") << false << quint64(64 * 1024 + 1) << false;
+    QTest::newRow("message of 2^63 bytes") << false << (quint64(1) << 63) << false;
+    QTest::newRow("message of 2^64 - 1 bytes") << false << ~quint64(0) << false;
+}
+
+void TestSingleApp::oversizedAnnouncementsAreRefused()
+{
+    QFETCH(bool, initFrame);
+    QFETCH(quint64, length);
+    QFETCH(bool, accepted);
+
+    Launch primary;
+    QTRY_VERIFY_WITH_TIMEOUT(primary.has("primary"), kWaitMs);
+    QLocalSocket socket;
+    socket.connectToServer(socketPath(primary.blockName()));
+    QVERIFY(socket.waitForConnected(kWaitMs));
+    if (!initFrame) {
+        const QByteArray body = initBody(primary.blockName(), SingleApplicationPrivate::MessageSend, 7, false);
+        QVERIFY(confirmedFrame(socket, header(body.size())));
+        QVERIFY(confirmedFrame(socket, body));
+    }
+
+    if (!accepted) {
+        // The primary hangs up instead of waiting to buffer it.
+        QVERIFY(hungUpOn(socket, header(length)));
+    } else {
+        QVERIFY(confirmedFrame(socket, header(length)));
+        QVERIFY2(confirmedFrame(socket, QByteArray(int(length), 'm')), primary.process.readAllStandardError().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(primary.messages().value(0), "message 7 " + QByteArray(int(length), 'm'), kWaitMs);
+    }
+    // The primary serves later launches as before.
+    Launch later(QStringList{"end"});
+    QVERIFY(later.process.waitForFinished(kWaitMs));
+    QCOMPARE(later.lineWith("secondary "), QByteArray("secondary 1 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(primary.messages().value(accepted ? 1 : 0).endsWith(" end"), kWaitMs);
+}
+
+void TestSingleApp::idleConnectionFloodIsBounded()
+{
+    // Few descriptors, and connections that say nothing closed after 200 ms.
+    Launch primary(QStringList(), QStringList{"ZR_HELPER_NOFILE=64", "ZR_HELPER_IDLE_MS=200"});
+    QTRY_VERIFY_WITH_TIMEOUT(primary.has("primary"), kWaitMs);
+    const QString path = socketPath(primary.blockName());
+
+    // More idle connections than the primary has descriptors.
+    std::vector<std::unique_ptr<QLocalSocket>> flood;
+    for (int i = 0; i < 100; ++i) {
+        flood.emplace_back(new QLocalSocket());
+        flood.back()->connectToServer(path);
+        QVERIFY(flood.back()->waitForConnected(kWaitMs));
+    }
+    // The primary lets none of them stay...
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(flood.cbegin(), flood.cend(),
+                                         [](const std::unique_ptr<QLocalSocket>& socket) {
+                                             return socket->state() == QLocalSocket::UnconnectedState;
+                                         }),
+                             kWaitMs);
+    // ...and still takes a later launch's arguments while the flood sockets stay open here.
+    Launch later(QStringList{"after"});
+    QVERIFY(later.process.waitForFinished(kWaitMs));
+    QCOMPARE(later.lineWith("secondary "), QByteArray("secondary 1 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(primary.messages().value(0), "message 1 " + helperPath() + " after", kWaitMs);
+    QCOMPARE(primary.process.state(), QProcess::Running);
+}
+
+void TestSingleApp::undeliveredLaunchSaysSo()
+{
+    DeviceSimFixture sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    IsolatedClientEnv env(kClientConfig);
+    QVERIFY(env.isReady());
+    ClientRun first(sim, env);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
+
+    // A running client that does not answer (stopped, as a hung one would be).
+    QVERIFY(::kill(static_cast<pid_t>(first.process.processId()), SIGSTOP) == 0);
+    ClientRun second(sim, env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
+    QVERIFY(second.process.waitForFinished(kWaitMs));
+    QVERIFY(::kill(static_cast<pid_t>(first.process.processId()), SIGCONT) == 0);
+
+    // It fails, says so, and starts no client of its own.
+    second.said("");
+    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process.exitCode(), 1);
+    QVERIFY2(second.log.contains("did not take"), second.log.constData());
+    QVERIFY(!second.log.contains("app home dir"));
+    QVERIFY(!second.log.contains("x9Z2"));
+    QCOMPARE(sim.requests("latest").size(), 1);
+}
+
+void TestSingleApp::terminationTakesTheQuitRoad_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestSingleApp::terminationTakesTheQuitRoad()
+{
+    QFETCH(int, signalNumber);
+    DeviceSimFixture sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    IsolatedClientEnv env(kClientConfig);
+    QVERIFY(env.isReady());
+    ClientRun client(sim, env);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
+    const QStringList sockets = QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System);
+    QCOMPARE(sockets.size(), 1);
+
+    QVERIFY(::kill(static_cast<pid_t>(client.process.processId()), signalNumber) == 0);
+    QVERIFY(client.process.waitForFinished(kWaitMs));
+    // The window's quit routine ran: release, logout, the event loop's end.
+    QCOMPARE(client.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.process.exitCode(), 0);
+    QVERIFY2(client.said("ZandorilSdk::release - "), client.log.constData());
+    QVERIFY(client.said("ZandorilSdk::~ZandorilSdk - over."));
+
+    // The guard let go: no socket left, the block names no primary.
+    QVERIFY(!QFileInfo::exists(env.runtimeDir() + "/" + sockets.first()));
+    const QString name = sockets.first().chopped(int(sizeof(".socket") - 1));
+    QFile blockFile(env.runtimeDir() + "/" + name + ".block");
+    QVERIFY(blockFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = blockFile.readAll();
+    QCOMPARE(bytes.size(), int(sizeof(InstancesInfo)));
+    InstancesInfo info;
+    memcpy(&info, bytes.constData(), sizeof(info));
+    QCOMPARE(info.checksum, SingleApplicationPrivate::blockChecksumOf(&info));
+    QCOMPARE(info.primary, quint8(0));
+    QCOMPARE(info.primaryPid, qint64(-1));
+}
+
+void TestSingleApp::clientStartsBesideAUsersClient()
+{
+    DeviceSimFixture sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    // A user's client of this very build, in the session's own runtime folder.
+    QTemporaryDir userData;
+    QVERIFY(userData.isValid());
+    QProcess user;
+    QProcessEnvironment userEnv = QProcessEnvironment::systemEnvironment();
+    userEnv.insert("ZR_DATA_DIR", userData.path());
+    userEnv.insert("QT_QPA_PLATFORM", "offscreen");
+    userEnv.insert("QT_QUICK_BACKEND", "software");
+    user.setProcessEnvironment(userEnv);
+    user.setProcessChannelMode(QProcess::MergedChannels);
+    user.start(QStringLiteral(ZR_CLIENT_PATH), QStringList());
+    QVERIFY(user.waitForStarted(kWaitMs));
+    QByteArray userLog;
+    // Up, whether it runs or handed itself to a client the user already had open.
+    QTRY_VERIFY_WITH_TIMEOUT((userLog += user.readAll()).contains("ZandorilSdk::main - app "), 30000);
+
+    // The test's client comes up as a client of its own all the same.
+    IsolatedClientEnv env(kClientConfig);
+    QVERIFY(env.isReady());
+    ClientRun client(sim, env);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
+    QVERIFY2(client.said("ZandorilSdk::init -  primary"), client.log.constData());
+
+    user.terminate();
+    QVERIFY(user.waitForFinished(kWaitMs));
 }
 
 QTEST_GUILESS_MAIN(TestSingleApp)

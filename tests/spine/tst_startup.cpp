@@ -1,5 +1,6 @@
 // Start-up, the application object and its language, against the test device server.
 
+#include "clientenv.h"
 #include "devicesimfixture.h"
 
 #include "base/cursorposprovider.h"
@@ -103,13 +104,13 @@ void TestStartup::setMode(int mode)
 
 void TestStartup::processStartsAndWritesDefaults()
 {
-    QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ZR_DATA_DIR", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_QUICK_BACKEND", "software");
+    // Folders of its own: a client of this build that a user has open is not
+    // taken for the running one.
+    IsolatedClientEnv isolated;
+    QVERIFY(isolated.isReady());
+    const QDir home(isolated.dataDir());
     QProcess client;
-    client.setProcessEnvironment(env);
+    client.setProcessEnvironment(isolated.environment());
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.start(QStringLiteral(ZR_CLIENT_PATH), QStringList());
     QVERIFY(client.waitForStarted(10000));

@@ -1,10 +1,10 @@
 #include "singleapplication.h"
 
+#include "instanceblock.h"
 #include "singleapplicationprivate.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QSharedMemory>
 
 #include <cstdlib>
 
@@ -20,32 +20,22 @@ SingleApplication::SingleApplication(int& argc, char** argv, bool allowSecondary
     d->genBlockServerName();
     SingleApplicationPrivate::randomSleep();
 
-    // A block left by processes that have all ended goes with its last attachment.
-    {
-        QSharedMemory stale(d->blockServerName);
-        stale.attach();
+    // Block and socket live where only this user can create anything.
+    QString why;
+    d->folder = InstanceBlock::privateRuntimeFolder(&why);
+    if (d->folder.isEmpty()) {
+        runUnguarded(why);
+        return;
     }
-
-    d->memory = new QSharedMemory(d->blockServerName);
-    if (d->memory->create(SingleApplicationPrivate::kBlockSize)) {
-        if (!d->memory->lock()) {
-            qCCritical(lcSingleApp) << "SingleApplication: Unable to lock memory block after create.";
-            abortSafely();
-        }
+    d->memory = new InstanceBlock(d->folder, d->blockServerName, SingleApplicationPrivate::kBlockSize);
+    // Fresh: no other process has it open, so what it holds was left by ended ones.
+    bool fresh = false;
+    if (!d->memory->open(&fresh, SingleApplicationPrivate::kLockWaitMs)) {
+        runUnguarded(d->memory->errorString());
+        return;
+    }
+    if (fresh)
         d->initializeMemoryBlock();
-    } else if (d->memory->error() == QSharedMemory::AlreadyExists) {
-        if (!d->memory->attach()) {
-            qCCritical(lcSingleApp) << "SingleApplication: Unable to attach to shared memory block.";
-            abortSafely();
-        }
-        if (!d->memory->lock()) {
-            qCCritical(lcSingleApp) << "SingleApplication: Unable to lock memory block after attach.";
-            abortSafely();
-        }
-    } else {
-        qCCritical(lcSingleApp) << "SingleApplication: Unable to create block.";
-        abortSafely();
-    }
 
     auto* inst = static_cast<InstancesInfo*>(d->memory->data());
     const qint64 started = SingleApplicationPrivate::now();
@@ -60,9 +50,9 @@ SingleApplication::SingleApplication(int& argc, char** argv, bool allowSecondary
         if (!d->memory->unlock())
             qCDebug(lcSingleApp) << "SingleApplication: Unable to unlock memory for random wait." << d->memory->errorString();
         SingleApplicationPrivate::randomSleep();
-        if (!d->memory->lock()) {
-            qCCritical(lcSingleApp) << "SingleApplication: Unable to lock memory after random wait.";
-            abortSafely();
+        if (!d->memory->lock(SingleApplicationPrivate::kLockWaitMs)) {
+            runUnguarded(QStringLiteral("Unable to lock memory after random wait: ") + d->memory->errorString());
+            return;
         }
     }
 
@@ -85,10 +75,12 @@ SingleApplication::SingleApplication(int& argc, char** argv, bool allowSecondary
 
     if (!d->memory->unlock())
         qCDebug(lcSingleApp) << "SingleApplication: Unable to unlock memory at end of execution." << d->memory->errorString();
-    d->connectToPrimary(timeout, SingleApplicationPrivate::NewLaunch);
+    const bool told = d->connectToPrimary(timeout, SingleApplicationPrivate::NewLaunch);
+    if (!told)
+        qCCritical(lcSingleApp) << "SingleApplication: the running instance did not answer; this launch ends.";
     delete d_ptr;
     d_ptr = nullptr;
-    ::exit(EXIT_SUCCESS);
+    ::exit(told ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
 SingleApplication::~SingleApplication()
@@ -98,12 +90,12 @@ SingleApplication::~SingleApplication()
 
 bool SingleApplication::isPrimary() const
 {
-    return d_ptr->server != nullptr;
+    return d_ptr->primary;
 }
 
 bool SingleApplication::isSecondary() const
 {
-    return d_ptr->server == nullptr;
+    return !d_ptr->primary;
 }
 
 quint32 SingleApplication::instanceId() const
@@ -113,7 +105,8 @@ quint32 SingleApplication::instanceId() const
 
 qint64 SingleApplication::primaryPid() const
 {
-    d_ptr->memory->lock();
+    if (!d_ptr->memory || !d_ptr->memory->lock(SingleApplicationPrivate::kLockWaitMs))
+        return -1;
     const qint64 pid = static_cast<const InstancesInfo*>(d_ptr->memory->constData())->primaryPid;
     d_ptr->memory->unlock();
     return pid;
@@ -121,7 +114,8 @@ qint64 SingleApplication::primaryPid() const
 
 QString SingleApplication::primaryUser() const
 {
-    d_ptr->memory->lock();
+    if (!d_ptr->memory || !d_ptr->memory->lock(SingleApplicationPrivate::kLockWaitMs))
+        return QString();
     const auto* inst = static_cast<const InstancesInfo*>(d_ptr->memory->constData());
     const QByteArray user(inst->primaryUser, static_cast<int>(qstrnlen(inst->primaryUser, sizeof(inst->primaryUser))));
     d_ptr->memory->unlock();
@@ -152,10 +146,19 @@ void SingleApplication::setClock(Clock clock)
     SingleApplicationPrivate::clock = clock;
 }
 
-void SingleApplication::abortSafely()
+void SingleApplication::setIdleTimeout(int msecs)
 {
-    qCCritical(lcSingleApp) << "SingleApplication: " << d_ptr->memory->error() << d_ptr->memory->errorString();
-    delete d_ptr;
-    d_ptr = nullptr;
-    ::exit(EXIT_FAILURE);
+    SingleApplicationPrivate::idleMs = msecs;
+}
+
+void SingleApplication::runUnguarded(const QString& why)
+{
+    // Another user's file, a folder that is not private or a lock that never
+    // comes must not keep the user from the client: it runs as a primary of
+    // its own, reachable by no later launch.
+    qCCritical(lcSingleApp) << "SingleApplication: running without the single-instance guard:" << why;
+    delete d_ptr->memory;
+    d_ptr->memory = nullptr;
+    d_ptr->primary = true;
+    d_ptr->watchQuitSignals();
 }

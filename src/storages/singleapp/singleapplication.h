@@ -7,9 +7,12 @@
 class SingleApplicationPrivate;
 
 // The application class of the client: one primary process per build and user.
-// While it is constructed it elects the process primary or secondary through a
-// named shared-memory block; the primary serves a local socket on which later
-// processes hand it messages (their command lines).
+// While it is constructed it elects the process primary or secondary through an
+// instance block that every process of the same build and user opens; the
+// primary serves a local socket on which later processes hand it messages
+// (their command lines). Block and socket live in the user's private runtime
+// folder, so no other local user can take them first; when they cannot be
+// used, the process runs on as a primary of its own and logs why.
 // A widgets application rather than a plain GUI one: on Linux desktops the
 // tray icon and its menu are drawn through Qt Widgets.
 class SingleApplication : public QApplication {
@@ -24,8 +27,8 @@ public:
     };
     Q_DECLARE_FLAGS(Options, Mode)
 
-    // Returns only in a primary or an allowed secondary; otherwise the process
-    // ends here (0 after notifying the primary, 1 on a shared-memory failure).
+    // Returns in a primary or an allowed secondary; otherwise the process ends
+    // here (0 after notifying the primary, 1 when the primary did not answer).
     SingleApplication(int& argc, char** argv, bool allowSecondary = false, Options options = ScopeUser,
                       int timeout = 1000, const QString& userData = QString());
     ~SingleApplication() override;
@@ -46,13 +49,20 @@ public:
     // block has stayed inconsistent with it. Null restores the system clock.
     using Clock = qint64 (*)();
     static void setClock(Clock clock);
+    // How long a connection to the primary may go without completing a frame
+    // before the primary closes it (5000 ms unless set).
+    static void setIdleTimeout(int msecs);
 
 signals:
     void instanceStarted();
     void receivedMessage(quint32 instanceId, QByteArray message);
+    // The primary was asked to end (SIGTERM or SIGINT): the receiver takes the
+    // normal quit road. Unconnected, the event loop simply ends; a second
+    // request ends it whatever the receiver does.
+    void quitRequested(int signalNumber);
 
 private:
-    void abortSafely();
+    void runUnguarded(const QString& why);
 
     SingleApplicationPrivate* d_ptr;
     friend class SingleApplicationPrivate;

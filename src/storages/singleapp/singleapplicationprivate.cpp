@@ -1,23 +1,29 @@
 #include "singleapplicationprivate.h"
 
+#include "instanceblock.h"
+#include "utils/logcategories.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDataStream>
 #include <QtCore/QDebug>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QSharedMemory>
+#include <QtCore/QMetaMethod>
+#include <QtCore/QPointer>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
 #include <cstddef>
 #include <cstring>
 
-#ifdef Q_OS_UNIX
+#include <csignal>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
-#endif
 
 static_assert(sizeof(InstancesInfo) == SingleApplicationPrivate::kBlockSize, "instance block layout");
 static_assert(offsetof(InstancesInfo, secondary) == 4, "instance block layout");
@@ -44,9 +50,35 @@ int remaining(int msecs, const QElapsedTimer& time)
     return qMax(0, msecs - static_cast<int>(time.elapsed()));
 }
 
+// SIGTERM and SIGINT reach the event loop through this pair: the handler writes
+// the signal number, the GUI thread reads it.
+int g_quitPipe[2] = {-1, -1};
+volatile sig_atomic_t g_quitSignals = 0;
+
+void onQuitSignalHandler(int signalNumber)
+{
+    // A client too stuck to take the quit road still ends on the third request.
+    if (++g_quitSignals >= 3) {
+        ::signal(signalNumber, SIG_DFL);
+        ::raise(signalNumber);
+        return;
+    }
+    const char byte = static_cast<char>(signalNumber);
+    const ssize_t written = ::write(g_quitPipe[0], &byte, 1);
+    (void)written;
+}
+
+bool isPowerOfTen(qint64 n)
+{
+    while (n >= 10 && n % 10 == 0)
+        n /= 10;
+    return n == 1;
+}
+
 } // namespace
 
 SingleApplication::Clock SingleApplicationPrivate::clock = nullptr;
+int SingleApplicationPrivate::idleMs = SingleApplicationPrivate::kIdleMs;
 
 SingleApplicationPrivate::SingleApplicationPrivate(SingleApplication* q)
     : q_ptr(q)
@@ -60,19 +92,19 @@ SingleApplicationPrivate::~SingleApplicationPrivate()
         delete socket;
         socket = nullptr;
     }
+    // Closing the server removes its socket file.
+    if (server) {
+        server->close();
+        delete server;
+        server = nullptr;
+    }
     if (memory) {
-        memory->lock();
-        auto* inst = static_cast<InstancesInfo*>(memory->data());
-        if (server) {
-            server->close();
-            delete server;
-            server = nullptr;
-            if (inst) {
-                inst->primary = 0;
-                inst->primaryPid = -1;
-                inst->primaryUser[0] = '\0';
-                inst->checksum = blockChecksum();
-            }
+        if (primary && memory->lock(kLockWaitMs)) {
+            auto* inst = static_cast<InstancesInfo*>(memory->data());
+            inst->primary = 0;
+            inst->primaryPid = -1;
+            inst->primaryUser[0] = '\0';
+            inst->checksum = blockChecksum();
         }
         memory->unlock();
         delete memory;
@@ -151,15 +183,72 @@ void SingleApplicationPrivate::startPrimary()
                 static_cast<size_t>(qMin<int>(user.size(), int(sizeof(inst->primaryUser)) - 1)));
     inst->checksum = blockChecksum();
     instanceNumber = 0;
+    primary = true;
 
-    QLocalServer::removeServer(blockServerName);
     server = new QLocalServer();
-    // Under the user scope only this user may connect.
+    // Under the user scope only this user may connect; the folder is this user's alone anyway.
     server->setSocketOptions(options.testFlag(SingleApplication::ScopeUser) ? QLocalServer::UserAccessOption
                                                                               : QLocalServer::WorldAccessOption);
-    server->listen(blockServerName);
+    server->setMaxPendingConnections(kMaxConnections);
     QObject::connect(server, &QLocalServer::newConnection, this,
                      &SingleApplicationPrivate::slotConnectionEstablished);
+    listen();
+    listenWatch = new QTimer(this);
+    listenWatch->setInterval(kListenRetryMs);
+    QObject::connect(listenWatch, &QTimer::timeout, this, [this] {
+        if (!server->isListening())
+            listen();
+    });
+    listenWatch->start();
+    watchQuitSignals();
+}
+
+QString SingleApplicationPrivate::socketPath() const
+{
+    return folder + QLatin1Char('/') + blockServerName + QStringLiteral(".socket");
+}
+
+bool SingleApplicationPrivate::listen()
+{
+    // A socket file left by an ended primary goes first; only this user can
+    // have put it into the private folder.
+    QLocalServer::removeServer(socketPath());
+    if (server->listen(socketPath()))
+        return true;
+    static bool told = false;
+    if (!told)
+        qCWarning(lcSingleApp) << "SingleApplication: later launches cannot reach this one:" << server->errorString();
+    told = true;
+    return false;
+}
+
+void SingleApplicationPrivate::watchQuitSignals()
+{
+    if (quitNotifier || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_quitPipe) != 0)
+        return;
+    quitNotifier = new QSocketNotifier(g_quitPipe[1], QSocketNotifier::Read, this);
+    QObject::connect(quitNotifier, &QSocketNotifier::activated, this, &SingleApplicationPrivate::onQuitSignal);
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = onQuitSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+void SingleApplicationPrivate::onQuitSignal()
+{
+    char byte = 0;
+    if (::read(g_quitPipe[1], &byte, 1) != 1)
+        return;
+    ++quitRequests;
+    qCInfo(lcSingleApp) << "SingleApplication: asked to end by signal" << int(byte);
+    const bool handled = q_ptr->isSignalConnected(QMetaMethod::fromSignal(&SingleApplication::quitRequested));
+    if (quitRequests == 1 && handled)
+        emit q_ptr->quitRequested(int(byte));
+    else
+        QCoreApplication::quit();
 }
 
 void SingleApplicationPrivate::startSecondary()
@@ -182,7 +271,7 @@ bool SingleApplicationPrivate::connectToPrimary(int msecs, ConnectionType connec
     for (;;) {
         randomSleep();
         if (socket->state() != QLocalSocket::ConnectingState)
-            socket->connectToServer(blockServerName, QIODevice::ReadWrite);
+            socket->connectToServer(socketPath(), QIODevice::ReadWrite);
         if (socket->state() == QLocalSocket::ConnectingState)
             socket->waitForConnected(remaining(msecs, time));
         if (socket->state() == QLocalSocket::ConnectedState)
@@ -228,7 +317,9 @@ bool SingleApplicationPrivate::writeConfirmedFrame(int msecs, const QByteArray& 
 
 void SingleApplicationPrivate::writeAck(QLocalSocket* sock)
 {
+    // Out at once: what the receiver of the message does next must not hold it back.
     sock->putChar(kAck);
+    sock->flush();
 }
 
 void SingleApplicationPrivate::readMessageHeader(QLocalSocket* sock, ConnectionStage nextStage)
@@ -241,10 +332,26 @@ void SingleApplicationPrivate::readMessageHeader(QLocalSocket* sock, ConnectionS
     headerStream.setVersion(kStreamVersion);
     quint64 msgLen = 0;
     headerStream >> msgLen;
+    // Nothing a peer announces is buffered beyond what a launch can need.
+    const quint64 limit = nextStage == InitBody ? kMaxInitBytes : kMaxMessageBytes;
+    if (msgLen > limit) {
+        dropConnection(sock, "announced length over the limit");
+        return;
+    }
     ConnectionInfo& info = connectionMap[sock];
     info.stage = nextStage;
     info.msgLen = msgLen;
+    if (auto* idle = sock->findChild<QTimer*>())
+        idle->start();
     writeAck(sock);
+}
+
+void SingleApplicationPrivate::dropConnection(QLocalSocket* sock, const char* why)
+{
+    qCWarning(lcSingleApp) << "SingleApplication: connection closed:" << why;
+    connectionMap.remove(sock);
+    sock->abort();
+    sock->deleteLater();
 }
 
 bool SingleApplicationPrivate::isFrameComplete(QLocalSocket* sock)
@@ -259,7 +366,7 @@ void SingleApplicationPrivate::readInitMessageBody(QLocalSocket* sock)
 {
     if (!isFrameComplete(sock))
         return;
-    const QByteArray msgBytes = sock->readAll();
+    const QByteArray msgBytes = sock->read(static_cast<qint64>(connectionMap[sock].msgLen));
     QDataStream readStream(msgBytes);
     readStream.setVersion(kStreamVersion);
 
@@ -286,6 +393,8 @@ void SingleApplicationPrivate::readInitMessageBody(QLocalSocket* sock)
     ConnectionInfo& info = connectionMap[sock];
     info.instanceId = instanceId;
     info.stage = MessageHeader;
+    if (auto* idle = sock->findChild<QTimer*>())
+        idle->start();
     const auto connectionType = static_cast<ConnectionType>(connTypeValue);
     if (connectionType == NewLaunch
         || (connectionType == SecondaryLaunch && options.testFlag(SingleApplication::NotifySecondary)))
@@ -295,10 +404,32 @@ void SingleApplicationPrivate::readInitMessageBody(QLocalSocket* sock)
 
 void SingleApplicationPrivate::slotConnectionEstablished()
 {
-    QLocalSocket* nextConnSocket = server->nextPendingConnection();
-    if (!nextConnSocket)
+    while (QLocalSocket* nextConnSocket = server->nextPendingConnection())
+        acceptConnection(nextConnSocket);
+}
+
+void SingleApplicationPrivate::acceptConnection(QLocalSocket* nextConnSocket)
+{
+    // Bounded: a flood of connections can neither take every descriptor nor
+    // hold its places for long.
+    if (connectionMap.size() >= kMaxConnections) {
+        // A flood writes a few log lines, not one per connection.
+        ++refusedConnections;
+        if (isPowerOfTen(refusedConnections))
+            qCWarning(lcSingleApp) << "SingleApplication: refused" << refusedConnections << "connections: too many at once";
+        connectionMap.remove(nextConnSocket);
+        nextConnSocket->abort();
+        nextConnSocket->deleteLater();
         return;
+    }
     connectionMap.insert(nextConnSocket, ConnectionInfo());
+    nextConnSocket->setReadBufferSize(kMaxMessageBytes);
+    auto* idle = new QTimer(nextConnSocket);
+    idle->setSingleShot(true);
+    idle->setInterval(idleMs);
+    QObject::connect(idle, &QTimer::timeout, this,
+                     [nextConnSocket, this]() { dropConnection(nextConnSocket, "no complete frame in time"); });
+    idle->start();
 
     QObject::connect(nextConnSocket, &QLocalSocket::aboutToClose, this, [nextConnSocket, this]() {
         const ConnectionInfo info = connectionMap.value(nextConnSocket);
@@ -308,24 +439,29 @@ void SingleApplicationPrivate::slotConnectionEstablished()
     QObject::connect(nextConnSocket, &QLocalSocket::destroyed, this,
                      [nextConnSocket, this]() { connectionMap.remove(nextConnSocket); });
     QObject::connect(nextConnSocket, &QLocalSocket::readyRead, this, [nextConnSocket, this]() {
-        const ConnectionInfo info = connectionMap.value(nextConnSocket);
-        if (!connectionMap.contains(nextConnSocket))
-            connectionMap.insert(nextConnSocket, ConnectionInfo());
-        switch (info.stage) {
-        case InitHeader:
-            readMessageHeader(nextConnSocket, InitBody);
-            break;
-        case InitBody:
-            readInitMessageBody(nextConnSocket);
-            break;
-        case MessageHeader:
-            readMessageHeader(nextConnSocket, MessageBody);
-            break;
-        case MessageBody:
-            slotDataAvailable(nextConnSocket, info.instanceId);
-            break;
-        default:
-            break;
+        QPointer<QLocalSocket> alive(nextConnSocket);
+        // Frames that arrived together are read one after the other.
+        qint64 before = -1;
+        while (alive && connectionMap.contains(nextConnSocket) && alive->bytesAvailable() > 0
+               && alive->bytesAvailable() != before) {
+            before = alive->bytesAvailable();
+            const ConnectionInfo info = connectionMap.value(nextConnSocket);
+            switch (info.stage) {
+            case InitHeader:
+                readMessageHeader(nextConnSocket, InitBody);
+                break;
+            case InitBody:
+                readInitMessageBody(nextConnSocket);
+                break;
+            case MessageHeader:
+                readMessageHeader(nextConnSocket, MessageBody);
+                break;
+            case MessageBody:
+                slotDataAvailable(nextConnSocket, info.instanceId);
+                break;
+            default:
+                return;
+            }
         }
     });
 }
@@ -334,9 +470,11 @@ void SingleApplicationPrivate::slotDataAvailable(QLocalSocket* dataSocket, quint
 {
     if (!isFrameComplete(dataSocket))
         return;
-    const QByteArray message = dataSocket->readAll();
+    const QByteArray message = dataSocket->read(static_cast<qint64>(connectionMap[dataSocket].msgLen));
     writeAck(dataSocket);
     connectionMap[dataSocket].stage = MessageHeader;
+    if (auto* idle = dataSocket->findChild<QTimer*>())
+        idle->start();
     emit q_ptr->receivedMessage(instanceId, message);
 }
 

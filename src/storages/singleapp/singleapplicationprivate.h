@@ -6,11 +6,13 @@
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
 
+class InstanceBlock;
 class QLocalServer;
 class QLocalSocket;
-class QSharedMemory;
+class QSocketNotifier;
+class QTimer;
 
-// The instance block in shared memory: 152 bytes, native byte order.
+// The instance block: 152 bytes, native byte order.
 struct InstancesInfo {
     quint8 primary;
     quint32 secondary;
@@ -40,8 +42,19 @@ public:
         MessageHeader = 2,
         MessageBody = 3,
     };
-    static const int kBlockSize = 152;
-    static const int kInconsistentMs = 5000;
+    static constexpr int kBlockSize = 152;
+    static constexpr int kInconsistentMs = 5000;
+    // Another process holds the block's lock for a few reads and writes only.
+    static constexpr int kLockWaitMs = 10000;
+    // What one peer may announce: an init message carries a 44-character name
+    // and 11 bytes more; a message is a command line.
+    static constexpr int kMaxInitBytes = 1024;
+    static constexpr int kMaxMessageBytes = 64 * 1024;
+    // Connections served at once; further ones are closed as they come.
+    static constexpr int kMaxConnections = 16;
+    static constexpr int kIdleMs = 5000;
+    // A server that stopped listening (a failed accept closes it) listens again.
+    static constexpr int kListenRetryMs = 2000;
 
     explicit SingleApplicationPrivate(SingleApplication* q);
     ~SingleApplicationPrivate() override;
@@ -56,6 +69,7 @@ public:
     void genBlockServerName();
     void initializeMemoryBlock();
     quint16 blockChecksum() const;
+    QString socketPath() const;
     void startPrimary();
     void startSecondary();
     bool connectToPrimary(int msecs, ConnectionType connectionType);
@@ -68,9 +82,11 @@ public:
     static void randomSleep();
     void addAppData(const QString& data);
     QStringList appData() const;
+    // SIGTERM and SIGINT become quitRequested on the GUI thread.
+    void watchQuitSignals();
 
     SingleApplication* q_ptr;
-    QSharedMemory* memory = nullptr;
+    InstanceBlock* memory = nullptr;
     QLocalSocket* socket = nullptr;
     QLocalServer* server = nullptr;
     quint32 instanceNumber = 0;
@@ -78,11 +94,25 @@ public:
     SingleApplication::Options options;
     QMap<QLocalSocket*, ConnectionInfo> connectionMap;
     QStringList appDataList;
+    // The private runtime folder that holds block and socket.
+    QString folder;
+    bool primary = false;
+    QTimer* listenWatch = nullptr;
+    QSocketNotifier* quitNotifier = nullptr;
+    int quitRequests = 0;
+    qint64 refusedConnections = 0;
 
     static SingleApplication::Clock clock;
+    static int idleMs;
 
 public slots:
     void slotConnectionEstablished();
     void slotDataAvailable(QLocalSocket* dataSocket, quint32 instanceId);
     void slotClientConnectionClosed(QLocalSocket* closedSocket, quint32 instanceId);
+
+private:
+    void acceptConnection(QLocalSocket* sock);
+    bool listen();
+    void dropConnection(QLocalSocket* sock, const char* why);
+    void onQuitSignal();
 };
