@@ -117,6 +117,7 @@ ApplicationWindow {
 
     AppUpgrade {
         id: appUpgrade
+        objectName: "appUpgrade"
         // Its cancel control emits the upgrader's downloadCancel().
         progess: zrUpgrader.progress || 0
         model: zrUpgrader

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the test device server with sample folders and runs the client against it.
 #   scripts/demo.sh <build-dir> [client args...]
+# ZR_DEMO_UPGRADE=1: the server also offers a newer client version (a sample
+# package of a few MiB), so the upgrade offer, download and hand-over can be tried.
 # The server and its state folder are removed when the client exits.
 set -euo pipefail
 
@@ -56,6 +58,19 @@ INI
 echo "demo: service $cloud_url, push $ws_url"
 printf '%s' "$ready" | grep -o '"account":"[^"]*","id":"[^"]*"[^}]*"password":"[^"]*"' |
   sed -E 's/.*"account":"([^"]*)","id":"([^"]*)".*"password":"([^"]*)".*/demo: device \2, local account \1 \/ \3/' || true
+
+sim_control() {
+  curl -fsS --cacert "$ca_path" -H 'Content-Type: application/json' -X POST "$cloud_url/_sim/$1" -d "$2" >/dev/null
+}
+if [ "${ZR_DEMO_UPGRADE:-0}" = "1" ]; then
+  sim_control upgrade/package '{"name":"zandoril_quorvella.dmg","size":6291456}'
+  sim_control upgrade/latest "{\"code\":1,\"data\":{\"version_code\":\"31320\",\"version_name\":\"3.1.3.20\",\"is_force\":false,
+    \"update_url\":\"$cloud_url/upgrade/package/zandoril_quorvella.dmg\",
+    \"descriptions\":\"Version 3.1.3.20 of the demo: a sample package from the test device server.\"}}"
+  echo "demo: a newer client version is offered"
+else
+  echo "demo: ZR_DEMO_UPGRADE=1 also offers a newer client version"
+fi
 
 export ZANDORIL_CA_BUNDLE="$ca_path"
 export ZR_DATA_DIR="$data_dir"

@@ -432,4 +432,39 @@
         <translation>The local network cannot be searched: port %1 is in use.</translation>
     </message>
 </context>
+<context>
+    <name>ZandorilUpgrade</name>
+    <message>
+        <source>Application Version Checking...</source>
+        <translation>Application Version Checking...</translation>
+    </message>
+    <message>
+        <source>New Version</source>
+        <translation>New Version</translation>
+    </message>
+    <message>
+        <source>The new version is not offered over a secure connection, so it was not downloaded.</source>
+        <translation>The new version is not offered over a secure connection, so it was not downloaded.</translation>
+    </message>
+    <message>
+        <source>The new version could not be saved in %1.</source>
+        <translation>The new version could not be saved in %1.</translation>
+    </message>
+    <message>
+        <source>The download of the new version was cancelled.</source>
+        <translation>The download of the new version was cancelled.</translation>
+    </message>
+    <message>
+        <source>The download of the new version ended before the whole package arrived.</source>
+        <translation>The download of the new version ended before the whole package arrived.</translation>
+    </message>
+    <message>
+        <source>The new version could not be downloaded: %1</source>
+        <translation>The new version could not be downloaded: %1</translation>
+    </message>
+    <message>
+        <source>The new version could not be downloaded: the server answered %1.</source>
+        <translation>The new version could not be downloaded: the server answered %1.</translation>
+    </message>
+</context>
 </TS>

@@ -432,4 +432,39 @@
         <translation>无法搜索局域网：端口 %1 已被占用。</translation>
     </message>
 </context>
+<context>
+    <name>ZandorilUpgrade</name>
+    <message>
+        <source>Application Version Checking...</source>
+        <translation>正在检查应用版本...</translation>
+    </message>
+    <message>
+        <source>New Version</source>
+        <translation>新版本</translation>
+    </message>
+    <message>
+        <source>The new version is not offered over a secure connection, so it was not downloaded.</source>
+        <translation>新版本未通过安全连接提供，因此没有下载。</translation>
+    </message>
+    <message>
+        <source>The new version could not be saved in %1.</source>
+        <translation>新版本无法保存到 %1。</translation>
+    </message>
+    <message>
+        <source>The download of the new version was cancelled.</source>
+        <translation>新版本的下载已取消。</translation>
+    </message>
+    <message>
+        <source>The download of the new version ended before the whole package arrived.</source>
+        <translation>新版本的下载在安装包完整收到之前就中断了。</translation>
+    </message>
+    <message>
+        <source>The new version could not be downloaded: %1</source>
+        <translation>新版本无法下载：%1</translation>
+    </message>
+    <message>
+        <source>The new version could not be downloaded: the server answered %1.</source>
+        <translation>新版本无法下载：服务器返回 %1。</translation>
+    </message>
+</context>
 </TS>

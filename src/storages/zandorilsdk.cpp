@@ -14,6 +14,8 @@
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
 #include "storages/zandorilextlink.h"
+#include "crashdump/qbreakpadhandler.h"
+#include "crashdump/singleton.h"
 #include "storages/zandorilupgrade.h"
 #include "storages/zandoriluser.h"
 #include "types/appmode.h"
@@ -915,8 +917,34 @@ void ZandorilSdk::onLogoutChange(int code, QString message)
 
 void ZandorilSdk::onGetLastVersion(ZR_HANDLE handle, GetLatestResp record)
 {
-    // The upgrade offer is made by the upgrader; here the answer is only noted.
-    qCDebug(lcApp) << "ZandorilSdk::onGetLastVersion - " << handle << record.code;
+    if (handle != reinterpret_cast<ZR_HANDLE>(this)) {
+        qCDebug(lcUpgrade) << handle << " ZR_MYSELF is not me" << this;
+        return;
+    }
+    // A failed or unanswered check offers nothing.
+    if (!record.Success())
+        return;
+    qCDebug(lcUpgrade) << "-----newCode:" << record.version_code << "   oldCode:" << m_versionCode << record.descriptions;
+    if (m_versionCode >= record.version_code)
+        return;
+    m_upgrader->setDescriptions(record.descriptions)
+        ->setUrl(record.update_url)
+        ->setPath(Utils::getAppDataPath() + QStringLiteral("appver"))
+        ->setIsForce(record.is_force)
+        ->setVersion(record.version_code);
+    // A second offer in the same run must not start two downloads.
+    connect(this, &ZandorilSdk::startUpgradeDown, m_upgrader, &ZandorilUpgrade::start, Qt::UniqueConnection);
+    connect(this, &ZandorilSdk::installUpdate, m_upgrader, &ZandorilUpgrade::installUpdate, Qt::UniqueConnection);
+    qCDebug(lcUpgrade) << "ZandorilSdk::onGetLastVersion - down url " << record.update_url;
+    emit rUpgradChange(record.descriptions, record.update_url, record.is_force);
+}
+
+void ZandorilSdk::crashlog()
+{
+    // The folder is named by the client's version code.
+    const QString path = Utils::getAppDataPath() + QStringLiteral("crashes/") + QString::number(kClientVersionCode);
+    qCDebug(lcCrashDump) << "ZandorilSdk::crashlog - " << path;
+    Singleton<QBreakpadHandler>::instance()->setDumpPath(path);
 }
 
 void ZandorilSdk::onTokenExpireChange()

@@ -57,6 +57,9 @@ class ZandorilSdk : public QObject, public Zandoril, public sdk::cores::zandoril
     Q_PROPERTY(QVariantMap extraExtlink READ extraExtlink WRITE setExtraExtlink NOTIFY extraExtlinkChanged)
 
 public:
+    // This client's version code, compared with the service's newest.
+    static constexpr int kClientVersionCode = 31319;
+
     explicit ZandorilSdk(QObject* parent = nullptr);
     ~ZandorilSdk() override;
 
@@ -98,6 +101,10 @@ public:
     static qint64 calCachedSize(const QString& dir);
     // The folders whose files "clear cache" removes.
     static QStringList cacheFolders();
+
+    // Installs the crash-dump handler for "crashes/<version code>" under the
+    // application-data folder. Nothing in the client calls it.
+    static void crashlog();
 
     // The process-wide log (set-up, folder clean-up, message handler).
     static void logging();
@@ -171,6 +178,7 @@ public:
     QVDownloadManager* downloadManager() const { return m_down; }
     QVFinishManager* finishManager() const { return m_finish; }
     CConfig* config() const { return m_config; }
+    ZandorilUpgrade* upgrader() const { return m_upgrader; }
 
     // The channel option of the selected service set.
     sdk::cores::zandoril::zandoril_channel_option channelOption();
@@ -216,6 +224,12 @@ signals:
     void rLoginDevice(int code, QString message);
     void rConnectState(int code, QString message, bool isTry);
     void rUploadAskTip(bool isUp);
+    // A newer client version is offered: its release notes, package address
+    // and force flag.
+    void rUpgradChange(QString msg, QString url, bool isForce);
+    // Emitted by QML: the user accepted the offer / the package is ready.
+    void startUpgradeDown();
+    void installUpdate();
 
 public slots:
     // A message of another launch: its command line joined by single spaces.
@@ -234,7 +248,7 @@ private:
     void applyDownloadPath(const QString& localPath);
 
     QString m_version = QStringLiteral("3.1.3.19");
-    int m_versionCode = 31319;
+    int m_versionCode = kClientVersionCode;
     QQmlContext* m_context = nullptr;
     QQmlApplicationEngine* m_engine = nullptr;
     CConfig* m_config = nullptr;

@@ -1,6 +1,296 @@
 #include "zandorilupgrade.h"
 
+#include "utils/logcategories.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
+#include <QtGui/QDesktopServices>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+#include <QtNetwork/QSslCertificate>
+#include <QtNetwork/QSslConfiguration>
+
+namespace {
+
+const char kUserAgent[] = "Zandoril Quorvella PC";
+const char kPackageBase[] = "zandoril_quorvella";
+const char kPackageSuffix[] = ".dmg";
+const char kPartialSuffix[] = ".part";
+// A stalled transfer ends after this long without a byte.
+constexpr int kStallMs = 30000;
+constexpr int kMaxRedirects = 5;
+
+// Besides the system's trust store, the certificates named by
+// ZANDORIL_CA_BUNDLE, as the network library trusts them.
+void trustExtraCertificates(QNetworkRequest& request)
+{
+    static const QList<QSslCertificate> extra = [] {
+        const QString bundle = qEnvironmentVariable("ZANDORIL_CA_BUNDLE");
+        return bundle.isEmpty() ? QList<QSslCertificate>() : QSslCertificate::fromPath(bundle, QSsl::Pem);
+    }();
+    if (extra.isEmpty())
+        return;
+    QSslConfiguration conf = request.sslConfiguration();
+    conf.addCaCertificates(extra);
+    request.setSslConfiguration(conf);
+}
+
+bool isSecure(const QUrl& url)
+{
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+} // namespace
+
 ZandorilUpgrade::ZandorilUpgrade(QObject* parent)
     : QObject(parent)
+    , m_descriptions(tr("Application Version Checking..."))
+    , m_manager(new QNetworkAccessManager(this))
 {
+    connect(this, &ZandorilUpgrade::downloadCancel, this, &ZandorilUpgrade::cancelDownload);
+}
+
+ZandorilUpgrade::~ZandorilUpgrade()
+{
+    dropReply();
+}
+
+QString ZandorilUpgrade::title() const
+{
+    return tr("New Version");
+}
+
+double ZandorilUpgrade::progress() const
+{
+    return m_total > 0 ? m_received / m_total : 0;
+}
+
+ZandorilUpgrade* ZandorilUpgrade::setDescriptions(const QString& descriptions)
+{
+    if (m_descriptions != descriptions) {
+        m_descriptions = descriptions;
+        emit descriptionsChanged();
+    }
+    return this;
+}
+
+ZandorilUpgrade* ZandorilUpgrade::setUrl(const QString& url)
+{
+    m_url = url;
+    return this;
+}
+
+ZandorilUpgrade* ZandorilUpgrade::setPath(const QString& path)
+{
+    if (QDir(path).absolutePath() != m_dir.absolutePath())
+        m_dir.setPath(path);
+    return this;
+}
+
+ZandorilUpgrade* ZandorilUpgrade::setIsForce(bool isForce)
+{
+    m_isForce = isForce;
+    return this;
+}
+
+ZandorilUpgrade* ZandorilUpgrade::setVersion(int version)
+{
+    // Kept: the package name does not carry the version.
+    Q_UNUSED(version)
+    m_fileName = QLatin1String(kPackageBase) + QLatin1String(kPackageSuffix);
+    return this;
+}
+
+QString ZandorilUpgrade::packagePath() const
+{
+    return m_dir.absoluteFilePath(m_fileName);
+}
+
+QString ZandorilUpgrade::partialPath() const
+{
+    return packagePath() + QLatin1String(kPartialSuffix);
+}
+
+void ZandorilUpgrade::start()
+{
+    startDownload(QUrl(m_url, QUrl::TolerantMode));
+}
+
+void ZandorilUpgrade::startDownload(const QUrl& url)
+{
+    m_cancelled = false;
+    m_writeFailed = false;
+    qCDebug(lcUpgrade) << "ZandorilUpgrade::startDownload - url " << url.toDisplayString(QUrl::RemoveUserInfo);
+    // A running transfer is superseded, never left writing the same file.
+    dropReply();
+    m_downloaded = false;
+    m_received = 0;
+    m_total = 0;
+    m_saved = 0;
+    emit progressChanged();
+
+    if (!m_dir.exists())
+        m_dir.mkpath(QStringLiteral("."));
+    QFile::remove(packagePath());
+    QFile::remove(partialPath());
+
+    if (!isSecure(url)) {
+        fail(tr("The new version is not offered over a secure connection, so it was not downloaded."));
+        return;
+    }
+    m_part.setFileName(partialPath());
+    if (!m_part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCWarning(lcUpgrade) << "ZandorilUpgrade::startDownload - cannot write" << partialPath() << m_part.errorString();
+        fail(tr("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(path())));
+        return;
+    }
+
+    QNetworkRequest request(url);
+    // Redirects are followed, but never from https to plain http.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kUserAgent));
+    request.setTransferTimeout(kStallMs);
+    trustExtraCertificates(request);
+
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &ZandorilUpgrade::save);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &ZandorilUpgrade::downloadProgress);
+    connect(m_reply, &QNetworkReply::finished, this, &ZandorilUpgrade::finished);
+}
+
+void ZandorilUpgrade::downloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    if (bytesTotal == 0)
+        return;
+    // Never behind what save() already counted.
+    m_received = qMax(m_received, double(bytesReceived));
+    m_total = double(bytesTotal);
+    emit progressChanged();
+}
+
+void ZandorilUpgrade::save()
+{
+    if (!m_reply || !m_reply->isOpen() || m_writeFailed)
+        return;
+    const QByteArray chunk = m_reply->readAll();
+    // An error page is no part of a package.
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 200)
+        return;
+    if (m_part.write(chunk) != chunk.size()) {
+        qCWarning(lcUpgrade) << "ZandorilUpgrade::save - cannot write" << m_part.fileName() << m_part.errorString();
+        m_writeFailed = true;
+        m_reply->abort();
+        return;
+    }
+    m_saved += chunk.size();
+    // The reply's own progress reports lag behind (at most a few a second):
+    // what is saved counts, so the overlay never shows less than the file holds.
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const int before = int(progress() * 100);
+    m_received = double(m_saved);
+    if (length.isValid() && length.toLongLong() > 0)
+        m_total = double(length.toLongLong());
+    if (int(progress() * 100) != before)
+        emit progressChanged();
+}
+
+QString ZandorilUpgrade::verdict(QNetworkReply* reply, qint64 saved) const
+{
+    if (m_cancelled)
+        return tr("The download of the new version was cancelled.");
+    if (m_writeFailed)
+        return tr("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(path()));
+    if (reply->error() == QNetworkReply::InsecureRedirectError || !isSecure(reply->url()))
+        return tr("The new version is not offered over a secure connection, so it was not downloaded.");
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (reply->error() == QNetworkReply::RemoteHostClosedError ||
+        (reply->error() == QNetworkReply::NoError && status == 200 &&
+         ((length.isValid() && length.toLongLong() != saved) || saved == 0)))
+        return tr("The download of the new version ended before the whole package arrived.");
+    if (reply->error() != QNetworkReply::NoError)
+        return tr("The new version could not be downloaded: %1").arg(reply->errorString());
+    if (status != 200)
+        return tr("The new version could not be downloaded: the server answered %1.").arg(status);
+    return QString();
+}
+
+void ZandorilUpgrade::finished()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply || sender() != reply)
+        return;
+    save();
+    m_part.close();
+    const QString failure = verdict(reply, m_saved);
+    qCDebug(lcUpgrade) << "ZandorilUpgrade::downloadFinished - " << packagePath() << (failure.isEmpty() ? "complete" : "failed");
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->close();
+    reply->deleteLater();
+
+    if (!failure.isEmpty()) {
+        fail(failure);
+        return;
+    }
+    // The start removed any older package; one that appeared since is replaced.
+    QFile::remove(packagePath());
+    if (!QFile::rename(partialPath(), packagePath())) {
+        fail(tr("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(path())));
+        return;
+    }
+    m_received = double(m_saved);
+    m_total = double(m_saved);
+    emit progressChanged();
+    m_downloaded = true;
+    emit downloadedChanged();
+}
+
+void ZandorilUpgrade::cancelDownload()
+{
+    m_cancelled = true;
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort();
+}
+
+void ZandorilUpgrade::installUpdate()
+{
+    const QString package = packagePath();
+    qCDebug(lcUpgrade) << "ZandorilUpgrade::installUpdate - call begin." << package;
+    if (m_downloaded && QFileInfo(package).isFile())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(package));
+    else
+        qCWarning(lcUpgrade) << "ZandorilUpgrade::installUpdate - no complete package, nothing opened.";
+    qCDebug(lcUpgrade) << "ZandorilUpgrade::installUpdate - call end...";
+}
+
+void ZandorilUpgrade::openDownload()
+{
+    const QUrl folder = QUrl::fromLocalFile(path());
+    qCDebug(lcUpgrade) << "ZandorilUpgrade::openDownload - call." << folder;
+    if (!m_fileName.isEmpty())
+        QDesktopServices::openUrl(folder);
+}
+
+void ZandorilUpgrade::fail(const QString& message)
+{
+    qCWarning(lcUpgrade) << "ZandorilUpgrade - no package:" << message;
+    m_part.close();
+    // After the caller's own step (the overlay is shown right after the start).
+    QMetaObject::invokeMethod(this, [this, message] { emit downloadFailed(message); }, Qt::QueuedConnection);
+}
+
+void ZandorilUpgrade::dropReply()
+{
+    if (m_reply) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_part.close();
 }

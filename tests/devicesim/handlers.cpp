@@ -10,6 +10,8 @@ void registerAllHandlers(Registry& r)
     registerControlCommands(r);
     registerAccountCommands(r);
     registerDeviceListCommands(r);
+    registerUpgradeCommands(r);
+    registerCrashReportCommands(r);
 }
 
 } // namespace sim

@@ -14,6 +14,8 @@ void registerPushCommands(Registry& r);       // push long-poll
 void registerControlCommands(Registry& r);    // /_sim/... used by the test fixture
 void registerAccountCommands(Registry& r);    // cloud login chain, user record, forced sign-out
 void registerDeviceListCommands(Registry& r); // the account's device list, online check
+void registerUpgradeCommands(Registry& r);    // newest client version, upgrade package downloads
+void registerCrashReportCommands(Registry& r);   // crash-report uploads
 
 void registerAllHandlers(Registry& r);
 

@@ -20,7 +20,8 @@ bool startsWith(const std::string& s, const char* prefix)
 bool isBinary(const httplib::Request& req)
 {
     const std::string ct = req.get_header_value("Content-Type");
-    return ct.find("octet-stream") != std::string::npos;
+    // A multipart form carries files: neither JSON nor text to record.
+    return ct.find("octet-stream") != std::string::npos || ct.find("multipart/") != std::string::npos;
 }
 
 Json::Value recordOf(Role role, bool relay, const SimDevice* dev, const std::string& path,

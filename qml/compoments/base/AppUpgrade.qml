@@ -3,7 +3,8 @@ import Zandoril.Theme 1.0
 import "Dialog"
 
 // Progress overlay of a client upgrade download, with a close control that
-// cancels the download.
+// cancels the download. A download that ends without a package closes it and
+// shows the reason in the application's alert.
 SKBaseAlertView {
     id: root
     content_width: 600
@@ -28,6 +29,12 @@ SKBaseAlertView {
                 zrSdk.installUpdate()
                 closeW()
             }
+        }
+        // No package: the overlay goes and the alert says why.
+        function onDownloadFailed(message) {
+            if (root.isShow)
+                root.dissmis()
+            sg_alert.showInfo(message, root.model.title)
         }
     }
 

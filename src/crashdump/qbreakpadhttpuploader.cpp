@@ -1,0 +1,152 @@
+#include "qbreakpadhttpuploader.h"
+
+#include "utils/logcategories.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMetaEnum>
+#include <QtNetwork/QHttpMultiPart>
+#include <QtNetwork/QNetworkAccessManager>
+
+namespace {
+
+// A server's answer is read only up to this size; a crash report's answer is
+// an id or a line of text.
+constexpr qint64 kMaxAnswerBytes = 64 * 1024;
+
+QHttpPart textPart(const char* name, const QString& value)
+{
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(QLatin1String(name)));
+    part.setBody(value.toLatin1());
+    return part;
+}
+
+// The file name as it may stand inside the quoted header value.
+QString quotedSafe(QString name)
+{
+    name.remove(QLatin1Char('"'));
+    name.remove(QLatin1Char('\r'));
+    name.remove(QLatin1Char('\n'));
+    return name;
+}
+
+} // namespace
+
+QBreakpadHttpUploader::QBreakpadHttpUploader(QObject* parent)
+    : QBreakpadHttpUploader(QUrl(), parent)
+{
+}
+
+QBreakpadHttpUploader::QBreakpadHttpUploader(const QUrl& url, QObject* parent)
+    : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
+    , m_request(url)
+{
+}
+
+QBreakpadHttpUploader::~QBreakpadHttpUploader()
+{
+    if (m_reply) {
+        qCWarning(lcCrashDump) << "m_reply is not NULL";
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    // A held file belongs to the form, which goes with the reply.
+}
+
+QString QBreakpadHttpUploader::remoteUrl() const
+{
+    return m_request.url().toString();
+}
+
+void QBreakpadHttpUploader::setUrl(const QUrl& url)
+{
+    m_request.setUrl(url);
+}
+
+bool QBreakpadHttpUploader::uploadDump(const QString& abs_file_path)
+{
+    if (m_file || m_reply) {
+        qCWarning(lcCrashDump) << "QBreakpadHttpUploader::uploadDump - a post is still under way, not sending" << abs_file_path;
+        return false;
+    }
+    auto* file = new QFile(abs_file_path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        qCWarning(lcCrashDump) << "QBreakpadHttpUploader::uploadDump - cannot read" << abs_file_path << file->errorString();
+        delete file;
+        return false;
+    }
+    const QString product = QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion();
+
+    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    form->append(textPart("prod", product));
+    form->append(textPart("ver", version));
+    QHttpPart dump;
+    dump.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"upload_file_minidump\"; filename=\"%1\"")
+                       .arg(quotedSafe(QFileInfo(abs_file_path).fileName())));
+    dump.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    dump.setBodyDevice(file);
+    file->setParent(form);
+    form->append(dump);
+    m_file = file;
+
+    m_request.setHeader(QNetworkRequest::UserAgentHeader, QString(product + QLatin1Char('/') + version).toLatin1());
+    m_reply = m_manager->post(m_request, form);
+    form->setParent(m_reply);
+    connect(m_reply, &QNetworkReply::uploadProgress, this, &QBreakpadHttpUploader::onUploadProgress);
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &QBreakpadHttpUploader::onError);
+    connect(m_reply, &QNetworkReply::finished, this, &QBreakpadHttpUploader::onUploadFinished);
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        if (m_reply && m_reply->bytesAvailable() > kMaxAnswerBytes) {
+            qCWarning(lcCrashDump) << "QBreakpadHttpUploader - the answer is too long, post stopped.";
+            m_reply->abort();
+        }
+    });
+    return true;
+}
+
+void QBreakpadHttpUploader::onUploadProgress(qint64 sent, qint64 total)
+{
+    qCDebug(lcCrashDump, "upload progress: %lld/%lld", static_cast<long long>(sent), static_cast<long long>(total));
+}
+
+void QBreakpadHttpUploader::onError(QNetworkReply::NetworkError err)
+{
+    qCDebug(lcCrashDump) << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(err);
+}
+
+void QBreakpadHttpUploader::onUploadFinished()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply)
+        return;
+    const QString answer = QString::fromUtf8(reply->read(kMaxAnswerBytes));
+    qCDebug(lcCrashDump) << "Upload finished";
+    qCDebug(lcCrashDump) << "Answer: " << answer;
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString path = m_file ? m_file->fileName() : QString();
+    if (reply->error() != QNetworkReply::NoError) {
+        qCWarning(lcCrashDump, "Upload error: %d - %s", int(reply->error()), qUtf8Printable(reply->errorString()));
+    } else if (status < 200 || status > 299) {
+        // A redirect or an informational answer is no acceptance: the dump stays.
+        qCWarning(lcCrashDump, "Upload error: %d - %s", status, "the server did not accept the dump");
+    } else {
+        qCDebug(lcCrashDump) << "Upload to " << m_request.url().toString() << " success!";
+        m_file->close();
+        QFile::remove(path);
+    }
+    emit finished(answer);
+
+    reply->close();
+    reply->deleteLater();
+    m_reply = nullptr;
+    // The file belongs to the form, which goes with the reply.
+    m_file = nullptr;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The client against the test device server, for tests of the whole client:
+//   pointClientAt(sim, dataDir)   its data folder, service addresses and the
+//                                 test service set (call once, before any
+//                                 application object is made)
+//   ClientWindow                  the application object and the main window
+//                                 as the entry point builds them, minus the
+//                                 event loop; quitting is observed, not done
+// Header-only: the test links zandoril_core.
+
+#include "devicesimfixture.h"
+
+#include "storages/dbhelp.h"
+#include "storages/zandorilsdk.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQuick/QQuickWindow>
+
+#include <memory>
+
+inline void pointClientAt(const DeviceSimFixture& sim, const QTemporaryDir& data)
+{
+    qputenv("ZR_DATA_DIR", data.path().toUtf8());
+    qputenv("ZR_SERVICE_URL", sim.cloudHost().toUtf8());
+    qputenv("ZR_SERVICE_WSURL", sim.wsUrl().toUtf8());
+    DBHelp::setDefaultFilePath(data.filePath(QStringLiteral("quorvella.db")));
+    QSettings settings(data.filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Environment/App"), 1);
+    settings.sync();
+}
+
+class ClientWindow {
+public:
+    ClientWindow() = default;
+    ClientWindow(const ClientWindow&) = delete;
+    ClientWindow& operator=(const ClientWindow&) = delete;
+    ~ClientWindow()
+    {
+        engine.reset();
+        sdk.reset();
+    }
+
+    bool load()
+    {
+        engine.reset(new QQmlApplicationEngine());
+        QObject::disconnect(engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
+        sdk.reset(new ZandorilSdk(nullptr));
+        sdk->init(engine.get());
+        engine->addImportPath(QStringLiteral(":/imports"));
+        engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+        window = engine->rootObjects().isEmpty() ? nullptr
+                                                 : qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        return window != nullptr;
+    }
+    QObject* find(const char* name) const { return window->findChild<QObject*>(QLatin1String(name)); }
+
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<ZandorilSdk> sdk;
+    QQuickWindow* window = nullptr;
+};

@@ -1,0 +1,328 @@
+// The client upgrade against the test device server: which version answers
+// make the application object offer an upgrade, and which transfers end in a
+// package (only complete ones, over https) and which leave none and say why.
+#include "upgradetestsupport.h"
+
+#include "clientwindow.h"
+
+#include "storages/zandorilsdk.h"
+#include "storages/zandorilupgrade.h"
+#include "storages/zandoriluser.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+
+using namespace upgradetest;
+
+namespace {
+
+const qint64 kPackageSize = 3 * 1024 * 1024 + 123;   // several reads, not a whole number of them
+const QString kPackage = QStringLiteral("pkg.dmg");
+
+enum class Outcome { Package, Cancelled, Insecure, Incomplete, Refused };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+
+class TstUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void versionAnswer_data();
+    void versionAnswer();
+    void acceptedOfferDownloadsAndOpensThePackage();
+    void transfer_data();
+    void transfer();
+    void partialFileGrowsUntilThePackageIsWhole();
+    void cancelHalfWayLeavesNoPackage();
+    void installOpensOnlyACompletePackage();
+
+private:
+    // Runs the version check of the application object until its answer was
+    // handled; the offers it made are appended to offers.
+    void checkVersion(ZandorilSdk& sdk, QList<QVariantList>& offers);
+    // Starts a download of url into a folder holding stale files of an
+    // earlier run, and waits for its end: downloaded or failed.
+    void download(ZandorilUpgrade& upgrader, const QString& url);
+    QString folder() const { return m_data.filePath("appver"); }
+
+    QTemporaryDir m_data;
+    DeviceSimFixture m_sim;
+    QString m_url;   // the served package
+};
+
+void TstUpgrade::initTestCase()
+{
+    QVERIFY(m_data.isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    pointClientAt(m_sim, m_data);
+    m_url = servePackage(m_sim, kPackage, kPackageSize);
+    QVERIFY2(!m_url.isEmpty(), qPrintable(m_sim.errorString()));
+    QVERIFY(m_url.startsWith("https://"));
+}
+
+void TstUpgrade::init()
+{
+    QVERIFY(answerLatest(m_sim, QJsonObject()));
+    QDir(folder()).removeRecursively();
+}
+
+void TstUpgrade::checkVersion(ZandorilSdk& sdk, QList<QVariantList>& offers)
+{
+    bool answered = false;
+    QObject scope;
+    connect(&sdk, &ZandorilSdk::rUpgradChange, &scope,
+            [&offers](QString msg, QString url, bool isForce) { offers << QVariantList{msg, url, isForce}; });
+    // Queued to this thread after the application object's own queued handler,
+    // so it runs once that handler is done.
+    connect(sdk.userService(), &ZandorilUser::rGetLastVersion, &scope, [&answered] { answered = true; },
+            Qt::QueuedConnection);
+    sdk.getLastVesion();
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+}
+
+void TstUpgrade::versionAnswer_data()
+{
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("force");
+
+    const QString url = "https://downloads.example.test/zr/9.9.dmg";
+    auto ok = [](const QJsonValue& data) { return QJsonObject{{"code", 1}, {"data", data}}; };
+    QTest::newRow("newer by one") << ok(latestData("31320", url, "Faster transfers.", false)) << true << false;
+    QTest::newRow("newer as a number, forced")
+        << ok(QJsonObject{{"update_url", url}, {"version_code", 40000}, {"descriptions", "Faster transfers."},
+                          {"is_force", true}})
+        << true << true;
+    QTest::newRow("the same") << ok(latestData("31319", url, "Faster transfers.", false)) << false << false;
+    QTest::newRow("older") << ok(latestData("30000", url, "Faster transfers.", true)) << false << false;
+    QTest::newRow("version missing")
+        << ok(QJsonObject{{"update_url", url}, {"descriptions", "Faster transfers."}}) << false << false;
+    QTest::newRow("version not a number") << ok(latestData("x31320", url, "Faster transfers.", false)) << false
+                                          << false;
+    QTest::newRow("data not an object") << ok(QJsonArray{"31320", url}) << false << false;
+    QTest::newRow("answer not an envelope") << QJsonObject{{"raw", "<html>maintenance</html>"}} << false << false;
+    QTest::newRow("service failure code, newer data")
+        << QJsonObject{{"code", 5001}, {"info", "busy"}, {"data", latestData("31320", url, "Faster.", false)}}
+        << false << false;
+}
+
+void TstUpgrade::versionAnswer()
+{
+    QFETCH(QJsonObject, answer);
+    QFETCH(bool, offered);
+    QFETCH(bool, force);
+    QVERIFY(answerLatest(m_sim, answer));
+    ZandorilSdk sdk;
+    sdk.init(nullptr);
+    QList<QVariantList> offers;
+    checkVersion(sdk, offers);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(offers.size(), offered ? 1 : 0);
+    if (!offered)
+        return;
+    const QVariantList expected{"Faster transfers.", "https://downloads.example.test/zr/9.9.dmg", force};
+    QCOMPARE(offers.first(), expected);
+    QCOMPARE(sdk.upgrader()->isForce(), force);
+    QCOMPARE(sdk.upgrader()->descriptions(), QStringLiteral("Faster transfers."));
+}
+
+void TstUpgrade::acceptedOfferDownloadsAndOpensThePackage()
+{
+    QVERIFY(answerLatest(m_sim, QJsonObject{{"code", 1}, {"data", latestData("31320", m_url, "Notes", true)}}));
+    ZandorilSdk sdk;
+    sdk.init(nullptr);
+    QList<QVariantList> offers;
+    checkVersion(sdk, offers);
+    // A second check offering the same must not double the download.
+    checkVersion(sdk, offers);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(offers.size(), 2);
+
+    // The upgrader the pages see, prepared by the offer.
+    ZandorilUpgrade* upgrader = sdk.upgrader();
+    QCOMPARE(upgrader->descriptions(), QStringLiteral("Notes"));
+    QCOMPARE(upgrader->url(), m_url);
+    QVERIFY(upgrader->isForce());
+    QCOMPARE(upgrader->path(), QDir(Utils::getAppDataPath() + "appver").absolutePath());
+    QCOMPARE(upgrader->packagePath(), QDir(folder()).absoluteFilePath("zandoril_quorvella.dmg"));
+
+    OpenedFiles opened;
+    QSignalSpy done(upgrader, &ZandorilUpgrade::downloadedChanged);
+    emit sdk.startUpgradeDown();
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
+    QVERIFY(upgrader->downloaded());
+    QCOMPARE(packageRequests(m_sim).size(), 1);
+    QCOMPARE(fileBytes(upgrader->packagePath()), servedBytes(m_sim, kPackage));
+    QVERIFY(!QFileInfo::exists(upgrader->partialPath()));
+    emit sdk.installUpdate();
+    QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(upgrader->packagePath())});
+}
+
+void TstUpgrade::transfer_data()
+{
+    QTest::addColumn<QString>("query");      // appended to the package's address; "@http" names another address
+    QTest::addColumn<Outcome>("outcome");
+    QTest::newRow("with a length") << "" << Outcome::Package;
+    QTest::newRow("without a length") << "?chunked=1" << Outcome::Package;
+    QTest::newRow("redirected within https") << "?redirect=%SELF%" << Outcome::Package;
+    QTest::newRow("cut short") << "?cutAfter=1000000" << Outcome::Incomplete;
+    QTest::newRow("cut short without a length") << "?chunked=1&cutAfter=1000000" << Outcome::Incomplete;
+    QTest::newRow("redirected to plain http") << "?redirect=%PLAIN%" << Outcome::Insecure;
+    QTest::newRow("plain http address") << "@http" << Outcome::Insecure;
+    QTest::newRow("not found") << "?status=404" << Outcome::Refused;
+    QTest::newRow("server error") << "?status=503" << Outcome::Refused;
+    QTest::newRow("refused after an https redirect") << "?redirect=%REFUSING%" << Outcome::Refused;
+}
+
+void TstUpgrade::download(ZandorilUpgrade& upgrader, const QString& url)
+{
+    // Stale files of an earlier run: a start removes both.
+    QVERIFY(QDir().mkpath(folder()));
+    upgrader.setPath(folder())->setVersion(31320)->setUrl(url);
+    for (const QString& stale : {upgrader.packagePath(), upgrader.partialPath()}) {
+        QFile file(stale);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("stale");
+    }
+    QSignalSpy done(&upgrader, &ZandorilUpgrade::downloadedChanged);
+    QSignalSpy failed(&upgrader, &ZandorilUpgrade::downloadFailed);
+    upgrader.start();
+    QTRY_VERIFY_WITH_TIMEOUT(done.size() + failed.size() > 0, 20000);
+}
+
+void TstUpgrade::transfer()
+{
+    QFETCH(QString, query);
+    QFETCH(Outcome, outcome);
+    const QString plainUrl =
+        QStringLiteral("http://127.0.0.1:%1/static/pkg.dmg").arg(m_sim.devicePort(0));
+    QVERIFY(m_sim.writeDeviceFile(0, "pkg.dmg", servedBytes(m_sim, kPackage)));
+    QString url = m_url + query;
+    url.replace("%SELF%", QUrl::toPercentEncoding(m_url));
+    url.replace("%PLAIN%", QUrl::toPercentEncoding(plainUrl));
+    url.replace("%REFUSING%", QUrl::toPercentEncoding(m_url + "?status=403"));
+    if (query == "@http")
+        url = plainUrl;
+
+    ZandorilUpgrade upgrader;
+    QList<double> progress;
+    connect(&upgrader, &ZandorilUpgrade::progressChanged, this, [&] { progress << upgrader.progress(); });
+    QSignalSpy failed(&upgrader, &ZandorilUpgrade::downloadFailed);
+    download(upgrader, url);
+
+    for (double p : progress)
+        QVERIFY2(p >= 0 && p <= 1, qPrintable(QString::number(p)));
+    const bool packaged = outcome == Outcome::Package;
+    QCOMPARE(upgrader.downloaded(), packaged);
+    QCOMPARE(QFileInfo::exists(upgrader.packagePath()), packaged);
+    if (packaged) {
+        QCOMPARE(fileBytes(upgrader.packagePath()), servedBytes(m_sim, kPackage));
+        QCOMPARE(upgrader.progress(), 1.0);
+        QVERIFY(!QFileInfo::exists(upgrader.partialPath()));
+        QVERIFY(failed.isEmpty());
+        return;
+    }
+    QCOMPARE(failed.size(), 1);
+    const QString message = failed.first().first().toString();
+    // What arrived stays in the partial file only: never the stale bytes.
+    QVERIFY(fileBytes(upgrader.partialPath()) != "stale");
+    switch (outcome) {
+    case Outcome::Insecure:
+        QVERIFY2(message.contains("secure connection"), qPrintable(message));
+        QVERIFY(fileBytes(upgrader.partialPath()).isEmpty());
+        break;
+    case Outcome::Incomplete:
+        QVERIFY2(message.contains("before the whole package arrived"), qPrintable(message));
+        QVERIFY(fileBytes(upgrader.partialPath()).size() < kPackageSize);
+        break;
+    case Outcome::Refused:
+        QVERIFY2(message.contains("could not be downloaded"), qPrintable(message));
+        QVERIFY(fileBytes(upgrader.partialPath()).isEmpty());
+        break;
+    default:
+        QFAIL("unexpected outcome");
+    }
+}
+
+void TstUpgrade::partialFileGrowsUntilThePackageIsWhole()
+{
+    const qint64 holdAfter = 1024 * 1024;
+    ZandorilUpgrade upgrader;
+    upgrader.setPath(folder())->setVersion(31320)->setUrl(m_url + "?hold=grow&holdAfter=" + QString::number(holdAfter));
+    QSignalSpy done(&upgrader, &ZandorilUpgrade::downloadedChanged);
+    upgrader.start();
+
+    // Held half-way: the partial file holds what arrived, the package is not there.
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(upgrader.partialPath()).size(), holdAfter, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(upgrader.progress() > 0, 5000);
+    QVERIFY(upgrader.progress() < 1);
+    QVERIFY(!QFileInfo::exists(upgrader.packagePath()));
+    QVERIFY(!upgrader.downloaded());
+
+    QVERIFY(release(m_sim, "grow"));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
+    QCOMPARE(fileBytes(upgrader.packagePath()), servedBytes(m_sim, kPackage));
+    QVERIFY(!QFileInfo::exists(upgrader.partialPath()));
+    QCOMPARE(upgrader.progress(), 1.0);
+    // The download says who fetches it.
+    const QJsonArray requests = packageRequests(m_sim);
+    QVERIFY(!requests.isEmpty());
+    QCOMPARE(requests.last().toObject().value("userAgent").toString(), QStringLiteral("Zandoril Quorvella PC"));
+}
+
+void TstUpgrade::cancelHalfWayLeavesNoPackage()
+{
+    ZandorilUpgrade upgrader;
+    upgrader.setPath(folder())->setVersion(31320)->setUrl(m_url + "?hold=never&holdAfter=65536");
+    QSignalSpy failed(&upgrader, &ZandorilUpgrade::downloadFailed);
+    upgrader.start();
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(upgrader.partialPath()).size(), qint64(65536), 20000);
+    // As the overlay's cancel control does.
+    emit upgrader.downloadCancel();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+    QVERIFY(failed.first().first().toString().contains("cancelled"));
+    QVERIFY(!upgrader.downloaded());
+    QVERIFY(!QFileInfo::exists(upgrader.packagePath()));
+    QCOMPARE(QFileInfo(upgrader.partialPath()).size(), qint64(65536));
+
+    // Starting again clears the old bytes and fetches the whole package.
+    QSignalSpy done(&upgrader, &ZandorilUpgrade::downloadedChanged);
+    upgrader.setUrl(m_url);
+    upgrader.start();
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
+    QCOMPARE(fileBytes(upgrader.packagePath()), servedBytes(m_sim, kPackage));
+}
+
+void TstUpgrade::installOpensOnlyACompletePackage()
+{
+    OpenedFiles opened;
+    ZandorilUpgrade upgrader;
+    upgrader.setPath(folder())->setVersion(31320);
+    // A file under the package's name that this run did not download.
+    QVERIFY(QDir().mkpath(folder()));
+    QFile planted(upgrader.packagePath());
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.write("not downloaded");
+    planted.close();
+    upgrader.installUpdate();
+    QVERIFY(opened.urls.isEmpty());
+
+    // A failed download does not make it openable either.
+    download(upgrader, m_url + "?cutAfter=4096");
+    QVERIFY(!upgrader.downloaded());
+    upgrader.installUpdate();
+    QVERIFY(opened.urls.isEmpty());
+}
+
+QTEST_MAIN(TstUpgrade)
+#include "tst_upgrade.moc"
