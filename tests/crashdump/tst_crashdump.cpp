@@ -169,7 +169,7 @@ void TstCrashdump::dumpListHoldsOnlyDumps()
     QBreakpadHandler handler;
     QVERIFY(handler.dumpFileList().isEmpty());
     handler.sendDumps();   // no folder yet: nothing happens
-    for (const QString& name : {"b.dmp", "A.dmp", "notes.txt", "c.dmp.part", "dmp"})
+    for (const char* name : {"b.dmp", "A.dmp", "notes.txt", "c.dmp.part", "dmp"})
         QVERIFY(writeFile(dir.filePath(name), "x"));
     QVERIFY(QDir(dir.path()).mkdir("folder.dmp"));
     handler.setDumpPath(dir.path());
@@ -260,7 +260,7 @@ void TstCrashdump::sendDumpsPostsEveryDumpAndNothingElse()
     const QMap<QString, QByteArray> dumps{{"one.dmp", randomBytes(3000)}, {"two.dmp", randomBytes(70000)}};
     for (auto it = dumps.begin(); it != dumps.end(); ++it)
         QVERIFY(writeFile(dir.filePath(it.key()), it.value()));
-    for (const QString& name : {"notes.txt", "three.dmp.part"})
+    for (const char* name : {"notes.txt", "three.dmp.part"})
         QVERIFY(writeFile(dir.filePath(name), "not a dump"));
     QBreakpadHandler handler;
     handler.setDumpPath(dir.path());
