@@ -12,8 +12,7 @@ bool DiskListResp::from_json(const Json::Value& value)
 {
     JsonReader in(value);
     in.read("diskModel", diskModel);
-    if (in.arraySize("list") == 0)
-        return false;
+    // An empty list is a device without disks, not a reply that failed to read.
     in.forEach("list", [this](JsonReader& e) {
         DiskInfo d;
         e.read("name", d.name);

@@ -11,7 +11,6 @@ public:
     DiskListResp() = default;
     DiskListResp(int code, const std::string& message);
 
-    // False when the reply lists no disk.
     bool from_json(const Json::Value& value) override;
     Json::Value& to_json(Json::Value& value) override;
 

@@ -4,6 +4,8 @@
 #include <QtCore/QMap>
 #include <QtQml/qqml.h>
 
+#include <mutex>
+
 #include "base/breadcrumbnavhelper.h"
 #include "base/paintitem.h"
 #include "base/skbase64img.h"
@@ -98,6 +100,7 @@
 #include "storages/zandorilextlink.h"
 #include "types/deviceinfo.h"
 #include "types/extlink.h"
+#include "types/extlinkresouce.h"
 #include "types/userinfo.h"
 #include "types/zrfolderinfo.h"
 #include "utils/clipboard.h"
@@ -210,7 +213,7 @@ void registerMetaTypes()
     qRegisterMetaType<NetworkShare>("NetworkShare");
     qRegisterMetaType<Extlink>("Extlink");
     qRegisterMetaType<Extlinks>("Extlinks");
-    // ExtlinkResouces
+    qRegisterMetaType<ExtlinkResouces>("ExtlinkResouces");
     qRegisterMetaType<GetExterLinkResListResp>("GetExterLinkResListResp");
     qRegisterMetaType<GetLinkDirPathResp>("GetLinkDirPathResp");
     qRegisterMetaType<GetExternalDeviceResp>("GetExternalDeviceResp");
@@ -275,13 +278,19 @@ void registerPaintItemTypes()
 
 } // namespace
 
+void registerZandorilMetaTypes()
+{
+    static std::once_flag once;
+    std::call_once(once, registerMetaTypes);
+}
+
 void registerZandorilQmlTypes()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    registerMetaTypes();
+    registerZandorilMetaTypes();
     registerCoreTypes();
     registerMediaTypes();
     registerModelTypes();

@@ -123,6 +123,10 @@ ZandorilSdk::~ZandorilSdk()
     // the way out, so it goes before the instance does.
     delete m_netDown;
     m_netDown = nullptr;
+    // Thumbnail downloads run through the library instances: they are released
+    // while the instances still exist.
+    if (m_thumb)
+        m_thumb->clear();
     for (QObject* object : std::initializer_list<QObject*>{m_thumb, m_device, m_extlink, m_db, m_down, m_finish}) {
         if (object)
             object->deleteLater();

@@ -2,6 +2,7 @@
 
 #include "types/zrfileinfo.h"
 
+#include <QtCore/QList>
 #include <QtCore/QMetaType>
 
 // One file or folder to put into a new share link.
@@ -19,4 +20,8 @@ struct ExtlinkResouce {
     qint64 resId = 0; // file id, kept whole
 };
 
+// The resources of one link to create, in the order they are sent.
+typedef QList<ExtlinkResouce> ExtlinkResouces;
+
 Q_DECLARE_METATYPE(ExtlinkResouce)
+Q_DECLARE_METATYPE(ExtlinkResouces)

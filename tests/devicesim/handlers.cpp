@@ -12,6 +12,8 @@ void registerAllHandlers(Registry& r)
     registerDeviceListCommands(r);
     registerUpgradeCommands(r);
     registerCrashReportCommands(r);
+    registerFileCommands(r);
+    registerStorageCommands(r);
 }
 
 } // namespace sim

@@ -16,6 +16,8 @@ void registerAccountCommands(Registry& r);    // cloud login chain, user record,
 void registerDeviceListCommands(Registry& r); // the account's device list, online check
 void registerUpgradeCommands(Registry& r);    // newest client version, upgrade package downloads
 void registerCrashReportCommands(Registry& r);   // crash-report uploads
+void registerFileCommands(Registry& r);       // disks, folder pages, searches, file operations
+void registerStorageCommands(Registry& r);    // device detail, attached storage, copies, public-group copies
 
 void registerAllHandlers(Registry& r);
 

@@ -52,7 +52,7 @@ QVector<bool> DeviceSession::wakeups()
 
 bool DeviceSession::device_online(const NetworkShare&, const device_access_func& access)
 {
-    if (!m_connected || route() == 0)
+    if (!is_online() || route() == 0)
         return false;
     return access(m_sdk.get(), is_local());
 }

@@ -29,6 +29,10 @@ public:
     // The route the library reported: 2 same local network, 4 remote.
     int route() const { return m_route.load(); }
 
+    // Takes the session offline (is_online false, no device call goes out) and
+    // back, as a device tab does when its link drops and returns.
+    void setOnline(bool online) { m_offline = !online; }
+
     // Wake-up notices in the order they came (true shown, false hidden).
     QVector<bool> wakeups();
 
@@ -36,7 +40,7 @@ public:
     bool connect_to(const sdk::cores::model::device_info&, sdk::cores::protocol::response*) override { return false; }
     bool connect_tab(const DeviceInfo&, sdk::cores::protocol::response*) override { return false; }
     bool try_connect(sdk::cores::protocol::response*) override { return false; }
-    bool is_online() override { return m_connected; }
+    bool is_online() override { return m_connected && !m_offline; }
     bool is_local() override { return m_route == 2 || m_route == 3; }
     bool isLocalLogin() override { return false; }
     QString appCookiePrefix() override { return QString(); }
@@ -70,6 +74,7 @@ public:
 private:
     std::unique_ptr<sdk::plugins::zandoril_network_sdk> m_sdk;
     bool m_connected = false;
+    std::atomic<bool> m_offline{false};
     std::atomic<int> m_route{0};
     QString m_cloudHost;
     UserInfo m_user;

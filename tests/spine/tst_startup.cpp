@@ -158,7 +158,7 @@ void TestStartup::publishesServicesInOrderAndQuits()
     QCOMPARE(root->contextProperty("zrFinish").value<QObject*>(), sdk->finishManager());
     QVERIFY(sdk->finishManager()->isExtlinkMode());
     QVERIFY(sdk->isInitDB());
-    QCOMPARE(sdk->thumbService()->cacheRoot(), Utils::getAppCachedPath());
+    QCOMPARE(sdk->thumbService()->cacheRoot(), Utils::getAppCachedPath() + "/thumbs");
     QVERIFY(sdk->thumbI() != nullptr);
     QVERIFY(sdk->deviceService()->thread() != QThread::currentThread());
     QVERIFY(sdk->userService()->thread() != QThread::currentThread());

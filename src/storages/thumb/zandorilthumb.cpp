@@ -1,25 +1,435 @@
 #include "zandorilthumb.h"
 
+#include "manager/networkshare.h"
+#include "storages/thumb/thumbdownloadtask.h"
+#include "storages/thumb/thumbpaths.h"
+#include "storages/qmlregistration.h"
+#include "storages/zandoril.h"
+#include "types/zrfileinfo.h"
+#include "utils/utils.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+namespace {
+
+// Small requests past this many waiting go to the front: the newest pictures
+// on screen first once the queue is long.
+constexpr int kLongQueue = 15;
+// While the queue is short, the first few waiting keep their turn.
+constexpr int kKeepTurn = 5;
+// The medium queue keeps the newest request and the two before it.
+constexpr int kMediumKept = 2;
+// The worker looks at its tasks at least this often (silent downloads).
+constexpr int kWorkerPassMs = 100;
+
+} // namespace
 
 ZandorilThumb::ZandorilThumb(QObject* parent)
-    : QObject(parent)
+    : QThread(parent)
+    , m_idleTimeoutMs(ThumbDownloadTask::kIdleTimeoutMs)
 {
+    registerZandorilMetaTypes();
+    start();
 }
 
-bool ZandorilThumb::init(Zandoril* session, const QString& cacheRoot)
+ZandorilThumb::~ZandorilThumb()
 {
-    if (!session)
-        return false;
-    m_zr = session;
-    m_cacheRoot = cacheRoot;
-    return true;
+    reset();
+    m_quit = true;
+    wake();
+    wait();
+}
+
+ZandorilThumb* ZandorilThumb::init(Zandoril* session, const QString& path)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        if (session)
+            m_zr = session;
+    }
+    m_root = path + QStringLiteral("/thumbs");
+    for (const char* folder : {"/small/", "/medium/", "/original/"})
+        QDir().mkpath(m_root + QLatin1String(folder));
+    qCDebug(lcThumb) << "ZandorilThumb::init - thumb cached: " << m_root;
+    if (!isRunning())
+        QThread::start();
+    return this;
+}
+
+void ZandorilThumb::start()
+{
+    Zandoril* zr = nullptr;
+    {
+        QWriteLocker locker(&m_lock);
+        m_stopped = false;
+        zr = m_zr;
+    }
+    if (zr && zr->is_online())
+        m_limit = zr->is_local() ? kLocalLimit : kRemoteLimit;
+    wake();
+}
+
+void ZandorilThumb::stop()
+{
+    {
+        QWriteLocker locker(&m_lock);
+        m_stopped = true;
+        for (ThumbDownloadTask* task : qAsConst(m_running))
+            task->setRelease();
+    }
+    wake();
+    if (QThread::currentThread() == this || !isRunning())
+        return;
+    std::unique_lock<std::mutex> lock(m_wakeMutex);
+    for (;;) {
+        {
+            QReadLocker locker(&m_lock);
+            if (m_running.isEmpty())
+                return;
+        }
+        if (m_released.wait_for(lock, std::chrono::milliseconds(kWorkerPassMs)) == std::cv_status::timeout)
+            qCDebug(lcThumb) << "ZandorilThumb::stop - wait...";
+    }
 }
 
 void ZandorilThumb::clear()
 {
+    {
+        QWriteLocker locker(&m_lock);
+        m_small.clear();
+        m_medium.clear();
+    }
+    stop();
+}
+
+void ZandorilThumb::cancel()
+{
     QWriteLocker locker(&m_lock);
-    qCDebug(lcThumb) << "ZandorilThumb::clear - ";
+    m_medium.clear();
+}
+
+void ZandorilThumb::reset()
+{
+    QWriteLocker locker(&m_lock);
+    m_stopped = true;
+    m_zr = nullptr;
+}
+
+ZandorilThumb* ZandorilThumb::setDownMaxCount(int count)
+{
+    m_limit = count;
+    wake();
+    return this;
+}
+
+int ZandorilThumb::pendingCount()
+{
+    QReadLocker locker(&m_lock);
+    return m_small.size() + m_medium.size();
+}
+
+int ZandorilThumb::runningCount()
+{
+    QReadLocker locker(&m_lock);
+    return m_running.size();
+}
+
+void ZandorilThumb::wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_wakeMutex);
+        m_pokes = true;
+    }
+    m_wakeWorker.notify_all();
+}
+
+// ---- look-ups -------------------------------------------------------------------
+
+QUrl ZandorilThumb::exsitThumb(const ThumbInfo& info)
+{
+    const QString path = info.path(m_root);
+    const QFileInfo file(path);
+    if (file.exists() && file.size() > 0)
+        return QUrl::fromLocalFile(file.absoluteFilePath());
+    // An empty file is what an interrupted write leaves: fetch again.
+    if (file.exists() && ThumbPaths::isUnder(path, m_root))
+        QFile::remove(path);
+    return QUrl();
+}
+
+bool ZandorilThumb::pendingThumb(const ThumbInfo& info)
+{
+    const QString key = info.key();
+    if (m_running.contains(key))
+        return true;
+    for (const ThumbInfo& waiting : qAsConst(m_small))
+        if (waiting.key() == key)
+            return true;
+    return false;
+}
+
+ThumbInfo ZandorilThumb::request(const NetworkShare& share, Common::MediaType type)
+{
+    QString prefix;
+    {
+        QReadLocker locker(&m_lock);
+        if (m_zr)
+            prefix = m_zr->appDeviceId();
+    }
+    ThumbInfo info(type, prefix);
+    info.setShare(share.kind(), share.shareId(), share.code());
+    return info;
+}
+
+QUrl ZandorilThumb::get(const NetworkShare& share, Common::MediaType type, qint64 fileId, const QString& owner,
+    const QString& fileMd5, int fileCatetory)
+{
+    ThumbInfo info = request(share, type);
+    info.smallGet(fileId, owner, fileMd5, fileCatetory);
+    const QUrl cached = exsitThumb(info);
+    if (!cached.isEmpty())
+        return cached;
+    bool queued = false;
+    {
+        QWriteLocker locker(&m_lock);
+        if (!pendingThumb(info)) {
+            if (m_small.size() > kLongQueue)
+                m_small.prepend(info);
+            else
+                m_small.insert(qMin(kKeepTurn, m_small.size()), info);
+            queued = true;
+        }
+    }
+    if (queued)
+        wake();
+    return Utils::getThumbUrlDefault(type);
+}
+
+QUrl ZandorilThumb::medium(const NetworkShare& share, Common::MediaType type, const ZrFileInfo& file)
+{
+    bool isOriginal = false;
+    return medium(share, type, file, isOriginal);
+}
+
+QUrl ZandorilThumb::original(const NetworkShare& share, Common::MediaType type, const ZrFileInfo& file)
+{
+    bool isOriginal = true;
+    return medium(share, type, file, isOriginal);
+}
+
+QUrl ZandorilThumb::medium(const NetworkShare& share, Common::MediaType type, const ZrFileInfo& file, bool& isOriginal)
+{
+    ThumbInfo info = request(share, type);
+    info.fileId = file.id;
+    info.owner = file.ower;
+    info.fileMd5 = file.fileMd5;
+    info.name = file.name;
+    info.isUsb = file.isUsb ? 1 : 0;
+    info.url = file.url;
+    info.filePath = file.filePath;
+    info.fileCatetory = file.fileCatetory;
+
+    ThumbInfo original = info;
+    original.originalGet();
+    QUrl cached = exsitThumb(original);
+    if (!cached.isEmpty()) {
+        isOriginal = true;
+        return cached;
+    }
+    const bool wantOriginal = isOriginal;
+    ThumbInfo wanted = info;
+    if (wantOriginal) {
+        wanted = original;
+    } else {
+        wanted.mediumGet();
+        cached = exsitThumb(wanted);
+        if (!cached.isEmpty()) {
+            isOriginal = false;
+            return cached;
+        }
+    }
+    {
+        QWriteLocker locker(&m_lock);
+        while (m_medium.size() > kMediumKept)
+            m_medium.removeLast();
+        m_medium.prepend(wanted);
+    }
+    qCDebug(lcThumb) << "ZandorilThumb::medium - type " << type << ", fileId " << file.id << ", isUsb " << file.isUsb
+             << ", url " << file.url;
+    wake();
+    return QUrl();
+}
+
+bool ZandorilThumb::removeThumb(const ZrFileInfo& file)
+{
+    ZrFileInfo copy = file;
+    ThumbInfo info = request(NetworkShare(0), Common::MediaType(copy.mediaType()));
+    info.smallGet(file.id, file.ower, file.fileMd5, file.fileCatetory);
+    const QString path = info.path(m_root);
+    const QFileInfo cached(path);
+    if (!cached.exists() || cached.size() == 0 || !ThumbPaths::isUnder(path, m_root))
+        return false;
+    return QFile::remove(path);
+}
+
+// ---- the worker -----------------------------------------------------------------
+
+void ZandorilThumb::run()
+{
+    while (!m_quit) {
+        if (ThumbDownloadTask* task = takeReleasable()) {
+            Zandoril* zr = nullptr;
+            {
+                QReadLocker locker(&m_lock);
+                zr = m_zr;
+            }
+            task->release(zr);
+            delete task;
+            m_released.notify_all();
+            continue;
+        }
+        bool progress = false;
+        if (!m_stopped && runningCount() < m_limit && pendingCount() > 0) {
+            progress = executeMedium();
+            if (runningCount() < m_limit)
+                progress = executeSmall() || progress;
+        }
+        if (progress)
+            continue;
+        std::unique_lock<std::mutex> lock(m_wakeMutex);
+        if (!m_pokes && !m_quit)
+            m_wakeWorker.wait_for(lock, std::chrono::milliseconds(kWorkerPassMs));
+        m_pokes = false;
+    }
+    releaseAll();
+}
+
+ThumbDownloadTask* ZandorilThumb::takeReleasable()
+{
+    QWriteLocker locker(&m_lock);
+    for (auto it = m_running.begin(); it != m_running.end(); ++it) {
+        if (it.value()->canRelease()) {
+            ThumbDownloadTask* task = it.value();
+            m_running.erase(it);
+            return task;
+        }
+    }
+    return nullptr;
+}
+
+void ZandorilThumb::releaseAll()
+{
+    QMap<QString, ThumbDownloadTask*> left;
+    {
+        QWriteLocker locker(&m_lock);
+        left.swap(m_running);
+    }
+    for (ThumbDownloadTask* task : qAsConst(left)) {
+        task->setRelease();
+        task->release(nullptr);
+        delete task;
+    }
+    m_released.notify_all();
+}
+
+bool ZandorilThumb::executeSmall() { return execute(true); }
+
+bool ZandorilThumb::executeMedium() { return execute(false); }
+
+bool ZandorilThumb::execute(bool small)
+{
+    ThumbInfo info;
+    Zandoril* zr = nullptr;
+    {
+        QWriteLocker locker(&m_lock);
+        QList<ThumbInfo>& queue = small ? m_small : m_medium;
+        if (queue.isEmpty())
+            return false;
+        info = queue.takeFirst();
+        zr = m_zr;
+        // The same picture already on its way: its result answers this one too.
+        if (m_running.contains(info.key()))
+            return true;
+    }
+    if (!exsitThumb(info).isEmpty()) {
+        emit sFinished(info, sdk::cores::zandoril::DOWNLOAD_FINISHED, QStringLiteral("ok"));
+        return true;
+    }
+    auto* task = new ThumbDownloadTask(m_root, m_idleTimeoutMs.load());
+    task->init(info);
+    connect(task, &ThumbDownloadTask::rFinished, this, &ZandorilThumb::rFinished);
+    if (!zr || !task->create(zr)) {
+        // Offline or refused: try again later, after the others.
+        delete task;
+        QWriteLocker locker(&m_lock);
+        (info.isSmall() ? m_small : m_medium).append(info);
+        return false;
+    }
+    bool dropped = false;
+    {
+        QWriteLocker locker(&m_lock);
+        if (m_stopped) {
+            dropped = true;
+        } else {
+            qCDebug(lcThumb) << (small ? "ZandorilThumb::executeSmall - " : "ZandorilThumb::executeMedium - ")
+                     << m_execCount.load();
+            ++m_execCount;
+            m_running.insert(info.key(), task);
+        }
+    }
+    if (dropped) {
+        task->setRelease();
+        task->release(zr);
+        delete task;
+        return false;
+    }
+    return true;
+}
+
+// ---- results ----------------------------------------------------------------------
+
+void ZandorilThumb::rFinished(ThumbInfo info, int code, QString message)
+{
+    {
+        QReadLocker locker(&m_lock);
+        if (!m_running.contains(info.key()))
+            return;
+    }
+    oRelease(info, code, message);
+}
+
+void ZandorilThumb::oRelease(ThumbInfo info, int code, QString msg)
+{
+    qCDebug(lcThumb) << "ZandorilThumb::oRelease - >>>>>>>>>>>>>>>>>>>>>>>>>>>>>> " << code << ", msg " << msg << ", file "
+             << info.fileId << "_" << info.fileMd5 << ", m_exec_count " << m_execCount.load() << ", pending "
+             << pendingCount();
+    bool finished = true;
+    {
+        QWriteLocker locker(&m_lock);
+        auto it = m_running.find(info.key());
+        if (it == m_running.end())
+            return;
+        // Stays in the map until the worker releases it, so the same file is
+        // not queued again meanwhile.
+        it.value()->setRelease();
+        const bool success = code == 1 || code == sdk::cores::zandoril::DOWNLOAD_FINISHED;
+        const bool missing = msg.size() > 4 && msg.startsWith(QLatin1String("404"));
+        if (!success && !missing && info.tries > 1) {
+            --info.tries;
+            (info.isSmall() ? m_small : m_medium).append(info);
+            finished = false;
+        } else if (!success && !missing) {
+            info.tries = 0;
+            qCWarning(lcThumb) << "ZandorilThumb::oRelease - thumb down failed, override max count, " << info.fileId << "_"
+                       << info.fileMd5;
+        } else if (missing) {
+            qCWarning(lcThumb) << "ZandorilThumb::oRelease - " << 404 << ", " << msg;
+        }
+    }
+    wake();
+    if (finished)
+        emit sFinished(info, code, msg);
 }

@@ -1,27 +1,110 @@
 #pragma once
 
 #include "storages/thumb/thumbi.h"
+#include "storages/thumb/thumbinfo.h"
 
-#include <QtCore/QObject>
+#include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QReadWriteLock>
 #include <QtCore/QString>
+#include <QtCore/QThread>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+class ThumbDownloadTask;
 class Zandoril;
+struct ZrFileInfo;
 
-// The thumbnail cache of a session.
-class ZandorilThumb : public QObject, public ThumbI {
+// The thumbnail cache of a session: answers at once with the cached file, and
+// otherwise queues the picture, fetches it on its worker thread through the
+// session's library instance, keeps it under "<cache>/thumbs" and announces it
+// with sFinished. At most 5 downloads run at once, 20 on the local network.
+class ZandorilThumb : public QThread, public ThumbI {
     Q_OBJECT
 public:
+    static constexpr int kRemoteLimit = 5;
+    static constexpr int kLocalLimit = 20;
+
     explicit ZandorilThumb(QObject* parent = nullptr);
+    ~ZandorilThumb() override;
 
-    bool init(Zandoril* session, const QString& cacheRoot);
-    // Empties the request queues and stops the worker.
+    // Binds the session and makes "<path>/thumbs" with its three folders, then
+    // starts the worker. Called once.
+    ZandorilThumb* init(Zandoril* session, const QString& path);
+    // Lets downloads start again; the limit follows the session's network.
+    void start();
+    // No download starts; running ones are released. Returns once they are.
+    // Queued requests stay. Not for the worker thread.
+    void stop();
+    // Empties both queues, then stop().
     void clear();
+    // Drops the waiting medium and original requests.
+    void cancel();
+    // Stopped and without a session; only the destructor does this.
+    void reset();
+    ZandorilThumb* setDownMaxCount(int count);
+    int downMaxCount() const { return m_limit.load(); }
+    int pendingCount();
+    int runningCount();
+    bool isStopped() const { return m_stopped.load(); }
+    QString cacheRoot() const { return m_root; }
+    // Deletes the cached small thumbnail of file; true when one was deleted.
+    bool removeThumb(const ZrFileInfo& file);
 
-    QString cacheRoot() const { return m_cacheRoot; }
+    // Seam for tests: how long a download may stay silent (10 s).
+    void setIdleTimeoutMs(qint64 ms) { m_idleTimeoutMs.store(ms); }
+
+    QUrl get(const NetworkShare& share, Common::MediaType type, qint64 fileId, const QString& owner,
+        const QString& fileMd5, int fileCatetory) override;
+    QUrl medium(const NetworkShare& share, Common::MediaType type, const ZrFileInfo& file) override;
+    QUrl original(const NetworkShare& share, Common::MediaType type, const ZrFileInfo& file) override;
+    // The original when it is cached (isOriginal then true), else the medium
+    // picture unless isOriginal asks for the original; empty while fetched.
+    virtual QUrl medium(const NetworkShare& share, Common::MediaType type, const ZrFileInfo& file, bool& isOriginal);
+
+signals:
+    // One request is done: codes 1 and 100310 mean the picture is now at the
+    // path of info; any other code is a failure.
+    void sFinished(ThumbInfo info, int code, QString message);
+
+public slots:
+    void rFinished(ThumbInfo info, int code, QString message);
+    void oRelease(ThumbInfo info, int code, QString msg);
+
+protected:
+    void run() override;
 
 private:
+    QUrl exsitThumb(const ThumbInfo& info);
+    bool pendingThumb(const ThumbInfo& info);
+    // Each serves at most one request of its queue; true when it made progress
+    // (served from the cache or started a download).
+    bool executeSmall();
+    bool executeMedium();
+    bool execute(bool small);
+    ThumbInfo request(const NetworkShare& share, Common::MediaType type);
+    ThumbDownloadTask* takeReleasable();
+    void releaseAll();
+    void wake();
+
     Zandoril* m_zr = nullptr;
-    QString m_cacheRoot;
+    QString m_root;
+    QMap<QString, ThumbDownloadTask*> m_running;
+    QList<ThumbInfo> m_small;
+    QList<ThumbInfo> m_medium;
     QReadWriteLock m_lock;
+    std::atomic<int> m_limit {kRemoteLimit};
+    std::atomic<qint64> m_execCount {0};
+    std::atomic<bool> m_stopped {false};
+    std::atomic<bool> m_quit {false};
+    std::atomic<qint64> m_idleTimeoutMs;
+
+    // Wakes the worker (work queued, a task done, a state change) and the
+    // callers of stop() (a task released).
+    std::mutex m_wakeMutex;
+    std::condition_variable m_wakeWorker;
+    std::condition_variable m_released;
+    bool m_pokes = false;
 };

@@ -1,0 +1,220 @@
+#include "thumbdownloadtask.h"
+
+#include "manager/networkshare.h"
+#include "storages/thumb/thumbpaths.h"
+#include "storages/zandoril.h"
+#include "types/userinfo.h"
+#include "utils/logcategories.h"
+
+#include <netsdk/zandoril_network_sdk.h>
+
+#include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeDatabase>
+#include <QtCore/QUrl>
+
+#include <chrono>
+
+using sdk::cores::model::down_file_info;
+using sdk::cores::zandoril::DOWNLOAD_FINISHED;
+using sdk::plugins::zandoril_network_sdk;
+
+ThumbDownloadTask::ThumbDownloadTask(const QString& root, qint64 idleTimeoutMs)
+    : m_root(root)
+    , m_lastActivity(nowMs())
+    , m_idleTimeoutMs(idleTimeoutMs)
+{
+}
+
+ThumbDownloadTask::~ThumbDownloadTask()
+{
+    if (m_file.isOpen())
+        m_file.close();
+}
+
+qint64 ThumbDownloadTask::nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void ThumbDownloadTask::touch() { m_lastActivity.store(nowMs(), std::memory_order_relaxed); }
+
+ThumbDownloadTask* ThumbDownloadTask::init(const ThumbInfo& info)
+{
+    m_info = info;
+    const QString tmp = save_to_tmp_path();
+    m_file.setFileName(tmp);
+    if (m_info.isUsb == 1) {
+        // A USB entry is always asked for from its first byte: a partial file
+        // of an earlier try would put old bytes in front of the new ones.
+        if (ThumbPaths::isUnder(tmp, m_root))
+            QFile::remove(tmp);
+        m_offset = 0;
+    } else {
+        m_offset = QFileInfo(tmp).size();
+    }
+    return this;
+}
+
+QString ThumbDownloadTask::save_to_tmp_path() const { return save_to_path() + QStringLiteral("_tmp"); }
+
+QString ThumbDownloadTask::save_to_path() const { return m_info.path(m_root, QStringLiteral("jpg")); }
+
+NetworkShare ThumbDownloadTask::share() const { return m_info.share(); }
+
+ThumbDownloadTask* ThumbDownloadTask::create(Zandoril* session)
+{
+    if (!session)
+        return this;
+    down_file_info request;
+    if (m_info.isUsb == 1) {
+        request.type = 1;
+        request.path = QUrl::toPercentEncoding(m_info.filePath).toStdString();
+        request.url = m_info.url.toStdString();
+        request.offset = 0;
+    } else {
+        request.type = 0;
+        request.file_id = m_info.fileId;
+        request.owner
+            = m_info.owner.isEmpty() ? session->getCurUserInfo().accessId.toStdString() : m_info.owner.toStdString();
+        request.kind = m_info.kind;
+        request.file_category = m_info.fileCatetory;
+        request.file_md5 = m_info.fileMd5.toStdString();
+        request.offset = m_offset;
+    }
+    const bool started = session->device_online(share(), [this, &request](zandoril_network_sdk* sdk, bool isLocal) {
+        if (!sdk)
+            return false;
+        sdk::cores::zandoril::download* download
+            = isLocal ? sdk->http_download_stream(request, this) : sdk->p2p_download_stream(request, this);
+        if (!download)
+            return false;
+        if (!download->start()) {
+            sdk->release_download(download);
+            return false;
+        }
+        m_download = download;
+        m_sdk = sdk;
+        return true;
+    });
+    return started ? this : nullptr;
+}
+
+ThumbDownloadTask* ThumbDownloadTask::release(Zandoril*)
+{
+    // Released through the instance that made the download, whatever the
+    // session's state now: the library must not call into a deleted task.
+    if (!m_download || !m_sdk)
+        return this;
+    qCDebug(lcThumb) << "--------------------- ThumbDownloadTask::release " << m_info.fileId << ", " << m_info.name
+             << ", pause.";
+    m_download->stop();
+    qCDebug(lcThumb) << "--------------------- ThumbDownloadTask::release " << m_info.fileId << ", " << m_info.name
+             << ", release_download.";
+    m_sdk->release_download(m_download);
+    m_download = nullptr;
+    return this;
+}
+
+bool ThumbDownloadTask::canRelease() const
+{
+    return released() || nowMs() - m_lastActivity.load(std::memory_order_relaxed) > m_idleTimeoutMs;
+}
+
+bool ThumbDownloadTask::claimReport()
+{
+    if (released())
+        return false;
+    return !m_reported.exchange(true);
+}
+
+void ThumbDownloadTask::report(int code, const QString& message) { emit rFinished(m_info, code, message); }
+
+void ThumbDownloadTask::on_progress(long long, long long) { }
+
+long long ThumbDownloadTask::on_stream(const void* data, long long len, long long)
+{
+    if (released() || m_reported.load() || len <= 0)
+        return 0;
+    if (!m_file.isOpen()) {
+        if (!ThumbPaths::isUnder(m_file.fileName(), m_root) || !m_file.open(QIODevice::ReadWrite)) {
+            if (claimReport())
+                report(-1, QStringLiteral("thumb file save path open failed."));
+            return 0;
+        }
+    }
+    touch();
+    if (!m_file.seek(m_offset) || m_file.write(static_cast<const char*>(data), len) != len) {
+        if (claimReport())
+            report(-1, QStringLiteral("thumb file write failed."));
+        return 0;
+    }
+    m_offset += len;
+    m_file.flush();
+    return len;
+}
+
+void ThumbDownloadTask::on_status(int code, const std::string& message, int errCode)
+{
+    if (released() || m_reported.load())
+        return;
+    if (m_file.isOpen())
+        m_file.close();
+    if (!hasImgFile()) {
+        if (claimReport())
+            report(-1, QStringLiteral("file is not image data"));
+        return;
+    }
+    if (code == DOWNLOAD_FINISHED || code == 1) {
+        QString error;
+        const bool placed = finishFile(error);
+        if (claimReport())
+            report(placed ? code : -1, placed ? QString::fromStdString(message) : error);
+        return;
+    }
+    // The library gives the reason (404: no such file on the device) apart from
+    // its text; the reason goes in front of the text, where the cache reads it.
+    QString text = QString::fromUtf8(message.c_str());
+    if (errCode != 0)
+        text = QString::number(errCode) + QLatin1Char(' ') + text;
+    if (claimReport())
+        report(code, text);
+}
+
+bool ThumbDownloadTask::finishFile(QString& error)
+{
+    const QString tmp = save_to_tmp_path();
+    const QString target = save_to_path();
+    if (QFileInfo(tmp).size() <= 0) {
+        error = QStringLiteral("thumb file is empty.");
+        return false;
+    }
+    if (!ThumbPaths::isUnder(tmp, m_root) || !ThumbPaths::isUnder(target, m_root)) {
+        error = QStringLiteral("thumb file outside the cache.");
+        return false;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(tmp, target)) {
+        error = QStringLiteral("thumb file rename failed.");
+        return false;
+    }
+    return true;
+}
+
+bool ThumbDownloadTask::hasImgFile()
+{
+    const QString tmp = save_to_tmp_path();
+    QFileInfo info(tmp);
+    if (!info.exists())
+        return true;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
+    if (type.inherits(QStringLiteral("text/plain"))) {
+        if (ThumbPaths::isUnder(tmp, m_root))
+            QFile::remove(tmp);
+        qCDebug(lcThumb) << "------1---hasImgFile:" << type.name();
+        return false;
+    }
+    qCDebug(lcThumb) << "---------hasImgFile:" << type.name();
+    return true;
+}

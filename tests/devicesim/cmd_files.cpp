@@ -1,0 +1,348 @@
+// The device's own files: disks, folder pages, searches and lists by kind, and
+// the file operations with real effects on the device folder (create, rename,
+// move, copy, delete into the recycle folder, favourites).
+#include "filecatalog.h"
+#include "handlers.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+
+    constexpr int kNotFound = 1004;
+    constexpr int kExists = 1005;
+    constexpr int kBadName = 1006;
+    constexpr int kRefused = 1007;
+
+    std::string diskSerialOf(const SimDevice& dev) { return "DISK-" + dev.id; }
+
+    // The folder or file an id names; replies kNotFound and returns false when none.
+    bool relOfId(Context& ctx, int64_t id, std::string& rel)
+    {
+        if (ctx.pathOfId(id, rel))
+            return true;
+        ctx.reply(kNotFound, "file not found");
+        return false;
+    }
+
+    // Page number of a request: "pageNo" when sent, else "offset" (folder and
+    // media lists send the page there).
+    int64_t requestedPage(Context& ctx) { return jHas(ctx.body, "pageNo") ? ctx.int64("pageNo") : ctx.int64("offset"); }
+
+    bool containsWord(const std::string& name, const std::string& word)
+    {
+        if (word.empty())
+            return true;
+        auto lower = [](std::string s) {
+            std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            return s;
+        };
+        return lower(name).find(lower(word)) != std::string::npos;
+    }
+
+    std::vector<FolderEntry> filesWhere(
+        Context& ctx, const std::string& fromRel, const std::function<bool(const FolderEntry&)>& keep)
+    {
+        std::vector<FolderEntry> out;
+        walkEntries(*ctx.device, fromRel, [&](const FolderEntry& e) {
+            if (keep(e))
+                out.push_back(e);
+        });
+        return out;
+    }
+
+    void replyPage(Context& ctx, std::vector<FolderEntry> entries, bool byTime, bool descending, int64_t pageNo)
+    {
+        sortEntries(entries, byTime, descending);
+        ctx.ok(pageOf(*ctx.device, ctx.state.accessId, entries, pageNo, ctx.int64("pageSize", 60)));
+    }
+
+    void getDiskList(Context& ctx)
+    {
+        std::error_code ec;
+        const auto space = fs::space(ctx.device->root, ec);
+        Json::Value disk(Json::objectValue);
+        disk["name"] = "Disk 1";
+        disk["capacity"] = Json::Int64(ec ? 0 : int64_t(space.capacity));
+        disk["userdCapacity"] = Json::Int64(ec ? 0 : int64_t(space.capacity - space.free));
+        disk["serialNo"] = diskSerialOf(*ctx.device);
+        disk["diskSn"] = "SN-" + diskSerialOf(*ctx.device);
+        disk["internalPath"] = "/";
+        disk["status"] = 1;
+        disk["diskType"] = 0;
+        disk["diskMountStatus"] = "1";
+        disk["partitionNum"] = 1;
+        disk["isDiskInit"] = true;
+        Json::Value data(Json::objectValue);
+        data["diskModel"] = 1;
+        data["list"].append(disk);
+        ctx.ok(data);
+    }
+
+    void getDirPath(Context& ctx)
+    {
+        std::string rel;
+        if (!relOfId(ctx, ctx.int64("fileId"), rel))
+            return;
+        std::vector<FolderEntry> entries;
+        if (!listFolder(*ctx.device, rel, entries)) {
+            ctx.reply(kNotFound, "folder not found");
+            return;
+        }
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                          [&](const FolderEntry& e) { return !isReservedPath(rel) && isReservedPath(e.rel); }),
+            entries.end());
+        replyPage(ctx, std::move(entries), ctx.integer("condition") == 1, ctx.flag("isSort"), requestedPage(ctx));
+    }
+
+    // Subfolders of a folder, for the folder picker.
+    void getFileDirPath(Context& ctx)
+    {
+        std::string rel;
+        if (!relOfId(ctx, ctx.int64("fileId"), rel))
+            return;
+        std::vector<FolderEntry> entries;
+        if (!listFolder(*ctx.device, rel, entries)) {
+            ctx.reply(kNotFound, "folder not found");
+            return;
+        }
+        Json::Value list(Json::arrayValue);
+        for (const FolderEntry& e : entries) {
+            if (!e.isDir || (!isReservedPath(rel) && isReservedPath(e.rel)))
+                continue;
+            Json::Value o(Json::objectValue);
+            o["id"] = Json::Int64(e.id);
+            o["name"] = e.name;
+            o["filePath"] = e.rel;
+            o["isSamba"] = false;
+            o["lastModified"] = Json::Int64(e.mtimeMs);
+            list.append(o);
+        }
+        Json::Value data(Json::objectValue);
+        data["listPath"] = list;
+        ctx.ok(data);
+    }
+
+    void findFile(Context& ctx)
+    {
+        if (ctx.flag("isSafetyBox")) {
+            replyPage(ctx, {}, false, false, ctx.int64("pageNo")); // the safe box holds nothing here
+            return;
+        }
+        std::string rel;
+        if (!relOfId(ctx, ctx.int64("dirId"), rel))
+            return;
+        const std::string word = ctx.str("keyValue");
+        replyPage(ctx, filesWhere(ctx, rel, [&](const FolderEntry& e) { return containsWord(e.name, word); }), false,
+            false, ctx.int64("pageNo"));
+    }
+
+    void findCollectFile(Context& ctx)
+    {
+        const std::string word = ctx.str("keyValue");
+        SimDevice& dev = *ctx.device;
+        replyPage(ctx,
+            filesWhere(
+                ctx, "/", [&](const FolderEntry& e) { return isFavourite(dev, e.id) && containsWord(e.name, word); }),
+            false, false, ctx.int64("pageNo"));
+    }
+
+    void findDocFile(Context& ctx)
+    {
+        const std::string word = ctx.str("keyValue");
+        replyPage(ctx,
+            filesWhere(ctx, "/",
+                [&](const FolderEntry& e) { return inDocClass(e, DocClass::All) && containsWord(e.name, word); }),
+            false, false, ctx.int64("pageNo"));
+    }
+
+    void findFileForType(Context& ctx)
+    {
+        const FileClass c = fileClassOf(ctx.str("type"));
+        const std::string word = ctx.str("keyValue");
+        SimDevice& dev = *ctx.device;
+        replyPage(ctx,
+            filesWhere(ctx, "/",
+                [&](const FolderEntry& e) {
+                    if (e.isDir || !containsWord(e.name, word))
+                        return false;
+                    return c == FileClass::Favourite ? isFavourite(dev, e.id) : inClass(e, c);
+                }),
+            false, false, ctx.int64("pageNo"));
+    }
+
+    void getDocForType(Context& ctx)
+    {
+        DocClass c = DocClass::All;
+        if (!docClassOf(ctx.str("docType"), c)) {
+            ctx.reply(kRefused, "unknown document type");
+            return;
+        }
+        replyPage(ctx, filesWhere(ctx, "/", [&](const FolderEntry& e) { return inDocClass(e, c); }), true,
+            ctx.flag("isSort"), ctx.int64("pageNo"));
+    }
+
+    // Pictures, videos and music, newest first. The reply carries only the list.
+    void getMediaByClass(Context& ctx)
+    {
+        const FileClass c = fileClassOf(ctx.str("className"));
+        SimDevice& dev = *ctx.device;
+        std::vector<FolderEntry> entries = filesWhere(ctx, "/", [&](const FolderEntry& e) {
+            return !e.isDir && (c == FileClass::Favourite ? isFavourite(dev, e.id) : inClass(e, c));
+        });
+        sortEntries(entries, true, ctx.flag("isSort"));
+        Json::Value page = pageOf(dev, ctx.state.accessId, entries, requestedPage(ctx), ctx.int64("pageSize", 60));
+        Json::Value data(Json::objectValue);
+        data["listPath"] = page["listPath"];
+        ctx.ok(data);
+    }
+
+    void createDir(Context& ctx)
+    {
+        std::string parentRel;
+        if (!relOfId(ctx, ctx.int64("parentId"), parentRel))
+            return;
+        fs::path parent;
+        std::error_code ec;
+        if (!ctx.resolve(parentRel, parent) || !fs::is_directory(parent, ec)) {
+            ctx.reply(kNotFound, "folder not found");
+            return;
+        }
+        std::string name = safeName(ctx.str("dirName"));
+        if (name.empty()) {
+            ctx.reply(kBadName, "invalid folder name");
+            return;
+        }
+        if (fs::exists(fs::symlink_status(parent / name, ec))) {
+            if (!ctx.flag("backNewName")) {
+                ctx.reply(kExists, "a file of that name exists");
+                return;
+            }
+            name = freeNameIn(parent, name);
+        }
+        fs::create_directory(parent / name, ec);
+        if (ec || name.empty()) {
+            ctx.reply(kRefused, "cannot create the folder");
+            return;
+        }
+        Json::Value data(Json::objectValue);
+        data["dirId"] = Json::Int64(ctx.idOf(joinRel(parentRel, name)));
+        data["backNewName"] = name;
+        ctx.ok(data);
+    }
+
+    // modifyDir and modifyFile2: the new name is under "newName" or "newFileName".
+    void renameEntry(Context& ctx, const char* nameKey, bool wantDir)
+    {
+        std::string rel;
+        if (!relOfId(ctx, ctx.int64("fileId"), rel))
+            return;
+        FolderEntry e;
+        if (rel == "/" || !entryAt(*ctx.device, rel, e) || e.isDir != wantDir) {
+            ctx.reply(kNotFound, wantDir ? "folder not found" : "file not found");
+            return;
+        }
+        const std::string name = safeName(ctx.str(nameKey));
+        if (name.empty()) {
+            ctx.reply(kBadName, "invalid name");
+            return;
+        }
+        const std::string parent = rel.substr(0, rel.rfind('/'));
+        std::string newRel, error;
+        if (!moveEntry(*ctx.device, rel, parent.empty() ? "/" : parent, name, newRel, error)) {
+            ctx.reply(error == "target exists" ? kExists : kRefused, error);
+            return;
+        }
+        Json::Value data(Json::objectValue);
+        data["filePath"] = newRel;
+        ctx.ok(data);
+    }
+
+    void movieFiles(Context& ctx)
+    {
+        std::string from, to;
+        if (!relOfId(ctx, ctx.int64("movieFileId"), from) || !relOfId(ctx, ctx.int64("targetId"), to))
+            return;
+        std::string newRel, error;
+        if (from == "/" || !moveEntry(*ctx.device, from, to, std::string(), newRel, error)) {
+            ctx.reply(error == "target exists" ? kExists : kRefused, error.empty() ? "cannot move" : error);
+            return;
+        }
+        ctx.ok();
+    }
+
+    void deleteDirOrFile(Context& ctx)
+    {
+        const Json::Value& ids = ctx.body["fileIds"];
+        if (!ids.isNull() && !ids.isArray()) {
+            ctx.reply(400, "fileIds is not a list");
+            return;
+        }
+        for (const Json::Value& v : ids) {
+            std::string rel, error;
+            if (!v.isIntegral() || !ctx.pathOfId(v.asInt64(), rel) || rel == "/"
+                || !recycleEntry(ctx.state, *ctx.device, rel, error)) {
+                ctx.reply(kNotFound, "file not found");
+                return;
+            }
+        }
+        ctx.ok();
+    }
+
+    void myLove(Context& ctx)
+    {
+        const bool on = ctx.flag("isCollect");
+        for (const Json::Value& v : ctx.body["fileIds"]) {
+            std::string rel;
+            if (!v.isIntegral() || !ctx.pathOfId(v.asInt64(), rel) || rel == "/") {
+                ctx.reply(kNotFound, "file not found");
+                return;
+            }
+            setFavourite(*ctx.device, v.asInt64(), on);
+        }
+        ctx.ok();
+    }
+
+    void copyFilesUserToUser(Context& ctx)
+    {
+        std::string to;
+        if (!relOfId(ctx, ctx.int64("saveDirId"), to))
+            return;
+        for (const Json::Value& v : ctx.body["ids"]) {
+            std::string from, newRel, error;
+            if (!v.isIntegral() || !ctx.pathOfId(v.asInt64(), from)) {
+                ctx.reply(kNotFound, "file not found");
+                return;
+            }
+            if (!copyEntry(*ctx.device, from, to, false, newRel, error)) {
+                ctx.reply(kRefused, error);
+                return;
+            }
+        }
+        ctx.ok();
+    }
+
+} // namespace
+
+void registerFileCommands(Registry& r)
+{
+    r.deviceCommand("getDiskListInfo", getDiskList);
+    r.deviceCommand("getDirPath", getDirPath);
+    r.deviceCommand("getFileDirPath", getFileDirPath);
+    r.deviceCommand("findFile2", findFile);
+    r.deviceCommand("findCollectFile", findCollectFile);
+    r.deviceCommand("findDocFile", findDocFile);
+    r.deviceCommand("findFileForType", findFileForType);
+    r.deviceCommand("getDocForType", getDocForType);
+    r.deviceCommand("getFileFromClassForDate3", getMediaByClass);
+    r.deviceCommand("createDir", createDir);
+    r.deviceCommand("modifyDir", [](Context& ctx) { renameEntry(ctx, "newName", true); });
+    r.deviceCommand("modifyFile2", [](Context& ctx) { renameEntry(ctx, "newFileName", false); });
+    r.deviceCommand("movieFiles", movieFiles);
+    r.deviceCommand("deleteDirOrFile", deleteDirOrFile);
+    r.device("/MyLove.json", "MyLove2", myLove);
+    r.deviceCommand("copyFilesUserToUser", copyFilesUserToUser);
+}
+
+} // namespace sim
