@@ -9,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMutex>
 #include <QtCore/QThreadStorage>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
@@ -18,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 #ifdef Q_OS_UNIX
@@ -331,7 +333,7 @@ public:
 
     void retire(quint64 object)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (m_closed)
             return;
         m_retired.push_back(object);
@@ -341,7 +343,7 @@ public:
     void close()
     {
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             if (m_closed)
                 return;
             m_closed = true;
@@ -365,7 +367,7 @@ private:
     {
         std::vector<quint64> retired;
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             retired.swap(m_retired);
             m_hasRetired.storeRelease(0);
         }
@@ -374,7 +376,7 @@ private:
     }
 
     std::unordered_map<quint64, Connection> m_open;
-    QMutex m_mutex;
+    std::mutex m_mutex;   // a standard mutex: thread checkers see through it
     std::vector<quint64> m_retired;
     QAtomicInt m_hasRetired;
     bool m_closed = false;
@@ -508,7 +510,7 @@ DBHelp::~DBHelp()
 {
     std::vector<std::weak_ptr<ThreadConnections>> threads;
     {
-        QMutexLocker lock(&m_threadsMutex);
+        std::lock_guard<std::mutex> lock(m_threadsMutex);
         threads.swap(m_threads);
     }
     const std::shared_ptr<ThreadConnections> here = ThreadConnections::current(false);
@@ -555,7 +557,7 @@ DBHelp::Connection& DBHelp::connection()
     Connection* c = set->find(m_serial);
     if (!c) {
         c = &set->add(m_serial, QStringLiteral("%1#%2#%3").arg(m_name).arg(m_serial).arg(currentThreadSerial()));
-        QMutexLocker lock(&m_threadsMutex);
+        std::lock_guard<std::mutex> lock(m_threadsMutex);
         m_threads.erase(std::remove_if(m_threads.begin(), m_threads.end(),
                                        [](const std::weak_ptr<ThreadConnections>& w) { return w.expired(); }),
                         m_threads.end());

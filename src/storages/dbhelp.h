@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QtCore/QList>
-#include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "models/extlink/extlinks.h"
@@ -184,7 +184,7 @@ private:
     QString m_path;
     quint64 m_serial = 0;
     bool m_isInit = false;
-    QMutex m_threadsMutex;
+    std::mutex m_threadsMutex;
     // The threads that hold a connection of this object.
     std::vector<std::weak_ptr<ThreadConnections>> m_threads;
 };
