@@ -7,7 +7,7 @@ bool BTGetTaskListResp::from_json(const Json::Value& value)
     JsonReader in(value);
     in.read("totalPages", totalPages);
     in.read("totalNum", totalNum);
-    in.forEach("list", [this](JsonReader& e) {
+    in.readEach("list", list, [](JsonReader& e) {
         SmartDownInfo task;
         e.read("downId", task.downId);
         e.read("taskId", task.taskId);
@@ -26,7 +26,7 @@ bool BTGetTaskListResp::from_json(const Json::Value& value)
         e.read("isFile", task.isFile);
         e.read("fileMd5", task.fileMd5);
         e.read("fileId", task.fileId);
-        list.append(task);
+        return task;
     });
     return in.ok();
 }

@@ -7,7 +7,7 @@ bool CopyFileFailListsResp::from_json(const Json::Value& value)
     JsonReader in(value);
     in.read("totalPages", totalPages);
     in.read("fileNum", fileNum);
-    in.forEach("listPath", [this](JsonReader& e) {
+    in.readEach("listPath", list, [](JsonReader& e) {
         CopyFileInfo task;
         e.read("curOperId", task.curOperId);
         e.read("failcode", task.failcode);
@@ -18,7 +18,7 @@ bool CopyFileFailListsResp::from_json(const Json::Value& value)
         e.read("tagFile", task.tagFile);
         e.read("groupName", task.groupName);
         e.read("type", task.type);
-        list.append(task);
+        return task;
     });
     return in.ok();
 }

@@ -10,7 +10,9 @@ bool CopyFileListsResp::from_json(const Json::Value& value)
     in.read("mvfileNum", mvfileNum);
     in.forEach("listPath", [this](JsonReader& e) {
         // Any failed task counts; a later success must not hide an earlier failure.
-        if (e.toInt("operationType") != 1 && e.toInt("status") == 2)
+        const int operationType = e.toInt("operationType");
+        const int status = e.toInt("status");
+        if (e.ok() && operationType != 1 && status == 2)
             isError = true;
     });
     return in.ok();

@@ -7,8 +7,8 @@
 bool DeleteLabelResp::from_json(const Json::Value& value)
 {
     JsonReader in(value);
-    in.forEach("deleteLabels", [this](JsonReader& e) {
-        deleteLabels.append(LabelResult(e.toInt64("labelId"), e.toInt("isDelete")));
+    in.readEach("deleteLabels", deleteLabels, [](JsonReader& e) {
+        return LabelResult(e.toInt64("labelId"), e.toInt("isDelete"));
     });
     return in.ok();
 }

@@ -24,14 +24,14 @@ bool DeviceInfo2Resp::from_json(const Json::Value& value)
     in.read("uploadPermission", info.uploadPermission);
     in.read("isUploadFile", info.isUploadFile);
     in.read("limitCapacity", info.limitCapacity);
-    in.forEach("diskInfo", [this](JsonReader& e) {
+    in.readEach("diskInfo", info.diskInfo, [](JsonReader& e) {
         DiskInfo disk;
         e.read("serialNo", disk.serialNo);
         e.read("diskSn", disk.diskSn);
         e.read("name", disk.name);
         e.read("internalPath", disk.internalPath);
         disk.diskMountStatus = JsonReader::wholeInt(e.toText("diskMountStatus"));
-        info.diskInfo.append(disk);
+        return disk;
     });
     return in.ok();
 }

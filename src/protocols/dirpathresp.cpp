@@ -16,7 +16,7 @@ bool DirPathResp::from_json(const Json::Value& value)
     in.read("pageNo", pageNo);
     in.forEach("listPath", [this](JsonReader& e) {
         ZrFileInfo f;
-        if (FileEntry::readFolder(e, f))
+        if (FileEntry::readFolder(e, f) && e.ok())
             list.append(f);
     });
     return in.ok();

@@ -13,7 +13,7 @@ bool DiskListResp::from_json(const Json::Value& value)
     JsonReader in(value);
     in.read("diskModel", diskModel);
     // An empty list is a device without disks, not a reply that failed to read.
-    in.forEach("list", [this](JsonReader& e) {
+    in.readEach("list", list, [](JsonReader& e) {
         DiskInfo d;
         e.read("name", d.name);
         e.read("userdCapacity", d.userdCapacity);
@@ -26,7 +26,7 @@ bool DiskListResp::from_json(const Json::Value& value)
         d.diskMountStatus = JsonReader::leadingInt(e.toText("diskMountStatus"));
         e.read("partitionNum", d.partitionNum);
         e.read("isDiskInit", d.isDiskInit);
-        list.append(d);
+        return d;
     });
     return in.ok();
 }

@@ -6,7 +6,7 @@
 bool FileDirPathResp::from_json(const Json::Value& value)
 {
     JsonReader in(value);
-    in.forEach("listPath", [this](JsonReader& e) {
+    in.readEach("listPath", list, [](JsonReader& e) {
         ZrFolderInfo f;
         e.read("id", f.fid);
         e.read("name", f.name);
@@ -15,7 +15,7 @@ bool FileDirPathResp::from_json(const Json::Value& value)
         if (f.isDevice)
             f.type = 3;
         e.read("lastModified", f.lastModified);
-        list.append(f);
+        return f;
     });
     return in.ok();
 }

@@ -9,6 +9,6 @@ bool FindShareFileResp::from_json(const Json::Value& value)
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
     in.read("totalNum", totalNum);
-    in.forEach("fileList", [this](JsonReader& e) { list.append(ShareEntry::file(e, ShareEntry::FolderFile)); });
+    in.readEach("fileList", list, [](JsonReader& e) { return ShareEntry::file(e, ShareEntry::FolderFile); });
     return in.ok();
 }

@@ -5,7 +5,7 @@
 bool GetApplyBindListResp::from_json(const Json::Value& value)
 {
     JsonReader in(value);
-    in.forEach("list", [this](JsonReader& e) {
+    in.readEach("list", list, [](JsonReader& e) {
         DeviceUserInfo u;
         e.read("accessId", u.accessId);
         e.read("deviceId", u.deviceId);
@@ -17,7 +17,7 @@ bool GetApplyBindListResp::from_json(const Json::Value& value)
         e.read("reqDate", u.createTime);
         u.exteralDevice = 0;
         u.familyPhoto = 0;
-        list.append(u);
+        return u;
     });
     return in.ok();
 }

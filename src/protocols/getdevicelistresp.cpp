@@ -2,10 +2,13 @@
 
 #include "jsonreader.h"
 
+#include "utils/logcategories.h"
+
 namespace {
 
 // A port document carried as JSON text. False, with doc null, when the text is
-// empty or missing; a text that is not a JSON object fails the read.
+// empty or missing. A text that is not a JSON object is taken for a document
+// without keys, which reads as the older form.
 bool portDocument(JsonReader& in, const char* key, Json::Value& doc)
 {
     doc = Json::Value();
@@ -15,9 +18,9 @@ bool portDocument(JsonReader& in, const char* key, Json::Value& doc)
     if (text.empty())
         return false;
     if (!sdk::cores::protocol::proto::json_from_string(text, doc) || !doc.isObject()) {
-        doc = Json::Value();
-        in.fail();
-        return false;
+        qCWarning(lcProtocol) << "GetDeviceListResp::from_json -" << key << "of device"
+                              << in.toQString("deviceId") << "is not a JSON object; read without keys";
+        doc = Json::Value(Json::objectValue);
     }
     return true;
 }
@@ -42,10 +45,10 @@ void defaultIfEmpty(QString& field, const char* value)
 bool GetDeviceListResp::from_json(const Json::Value& value)
 {
     JsonReader in(value);
-    in.forEach("deviceList", [this](JsonReader& e) {
+    in.readEach("deviceList", list, [](JsonReader& e) {
         DeviceInfo d;
         readDevice(e, d);
-        list.append(d);
+        return d;
     });
     return in.ok();
 }
@@ -105,7 +108,7 @@ void GetDeviceListResp::readPorts(JsonReader& in, DeviceInfo& d)
             defaultIfEmpty(d.local_wssport, "9999");
         }
         if (!p.ok())
-            in.fail();
+            in.fail("portInfo");
     } else {
         if (d.protocol == 1) {
             d.downloadPort = d.port;
@@ -129,6 +132,6 @@ void GetDeviceListResp::readPorts(JsonReader& in, DeviceInfo& d)
         defaultIfEmpty(d.upnp_wsport, "9999");
         defaultIfEmpty(d.upnp_wssport, "9999");
         if (!u.ok())
-            in.fail();
+            in.fail("upnpPortinfo");
     }
 }

@@ -11,7 +11,7 @@ bool GetDocForTypeResp::from_json(const Json::Value& value)
     in.read("fileNum", fileNum);
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
-    in.forEach("listPath", [this](JsonReader& e) { list.append(FileEntry::readFile(e)); });
+    in.readEach("listPath", list, [](JsonReader& e) { return FileEntry::readFile(e); });
     return in.ok();
 }
 

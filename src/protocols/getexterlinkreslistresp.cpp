@@ -14,13 +14,13 @@ bool GetExterLinkResListResp::from_json(const Json::Value& value)
     in.read("offset", offset);
     in.read("totalPages", totalPages);
     in.read("totalNum", totalNum);
-    in.forEach("listPath", [this](JsonReader& e) {
+    in.readEach("listPath", list, [this](JsonReader& e) {
         ZrFileInfo f = FileEntry::readGroupFile(e);
         // Later requests for this file go the way this page came.
         f.mode = shareKind;
         f.shareId = JsonReader::qstr(shareId);
         f.extractedCode = JsonReader::qstr(shareCode);
-        list.append(f);
+        return f;
     });
     return in.ok();
 }

@@ -14,7 +14,7 @@ bool GetExternalFileResp::from_json(const Json::Value& value)
     JsonReader in(value);
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
-    in.forEach("listPath", [this](JsonReader& e) {
+    in.readEach("listPath", list, [](JsonReader& e) {
         USBInfo entry;
         // Every key overwrites its field, a missing one with 0, false or empty text.
         e.read("fileLen", entry.fileLen);
@@ -30,7 +30,7 @@ bool GetExternalFileResp::from_json(const Json::Value& value)
         e.read("size", entry.size);
         e.read("url", entry.url);
         entry.mediaType();
-        list.append(entry);
+        return entry;
     });
     return in.ok();
 }

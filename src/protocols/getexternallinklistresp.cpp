@@ -5,7 +5,7 @@
 bool GetExternalLinkListResp::from_json(const Json::Value& value)
 {
     JsonReader in(value);
-    in.forEach("linkList", [this](JsonReader& e) { list.append(readLink(e)); });
+    in.readEach("linkList", list, [](JsonReader& e) { return readLink(e); });
     return in.ok();
 }
 

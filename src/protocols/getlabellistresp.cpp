@@ -10,7 +10,7 @@ bool GetLabelListResp::from_json(const Json::Value& value)
     in.read("labelNum", labelNum);
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
-    in.forEach("Labels", [this](JsonReader& e) {
+    in.readEach("Labels", list, [](JsonReader& e) {
         LabelInfo label;
         e.read("id", label.id);
         e.read("name", label.name);
@@ -18,7 +18,7 @@ bool GetLabelListResp::from_json(const Json::Value& value)
         e.read("owner", label.owner);
         e.read("imgId", label.imgId);
         e.read("fileNum", label.fileNum);
-        list.append(label);
+        return label;
     });
     return in.ok();
 }

@@ -6,6 +6,6 @@
 bool GetMediaFileGroupResp::from_json(const Json::Value& value)
 {
     JsonReader in(value);
-    in.forEach("listPath", [this](JsonReader& e) { list.append(FileEntry::readFile(e)); });
+    in.readEach("listPath", list, [](JsonReader& e) { return FileEntry::readFile(e); });
     return in.ok();
 }

@@ -9,8 +9,6 @@ bool GetPubFileListResp::from_json(const Json::Value& value)
     in.read("offset", offset);
     in.read("totalPages", totalPages);
     in.read("totalNum", totalNum);
-    in.forEach("listPath", [this](JsonReader& e) {
-        list.append(FileEntry::readGroupFile(e));
-    });
+    in.readEach("listPath", list, [](JsonReader& e) { return FileEntry::readGroupFile(e); });
     return in.ok();
 }

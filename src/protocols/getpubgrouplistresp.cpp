@@ -8,7 +8,7 @@ bool GetPubGroupListResp::from_json(const Json::Value& value)
     in.read("offset", offset);
     in.read("totalPages", totalPages);
     in.read("totalNum", totalNum);
-    in.forEach("listPath", [this](JsonReader& e) { list.append(readGroup(e)); });
+    in.readEach("listPath", list, [](JsonReader& e) { return readGroup(e); });
     return in.ok();
 }
 

@@ -8,14 +8,14 @@ bool GetPubGroupMemListResp::from_json(const Json::Value& value)
     in.read("offset", offset);
     in.read("totalPages", totalPages);
     in.read("totalNum", totalNum);
-    in.forEach("listPath", [this](JsonReader& e) {
+    in.readEach("listPath", list, [](JsonReader& e) {
         PubGroupUserInfo user;
         e.read("accId", user.accId);
         e.read("headImg", user.headImg);
         e.read("markName", user.markName);
         e.read("memberAuthority", user.memberAuthority);
         e.read("createTime", user.createTime);
-        list.append(user);
+        return user;
     });
     return in.ok();
 }

@@ -11,10 +11,10 @@ bool GetRecycleListResp::from_json(const Json::Value& value)
     in.read("fileNum", fileNum);
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
-    in.forEach("listPath", [this](JsonReader& e) {
+    in.readEach("listPath", list, [](JsonReader& e) {
         ZrFileInfo f = FileEntry::readFile(e);
         e.read("deleteTime", f.deleteTime);
-        list.append(f);
+        return f;
     });
     return in.ok();
 }

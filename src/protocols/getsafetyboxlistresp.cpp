@@ -11,8 +11,8 @@ bool GetSafetyBoxListResp::from_json(const Json::Value& value)
     in.read("fileNum", fileNum);
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
-    in.forEach("listPath", [this](JsonReader& e) {
-        list.append(FileEntry::readFile(e, FileEntry::KeepSectionUnset | FileEntry::PublicTypeIntOnly));
+    in.readEach("listPath", list, [](JsonReader& e) {
+        return FileEntry::readFile(e, FileEntry::KeepSectionUnset | FileEntry::PublicTypeIntOnly);
     });
     return in.ok();
 }

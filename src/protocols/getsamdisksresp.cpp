@@ -5,14 +5,14 @@
 bool GetSamDisksResp::from_json(const Json::Value& value)
 {
     JsonReader in(value);
-    in.forEach(f_infos, [this](JsonReader& e) {
+    in.readEach(f_infos, list, [](JsonReader& e) {
         SambInfo s;
         e.read("name", s.name);
         e.read("serialNo", s.serialNo);
         e.read("filePath", s.filePath);
         e.read("freeSpace", s.freeSpace);
         e.read("totalSpace", s.totalSpace);
-        list.append(s);
+        return s;
     });
     return in.ok();
 }

@@ -12,16 +12,17 @@ bool GetShareFileResp::from_json(const Json::Value& value)
     // Users first, whatever the order in the reply: the files look their owners up.
     in.forEach("userList", [this](JsonReader& e) {
         const DeviceUserInfo user = ShareEntry::user(e);
-        userList.insert(user.accessId, user);
+        if (e.ok())
+            userList.insert(user.accessId, user);
     });
-    in.forEach("fileList", [this](JsonReader& e) {
+    in.readEach("fileList", fileList, [this](JsonReader& e) {
         ZrFileInfo f = ShareEntry::file(e, ShareEntry::SharedFile);
         const auto owner = userList.constFind(f.ower);
         if (owner != userList.constEnd()) {
             f.userHead = owner->headImg;
             f.userName = owner->markName;
         }
-        fileList.append(f);
+        return f;
     });
     return in.ok();
 }

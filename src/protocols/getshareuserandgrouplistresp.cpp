@@ -11,25 +11,24 @@ bool GetShareUserAndGroupListResp::from_json(const Json::Value& value)
     QHash<QString, DeviceUserInfo> byAccessId; // a later duplicate wins
     in.forEach("userList", [&](JsonReader& e) {
         const DeviceUserInfo user = ShareEntry::user(e);
+        if (!e.ok())
+            return;
         userList.append(user);
         byAccessId.insert(user.accessId, user);
     });
-    in.forEach("groupList", [&](JsonReader& e) {
+    in.readEach("groupList", groupList, [&](JsonReader& e) {
         UserGroupInfo group;
         e.read("gId", group.gId);
         e.read("gName", group.gName);
-        for (const Json::Value& member : e.array("members")) {
-            QString accessId;
-            if (!JsonReader::convert(member, accessId)) {
-                e.fail();
-                continue;
-            }
+        QStringList members;
+        e.readList("members", members);
+        for (const QString& accessId : qAsConst(members)) {
             // Members that are not among the users are left out.
             const auto user = byAccessId.constFind(accessId);
             if (user != byAccessId.constEnd())
                 group.members.append(*user);
         }
-        groupList.append(group);
+        return group;
     });
     return in.ok();
 }

@@ -9,10 +9,10 @@ bool GetShareUserListResp::from_json(const Json::Value& value)
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
     in.read("totalNum", totalNum);
-    in.forEach("list", [this](JsonReader& e) {
+    in.readEach("list", list, [](JsonReader& e) {
         DeviceUserInfo user = ShareEntry::user(e);
         e.read("shareNum", user.shareNum);
-        list.append(user);
+        return user;
     });
     return in.ok();
 }

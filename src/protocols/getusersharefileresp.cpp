@@ -9,6 +9,6 @@ bool GetUserShareFileResp::from_json(const Json::Value& value)
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
     in.read("totalNum", totalNum);
-    in.forEach("list", [this](JsonReader& e) { list.append(ShareEntry::file(e, ShareEntry::SharedFile)); });
+    in.readEach("list", list, [](JsonReader& e) { return ShareEntry::file(e, ShareEntry::SharedFile); });
     return in.ok();
 }

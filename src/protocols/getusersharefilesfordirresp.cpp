@@ -14,6 +14,6 @@ bool GetUserShareFilesForDirResp::from_json(const Json::Value& value)
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
     in.read("fileNum", fileNum);
-    in.forEach("listPath", [this](JsonReader& e) { list.append(ShareEntry::file(e, ShareEntry::FolderFile)); });
+    in.readEach("listPath", list, [](JsonReader& e) { return ShareEntry::file(e, ShareEntry::FolderFile); });
     return in.ok();
 }

@@ -5,7 +5,7 @@
 bool GetV2UserListResp::from_json(const Json::Value& value)
 {
     JsonReader in(value);
-    in.forEach("list", [this](JsonReader& e) {
+    in.readEach("list", list, [](JsonReader& e) {
         DeviceUserInfo u;
         e.read("accessId", u.accessId);
         u.deviceId.clear();
@@ -17,7 +17,7 @@ bool GetV2UserListResp::from_json(const Json::Value& value)
         e.read("createTime", u.createTime);
         e.read("exteralDevice", u.exteralDevice);
         e.read("familyPhoto", u.familyPhoto);
-        list.append(u);
+        return u;
     });
     return in.ok();
 }

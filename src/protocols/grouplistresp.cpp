@@ -8,19 +8,19 @@ bool GroupListResp::from_json(const Json::Value& value)
     in.read("totalPages", totalPages);
     in.read("pageNo", pageNo);
     in.read("totalNum", totalNum);
-    in.forEach("list", [this](JsonReader& e) {
+    in.readEach("list", list, [](JsonReader& e) {
         UserGroupInfo g;
         e.read("gId", g.gId);
         e.read("gName", g.gName);
         e.read("gmNum", g.gmNum);
-        e.forEach("members", [&g](JsonReader& m) {
+        e.readEach("members", g.members, [](JsonReader& m) {
             DeviceUserInfo u;
             m.read("accessId", u.accessId);
             m.read("headImg", u.headImg);
             m.read("markName", u.markName);
-            g.members.append(u);
+            return u;
         });
-        list.append(g);
+        return g;
     });
     return in.ok();
 }

@@ -1,5 +1,7 @@
 #include "jsonreader.h"
 
+#include "utils/logcategories.h"
+
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -50,16 +52,48 @@ bool parseDigits(const std::string& text, size_t i, int& out, size_t& end)
 
 JsonReader::JsonReader(const Json::Value& value)
     : value_(value)
-    , ok_(&ownOk_)
+    , state_(&ownState_)
 {
     if (!value_.isObject() && !value_.isNull())
         fail();
 }
 
-JsonReader::JsonReader(const Json::Value& value, bool* sharedOk)
+JsonReader::JsonReader(const Json::Value& value, State* shared)
     : value_(value)
-    , ok_(sharedOk)
+    , state_(shared)
 {
+}
+
+void JsonReader::fail(const char* key)
+{
+    state_->ok = false;
+    if (key && !state_->field)
+        state_->field = key;
+}
+
+namespace {
+// A hostile list must not flood the log: the first entries left out are named,
+// the rest only counted.
+const Json::ArrayIndex kLeftOutNamed = 3;
+} // namespace
+
+void JsonReader::leftOut(const char* list, Json::ArrayIndex index, const char* field, Json::ArrayIndex nth)
+{
+    if (nth > kLeftOutNamed)
+        return;
+    // Names only: the values may be anything the server sent.
+    const QString why = !field ? QStringLiteral("not an object")
+        : !*field              ? QStringLiteral("it does not read")
+                               : QStringLiteral("\"%1\" does not read").arg(QLatin1String(field));
+    qCWarning(lcProtocol).nospace().noquote() << "JsonReader::forEach - entry " << index << " of \"" << list
+                                              << "\" left out: " << why;
+}
+
+void JsonReader::leftOutTotal(const char* list, Json::ArrayIndex count)
+{
+    if (count > kLeftOutNamed)
+        qCWarning(lcProtocol).nospace() << "JsonReader::forEach - " << count << " entries of \"" << list
+                                        << "\" left out in all";
 }
 
 const Json::Value* JsonReader::find(const char* key) const
@@ -79,7 +113,7 @@ T JsonReader::readKey(const char* key)
     const Json::Value* member = find(key);
     if (member && !convert(*member, out)) {
         out = T {};
-        fail();
+        fail(key);
     }
     return out;
 }
@@ -94,12 +128,12 @@ JsonReader JsonReader::object(const char* key)
 {
     const Json::Value* member = find(key);
     if (!member)
-        return JsonReader(nullValue(), ok_);
+        return JsonReader(nullValue(), state_);
     if (!member->isObject()) {
-        fail();
-        return JsonReader(nullValue(), ok_);
+        fail(key);
+        return JsonReader(nullValue(), state_);
     }
-    return JsonReader(*member, ok_);
+    return JsonReader(*member, state_);
 }
 
 const Json::Value& JsonReader::array(const char* key)
@@ -108,7 +142,7 @@ const Json::Value& JsonReader::array(const char* key)
     if (!member)
         return emptyArray();
     if (!member->isArray()) {
-        fail();
+        fail(key);
         return emptyArray();
     }
     return *member;
@@ -121,7 +155,7 @@ void JsonReader::readList(const char* key, QList<qint64>& out)
         if (convert(element, v))
             out.append(v);
         else
-            fail();
+            fail(key);
     }
 }
 
@@ -132,7 +166,7 @@ void JsonReader::readList(const char* key, QStringList& out)
         if (convert(element, v))
             out.append(v);
         else
-            fail();
+            fail(key);
     }
 }
 
@@ -171,9 +205,11 @@ bool JsonReader::convert(const Json::Value& v, qint64& out)
         out = v.asInt64();
         return true;
     case Json::realValue: {
+        // Integers beyond the 64-bit range arrive as doubles. -2^63 itself is an
+        // integer value; a double that rounds to it (-2^63 - 1 and below) does
+        // not fit, just as 2^63 does not.
         const double d = v.asDouble();
-        // 2^63 is exactly representable; everything below it fits.
-        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0))
             return false;
         out = static_cast<qint64>(d);
         return true;

@@ -14,13 +14,17 @@
 // A missing key and a key whose value is null read as empty text, 0 or false.
 // A value of a type that does not convert (text where a number is expected, an
 // object where text is expected, a number outside the field's range) reads the
-// same way and marks the whole read failed; nothing ever throws. Conversions that
+// same way and marks the read failed; nothing ever throws. Conversions that
 // jsoncpp allows are kept: an integer read as text gives its decimal form, a
 // boolean read as an integer gives 0 or 1, a floating number read as an integer is
 // truncated when it fits.
 //
-// Nested readers (object(), forEach()) share the failure flag of the reader they
-// came from, and refer to the parsed value: they must not outlive it.
+// A list keeps its readable entries: an entry that does not read is left out
+// with a log line and fails only itself, never the list or the reply.
+//
+// Nested readers (object()) share the failure flag of the reader they came
+// from; every list entry has a flag of its own. Readers refer to the parsed
+// value: they must not outlive it.
 class JsonReader {
 public:
     // value must be an object or null (null reads every key as missing); any other
@@ -29,8 +33,10 @@ public:
     JsonReader(const JsonReader&) = delete;
     JsonReader& operator=(const JsonReader&) = delete;
 
-    bool ok() const { return *ok_; }
-    void fail() { *ok_ = false; }
+    bool ok() const { return state_->ok; }
+    // Marks the read failed; key, when given, is named in the log line of a
+    // list entry left out for it.
+    void fail(const char* key = nullptr);
     const Json::Value& value() const { return value_; }
     bool isNull() const { return value_.isNull(); }
 
@@ -61,23 +67,45 @@ public:
     // Number of members of the array under key (0 for missing, null or wrong type).
     Json::ArrayIndex arraySize(const char* key) { return array(key).size(); }
 
-    // Calls readOne(JsonReader&) for each object of the array under key, in order.
-    // An element that is not an object is skipped and fails the read.
+    // Appends readOne(JsonReader&) for each entry of the array under key, in
+    // order. An entry that is not an object, or whose read fails, is left out
+    // with a log line naming the list, the entry and the field.
+    template <typename List, typename F>
+    void readEach(const char* key, List& out, F&& readOne)
+    {
+        forEach(key, [&out, &readOne](JsonReader& entry) {
+            auto item = readOne(entry);
+            if (entry.ok())
+                out.append(std::move(item));
+        });
+    }
+
+    // For readers that keep entries their own way: readOne(JsonReader&) gets a
+    // reader of its own for each object of the array under key, in order, and
+    // keeps what it read only when that reader is ok() afterwards. Entries that
+    // are not objects or fail are logged as readEach does.
     template <typename F>
     void forEach(const char* key, F&& readOne)
     {
-        for (const Json::Value& element : array(key)) {
-            if (!element.isObject()) {
-                fail();
+        const Json::Value& entries = array(key);
+        Json::ArrayIndex leftOutCount = 0;
+        for (Json::ArrayIndex i = 0; i < entries.size(); ++i) {
+            const Json::Value& entry = entries[i];
+            if (!entry.isObject()) {
+                leftOut(key, i, nullptr, ++leftOutCount);
                 continue;
             }
-            JsonReader child(element, ok_);
+            State state;
+            JsonReader child(entry, &state);
             readOne(child);
+            if (!state.ok)
+                leftOut(key, i, state.field ? state.field : "", ++leftOutCount);
         }
+        leftOutTotal(key, leftOutCount);
     }
 
-    // Appends each element of the array under key; an element that does not
-    // convert is skipped and fails the read.
+    // Appends each element of the array under key. A list of plain values is
+    // one field: an element that does not convert is skipped and fails the read.
     void readList(const char* key, QList<qint64>& out);
     void readList(const char* key, QStringList& out);
 
@@ -100,11 +128,21 @@ public:
     static QString qstr(const std::string& utf8);
 
 private:
-    JsonReader(const Json::Value& value, bool* sharedOk);
+    struct State {
+        bool ok = true;
+        const char* field = nullptr;   // the first key that did not read
+    };
+
+    JsonReader(const Json::Value& value, State* shared);
     template <typename T>
     T readKey(const char* key);
+    // Log lines of entries left out: the first few each name their entry and
+    // field (the key that did not read, "" for an unnamed one, nullptr for an
+    // entry that is not an object); one more line gives the total.
+    static void leftOut(const char* list, Json::ArrayIndex index, const char* field, Json::ArrayIndex nth);
+    static void leftOutTotal(const char* list, Json::ArrayIndex count);
 
     const Json::Value& value_;
-    bool ownOk_ = true;
-    bool* ok_;
+    State ownState_;
+    State* state_;
 };

@@ -2,17 +2,12 @@
 
 #include "jsonreader.h"
 #include "jsonwriter.h"
-#include "utils/logcategories.h"
-
-#include <QtCore/QDebug>
 
 bool OutsidedirResp::from_json(const Json::Value& value)
 {
-    qCDebug(lcProtocol) << "OutsidedirResp::from_json ----------------------- root " << value.isNull();
-    if (value.isNull())
-        return false;
+    // A null reply is one without keys: no outside storage.
     JsonReader in(value);
-    in.forEach("listPath", [this](JsonReader& e) {
+    in.readEach("listPath", list, [](JsonReader& e) {
         ZrFolderInfo f;
         e.read("name", f.name);
         e.read("filePath", f.filePath);
@@ -21,7 +16,7 @@ bool OutsidedirResp::from_json(const Json::Value& value)
         e.read("type", f.type);
         e.read("freeCapacity", f.freeCapacity);
         e.read("totalCapacity", f.totalCapacity);
-        list.append(f);
+        return f;
     });
     return in.ok();
 }

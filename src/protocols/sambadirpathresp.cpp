@@ -4,10 +4,9 @@
 
 bool SambaDirPathResp::from_json(const Json::Value& value)
 {
-    if (value.isNull())
-        return false;
+    // A null reply is one without keys: an empty folder.
     JsonReader in(value);
-    in.forEach("listPath", [this](JsonReader& e) {
+    in.readEach("listPath", list, [](JsonReader& e) {
         ZrFolderInfo f;
         e.read("name", f.name);
         e.read("filePath", f.filePath);
@@ -16,7 +15,7 @@ bool SambaDirPathResp::from_json(const Json::Value& value)
         f.type = 3;
         f.freeCapacity = 0;
         f.totalCapacity = 0;
-        list.append(f);
+        return f;
     });
     return in.ok();
 }

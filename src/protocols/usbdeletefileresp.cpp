@@ -7,8 +7,8 @@
 bool UsbDeleteFileResp::from_json(const Json::Value& value)
 {
     JsonReader in(value);
-    in.forEach("deleteFiles", [this](JsonReader& e) {
-        deleteFiles.append(FileResult(static_cast<int>(e.toInt64("isDelete"))));
+    in.readEach("deleteFiles", deleteFiles, [](JsonReader& e) {
+        return FileResult(static_cast<int>(e.toInt64("isDelete")));
     });
     return in.ok();
 }

@@ -21,6 +21,9 @@ private slots:
     void rootShapes_data();
     void rootShapes();
     void nestedFailureReachesRoot();
+    void listEntriesFailAlone_data();
+    void listEntriesFailAlone();
+    void leftOutLinesAreBounded();
     void textParsing_data();
     void textParsing();
     void listsWriteNullWhenEmpty();
@@ -51,7 +54,11 @@ void TestRecordBase::conversions_data()
     QTest::newRow("int64 beyond 2^32") << R"({"k":8589934593})" << "int64" << "8589934593" << true;
     QTest::newRow("int64 max") << R"({"k":9223372036854775807})" << "int64" << "9223372036854775807" << true;
     QTest::newRow("int64 negative") << R"({"k":-1})" << "int64" << "-1" << true;
+    QTest::newRow("int64 min") << R"({"k":-9223372036854775808})" << "int64" << "-9223372036854775808" << true;
     QTest::newRow("int64 beyond range fails") << R"({"k":18446744073709551615})" << "int64" << "0" << false;
+    QTest::newRow("int64 2^63 fails") << R"({"k":9223372036854775808})" << "int64" << "0" << false;
+    QTest::newRow("int64 below range fails") << R"({"k":-9223372036854775809})" << "int64" << "0" << false;
+    QTest::newRow("int64 far below range fails") << R"({"k":-18446744073709551616})" << "int64" << "0" << false;
     QTest::newRow("int64 from text fails") << R"({"k":"8589934593"})" << "int64" << "0" << false;
     QTest::newRow("int64 from object fails") << R"({"k":{}})" << "int64" << "0" << false;
 
@@ -119,25 +126,11 @@ void TestRecordBase::rootShapes()
 void TestRecordBase::nestedFailureReachesRoot()
 {
     Json::Value v;
-    QVERIFY(proto::json_from_string(R"({"o":{"x":"no"},"list":[{"y":1},{"y":[]}],"ids":[1,"2",3]})", v));
+    QVERIFY(proto::json_from_string(R"({"o":{"x":"no"}})", v));
     {
         JsonReader in(v);
         JsonReader o = in.object("o");
         QCOMPARE(o.toInt("x"), 0);
-        QVERIFY(!in.ok());
-    }
-    {
-        JsonReader in(v);
-        QList<int> ys;
-        in.forEach("list", [&ys](JsonReader& e) { ys << e.toInt("y"); });
-        QCOMPARE(ys, (QList<int> { 1, 0 }));
-        QVERIFY(!in.ok());
-    }
-    {
-        JsonReader in(v);
-        QList<qint64> ids;
-        in.readList("ids", ids);
-        QCOMPARE(ids, (QList<qint64> { 1, 3 }));
         QVERIFY(!in.ok());
     }
     {
@@ -147,6 +140,91 @@ void TestRecordBase::nestedFailureReachesRoot()
         QCOMPARE(in.arraySize("absent"), 0u);
         QVERIFY(in.ok());
     }
+}
+
+void TestRecordBase::listEntriesFailAlone_data()
+{
+    QTest::addColumn<QString>("list");       // the array under "list"
+    QTest::addColumn<QList<int>>("kept");     // "y" of the entries kept
+    QTest::addColumn<QString>("logged");     // what the log line of the first entry left out says
+
+    QTest::newRow("all readable") << R"([{"y":1},{"y":2}])" << QList<int>{1, 2} << "";
+    QTest::newRow("a field of the wrong type") << R"([{"y":1},{"y":[]},{"y":3}])" << QList<int>{1, 3}
+                                               << "entry 1 of \"list\" left out: \"y\" does not read";
+    QTest::newRow("a nested object of the wrong type") << R"([{"y":1,"o":[]},{"y":2}])" << QList<int>{2}
+                                                       << "entry 0 of \"list\" left out: \"o\" does not read";
+    QTest::newRow("entries that are not objects") << R"([7,{"y":2},"s",null])" << QList<int>{2}
+                                                  << "entry 0 of \"list\" left out: not an object";
+    QTest::newRow("none readable") << R"([{"y":"1"}])" << QList<int>{}
+                                   << "entry 0 of \"list\" left out: \"y\" does not read";
+}
+
+// An entry that does not read is left out with a log line; the others are
+// kept and the read as a whole succeeds.
+void TestRecordBase::listEntriesFailAlone()
+{
+    QFETCH(QString, list);
+    QFETCH(QList<int>, kept);
+    QFETCH(QString, logged);
+    Json::Value v;
+    QVERIFY(proto::json_from_string(QStringLiteral(R"({"list":%1,"other":5})").arg(list).toStdString(), v));
+    if (!logged.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(logged)));
+    JsonReader in(v);
+    QList<int> ys;
+    in.readEach("list", ys, [](JsonReader& e) {
+        e.object("o");
+        return e.toInt("y");
+    });
+    QCOMPARE(ys, kept);
+    QCOMPARE(in.toInt("other"), 5);
+    QVERIFY(in.ok());
+
+    // A list of plain values is one field: an element that does not convert
+    // fails the read, and fails an entry that holds it.
+    QVERIFY(proto::json_from_string(R"({"ids":[1,"2",3],"groups":[{"ids":[1,{}]},{"ids":[2]}]})", v));
+    JsonReader ids(v);
+    QList<qint64> out;
+    ids.readList("ids", out);
+    QCOMPARE(out, (QList<qint64>{1, 3}));
+    QVERIFY(!ids.ok());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("entry 0 of \"groups\" left out: \"ids\" does not read"));
+    JsonReader groups(v);
+    QList<QList<qint64>> groupIds;
+    groups.readEach("groups", groupIds, [](JsonReader& e) {
+        QList<qint64> one;
+        e.readList("ids", one);
+        return one;
+    });
+    QCOMPARE(groupIds, (QList<QList<qint64>>{{2}}));
+    QVERIFY(groups.ok());
+}
+
+namespace {
+QStringList g_lines;
+void collectLine(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_lines << text;
+}
+} // namespace
+
+// A list of a great many odd entries costs a few log lines, not one per entry.
+void TestRecordBase::leftOutLinesAreBounded()
+{
+    Json::Value v;
+    v["list"] = Json::Value(Json::arrayValue);
+    for (int i = 0; i < 1000; ++i)
+        v["list"].append(i);
+    g_lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectLine);
+    JsonReader in(v);
+    QList<int> out;
+    in.readEach("list", out, [](JsonReader& e) { return e.toInt("y"); });
+    qInstallMessageHandler(previous);
+    QVERIFY(out.isEmpty());
+    QVERIFY(in.ok());
+    QCOMPARE(g_lines.size(), 4);
+    QVERIFY2(g_lines.last().contains("1000 entries of \"list\" left out"), qPrintable(g_lines.last()));
 }
 
 void TestRecordBase::textParsing_data()

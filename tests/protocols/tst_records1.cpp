@@ -388,6 +388,8 @@ private slots:
     void numbersSentAsText();
     void wrongShapeFailsRead_data();
     void wrongShapeFailsRead();
+    void oddEntriesAreLeftOut_data();
+    void oddEntriesAreLeftOut();
     void nullRootReaders();
     void printHidesSecrets();
     void cookiePrefixFollowsServiceSet();
@@ -611,6 +613,17 @@ void TestRecords1::devicePorts_data()
     QTest::newRow("empty upnp document text")
         << R"({"upnpPortinfo":""})"
         << R"({"upnp_hport":"","upnp_hsport":"","upnp_wsport":"","upnp_wssport":"","upnpWsPort":"9999"})";
+    // A document that is not a JSON object has neither "hport" nor "hsport":
+    // it reads as the older form, every port missing.
+    QTest::newRow("document is not JSON")
+        << R"({"protocol":1,"port":"7000","portInfo":"{bad"})"
+        << R"({"downloadPort":"0","smallPicPort":"0","wsPort":"0","local_hport":"","local_hsport":""})";
+    QTest::newRow("document is an array")
+        << R"({"portInfo":"[8080]"})"
+        << R"({"downloadPort":"0","smallPicPort":"0","wsPort":"0","local_hport":""})";
+    QTest::newRow("upnp document is not JSON")
+        << R"({"upnpPortinfo":"18080"})"
+        << R"({"upnp_hport":"8080","upnp_hsport":"8080","upnp_wsport":"9999","upnp_wssport":"9999"})";
 }
 
 void TestRecords1::devicePorts()
@@ -699,17 +712,13 @@ void TestRecords1::wrongShapeFailsRead_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("data");
     QTest::newRow("list is text") << "DirPathResp" << R"({"listPath":"x"})";
-    QTest::newRow("list of numbers") << "SearchDirPathResp" << R"({"listPath":[1,2]})";
-    QTest::newRow("id as text") << "DirPathResp" << R"({"listPath":[{"id":"12"}]})";
+    QTest::newRow("list is an object") << "GetDeviceListResp" << R"({"deviceList":{"deviceId":"a"}})";
     QTest::newRow("counter as object") << "DirPathResp" << R"({"fileNum":{}})";
     QTest::newRow("user is an array") << "LoginInfoResp" << R"({"user":[1]})";
     QTest::newRow("cookie is an object") << "LoginInfoResp" << R"({"cookie":{"a":1}})";
-    QTest::newRow("port document is not JSON") << "GetDeviceListResp" << R"({"deviceList":[{"portInfo":"{bad"}]})";
-    QTest::newRow("port document is an array") << "GetDeviceListResp" << R"({"deviceList":[{"portInfo":"[8080]"}]})";
-    QTest::newRow("port as text inside document") << "GetDeviceListResp" << R"({"deviceList":[{"portInfo":"{\"hport\":\"80\"}"}]})";
-    QTest::newRow("members is an object") << "GroupListResp" << R"({"list":[{"members":{"a":1}}]})";
     QTest::newRow("int beyond 32 bits") << "GroupListResp" << R"({"totalNum":4294967296})";
     QTest::newRow("id beyond 64 bits") << "CreateDirsResp" << R"({"dirId":18446744073709551615})";
+    QTest::newRow("id below 64 bits") << "CreateDirsResp" << R"({"dirId":-9223372036854775809})";
     QTest::newRow("flag as text") << "GetLatestResp" << R"({"is_force":"yes"})";
     QTest::newRow("disks is a number") << "GetSamDisksResp" << R"({"disks":5})";
     QTest::newRow("reply is an array") << "FileDirPathResp" << R"([{"id":1}])";
@@ -736,13 +745,66 @@ void TestRecords1::wrongShapeFailsRead()
     QVERIFY(!r.ok);
 }
 
+void TestRecords1::oddEntriesAreLeftOut_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("expected");   // the fields read, as the field views show them
+    QTest::newRow("device with a flag as text")
+        << "GetDeviceListResp" << R"({"deviceList":[{"deviceId":"a"},{"deviceId":"b","online":"yes"},{"deviceId":"c"}]})"
+        << R"({"list":[{"deviceId":"a"},{"deviceId":"c"}]})";
+    QTest::newRow("device with a port as text inside its document")
+        << "GetDeviceListResp" << R"({"deviceList":[{"deviceId":"a","portInfo":"{\"hport\":\"80\"}"},{"deviceId":"b"}]})"
+        << R"({"list":[{"deviceId":"b"}]})";
+    QTest::newRow("entries that are not objects")
+        << "SearchDirPathResp" << R"({"listPath":[1,"x",null,{"name":"kept.txt"}]})"
+        << R"({"list":[{"name":"kept.txt"}]})";
+    QTest::newRow("folder entry with an id as text")
+        << "DirPathResp" << R"({"listPath":[{"id":"12","name":"odd"},{"id":12,"name":"kept"}],"fileNum":2})"
+        << R"({"fileNum":2,"list":[{"name":"kept"}]})";
+    QTest::newRow("group whose members are an object")
+        << "GroupListResp" << R"({"list":[{"gName":"odd","members":{"a":1}},{"gName":"kept"}]})"
+        << R"({"list":[{"gName":"kept"}]})";
+    QTest::newRow("one odd member of a group")
+        << "GroupListResp"
+        << R"({"list":[{"gName":"g","members":[{"accessId":"m1"},{"markName":[1]},{"accessId":"m3"}]}]})"
+        << R"({"list":[{"gName":"g","members":[{"accessId":"m1"},{"accessId":"m3"}]}]})";
+    QTest::newRow("disk with a capacity as text")
+        << "DiskListResp" << R"({"diskModel":2,"list":[{"name":"d1","capacity":"big"},{"name":"d2"}]})"
+        << R"({"diskModel":2,"list":[{"name":"d2"}]})";
+}
+
+// A list keeps its readable entries: an entry of the wrong shape, or with a
+// field of the wrong type, is left out (with a log line), and the read succeeds.
+void TestRecords1::oddEntriesAreLeftOut()
+{
+    QFETCH(QString, record);
+    QFETCH(QString, data);
+    QFETCH(QString, expected);
+    const auto reader = replyReaders().find(record.toStdString());
+    QVERIFY(reader != replyReaders().end());
+    Json::Value v, want;
+    QVERIFY(proto::json_from_string(data.toStdString(), v));
+    QVERIFY(proto::json_from_string(expected.toStdString(), want));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left out"));
+    const ReplyResult r = reader->second(v);
+    QVERIFY(r.ok);
+    const QString m = RecordView::mismatch(want, r.view);
+    QVERIFY2(m.isEmpty(), qPrintable(m));
+}
+
 void TestRecords1::nullRootReaders()
 {
-    // Readers that refuse a null reply, and those that read it as empty.
+    // Every reader takes a null reply for a reply without keys: an empty success.
     OutsidedirResp outside;
-    QVERIFY(!outside.from_json(Json::Value()));
+    QVERIFY(outside.from_json(Json::Value()));
+    QVERIFY(outside.list.isEmpty());
     SambaDirPathResp samba;
-    QVERIFY(!samba.from_json(Json::Value()));
+    QVERIFY(samba.from_json(Json::Value()));
+    QVERIFY(samba.list.isEmpty());
+    DiskListResp disks;
+    QVERIFY(disks.from_json(Json::Value()));
+    QVERIFY(disks.list.isEmpty());
     FileDirPathResp tree;
     QVERIFY(tree.from_json(Json::Value()));
     QVERIFY(tree.list.isEmpty());

@@ -1233,8 +1233,15 @@ void TestRecords2::edgeReplies_data()
                                                << QByteArray(R"({"fileList": [{"userName": "new", "userHead": "h"}]})") << true;
     QTest::newRow("share user without shareNum") << "GetShareUserListResp" << QByteArray(R"({"list": [{"accessId": "a"}]})")
                                                  << QByteArray(R"({"list": [{"accessId": "a", "shareNum": 0}]})") << true;
-    QTest::newRow("members not a list") << "GetShareUserAndGroupListResp" << QByteArray(R"({"groupList": [{"gId": 1, "members": "a"}]})")
-                                        << QByteArray(R"({"groupList": [{"gId": 1, "members": []}]})") << false;
+    QTest::newRow("members not a list") << "GetShareUserAndGroupListResp"
+                                        << QByteArray(R"({"groupList": [{"gId": 1, "members": "a"}, {"gId": 2}]})")
+                                        << QByteArray(R"({"groupList": [{"gId": 2, "members": []}]})") << true;
+    QTest::newRow("one odd member") << "GetShareUserAndGroupListResp"
+                                    << QByteArray(R"({"userList": [{"accessId": "a"}, {"accessId": "b"}],
+                                                     "groupList": [{"gId": 1, "members": ["a", {}, "b"]},
+                                                                   {"gId": 2, "members": ["b"]}]})")
+                                    << QByteArray(R"({"groupList": [{"gId": 2, "members": [{"accessId": "b"}]}]})")
+                                    << true;
 
     // Device-run downloads.
     QTest::newRow("task isFile number") << "BTGetTaskListResp" << QByteArray(R"({"list": [{"isFile": 1}, {}]})")
@@ -1325,9 +1332,10 @@ void TestRecords2::hostileReplies_data()
     replies_data();
 }
 
-// A value of the wrong type anywhere fails the read (or is not read at all), and a
-// reply that is not an object fails every reader that reads something; nothing
-// throws.
+// A value of the wrong type at the top level fails the read (or is not read at
+// all); inside a list entry it leaves that entry out and the rest reads (or is
+// not read at all); an entry that is not an object is left out; a reply that is
+// not an object fails every reader that reads something; nothing throws.
 void TestRecords2::hostileReplies()
 {
     QFETCH(QString, name);
@@ -1343,12 +1351,21 @@ void TestRecords2::hostileReplies()
         const Json::Value got = entry.read(bad, ok);
         const QString where = QString::fromStdString(s.key + (s.inner.empty() ? "" : "[0]." + s.inner));
         const QString key = QString::fromStdString(s.inner.empty() ? s.key : s.inner);
-        if (entry.tolerated.contains(key))
+        if (entry.tolerated.contains(key)) {
             QVERIFY2(ok, qPrintable(where + " is tolerated"));
-        else
+        } else if (s.inner.empty()) {
             QVERIFY2(!ok || canon(got) == canon(clean), qPrintable(where + " was read without failing"));
+        } else {
+            Json::Value without = data;
+            without[s.key].removeIndex(0, nullptr);
+            bool okWithout = false;
+            const Json::Value rest = entry.read(without, okWithout);
+            QVERIFY2(ok && okWithout, qPrintable(where + " failed more than its entry"));
+            QVERIFY2(canon(got) == canon(clean) || canon(got) == canon(rest),
+                     qPrintable(where + " was read without leaving its entry out"));
+        }
     }
-    // Elements that are not objects.
+    // Elements that are not objects are left out.
     for (const std::string& key : data.getMemberNames()) {
         if (entry.readsNothing)
             break;
@@ -1356,8 +1373,8 @@ void TestRecords2::hostileReplies()
             continue;
         Json::Value bad = data;
         bad[key].append(7);
-        entry.read(bad, ok);
-        QVERIFY2(!ok, key.c_str());
+        const Json::Value got = entry.read(bad, ok);
+        QVERIFY2(ok && canon(got) == canon(clean), key.c_str());
     }
     for (const char* text : { "[]", "\"text\"", "7", "true" }) {
         entry.read(parse(text), ok);
