@@ -783,7 +783,6 @@ DownFileInfo readSub(const Row& q, const DownFileInfo& folder, bool)
 // texts (kept as each half has always written them), the labels their
 // failures are logged under and how many rows the scheduler reads at a time.
 struct QueueTexts {
-    const char* table;
     int nextLimit;
     const char* total;
     const char* totalLabel;
@@ -825,7 +824,6 @@ struct QueueTexts {
 };
 
 const QueueTexts kUploadTexts = {
-    "qv_upload_file",
     5,
     "select count(1) from qv_upload_file where accessId = ? and deviceId = ? ",
     "DBHelp::getUploadFileTotalNum",
@@ -870,7 +868,6 @@ const QueueTexts kUploadTexts = {
 };
 
 const QueueTexts kDownTexts = {
-    "qv_down_file",
     2,
     "select count(1) from qv_down_file where accessId = ? and deviceId = ?",
     "DBHelp::getDownFileTotalNum",
@@ -1069,6 +1066,7 @@ public:
         return true;
     }
 
+private:
     void readTops(Statement& q, QList<Info>& out)
     {
         while (q.next()) {
@@ -1078,7 +1076,6 @@ public:
         }
     }
 
-private:
     bool readSubs(Statement& q, const Info& folder, bool failedShape, QList<Info>& out)
     {
         while (q.next())
