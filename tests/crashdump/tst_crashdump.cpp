@@ -289,6 +289,14 @@ void TstCrashdump::crashWritesADumpTheStackWalkerReads()
     QTemporaryDir dir;
     const QString folder = dir.filePath("dumps");
     QProcess crasher;
+    // In sanitizer builds the sanitizer would take the crash as its own and
+    // end the process itself; here the crash goes to the handler and on.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"ASAN_OPTIONS", "TSAN_OPTIONS"}) {
+        const QString options = env.value(QLatin1String(name));
+        env.insert(QLatin1String(name), options + (options.isEmpty() ? "" : ":") + "handle_segv=0");
+    }
+    crasher.setProcessEnvironment(env);
     crasher.start(QStringLiteral(ZR_CRASHER_PATH), {folder});
     QVERIFY2(crasher.waitForFinished(kToolTimeoutMs), qPrintable(crasher.errorString()));
     const QString err = QString::fromLocal8Bit(crasher.readAllStandardError());
