@@ -2,6 +2,10 @@
 
 #include <netsdk/req_proto.h>
 
+#include <QtCore/QRegularExpression>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+
 #include <json/value.h>
 
 #include <algorithm>
@@ -73,4 +77,44 @@ std::string SecretMask::body(const std::string& text)
 QString SecretMask::qbody(const std::string& text)
 {
     return QString::fromStdString(body(text));
+}
+
+QString SecretMask::argument(const QString& argument)
+{
+    // The forms a parser could read: the text as given and each percent-decoding
+    // of it, since a link may arrive encoded once or more ("%73hare", "%2573hare").
+    QStringList forms{argument};
+    for (int round = 0; round < 4; ++round) {
+        const QString decoded = QUrl::fromPercentEncoding(forms.last().toUtf8());
+        if (decoded == forms.last())
+            break;
+        forms << decoded;
+    }
+    static const QRegularExpression pair(QStringLiteral("([A-Za-z_]+)\\s*=\\s*[^&;#\\s]"));
+    bool secret = false;
+    QString shareId;
+    for (const QString& form : forms) {
+        // Key=value pairs anywhere in the text, whether or not it reads as a URL.
+        auto pairs = pair.globalMatch(form);
+        while (pairs.hasNext()) {
+            const std::string key = pairs.next().captured(1).toStdString();
+            if (lower(key) == "code" || isSecretKey(key))
+                secret = true;
+        }
+        const QString link = form.mid(qMax(0, form.indexOf(QLatin1Char('=')) + 1));
+        for (const QString& candidate : {form, link}) {
+            const QUrl url(candidate, QUrl::TolerantMode);
+            if (url.hasQuery() && shareId.isEmpty())
+                shareId = QUrlQuery(url).queryItemValue(QStringLiteral("shareId"), QUrl::FullyDecoded);
+        }
+    }
+    return secret ? QStringLiteral("<share link %1>").arg(shareId) : argument;
+}
+
+QString SecretMask::arguments(const QStringList& arguments)
+{
+    QStringList shown;
+    for (const QString& argument : arguments)
+        shown << SecretMask::argument(argument);
+    return shown.join(QLatin1Char(' '));
 }

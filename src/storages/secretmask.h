@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <string>
 
@@ -17,4 +18,9 @@ public:
     // Whether a key names a secret (the extraction code "code" only when its value
     // is text, since result codes use the same key).
     static bool isSecretKey(const std::string& key);
+    // A command line (or one argument) as a log may show it: an argument that
+    // is or holds a link with a secret value (an extraction code, a token...),
+    // in whatever percent-encoding, becomes "<share link ID>" with its share id.
+    static QString arguments(const QStringList& arguments);
+    static QString argument(const QString& argument);
 };

@@ -10,6 +10,7 @@
 #include "models/user/cconfig.h"
 #include "storages/dbhelp.h"
 #include "storages/qmlregistration.h"
+#include "storages/secretmask.h"
 #include "storages/singleapp/singleapplication.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
@@ -63,21 +64,6 @@ QString localPathOf(const QString& path)
         return url.toLocalFile();
     // A plain local path is taken as it is.
     return url.scheme().isEmpty() ? path : url.toLocalFile();
-}
-
-// Command lines may carry a share link's extraction code: a link is logged by
-// its share id only.
-QString argumentsForLog(const QStringList& arguments)
-{
-    QStringList shown;
-    for (const QString& argument : arguments) {
-        if (argument.contains(QLatin1String("/share")))
-            shown << QStringLiteral("<share link %1>").arg(ExtlinkUrl::from(argument.mid(argument.indexOf(
-                                                               QLatin1String("quorvella:")))).shareId);
-        else
-            shown << argument;
-    }
-    return shown.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -251,7 +237,7 @@ ZandorilSdk* ZandorilSdk::platformRelation()
     qCDebug(lcApp) << "ZandorilSdk::init - " << (app && app->isPrimary() ? "primary" : "second") << ", "
              << (app ? app->instanceId() : 0) << ", " << QCoreApplication::organizationName() << " - "
              << QCoreApplication::applicationName();
-    qCDebug(lcApp) << "ZandorilSdk::init - args: " << argumentsForLog(QCoreApplication::arguments());
+    qCDebug(lcApp) << "ZandorilSdk::init - args: " << SecretMask::arguments(QCoreApplication::arguments());
 
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -277,7 +263,7 @@ bool ZandorilSdk::parseStartup(const QStringList& arguments)
     }
     const QString option = QStringLiteral("argument");
     qCDebug(lcApp) << "ZandorilSdk::parseStartup - args parse " << m_parser.isSet(option) << " : "
-             << argumentsForLog(m_parser.values(option));
+             << SecretMask::arguments(m_parser.values(option));
     const QString value = m_parser.value(option);
     if (value.contains(QLatin1String("/share"))) {
         const ExtlinkUrl link = ExtlinkUrl::from(value);
@@ -299,7 +285,7 @@ void ZandorilSdk::receivedMessage(quint32 instanceId, QByteArray message)
     const int nul = message.indexOf('\0');
     const QString text = QString::fromUtf8(nul >= 0 ? message.left(nul) : message);
     const QStringList arguments = text.split(QLatin1Char(' '), Qt::KeepEmptyParts);
-    qCDebug(lcApp) << "ZandorilSdk::receivedMessage - " << instanceId << ", " << argumentsForLog(arguments);
+    qCDebug(lcApp) << "ZandorilSdk::receivedMessage - " << instanceId << ", " << SecretMask::arguments(arguments);
     emit raiseWindow();
     parseStartup(arguments);
 }
@@ -312,7 +298,7 @@ bool ZandorilSdk::eventFilter(QObject* watched, QEvent* event)
     auto* fileEvent = static_cast<QFileOpenEvent*>(event);
     if (!fileEvent->url().isEmpty()) {
         const QString url = fileEvent->url().toString();
-        qCDebug(lcApp) << "ZandorilSdk::eventFilter - url " << argumentsForLog(QStringList{url});
+        qCDebug(lcApp) << "ZandorilSdk::eventFilter - url " << SecretMask::argument(url);
         const QString line = QDir::toNativeSeparators(QCoreApplication::applicationFilePath())
                              + QStringLiteral(" --argument ") + url;
         receivedMessage(0, line.toUtf8());

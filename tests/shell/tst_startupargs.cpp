@@ -225,27 +225,55 @@ void TestStartupArgs::fileOpenRequest()
 void TestStartupArgs::extractionCodeIsNeverLogged_data()
 {
     QTest::addColumn<int>("road");
-    QTest::newRow("command line") << 0;
-    QTest::newRow("another launch") << 1;
-    QTest::newRow("file open") << 2;
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("taken"); // whether the client takes it as a share link
+
+    // The same link in every spelling a parser may read, on every road in. A
+    // file-open request hands a URL, which decodes what needs no encoding ("%73").
+    struct Spelling {
+        const char* name;
+        QString link;
+        bool taken;
+        bool takenFromFileOpen;
+    };
+    const QList<Spelling> spellings{
+        {"plain", kLink1, true, true},
+        {"path encoded", QStringLiteral("quorvella://s.quorvella.net/%73hare?shareId=Ab1&code=x9Z2"), false, true},
+        {"path encoded twice", QStringLiteral("quorvella://s.quorvella.net/%2573hare?shareId=Ab1&code=x9Z2"), false,
+         false},
+        {"key encoded", QStringLiteral("quorvella://s.quorvella.net/share?shareId=Ab1&%63ode=x9Z2"), true, true},
+        {"all encoded", QStringLiteral("quorvella%3A%2F%2Fs.quorvella.net%2Fshare%3FshareId%3DAb1%26code%3Dx9Z2"),
+         false, false},
+        {"https form", kLink1Https, false, false},
+        {"other host", QStringLiteral("quorvella://elsewhere.example/share?shareId=Ab1&code=x9Z2"), false, false},
+    };
+    const char* roads[] = {"command line", "another launch", "file open"};
+    for (int road = 0; road < 3; ++road) {
+        for (const Spelling& spelling : spellings)
+            QTest::addRow("%s, %s", roads[road], spelling.name)
+                << road << spelling.link << (road == 2 ? spelling.takenFromFileOpen : spelling.taken);
+    }
 }
 
 void TestStartupArgs::extractionCodeIsNeverLogged()
 {
     QFETCH(int, road);
+    QFETCH(QString, link);
+    QFETCH(bool, taken);
     g_messages.clear();
+    m_sdk->setExtraExtlink(QVariantMap());
     QtMessageHandler previous = qInstallMessageHandler(collect);
     if (road == 0) {
-        m_sdk->parseStartup(QStringList{"zandoril", "--argument=" + kLink1});
+        m_sdk->parseStartup(QStringList{"zandoril", "--argument=" + link});
     } else if (road == 1) {
-        m_sdk->receivedMessage(1, "zandoril -a " + kLink1.toUtf8());
+        m_sdk->receivedMessage(1, "zandoril -a " + link.toUtf8());
     } else {
-        QFileOpenEvent event{QUrl(kLink1)};
+        QFileOpenEvent event{QUrl(link, QUrl::TolerantMode)};
         QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
     }
     qInstallMessageHandler(previous);
 
-    QCOMPARE(m_sdk->extraExtlink().value("code").toString(), QStringLiteral("x9Z2"));
+    QCOMPARE(m_sdk->extraExtlink().value("code").toString(), taken ? QStringLiteral("x9Z2") : QString());
     const QString all = g_messages.join('\n');
     QVERIFY2(!all.contains("x9Z2"), qPrintable(all));
     QVERIFY2(all.contains("Ab1"), qPrintable(all)); // the share id is what identifies it
