@@ -46,6 +46,7 @@ int main(int argc, char* argv[])
 
     // Records before this line went to standard error only.
     ZandorilSdk::logging();
+    zrSdk->reportDatabaseFailure();
 
     engine.addImportPath(QStringLiteral(":/imports"));
 

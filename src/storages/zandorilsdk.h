@@ -109,6 +109,9 @@ public:
     // The process-wide log (set-up, folder clean-up, message handler).
     static void logging();
     static void loggingRemove();
+    // After the log handler is set up: writes why the local database did not
+    // open, if it did not.
+    void reportDatabaseFailure();
     static void messageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     // Zandoril

@@ -32,6 +32,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace crypto = sdk::cores::crypto;
@@ -39,6 +40,24 @@ namespace crypto = sdk::cores::crypto;
 namespace {
 
 constexpr qint64 kBlock = 4096;
+
+// Creates path owner-only (0700) when missing; the parents it needs are made
+// as the system makes folders. An existing folder is narrowed to owner-only
+// when narrow is set and it belongs to this user.
+void ensurePrivateFolder(const QString& path, bool narrow)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) == 0) {
+        if (narrow && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+            ::chmod(native.constData(), st.st_mode & 0700);
+        return;
+    }
+    const QString parent = QFileInfo(path).path();
+    if (!QFileInfo::exists(parent))
+        QDir().mkpath(parent);
+    ::mkdir(native.constData(), 0700);
+}
 
 // The application-data folder without trailing "/". Only logs when asked to:
 // the log handler reaches this path while it holds its lock.
@@ -51,7 +70,17 @@ QString dataDir(bool logCreate)
     if (!QFileInfo::exists(abs)) {
         if (logCreate)
             qCDebug(lcUtils) << "Utils::getAppDataPath - create: " << abs;
-        QDir().mkpath(abs);
+        ensurePrivateFolder(abs, false);
+        return abs;
+    }
+    // The folder of an older version is narrowed once: it holds the settings,
+    // the database and the logs.
+    static QMutex narrowedMutex;
+    static QString narrowed;
+    QMutexLocker lock(&narrowedMutex);
+    if (narrowed != abs) {
+        ensurePrivateFolder(abs, true);
+        narrowed = abs;
     }
     return abs;
 }
@@ -78,15 +107,35 @@ QString Utils::getAppDataPath()
 
 QString Utils::getAppCachedPath()
 {
-    return dataDir(true) + QStringLiteral("/cache");
+    const QString path = dataDir(true) + QStringLiteral("/cache");
+    ensurePrivateFolder(path, false);
+    return path;
 }
 
 QString Utils::getAppTempPath()
 {
     const QString path = getAppDataPath() + QStringLiteral("tmp");
-    if (!QFileInfo::exists(path))
-        QDir().mkpath(path);
+    ensurePrivateFolder(path, false);
     return path;
+}
+
+bool Utils::makePrivatePath(const QString& path)
+{
+    // Each missing folder from the deepest existing one down is made owner-only.
+    QStringList missing;
+    QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    while (!at.isEmpty() && !QFileInfo::exists(at)) {
+        missing.prepend(at);
+        const QString up = QFileInfo(at).path();
+        if (up == at)
+            break;
+        at = up;
+    }
+    for (const QString& folder : missing) {
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(path).isDir();
 }
 
 QString Utils::getAppLogPath()
@@ -103,8 +152,7 @@ QString Utils::getLogname(const QDateTime& when)
 {
     // No logging here: the log handler calls this on rollover under its lock.
     const QString folder = dataDir(false) + QStringLiteral("/logs/");
-    if (!QFileInfo::exists(folder))
-        QDir().mkpath(folder);
+    ensurePrivateFolder(dataDir(false) + QStringLiteral("/logs"), false);
     return folder + QStringLiteral("zr_") + when.toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
         + QStringLiteral("_log.txt");
 }

@@ -22,12 +22,16 @@ public:
     // when missing. The environment variable ZR_DATA_DIR replaces the platform
     // location (tests and the demo never touch the real home through it).
     static QString getAppDataPath();
-    static QString getAppCachedPath();   // AppData + "/cache", no trailing "/"
+    static QString getAppCachedPath();   // AppData + "/cache", no trailing "/", created when missing
     static QString getAppTempPath();     // getAppDataPath() + "tmp", created when missing
     static QString getAppLogPath();      // getAppDataPath() + "logs/"
     static QString getLogname();         // log folder + "zr_<yyyy-MM-dd_hh_mm_ss>_log.txt"
     static QString getLogname(const QDateTime& when);
     static QString getDownloadPath();    // the user's download folder, absolute
+    // The application-data folder and its subfolders are the user's alone (0700).
+    // Creates path and every missing folder above it owner-only; true when
+    // path is a folder afterwards. Use it for any folder under getAppDataPath().
+    static bool makePrivatePath(const QString& path);
 
     // ---- Files ----------------------------------------------------------------
     // Removes every plain file directly in dir (subfolders stay) and returns the

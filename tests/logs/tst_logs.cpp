@@ -1,9 +1,13 @@
+#include "clientenv.h"
+#include "devicesimfixture.h"
+
 #include "utils/logcategories.h"
 #include "utils/loghandler.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -12,6 +16,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 const QRegularExpression kRecord(
@@ -62,6 +68,11 @@ private:
     QDateTime m_clock;
 
     QString logDir() const { return m_dir->path() + "/logs"; }
+    static int modeOf(const QString& path)
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
     QStringList logFiles() const { return QDir(logDir()).entryList(QDir::Files, QDir::Name); }
 
 private slots:
@@ -293,6 +304,79 @@ private slots:
         qDebug("lost to the file");
         qDebug("still no file");
         QVERIFY(QFileInfo(logDir()).isFile());
+    }
+
+    // Everything the client keeps lies in folders only its user can enter.
+    void dataFoldersAreOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("existing"); // the data folder is there already, open to others
+        QTest::newRow("first start") << false;
+        QTest::newRow("folder of an older version") << true;
+    }
+    void dataFoldersAreOwnerOnly()
+    {
+        QFETCH(bool, existing);
+        const QString data = m_dir->path() + "/home/data";
+        if (existing) {
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                    | QFile::ExeOther));
+        }
+        qputenv("ZR_DATA_DIR", data.toUtf8());
+        const mode_t previous = ::umask(022);
+        const QString base = Utils::getAppDataPath();
+        const QString temp = Utils::getAppTempPath();
+        const QString cache = Utils::getAppCachedPath();
+        const QString logs = QFileInfo(Utils::getLogname()).path();
+        ::umask(previous);
+
+        QCOMPARE(modeOf(base), 0700);
+        QCOMPARE(modeOf(temp), 0700);
+        QCOMPARE(modeOf(cache), 0700);
+        QCOMPARE(modeOf(logs), 0700);
+        // Folders above the client's own are left as the system makes them.
+        QCOMPARE(modeOf(m_dir->path() + "/home") & 0077, 0055);
+    }
+
+    // The client started on a database it cannot open: the reason reaches the
+    // log file, not only standard error (the handler comes after the database).
+    void databaseFailureReachesTheLogFile_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::newRow("database name taken by a folder") << QStringLiteral("folder");
+        QTest::newRow("database file not a database") << QStringLiteral("garbage");
+    }
+    void databaseFailureReachesTheLogFile()
+    {
+        QFETCH(QString, blocker);
+        DeviceSimFixture sim;
+        QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+        IsolatedClientEnv env("[Environment]\nApp=1\n");
+        QVERIFY(env.isReady());
+        const QString db = env.dataDir() + "/quorvella.db";
+        if (blocker == "folder") {
+            QVERIFY(QDir().mkpath(db + "/inside"));
+        } else {
+            QFile garbage(db);
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write(QByteArray(8192, '\x5a'));
+        }
+        QProcess client;
+        client.setProcessEnvironment(env.environment(sim.cloudHost(), sim.wsUrl()));
+        client.start(QStringLiteral(ZR_CLIENT_PATH), QStringList());
+        QVERIFY(client.waitForStarted(15000));
+        auto logText = [&] {
+            QByteArray all;
+            for (const QFileInfo& file : QDir(env.dataDir() + "/logs").entryInfoList(QDir::Files))
+                all += readAll(file.filePath());
+            return all;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("local database did not open"), 30000);
+        const QByteArray text = logText();
+        QVERIFY2(text.contains(QFile::encodeName(db)), text.constData());
+        client.kill();
+        client.waitForFinished(15000);
     }
 };
 
