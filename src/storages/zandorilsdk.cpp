@@ -38,6 +38,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QFileOpenEvent>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThread>
 #include <QtCore/QLocale>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QStandardPaths>
@@ -81,6 +82,12 @@ ZandorilSdk::ZandorilSdk(QObject* parent)
     QThreadPool::globalInstance()->setMaxThreadCount(3);
 
     m_appMode = m_config->appMode();
+    // What jobs on other threads need of the settings, read here once: the
+    // store itself is used on the GUI thread only.
+    m_service.url = m_config->serviceUrl(m_appMode);
+    m_service.wsUrl = m_config->serviceWsUrl(m_appMode);
+    m_service.appId = m_config->appId();
+    m_service.appKey = m_config->appKey();
 
     if (downloadPath().isEmpty())
         setDownloadPath(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
@@ -149,8 +156,8 @@ sdk::cores::zandoril::zandoril_channel_option ZandorilSdk::channelOption()
     option.app_type = ZANDORIL_APP_TYPE;
     option.app_device_type = ZANDORIL_APP_DTYPE;
     option.language = ZANDORIL_APP_LANG;
-    option.app_id = m_config->appId().toStdString();
-    option.app_key = m_config->appKey().toStdString();
+    option.app_id = m_service.appId.toStdString();
+    option.app_key = m_service.appKey.toStdString();
     return option;
 }
 
@@ -364,9 +371,12 @@ int ZandorilSdk::downTaskNum() const
 
 QString ZandorilSdk::downloadPath()
 {
+    QMutexLocker locker(&m_settingsLock);
     if (!m_downloadPath.isEmpty())
         return m_downloadPath;
-    m_downloadPath = m_config->downloadPath();
+    // Read once, on the GUI thread (the constructor asks first).
+    if (onGuiThread())
+        m_downloadPath = m_config->downloadPath();
     if (m_downloadPath.isEmpty())
         m_downloadPath = Utils::getDownloadPath();
     return m_downloadPath;
@@ -375,14 +385,22 @@ QString ZandorilSdk::downloadPath()
 void ZandorilSdk::applyDownloadPath(const QString& localPath)
 {
     m_config->setDownloadPath(localPath);
-    m_downloadPath = localPath;
+    {
+        QMutexLocker locker(&m_settingsLock);
+        m_downloadPath = localPath;
+    }
     emit downloadPathChanged();
+}
+
+bool ZandorilSdk::onGuiThread() const
+{
+    return QThread::currentThread() == thread();
 }
 
 void ZandorilSdk::setDownloadPath(const QString& path)
 {
     qCDebug(lcApp) << "ZandorilSdk::setDownloadPath - " << path;
-    if (path == m_downloadPath)
+    if (path == downloadPath())
         return;
     const QString local = localPathOf(path);
     if (!checkPathPermission(local)) {
@@ -557,12 +575,12 @@ QString ZandorilSdk::appCookiePrefix()
 
 QString ZandorilSdk::appUrl()
 {
-    return m_config->serviceUrl(m_appMode);
+    return m_service.url;
 }
 
 QString ZandorilSdk::appWsUrl()
 {
-    return m_config->serviceWsUrl(m_appMode);
+    return m_service.wsUrl;
 }
 
 QString ZandorilSdk::appDeviceId()
@@ -572,7 +590,9 @@ QString ZandorilSdk::appDeviceId()
 
 QString ZandorilSdk::deviceUUID()
 {
-    if (m_deviceUUID.isEmpty())
+    QMutexLocker locker(&m_settingsLock);
+    // Read (and made, on a first start) by the constructor, on the GUI thread.
+    if (m_deviceUUID.isEmpty() && onGuiThread())
         m_deviceUUID = m_config->deviceUUID();
     return m_deviceUUID;
 }
@@ -660,10 +680,25 @@ bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_
     // The extraction code is a secret: only the share id is logged.
     qCDebug(lcApp) << "ZandorilSdk::extlink_device - " << shareId;
     zandoril_network_sdk* instance = nullptr;
+    std::shared_ptr<QMutex> opening;
     {
-        // One instance per share id, even when several jobs open the same link at once.
         QMutexLocker locker(&m_extlinkLock);
         instance = m_extlinkSdks.value(shareId, nullptr);
+        if (!instance) {
+            std::shared_ptr<QMutex>& slot = m_extlinkOpening[shareId];
+            if (!slot)
+                slot = std::make_shared<QMutex>();
+            opening = slot;
+        }
+    }
+    if (!instance) {
+        // One instance per share id, even when several jobs open the same link
+        // at once; opening goes to the network, so only jobs for the same link wait.
+        QMutexLocker openLocker(opening.get());
+        {
+            QMutexLocker locker(&m_extlinkLock);
+            instance = m_extlinkSdks.value(shareId, nullptr);
+        }
         if (!instance) {
             auto* created = new zandoril_network_sdk();
             created->init(channelOption());
@@ -678,6 +713,7 @@ bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_
                 return false;
             }
             qCDebug(lcApp) << "ZandorilSdk::extlink_device - switch_device ok." << shareId;
+            QMutexLocker locker(&m_extlinkLock);
             m_extlinkSdks.insert(shareId, created);
             instance = created;
         }

@@ -17,6 +17,8 @@
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
 
+#include <memory>
+
 class CConfig;
 class Common;
 class DBHelp;
@@ -183,7 +185,9 @@ public:
     CConfig* config() const { return m_config; }
     ZandorilUpgrade* upgrader() const { return m_upgrader; }
 
-    // The channel option of the selected service set.
+    // The channel option of the selected service set. Like appUrl, appWsUrl,
+    // downloadPath and deviceUUID it may be asked from any thread: it comes
+    // from a copy of the settings taken on the GUI thread.
     sdk::cores::zandoril::zandoril_channel_option channelOption();
     // The context properties in the order they were set.
     QStringList publishedProperties() const { return m_published; }
@@ -248,6 +252,7 @@ private slots:
 
 private:
     bool isUserLogin();
+    bool onGuiThread() const;
     void applyDownloadPath(const QString& localPath);
 
     QString m_version = QStringLiteral("3.1.3.19");
@@ -279,11 +284,24 @@ private:
     Common* m_comm = nullptr;
     int m_appMode = 0;
     QString m_deviceUUID;
+    // The settings that jobs on other threads need, read on the GUI thread by
+    // the constructor; the download path and device key change under the lock.
+    struct ServiceSettings {
+        QString url;
+        QString wsUrl;
+        QString appId;
+        QString appKey;
+    };
+    ServiceSettings m_service;
+    QMutex m_settingsLock;
     ZandorilUpgrade* m_upgrader = nullptr;
     ZandorilExtlink* m_extlink = nullptr;
     QStringList m_published;
     QMutex m_extlinkLock;
     QMap<QString, sdk::plugins::zandoril_network_sdk*> m_extlinkSdks;
+    // Held while a share link's instance is first opened: per share id, so one
+    // slow link never holds up another.
+    QMap<QString, std::shared_ptr<QMutex>> m_extlinkOpening;
     QMutex m_extlinkDeviceLock;
     DeviceInfo m_extlinkDevice;
     QCommandLineParser m_parser;

@@ -7,7 +7,9 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QSettings>
+#include <QtCore/QThread>
 
 namespace {
 const char* const kEnvironment = "Environment";
@@ -46,8 +48,18 @@ QString CConfig::filePath()
     return Utils::getAppDataPath() + QStringLiteral("config.ini");
 }
 
+void CConfig::checkThread(const char* key) const
+{
+    // The store belongs to the GUI thread; jobs on other threads are handed a
+    // copy of what they need. A use from elsewhere is a fault worth a line.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        qCWarning(lcConfig) << "CConfig - used off the GUI thread:" << key;
+}
+
 QVariant CConfig::value(const char* group, const char* key) const
 {
+    checkThread(key);
     m_settings->beginGroup(QLatin1String(group));
     const QVariant v = m_settings->value(QLatin1String(key), QVariant());
     m_settings->endGroup();
@@ -56,6 +68,7 @@ QVariant CConfig::value(const char* group, const char* key) const
 
 void CConfig::setValue(const char* group, const char* key, const QVariant& v)
 {
+    checkThread(key);
     m_settings->beginGroup(QLatin1String(group));
     m_settings->setValue(QLatin1String(key), v);
     m_settings->endGroup();

@@ -84,6 +84,7 @@ public:
     void sync();
 
 private:
+    void checkThread(const char* key) const;
     QVariant value(const char* group, const char* key) const;
     void setValue(const char* group, const char* key, const QVariant& value);
     void migratePassword();

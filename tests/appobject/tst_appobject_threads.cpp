@@ -1,0 +1,174 @@
+// The application object as the worker pool meets it: jobs that open share
+// links and read the session's settings from pool threads, against the test
+// device server.
+
+#include "devicesimfixture.h"
+
+#include "manager/networkshare.h"
+#include "models/user/cconfig.h"
+#include "storages/dbhelp.h"
+#include "storages/zandorilsdk.h"
+#include "utils/utils.h"
+
+#include <netsdk/zandoril_network_sdk.h>
+
+#include <QtCore/QMutex>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
+#include <QtTest/QtTest>
+
+#include <atomic>
+#include <functional>
+
+namespace {
+
+QMutex g_logMutex;
+QStringList g_log;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        QMutexLocker lock(&g_logMutex);
+        g_log << message;
+    }
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+QStringList offThreadUses()
+{
+    QMutexLocker lock(&g_logMutex);
+    return g_log.filter(QStringLiteral("off the GUI thread"));
+}
+
+// Runs job on the shared worker pool, as the services run their requests.
+void onPool(std::function<void()> job)
+{
+    Utils::gThreadPool()->start(std::move(job));
+}
+
+bool openLink(ZandorilSdk& sdk, const QString& shareId, const QString& code)
+{
+    NetworkShare share;
+    share.set(1, shareId, code);
+    return sdk.device_online(share, [](sdk::plugins::zandoril_network_sdk* net, bool) { return net != nullptr; });
+}
+
+} // namespace
+
+class TstAppObjectThreads : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void poolJobsNeverTouchTheSettingsStore();
+    void oneSlowLinkDoesNotHoldUpAnother();
+
+private:
+    QTemporaryDir m_data;
+    DeviceSimFixture m_sim;
+};
+
+void TstAppObjectThreads::initTestCase()
+{
+    QVERIFY(m_data.isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
+    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
+    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
+    DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
+    QSettings settings(CConfig::filePath(), QSettings::IniFormat);
+    settings.setValue("Environment/App", 1);
+}
+
+void TstAppObjectThreads::init()
+{
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    g_log.clear();
+    g_previous = qInstallMessageHandler(collect);
+}
+
+void TstAppObjectThreads::cleanup()
+{
+    Utils::gThreadPool()->waitForDone(30000);
+    qInstallMessageHandler(g_previous);
+    g_previous = nullptr;
+}
+
+void TstAppObjectThreads::poolJobsNeverTouchTheSettingsStore()
+{
+    QVERIFY(m_sim.createShareLink("S-pool", "c0de"));
+    ZandorilSdk sdk;
+    const auto guiOption = sdk.channelOption();
+    const QString guiPath = sdk.downloadPath();
+    const QString guiKey = sdk.deviceUUID();
+    QVERIFY(offThreadUses().isEmpty());
+
+    // What the request jobs ask of the session, from pool threads, while the
+    // GUI thread changes the settings the user may change.
+    std::atomic<int> done{0};
+    std::atomic<int> opened{0};
+    std::atomic<int> sameOption{0};
+    const int jobs = 6;
+    for (int i = 0; i < jobs; ++i) {
+        onPool([&] {
+            const auto option = sdk.channelOption();
+            if (option.app_url == guiOption.app_url && option.ws_url == guiOption.ws_url
+                && option.app_id == guiOption.app_id && option.app_key == guiOption.app_key)
+                ++sameOption;
+            sdk.appUrl();
+            sdk.appWsUrl();
+            sdk.downloadPath();
+            sdk.deviceUUID();
+            if (openLink(sdk, "S-pool", "c0de"))
+                ++opened;
+            ++done;
+        });
+    }
+    while (done.load() < jobs) {
+        sdk.setDefaultPath(done.load() % 2 == 0);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    QCOMPARE(opened.load(), jobs);
+    QCOMPARE(sameOption.load(), jobs);
+    QCOMPARE(sdk.downloadPath(), guiPath);
+    QCOMPARE(sdk.deviceUUID(), guiKey);
+    QVERIFY2(offThreadUses().isEmpty(), qPrintable(offThreadUses().join('\n')));
+}
+
+void TstAppObjectThreads::oneSlowLinkDoesNotHoldUpAnother()
+{
+    QVERIFY(m_sim.createShareLink("S-slow", "c0de"));
+    QVERIFY(m_sim.createShareLink("S-quick", "c0de"));
+    // The first opening of the slow link is held by the server.
+    DeviceSimFixture::Fault hold;
+    hold.path = QStringLiteral("/api/v2/netsdk/extlink/open");
+    hold.delayMs = 8000;
+    QVERIFY(m_sim.scriptFault(hold));
+    ZandorilSdk sdk;
+
+    std::atomic<bool> slowDone{false};
+    std::atomic<bool> quickDone{false};
+    onPool([&] {
+        openLink(sdk, "S-slow", "c0de");
+        slowDone = true;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), hold.path).size(), 1, 10000);
+    onPool([&] {
+        openLink(sdk, "S-quick", "c0de");
+        quickDone = true;
+    });
+    // The other link opens while the slow one is still on its way.
+    QTRY_VERIFY_WITH_TIMEOUT(quickDone.load(), 6000);
+    QVERIFY(!slowDone.load());
+    QTRY_VERIFY_WITH_TIMEOUT(slowDone.load(), 20000);
+    QCOMPARE(sdk.extlinkInstanceCount(), 2);
+}
+
+QTEST_MAIN(TstAppObjectThreads)
+#include "tst_appobject_threads.moc"
