@@ -172,7 +172,6 @@ ApplicationWindow {
 
     Platform.SystemTrayIcon {
         id: systemTray
-        icon.source: "qrc:/compoments/main/Image/tab_menu/logo_" + Qt.platform.os + "@2x.png"
         tooltip: qsTr("quorvella system tray")
         menu: Platform.Menu {
             id: trayMenu
@@ -198,7 +197,12 @@ ApplicationWindow {
                 showW()
         }
         onMessageClicked: console.log("quorvella system tray message clicked")
-        // Shown once its picture is set, so the platform never sees an empty icon.
-        Component.onCompleted: show()
+        // The picture is given once the tray is complete, when it reaches the
+        // platform at once, and only then is the tray shown: the platform never
+        // sees an empty icon.
+        Component.onCompleted: {
+            icon.source = "qrc:/compoments/main/Image/tab_menu/logo_" + Qt.platform.os + "@2x.png"
+            show()
+        }
     }
 }

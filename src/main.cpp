@@ -65,5 +65,9 @@ int main(int argc, char* argv[])
     // SIGTERM and SIGINT take the window's quit routine, as the tray's Quit does,
     // so the guard's block and socket are released on the way out.
     QObject::connect(&app, &SingleApplication::quitRequested, zrSdk.data(), &ZandorilSdk::quitWindow);
-    return app.exec();
+    const int status = app.exec();
+    // The window goes first: its bindings read the application object, which
+    // goes next, before the engine.
+    qDeleteAll(engine.rootObjects());
+    return status;
 }

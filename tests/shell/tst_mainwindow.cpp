@@ -135,6 +135,8 @@ private slots:
     void formatting_data();
     void formatting();
     void welcomePageScreenshot();
+    void deviceTabFlaresIntoThePage_data();
+    void deviceTabFlaresIntoThePage();
 
 private:
     QTemporaryDir m_data;
@@ -467,6 +469,44 @@ void TestMainWindow::welcomePageScreenshot()
     const QString file = QDir(folder).filePath("shell_welcome_page.png");
     QVERIFY(shot.save(file));
     qInfo() << "welcome page:" << file;
+}
+
+void TestMainWindow::deviceTabFlaresIntoThePage_data()
+{
+    QTest::addColumn<int>("side"); // -1 left, +1 right
+    QTest::newRow("left corner") << -1;
+    QTest::newRow("right corner") << 1;
+}
+
+void TestMainWindow::deviceTabFlaresIntoThePage()
+{
+    QFETCH(int, side);
+    Client client;
+    QVERIFY(client.load());
+    QMetaObject::invokeMethod(client.window, "login");
+    emit client.sdk->switchTab(device("d1"));
+    emit client.sdk->switchTab(device("d2"));
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    QCOMPARE(client.currentDeviceId(), QStringLiteral("d2"));
+    // The current tab, the last one: nothing is drawn over its corners.
+    auto* tab = qobject_cast<QQuickItem*>(client.bar()->property("currentItem").value<QObject*>());
+    QVERIFY(tab);
+
+    const QImage shot = client.window->grabWindow();
+    const qreal ratio = client.window->devicePixelRatio();
+    const QString folder = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::currentPath());
+    QVERIFY(QDir().mkpath(folder));
+    const QRectF strip = QRectF(0, 0, client.window->width(), 60);
+    QVERIFY(shot.copy(QRectF(strip.topLeft() * ratio, strip.size() * ratio).toRect())
+                .save(QDir(folder).filePath("shell_tab_bar.png")));
+    // Two pixels beyond the tab's edge, on its bottom row: inside the flare.
+    const QPointF inFlare = tab->mapToScene(QPointF(side < 0 ? -2.0 : tab->width() + 2.0, tab->height() - 1.0));
+    const QColor drawn = shot.pixelColor((inFlare * ratio).toPoint());
+    const QColor fill("#F7F7F9"); // Theme.backgroundColor, the current tab's fill
+    QVERIFY2(qAbs(drawn.red() - fill.red()) <= 2 && qAbs(drawn.green() - fill.green()) <= 2
+                 && qAbs(drawn.blue() - fill.blue()) <= 2,
+             qPrintable(QStringLiteral("flare pixel %1 at %2,%3, expected %4")
+                            .arg(drawn.name()).arg(inFlare.x()).arg(inFlare.y()).arg(fill.name())));
 }
 
 QTEST_MAIN(TestMainWindow)

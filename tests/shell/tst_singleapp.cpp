@@ -687,6 +687,8 @@ void TestSingleApp::terminationTakesTheQuitRoad()
     QCOMPARE(client.process.exitCode(), 0);
     QVERIFY2(client.said("ZandorilSdk::release - "), client.log.constData());
     QVERIFY(client.said("ZandorilSdk::~ZandorilSdk - over."));
+    // The window went before the application object its bindings read.
+    QVERIFY2(!client.log.contains("TypeError"), client.log.constData());
 
     // The guard let go: no socket left, the block names no primary.
     QVERIFY(!QFileInfo::exists(env.runtimeDir() + "/" + sockets.first()));

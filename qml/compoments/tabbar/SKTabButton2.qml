@@ -22,29 +22,40 @@ TabButton {
 
     signal rightClicked(string deviceId)
 
+    // The bottom corners flare 10 beyond either side: the background reaches
+    // that far out, so the flares are drawn rather than cut at the tab's edges.
+    readonly property real flare: 10
+    leftInset: -flare
+    rightInset: -flare
+
     background: Shape {
-        implicitWidth: root.width
-        implicitHeight: root.height
         antialiasing: true
         layer.enabled: true
         layer.samples: 4
 
+        // In background coordinates: the tab's body runs from flare to
+        // flare + width, the flares from 0 and out to the background's width.
         ShapePath {
             strokeWidth: 0.5
             strokeColor: Theme.backgroundColor
             fillColor: root.deviceId === "welcome" ? Theme.colorWhite
                        : root.checked ? Theme.backgroundColor
                        : root.pressed ? Theme.backgroundColor_hover : Theme.colorWhite
-            startX: -10
+            startX: 0
             startY: root.height
-            PathQuad { x: 0; y: root.height - 10; controlX: 0; controlY: root.height }
-            PathLine { x: 0; y: 10 }
-            PathQuad { x: 10; y: 0; controlX: 0; controlY: 0 }
-            PathLine { x: root.width - 10; y: 0 }
-            PathQuad { x: root.width; y: 10; controlX: root.width; controlY: 0 }
-            PathLine { x: root.width; y: root.height - 10 }
-            PathQuad { x: root.width + 10; y: root.height; controlX: root.width; controlY: root.height }
-            PathLine { x: -10; y: root.height }
+            PathQuad { x: root.flare; y: root.height - 10; controlX: root.flare; controlY: root.height }
+            PathLine { x: root.flare; y: 10 }
+            PathQuad { x: root.flare + 10; y: 0; controlX: root.flare; controlY: 0 }
+            PathLine { x: root.flare + root.width - 10; y: 0 }
+            PathQuad { x: root.flare + root.width; y: 10; controlX: root.flare + root.width; controlY: 0 }
+            PathLine { x: root.flare + root.width; y: root.height - 10 }
+            PathQuad {
+                x: root.width + 2 * root.flare
+                y: root.height
+                controlX: root.flare + root.width
+                controlY: root.height
+            }
+            PathLine { x: 0; y: root.height }
         }
     }
 
