@@ -2,6 +2,7 @@
 // properties read through bindings, written and called from QML, and a live
 // translated text that follows a language switch.
 
+#include "clientenv.h"
 #include "devicesimfixture.h"
 
 #include "models/file/newtipsmodel.h"
@@ -98,9 +99,7 @@ void TstAppObjectQml::initTestCase()
     QVERIFY(m_data.isValid());
     QVERIFY(m_folder.isValid());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
-    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
-    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
+    useTestServices(m_data.path(), m_sim.cloudHost(), m_sim.wsUrl());
     DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
 }
 

@@ -2,6 +2,7 @@
 // links and read the session's settings from pool threads, against the test
 // device server.
 
+#include "clientenv.h"
 #include "devicesimfixture.h"
 
 #include "manager/networkshare.h"
@@ -76,9 +77,7 @@ void TstAppObjectThreads::initTestCase()
 {
     QVERIFY(m_data.isValid());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
-    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
-    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
+    useTestServices(m_data.path(), m_sim.cloudHost(), m_sim.wsUrl());
     DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
     QSettings settings(CConfig::filePath(), QSettings::IniFormat);
     settings.setValue("Environment/App", 1);

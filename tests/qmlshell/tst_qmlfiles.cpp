@@ -5,6 +5,7 @@
 // Files that use types later work builds are listed in kNotBuiltYet; the test
 // fails when a listed file compiles, so the list only ever shrinks.
 
+#include "clientenv.h"
 #include "devicesimfixture.h"
 
 #include "storages/dbhelp.h"
@@ -88,9 +89,7 @@ void TstQmlFiles::initTestCase()
     registerZandorilQmlTypes();
     QVERIFY(m_data.isValid());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
-    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
-    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
+    useTestServices(m_data.path(), m_sim.cloudHost(), m_sim.wsUrl());
     DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
     QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).setValue("Environment/App", 1);
     // The listed pages must still exist: a page that went away leaves the list.

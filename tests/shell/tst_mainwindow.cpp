@@ -1,6 +1,7 @@
 // The main window, the tray routines, the tab bar and the home tab, loaded from
 // the client's own resources with the application object published, against
 // the test device server.
+#include "clientenv.h"
 #include "devicesimfixture.h"
 
 #include "storages/dbhelp.h"
@@ -148,9 +149,7 @@ void TestMainWindow::initTestCase()
     zrInitResources();
     QVERIFY(m_data.isValid());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
-    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
-    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
+    useTestServices(m_data.path(), m_sim.cloudHost(), m_sim.wsUrl());
     // The test service set.
     QDir(m_data.path()).mkpath(".");
     QFile ini(m_data.filePath("config.ini"));

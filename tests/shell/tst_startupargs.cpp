@@ -1,5 +1,6 @@
 // Start-up arguments and app links: the command-line parser, messages of other
 // launches, file-open requests and the Dock hooks of the application object.
+#include "clientenv.h"
 #include "devicesimfixture.h"
 
 #include "models/extlink/extlinkurl.h"
@@ -60,9 +61,7 @@ void TestStartupArgs::initTestCase()
 {
     QVERIFY(m_data.isValid());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
-    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
-    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
+    useTestServices(m_data.path(), m_sim.cloudHost(), m_sim.wsUrl());
     DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
     m_sdk.reset(new ZandorilSdk(nullptr));
     m_sdk->platformRelation();

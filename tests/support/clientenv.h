@@ -10,6 +10,15 @@
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
 
+// Points the application object of this test process at the test device
+// server's test service set, with dataDir as its data folder.
+inline void useTestServices(const QString& dataDir, const QString& serviceHost, const QString& wsUrl)
+{
+    qputenv("ZR_DATA_DIR", dataDir.toUtf8());
+    qputenv("ZR_SERVICE_URL", serviceHost.toUtf8());
+    qputenv("ZR_SERVICE_WSURL", wsUrl.toUtf8());
+}
+
 class IsolatedClientEnv {
 public:
     // config: the config.ini the client starts with.
