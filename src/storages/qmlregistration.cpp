@@ -17,6 +17,10 @@
 #include "manager/networkshare.h"
 #include "models/extlink/extlinks.h"
 #include "models/file/newtipsmodel.h"
+#include "models/user/devicelistmodel.h"
+#include "models/user/usermodel.h"
+#include "models/user/devicelistmodel.h"
+#include "models/user/usermodel.h"
 #include "models/transfer/downfileinfo.h"
 #include "models/transfer/finishfileinfo.h"
 #include "models/transfer/uploadfileinfo.h"
@@ -248,7 +252,7 @@ void registerModelTypes()
     // PreviewListModel
     // DiskListModel
     // TreeModel, TreeFatherModel
-    // DeviceListModel, UdpDeviceListModel, UserModel, DeviceMangerModel, V2UserListModel,
+    // UdpDeviceListModel, DeviceMangerModel, V2UserListModel,
     // HeadModel, UserGroupListModel, UserGroupDetailModel, DeviceUserListModel
     // ShareUserListModel, ShareAllUserFileModel, ShareUserDirModel, ShareUserFileModel,
     // ShareFileModel, ShareSearchFileModel
@@ -260,6 +264,8 @@ void registerModelTypes()
     // CopyFailModel
     // ExtlinkListModel, ExtlinkFileListModel
     // MyExtlinkListModel
+    regType<DeviceListModel>(uri, "DeviceListModel");
+    regType<UserModel>(uri, "UserModel");
     regType<ZandorilExtlink>(uri, "ZandorilExtlink");
     // ZandorilTab
 }

@@ -3,12 +3,32 @@
 #include "handlers.h"
 #include "simaccounts.h"
 
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace sim {
 
 namespace {
 
 constexpr int kDeviceNotFound = 2004;
 constexpr int kDeviceOffline = 2005;
+
+// What the list shows, when a test sets it: which devices in which order, and
+// which of them it reports offline whatever their state.
+struct ListShape {
+    std::mutex mutex;
+    bool set = false;
+    std::vector<std::string> order;
+    std::set<std::string> listedOffline;
+};
+
+ListShape& shape()
+{
+    static ListShape s;
+    return s;
+}
 
 // Firmware version of a device by its model, new enough for the newest code type.
 std::string appCodeOf(const std::string& serial)
@@ -40,7 +60,10 @@ Json::Value deviceJson(const SimState& state, const SimDevice& d)
     o["ownerAccessId"] = state.accessId;
     o["ownerName"] = owner.nickName;
     o["ownerImg"] = owner.avatar;
-    o["online"] = d.online.load();
+    {
+        std::lock_guard<std::mutex> lock(shape().mutex);
+        o["online"] = d.online.load() && shape().listedOffline.count(d.id) == 0;
+    }
     o["isDefault"] = d.index == 0;
     o["devicePermission"] = 1;
     o["protocol"] = 1;
@@ -58,8 +81,20 @@ void registerDeviceListCommands(Registry& r)
     r.cloud("/api/v2/tomcat/Drevanto/device/getDeviceList.json", "getDeviceList", [](Context& ctx) {
         if (!signedInSession(ctx))
             return;
+        std::vector<const SimDevice*> listed;
+        {
+            std::lock_guard<std::mutex> lock(shape().mutex);
+            for (const std::string& id : shape().order) {
+                if (const SimDevice* d = ctx.state.device(id))
+                    listed.push_back(d);
+            }
+            if (!shape().set) {
+                for (const auto& d : ctx.state.devices)
+                    listed.push_back(d.get());
+            }
+        }
         Json::Value list(Json::arrayValue);
-        for (const auto& d : ctx.state.devices)
+        for (const SimDevice* d : listed)
             list.append(deviceJson(ctx.state, *d));
         Json::Value data(Json::objectValue);
         data["deviceList"] = list;
@@ -79,6 +114,24 @@ void registerDeviceListCommands(Registry& r)
             ctx.reply(kDeviceOffline, "device is offline");
         else
             ctx.ok();
+    });
+
+    // Control: {deviceIds: [...] (listed, in this order; absent: every device),
+    // listedOffline: [...] (reported offline by the list only)}.
+    r.control("devicelist/set", [](Context& ctx) {
+        std::lock_guard<std::mutex> lock(shape().mutex);
+        shape().set = ctx.body.isObject() && ctx.body["deviceIds"].isArray();
+        shape().order.clear();
+        shape().listedOffline.clear();
+        if (shape().set) {
+            for (const Json::Value& id : ctx.body["deviceIds"])
+                shape().order.push_back(id.isString() ? id.asString() : std::string());
+        }
+        if (ctx.body.isObject() && ctx.body["listedOffline"].isArray()) {
+            for (const Json::Value& id : ctx.body["listedOffline"])
+                shape().listedOffline.insert(id.isString() ? id.asString() : std::string());
+        }
+        ctx.ok();
     });
 }
 

@@ -206,11 +206,13 @@ std::string SimAccounts::sidOfCookie(const std::string& cookieHeader)
     const auto end = value.find(';');
     if (end != std::string::npos)
         value.resize(end);
-    const std::string prefix = kCookiePrefix;
-    if (value.compare(0, prefix.size(), prefix) != 0)
-        return std::string();
-    value = value.substr(prefix.size());
-    return value.substr(0, value.find('.'));
+    // The HTTP library hands header values over percent-decoded: "s%3A" may
+    // arrive as "s:".
+    for (const std::string prefix : {std::string(kCookiePrefix), std::string("nzqt.sid=s:")}) {
+        if (value.compare(0, prefix.size(), prefix) == 0)
+            return value.substr(prefix.size()).substr(0, value.substr(prefix.size()).find('.'));
+    }
+    return std::string();
 }
 
 // ---- crypto -----------------------------------------------------------------

@@ -1,0 +1,173 @@
+#include "usermodel.h"
+
+#include "models/transfer/downfileinfo.h"
+#include "models/user/cconfig.h"
+#include "storages/zandoriluser.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+#include <QtCore/QFileInfo>
+
+UserModel::UserModel(QObject* parent)
+    : QObject(parent)
+    , m_config(new CConfig(this))
+{
+}
+
+QObject* UserModel::user() const
+{
+    return m_user.data();
+}
+
+void UserModel::setUser(QObject* user)
+{
+    auto* service = qobject_cast<ZandorilUser*>(user);
+    Q_ASSERT(service);
+    if (!service || service == m_user)
+        return;
+    if (m_user)
+        disconnect(m_user, nullptr, this, nullptr);
+    m_user = service;
+    connect(service, &ZandorilUser::rAccountLogin, this, &UserModel::onAccountLogin);
+    connect(service, &ZandorilUser::rAuthCodeToken, this, &UserModel::rAuthCodeToken);
+    connect(service, &ZandorilUser::rCheckImgDotVerify, this, &UserModel::rCheckImgDotVerify);
+    connect(service, &ZandorilUser::rSendBindDeviceCode, this, &UserModel::rSendBindDeviceCode);
+    connect(service, &ZandorilUser::rBindDeviceLogin, this, &UserModel::rBindDeviceLogin);
+    emit userChanged();
+}
+
+QString UserModel::account() const
+{
+    return m_config->account();
+}
+
+QString UserModel::password() const
+{
+    return m_config->passwordShow();
+}
+
+bool UserModel::canRememberPassword() const
+{
+    return m_config->canRememberPassword();
+}
+
+QString UserModel::passwordHash(const QString& password) const
+{
+    const QString placeholder = m_config->passwordShow();
+    if (!placeholder.isEmpty() && password == placeholder)
+        return m_config->passwordFull();
+    QString typed = password;
+    return Utils::getSha1(typed);
+}
+
+int UserModel::verifyType(const QString& account)
+{
+    QString text = account;
+    return Utils::isMobileNumber(text) ? 1 : 2;
+}
+
+void UserModel::accountLogin(QString account, QString password)
+{
+    if (!m_user)
+        return;
+    m_account = account;
+    m_user->accountLogin(account, passwordHash(password));
+}
+
+void UserModel::getLoginToken()
+{
+    if (m_user)
+        m_user->getAuthCodeToken(m_account, QString::fromLatin1(kCaptchaType));
+}
+
+void UserModel::checkLoginImgDotVerify(QString dataParam)
+{
+    if (m_user)
+        m_user->checkImgDotVerify(m_account, QString::fromLatin1(kCaptchaType), dataParam);
+}
+
+void UserModel::sendBindDeviceCode()
+{
+    if (m_user)
+        m_user->sendBindDeviceCode(verifyType(m_account), m_account, m_token);
+}
+
+void UserModel::bindDeviceLogin(QString authCode)
+{
+    if (m_user)
+        m_user->bindDeviceLogin(verifyType(m_account), m_account, authCode.trimmed());
+}
+
+void UserModel::saveAccount(QString account, QString password)
+{
+    m_config->saveAccount(account, password);
+    emit accountChanged();
+}
+
+void UserModel::onAccountLogin(int code, QString message)
+{
+    if (code == ZandorilUser::kVerifyComputer) {
+        // This computer must be verified first: no word to the page yet.
+        getLoginToken();
+        return;
+    }
+    emit rAccountLogin(code, message);
+}
+
+void UserModel::rAuthCodeToken(AuthCodeTokenResp rsp)
+{
+    if (rsp.Failed()) {
+        emit rAuthCodeTokenFail(rsp.code, QString::fromStdString(rsp.message));
+        return;
+    }
+    if (rsp.codeToken.empty()) {
+        emit rAuthorizeImg(QString::fromStdString(rsp.baseImg), QString::fromStdString(rsp.des));
+        return;
+    }
+    m_token = QString::fromStdString(rsp.codeToken);
+    emit rAuthorizeToken(m_token);
+}
+
+void UserModel::rCheckImgDotVerify(int code, QString message, QString codeToken)
+{
+    if (code == 1 && !codeToken.isEmpty()) {
+        m_token = codeToken;
+        emit rAuthorizeToken(codeToken);
+        return;
+    }
+    if (code == ZandorilUser::kCaptchaWrong)
+        message = tr("Verification code error");
+    emit rAuthCodeTokenFail(code, message);
+}
+
+void UserModel::rBindDeviceLogin(int code, QString message)
+{
+    onAccountLogin(code, message);
+}
+
+bool UserModel::getNewDwonFile(const QString& dir, const QString& fileName, QString& path, int num)
+{
+    // Bounded: a folder full of numbered copies cannot keep the search going.
+    for (; num < 100000; ++num) {
+        QString name = fileName;
+        if (num > 0) {
+            const int first = fileName.indexOf(QLatin1Char('.'));
+            const int last = fileName.lastIndexOf(QLatin1Char('.'));
+            name = (first >= 0 ? fileName.left(first) : fileName) + QStringLiteral("(%1)").arg(num);
+            if (last >= 0)
+                name += fileName.mid(last);
+        }
+        const QString candidate = dir + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(candidate)) {
+            path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UserModel::getTempPath(const DownFileInfo& info, QString& path)
+{
+    path = Utils::getAppTempPath() + QLatin1Char('/') + Utils::md5(QString::number(info.fId) + info.fileName);
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "protocols/authcodetokenresp.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+class CConfig;
+class DownFileInfo;
+class ZandorilUser;
+
+// The login page's model: hashes the password, remembers the account between
+// the steps of the cloud login (verification token, image captcha, bind code),
+// turns the account service's results into page signals and remembers the
+// account in the settings (its password hash in the keychain).
+class UserModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* user READ user WRITE setUser NOTIFY userChanged)
+    Q_PROPERTY(QString account READ account NOTIFY accountChanged)
+    Q_PROPERTY(QString password READ password NOTIFY accountChanged)
+    Q_PROPERTY(bool canRememberPassword READ canRememberPassword CONSTANT)
+public:
+    static constexpr const char* kCaptchaType = "BindUUID";
+
+    explicit UserModel(QObject* parent = nullptr);
+
+    QObject* user() const;
+    void setUser(QObject* user);
+    QString account() const;
+    // The remembered-password placeholder; empty when none is remembered.
+    QString password() const;
+    bool canRememberPassword() const;
+
+    Q_INVOKABLE void accountLogin(QString account, QString password);
+    Q_INVOKABLE void getLoginToken();
+    Q_INVOKABLE void checkLoginImgDotVerify(QString dataParam);
+    Q_INVOKABLE void sendBindDeviceCode();
+    Q_INVOKABLE void bindDeviceLogin(QString authCode);
+    Q_INVOKABLE void saveAccount(QString account, QString password);
+
+    // The hash a password is sent as: the remembered one for the placeholder,
+    // otherwise the upper-case hex SHA-1 of what was typed.
+    QString passwordHash(const QString& password) const;
+    // 1 (SMS) for a mobile number, 2 (e-mail) for anything else.
+    static int verifyType(const QString& account);
+
+    // The first free path for a download: dir/name, then dir/base(n).ext.
+    static bool getNewDwonFile(const QString& dir, const QString& fileName, QString& path, int num);
+    // The temporary file of a download row.
+    static bool getTempPath(const DownFileInfo& info, QString& path);
+
+signals:
+    void userChanged();
+    void accountChanged();
+    void rAccountLogin(int code, QString message);
+    void rAuthorizeImg(QString baseImg, QString des);
+    void rAuthorizeToken(QString token);
+    void rAuthCodeTokenFail(int code, QString message);
+    void rSendBindDeviceCode(int code, QString message);
+
+public slots:
+    void onAccountLogin(int code, QString message);
+    void rAuthCodeToken(AuthCodeTokenResp rsp);
+    void rCheckImgDotVerify(int code, QString message, QString codeToken);
+    void rBindDeviceLogin(int code, QString message);
+
+private:
+    QPointer<ZandorilUser> m_user;
+    CConfig* m_config;
+    QString m_account;
+    QString m_token;
+};
