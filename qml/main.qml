@@ -102,6 +102,13 @@ ApplicationWindow {
         function onRaiseWindow() {
             showW()
         }
+        // The service signed the account out: back to the login page, saying why.
+        function onRLogoutChange(code, message) {
+            if (root_loader.sourceComponent === login_page)
+                return
+            logout()
+            sg_alert.showInfo(message, qsTr("Tip"))
+        }
         function onQuitWindow() {
             closeW()
         }
@@ -168,6 +175,7 @@ ApplicationWindow {
 
     SKMessage {
         id: sg_toast
+        objectName: "sg_toast"
     }
 
     Platform.SystemTrayIcon {

@@ -1,31 +1,53 @@
 import QtQuick 2.15
+import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 
-// Sign-in page. Only the offline-account entry is here so far.
+// Sign-in page: feature slides on the left, the login panel on the right, and
+// the two dialogs of the computer's verification (image captcha, bind code).
 Rectangle {
+    id: loginPage
     objectName: "loginPage"
     color: Theme.colorWhite
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 20
+    readonly property alias userModel: userModel
 
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("login_title")
-            font.pixelSize: 24
-            color: Theme.textColor
-        }
-        Text {
-            objectName: "localAccountLink"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("login_local_account_tip")
-            color: Theme.themeColor
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: mainWindow.login()
-            }
-        }
+    // After a cloud login the window shows the main layout.
+    function loginFinished() {
+        root_loader.sourceComponent = main_layout
+    }
+
+    UserModel {
+        id: userModel
+        user: zrUserMgr
+    }
+
+    PlayPicture {
+        id: slides
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: parent.width / 2
+    }
+
+    LoginPanel {
+        id: panel
+        anchors.left: slides.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        model: userModel
+        imgCodeView: imgCodeView
+        verifyCodeView: verifyCodeView
+        onLoginDone: loginPage.loginFinished()
+    }
+
+    ImgCodeAlertView {
+        id: imgCodeView
+        objectName: "imgCodeView"
+    }
+
+    VerifyCodeView {
+        id: verifyCodeView
+        objectName: "verifyCodeView"
     }
 }

@@ -24,6 +24,11 @@ Item {
         leftPanel.tab_select(1)
         rightPanel.sourceComponent = deviceGrid
     }
+    // The account has no device: its entry stays selected over the no-device page.
+    function showNoDevice() {
+        leftPanel.tab_select(1)
+        rightPanel.sourceComponent = noDevicePage
+    }
     function showLocal() {
         leftPanel.tab_select(2)
         rightPanel.sourceComponent = deviceLocalPage

@@ -1,0 +1,407 @@
+// The login page and the device grid in the real main window under Xvfb,
+// against the test device server: the whole cloud login chain typed and
+// clicked (captcha, bind code), a wrong captcha, the remembered account, a
+// forced sign-out, and opening a device from the grid. Screenshots of the
+// login page, the captcha, the bind code and the device grid go to
+// $ZR_TEST_ARTIFACTS.
+#include "devicesimfixture.h"
+
+#include "models/user/cconfig.h"
+#include "models/user/devicelistmodel.h"
+#include "storages/dbhelp.h"
+#include "storages/zandorilsdk.h"
+#include "storages/zandoriluser.h"
+#include "utils/memorycredentialstore.h"
+#include "utils/utils.h"
+#include "zrresources.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWait = 20000;
+
+// The client as the entry point builds it, minus the event loop.
+class Client {
+public:
+    bool load()
+    {
+        engine.reset(new QQmlApplicationEngine());
+        QObject::disconnect(engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
+        sdk.reset(new ZandorilSdk(nullptr));
+        sdk->init(engine.get());
+        // The English catalogue (config.ini), as a user sees the pages.
+        sdk->loadLanguage(&translator);
+        engine->addImportPath(QStringLiteral(":/imports"));
+        engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+        if (engine->rootObjects().isEmpty())
+            return false;
+        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+        return window && QTest::qWaitForWindowExposed(window);
+    }
+    ~Client()
+    {
+        engine.reset();
+        sdk.reset();
+        QCoreApplication::removeTranslator(&translator);
+    }
+    QQuickItem* item(const char* name) const { return window->findChild<QQuickItem*>(QLatin1String(name)); }
+    QString page() const
+    {
+        QObject* loaded = window->findChild<QObject*>("root_loader")->property("item").value<QObject*>();
+        return loaded ? loaded->objectName() : QString();
+    }
+    bool shown(const char* name) const { return item(name) && item(name)->property("isShow").toBool(); }
+    void click(QQuickItem* target, QPointF at = QPointF(-1, -1)) const
+    {
+        QVERIFY(target);
+        if (at.x() < 0)
+            at = QPointF(target->width() / 2, target->height() / 2);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
+    }
+    void type(QQuickItem* field, const QString& text) const
+    {
+        QVERIFY(field);
+        QMetaObject::invokeMethod(field, "forceActiveFocus");
+        for (const QChar ch : text)
+            QTest::keyClick(window, ch.toLatin1());
+    }
+    void shot(const QString& name) const
+    {
+        const QImage image = window->grabWindow();
+        QVERIFY(!image.isNull());
+        const QString folder = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::currentPath());
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(name);
+        QVERIFY(image.save(file));
+        qInfo() << "screenshot:" << file;
+    }
+
+    // Waits until an overlay has faded in, for its picture.
+    bool opaque(const char* name) const
+    {
+        return QTest::qWaitFor([&] { return item(name)->opacity() == 1.0; }, kWait);
+    }
+
+    QTranslator translator;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<ZandorilSdk> sdk;
+    QQuickWindow* window = nullptr;
+};
+
+// Items by name in the visual tree (view delegates have no object parent).
+void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& found)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name)
+            found << child;
+        collect(child, name, found);
+    }
+}
+
+QList<QQuickItem*> visualItems(QQuickWindow* window, const QString& name)
+{
+    QList<QQuickItem*> found;
+    collect(window->contentItem(), name, found);
+    return found;
+}
+
+QString lowerSha1(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
+}
+
+} // namespace
+
+class TestPages : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void loginChainThroughThePage();
+    void wrongCaptchaStartsAgain();
+    void rememberedAccount_data();
+    void rememberedAccount();
+    void forcedSignOutReturnsToTheLoginPage();
+
+private:
+    QJsonObject lastLoginBody();
+    void clickCaptcha(Client& c, const QJsonArray& points);
+    void loginFrom(Client& c, bool typePassword);
+    QString deviceKey() { return CConfig().deviceUUID(); }
+
+    QTemporaryDir m_data;
+    DeviceSimFixture m_sim;
+    MemoryCredentialStore m_store;
+};
+
+void TestPages::initTestCase()
+{
+    zrInitResources();
+    QVERIFY(m_data.isValid());
+    DeviceSimFixture::Options options;
+    options.devices = 2;
+    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    // One device on the LAN, one reached only through the relay.
+    QVERIFY(m_sim.setLanReachable(1, false));
+    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
+    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
+    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
+    QFile ini(m_data.filePath("config.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Environment]\nApp=1\nLang=en\nUdpBroadcastAddress=127.0.0.1\nUdpLocalPort=0\nUdpDevicePort="
+              + QByteArray::number(m_sim.udpPort()) + "\n");
+    ini.close();
+    CredentialStore::setInstance(&m_store);
+}
+
+void TestPages::cleanupTestCase()
+{
+    CredentialStore::setInstance(nullptr);
+}
+
+void TestPages::init()
+{
+    DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    QCOMPARE(m_sim.control("account/reset", {{"captcha", true}}).value("code").toInt(), 1);
+    CConfig().saveAccount(QString(), QString());
+}
+
+QJsonObject TestPages::lastLoginBody()
+{
+    const QJsonArray logins = m_sim.requests("login");
+    if (logins.isEmpty())
+        return QJsonObject();
+    return QJsonDocument::fromJson(logins.last().toObject().value("body").toString().toUtf8()).object();
+}
+
+void TestPages::clickCaptcha(Client& c, const QJsonArray& points)
+{
+    QQuickItem* area = c.item("captchaArea");
+    QVERIFY(area);
+    for (const QJsonValue& p : points)
+        c.click(area, QPointF(p.toObject().value("x").toInt(), p.toObject().value("y").toInt()));
+}
+
+void TestPages::loginFrom(Client& c, bool typePassword)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("loginPage"), kWait);
+    if (typePassword) {
+        QMetaObject::invokeMethod(c.item("accountField"), "forceActiveFocus");
+        c.item("accountField")->setProperty("text", QString());
+        c.type(c.item("accountField"), m_sim.demoPhone());
+        c.type(c.item("passwordField"), m_sim.demoPassword());
+    }
+    c.click(c.item("loginButton"));
+}
+
+void TestPages::loginChainThroughThePage()
+{
+    Client c;
+    QVERIFY(c.load());
+    QCOMPARE(c.page(), QStringLiteral("loginPage"));
+    QVERIFY(!c.item("loginButton")->isEnabled());
+    QTRY_VERIFY(c.item("accountField")->hasActiveFocus());
+    c.type(c.item("accountField"), m_sim.demoPhone());
+    c.type(c.item("passwordField"), m_sim.demoPassword());
+    QVERIFY(c.item("loginButton")->isEnabled());
+    c.click(c.item("rememberBox"));
+    QVERIFY(c.item("rememberBox")->property("checked").toBool());
+    QVERIFY(!c.item("keychainNote")->isVisible());
+    c.shot("accounts_login_page.png");
+
+    // This computer is new to the account: no word to the user, a token request,
+    // and the service's captcha.
+    c.click(c.item("loginButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(c.shown("imgCodeView"), kWait);
+    const QJsonObject login = lastLoginBody();
+    QCOMPARE(login.value("phone").toString(), m_sim.demoPhone());
+    QVERIFY(!login.contains("email"));
+    QCOMPARE(login.value("password").toString(), lowerSha1(m_sim.demoPassword()).toUpper());
+    QCOMPARE(login.value("deviceKey").toString(), deviceKey());
+    const QJsonArray tokens = m_sim.requests("getAuthCodeToken");
+    QCOMPARE(tokens.size(), 1);
+    const QJsonObject token = QJsonDocument::fromJson(tokens.at(0).toObject().value("body").toString().toUtf8()).object();
+    QCOMPARE(token.value("captchaType").toString(), QStringLiteral("BindUUID"));
+    QCOMPARE(token.value("phoneUUID").toString(), deviceKey());
+    const QJsonObject captcha = m_sim.control("account/captcha").value("data").toObject();
+    QCOMPARE(c.item("captchaDes")->property("text").toString(), captcha.value("des").toString());
+    QVERIFY(!c.item("captchaVerify")->isEnabled());
+
+    // A second click on dot 1 takes it back; then the three shapes in order.
+    const QJsonArray points = captcha.value("points").toArray();
+    clickCaptcha(c, QJsonArray{points.at(0), points.at(0)});
+    QCOMPARE(c.item("verifyImgView")->property("points").toList().size(), 0);
+    clickCaptcha(c, points);
+    QCOMPARE(c.item("verifyImgView")->property("points").toList().size(), 3);
+    QVERIFY(c.item("captchaVerify")->isEnabled());
+    QVERIFY(c.opaque("imgCodeView"));
+    c.shot("accounts_captcha.png");
+    c.click(c.item("captchaVerify"));
+
+    // The token opens the bind-code dialog, which asks for one code at once.
+    QTRY_VERIFY_WITH_TIMEOUT(c.shown("verifyCodeView"), kWait);
+    QTRY_VERIFY(!c.shown("imgCodeView"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("sendBindDeviceCode").size(), 1, kWait);
+    const QJsonObject bind = QJsonDocument::fromJson(
+        m_sim.requests("sendBindDeviceCode").at(0).toObject().value("body").toString().toUtf8()).object();
+    QCOMPARE(bind.value("vType").toInt(), 1); // a mobile number: by SMS
+    QCOMPARE(bind.value("value").toString(), m_sim.demoPhone());
+    QQuickItem* codeButton = c.item("codeButton");
+    QVERIFY(!codeButton->isEnabled());
+    QVERIFY(QStringList({"60s", "59s"}).contains(codeButton->property("text").toString()));
+    QVERIFY(c.item("verifyCodeView")->property("countdown").value<QObject*>()->property("running").toBool());
+    QCOMPARE(c.item("codeAccount")->property("text").toString(), m_sim.demoPhone());
+
+    const QString code = m_sim.control("account/bindcode").value("data").toObject().value("code").toString();
+    QVERIFY(!code.isEmpty());
+    c.type(c.item("codeField"), code);
+    QVERIFY(c.opaque("verifyCodeView"));
+    c.shot("accounts_bind_code.png");
+
+    // A wrong code leaves the dialog open with the service's message.
+    c.item("codeField")->setProperty("text", QString());
+    c.type(c.item("codeField"), "000000x");
+    c.click(c.item("codeLogin"));
+    QTRY_COMPARE_WITH_TIMEOUT(c.item("sg_toast")->property("text").toString(), QStringLiteral("wrong verification code"),
+                              kWait);
+    QVERIFY(c.shown("verifyCodeView"));
+    QCOMPARE(c.page(), QStringLiteral("loginPage"));
+    c.item("codeField")->setProperty("text", QString());
+    c.type(c.item("codeField"), code);
+    c.click(c.item("codeLogin"));
+    QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
+    const QJsonObject bindLogin = QJsonDocument::fromJson(
+        m_sim.requests("bindDeviceLogin").last().toObject().value("body").toString().toUtf8()).object();
+    QCOMPARE(bindLogin.value("deviceName").toString(), QStringLiteral("PC-Mac-") + Utils::getMachineName());
+    QCOMPARE(bindLogin.value("deviceKey").toString(), deviceKey());
+    // Remembered: the account in the settings, the hash in the keychain.
+    QCOMPARE(CConfig().account(), m_sim.demoPhone());
+    QCOMPARE(CConfig().passwordFull(), lowerSha1(m_sim.demoPassword()));
+    QVERIFY(!c.sdk->userService()->getCurrentUserInfo().cookie.isEmpty());
+
+    // The grid: both devices, the LAN one on its LAN address, both online.
+    auto* grid = c.window->findChild<QObject*>("deviceGrid");
+    QVERIFY(grid);
+    auto* model = grid->property("deviceModel").value<DeviceListModel*>();
+    QVERIFY(model);
+    QTRY_COMPARE_WITH_TIMEOUT(model->count(), 2, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("isOnline").size(), 2, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(model->rows().at(0).online && model->rows().at(1).online, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(model->rows().at(0).udpOnline, kWait);
+    QCOMPARE(model->rows().at(0).deviceId, m_sim.deviceId(0));
+    QVERIFY(!model->rows().at(1).udpOnline);
+    QTRY_VERIFY_WITH_TIMEOUT(!c.item("sg_toast")->property("show").toBool(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(visualItems(c.window, "deviceCell").size(), 2, kWait);
+    c.shot("accounts_device_grid.png");
+
+    // A double click opens the device in a tab of its own. (Regrouping resets
+    // the model, which makes new cells: they are looked up right before use.)
+    const QList<QQuickItem*> cells = visualItems(c.window, "deviceCell");
+    QQuickItem* cell = cells.at(0)->property("name").toString() == model->rows().at(0).deviceOwnerName ? cells.at(0)
+                                                                                                      : cells.at(1);
+    const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+    QTest::mouseDClick(c.window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QObject* bar = c.window->findChild<QObject*>("tabBar");
+    QTRY_COMPARE_WITH_TIMEOUT(bar->property("count").toInt(), 2, kWait);
+    QObject* current = bar->property("currentItem").value<QObject*>();
+    QCOMPARE(current->property("deviceId").toString(), m_sim.deviceId(0));
+    QObject* page = c.window->findChild<QObject*>("mainPage");
+    QVERIFY(page);
+    QCOMPARE(page->property("deviceInfo").toMap().value("deviceId").toString(), m_sim.deviceId(0));
+}
+
+void TestPages::wrongCaptchaStartsAgain()
+{
+    Client c;
+    QVERIFY(c.load());
+    loginFrom(c, true);
+    QTRY_VERIFY_WITH_TIMEOUT(c.shown("imgCodeView"), kWait);
+    const QJsonArray points = m_sim.control("account/captcha").value("data").toObject().value("points").toArray();
+    // Three clicks in the reverse order miss.
+    clickCaptcha(c, QJsonArray{points.at(2), points.at(1), points.at(0)});
+    c.click(c.item("captchaVerify"));
+    QTRY_COMPARE_WITH_TIMEOUT(c.item("sg_toast")->property("text").toString(), QStringLiteral("Verification code error"),
+                              kWait);
+    // The login starts again by itself, with the same fields, and a new picture comes.
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("login").size(), 2, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("getAuthCodeToken").size(), 3, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(c.shown("imgCodeView"), kWait);
+    QCOMPARE(c.item("verifyImgView")->property("points").toList().size(), 0);
+    QCOMPARE(lastLoginBody().value("password").toString(), lowerSha1(m_sim.demoPassword()).toUpper());
+    QCOMPARE(m_sim.requests("sendBindDeviceCode").size(), 0);
+}
+
+void TestPages::rememberedAccount_data()
+{
+    QTest::addColumn<bool>("keepRemembering");
+    QTest::newRow("box left checked") << true;
+    QTest::newRow("box unchecked") << false;
+}
+
+void TestPages::rememberedAccount()
+{
+    QFETCH(bool, keepRemembering);
+    // A computer the account trusts, and an account remembered by an earlier run.
+    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", deviceKey()}}).value("code").toInt(), 1);
+    CConfig().saveAccount(m_sim.demoPhone(), m_sim.demoPassword());
+    {
+        Client c;
+        QVERIFY(c.load());
+        // The password field offers the placeholder, never the secret.
+        QCOMPARE(c.item("accountField")->property("text").toString(), m_sim.demoPhone());
+        QCOMPARE(c.item("passwordField")->property("text").toString(), CConfig::kPasswordPlaceholder);
+        QVERIFY(c.item("rememberBox")->property("checked").toBool());
+        if (!keepRemembering)
+            c.click(c.item("rememberBox"));
+        loginFrom(c, false);
+        QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
+        // The remembered hash went out as it is kept: lower-case hex.
+        QCOMPARE(lastLoginBody().value("password").toString(), lowerSha1(m_sim.demoPassword()));
+    }
+    QCOMPARE(CConfig().account(), keepRemembering ? m_sim.demoPhone() : QString());
+    QCOMPARE(CConfig().passwordFull(), keepRemembering ? lowerSha1(m_sim.demoPassword()) : QString());
+    Client next;
+    QVERIFY(next.load());
+    QCOMPARE(next.item("passwordField")->property("text").toString(),
+             keepRemembering ? CConfig::kPasswordPlaceholder : QString());
+    QCOMPARE(next.item("rememberBox")->property("checked").toBool(), keepRemembering);
+}
+
+void TestPages::forcedSignOutReturnsToTheLoginPage()
+{
+    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", deviceKey()}}).value("code").toInt(), 1);
+    Client c;
+    QVERIFY(c.load());
+    loginFrom(c, true);
+    QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("getDeviceList").size(), 1, kWait);
+    // The account signs in elsewhere; the next cloud call hears of it.
+    QCOMPARE(m_sim.control("account/signout", {{"code", -1001}}).value("code").toInt(), 1);
+    auto* model = c.window->findChild<QObject*>("deviceGrid")->property("deviceModel").value<DeviceListModel*>();
+    QTRY_VERIFY_WITH_TIMEOUT(model->count() == 2, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("isOnline").size(), 2, kWait);
+    c.click(c.item("searchAgain"));
+    QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("loginPage"), kWait);
+    QObject* alert = c.window->findChild<QObject*>("sg_alert");
+    QVERIFY(alert->property("isShow").toBool());
+    QCOMPARE(alert->property("massage").toString(), QStringLiteral("Your account has signed in somewhere else"));
+    QVERIFY(c.sdk->userService()->getCurrentUserInfo().accessId.isEmpty());
+}
+
+QTEST_MAIN(TestPages)
+#include "tst_pages.moc"
