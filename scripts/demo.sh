@@ -26,6 +26,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# The server's stderr reaches this terminal: bind codes arrive there, as an SMS would.
 "$sim" --root "$state/server" --devices 2 --port 0 --sample --ready-file "$state/ready.json" >/dev/null &
 sim_pid=$!
 
@@ -39,13 +40,23 @@ done
 
 ready="$(cat "$state/ready.json")"
 field() { printf '%s' "$ready" | grep -o "\"$1\":\"[^\"]*\"" | head -n1 | cut -d'"' -f4; }
+number() { printf '%s' "$ready" | grep -o "\"$1\":[0-9]*" | head -n1 | cut -d: -f2; }
 cloud_url="$(field cloudUrl)"
 ws_url="$(field wsUrl)"
 ca_path="$(field caPath)"
 cloud_host="${cloud_url#https://}"
+udp_port="$(number udpPort)"
+demo_phone="$(field phone)"
+demo_password="$(printf '%s' "$ready" | grep -o '"demoAccount":{[^}]*}' | grep -o '"password":"[^"]*"' | cut -d'"' -f4)"
+
+# The second device answers only through the service's relay, not on the LAN.
+second_id="$(printf '%s' "$ready" | grep -o '"id":"[^"]*"' | sed -n 2p | cut -d'"' -f4)"
+curl -s --cacert "$ca_path" -X POST -d "{\"deviceId\":\"$second_id\",\"reachable\":false}" \
+  "$cloud_url/_sim/device/lan" >/dev/null || echo "demo: the second device stays on the LAN" >&2
 
 # The client keeps its settings and data in a folder of its own for the demo,
-# set to the test service set (App=1) pointing at the local server.
+# set to the test service set (App=1) pointing at the local server, with the
+# demo account filled in and LAN discovery on the server's loopback port.
 data_dir="$state/client"
 mkdir -p "$data_dir"
 cat > "$data_dir/config.ini" <<INI
@@ -53,9 +64,18 @@ cat > "$data_dir/config.ini" <<INI
 App=1
 TestServiceUrl=$cloud_host
 TestServiceWsUrl=$ws_url
+UdpBroadcastAddress=127.0.0.1
+UdpDevicePort=$udp_port
+UdpLocalPort=0
+
+[QuorVella]
+account=$demo_phone
 INI
 
 echo "demo: service $cloud_url, push $ws_url"
+echo "demo: sign in with account $demo_phone, password $demo_password"
+echo "demo: the first login verifies this computer: click the three shapes in the order asked,"
+echo "demo: then type the bind code that appears here (\"bind code for ...\")."
 printf '%s' "$ready" | grep -o '"account":"[^"]*","id":"[^"]*"[^}]*"password":"[^"]*"' |
   sed -E 's/.*"account":"([^"]*)","id":"([^"]*)".*"password":"([^"]*)".*/demo: device \2, local account \1 \/ \3/' || true
 
