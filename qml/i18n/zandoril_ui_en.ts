@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>Account</name>
+    <message>
+        <source>login_pwd_tip</source>
+        <translation>Input account and password</translation>
+    </message>
+    <message>
+        <source>login_remember_pwd_tip</source>
+        <translation>Remember account &amp; password</translation>
+    </message>
+    <message>
+        <source>login_no_keychain_tip</source>
+        <translation>No keychain here: the password will not be remembered</translation>
+    </message>
+    <message>
+        <source>login_btn_title</source>
+        <translation>Login</translation>
+    </message>
+</context>
+<context>
     <name>AppUpgrade</name>
     <message>
         <source>Download %1</source>
@@ -16,10 +35,32 @@
     </message>
 </context>
 <context>
+    <name>DeviceDelegate</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Device Connection…</translation>
+    </message>
+</context>
+<context>
     <name>DeviceGrid</name>
     <message>
-        <source>m_devices</source>
-        <translation>Devices</translation>
+        <source>current device list</source>
+        <translation>current device list</translation>
+    </message>
+    <message>
+        <source>device_info_and_Search_again_tip</source>
+        <translation>Refresh and search again</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListModel</name>
+    <message>
+        <source>Device is offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>No Device</source>
+        <translation>No Device</translation>
     </message>
 </context>
 <context>
@@ -48,6 +89,17 @@
     </message>
 </context>
 <context>
+    <name>ImgCodeAlertView</name>
+    <message>
+        <source>Img_code_verify</source>
+        <translation>Verification code</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>Verify</translation>
+    </message>
+</context>
+<context>
     <name>LeftPanel</name>
     <message>
         <source>m_devices</source>
@@ -71,7 +123,7 @@
     </message>
 </context>
 <context>
-    <name>LoginPage</name>
+    <name>LoginPanel</name>
     <message>
         <source>login_title</source>
         <translation>Login</translation>
@@ -80,12 +132,43 @@
         <source>login_local_account_tip</source>
         <translation>Offline account login</translation>
     </message>
+    <message>
+        <source>login_get_more_info_tip</source>
+        <translation>No Altheron APP? &lt;span style="color:#2DA4FF"&gt;Click here to download&lt;/span&gt;</translation>
+    </message>
 </context>
 <context>
     <name>NoDevicePage</name>
     <message>
         <source>No_device</source>
         <translation>No device</translation>
+    </message>
+</context>
+<context>
+    <name>PlayPicture</name>
+    <message>
+        <source>login_guid_down_title_1</source>
+        <translation>Multi-group sharing</translation>
+    </message>
+    <message>
+        <source>login_guid_down_tip_1</source>
+        <translation>Share files with family members</translation>
+    </message>
+    <message>
+        <source>login_guid_down_title_2</source>
+        <translation>Multi-terminal synchronization</translation>
+    </message>
+    <message>
+        <source>login_guid_down_tip_2</source>
+        <translation>PC, mobile phone multi-terminal synchronization convenient access</translation>
+    </message>
+    <message>
+        <source>login_guid_down_title_3</source>
+        <translation>Offline download without waiting</translation>
+    </message>
+    <message>
+        <source>login_guid_down_tip_3</source>
+        <translation>Massive resources waiting for you to discover, watching more enjoyable</translation>
     </message>
 </context>
 <context>
@@ -316,6 +399,40 @@
     </message>
 </context>
 <context>
+    <name>UserModel</name>
+    <message>
+        <source>Verification code error</source>
+        <translation>Verification code error</translation>
+    </message>
+</context>
+<context>
+    <name>VerifyCodeView</name>
+    <message>
+        <source>Get_code_login_tip</source>
+        <translation>Get verification code for login</translation>
+    </message>
+    <message>
+        <source>btn_verify_code</source>
+        <translation>Get Verification Code</translation>
+    </message>
+    <message>
+        <source>SMS_code_send_tip</source>
+        <translation>The verification code has been sent to</translation>
+    </message>
+    <message>
+        <source>Code_login_verify</source>
+        <translation>Verification code login</translation>
+    </message>
+    <message>
+        <source>Input_code_tip</source>
+        <translation>Input Verification Code</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+</context>
+<context>
     <name>ZandorilDownload</name>
     <message>
         <source>File does not write</source>
@@ -350,6 +467,71 @@
     <message>
         <source>Your account is logged in somewhere else</source>
         <translation>Your account has signed in somewhere else</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUDP</name>
+    <message>
+        <source>The local network cannot be searched: port %1 is in use.</source>
+        <translation>The local network cannot be searched: port %1 is in use.</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUpgrade</name>
+    <message>
+        <source>Application Version Checking...</source>
+        <translation>Application Version Checking...</translation>
+    </message>
+    <message>
+        <source>New Version</source>
+        <translation>New Version</translation>
+    </message>
+    <message>
+        <source>The new version is not offered over a secure connection, so it was not downloaded.</source>
+        <translation>The new version is not offered over a secure connection, so it was not downloaded.</translation>
+    </message>
+    <message>
+        <source>The new version could not be saved in %1.</source>
+        <translation>The new version could not be saved in %1.</translation>
+    </message>
+    <message>
+        <source>The download of the new version was cancelled.</source>
+        <translation>The download of the new version was cancelled.</translation>
+    </message>
+    <message>
+        <source>The download of the new version ended before the whole package arrived.</source>
+        <translation>The download of the new version ended before the whole package arrived.</translation>
+    </message>
+    <message>
+        <source>The new version could not be downloaded: %1</source>
+        <translation>The new version could not be downloaded: %1</translation>
+    </message>
+    <message>
+        <source>The new version could not be downloaded: the server answered %1.</source>
+        <translation>The new version could not be downloaded: the server answered %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUser</name>
+    <message>
+        <source>Connect Success</source>
+        <translation>Connect Success</translation>
+    </message>
+    <message>
+        <source>Connect fail</source>
+        <translation>Connect fail</translation>
+    </message>
+    <message>
+        <source>Login faile acount or pwd error</source>
+        <translation>The login failed. The account or password is incorrect</translation>
+    </message>
+    <message>
+        <source>Local acount login faile</source>
+        <translation>Login failed. Please try again</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Network exception</translation>
     </message>
 </context>
 <context>
@@ -401,70 +583,9 @@
         <source>app run arguments.</source>
         <translation>app run arguments.</translation>
     </message>
-</context>
-<context>
-    <name>ZandorilUser</name>
     <message>
-        <source>Connect Success</source>
-        <translation>Connect Success</translation>
-    </message>
-    <message>
-        <source>Connect fail</source>
-        <translation>Connect fail</translation>
-    </message>
-    <message>
-        <source>Login faile acount or pwd error</source>
-        <translation>The login failed. The account or password is incorrect</translation>
-    </message>
-    <message>
-        <source>Local acount login faile</source>
-        <translation>Login failed. Please try again</translation>
-    </message>
-    <message>
-        <source>Network Error</source>
-        <translation>Network exception</translation>
-    </message>
-</context>
-<context>
-    <name>ZandorilUDP</name>
-    <message>
-        <source>The local network cannot be searched: port %1 is in use.</source>
-        <translation>The local network cannot be searched: port %1 is in use.</translation>
-    </message>
-</context>
-<context>
-    <name>ZandorilUpgrade</name>
-    <message>
-        <source>Application Version Checking...</source>
-        <translation>Application Version Checking...</translation>
-    </message>
-    <message>
-        <source>New Version</source>
-        <translation>New Version</translation>
-    </message>
-    <message>
-        <source>The new version is not offered over a secure connection, so it was not downloaded.</source>
-        <translation>The new version is not offered over a secure connection, so it was not downloaded.</translation>
-    </message>
-    <message>
-        <source>The new version could not be saved in %1.</source>
-        <translation>The new version could not be saved in %1.</translation>
-    </message>
-    <message>
-        <source>The download of the new version was cancelled.</source>
-        <translation>The download of the new version was cancelled.</translation>
-    </message>
-    <message>
-        <source>The download of the new version ended before the whole package arrived.</source>
-        <translation>The download of the new version ended before the whole package arrived.</translation>
-    </message>
-    <message>
-        <source>The new version could not be downloaded: %1</source>
-        <translation>The new version could not be downloaded: %1</translation>
-    </message>
-    <message>
-        <source>The new version could not be downloaded: the server answered %1.</source>
-        <translation>The new version could not be downloaded: the server answered %1.</translation>
+        <source>Tip</source>
+        <translation>Tip</translation>
     </message>
 </context>
 </TS>

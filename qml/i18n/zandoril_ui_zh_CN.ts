@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>Account</name>
+    <message>
+        <source>login_pwd_tip</source>
+        <translation>请输入账号和密码</translation>
+    </message>
+    <message>
+        <source>login_remember_pwd_tip</source>
+        <translation>记住账号和密码</translation>
+    </message>
+    <message>
+        <source>login_no_keychain_tip</source>
+        <translation>本机没有钥匙串，密码不会被记住</translation>
+    </message>
+    <message>
+        <source>login_btn_title</source>
+        <translation>登录</translation>
+    </message>
+</context>
+<context>
     <name>AppUpgrade</name>
     <message>
         <source>Download %1</source>
@@ -16,10 +35,32 @@
     </message>
 </context>
 <context>
+    <name>DeviceDelegate</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>设备连接中…</translation>
+    </message>
+</context>
+<context>
     <name>DeviceGrid</name>
     <message>
-        <source>m_devices</source>
-        <translation>设备</translation>
+        <source>current device list</source>
+        <translation>当前设备列表</translation>
+    </message>
+    <message>
+        <source>device_info_and_Search_again_tip</source>
+        <translation>刷新并重新搜索</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceListModel</name>
+    <message>
+        <source>Device is offline</source>
+        <translation>设备离线</translation>
+    </message>
+    <message>
+        <source>No Device</source>
+        <translation>暂无设备</translation>
     </message>
 </context>
 <context>
@@ -48,6 +89,17 @@
     </message>
 </context>
 <context>
+    <name>ImgCodeAlertView</name>
+    <message>
+        <source>Img_code_verify</source>
+        <translation>图形验证</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>验证</translation>
+    </message>
+</context>
+<context>
     <name>LeftPanel</name>
     <message>
         <source>m_devices</source>
@@ -71,7 +123,7 @@
     </message>
 </context>
 <context>
-    <name>LoginPage</name>
+    <name>LoginPanel</name>
     <message>
         <source>login_title</source>
         <translation>登录</translation>
@@ -80,12 +132,43 @@
         <source>login_local_account_tip</source>
         <translation>离线账号登录</translation>
     </message>
+    <message>
+        <source>login_get_more_info_tip</source>
+        <translation>还没有 Altheron APP？&lt;span style="color:#2DA4FF"&gt;点此下载&lt;/span&gt;</translation>
+    </message>
 </context>
 <context>
     <name>NoDevicePage</name>
     <message>
         <source>No_device</source>
         <translation>暂无设备</translation>
+    </message>
+</context>
+<context>
+    <name>PlayPicture</name>
+    <message>
+        <source>login_guid_down_title_1</source>
+        <translation>多群组共享</translation>
+    </message>
+    <message>
+        <source>login_guid_down_tip_1</source>
+        <translation>与家人分享文件</translation>
+    </message>
+    <message>
+        <source>login_guid_down_title_2</source>
+        <translation>多端同步</translation>
+    </message>
+    <message>
+        <source>login_guid_down_tip_2</source>
+        <translation>电脑、手机多端同步，随时方便访问</translation>
+    </message>
+    <message>
+        <source>login_guid_down_title_3</source>
+        <translation>离线下载无需等待</translation>
+    </message>
+    <message>
+        <source>login_guid_down_tip_3</source>
+        <translation>海量资源等你发现，观看更畅快</translation>
     </message>
 </context>
 <context>
@@ -316,6 +399,40 @@
     </message>
 </context>
 <context>
+    <name>UserModel</name>
+    <message>
+        <source>Verification code error</source>
+        <translation>验证码错误</translation>
+    </message>
+</context>
+<context>
+    <name>VerifyCodeView</name>
+    <message>
+        <source>Get_code_login_tip</source>
+        <translation>获取验证码登录</translation>
+    </message>
+    <message>
+        <source>btn_verify_code</source>
+        <translation>获取验证码</translation>
+    </message>
+    <message>
+        <source>SMS_code_send_tip</source>
+        <translation>验证码已发送至</translation>
+    </message>
+    <message>
+        <source>Code_login_verify</source>
+        <translation>验证码登录</translation>
+    </message>
+    <message>
+        <source>Input_code_tip</source>
+        <translation>请输入验证码</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+</context>
+<context>
     <name>ZandorilDownload</name>
     <message>
         <source>File does not write</source>
@@ -350,6 +467,71 @@
     <message>
         <source>Your account is logged in somewhere else</source>
         <translation>您的账号已在其他地方登录</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUDP</name>
+    <message>
+        <source>The local network cannot be searched: port %1 is in use.</source>
+        <translation>无法搜索局域网：端口 %1 已被占用。</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUpgrade</name>
+    <message>
+        <source>Application Version Checking...</source>
+        <translation>正在检查应用版本...</translation>
+    </message>
+    <message>
+        <source>New Version</source>
+        <translation>新版本</translation>
+    </message>
+    <message>
+        <source>The new version is not offered over a secure connection, so it was not downloaded.</source>
+        <translation>新版本未通过安全连接提供，因此没有下载。</translation>
+    </message>
+    <message>
+        <source>The new version could not be saved in %1.</source>
+        <translation>新版本无法保存到 %1。</translation>
+    </message>
+    <message>
+        <source>The download of the new version was cancelled.</source>
+        <translation>新版本的下载已取消。</translation>
+    </message>
+    <message>
+        <source>The download of the new version ended before the whole package arrived.</source>
+        <translation>新版本的下载在安装包完整收到之前就中断了。</translation>
+    </message>
+    <message>
+        <source>The new version could not be downloaded: %1</source>
+        <translation>新版本无法下载：%1</translation>
+    </message>
+    <message>
+        <source>The new version could not be downloaded: the server answered %1.</source>
+        <translation>新版本无法下载：服务器返回 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUser</name>
+    <message>
+        <source>Connect Success</source>
+        <translation>连接成功</translation>
+    </message>
+    <message>
+        <source>Connect fail</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>Login faile acount or pwd error</source>
+        <translation>登录失败，账号或密码错误</translation>
+    </message>
+    <message>
+        <source>Local acount login faile</source>
+        <translation>登录失败，请重试</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>网络异常</translation>
     </message>
 </context>
 <context>
@@ -401,70 +583,9 @@
         <source>app run arguments.</source>
         <translation>应用运行参数。</translation>
     </message>
-</context>
-<context>
-    <name>ZandorilUser</name>
     <message>
-        <source>Connect Success</source>
-        <translation>连接成功</translation>
-    </message>
-    <message>
-        <source>Connect fail</source>
-        <translation>连接失败</translation>
-    </message>
-    <message>
-        <source>Login faile acount or pwd error</source>
-        <translation>登录失败，账号或密码错误</translation>
-    </message>
-    <message>
-        <source>Local acount login faile</source>
-        <translation>登录失败，请重试</translation>
-    </message>
-    <message>
-        <source>Network Error</source>
-        <translation>网络异常</translation>
-    </message>
-</context>
-<context>
-    <name>ZandorilUDP</name>
-    <message>
-        <source>The local network cannot be searched: port %1 is in use.</source>
-        <translation>无法搜索局域网：端口 %1 已被占用。</translation>
-    </message>
-</context>
-<context>
-    <name>ZandorilUpgrade</name>
-    <message>
-        <source>Application Version Checking...</source>
-        <translation>正在检查应用版本...</translation>
-    </message>
-    <message>
-        <source>New Version</source>
-        <translation>新版本</translation>
-    </message>
-    <message>
-        <source>The new version is not offered over a secure connection, so it was not downloaded.</source>
-        <translation>新版本未通过安全连接提供，因此没有下载。</translation>
-    </message>
-    <message>
-        <source>The new version could not be saved in %1.</source>
-        <translation>新版本无法保存到 %1。</translation>
-    </message>
-    <message>
-        <source>The download of the new version was cancelled.</source>
-        <translation>新版本的下载已取消。</translation>
-    </message>
-    <message>
-        <source>The download of the new version ended before the whole package arrived.</source>
-        <translation>新版本的下载在安装包完整收到之前就中断了。</translation>
-    </message>
-    <message>
-        <source>The new version could not be downloaded: %1</source>
-        <translation>新版本无法下载：%1</translation>
-    </message>
-    <message>
-        <source>The new version could not be downloaded: the server answered %1.</source>
-        <translation>新版本无法下载：服务器返回 %1。</translation>
+        <source>Tip</source>
+        <translation>提示</translation>
     </message>
 </context>
 </TS>
