@@ -2,6 +2,7 @@
 // application object's account service: first list and regrouping, the online
 // checks one device at a time, LAN replies, merges of a refreshed list, a list
 // that fails, and opening a device.
+#include "clientwindow.h"
 #include "devicesimfixture.h"
 #include "recorder.h"
 
@@ -12,6 +13,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QJsonArray>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
@@ -88,13 +90,12 @@ void TestDeviceList::initTestCase()
     DeviceSimFixture::Options options;
     options.devices = 4;
     QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
-    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
-    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
-    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
-    QFile ini(m_data.filePath("config.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Environment]\nApp=1\nUdpBroadcastAddress=127.0.0.1\nUdpLocalPort=0\nUdpDevicePort="
-              + QByteArray::number(m_sim.udpPort()) + "\n");
+    pointClientAt(m_sim, m_data);
+    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
+    ini.setValue("Environment/UdpBroadcastAddress", "127.0.0.1");
+    ini.setValue("Environment/UdpLocalPort", 0);
+    ini.setValue("Environment/UdpDevicePort", m_sim.udpPort());
+    ini.sync();
 }
 
 void TestDeviceList::init()

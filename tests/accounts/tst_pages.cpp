@@ -4,6 +4,7 @@
 // forced sign-out, and opening a device from the grid. Screenshots of the
 // login page, the captcha, the bind code and the device grid go to
 // $ZR_TEST_ARTIFACTS.
+#include "clientwindow.h"
 #include "devicesimfixture.h"
 
 #include "models/user/cconfig.h"
@@ -18,6 +19,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
 #include <QtQml/QQmlApplicationEngine>
@@ -31,29 +33,17 @@ namespace {
 
 constexpr int kWait = 20000;
 
-// The client as the entry point builds it, minus the event loop.
-class Client {
+// The client with the English catalogue, and what these tests do with its window.
+class Client : public ClientWindow {
 public:
+    ~Client() { QCoreApplication::removeTranslator(&translator); }
     bool load()
     {
-        engine.reset(new QQmlApplicationEngine());
-        QObject::disconnect(engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
-        sdk.reset(new ZandorilSdk(nullptr));
-        sdk->init(engine.get());
-        // The English catalogue (config.ini), as a user sees the pages.
-        sdk->loadLanguage(&translator);
-        engine->addImportPath(QStringLiteral(":/imports"));
-        engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
-        if (engine->rootObjects().isEmpty())
+        if (!ClientWindow::load())
             return false;
-        window = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
-        return window && QTest::qWaitForWindowExposed(window);
-    }
-    ~Client()
-    {
-        engine.reset();
-        sdk.reset();
-        QCoreApplication::removeTranslator(&translator);
+        // The language of config.ini, as a user sees the pages.
+        sdk->loadLanguage(&translator);
+        return QTest::qWaitForWindowExposed(window);
     }
     QQuickItem* item(const char* name) const { return window->findChild<QQuickItem*>(QLatin1String(name)); }
     QString page() const
@@ -94,9 +84,6 @@ public:
     }
 
     QTranslator translator;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    std::unique_ptr<ZandorilSdk> sdk;
-    QQuickWindow* window = nullptr;
 };
 
 // Items by name in the visual tree (view delegates have no object parent).
@@ -156,14 +143,13 @@ void TestPages::initTestCase()
     QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
     // One device on the LAN, one reached only through the relay.
     QVERIFY(m_sim.setLanReachable(1, false));
-    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
-    qputenv("ZR_SERVICE_URL", m_sim.cloudHost().toUtf8());
-    qputenv("ZR_SERVICE_WSURL", m_sim.wsUrl().toUtf8());
-    QFile ini(m_data.filePath("config.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Environment]\nApp=1\nLang=en\nUdpBroadcastAddress=127.0.0.1\nUdpLocalPort=0\nUdpDevicePort="
-              + QByteArray::number(m_sim.udpPort()) + "\n");
-    ini.close();
+    pointClientAt(m_sim, m_data);
+    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
+    ini.setValue("Environment/Lang", "en");
+    ini.setValue("Environment/UdpBroadcastAddress", "127.0.0.1");
+    ini.setValue("Environment/UdpLocalPort", 0);
+    ini.setValue("Environment/UdpDevicePort", m_sim.udpPort());
+    ini.sync();
     CredentialStore::setInstance(&m_store);
 }
 
@@ -174,7 +160,6 @@ void TestPages::cleanupTestCase()
 
 void TestPages::init()
 {
-    DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.clearRequests());
     QCOMPARE(m_sim.control("account/reset", {{"captcha", true}}).value("code").toInt(), 1);
