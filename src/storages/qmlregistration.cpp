@@ -25,6 +25,7 @@
 #include "models/transfer/finishfileinfo.h"
 #include "models/transfer/uploadfileinfo.h"
 #include "protocols/addtosafetyboxresp.h"
+#include "storages/thumb/thumbinfo.h"
 #include "protocols/apibase.h"
 #include "protocols/authcodetokenresp.h"
 #include "protocols/btgettasklistresp.h"
@@ -131,7 +132,7 @@ void registerMetaTypes()
     qRegisterMetaType<Common::MediaType>("Common::MediaType");
     qRegisterMetaType<UserInfo>("UserInfo");
     qRegisterMetaType<AuthCodeTokenResp>("AuthCodeTokenResp");
-    // ThumbInfo
+    qRegisterMetaType<ThumbInfo>("ThumbInfo");
     qRegisterMetaType<DiskListResp>("DiskListResp");
     qRegisterMetaType<DirPathResp>("DirPathResp");
     qRegisterMetaType<GetMediaFileGroupResp>("GetMediaFileGroupResp");
@@ -161,7 +162,7 @@ void registerMetaTypes()
     qRegisterMetaType<GetExternalFileResp>("GetExternalFileResp");
     qRegisterMetaType<SambaDirPathResp>("SambaDirPathResp");
     qRegisterMetaType<FileDirPathResp>("FileDirPathResp");
-    // ThumbInfo
+    qRegisterMetaType<ThumbInfo>("ThumbInfo");
     qRegisterMetaType<ZrFolderInfo>("ZrFolderInfo");
     qRegisterMetaType<DiskInfo>("DiskInfo");
     qRegisterMetaType<CreateDirResp>("CreateDirResp");

@@ -59,6 +59,9 @@ void download(Context& ctx)
         notFound(ctx, "file not found");
         return;
     }
+    // Small and medium pictures are answered by the thumbnail handler.
+    if (ctx.req.has_param("kind") && sendPicture(ctx, file, std::atoi(ctx.param("kind").c_str())))
+        return;
     ctx.sendFile(file);
 }
 

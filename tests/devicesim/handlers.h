@@ -21,4 +21,10 @@ void registerStorageCommands(Registry& r);    // device detail, attached storage
 
 void registerAllHandlers(Registry& r);
 
+// Answers a small (kind 1) or medium (kind 3) picture of file and returns true;
+// false for any other kind, which the caller answers with the file itself.
+bool sendPicture(Context& ctx, const fs::path& file, int kind);
+// Draws a landscape picture (JPEG) of the given size; seed varies the colours.
+void writeSamplePicture(const fs::path& path, int seed, int width, int height);
+
 } // namespace sim

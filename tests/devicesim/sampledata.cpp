@@ -1,5 +1,7 @@
 #include "sampledata.h"
 
+#include "handlers.h"
+
 #include <fstream>
 #include <string>
 
@@ -43,6 +45,14 @@ void writeSampleFiles(const std::filesystem::path& root, int deviceIndex)
     std::error_code ec;
     std::filesystem::create_directories(root / "Music", ec);
     writeFile(root / "hello.txt", "Hello from device " + n + "\n");
+    // Pictures to browse and preview, and attached storage to copy to and from.
+    const char* pictures[] = {"Sunset.jpg", "Lake.jpg", "Dusk.jpg", "Meadow.jpg", "Harbour.jpg", "Hills.jpg"};
+    for (int i = 0; i < 6; ++i)
+        writeSamplePicture(root / "Pictures" / "Holiday" / pictures[i], i + deviceIndex, 1600, 1200);
+    writeSamplePicture(root / "Pictures" / "Family.jpg", 7 + deviceIndex, 1200, 1600);
+    writeSamplePicture(root / "storage" / "usb" / "DCIM" / "IMG_0001.jpg", 3, 1600, 1200);
+    writeFile(root / "storage" / "usb" / "notes.txt", "On the USB disk.\n");
+    writeFile(root / "storage" / "samba" / "Shared" / "plan.md", "# Plan\n");
 }
 
 } // namespace sim

@@ -108,10 +108,10 @@ ThumbDownloadTask* ThumbDownloadTask::release(Zandoril*)
     if (!m_download || !m_sdk)
         return this;
     qCDebug(lcThumb) << "--------------------- ThumbDownloadTask::release " << m_info.fileId << ", " << m_info.name
-             << ", pause.";
+                     << ", pause.";
     m_download->stop();
     qCDebug(lcThumb) << "--------------------- ThumbDownloadTask::release " << m_info.fileId << ", " << m_info.name
-             << ", release_download.";
+                     << ", release_download.";
     m_sdk->release_download(m_download);
     m_download = nullptr;
     return this;

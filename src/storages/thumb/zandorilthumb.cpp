@@ -131,6 +131,15 @@ int ZandorilThumb::pendingCount()
     return m_small.size() + m_medium.size();
 }
 
+QStringList ZandorilThumb::queuedKeys(bool small)
+{
+    QReadLocker locker(&m_lock);
+    QStringList keys;
+    for (const ThumbInfo& info : qAsConst(small ? m_small : m_medium))
+        keys << info.key();
+    return keys;
+}
+
 int ZandorilThumb::runningCount()
 {
     QReadLocker locker(&m_lock);
@@ -258,7 +267,7 @@ QUrl ZandorilThumb::medium(const NetworkShare& share, Common::MediaType type, co
         m_medium.prepend(wanted);
     }
     qCDebug(lcThumb) << "ZandorilThumb::medium - type " << type << ", fileId " << file.id << ", isUsb " << file.isUsb
-             << ", url " << file.url;
+                     << ", url " << file.url;
     wake();
     return QUrl();
 }
@@ -375,7 +384,7 @@ bool ZandorilThumb::execute(bool small)
             dropped = true;
         } else {
             qCDebug(lcThumb) << (small ? "ZandorilThumb::executeSmall - " : "ZandorilThumb::executeMedium - ")
-                     << m_execCount.load();
+                             << m_execCount.load();
             ++m_execCount;
             m_running.insert(info.key(), task);
         }
@@ -403,9 +412,9 @@ void ZandorilThumb::rFinished(ThumbInfo info, int code, QString message)
 
 void ZandorilThumb::oRelease(ThumbInfo info, int code, QString msg)
 {
-    qCDebug(lcThumb) << "ZandorilThumb::oRelease - >>>>>>>>>>>>>>>>>>>>>>>>>>>>>> " << code << ", msg " << msg << ", file "
-             << info.fileId << "_" << info.fileMd5 << ", m_exec_count " << m_execCount.load() << ", pending "
-             << pendingCount();
+    qCDebug(lcThumb) << "ZandorilThumb::oRelease - >>>>>>>>>>>>>>>>>>>>>>>>>>>>>> " << code << ", msg " << msg
+                     << ", file " << info.fileId << "_" << info.fileMd5 << ", m_exec_count " << m_execCount.load()
+                     << ", pending " << pendingCount();
     bool finished = true;
     {
         QWriteLocker locker(&m_lock);
@@ -423,8 +432,8 @@ void ZandorilThumb::oRelease(ThumbInfo info, int code, QString msg)
             finished = false;
         } else if (!success && !missing) {
             info.tries = 0;
-            qCWarning(lcThumb) << "ZandorilThumb::oRelease - thumb down failed, override max count, " << info.fileId << "_"
-                       << info.fileMd5;
+            qCWarning(lcThumb) << "ZandorilThumb::oRelease - thumb down failed, override max count, " << info.fileId
+                               << "_" << info.fileMd5;
         } else if (missing) {
             qCWarning(lcThumb) << "ZandorilThumb::oRelease - " << 404 << ", " << msg;
         }

@@ -7,6 +7,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QReadWriteLock>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QThread>
 
 #include <atomic>
@@ -52,6 +53,9 @@ public:
     QString cacheRoot() const { return m_root; }
     // Deletes the cached small thumbnail of file; true when one was deleted.
     bool removeThumb(const ZrFileInfo& file);
+
+    // The keys waiting in the small (or medium) queue, first to go first.
+    QStringList queuedKeys(bool small);
 
     // Seam for tests: how long a download may stay silent (10 s).
     void setIdleTimeoutMs(qint64 ms) { m_idleTimeoutMs.store(ms); }

@@ -1,0 +1,512 @@
+// The thumbnail cache against the test device server: pictures in three sizes
+// fetched once and then served from disk, queue order and download caps,
+// retries, the end of a missing file, silent downloads, text in place of a
+// picture, resumed and restarted partial files, and cache names that stay in
+// the cache folder whatever a device or a link supplies.
+
+#include "devicesession.h"
+#include "devicesimfixture.h"
+#include "queuedspy.h"
+
+#include "manager/networkshare.h"
+#include "storages/thumb/thumbinfo.h"
+#include "storages/thumb/zandorilthumb.h"
+#include "types/zrfileinfo.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDirIterator>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kFinished = 100310;
+
+// A picture of the given size whose pixels vary, so that its JPEG is not tiny.
+QByteArray pictureBytes(int width, int height, int seed = 0)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7 + seed) % 256, (y * 5 + seed * 3) % 256, (x ^ y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+QFileInfoList filesUnder(const QString& dir)
+{
+    QFileInfoList out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        out << it.fileInfo();
+    }
+    return out;
+}
+
+} // namespace
+
+class TestThumbCache : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void threeSizesCachedThenServedFromDisk_data();
+    void threeSizesCachedThenServedFromDisk();
+    void smallQueueOrder();
+    void mediumQueueKeepsTheNewestThree();
+    void downloadCaps_data();
+    void downloadCaps();
+    void retries_data();
+    void retries();
+    void silentDownloadIsDropped();
+    void textInPlaceOfAPicture();
+    void emptyAnswerIsNoPicture();
+    void partialFileIsResumed();
+    void usbLeftoverIsDiscarded();
+    void emptyCacheFileIsFetchedAgain();
+    void offlineRequestsWaitAndGoOut();
+    void stopReleasesRunningAndKeepsQueued();
+    void hostileNamesStayInTheCache();
+
+private:
+    ZandorilThumb& thumb() { return *m_thumb; }
+    qint64 put(const QString& rel, const QByteArray& bytes);
+    // The request the cache makes for a small thumbnail of id.
+    ThumbInfo small(qint64 id) const;
+    QString cacheRoot() const { return m_cache.path() + "/thumbs"; }
+    int fileRequests(qint64 id);
+
+    DeviceSimFixture m_sim;
+    DeviceSession m_session;
+    QTemporaryDir m_cache;
+    std::unique_ptr<ZandorilThumb> m_thumb;
+};
+
+void TestThumbCache::initTestCase()
+{
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    QVERIFY(m_session.connect(m_sim));
+    QCOMPARE(m_session.route(), 2); // on the local network
+}
+
+void TestThumbCache::init()
+{
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    m_session.setOnline(true);
+    QDir(cacheRoot()).removeRecursively();
+    m_thumb.reset(new ZandorilThumb());
+    thumb().init(&m_session, m_cache.path());
+    thumb().start();
+}
+
+void TestThumbCache::cleanup() { m_thumb.reset(); }
+
+qint64 TestThumbCache::put(const QString& rel, const QByteArray& bytes)
+{
+    if (!m_sim.writeDeviceFile(0, rel, bytes))
+        return 0;
+    return m_sim.fileId(0, rel);
+}
+
+ThumbInfo TestThumbCache::small(qint64 id) const
+{
+    ThumbInfo info(Common::MT_Image, m_sim.deviceId(0));
+    info.smallGet(id, QString(), QString(), 0);
+    return info;
+}
+
+int TestThumbCache::fileRequests(qint64 id)
+{
+    int n = 0;
+    for (const QJsonValue& r : m_sim.requests(QString(), "/netsdk/file"))
+        if (r.toObject().value("query").toString().contains(QStringLiteral("id=%1&").arg(id)))
+            ++n;
+    return n;
+}
+
+void TestThumbCache::threeSizesCachedThenServedFromDisk_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("edge"); // longest side of the cached picture; 0: the file itself
+    QTest::newRow("small") << int(ThumbInfo::Small) << "small" << 240;
+    QTest::newRow("medium") << int(ThumbInfo::Medium) << "medium" << 1280;
+    QTest::newRow("original") << int(ThumbInfo::Original) << "original" << 0;
+}
+
+void TestThumbCache::threeSizesCachedThenServedFromDisk()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, folder);
+    QFETCH(int, edge);
+    const QByteArray picture = pictureBytes(1600, 1000);
+    ZrFileInfo file;
+    file.id = put("Pictures/wide.jpg", picture);
+    file.name = QStringLiteral("wide.jpg");
+    const NetworkShare own(0);
+    auto ask = [&] {
+        return kind == ThumbInfo::Small ? thumb().get(own, Common::MT_Image, file.id, QString(), QString(), 0)
+            : kind == ThumbInfo::Medium ? thumb().medium(own, Common::MT_Image, file)
+                                        : thumb().original(own, Common::MT_Image, file);
+    };
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    const QUrl first = ask();
+
+    QCOMPARE(first, kind == ThumbInfo::Small ? Utils::getThumbUrlDefault(Common::MT_Image) : QUrl());
+    QTRY_COMPARE(finished.size(), 1);
+    const ThumbInfo info = finished.first().at(0).value<ThumbInfo>();
+    QCOMPARE(info.kind, kind);
+    QCOMPARE(finished.first().at(1).toInt(), kFinished);
+    const QString path = info.path(cacheRoot());
+    QVERIFY(path.startsWith(cacheRoot() + "/" + folder + "/"));
+    QVERIFY(!QFile::exists(path + "_tmp"));
+    const QImage cached(path);
+    QVERIFY(!cached.isNull());
+    if (edge == 0) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), picture);
+    } else {
+        QCOMPARE(qMax(cached.width(), cached.height()), edge);
+    }
+
+    // Asked again: the file at once, and nothing goes to the device.
+    QCOMPARE(ask(), QUrl::fromLocalFile(path));
+    QCOMPARE(fileRequests(file.id), 1);
+}
+
+void TestThumbCache::smallQueueOrder()
+{
+    thumb().stop(); // the worker takes nothing while the requests queue
+    QStringList asked;
+    for (int i = 1; i <= 20; ++i) {
+        thumb().get(NetworkShare(0), Common::MT_Image, i, QString(), QString(), 0);
+        asked << small(i).key();
+    }
+    thumb().get(NetworkShare(0), Common::MT_Image, 3, QString(), QString(), 0); // already waiting
+
+    // The first five keep their turn; later ones go in after them until 16
+    // wait, then each newest goes first.
+    QStringList expected = asked.mid(0, 5);
+    for (int i = 15; i >= 5; --i)
+        expected << asked.at(i);
+    for (int i = 16; i < 20; ++i)
+        expected.prepend(asked.at(i));
+    QCOMPARE(thumb().queuedKeys(true), expected);
+    QCOMPARE(thumb().pendingCount(), 20);
+}
+
+void TestThumbCache::mediumQueueKeepsTheNewestThree()
+{
+    thumb().stop();
+    QStringList keys;
+    for (int i = 1; i <= 5; ++i) {
+        ZrFileInfo file;
+        file.id = i;
+        QCOMPARE(thumb().medium(NetworkShare(0), Common::MT_Image, file), QUrl());
+        ThumbInfo info(Common::MT_Image, m_sim.deviceId(0));
+        info.fileId = i;
+        keys << info.mediumGet().key();
+    }
+    QCOMPARE(thumb().queuedKeys(false), (QStringList {keys[4], keys[3], keys[2]}));
+}
+
+void TestThumbCache::downloadCaps_data()
+{
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<int>("cap");
+    QTest::newRow("remote") << false << 5;
+    QTest::newRow("local network") << true << 20;
+}
+
+void TestThumbCache::downloadCaps()
+{
+    QFETCH(bool, local);
+    QFETCH(int, cap);
+    DeviceSession remote;
+    if (!local) {
+        QVERIFY(m_sim.setLanReachable(0, false));
+        QVERIFY(remote.connect(m_sim));
+        QVERIFY(m_sim.setLanReachable(0, true));
+        QCOMPARE(remote.route(), 4);
+        m_thumb.reset(new ZandorilThumb());
+        thumb().init(&remote, m_cache.path());
+        thumb().start();
+    }
+    QCOMPARE(thumb().downMaxCount(), cap);
+    DeviceSimFixture::Fault slow;
+    slow.path = QStringLiteral("/netsdk/file");
+    slow.delayMs = 3000;
+    slow.count = -1;
+    QVERIFY(m_sim.scriptFault(slow));
+    QVERIFY(m_sim.clearRequests());
+    const QByteArray picture = pictureBytes(64, 64);
+    for (int i = 0; i < 30; ++i)
+        thumb().get(NetworkShare(0), Common::MT_Image, put(QStringLiteral("many/p%1.jpg").arg(i), picture), QString(),
+            QString(), 0);
+
+    QTRY_COMPARE(thumb().runningCount(), cap);
+    QCOMPARE(thumb().pendingCount(), 30 - cap);
+    QTRY_COMPARE(m_sim.requests(QString(), "/netsdk/file").size(), cap);
+    QCOMPARE(thumb().runningCount(), cap);
+    thumb().clear();
+    QCOMPARE(thumb().runningCount(), 0);
+    m_thumb.reset(); // before the session it uses goes
+}
+
+void TestThumbCache::retries_data()
+{
+    QTest::addColumn<int>("failures"); // scripted failed answers before a good one
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("success");
+    QTest::newRow("twice, then a picture") << 2 << 3 << true;
+    QTest::newRow("three times") << 3 << 3 << false;
+    // -1: the file is gone from the device; its "404" answer ends the tries.
+    QTest::newRow("missing file") << -1 << 1 << false;
+}
+
+void TestThumbCache::retries()
+{
+    QFETCH(int, failures);
+    QFETCH(int, requests);
+    QFETCH(bool, success);
+    const qint64 id = put("Pictures/r.jpg", pictureBytes(300, 200));
+    if (failures < 0)
+        QVERIFY(QFile::remove(m_sim.deviceRoot(0) + "/Pictures/r.jpg"));
+    DeviceSimFixture::Fault fail;
+    fail.path = QStringLiteral("/netsdk/file");
+    fail.hasCode = true;
+    fail.code = 500;
+    fail.info = QStringLiteral("device busy");
+    fail.count = failures;
+    if (failures > 0)
+        QVERIFY(m_sim.scriptFault(fail));
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0);
+
+    QTRY_COMPARE(finished.size(), 1);
+    QTRY_COMPARE(thumb().runningCount(), 0);
+    QCOMPARE(fileRequests(id), requests);
+    const int code = finished.first().at(1).toInt();
+    const ThumbInfo info = finished.first().at(0).value<ThumbInfo>();
+    if (success) {
+        QCOMPARE(code, kFinished);
+        QVERIFY(QFile::exists(info.path(cacheRoot())));
+    } else {
+        QVERIFY(code != kFinished && code != 1);
+        QCOMPARE(info.tries, failures < 0 ? ThumbInfo::kTries : 0); // a missing file used no retry
+        QVERIFY(finished.first().at(2).toString().startsWith(failures < 0 ? "404 " : "500 "));
+        QVERIFY(!QFile::exists(info.path(cacheRoot())));
+    }
+    finished.settle();
+    QCOMPARE(finished.size(), 1);
+}
+
+void TestThumbCache::silentDownloadIsDropped()
+{
+    const qint64 id = put("Pictures/s.jpg", pictureBytes(64, 64));
+    thumb().setIdleTimeoutMs(300);
+    DeviceSimFixture::Fault slow;
+    slow.path = QStringLiteral("/netsdk/file");
+    slow.delayMs = 5000;
+    QVERIFY(m_sim.scriptFault(slow));
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0);
+
+    QTRY_COMPARE(thumb().runningCount(), 1);
+    QTRY_COMPARE(thumb().runningCount(), 0); // released after the silence
+    QCOMPARE(thumb().pendingCount(), 0); // and not asked again
+    finished.settle();
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(fileRequests(id), 1);
+}
+
+void TestThumbCache::textInPlaceOfAPicture()
+{
+    ZrFileInfo file;
+    file.id = put("Documents/page.jpg", "<html><body>Not found, sorry.</body></html>\n");
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    thumb().original(NetworkShare(0), Common::MT_Image, file);
+
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(1).toInt(), -1);
+    QCOMPARE(finished.first().at(2).toString(), QStringLiteral("file is not image data"));
+    QCOMPARE(fileRequests(file.id), 3);
+    QCOMPARE(filesUnder(cacheRoot()).size(), 0); // neither a picture nor a partial file
+}
+
+void TestThumbCache::emptyAnswerIsNoPicture()
+{
+    ZrFileInfo file;
+    file.id = put("Pictures/empty.jpg", QByteArray());
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    thumb().original(NetworkShare(0), Common::MT_Image, file);
+
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(1).toInt(), -1);
+    QCOMPARE(filesUnder(cacheRoot()).size(), 0);
+}
+
+void TestThumbCache::partialFileIsResumed()
+{
+    const QByteArray picture = pictureBytes(900, 700, 5);
+    QVERIFY(picture.size() > 40000);
+    ZrFileInfo file;
+    file.id = put("Pictures/big.jpg", picture);
+    DeviceSimFixture::Fault cut;
+    cut.path = QStringLiteral("/netsdk/file");
+    cut.cutAfterBytes = 20000;
+    QVERIFY(m_sim.scriptFault(cut));
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    thumb().original(NetworkShare(0), Common::MT_Image, file);
+
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(1).toInt(), kFinished);
+    QFile cached(finished.first().at(0).value<ThumbInfo>().path(cacheRoot()));
+    QVERIFY(cached.open(QIODevice::ReadOnly));
+    QCOMPARE(cached.readAll(), picture);
+    const QJsonArray sent = m_sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(
+        sent.last().toObject().value("headers").toObject().value("Range").toString(), QStringLiteral("bytes=20000-"));
+}
+
+void TestThumbCache::usbLeftoverIsDiscarded()
+{
+    const QByteArray picture = pictureBytes(400, 300, 9);
+    put("storage/usb/DCIM/u.jpg", picture);
+    ZrFileInfo file;
+    file.isUsb = true;
+    file.filePath = QStringLiteral("/storage/usb/DCIM/u.jpg");
+    file.url = file.filePath;
+    ThumbInfo info(Common::MT_Image, m_sim.deviceId(0));
+    info.isUsb = 1;
+    info.filePath = file.filePath;
+    info.url = file.url;
+    info.mediumGet();
+    // An earlier attempt left junk behind; the entry is always asked from its start.
+    QFile leftover(info.path(cacheRoot()) + "_tmp");
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.write(QByteArray(5000, 'j'));
+    leftover.close();
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    QCOMPARE(thumb().medium(NetworkShare(0), Common::MT_Image, file), QUrl());
+
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(1).toInt(), kFinished);
+    QFile cached(info.path(cacheRoot()));
+    QVERIFY(cached.open(QIODevice::ReadOnly));
+    QCOMPARE(cached.readAll(), picture);
+    QVERIFY(!QFile::exists(info.path(cacheRoot()) + "_tmp"));
+}
+
+void TestThumbCache::emptyCacheFileIsFetchedAgain()
+{
+    const qint64 id = put("Pictures/e.jpg", pictureBytes(100, 100));
+    const QString path = small(id).path(cacheRoot());
+    QFile interrupted(path);
+    QVERIFY(interrupted.open(QIODevice::WriteOnly));
+    interrupted.close();
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    QCOMPARE(thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0),
+        Utils::getThumbUrlDefault(Common::MT_Image));
+
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(QFileInfo(path).size() > 0);
+}
+
+void TestThumbCache::offlineRequestsWaitAndGoOut()
+{
+    const qint64 id = put("Pictures/o.jpg", pictureBytes(100, 100));
+    m_session.setOnline(false);
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0);
+
+    QTRY_COMPARE(thumb().pendingCount(), 1);
+    QCOMPARE(fileRequests(id), 0);
+    m_session.setOnline(true);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(1).toInt(), kFinished);
+    QCOMPARE(thumb().pendingCount(), 0);
+}
+
+void TestThumbCache::stopReleasesRunningAndKeepsQueued()
+{
+    DeviceSimFixture::Fault slow;
+    slow.path = QStringLiteral("/netsdk/file");
+    slow.delayMs = 3000;
+    slow.count = 2;
+    QVERIFY(m_sim.scriptFault(slow));
+    thumb().setDownMaxCount(2);
+    const QByteArray picture = pictureBytes(64, 64);
+    QList<qint64> ids;
+    for (int i = 0; i < 4; ++i) {
+        ids << put(QStringLiteral("stop/p%1.jpg").arg(i), picture);
+        thumb().get(NetworkShare(0), Common::MT_Image, ids.last(), QString(), QString(), 0);
+    }
+    QTRY_COMPARE(thumb().runningCount(), 2);
+
+    thumb().stop(); // returns once both running downloads are released
+
+    QCOMPARE(thumb().runningCount(), 0);
+    QCOMPARE(thumb().pendingCount(), 2);
+    QueuedSpy finished(&thumb(), "sFinished");
+    thumb().start();
+    thumb().setDownMaxCount(2);
+    QTRY_COMPARE(finished.size(), 2);
+    QCOMPARE(thumb().pendingCount(), 0);
+}
+
+void TestThumbCache::hostileNamesStayInTheCache()
+{
+    const QByteArray picture = pictureBytes(120, 90);
+    ZrFileInfo usb;
+    usb.isUsb = true;
+    usb.filePath = QStringLiteral("/storage/usb/../../../../etc/x.jpg");
+    usb.url = QStringLiteral("../../../../tmp/evil");
+    NetworkShare link;
+    link.set(1, QStringLiteral("../../../../tmp/evil-share"), QStringLiteral("code"));
+    const qint64 id = put("Pictures/h.jpg", picture);
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    thumb().get(link, Common::MT_Image, id, QStringLiteral("../../owner"), QStringLiteral("../../md5"), 0);
+    thumb().medium(link, Common::MT_Image, usb);
+
+    QTRY_COMPARE(finished.size(), 2);
+    for (const QVariantList& call : qAsConst(finished)) {
+        const QString path = call.at(0).value<ThumbInfo>().path(cacheRoot());
+        QVERIFY2(QFileInfo(path).absolutePath().startsWith(cacheRoot() + "/"), qPrintable(path));
+        QVERIFY(QRegularExpression("^[0-9a-f]{40}$").match(QFileInfo(path).fileName()).hasMatch());
+    }
+    // Nothing was written beside the cache folder.
+    for (const QFileInfo& f : filesUnder(m_cache.path()))
+        QVERIFY2(f.absoluteFilePath().startsWith(cacheRoot() + "/"), qPrintable(f.absoluteFilePath()));
+    // The link's picture and the device's own are two cache files.
+    ThumbInfo own = small(id);
+    ThumbInfo shared = small(id);
+    shared.setShare(1, link.shareId(), link.code());
+    QVERIFY(own.cacheName() != shared.cacheName());
+}
+
+QTEST_GUILESS_MAIN(TestThumbCache)
+#include "tst_thumbcache.moc"
