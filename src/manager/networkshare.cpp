@@ -11,3 +11,10 @@ void NetworkShare::set(int kind, const QString& shareId, const QString& code)
     m_shareId = shareId;
     m_code = code;
 }
+
+NetworkShare NetworkShare::extlink(const QString& shareId, const QString& code)
+{
+    NetworkShare share;
+    share.set(1, shareId, code);
+    return share;
+}

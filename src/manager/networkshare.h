@@ -10,6 +10,8 @@ public:
     explicit NetworkShare(int kind = 0);
 
     void set(int kind, const QString& shareId, const QString& code);
+    // A share link's target (kind 1).
+    static NetworkShare extlink(const QString& shareId, const QString& code);
 
     int kind() const { return m_kind; }
     QString shareId() const { return m_shareId; }

@@ -1,8 +1,73 @@
 #include "qvdownloadmanager.h"
+#include "transfertypes.h"
+
+#include "filesdatataskhelp.h"
+#include "models/user/deviceinfo.h"
+#include "queuestore.h"
+#include "qvdowntask.h"
+#include "storages/dbhelp.h"
+#include "utils/localname.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+namespace {
+
+// Download kinds of the outside storages.
+constexpr int kUsbDisk = 2;
+constexpr int kSdCard = 3;
+constexpr int kSamba = 4;
+// Folders listed for one chosen folder, at most: a device that nests folders
+// without end cannot keep the queue listing.
+constexpr int kMaxFoldersListed = 100000;
+
+// A folder row keeps how it is listed in taskId, which downloads leave unused
+// otherwise: a folder whose listing did not complete is listed again when it
+// runs.
+QString listMarker(int kind, int groupId)
+{
+    return QStringLiteral("list:%1:%2").arg(kind).arg(groupId);
+}
+
+bool parseListMarker(const QString& text, int& kind, int& groupId)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3 || parts.at(0) != QLatin1String("list"))
+        return false;
+    bool okKind = false;
+    bool okGroup = false;
+    kind = parts.at(1).toInt(&okKind);
+    groupId = parts.at(2).toInt(&okGroup);
+    return okKind && okGroup;
+}
+
+} // namespace
 
 QVDownloadManager::QVDownloadManager(QObject* parent)
-    : QObject(parent)
+    : QObject(nullptr)
+    , m_thread(this)
 {
+    registerTransferMetaTypes();
+    Q_UNUSED(parent)
+}
+
+QVDownloadManager::~QVDownloadManager()
+{
+    // Tasks and the database connection go on the manager's thread, where they
+    // were made, while it still runs.
+    auto release = [this] {
+        qDeleteAll(takeAllTasks());
+        m_expander.reset();
+        m_db.reset();
+    };
+    if (m_thread.thread() && !m_thread.isCurrent())
+        QMetaObject::invokeMethod(this, release, Qt::BlockingQueuedConnection);
+    else
+        release();
+    m_thread.end();
 }
 
 bool QVDownloadManager::init(Zandoril* zr)
@@ -10,5 +75,494 @@ bool QVDownloadManager::init(Zandoril* zr)
     if (!zr)
         return false;
     m_zr = zr;
+    if (!m_db)
+        m_db.reset(new DBHelp(2, nullptr));
+    if (!m_expander) {
+        m_expander.reset(new FilesDataTaskHelp(nullptr));
+        m_expander->moveToThread(m_thread.thread());
+        m_expander->init(zr);
+    }
+    takeScope();
+    connect(this, &QVDownloadManager::sStart, this, &QVDownloadManager::oStart);
+    connect(this, &QVDownloadManager::sStop, this, &QVDownloadManager::oStop);
+    connect(this, &QVDownloadManager::sAllStart, this, &QVDownloadManager::oAllStart);
+    connect(this, &QVDownloadManager::sAllPause, this, &QVDownloadManager::oAllPause);
+    connect(this, &QVDownloadManager::sAllDelete, this, &QVDownloadManager::oAllDelete);
+    connect(this, &QVDownloadManager::sStartFiles, this, &QVDownloadManager::oStartFiles);
+    connect(this, &QVDownloadManager::sPauseFiles, this, &QVDownloadManager::oPauseFiles);
+    connect(this, &QVDownloadManager::sDeleteFiles, this, &QVDownloadManager::oDeleteFiles);
+    connect(this, &QVDownloadManager::sStartFile, this, &QVDownloadManager::oStartFile);
+    connect(this, &QVDownloadManager::sPauseFile, this, &QVDownloadManager::oPauseFile);
+    connect(this, &QVDownloadManager::sDeleteFile, this, &QVDownloadManager::oDeleteFile);
+    connect(this, &QVDownloadManager::sGetTotalNum, this, &QVDownloadManager::oGetTotalNum);
+    connect(this, &QVDownloadManager::sDownFileList, this, &QVDownloadManager::oDownFileList);
+    connect(this, &QVDownloadManager::sNextFile, this, &QVDownloadManager::oNextFile);
+    connect(this, &QVDownloadManager::sAddDownFiles, this, &QVDownloadManager::oAddDownFiles);
     return true;
+}
+
+void QVDownloadManager::takeScope()
+{
+    if (!m_zr)
+        return;
+    const DeviceInfo& device = m_zr->getCurDeviceInfo();
+    setScope(device.accessId, device.deviceId);
+}
+
+// ---- Requests (caller's thread) ---------------------------------------------------
+
+void QVDownloadManager::start()
+{
+    takeScope();
+    if (!isRunFlag())
+        emit sStart();
+}
+
+void QVDownloadManager::stop()
+{
+    emit sStop(false);
+}
+
+void QVDownloadManager::allStart()
+{
+    takeScope();
+    emit sAllStart();
+}
+
+void QVDownloadManager::allPause()
+{
+    emit sAllPause();
+}
+
+void QVDownloadManager::allDelete()
+{
+    emit sAllDelete();
+}
+
+void QVDownloadManager::startFiles(QList<DownFileInfo> files)
+{
+    takeScope();
+    emit sStartFiles(files);
+}
+
+void QVDownloadManager::pauseFiles(QList<DownFileInfo> files)
+{
+    emit sPauseFiles(files);
+}
+
+void QVDownloadManager::deleteFiles(QList<DownFileInfo> files)
+{
+    emit sDeleteFiles(files);
+}
+
+void QVDownloadManager::startFile(DownFileInfo fInfo)
+{
+    takeScope();
+    emit sStartFile(fInfo);
+}
+
+void QVDownloadManager::pauseFile(DownFileInfo fInfo)
+{
+    emit sPauseFile(fInfo);
+}
+
+void QVDownloadManager::deleteFile(DownFileInfo fInfo)
+{
+    emit sDeleteFile(fInfo);
+}
+
+void QVDownloadManager::getTotalNum()
+{
+    takeScope();
+    emit sGetTotalNum();
+}
+
+bool QVDownloadManager::getDownFileList(int pageIndex, int pageSize)
+{
+    takeScope();
+    emit sDownFileList(pageIndex, pageSize);
+    return true;
+}
+
+void QVDownloadManager::nextFile()
+{
+    emit sNextFile();
+}
+
+void QVDownloadManager::stopAllTask()
+{
+    // Nothing new starts from here on; the tasks themselves are told on the
+    // manager's thread, which owns them.
+    setRun(false);
+    QMetaObject::invokeMethod(this, [this] { qStopAll(); }, Qt::AutoConnection);
+}
+
+bool QVDownloadManager::addDownFiles(ZR_HANDLE handle, QString savePath, QList<ZrFileInfo> files)
+{
+    return addDownFiles(handle, savePath, files, 0);
+}
+
+bool QVDownloadManager::addDownFiles(ZR_HANDLE handle, QString savePath, QList<ZrFileInfo> files, int kind)
+{
+    return addExtlinkDownFiles(handle, NetworkShare(), savePath, files, kind);
+}
+
+bool QVDownloadManager::addExtlinkDownFiles(ZR_HANDLE handle, NetworkShare share, QString savePath,
+                                            QList<ZrFileInfo> files, int kind)
+{
+    QList<DownFileInfo> rows = rowsOf(files, savePath);
+    for (DownFileInfo& r : rows) {
+        r.shareId = share.shareId();
+        r.extractedCode = share.code();
+    }
+    return queueRows(handle, savePath, rows, kind);
+}
+
+bool QVDownloadManager::addDownUsbFiles(ZR_HANDLE handle, QString savePath, QList<USBInfo> files,
+                                        Common::ExternalType type)
+{
+    const int kind = type == Common::ET_SD ? kSdCard : type == Common::ET_Samba ? kSamba : kUsbDisk;
+    return queueRows(handle, savePath, rowsOf(files, savePath), kind);
+}
+
+// The chosen entries as top rows of the current device; the owner of an entry
+// that names none is the user.
+template <typename Entry>
+QList<DownFileInfo> QVDownloadManager::rowsOf(const QList<Entry>& files, const QString& savePath)
+{
+    QList<DownFileInfo> rows;
+    if (!m_zr)
+        return rows;
+    takeScope();
+    const DeviceInfo device = m_zr->getCurDeviceInfo();
+    rows.reserve(files.size());
+    for (const Entry& f : files) {
+        DownFileInfo r = DownFileInfo::fromEntry(f);
+        if (r.ower.isEmpty())
+            r.ower = device.accessId;
+        r.accessId = device.accessId;
+        r.deviceId = device.deviceId;
+        r.savePath = savePath;
+        rows.append(r);
+    }
+    return rows;
+}
+
+bool QVDownloadManager::queueRows(ZR_HANDLE handle, const QString& savePath, const QList<DownFileInfo>& rows,
+                                  int kind)
+{
+    if (rows.isEmpty())
+        return false;
+    emit sAddDownFiles(handle, savePath, rows, kind);
+    return true;
+}
+
+// ---- Work (manager's thread) --------------------------------------------------------
+
+void QVDownloadManager::oStart()
+{
+    qStart();
+}
+
+void QVDownloadManager::oStop(bool isDelete)
+{
+    qStop(isDelete);
+}
+
+void QVDownloadManager::oAllStart()
+{
+    qAllStart();
+}
+
+void QVDownloadManager::oAllPause()
+{
+    qAllPause();
+}
+
+void QVDownloadManager::oAllDelete()
+{
+    qAllDelete();
+}
+
+void QVDownloadManager::oStartFiles(QList<DownFileInfo> files)
+{
+    qStartMany(files);
+}
+
+void QVDownloadManager::oPauseFiles(QList<DownFileInfo> files)
+{
+    qPauseMany(files);
+}
+
+void QVDownloadManager::oDeleteFiles(QList<DownFileInfo> files)
+{
+    qDeleteMany(files);
+}
+
+void QVDownloadManager::oStartFile(DownFileInfo fInfo)
+{
+    qStartOne(fInfo);
+}
+
+void QVDownloadManager::oPauseFile(DownFileInfo fInfo)
+{
+    qPauseOne(fInfo);
+}
+
+void QVDownloadManager::oDeleteFile(DownFileInfo fInfo)
+{
+    qDeleteOne(fInfo);
+}
+
+void QVDownloadManager::oGetTotalNum()
+{
+    qCount();
+}
+
+void QVDownloadManager::oDownFileList(int pageIndex, int pageSize)
+{
+    qPage(pageIndex, pageSize);
+}
+
+void QVDownloadManager::oNextFile()
+{
+    qNext();
+}
+
+void QVDownloadManager::oAddDownFiles(ZR_HANDLE handle, QString savePath, QList<DownFileInfo> files, int fileType)
+{
+    QList<DownFileInfo> fresh;
+    for (DownFileInfo& row : files) {
+        if (m_db->hasDownFile(row)) {
+            // Added again: it starts over from nothing in its own save folder.
+            row.fileState = TransferState::Waiting;
+            row.fileWriteLen = 0;
+            row.progress = 0;
+            row.msg.clear();
+            m_db->updateDownFileStatus(row, false);
+            rowDeleted(row);
+            continue;
+        }
+        row.savePath = savePath;
+        fresh.append(row);
+    }
+    const bool ok = insertRows(fresh, fileType);
+    if (fileType == kUsbDisk || fileType == kSdCard || fileType == kSamba)
+        emit rAddDownUsbFiles(handle, ok);
+    else
+        emit rAddDownFiles(handle, ok);
+    qStart();
+}
+
+// Each chosen row is stored, and a folder is listed whole before its sub rows
+// are stored together; a listing that fails leaves the folder failed with the
+// reason and without sub rows, never a partial tree that would finish as if
+// complete.
+bool QVDownloadManager::insertRows(QList<DownFileInfo>& rows, int kind)
+{
+    for (DownFileInfo& row : rows) {
+        if (row.isFolder)
+            row.taskId = listMarker(kind, row.groupId);
+        if (!m_db->addDownFile(row))
+            return false;
+        row.pId = row.fId;
+        if (row.isFolder && !insertFolder(row, kind))
+            return false;
+    }
+    return true;
+}
+
+bool QVDownloadManager::insertFolder(DownFileInfo& folder, int kind)
+{
+    QList<DownFileInfo> subRows;
+    QString message;
+    if (!listTree(folder, kind, subRows, message)) {
+        folder.fileState = TransferState::Failed;
+        folder.msg = message;
+        m_db->updateDownFileStatus(folder, true);
+        return true;
+    }
+    return m_db->addDownSubFile(subRows);
+}
+
+// The folder's files and empty folders at every depth, level by level.
+bool QVDownloadManager::listTree(const DownFileInfo& top, int kind, QList<DownFileInfo>& subRows, QString& message)
+{
+    QList<DownFileInfo> level{top};
+    int listed = 0;
+    while (!level.isEmpty()) {
+        QList<DownFileInfo> found;
+        for (DownFileInfo& folder : level) {
+            if (++listed > kMaxFoldersListed || subRows.size() > FilesDataTaskHelp::kMaxEntries) {
+                message = tr("The folder holds too many files");
+                return false;
+            }
+            if (!m_expander->getSubFileTask(folder, kind, found)) {
+                message = m_expander->lastError();
+                return false;
+            }
+        }
+        level.clear();
+        for (const DownFileInfo& row : qAsConst(found)) {
+            if (!row.isFolder || row.isEmptyFolder)
+                subRows.append(row);
+            else
+                level.append(row);
+        }
+    }
+    return true;
+}
+
+TransferQueue<DownFileInfo>::Relist QVDownloadManager::relistFolder(DownFileInfo& folder, QString& message)
+{
+    int kind = 0;
+    int groupId = 0;
+    // A folder that wrote something locally has been listed; one that did not,
+    // and has no sub rows, never was completely.
+    if (!folder.saveName.isEmpty() || !parseListMarker(folder.taskId, kind, groupId))
+        return Relist::NotNeeded;
+    DownFileInfo top = folder;
+    top.groupId = groupId;
+    top.pId = top.fId;
+    QList<DownFileInfo> subRows;
+    if (!listTree(top, kind, subRows, message))
+        return Relist::Failed;
+    if (subRows.isEmpty() || !m_db->addDownSubFile(subRows)) {
+        message = tr("Unknown error");
+        return Relist::Failed;
+    }
+    return Relist::Listed;
+}
+
+bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
+{
+    m_launchFolder.clear();
+    if (!row.isSubItem)
+        return true;
+    DownFileInfo folder;
+    if (!Store::readTop(*m_db, row.pId, folder)) {
+        message = QStringLiteral("Create Folder fail");
+        return false;
+    }
+    QString name = folder.saveName;
+    if (name.isEmpty()) {
+        // The local name of the folder is chosen once, when its first file
+        // starts, and kept for every later one and every later run.
+        if (!folder.createFolderDir(name, 0)) {
+            message = QStringLiteral("Create Folder fail");
+            return false;
+        }
+        m_db->updateDownFileSaveName(folder.fId, name);
+    } else {
+        const QString path = folder.savePath + QLatin1Char('/') + LocalName::component(name);
+        if (!LocalName::isUnder(path, folder.savePath) || !QDir().mkpath(path)) {
+            message = QStringLiteral("Create Folder fail");
+            return false;
+        }
+    }
+    m_launchFolder = name;
+    return true;
+}
+
+QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row)
+{
+    auto* task = new QVDownTask(nullptr);
+    task->initDelegate(m_zr);
+    task->setFolderName(m_launchFolder);
+    connect(task, &QVDownTask::rDownProgress, this, &QVDownloadManager::onDownProgress);
+    connect(task, &QVDownTask::rDownFinish, this, &QVDownloadManager::onDownFinish);
+    connect(task, &QVDownTask::rDownPause, this, &QVDownloadManager::onDownPause);
+    connect(task, &QVDownTask::rDownError, this, &QVDownloadManager::onDownError);
+    task->startTask(row);
+    return task;
+}
+
+void QVDownloadManager::onDownProgress(DownFileInfo fInfo)
+{
+    qTaskProgress(sender(), fInfo);
+}
+
+void QVDownloadManager::onDownFinish(DownFileInfo fInfo)
+{
+    qTaskFinish(sender(), fInfo);
+}
+
+void QVDownloadManager::onDownPause(DownFileInfo fInfo)
+{
+    qTaskPause(sender(), fInfo);
+}
+
+void QVDownloadManager::onDownError(DownFileInfo fInfo)
+{
+    qTaskError(sender(), fInfo);
+}
+
+void QVDownloadManager::drained(bool finishedSomething)
+{
+    if (!finishedSomething)
+        return;
+    clearOwnTemp();
+    if (m_zr)
+        m_zr->notifyStatus(1, tr("File download success"), ToastSuccess);
+}
+
+void QVDownloadManager::rowDeleted(const DownFileInfo& row)
+{
+    if (row.isFolder)
+        return;
+    DownFileInfo scoped = row;
+    if (scoped.accessId.isEmpty() && scoped.deviceId.isEmpty()) {
+        scoped.accessId = scopeAccess();
+        scoped.deviceId = scopeDevice();
+    }
+    QString temp;
+    scoped.getTempSavePath(temp);
+    if (!Utils::isFileInUse(temp))
+        QFile::remove(temp);
+}
+
+// Only this queue's temporary files: other tabs, the link queue and the
+// single-file fetcher share the folder.
+void QVDownloadManager::clearOwnTemp()
+{
+    const QString prefix = DownFileInfo::tempPrefix(scopeAccess(), scopeDevice());
+    const QDir dir(Utils::getAppTempPath());
+    const QFileInfoList files = dir.entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& fi : files) {
+        if (!Utils::isFileInUse(fi.absoluteFilePath()))
+            QFile::remove(fi.absoluteFilePath());
+    }
+}
+
+void QVDownloadManager::emitRow(RowEvent event, const DownFileInfo& row)
+{
+    switch (event) {
+    case RowEvent::Start:
+        emit rDownloadStart(row);
+        break;
+    case RowEvent::Progress:
+        emit rDownloadProgress(row);
+        break;
+    case RowEvent::Finish:
+        emit rDownloadFinish(row);
+        break;
+    case RowEvent::Pause:
+        emit rDownloadPause(row);
+        break;
+    case RowEvent::Error:
+        emit rDownloadError(row);
+        break;
+    }
+}
+
+void QVDownloadManager::runFlagChanged()
+{
+    if (m_zr)
+        m_zr->downStateChange();
+}
+
+void QVDownloadManager::countChanged()
+{
+    if (m_zr)
+        m_zr->downTaskNumUpdate();
 }

@@ -1,19 +1,154 @@
 #pragma once
 
+#include "models/file/usbinfo.h"
+#include "models/file/zrfileinfo.h"
+#include "models/transfer/downfileinfo.h"
+#include "manager/networkshare.h"
+#include "storages/zandoril.h"
+#include "transferqueue.h"
+#include "utils/common.h"
+#include "utils/ownthread.h"
+
+#include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QString>
 
-class Zandoril;
+#include <atomic>
+#include <memory>
 
-// The download queue of a session.
-class QVDownloadManager : public QObject {
+class DBHelp;
+class FilesDataTaskHelp;
+class QVDownTask;
+
+// The download queue of a session: every chosen file or folder is a row of the
+// local database, folders are listed into sub rows when they are added, and one
+// download runs at a time. Lives on a thread of its own; the public methods
+// only hand their work to it.
+class QVDownloadManager : public QObject, private TransferQueue<DownFileInfo> {
     Q_OBJECT
 public:
     explicit QVDownloadManager(QObject* parent = nullptr);
+    ~QVDownloadManager() override;
 
     bool init(Zandoril* zr);
-    int taskNum() const { return m_taskNum; }
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void allStart();
+    Q_INVOKABLE void allPause();
+    Q_INVOKABLE void allDelete();
+    void startFiles(QList<DownFileInfo> files);
+    void pauseFiles(QList<DownFileInfo> files);
+    void deleteFiles(QList<DownFileInfo> files);
+    void startFile(DownFileInfo fInfo);
+    void pauseFile(DownFileInfo fInfo);
+    void deleteFile(DownFileInfo fInfo);
+    Q_INVOKABLE void getTotalNum();
+    Q_INVOKABLE bool getDownFileList(int pageIndex, int pageSize);
+    void nextFile();
+
+    // Build the rows on the caller's thread and queue them; false (and nothing
+    // queued) for an empty list.
+    bool addDownFiles(ZR_HANDLE handle, QString savePath, QList<ZrFileInfo> files);
+    bool addDownFiles(ZR_HANDLE handle, QString savePath, QList<ZrFileInfo> files, int kind);
+    bool addExtlinkDownFiles(ZR_HANDLE handle, NetworkShare share, QString savePath, QList<ZrFileInfo> files,
+                             int kind);
+    bool addDownUsbFiles(ZR_HANDLE handle, QString savePath, QList<USBInfo> files, Common::ExternalType type);
+
+    // Stops every task and the queue; the tasks report their pause later. Safe
+    // from any thread: the work itself runs on the manager's thread.
+    void stopAllTask();
+    bool isRun() const { return isRunFlag(); }
+    int taskNum() const { return rowCount(); }
+    bool hasDown() const { return finishedSome(); }
+    void modeExtlink() { m_mode = 1; }
+    bool isExtlink() const { return m_mode == 1; }
+    bool isDevice() const { return m_mode == 0; }
+
+signals:
+    void sStart();
+    void sStop(bool isDelete);
+    void sAllStart();
+    void sAllPause();
+    void sAllDelete();
+    void sStartFiles(QList<DownFileInfo> files);
+    void sPauseFiles(QList<DownFileInfo> files);
+    void sDeleteFiles(QList<DownFileInfo> files);
+    void sStartFile(DownFileInfo fInfo);
+    void sPauseFile(DownFileInfo fInfo);
+    void sDeleteFile(DownFileInfo fInfo);
+    void sGetTotalNum();
+    void sDownFileList(int pageIndex, int pageSize);
+    void sNextFile();
+    void sAddDownFiles(ZR_HANDLE handle, QString savePath, QList<DownFileInfo> files, int fileType);
+
+    void rStart();
+    void rStop();
+    void rGetTotalNum(bool rs, int num);
+    void rDownFileList(int rs, QList<DownFileInfo> files);
+    void rAddDownFiles(ZR_HANDLE handle, bool rs);
+    void rAddDownUsbFiles(ZR_HANDLE handle, bool rs);
+    void rDownloadStart(DownFileInfo fInfo);
+    void rDownloadProgress(DownFileInfo fInfo);
+    void rDownloadFinish(DownFileInfo fInfo);
+    void rDownloadPause(DownFileInfo fInfo);
+    void rDownloadError(DownFileInfo fInfo);
+
+private slots:
+    void oStart();
+    void oStop(bool isDelete);
+    void oAllStart();
+    void oAllPause();
+    void oAllDelete();
+    void oStartFiles(QList<DownFileInfo> files);
+    void oPauseFiles(QList<DownFileInfo> files);
+    void oDeleteFiles(QList<DownFileInfo> files);
+    void oStartFile(DownFileInfo fInfo);
+    void oPauseFile(DownFileInfo fInfo);
+    void oDeleteFile(DownFileInfo fInfo);
+    void oGetTotalNum();
+    void oDownFileList(int pageIndex, int pageSize);
+    void oNextFile();
+    void oAddDownFiles(ZR_HANDLE handle, QString savePath, QList<DownFileInfo> files, int fileType);
+
+    void onDownProgress(DownFileInfo fInfo);
+    void onDownFinish(DownFileInfo fInfo);
+    void onDownPause(DownFileInfo fInfo);
+    void onDownError(DownFileInfo fInfo);
 
 private:
+    // TransferQueue
+    Zandoril* session() const override { return m_zr; }
+    DBHelp* db() const override { return m_db.get(); }
+    int capacity() override { return 1; }
+    Relist relistFolder(DownFileInfo& folder, QString& message) override;
+    bool prepareLaunch(DownFileInfo& row, QString& message) override;
+    QVTransferTask* createTask(DownFileInfo& row) override;
+    void drained(bool finishedSomething) override;
+    void rowDeleted(const DownFileInfo& row) override;
+    void allDeleted() override { clearOwnTemp(); }
+    void emitRow(RowEvent event, const DownFileInfo& row) override;
+    void emitStarted() override { emit rStart(); }
+    void emitStopped() override { emit rStop(); }
+    void emitTotal(bool ok, int count) override { emit rGetTotalNum(ok, count); }
+    void emitPage(int ok, const QList<DownFileInfo>& rows) override { emit rDownFileList(ok, rows); }
+    void runFlagChanged() override;
+    void countChanged() override;
+
+    // The scope (current user and device) of the caller's session.
+    void takeScope();
+    template <typename Entry>
+    QList<DownFileInfo> rowsOf(const QList<Entry>& files, const QString& savePath);
+    bool queueRows(ZR_HANDLE handle, const QString& savePath, const QList<DownFileInfo>& rows, int kind);
+    bool insertRows(QList<DownFileInfo>& rows, int kind);
+    bool insertFolder(DownFileInfo& folder, int kind);
+    bool listTree(const DownFileInfo& top, int kind, QList<DownFileInfo>& subRows, QString& message);
+    void clearOwnTemp();
+
     Zandoril* m_zr = nullptr;
-    int m_taskNum = 0;
+    std::unique_ptr<DBHelp> m_db;
+    std::unique_ptr<FilesDataTaskHelp> m_expander;
+    QString m_launchFolder;   // local folder name handed to the next sub-row task
+    std::atomic<int> m_mode{0};
+    OwnThread m_thread;
 };

@@ -1,8 +1,37 @@
 #include "singlefiledownmanager.h"
+#include "transfertypes.h"
+
+#include "downloadfile.h"
+#include "models/transfer/transferstate.h"
+#include "storages/zandoril.h"
+#include "storages/zandorildownload.h"
+#include "utils/localname.h"
+#include "utils/utils.h"
+
+#include <netsdk/types.h>
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 SingleFileDownManager::SingleFileDownManager(QObject* parent)
-    : QObject(parent)
+    : QObject(nullptr)
+    , m_thread(this)
 {
+    registerTransferMetaTypes();
+    Q_UNUSED(parent)
+}
+
+SingleFileDownManager::~SingleFileDownManager()
+{
+    m_thread.end();
+    if (m_down) {
+        m_down->disconnect(this);
+        m_down->releseUp();
+        m_down.reset();
+    }
+    forgetTemp();
 }
 
 bool SingleFileDownManager::init(Zandoril* zr)
@@ -10,5 +39,126 @@ bool SingleFileDownManager::init(Zandoril* zr)
     if (!zr)
         return false;
     m_zr = zr;
+    connect(this, &SingleFileDownManager::sStartFile, this, &SingleFileDownManager::oStartFile);
+    connect(this, &SingleFileDownManager::sPauseFile, this, &SingleFileDownManager::oPauseFile);
+    m_down.reset(new ZandorilDownload(nullptr));
+    connect(m_down.get(), &ZandorilDownload::downloadTaskCreate, this, &SingleFileDownManager::downloadTaskCreate);
+    connect(m_down.get(), &ZandorilDownload::downloadProgress, this, &SingleFileDownManager::downloadProgress);
+    connect(m_down.get(), &ZandorilDownload::downloadFinish, this, &SingleFileDownManager::downloadFinish);
+    connect(m_down.get(), &ZandorilDownload::downloadPause, this, &SingleFileDownManager::downloadPause);
+    connect(m_down.get(), &ZandorilDownload::downloadError, this, &SingleFileDownManager::downloadError);
+    m_down->init(zr);
     return true;
+}
+
+void SingleFileDownManager::download(DownFileInfo fileInfo)
+{
+    emit sStartFile(fileInfo);
+}
+
+void SingleFileDownManager::stop()
+{
+    emit sPauseFile();
+}
+
+QString SingleFileDownManager::tempPathOf(const DownFileInfo& row)
+{
+    const QString scope = Utils::md5(row.accessId + QLatin1Char('\n') + row.deviceId).left(12);
+    return Utils::getAppTempPath() + QStringLiteral("/s%1_").arg(scope) +
+           Utils::md5(QStringLiteral("%1%2").arg(row.fileId).arg(row.fileName));
+}
+
+void SingleFileDownManager::forgetTemp()
+{
+    if (!m_tempPath.isEmpty())
+        Utils::setFileInUse(m_tempPath, false);
+}
+
+void SingleFileDownManager::oStartFile(DownFileInfo fileInfo)
+{
+    if (!m_down)
+        return;
+    // One file at a time: the one still running is stopped (its pause report
+    // goes out and its temporary file goes).
+    if (!m_tempPath.isEmpty() && m_row.fileState == TransferState::Running)
+        m_down->stop();
+    m_row = fileInfo;
+    m_row.fileState = TransferState::Running;
+    m_tempPath = tempPathOf(m_row);
+    sdk::cores::model::down_file_info info = DownloadFile::record(m_row, m_tempPath, 0);
+    Utils::setFileInUse(m_tempPath, true);
+    if (!m_down->start(info, false)) {
+        // A transfer that never began reports nothing: say so instead of
+        // leaving the pop-up waiting.
+        fail(tr("Network Error"));
+    }
+}
+
+void SingleFileDownManager::oPauseFile()
+{
+    if (m_down)
+        m_down->stop();
+}
+
+void SingleFileDownManager::downloadTaskCreate(bool isSucc, QString taskId)
+{
+    Q_UNUSED(isSucc)
+    Q_UNUSED(taskId)
+}
+
+void SingleFileDownManager::downloadProgress(qint64 speed, qint64 written)
+{
+    m_row.fileWriteLen = written;
+    m_row.speed = static_cast<int>(qBound<qint64>(0, speed, INT_MAX));
+    m_row.progress = m_row.fileSize > 0 ? static_cast<float>(double(written) / double(m_row.fileSize)) : 0.0f;
+    emit rDownProggress(m_row);
+}
+
+void SingleFileDownManager::downloadFinish()
+{
+    m_down->releseUp();
+    QString folder = m_row.savePath;
+    if (m_row.isSubItem && !m_row.pNamePath.isEmpty())
+        folder += QLatin1Char('/') + LocalName::relativePath(m_row.pNamePath);
+    if (m_row.savePath.isEmpty() || !LocalName::isUnder(folder, m_row.savePath) ||
+        (!QDir(folder).exists() && !QDir().mkpath(folder))) {
+        fail(QStringLiteral("Create Folder fail"));
+        return;
+    }
+    qDebug() << "DownFolderPath: " << folder;
+    QString path;
+    if (!DownloadFile::moveToFreeName(m_row, m_tempPath, folder, path)) {
+        fail(QStringLiteral("Move file fail"));
+        return;
+    }
+    forgetTemp();
+    m_row.fileState = TransferState::Finished;
+    m_row.savePath = path;
+    emit rDownFinish(m_row);
+}
+
+void SingleFileDownManager::downloadPause()
+{
+    if (!m_tempPath.isEmpty() && QFile::exists(m_tempPath))
+        QFile::remove(m_tempPath);
+    forgetTemp();
+    m_row.fileState = TransferState::Paused;
+    emit rDownPause(m_row);
+}
+
+void SingleFileDownManager::downloadError(int code, QString msg)
+{
+    Q_UNUSED(code)
+    fail(msg);
+}
+
+void SingleFileDownManager::fail(const QString& message)
+{
+    m_row.fileState = TransferState::Failed;
+    m_row.msg = message;
+    if (!m_tempPath.isEmpty())
+        QFile::remove(m_tempPath);
+    forgetTemp();
+    emit rDownError(m_row);
+    m_down->releseUp();
 }

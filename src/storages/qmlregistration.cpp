@@ -22,6 +22,7 @@
 #include "models/user/devicelistmodel.h"
 #include "models/user/usermodel.h"
 #include "models/transfer/downfileinfo.h"
+#include "models/transfer/filedownmodel.h"
 #include "models/transfer/finishfileinfo.h"
 #include "models/transfer/uploadfileinfo.h"
 #include "protocols/addtosafetyboxresp.h"
@@ -257,7 +258,8 @@ void registerModelTypes()
     // HeadModel, UserGroupListModel, UserGroupDetailModel, DeviceUserListModel
     // ShareUserListModel, ShareAllUserFileModel, ShareUserDirModel, ShareUserFileModel,
     // ShareFileModel, ShareSearchFileModel
-    // TSFailListModel, FileDownModel, SmartDownModel, SmartDownFinishModel
+    // TSFailListModel, SmartDownModel, SmartDownFinishModel
+    regType<FileDownModel>(uri, "FileDownModel");
     // OutsideListModel
     // DiskModel, PubGroupModel, PubGroupUserModel, PubFileBaseModel, PubFileListModel
     // CopyFileModel

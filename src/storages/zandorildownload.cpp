@@ -63,8 +63,7 @@ bool ZandorilDownload::start(sdk::cores::model::down_file_info& info, bool isStr
     const device_access_func access = [&](zandoril_network_sdk* sdk, bool isLocal) -> bool {
         if (!sdk)
             return false;
-        m_lastBytes = 0;
-        m_lastTime = now();
+        m_progress.reset(now());
         m_done.store(false);
         download* task = nullptr;
         if (isLocal)
@@ -124,21 +123,8 @@ void ZandorilDownload::releseUp()
 
 void ZandorilDownload::on_progress(long long total, long long done)
 {
-    const qint64 t = now();
-    const qint64 elapsed = t - m_lastTime;
-    if (m_lastBytes <= 0) {
-        m_lastBytes = done;
-        emit downloadProgress(0, done);
-        return;
-    }
-    if (elapsed < 1000 && (done != total || done == m_lastBytes))
-        return;
     qint64 speed = 0;
-    if (elapsed > 0)
-        speed = static_cast<qint64>(static_cast<float>(done - m_lastBytes) / (static_cast<float>(elapsed) / 1000.0f));
-    m_lastTime = t;
-    m_lastBytes = done;
-    if (done >= 0)
+    if (m_progress.take(now(), total, done, speed))
         emit downloadProgress(speed, done);
 }
 

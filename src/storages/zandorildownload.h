@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transferprogress.h"
+
 #include <netsdk/types.h>
 
 #include <QtCore/QObject>
@@ -56,8 +58,7 @@ private:
     std::mutex m_taskLock;
     sdk::cores::zandoril::download* m_task = nullptr;
     sdk::plugins::zandoril_network_sdk* m_taskSdk = nullptr;
-    qint64 m_lastTime = 0;
-    qint64 m_lastBytes = 0;
+    TransferProgress m_progress;
     std::atomic<bool> m_done{false};
     Clock m_clock;
 };

@@ -14,6 +14,7 @@ void registerAllHandlers(Registry& r)
     registerCrashReportCommands(r);
     registerFileCommands(r);
     registerStorageCommands(r);
+    registerQueueCommands(r);
 }
 
 } // namespace sim

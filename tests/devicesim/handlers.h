@@ -18,6 +18,7 @@ void registerUpgradeCommands(Registry& r);    // newest client version, upgrade 
 void registerCrashReportCommands(Registry& r);   // crash-report uploads
 void registerFileCommands(Registry& r);       // disks, folder pages, searches, file operations
 void registerStorageCommands(Registry& r);    // device detail, attached storage, copies, public-group copies
+void registerQueueCommands(Registry& r);      // folder listing and creation for the transfer queues
 
 void registerAllHandlers(Registry& r);
 

@@ -14,31 +14,65 @@ DeviceSession::~DeviceSession()
     m_sdk->set_observer(nullptr);
 }
 
+DeviceSession::Target DeviceSession::targetOf(DeviceSimFixture& sim, int index)
+{
+    Target t;
+    t.cloudUrl = sim.cloudUrl();
+    t.cloudHost = sim.cloudHost();
+    t.accessId = sim.accessId();
+    t.deviceId = sim.deviceId(index);
+    t.deviceSn = sim.deviceSn(index);
+    t.port = sim.devicePort(index);
+    return t;
+}
+
 bool DeviceSession::connect(DeviceSimFixture& sim, int index)
 {
+    return connect(targetOf(sim, index));
+}
+
+int DeviceSession::netState()
+{
+    using namespace sdk::cores::zandoril;
+    switch (m_route.load()) {
+    case LOCAL_LAN:
+        return 1;
+    case UPNP_LAN:
+        return 2;
+    case REMOTE_WAN:
+        return 3;
+    case CONNECTE:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+bool DeviceSession::connect(const Target& target)
+{
     sdk::cores::zandoril::zandoril_channel_option option;
-    option.app_url = sim.cloudUrl().toStdString();
+    option.app_url = target.cloudUrl.toStdString();
     option.app_id = "9D5167B7F97C580C79B72DD3F3454342";
     option.app_key = "22280F64BE82907B064BC6F7AA46DF33";
     option.version = "2.6";
     option.language = "zh";
     m_sdk->init(option);
     m_sdk->set_observer(this);
-    m_cloudHost = sim.cloudHost();
-    m_user.accessId = sim.accessId();
-    m_device.deviceId = sim.deviceId(index);
-    m_device.accessId = sim.accessId();
+    m_cloudHost = target.cloudHost;
+    m_user.accessId = target.accessId;
+    m_device.deviceId = target.deviceId;
+    m_device.accessId = target.accessId;
 
     sdk::cores::model::user_info user;
-    user.access_id = sim.accessId().toStdString();
+    user.access_id = target.accessId.toStdString();
     m_sdk->set_user_info(user);
 
     sdk::cores::model::device_info info;
-    info.device_id = sim.deviceId(index).toStdString();
-    info.access_id = sim.accessId().toStdString();
-    info.device_sn = sim.deviceSn(index).toStdString();
+    info.device_id = target.deviceId.toStdString();
+    info.access_id = target.accessId.toStdString();
+    info.device_sn = target.deviceSn.toStdString();
     info.ip = "127.0.0.1";
-    info.port = QString::number(sim.devicePort(index)).toStdString();
+    info.port = QString::number(target.port).toStdString();
     sdk::cores::protocol::response result;
     m_connected = m_sdk->switch_device(info, &result);
     return m_connected;

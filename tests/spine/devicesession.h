@@ -24,8 +24,21 @@ public:
     DeviceSession();
     ~DeviceSession() override;
 
+    // Where a device of the test device server is, for a process that did not
+    // start the server itself.
+    struct Target {
+        QString cloudUrl;    // "https://127.0.0.1:<port>"
+        QString cloudHost;   // "127.0.0.1:<port>"
+        QString accessId;
+        QString deviceId;
+        QString deviceSn;
+        quint16 port = 0;
+    };
+    static Target targetOf(DeviceSimFixture& sim, int index = 0);
+
     // Connects to device index of sim; false when the device does not answer.
     bool connect(DeviceSimFixture& sim, int index = 0);
+    bool connect(const Target& target);
     // The route the library reported: 2 same local network, 4 remote.
     int route() const { return m_route.load(); }
 
@@ -57,7 +70,9 @@ public:
     DeviceInfo& getCurDeviceInfo() override { return m_device; }
     int getCurrentDeviceType() override { return 0; }
     bool isPCDevice() override { return false; }
-    int netState() override { return m_route; }
+    // The session's network state as the interface counts it: -1 offline, 0
+    // connected without a route, 1 same local network, 2 UPnP, 3 remote.
+    int netState() override;
     bool noUploadPower() override { return false; }
     ThumbI* thumbI() override { return nullptr; }
     sdk::plugins::zandoril_network_sdk* networkSdk() override { return m_sdk.get(); }

@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 // One upload row: a top row of qv_upload_file or, with isSubItem, a row of
 // qv_upload_sub_file belonging to a queued folder.
@@ -41,6 +42,14 @@ public:
     int speed = 0;              // memory only
     int num = 0;                // memory only
     bool isDirCreated = false;  // memory only
+
+    // The QML map form: 24 keys, 64-bit values as decimal text. The destination
+    // details that QML never needs (outside path, group, parent folder) are not
+    // in it.
+    QVariantMap toJSValue() const;
+    // Reads the 24 keys back; an empty map changes nothing, a missing key reads
+    // as 0, false or empty text.
+    void fromJSValue(const QVariantMap& value);
 };
 
 Q_DECLARE_METATYPE(UploadFileInfo)

@@ -1,0 +1,245 @@
+#include "filesdatataskhelp.h"
+
+#include "devicecommand.h"
+#include "manager/networkshare.h"
+#include "models/file/usbinfo.h"
+#include "models/file/zrfileinfo.h"
+#include "models/transfer/transferstate.h"
+#include "protocols/dirpathresp.h"
+#include "protocols/getdirpathreq.h"
+#include "protocols/getexterlinkreslistresp.h"
+#include "protocols/getexternalfilereq.h"
+#include "protocols/getexternalfileresp.h"
+#include "protocols/getlinkdirpathreq.h"
+#include "protocols/getpubfilelistreq.h"
+#include "protocols/getpubfilelistresp.h"
+#include "protocols/getusersharefilesfordirreq.h"
+#include "protocols/getusersharefilesfordirresp.h"
+#include "storages/zandoril.h"
+#include "utils/localname.h"
+
+#include <QtCore/QDebug>
+
+namespace {
+
+// Download kinds: where the entries come from, and so how a folder is listed.
+enum Kind {
+    DeviceFolder = 0,
+    SharedByUsers = 1,
+    UsbDisk = 2,
+    SdCard = 3,
+    Samba = 4,
+    SafeBox = 5,
+    PublicGroup = 6,
+    ShareLink = 7
+};
+
+// Sort condition of the folder pages (by name) and of the group pages.
+constexpr int kDeviceCondition = 2;
+constexpr int kGroupCondition = 3;
+
+} // namespace
+
+FilesDataTaskHelp::FilesDataTaskHelp(QObject* parent)
+    : QObject(parent)
+{
+}
+
+bool FilesDataTaskHelp::init(Zandoril* session)
+{
+    m_session = session;
+    return true;
+}
+
+bool FilesDataTaskHelp::getSubFileTask(DownFileInfo& folder, int kind, QList<DownFileInfo>& found)
+{
+    m_folder = folder;
+    m_page = 1;
+    m_total = 0;
+    m_collected.clear();
+    m_error.clear();
+    bool ok = false;
+    if (m_session) {
+        ok = m_session->device_online(NetworkShare::extlink(folder.shareId, folder.extractedCode),
+                                      [this, kind](Sdk* sdk, bool) { return listByKind(sdk, kind); });
+    }
+    if (!ok) {
+        if (m_error.isEmpty())
+            m_error = tr("Network Error");
+        qWarning() << "FilesDataTaskHelp::getSubFileTask - listing failed, folder fId" << folder.fId << m_error;
+        m_collected.clear();
+        return false;
+    }
+    if (m_collected.isEmpty())
+        found.append(emptyFolderRow());
+    else
+        found.append(m_collected);
+    m_collected.clear();
+    return true;
+}
+
+bool FilesDataTaskHelp::listByKind(Sdk* sdk, int kind)
+{
+    switch (kind) {
+    case DeviceFolder:
+        return listDeviceFolder(sdk, false);
+    case SafeBox:
+        return listDeviceFolder(sdk, true);
+    case SharedByUsers:
+        return listSharedFolder(sdk);
+    case UsbDisk:
+        return listOutside(sdk, 1);
+    case SdCard:
+        return listOutside(sdk, 2);
+    case Samba:
+        return listOutside(sdk, 3);
+    case PublicGroup:
+        return listGroupFolder(sdk);
+    case ShareLink:
+        return listLinkFolder(sdk);
+    default:
+        m_error = tr("Unknown error");
+        return false;
+    }
+}
+
+// Appends one page; false when the folder holds more than can be kept.
+template <typename Entries>
+bool FilesDataTaskHelp::collect(const Entries& entries)
+{
+    for (const auto& e : entries) {
+        if (m_collected.size() >= kMaxEntries) {
+            m_error = tr("The folder holds too many files");
+            return false;
+        }
+        m_collected.append(rowOf(e));
+    }
+    return true;
+}
+
+// Fetches pages with makeReq until more() says the last one came, or a page
+// comes empty: a device that keeps announcing more pages without sending
+// entries cannot hold the queue.
+template <typename Req, typename Resp, typename MakeReq, typename More>
+bool FilesDataTaskHelp::pages(Sdk* sdk, const std::string& command, MakeReq makeReq, More more)
+{
+    for (;;) {
+        Req req = makeReq();
+        Resp resp;
+        if (!DeviceCommand::send(sdk, req, command, resp, m_error) || !collect(resp.list))
+            return false;
+        if (resp.list.isEmpty() || !more(resp))
+            return true;
+    }
+}
+
+bool FilesDataTaskHelp::listDeviceFolder(Sdk* sdk, bool safeBox)
+{
+    return pages<GetDirPathReq, DirPathResp>(
+        sdk, "getDirPath",
+        [&] {
+            return GetDirPathReq(std::string(), m_folder.fileId, m_page, 0, kPageSize, false, kDeviceCondition,
+                                 safeBox);
+        },
+        [this](const DirPathResp& r) { return m_page++ < r.totalPages; });
+}
+
+bool FilesDataTaskHelp::listSharedFolder(Sdk* sdk)
+{
+    return pages<GetUserShareFilesForDirReq, GetUserShareFilesForDirResp>(
+        sdk, "getUserShareFilesForDir",
+        [this] {
+            GetUserShareFilesForDirReq req;
+            req.pageNo = m_page;
+            req.pageSize = kPageSize;
+            req.fileId = m_folder.fileId;
+            req.fileType = 2;
+            return req;
+        },
+        [this](const GetUserShareFilesForDirResp& r) { return m_page++ < r.totalPages; });
+}
+
+bool FilesDataTaskHelp::listOutside(Sdk* sdk, int storage)
+{
+    return pages<GetExternalFileReq, GetExternalFileResp>(
+        sdk, GetExternalFileReq::getExternalFileCmd(storage),
+        [this] { return GetExternalFileReq(m_page, kPageSize, m_folder.usbFilePath); },
+        [this](const GetExternalFileResp& r) { return m_page++ < r.totalPages; });
+}
+
+bool FilesDataTaskHelp::listGroupFolder(Sdk* sdk)
+{
+    return pages<GetPubFileListReq, GetPubFileListResp>(
+        sdk, "getPubFileList",
+        [this] {
+            GetPubFileListReq req;
+            req.groupId = m_folder.groupId;
+            req.fileId = m_folder.fileId;
+            req.offset = m_total;
+            req.pageSize = kPageSize;
+            req.isSort = false;
+            req.isDir = false;
+            req.condition = kGroupCondition;
+            return req;
+        },
+        [this](const GetPubFileListResp& r) {
+            m_total += r.list.size();
+            return m_total < r.totalNum;
+        });
+}
+
+bool FilesDataTaskHelp::listLinkFolder(Sdk* sdk)
+{
+    return pages<GetLinkDirPathReq, GetExterLinkResListResp>(
+        sdk, "getLinkDirPath", [this] { return GetLinkDirPathReq(m_folder.fileId, m_page, kPageSize); },
+        [this](const GetExterLinkResListResp&) {
+            ++m_page;
+            return true;
+        });
+}
+
+// Local path of an entry inside the downloaded folder: each level a safe name.
+QString FilesDataTaskHelp::childPath(const QString& name, bool isFolder) const
+{
+    if (!isFolder)
+        return m_folder.pNamePath;
+    return m_folder.pNamePath + QLatin1Char('/') + LocalName::component(name);
+}
+
+// An entry of the listed folder as a sub row of the downloaded folder.
+template <typename Entry>
+DownFileInfo FilesDataTaskHelp::rowOf(const Entry& e) const
+{
+    DownFileInfo r = DownFileInfo::fromEntry(e);
+    r.isSubItem = true;
+    r.accessId = m_folder.accessId;
+    r.deviceId = m_folder.deviceId;
+    r.savePath = m_folder.savePath;
+    r.pId = m_folder.pId;
+    r.shareId = m_folder.shareId;
+    r.extractedCode = m_folder.extractedCode;
+    r.pNamePath = childPath(e.name, r.isFolder);
+    return r;
+}
+
+DownFileInfo FilesDataTaskHelp::emptyFolderRow() const
+{
+    DownFileInfo r;
+    r.fileId = m_folder.fileId;
+    r.isFolder = m_folder.isFolder;
+    r.fileName = m_folder.fileName;
+    r.usbFilePath = m_folder.usbFilePath;
+    r.filePath = m_folder.filePath;
+    r.fileSize = m_folder.fileSize;
+    r.accessId = m_folder.accessId;
+    r.deviceId = m_folder.deviceId;
+    r.savePath = m_folder.savePath;
+    r.pId = m_folder.pId;
+    r.shareId = m_folder.shareId;
+    r.extractedCode = m_folder.extractedCode;
+    r.pNamePath = m_folder.pNamePath;
+    r.fileState = TransferState::Waiting;
+    r.isSubItem = true;
+    r.isEmptyFolder = true;
+    return r;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "models/transfer/downfileinfo.h"
+
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <string>
+
+class Zandoril;
+
+namespace sdk {
+namespace plugins {
+class zandoril_network_sdk;
+}
+} // namespace sdk
+
+// Lists one remote folder chosen for download into the rows of its entries,
+// page by page with the command its download kind calls for, on the calling
+// (queue's) thread. A folder without entries gives one row standing for the
+// folder itself. Sub folders are not entered: the queue lists them in turn.
+class FilesDataTaskHelp : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 100;
+    // One folder's entries are kept in memory until the listing ends: bounded.
+    static constexpr int kMaxEntries = 300000;
+
+    explicit FilesDataTaskHelp(QObject* parent = nullptr);
+
+    bool init(Zandoril* session);
+
+    // Appends the folder's entries (or its empty-folder row) to found. False,
+    // appending nothing, when a page could not be fetched or the device refused
+    // it; lastError() then says why.
+    bool getSubFileTask(DownFileInfo& folder, int kind, QList<DownFileInfo>& found);
+    QString lastError() const { return m_error; }
+
+private:
+    using Sdk = sdk::plugins::zandoril_network_sdk;
+
+    bool listByKind(Sdk* sdk, int kind);
+    bool listDeviceFolder(Sdk* sdk, bool safeBox);
+    bool listSharedFolder(Sdk* sdk);
+    bool listOutside(Sdk* sdk, int storage);
+    bool listGroupFolder(Sdk* sdk);
+    bool listLinkFolder(Sdk* sdk);
+    template <typename Req, typename Resp, typename MakeReq, typename More>
+    bool pages(Sdk* sdk, const std::string& command, MakeReq makeReq, More more);
+    template <typename Entries>
+    bool collect(const Entries& entries);
+    template <typename Entry>
+    DownFileInfo rowOf(const Entry& entry) const;
+    DownFileInfo emptyFolderRow() const;
+    QString childPath(const QString& name, bool isFolder) const;
+
+    Zandoril* m_session = nullptr;
+    QList<DownFileInfo> m_collected;
+    DownFileInfo m_folder;
+    int m_page = 1;
+    int m_total = 0;
+    QString m_error;
+};

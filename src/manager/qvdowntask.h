@@ -1,0 +1,68 @@
+#pragma once
+
+#include "models/transfer/downfileinfo.h"
+#include "qvtransfertask.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+
+#include <memory>
+
+class Zandoril;
+class ZandorilDownload;
+
+// One download of the queue: a file row or a sub row of a folder, fetched into
+// its temporary file (resuming what an earlier run left there), retried up to
+// 6 times unless the device says the file is not there (404), and moved to a
+// free local name. An empty-folder row and a file of size 0 need no transfer.
+// Lives on a thread of its own; every report carries a copy of the row.
+class QVDownTask : public QVTransferTask {
+    Q_OBJECT
+public:
+    explicit QVDownTask(QObject* parent = nullptr);
+    ~QVDownTask() override;
+
+    void initDelegate(Zandoril* session);
+    void setFolderName(const QString& name);
+    void startTask(DownFileInfo& row);
+    void stopTask(bool isDelete) override;
+    void startTry();
+    DownFileInfo downInfo() const;
+
+signals:
+    void sStartTask(DownFileInfo downFileInfo);
+    void sStopTask(bool isDelete);
+    void sStartTry();
+
+    void rDownProgress(DownFileInfo fInfo);
+    void rDownFinish(DownFileInfo fInfo);
+    void rDownPause(DownFileInfo fInfo);
+    void rDownError(DownFileInfo fInfo);
+
+private slots:
+    void onStartTask(DownFileInfo row);
+    void onStopTask(bool isDelete);
+    void onStartTry();
+    void onDownloadTaskCreate(bool isSucc, QString taskId);
+    void onDownloadProgress(qint64 speed, qint64 written);
+    void onDownloadFinish();
+    void onDownloadPause();
+    void onDownloadError(int code, QString msg);
+    void tryUploadData() override;
+
+private:
+    void downloadData();
+    void finishLocally();
+    void fail(int code, const QString& message);
+    void report(void (QVDownTask::*signal)(DownFileInfo));
+    void setRow(const DownFileInfo& row);
+    void releaseTemp();
+
+    Zandoril* m_session = nullptr;
+    std::unique_ptr<ZandorilDownload> m_down;
+    mutable QMutex m_rowLock;   // downInfo() reads the row from the queue's thread
+    DownFileInfo m_row;
+    QString m_folderName;
+    QString m_tempPath;
+    bool m_isDelete = false;
+};

@@ -1,0 +1,683 @@
+#pragma once
+
+#include "models/transfer/transferstate.h"
+#include "qvtransfertask.h"
+
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QMutex>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <atomic>
+#include <memory>
+
+class DBHelp;
+class Zandoril;
+
+// The database side of a queue, one specialisation per row type
+// (queuestore.h): the reads and writes the queue makes, scoped by the
+// (accessId, deviceId) pair of the session's current device.
+template <typename Row>
+struct QueueStore;
+
+// The queue both transfer managers run: rows kept in the local database, a
+// few of them read at a time, up to capacity() tasks running, folders worked
+// through sub row by sub row, every change written back and reported. What
+// differs between uploads and downloads comes in through the hooks below. All
+// of it runs on the manager's thread.
+template <typename Row>
+class TransferQueue {
+public:
+    using Store = QueueStore<Row>;
+
+    virtual ~TransferQueue() = default;
+
+    bool isRunFlag() const { return m_run.load(); }
+    int rowCount() const { return m_count.load(); }
+    bool finishedSome() const { return m_finished.load(); }
+
+protected:
+    enum class RowEvent { Start, Progress, Finish, Pause, Error };
+    enum class Relist { NotNeeded, Listed, Failed };
+
+    // ---- Hooks ---------------------------------------------------------------
+    virtual Zandoril* session() const = 0;
+    virtual DBHelp* db() const = 0;
+    // How many tasks may run at once.
+    virtual int capacity() = 0;
+    // A reason to fail the row before it runs (empty: none).
+    virtual QString refuseRow(const Row& row) { Q_UNUSED(row) return QString(); }
+    // A reason to fail a folder row before its sub rows run (empty: none).
+    virtual QString refuseFolder(const Row& folder) { Q_UNUSED(folder) return QString(); }
+    // A folder with no sub rows left: whether it must be listed (again) first.
+    virtual Relist relistFolder(Row& folder, QString& message)
+    {
+        Q_UNUSED(folder) Q_UNUSED(message) return Relist::NotNeeded;
+    }
+    // Before a row's task starts (outside the lock): the local or remote folder
+    // it goes into. False fails the row with message.
+    virtual bool prepareLaunch(Row& row, QString& message) = 0;
+    // Creates, connects and starts the task of a row.
+    virtual QVTransferTask* createTask(Row& row) = 0;
+    // A sub row about to run for its folder.
+    virtual void prepareSubRow(Row& sub) { Q_UNUSED(sub) }
+    // The queue ran dry; finishedSomething: a file finished and no row is left.
+    virtual void drained(bool finishedSomething) = 0;
+    // A row was deleted by the user.
+    virtual void rowDeleted(const Row& row) { Q_UNUSED(row) }
+    // Every row of the scope was deleted by the user.
+    virtual void allDeleted() {}
+
+    // Reports.
+    virtual void emitRow(RowEvent event, const Row& row) = 0;
+    virtual void emitStarted() = 0;
+    virtual void emitStopped() = 0;
+    virtual void emitTotal(bool ok, int count) = 0;
+    virtual void emitPage(int ok, const QList<Row>& rows) = 0;
+    virtual void runFlagChanged() = 0;
+    virtual void countChanged() = 0;
+
+    // ---- Queue work (manager's thread) -------------------------------------------
+    void qStart()
+    {
+        qCount();
+        if (m_run) {
+            emitStarted();
+            qNext();
+            return;
+        }
+        m_finished = false;
+        setRun(true);
+        clearCaches();
+        const bool select = qRefill();
+        emitStarted();
+        if (select)
+            qNext();
+    }
+
+    void qStop(bool isDelete)
+    {
+        setRun(false);
+        stopTasks([](const Running&) { return true; }, isDelete);
+        emitStopped();
+    }
+
+    // Stops everything without deleting; the tasks' pause reports follow.
+    void qStopAll()
+    {
+        setRun(false);
+        stopTasks([](const Running&) { return true; }, false);
+        clearCaches();
+    }
+
+    void qCount()
+    {
+        int n = 0;
+        const bool ok = Store::count(*db(), scopeAccess(), scopeDevice(), n);
+        m_count = ok ? n : 0;
+        countChanged();
+        emitTotal(ok, m_count);
+    }
+
+    void qPage(int pageIndex, int pageSize)
+    {
+        QList<Row> rows;
+        const bool ok = Store::page(*db(), pageIndex, pageSize, scopeAccess(), scopeDevice(), rows);
+        for (Row& r : rows) {
+            if (r.isFolder)
+                r.num = Store::subCount(*db(), r.fId);
+        }
+        emitPage(ok ? 1 : 0, rows);
+    }
+
+    // The selection: launches rows until the capacity is reached or nothing
+    // is left to run. A loop, not recursion: a long run of skipped rows never
+    // deepens the stack.
+    void qNext()
+    {
+        if (m_selecting) {
+            m_selectAgain = true;
+            return;
+        }
+        m_selecting = true;
+        do {
+            m_selectAgain = false;
+            while (selectOne()) {
+            }
+        } while (m_selectAgain);
+        m_selecting = false;
+    }
+
+    void qStartOne(Row row)
+    {
+        row.fileState = TransferState::Waiting;
+        Store::write(*db(), row, false);
+        if (row.isFolder)
+            row.num = Store::subCount(*db(), row.fId);
+        emitRow(RowEvent::Start, row);
+        qStart();
+    }
+
+    void qStartMany(QList<Row> rows)
+    {
+        for (Row& row : rows) {
+            row.fileState = TransferState::Waiting;
+            Store::write(*db(), row, false);
+        }
+        qStart();
+    }
+
+    void qPauseOne(Row row)
+    {
+        pauseRow(row);
+        clearCaches();
+        if (row.isFolder)
+            row.num = Store::subCount(*db(), row.fId);
+        emitRow(RowEvent::Pause, row);
+        stopTaskOf(row, false);
+    }
+
+    void qPauseMany(QList<Row> rows)
+    {
+        for (Row& row : rows) {
+            pauseRow(row);
+            stopTaskOf(row, false);
+        }
+        clearCaches();
+        qStart();
+    }
+
+    void qDeleteOne(const Row& row)
+    {
+        Store::remove(*db(), row);
+        rowDeleted(row);
+        clearCaches();
+        emitRow(RowEvent::Finish, row);
+        stopTaskOf(row, true);
+    }
+
+    void qDeleteMany(const QList<Row>& rows)
+    {
+        for (const Row& row : rows) {
+            Store::remove(*db(), row);
+            stopTaskOf(row, true);
+            rowDeleted(row);
+        }
+        clearCaches();
+        qStart();
+    }
+
+    void qAllStart()
+    {
+        Store::allToWaiting(*db(), scopeAccess(), scopeDevice());
+        qStart();
+    }
+
+    void qAllPause()
+    {
+        clearCaches();
+        Store::allToPaused(*db(), scopeAccess(), scopeDevice());
+        qStop(false);
+    }
+
+    void qAllDelete()
+    {
+        Store::removeAll(*db(), scopeAccess(), scopeDevice());
+        markAllDeleted();
+        clearCaches();
+        allDeleted();
+        qStop(true);
+    }
+
+    // ---- Task reports ------------------------------------------------------------
+    // A report that does not come from the task running for that row (a late
+    // report of a task already gone) is dropped; so is anything a deleted row's
+    // task still reports, apart from ending it.
+    void qTaskProgress(QObject* task, Row row)
+    {
+        if (!isTaskOf(task, row) || isDeleted(row))
+            return;
+        if (row.isSubItem) {
+            Row folder;
+            if (!folderOf(row, folder))
+                return;
+            folder.fileWriteLen = row.fileWriteLen;
+            folder.fileSize = row.fileSize;
+            folder.speed = row.speed;
+            folder.progress = row.progress;
+            folder.fileState = TransferState::Running;
+            keepFolder(folder);
+            emitRow(RowEvent::Progress, folder);
+        } else {
+            emitRow(RowEvent::Progress, row);
+        }
+    }
+
+    void qTaskFinish(QObject* task, Row row)
+    {
+        if (!isTaskOf(task, row))
+            return;
+        if (!isDeleted(row)) {
+            row.fileState = TransferState::Finished;
+            Store::write(*db(), row, false);
+            Row folder;
+            if (row.isSubItem && folderOf(row, folder)) {
+                Row stored;
+                if (Store::readTop(*db(), row.pId, stored) && stored.fileState == TransferState::Paused) {
+                    folder.fileState = TransferState::Paused;
+                    keepFolder(folder);
+                    emitRow(RowEvent::Pause, folder);
+                } else {
+                    folder.fileState = TransferState::Running;
+                    folder.num = Store::subCount(*db(), folder.fId);
+                    keepFolder(folder);
+                    emitRow(RowEvent::Start, folder);
+                }
+            } else if (!row.isSubItem) {
+                emitRow(RowEvent::Finish, row);
+            }
+            m_finished = true;
+        }
+        removeTask(row);
+        qNext();
+    }
+
+    void qTaskPause(QObject* task, Row row)
+    {
+        if (!isTaskOf(task, row))
+            return;
+        if (!isDeleted(row))
+            applyPause(row);
+        removeTask(row);
+        qNext();
+    }
+
+    void qTaskError(QObject* task, Row row)
+    {
+        if (!isTaskOf(task, row))
+            return;
+        if (!isDeleted(row))
+            applyError(row);
+        removeTask(row);
+        qNext();
+    }
+
+    // ---- Shared state --------------------------------------------------------------
+    QString scopeAccess() const
+    {
+        QMutexLocker lock(&m_scopeLock);
+        return m_scopeAccess;
+    }
+    QString scopeDevice() const
+    {
+        QMutexLocker lock(&m_scopeLock);
+        return m_scopeDevice;
+    }
+    // The scope of every query: the session's current device, taken on the
+    // caller's thread by every request (the session's record is not read from
+    // the manager's thread).
+    void setScope(const QString& accessId, const QString& deviceId)
+    {
+        QMutexLocker lock(&m_scopeLock);
+        m_scopeAccess = accessId;
+        m_scopeDevice = deviceId;
+    }
+
+    void setRun(bool run)
+    {
+        m_run = run;
+        runFlagChanged();
+    }
+
+    void clearCaches()
+    {
+        m_pending.clear();
+        m_buffer.clear();
+    }
+
+    // Running tasks, for the destructor.
+    QList<QVTransferTask*> takeAllTasks()
+    {
+        QMutexLocker lock(&m_lock);
+        QList<QVTransferTask*> tasks;
+        for (Running& r : m_running)
+            tasks.append(r.task);
+        m_running.clear();
+        return tasks;
+    }
+
+    int runningCount()
+    {
+        QMutexLocker lock(&m_lock);
+        return m_running.size();
+    }
+
+    const Row& currentFolder() const { return m_folder; }
+
+private:
+    struct Running {
+        QVTransferTask* task = nullptr;
+        bool isSub = false;
+        int fId = 0;
+        int pId = 0;
+        bool deleted = false;   // the row went while its task still ran
+    };
+
+    // Top rows and sub rows number their ids apart: both kinds share the map
+    // under keys that cannot meet.
+    static qint64 keyOf(bool isSub, int fId) { return (qint64(isSub ? 1 : 0) << 32) | quint32(fId); }
+    static qint64 keyOf(const Row& row) { return keyOf(row.isSubItem, row.fId); }
+
+    bool isRunning(const Row& row)
+    {
+        QMutexLocker lock(&m_lock);
+        return m_running.contains(keyOf(row));
+    }
+
+    bool isTaskOf(QObject* task, const Row& row)
+    {
+        QMutexLocker lock(&m_lock);
+        auto it = m_running.constFind(keyOf(row));
+        return it != m_running.constEnd() && (!task || it->task == task);
+    }
+
+    bool isDeleted(const Row& row)
+    {
+        QMutexLocker lock(&m_lock);
+        auto it = m_running.constFind(keyOf(row));
+        return it != m_running.constEnd() && it->deleted;
+    }
+
+    void markAllDeleted()
+    {
+        QMutexLocker lock(&m_lock);
+        for (Running& r : m_running)
+            r.deleted = true;
+    }
+
+    template <typename Pred>
+    void stopTasks(Pred pred, bool isDelete)
+    {
+        QMutexLocker lock(&m_lock);
+        for (Running& r : m_running) {
+            if (!pred(r))
+                continue;
+            if (isDelete)
+                r.deleted = true;
+            r.task->stopTask(isDelete);
+        }
+    }
+
+    // The row's own task, and for a folder the tasks of its sub rows.
+    void stopTaskOf(const Row& row, bool isDelete)
+    {
+        const bool sub = row.isSubItem;
+        const int fId = row.fId;
+        const bool folder = row.isFolder && !sub;
+        stopTasks(
+            [&](const Running& r) { return (r.isSub == sub && r.fId == fId) || (folder && r.isSub && r.pId == fId); },
+            isDelete);
+    }
+
+    void removeTask(const Row& row)
+    {
+        QVTransferTask* task = nullptr;
+        {
+            QMutexLocker lock(&m_lock);
+            auto it = m_running.find(keyOf(row));
+            if (it == m_running.end())
+                return;
+            task = it->task;
+            m_running.erase(it);
+        }
+        // Its report was the last thing it had to say; its thread ends here.
+        delete task;
+    }
+
+    void pauseRow(Row& row)
+    {
+        row.fileState = TransferState::Paused;
+        Store::write(*db(), row, false);
+    }
+
+    // The folder a sub row belongs to: the current folder when it is that one,
+    // else its row as stored (the queue may have moved on meanwhile).
+    bool folderOf(const Row& sub, Row& folder)
+    {
+        if (m_folder.fId != 0 && m_folder.fId == sub.pId) {
+            folder = m_folder;
+            return true;
+        }
+        return Store::readTop(*db(), sub.pId, folder);
+    }
+
+    void keepFolder(const Row& folder)
+    {
+        if (folder.fId == m_folder.fId)
+            m_folder = folder;
+    }
+
+    void applyPause(Row row)
+    {
+        row.fileState = TransferState::Paused;
+        Store::write(*db(), row, false);
+        if (!row.isSubItem) {
+            emitRow(RowEvent::Pause, row);
+            return;
+        }
+        Row stored;
+        Row folder;
+        if (Store::readTop(*db(), row.pId, stored) && stored.fileState == TransferState::Paused &&
+            folderOf(row, folder)) {
+            folder.fileState = TransferState::Paused;
+            keepFolder(folder);
+            emitRow(RowEvent::Pause, folder);
+        }
+    }
+
+    void applyError(Row row)
+    {
+        row.fileState = TransferState::Failed;
+        Store::write(*db(), row, false);
+        if (row.isSubItem) {
+            // The folder goes on with its other sub rows and reports the
+            // failure when none is left.
+            m_buffer.clear();
+            return;
+        }
+        emitRow(RowEvent::Error, row);
+    }
+
+    // Reads the next top rows when none are pending. True when the selection
+    // has something to look at; otherwise, with nothing running, the queue ends.
+    bool qRefill()
+    {
+        if (!m_run)
+            return false;
+        if (m_pending.isEmpty()) {
+            QList<Row> rows;
+            Store::readNextTops(*db(), scopeAccess(), scopeDevice(), rows);
+            for (const Row& r : qAsConst(rows)) {
+                if (!isRunning(r))
+                    m_pending.append(r);
+            }
+        }
+        if (!m_pending.isEmpty())
+            return true;
+        if (runningCount() > 0)
+            return false;
+        drained(m_count < 1 && m_finished);
+        setRun(false);
+        emitStopped();
+        return false;
+    }
+
+    // Fills the sub-row buffer of the current folder; whether sub rows remain.
+    bool fillBuffer()
+    {
+        if (!m_buffer.isEmpty())
+            return true;
+        QList<Row> rows;
+        Store::readNextSubs(*db(), m_folder, rows);
+        for (const Row& r : qAsConst(rows)) {
+            if (!isRunning(r))
+                m_buffer.append(r);
+        }
+        return !rows.isEmpty();
+    }
+
+    // One step of the selection; true when it should run again.
+    bool selectOne()
+    {
+        qCount();
+        if (m_pending.isEmpty())
+            return qRefill();
+        if (!m_run)
+            return false;
+        if (runningCount() >= capacity())
+            return false;
+        Row head = m_pending.first();
+        if (isRunning(head)) {
+            m_pending.removeFirst();
+            return true;
+        }
+        const QString refused = refuseRow(head);
+        if (!refused.isEmpty()) {
+            m_pending.removeFirst();
+            failBeforeRun(head, refused);
+            return true;
+        }
+        if (!head.isFolder) {
+            m_pending.removeFirst();
+            head.fileState = TransferState::Running;
+            Store::write(*db(), head, false);
+            emitRow(RowEvent::Start, head);
+            launch(head);
+            return true;
+        }
+        const QString folderRefused = refuseFolder(head);
+        if (!folderRefused.isEmpty()) {
+            m_pending.removeFirst();
+            failBeforeRun(head, folderRefused);
+            return true;
+        }
+        return selectInFolder(head);
+    }
+
+    bool selectInFolder(const Row& head)
+    {
+        if (m_folder.fId != head.fId)
+            m_folder = head;
+        const bool remain = fillBuffer();
+        if (remain && !m_buffer.isEmpty()) {
+            Row sub = m_buffer.takeFirst();
+            if (isRunning(sub))
+                return true;
+            const QString refused = refuseRow(sub);
+            if (!refused.isEmpty()) {
+                failBeforeRun(sub, refused);
+                return true;
+            }
+            m_folder.fileState = TransferState::Running;
+            m_folder.fileWriteLen = 0;
+            m_folder.fileSize = sub.fileSize;
+            m_folder.progress = 0;
+            m_folder.num = Store::subCount(*db(), m_folder.fId);
+            prepareSubRow(sub);
+            Store::write(*db(), m_folder, true);
+            emitRow(RowEvent::Start, m_folder);
+            launch(sub);
+            return true;
+        }
+        if (remain) {
+            // Every sub row left is running: nothing to do until one ends.
+            m_folder.fileState = TransferState::Running;
+            m_folder.num = Store::subCount(*db(), m_folder.fId);
+            emitRow(RowEvent::Start, m_folder);
+            return false;
+        }
+        m_pending.clear();
+        endFolder(m_folder);
+        return true;
+    }
+
+    // A folder without sub rows to run: failed when a failed sub row is left,
+    // listed (again) when its listing never completed, else finished.
+    void endFolder(Row folder)
+    {
+        QList<Row> first;
+        Store::readFirstSub(*db(), folder, first);
+        if (!first.isEmpty()) {
+            folder.fileState = first.first().fileState;
+            folder.msg = first.first().msg;
+            folder.fileWriteLen = first.first().fileWriteLen;
+            folder.fileSize = first.first().fileSize;
+            Store::write(*db(), folder, false);
+            m_folder = folder;
+            emitRow(RowEvent::Error, folder);
+            return;
+        }
+        QString message;
+        switch (relistFolder(folder, message)) {
+        case Relist::Listed:
+            return;   // its sub rows are stored now; the next refill picks it again
+        case Relist::Failed:
+            folder.fileState = TransferState::Failed;
+            folder.msg = message;
+            Store::write(*db(), folder, false);
+            m_folder = folder;
+            emitRow(RowEvent::Error, folder);
+            return;
+        case Relist::NotNeeded:
+            break;
+        }
+        folder.fileState = TransferState::Finished;
+        Store::write(*db(), folder, false);
+        m_folder = Row();
+        emitRow(RowEvent::Finish, folder);
+    }
+
+    void failBeforeRun(Row row, const QString& message)
+    {
+        row.msg = message;
+        row.fileState = TransferState::Failed;
+        applyError(row);
+    }
+
+    void launch(Row row)
+    {
+        if (!m_run)
+            return;
+        QString message;
+        if (!prepareLaunch(row, message)) {
+            failBeforeRun(row, message);
+            return;
+        }
+        QVTransferTask* task = createTask(row);
+        if (!task)
+            return;
+        QMutexLocker lock(&m_lock);
+        Running r;
+        r.task = task;
+        r.isSub = row.isSubItem;
+        r.fId = row.fId;
+        r.pId = row.pId;
+        m_running.insert(keyOf(row), r);
+    }
+
+    std::atomic<bool> m_run{false};
+    std::atomic<int> m_count{0};
+    std::atomic<bool> m_finished{false};
+    mutable QMutex m_scopeLock;
+    QString m_scopeAccess;
+    QString m_scopeDevice;
+    QList<Row> m_pending;
+    QList<Row> m_buffer;
+    QMutex m_lock;   // the running map
+    QMap<qint64, Running> m_running;
+    Row m_folder;
+    bool m_selecting = false;
+    bool m_selectAgain = false;
+};

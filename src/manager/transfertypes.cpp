@@ -1,0 +1,25 @@
+#include "transfertypes.h"
+
+#include "manager/networkshare.h"
+#include "models/transfer/downfileinfo.h"
+#include "models/transfer/finishfileinfo.h"
+#include "models/transfer/uploadfileinfo.h"
+#include "storages/zandoril.h"
+
+#include <QtCore/QMetaType>
+
+void registerTransferMetaTypes()
+{
+    static const bool done = [] {
+        qRegisterMetaType<ZR_HANDLE>("ZR_HANDLE");
+        qRegisterMetaType<DownFileInfo>("DownFileInfo");
+        qRegisterMetaType<QList<DownFileInfo>>("QList<DownFileInfo>");
+        qRegisterMetaType<UploadFileInfo>("UploadFileInfo");
+        qRegisterMetaType<QList<UploadFileInfo>>("QList<UploadFileInfo>");
+        qRegisterMetaType<FinishFileInfo>("FinishFileInfo");
+        qRegisterMetaType<QList<FinishFileInfo>>("QList<FinishFileInfo>");
+        qRegisterMetaType<NetworkShare>("NetworkShare");
+        return true;
+    }();
+    Q_UNUSED(done)
+}

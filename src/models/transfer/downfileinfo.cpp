@@ -1,0 +1,156 @@
+#include "downfileinfo.h"
+
+#include "models/file/usbinfo.h"
+#include "models/file/zrfileinfo.h"
+#include "transfermapform.h"
+#include "transferstate.h"
+#include "utils/localname.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+namespace {
+
+// Bounds the search for a free name; a folder holding this many copies of one
+// name is not a case to keep searching in.
+constexpr int kMaxNumber = 100000;
+
+} // namespace
+
+DownFileInfo DownFileInfo::fromEntry(const ZrFileInfo& e)
+{
+    DownFileInfo r;
+    r.fileId = e.id;
+    r.isFolder = !e.isFile;
+    r.fileName = e.name;
+    r.filePath = e.filePath;
+    r.ower = e.ower;
+    r.fileMd5 = e.fileMd5;
+    r.fileSize = e.fileLen;
+    r.fileCatetory = e.fileCatetory;
+    r.groupId = static_cast<int>(e.groupId);
+    r.fileState = TransferState::Waiting;
+    return r;
+}
+
+DownFileInfo DownFileInfo::fromEntry(const USBInfo& e)
+{
+    DownFileInfo r;
+    r.fileId = e.id;
+    r.isFolder = !e.isFile;
+    r.fileName = e.name;
+    r.usbFilePath = e.filePath;
+    r.filePath = e.url;
+    r.fileSize = e.fileLen;
+    r.fileState = TransferState::Waiting;
+    return r;
+}
+
+QVariantMap DownFileInfo::toJSValue() const
+{
+    QVariantMap m;
+    TransferMapForm::writeShared(m, *this);
+    // Kept 64-bit: device ids start above 2^32.
+    m.insert(QStringLiteral("fileId"), QString::number(fileId));
+    m.insert(QStringLiteral("ower"), ower);
+    m.insert(QStringLiteral("usbFilePath"), usbFilePath);
+    m.insert(QStringLiteral("savePath"), savePath);
+    m.insert(QStringLiteral("pNamePath"), pNamePath);
+    m.insert(QStringLiteral("shareId"), shareId);
+    m.insert(QStringLiteral("extractedCode"), extractedCode);
+    return m;
+}
+
+void DownFileInfo::fromJSValue(const QVariantMap& m)
+{
+    if (m.isEmpty())
+        return;
+    TransferMapForm::readShared(m, *this);
+    fileId = TransferMapForm::int64Of(m.value(QStringLiteral("fileId")));
+    ower = m.value(QStringLiteral("ower")).toString();
+    usbFilePath = m.value(QStringLiteral("usbFilePath")).toString();
+    savePath = m.value(QStringLiteral("savePath")).toString();
+    pNamePath = m.value(QStringLiteral("pNamePath")).toString();
+    shareId = m.value(QStringLiteral("shareId")).toString();
+    extractedCode = m.value(QStringLiteral("extractedCode")).toString();
+}
+
+QString DownFileInfo::getPUID() const
+{
+    if (isSubItem)
+        return Utils::md5(QStringLiteral("sub:%1:%2").arg(fId).arg(fileName));
+    return Utils::md5(QStringLiteral("%1%2").arg(fId).arg(fileName));
+}
+
+QString DownFileInfo::tempPrefix(const QString& accessId, const QString& deviceId)
+{
+    return QStringLiteral("q%1_").arg(Utils::md5(accessId + QLatin1Char('\n') + deviceId).left(12));
+}
+
+void DownFileInfo::getTempSavePath(QString& out) const
+{
+    out = Utils::getAppTempPath() + QLatin1Char('/') + tempPrefix(accessId, deviceId) + getPUID();
+    qDebug() << "------getTempPath:" << out;
+}
+
+QString DownFileInfo::localName() const
+{
+    return LocalName::component(fileName);
+}
+
+bool DownFileInfo::createFolderDir(QString& name, int n) const
+{
+    if (!QDir().mkpath(savePath))
+        return false;
+    const QString base = localName();
+    for (int i = qMax(0, n); i < kMaxNumber; ++i) {
+        const QString candidate = LocalName::numbered(base, i);
+        const QString path = savePath + QLatin1Char('/') + candidate;
+        if (QFileInfo::exists(path))
+            continue;
+        // mkdir fails when the name was taken meanwhile (another queue, another
+        // program): the folder that comes back is always one made here.
+        if (QDir(savePath).mkdir(candidate)) {
+            name = candidate;
+            return true;
+        }
+        if (!QFileInfo::exists(path))
+            return false;
+    }
+    return false;
+}
+
+bool DownFileInfo::createDwonFolder(const QString& folderName, QString& out) const
+{
+    QString path = savePath;
+    if (isSubItem) {
+        const QString inner = LocalName::relativePath(pNamePath);
+        path = savePath + QLatin1Char('/') + LocalName::component(folderName);
+        if (!inner.isEmpty())
+            path += QLatin1Char('/') + inner;
+    }
+    if (savePath.isEmpty() || !LocalName::isUnder(path, savePath))
+        return false;
+    if (!QDir(path).exists() && !QDir().mkpath(path))
+        return false;
+    out = path;
+    qDebug() << "savePath: " << out;
+    return true;
+}
+
+bool DownFileInfo::getNewDownFile(const QString& folder, QString& out, int n) const
+{
+    const QString base = localName();
+    for (int i = qMax(0, n); i < kMaxNumber; ++i) {
+        const QString candidate = folder + QLatin1Char('/') + LocalName::numbered(base, i);
+        qDebug() << "newFileName:" << candidate;
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
+            out = candidate;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,316 @@
+// The download task against the test device server: retries by failure code,
+// files made without a transfer, resuming a partial temporary file, the free
+// local name, stopping while a retry waits, and a start the library refuses.
+
+#include "devicesimfixture.h"
+#include "queuesession.h"
+#include "signalrecorder.h"
+#include "transferenv.h"
+
+#include "manager/qvdowntask.h"
+#include "models/transfer/transferstate.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// The end reports of one task, collected on the test thread.
+struct TaskEnds {
+    explicit TaskEnds(QVDownTask* t)
+        : finish(t, &QVDownTask::rDownFinish)
+        , pause(t, &QVDownTask::rDownPause)
+        , error(t, &QVDownTask::rDownError)
+        , progress(t, &QVDownTask::rDownProgress)
+    {
+    }
+    int total() const { return finish.size() + pause.size() + error.size(); }
+    DownFileInfo lastRow() const
+    {
+        const SignalRecorder* r = !finish.isEmpty() ? &finish : !pause.isEmpty() ? &pause : &error;
+        return r->last().value(0).value<DownFileInfo>();
+    }
+    SignalRecorder finish;
+    SignalRecorder pause;
+    SignalRecorder error;
+    SignalRecorder progress;
+};
+
+} // namespace
+
+class TestDownTask : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void retryRule_data();
+    void retryRule();
+    void madeWithoutTransfer_data();
+    void madeWithoutTransfer();
+    void resumesPartialFile_data();
+    void resumesPartialFile();
+    void takenNameIsNumbered();
+    void stopWhileRetryWaitsRemovesTemporaryFile();
+    void refusedStartTakesTheRetryRule();
+
+private:
+    DownFileInfo rowFor(const QString& relPath, const QString& name = QString());
+    QString saveDir() const { return m_env->downloads() + "/task"; }
+
+    std::unique_ptr<TransferEnv> m_env;
+    DeviceSimFixture m_sim;
+    QueueSession m_session;
+    QByteArray m_content;
+    int m_nextFId = 100;
+};
+
+void TestDownTask::initTestCase()
+{
+    m_env.reset(new TransferEnv());
+    QVERIFY(m_env->isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    QVERIFY(m_session.connect(m_sim));
+    m_content = TransferEnv::pattern(700 * 1024);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/report.pdf", m_content));
+}
+
+void TestDownTask::init()
+{
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    QDir(saveDir()).removeRecursively();
+}
+
+void TestDownTask::cleanup()
+{
+    QVTransferTask::setRetryDelayMs(20);
+}
+
+DownFileInfo TestDownTask::rowFor(const QString& relPath, const QString& name)
+{
+    DownFileInfo row;
+    row.fId = ++m_nextFId;
+    row.fileId = m_sim.fileId(0, relPath);
+    row.fileName = name.isEmpty() ? QFileInfo(relPath).fileName() : name;
+    row.fileSize = m_sim.readDeviceFile(0, relPath).size();
+    row.accessId = m_sim.accessId();
+    row.deviceId = m_sim.deviceId(0);
+    row.ower = m_sim.accessId();
+    row.savePath = saveDir();
+    row.fileState = TransferState::Running;
+    return row;
+}
+
+void TestDownTask::retryRule_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<int>("expectedState");
+    QTest::addColumn<QString>("expectedMsg");
+    QTest::addColumn<int>("expectedRequests");
+    QTest::newRow("500 six times, then the file") << 500 << 6 << int(TransferState::Finished) << "" << 7;
+    QTest::newRow("500 a seventh time is final") << 500 << 7 << int(TransferState::Failed) << "Unknown error" << 7;
+    QTest::newRow("404 fails at once") << 404 << 1 << int(TransferState::Failed) << "File does not write" << 1;
+    QTest::newRow("dropped once, then the file") << -1 << 1 << int(TransferState::Finished) << "" << 2;
+}
+
+void TestDownTask::retryRule()
+{
+    QFETCH(int, code);
+    QFETCH(int, failures);
+    QFETCH(int, expectedState);
+    QFETCH(QString, expectedMsg);
+    QFETCH(int, expectedRequests);
+
+    DeviceSimFixture::Fault fault;
+    fault.path = "/netsdk/file";
+    fault.count = failures;
+    if (code == -1) {
+        fault.cutAfterBytes = 64 * 1024; // the connection drops in the middle of the file
+    } else {
+        fault.hasCode = true;
+        fault.code = code;
+    }
+    QVERIFY(m_sim.scriptFault(fault));
+
+    QVDownTask task;
+    task.initDelegate(&m_session);
+    TaskEnds ends(&task);
+    DownFileInfo row = rowFor("docs/report.pdf");
+    task.startTask(row);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
+    const DownFileInfo done = ends.lastRow();
+    QCOMPARE(done.fileState, expectedState);
+    QCOMPARE(done.msg, expectedMsg);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), expectedRequests);
+    if (expectedState == TransferState::Finished) {
+        QCOMPARE(done.savePath, saveDir() + "/report.pdf");
+        QCOMPARE(TransferEnv::readFile(done.savePath), m_content);
+    } else {
+        QVERIFY(!QFile::exists(saveDir() + "/report.pdf"));
+    }
+    QCOMPARE(ends.total(), 1);
+}
+
+void TestDownTask::madeWithoutTransfer_data()
+{
+    QTest::addColumn<bool>("isFolder");
+    QTest::addColumn<QString>("pNamePath");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("file of size 0") << false << "" << "/empty.txt";
+    QTest::newRow("empty folder of a tree") << true << "/inner/empty" << "/Tree/inner/empty";
+    QTest::newRow("empty chosen folder") << true << "" << "/Tree";
+}
+
+void TestDownTask::madeWithoutTransfer()
+{
+    QFETCH(bool, isFolder);
+    QFETCH(QString, pNamePath);
+    QFETCH(QString, expected);
+    DownFileInfo row;
+    row.fId = ++m_nextFId;
+    row.fileName = isFolder ? QStringLiteral("empty") : QStringLiteral("empty.txt");
+    row.isFolder = isFolder;
+    row.isSubItem = isFolder;
+    row.pNamePath = pNamePath;
+    row.savePath = saveDir();
+    row.accessId = m_sim.accessId();
+    row.deviceId = m_sim.deviceId(0);
+
+    QVDownTask task;
+    task.initDelegate(&m_session);
+    task.setFolderName(QStringLiteral("Tree"));
+    TaskEnds ends(&task);
+    task.startTask(row);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
+    QCOMPARE(ends.finish.size(), 1);
+    const DownFileInfo done = ends.lastRow();
+    QCOMPARE(done.fileState, int(TransferState::Finished));
+    QCOMPARE(done.savePath, saveDir() + expected);
+    if (isFolder) {
+        QVERIFY(QFileInfo(done.savePath).isDir());
+    } else {
+        QVERIFY(QFileInfo(done.savePath).isFile());
+        QCOMPARE(QFileInfo(done.savePath).size(), qint64(0));
+    }
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
+}
+
+void TestDownTask::resumesPartialFile_data()
+{
+    QTest::addColumn<int>("have");
+    QTest::addColumn<QString>("range");
+    QTest::newRow("a third already there") << 233 * 1024 << QString("bytes=%1-").arg(233 * 1024);
+    QTest::newRow("nothing there") << 0 << QString();
+    QTest::newRow("a stale file longer than the file") << 800 * 1024 << QString();
+}
+
+void TestDownTask::resumesPartialFile()
+{
+    QFETCH(int, have);
+    QFETCH(QString, range);
+    DownFileInfo row = rowFor("docs/report.pdf");
+    QString temp;
+    row.getTempSavePath(temp);
+    if (have > 0) {
+        QFile part(temp);
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        QByteArray data = m_content.left(have);
+        if (have > m_content.size())
+            data += QByteArray(have - m_content.size(), 'z');
+        part.write(data);
+    }
+
+    QVDownTask task;
+    task.initDelegate(&m_session);
+    TaskEnds ends(&task);
+    task.startTask(row);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
+    QCOMPARE(ends.finish.size(), 1);
+    QCOMPARE(TransferEnv::readFile(ends.lastRow().savePath), m_content);
+    QVERIFY(!QFile::exists(temp));
+    const QJsonArray files = m_sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.at(0).toObject().value("headers").toObject().value("Range").toString(), range);
+    // Progress counts what the file holds, resumed bytes included.
+    ends.progress.settle();
+    QVERIFY(!ends.progress.isEmpty());
+    QCOMPARE(ends.progress.last().value(0).value<DownFileInfo>().fileWriteLen, qint64(m_content.size()));
+}
+
+void TestDownTask::takenNameIsNumbered()
+{
+    QVERIFY(QDir().mkpath(saveDir()));
+    QFile taken(saveDir() + "/report.pdf");
+    QVERIFY(taken.open(QIODevice::WriteOnly));
+    taken.write("mine");
+    taken.close();
+
+    QVDownTask task;
+    task.initDelegate(&m_session);
+    TaskEnds ends(&task);
+    DownFileInfo row = rowFor("docs/report.pdf");
+    task.startTask(row);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
+    QCOMPARE(ends.lastRow().savePath, saveDir() + "/report(1).pdf");
+    QCOMPARE(TransferEnv::readFile(saveDir() + "/report(1).pdf"), m_content);
+    QCOMPARE(TransferEnv::readFile(saveDir() + "/report.pdf"), QByteArray("mine"));
+}
+
+void TestDownTask::stopWhileRetryWaitsRemovesTemporaryFile()
+{
+    QVTransferTask::setRetryDelayMs(600000);
+    DeviceSimFixture::Fault cut;
+    cut.path = "/netsdk/file";
+    cut.count = -1;
+    cut.cutAfterBytes = 100 * 1024;
+    QVERIFY(m_sim.scriptFault(cut));
+
+    QVDownTask task;
+    task.initDelegate(&m_session);
+    TaskEnds ends(&task);
+    DownFileInfo row = rowFor("docs/report.pdf");
+    QString temp;
+    row.getTempSavePath(temp);
+    task.startTask(row);
+    QTRY_VERIFY_WITH_TIMEOUT(task.waitingForRetry(), kWaitMs);
+    QVERIFY(QFileInfo(temp).size() > 0);
+    const int requests = m_sim.requests(QString(), "/netsdk/file").size();
+
+    task.stopTask(true);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
+    QCOMPARE(ends.pause.size(), 1);
+    QCOMPARE(ends.lastRow().fileState, int(TransferState::Paused));
+    QVERIFY(!QFile::exists(temp));
+    QVERIFY(!task.waitingForRetry());
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), requests);
+}
+
+void TestDownTask::refusedStartTakesTheRetryRule()
+{
+    QueueSession offline; // never connected: the library is never reached
+    QVDownTask task;
+    task.initDelegate(&offline);
+    TaskEnds ends(&task);
+    DownFileInfo row = rowFor("docs/report.pdf");
+    task.startTask(row);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
+    QCOMPARE(ends.error.size(), 1);
+    QCOMPARE(ends.lastRow().fileState, int(TransferState::Failed));
+    QCOMPARE(ends.lastRow().msg, QStringLiteral("Network Error"));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDownTask)
+#include "tst_downtask.moc"
