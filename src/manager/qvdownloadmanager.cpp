@@ -418,8 +418,11 @@ TransferQueue<DownFileInfo>::Relist QVDownloadManager::relistFolder(DownFileInfo
     int kind = 0;
     int groupId = 0;
     // A folder that wrote something locally has been listed; one that did not,
-    // and has no sub rows, never was completely.
-    if (!folder.saveName.isEmpty() || !parseListMarker(folder.taskId, kind, groupId))
+    // and has no sub rows, never was completely. The row as stored says which
+    // (the copy in hand may predate its first file).
+    DownFileInfo stored;
+    if (!Store::readTop(*m_db, folder.fId, stored) || !stored.saveName.isEmpty() ||
+        !parseListMarker(stored.taskId, kind, groupId))
         return Relist::NotNeeded;
     DownFileInfo top = folder;
     top.groupId = groupId;

@@ -1,0 +1,68 @@
+// A client process for the tests that kill a transfer in the middle: it opens
+// the given database, connects to a device of a running test device server,
+// queues what it is told and runs until it is killed.
+//
+//   zr-transfer-child <down|up> key=value...
+//     keys: cloudUrl cloudHost accessId deviceId deviceSn port db retryMs
+//           down: save id name size folder(0|1)
+//           up:   path (local file or folder to upload, to the device root)
+// It prints "QUEUED" once the rows are stored.
+
+#include "queuesession.h"
+
+#include "manager/qvdownloadmanager.h"
+#include "manager/qvtransfertask.h"
+#include "manager/transfertypes.h"
+#include "storages/dbhelp.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMap>
+#include <QtCore/QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2)
+        return 2;
+    QMap<QString, QString> kv;
+    for (const QString& a : args.mid(2)) {
+        const int eq = a.indexOf('=');
+        if (eq > 0)
+            kv.insert(a.left(eq), a.mid(eq + 1));
+    }
+    registerTransferMetaTypes();
+    DBHelp::setDefaultFilePath(kv.value("db"));
+    QVTransferTask::setRetryDelayMs(kv.value("retryMs").toInt());
+
+    QueueSession session;
+    DeviceSession::Target target;
+    target.cloudUrl = kv.value("cloudUrl");
+    target.cloudHost = kv.value("cloudHost");
+    target.accessId = kv.value("accessId");
+    target.deviceId = kv.value("deviceId");
+    target.deviceSn = kv.value("deviceSn");
+    target.port = quint16(kv.value("port").toUInt());
+    if (!session.connect(target))
+        return 3;
+
+    QVDownloadManager down;
+    if (args.at(1) == QLatin1String("down")) {
+        down.init(&session);
+        QObject::connect(&down, &QVDownloadManager::rAddDownFiles, [](ZR_HANDLE, bool ok) {
+            std::printf(ok ? "QUEUED\n" : "FAILED\n");
+            std::fflush(stdout);
+        });
+        ZrFileInfo entry;
+        entry.id = kv.value("id").toLongLong();
+        entry.name = kv.value("name");
+        entry.isFile = kv.value("folder") != QLatin1String("1");
+        entry.fileLen = kv.value("size").toLongLong();
+        down.addDownFiles(1, kv.value("save"), {entry});
+    } else {
+        return 2;
+    }
+    return app.exec();
+}

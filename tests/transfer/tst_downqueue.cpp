@@ -1,0 +1,615 @@
+// The download queue end to end against the test device server: folders listed
+// into rows and written under their numbered local names, one download at a
+// time, the end-of-queue toast, pause, start and delete of running rows, a
+// failed listing, a second queue's temporary files, and a client killed in
+// the middle of a download that resumes after a restart.
+
+#include "devicesimfixture.h"
+#include "queuesession.h"
+#include "signalrecorder.h"
+#include "transferenv.h"
+
+#include "../db/dbtestutil.h"
+#include "manager/qvdownloadmanager.h"
+#include "models/transfer/transferstate.h"
+#include "utils/localname.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+// One queue bound to a session, with its answers collected on the test thread.
+struct Queue {
+    explicit Queue(QueueSession& s)
+        : session(s)
+        , manager(new QVDownloadManager(nullptr))
+        , started(manager.get(), &QVDownloadManager::rDownloadStart)
+        , finished(manager.get(), &QVDownloadManager::rDownloadFinish)
+        , paused(manager.get(), &QVDownloadManager::rDownloadPause)
+        , failed(manager.get(), &QVDownloadManager::rDownloadError)
+        , stopped(manager.get(), &QVDownloadManager::rStop)
+        , added(manager.get(), &QVDownloadManager::rAddDownFiles)
+        , addedUsb(manager.get(), &QVDownloadManager::rAddDownUsbFiles)
+    {
+        manager->init(&session);
+    }
+    QList<DownFileInfo> rows(const SignalRecorder& r) const { return r.firsts<DownFileInfo>(); }
+
+    QueueSession& session;
+    std::unique_ptr<QVDownloadManager> manager;
+    SignalRecorder started;
+    SignalRecorder finished;
+    SignalRecorder paused;
+    SignalRecorder failed;
+    SignalRecorder stopped;
+    SignalRecorder added;
+    SignalRecorder addedUsb;
+};
+
+} // namespace
+
+class TestDownQueue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void folderOfManyFiles();
+    void treeByKind_data();
+    void treeByKind();
+    void hostileNamesStayInside();
+    void filesRunOneAtATime_data();
+    void filesRunOneAtATime();
+    void pauseAndStartFolder();
+    void deleteStopsRunningDownload_data();
+    void deleteStopsRunningDownload();
+    void stoppedTabLeavesRowsPaused_data();
+    void stoppedTabLeavesRowsPaused();
+    void sameFileTwiceIsOneRow();
+    void failedListingFailsTheFolder();
+    void otherQueuesTemporaryFilesStay();
+    void killedClientResumes_data();
+    void killedClientResumes();
+
+private:
+    ZrFileInfo entry(const QString& relPath, int device = 0);
+    QString save(const QString& name) const { return m_env->downloads() + "/" + name; }
+    // Writes count files under relFolder; returns their contents by relative path.
+    QMap<QString, QByteArray> writeFolder(const QString& relFolder, int count, int size, int device = 0);
+    void verifyFolder(const QMap<QString, QByteArray>& files, const QString& relFolder, const QString& localFolder);
+    int sequence(const QString& table);
+    int rowState(const QString& table, int fId);
+
+    std::unique_ptr<TransferEnv> m_env;
+    DeviceSimFixture m_sim;
+    QueueSession m_session;
+    int m_handle = 1;
+};
+
+void TestDownQueue::initTestCase()
+{
+    m_env.reset(new TransferEnv());
+    QVERIFY(m_env->isValid());
+    DeviceSimFixture::Options options;
+    options.devices = 2;
+    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    QVERIFY(m_session.connect(m_sim));
+}
+
+void TestDownQueue::init()
+{
+    QVTransferTask::setRetryDelayMs(20);
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec("DELETE FROM qv_down_file"));
+    QVERIFY(db.exec("DELETE FROM qv_down_sub_file"));
+    QVERIFY(db.exec("DELETE FROM qv_finish_file"));
+    QDir(m_env->downloads()).removeRecursively();
+    QDir().mkpath(m_env->downloads());
+    QDir(m_env->temp()).removeRecursively();
+}
+
+ZrFileInfo TestDownQueue::entry(const QString& relPath, int device)
+{
+    ZrFileInfo f;
+    f.id = m_sim.fileId(device, relPath);
+    f.name = QFileInfo(relPath).fileName();
+    f.isFile = QFileInfo(m_sim.deviceRoot(device) + "/" + relPath).isFile();
+    f.fileLen = f.isFile ? m_sim.readDeviceFile(device, relPath).size() : 0;
+    f.filePath = "/" + relPath;
+    return f;
+}
+
+QMap<QString, QByteArray> TestDownQueue::writeFolder(const QString& relFolder, int count, int size, int device)
+{
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < count; ++i) {
+        const QString rel = QStringLiteral("%1/f%2.bin").arg(relFolder).arg(i, 3, 10, QLatin1Char('0'));
+        const QByteArray data = TransferEnv::pattern(size + i, i);
+        if (!m_sim.writeDeviceFile(device, rel, data))
+            return {};
+        files.insert(rel.mid(relFolder.size() + 1), data);
+    }
+    return files;
+}
+
+void TestDownQueue::verifyFolder(const QMap<QString, QByteArray>& files, const QString& relFolder,
+                                 const QString& localFolder)
+{
+    Q_UNUSED(relFolder)
+    int seen = 0;
+    QDirIterator it(localFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++seen;
+    }
+    QCOMPARE(seen, files.size());
+    for (auto f = files.cbegin(); f != files.cend(); ++f)
+        QVERIFY2(TransferEnv::readFile(localFolder + "/" + f.key()) == f.value(), qPrintable(f.key()));
+}
+
+int TestDownQueue::sequence(const QString& table)
+{
+    RawDb db(m_env->dbPath());
+    const QVariantList v = db.column("SELECT seq FROM sqlite_sequence WHERE name = ?", {table});
+    return v.isEmpty() ? 0 : v.first().toInt();
+}
+
+int TestDownQueue::rowState(const QString& table, int fId)
+{
+    RawDb db(m_env->dbPath());
+    const QVariantList v = db.column(QStringLiteral("SELECT fileState FROM %1 WHERE fId = ?").arg(table), {fId});
+    return v.isEmpty() ? 0 : v.first().toInt();
+}
+
+void TestDownQueue::folderOfManyFiles()
+{
+    const QMap<QString, QByteArray> files = writeFolder("Photos", 250, 4096);
+    QCOMPARE(files.size(), 250);
+    QVERIFY(QDir().mkpath(save("Photos"))); // the name is taken locally: Photos(1)
+    const int subsBefore = sequence("qv_down_sub_file");
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Photos")}));
+    QTRY_COMPARE_WITH_TIMEOUT(q.added.size(), 1, kWaitMs);
+    QCOMPARE(q.added.at(0).at(0).toLongLong(), qint64(m_handle));
+    QVERIFY(q.added.at(0).at(1).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+
+    // Three pages of a hundred, in order.
+    const QJsonArray pages = m_sim.requests("getDirPath");
+    QCOMPARE(pages.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject body = QJsonDocument::fromJson(pages.at(i).toObject().value("body").toString().toUtf8()).object();
+        QCOMPARE(body.value("pageNo").toInt(), i + 1);
+        QCOMPARE(body.value("pageSize").toInt(), 100);
+    }
+    // One top row, 250 sub rows: the first start tells the folder has 250.
+    QCOMPARE(sequence("qv_down_sub_file") - subsBefore, 250);
+    QVERIFY(!q.started.isEmpty());
+    QCOMPARE(q.rows(q.started).first().num, 250);
+    QCOMPARE(q.rows(q.started).first().fileName, QStringLiteral("Photos"));
+
+    verifyFolder(files, "Photos", save("Photos(1)"));
+    QCOMPARE(QDir(save("Photos")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);
+    QCOMPARE(q.rows(q.finished).size(), 1);
+    QCOMPARE(q.rows(q.finished).first().fileState, int(TransferState::Finished));
+
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_file").first().toInt(), 0);
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 0);
+    // The finished record names the folder actually written.
+    QCOMPARE(db.column("SELECT savePath FROM qv_finish_file WHERE isUp = 0"), QVariantList{save("Photos(1)")});
+    QCOMPARE(m_session.toasts().count(QStringLiteral("1|File download success|1")), 1);
+    QCOMPARE(m_env->tempFiles(), QStringList());
+    QCOMPARE(q.manager->taskNum(), 0);
+    QVERIFY(!q.manager->isRun());
+    QVERIFY(q.manager->hasDown());
+}
+
+void TestDownQueue::treeByKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("requests");
+    // A nested tree: files at two depths and an empty folder; the first level
+    // holds `files` files.
+    QTest::newRow("device folder") << 0 << "Tree" << "getDirPath" << 3 << 4;
+    QTest::newRow("safe box") << 5 << ".safebox/Tree" << "getDirPath" << 3 << 4;
+    QTest::newRow("shared by another user") << 1 << "Shared/Tree" << "getUserShareFilesForDir" << 3 << 4;
+    QTest::newRow("public group, 150 entries: offsets 0 and 100")
+        << 6 << ".pubgroups/7/Tree" << "getPubFileList" << 148 << 5;
+    QTest::newRow("share link, 100 entries: a second, empty page")
+        << 7 << "Linked/Tree" << "getLinkDirPath" << 98 << 7;
+}
+
+void TestDownQueue::treeByKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, root);
+    QFETCH(QString, command);
+    QFETCH(int, files);
+    QFETCH(int, requests);
+    QMap<QString, QByteArray> expected = writeFolder(root, files, 1000);
+    const QByteArray deep = TransferEnv::pattern(5000, 99);
+    QVERIFY(m_sim.writeDeviceFile(0, root + "/a/b/deep.txt", deep));
+    expected.insert("a/b/deep.txt", deep);
+    QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/" + root + "/empty"));
+
+    Queue q(m_session);
+    ZrFileInfo folder = entry(root);
+    folder.groupId = kind == 6 ? 7 : 0;
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {folder}, kind));
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    QCOMPARE(q.added.size(), 1);
+    QVERIFY(q.added.at(0).at(1).toBool());
+
+    // Tree, a, a/b and empty are listed; the first level takes pages of its own.
+    QCOMPARE(m_sim.requests(command).size(), requests);
+    const QJsonObject first =
+        QJsonDocument::fromJson(m_sim.requests(command).at(0).toObject().value("body").toString().toUtf8()).object();
+    if (kind == 5)
+        QVERIFY(first.value("isSafetyBox").toBool());
+    if (kind == 6)
+        QCOMPARE(first.value("groupId").toInt(), 7);
+    verifyFolder(expected, root, save("Tree"));
+    QVERIFY(QFileInfo(save("Tree/empty")).isDir());
+    QCOMPARE(q.rows(q.failed).size(), 0);
+    QCOMPARE(q.rows(q.finished).size(), 1);
+}
+
+void TestDownQueue::hostileNamesStayInside()
+{
+    const QStringList hostile{"../escape.txt", "a/b.txt", QString("ctl\nname\t.txt"), QString(300, 'n') + ".txt",
+                              "..", "/etc/x"};
+    QMap<QString, QByteArray> expected;
+    for (int i = 0; i < hostile.size(); ++i) {
+        const QString rel = QStringLiteral("Hostile/h%1.bin").arg(i);
+        const QByteArray data = TransferEnv::pattern(2000 + i, i);
+        QVERIFY(m_sim.writeDeviceFile(0, rel, data));
+        QVERIFY(!m_sim.control("names/set", {{"deviceId", m_sim.deviceId(0)}, {"path", "/" + rel}, {"name", hostile[i]}})
+                     .isEmpty());
+        expected.insert(LocalName::component(hostile[i]), data);
+    }
+    // A folder inside with a hostile name too.
+    QVERIFY(m_sim.writeDeviceFile(0, "Hostile/inner/z.bin", "zzz"));
+    QVERIFY(!m_sim.control("names/set", {{"deviceId", m_sim.deviceId(0)}, {"path", "/Hostile/inner"}, {"name", "../../up"}})
+                 .isEmpty());
+    expected.insert(LocalName::component("../../up") + "/z.bin", "zzz");
+
+    Queue q(m_session);
+    ZrFileInfo folder = entry("Hostile");
+    folder.name = "../../Hostile";
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {folder}));
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    m_sim.control("names/clear");
+
+    const QString local = save(LocalName::component("../../Hostile"));
+    verifyFolder(expected, "Hostile", local);
+    // Nothing but that folder in the download folder, nothing beside it.
+    QCOMPARE(QDir(m_env->downloads()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{LocalName::component("../../Hostile")});
+    QStringList beside = QDir(m_env->root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    beside = beside.filter(QRegularExpression("^(?!quorvella\\.db)"));
+    QCOMPARE(QSet<QString>(beside.begin(), beside.end()), (QSet<QString>{"Downloads", "data"}));
+}
+
+void TestDownQueue::filesRunOneAtATime_data()
+{
+    QTest::addColumn<int>("failing");
+    QTest::newRow("all three arrive: the toast once") << -1;
+    QTest::newRow("the second is missing: no toast, its row stays failed") << 1;
+}
+
+void TestDownQueue::filesRunOneAtATime()
+{
+    QFETCH(int, failing);
+    QList<ZrFileInfo> entries;
+    for (int i = 0; i < 3; ++i) {
+        const QString rel = QStringLiteral("Three/t%1.bin").arg(i);
+        QVERIFY(m_sim.writeDeviceFile(0, rel, TransferEnv::pattern(200000, i)));
+        entries.append(entry(rel));
+    }
+    if (failing >= 0)
+        entries[failing].id += 1000000; // the device has no file of that id: 404
+    const int toastsBefore = m_session.toasts().size();
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), entries));
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+
+    // Starts and ends alternate: never two at once, in the order they were added.
+    QStringList order;
+    const QJsonArray fetches = m_sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(fetches.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(fetches.at(i).toObject().value("query").toString().contains(QString::number(entries[i].id)));
+    QStringList started;
+    for (const DownFileInfo& r : q.rows(q.started))
+        started << r.fileName;
+    QCOMPARE(started, (QStringList{"t0.bin", "t1.bin", "t2.bin"}));
+
+    RawDb db(m_env->dbPath());
+    if (failing < 0) {
+        QCOMPARE(q.rows(q.finished).size(), 3);
+        QCOMPARE(m_session.toasts().mid(toastsBefore), QStringList{"1|File download success|1"});
+        QCOMPARE(m_env->tempFiles(), QStringList());
+    } else {
+        QCOMPARE(q.rows(q.finished).size(), 2);
+        QCOMPARE(q.rows(q.failed).size(), 1);
+        QCOMPARE(q.rows(q.failed).first().msg, QStringLiteral("File does not write"));
+        QCOMPARE(m_session.toasts().mid(toastsBefore), QStringList());
+        QCOMPARE(db.column("SELECT fileState FROM qv_down_file"), QVariantList{int(TransferState::Failed)});
+    }
+}
+
+void TestDownQueue::pauseAndStartFolder()
+{
+    const QMap<QString, QByteArray> files = writeFolder("Pausing", 4, 100000);
+    // Each fetch waits a little on the device, so the pause meets a running one.
+    DeviceSimFixture::Fault slow;
+    slow.path = "/netsdk/file";
+    slow.count = 1;
+    slow.delayMs = 30000;
+    QVERIFY(m_sim.scriptFault(slow));
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Pausing")}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size() == 1 && !q.started.isEmpty(), kWaitMs);
+    const DownFileInfo folder = q.rows(q.started).first();
+
+    q.manager->pauseFile(folder);
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    QVERIFY(!q.paused.isEmpty());
+    QCOMPARE(q.rows(q.paused).first().fId, folder.fId);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT fileState FROM qv_down_file WHERE fId = ?", {folder.fId}),
+             QVariantList{int(TransferState::Paused)});
+    QCOMPARE(db.column("SELECT DISTINCT fileState FROM qv_down_sub_file WHERE pId = ?", {folder.fId}),
+             QVariantList{int(TransferState::Paused)});
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_sub_file WHERE pId = ?", {folder.fId}).first().toInt(), 4);
+
+    q.manager->startFile(folder);
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 2, kWaitMs);
+    QCOMPARE(q.rows(q.finished).size(), 1);
+    verifyFolder(files, "Pausing", save("Pausing"));
+}
+
+void TestDownQueue::deleteStopsRunningDownload_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::newRow("delete the folder: its running file stops") << false;
+    QTest::newRow("delete everything") << true;
+}
+
+void TestDownQueue::deleteStopsRunningDownload()
+{
+    QFETCH(bool, all);
+    writeFolder("Deleting", 3, 100000);
+    DeviceSimFixture::Fault cutThenWait;
+    cutThenWait.path = "/netsdk/file";
+    cutThenWait.count = -1;
+    cutThenWait.cutAfterBytes = 50000; // a partial temporary file, then retries
+    QVERIFY(m_sim.scriptFault(cutThenWait));
+    QVTransferTask::setRetryDelayMs(600000);
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Deleting")}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 1 && !q.started.isEmpty(), kWaitMs);
+    const DownFileInfo folder = q.rows(q.started).first();
+    const int fetches = m_sim.requests(QString(), "/netsdk/file").size();
+
+    if (all)
+        q.manager->allDelete();
+    else
+        q.manager->deleteFile(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().isEmpty(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty(), kWaitMs);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_file").first().toInt(), 0);
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 0);
+    QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), fetches);
+    QVERIFY(!QFileInfo::exists(save("Deleting/f000.bin")));
+}
+
+void TestDownQueue::stoppedTabLeavesRowsPaused_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a file stays paused until started") << false;
+    QTest::newRow("a folder runs on with its paused file") << true;
+}
+
+void TestDownQueue::stoppedTabLeavesRowsPaused()
+{
+    QFETCH(bool, folder);
+    const QMap<QString, QByteArray> files = writeFolder("Closing", 2, 100000);
+    DeviceSimFixture::Fault slow;
+    slow.path = "/netsdk/file";
+    slow.count = 1;
+    slow.delayMs = 30000;
+    QVERIFY(m_sim.scriptFault(slow));
+
+    Queue q(m_session);
+    const ZrFileInfo chosen = folder ? entry("Closing") : entry("Closing/f000.bin");
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {chosen}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size() == 1 && !q.started.isEmpty(), kWaitMs);
+    const DownFileInfo row = q.rows(q.started).first();
+
+    q.manager->stopAllTask(); // the tab closes or reconnects
+    QVERIFY(!q.manager->isRun());
+    RawDb db(m_env->dbPath());
+    QTRY_COMPARE_WITH_TIMEOUT(db.column("SELECT count(1) FROM qv_down_sub_file WHERE fileState = 3").first().toInt() +
+                                  db.column("SELECT count(1) FROM qv_down_file WHERE fileState = 3").first().toInt(),
+                              1, kWaitMs);
+    QCOMPARE(rowState("qv_down_file", row.fId), folder ? int(TransferState::Running) : int(TransferState::Paused));
+
+    // The next connection starts the queue again.
+    const int stops = q.stopped.size();
+    q.manager->start();
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), stops + 1, kWaitMs);
+    if (folder) {
+        verifyFolder(files, "Closing", save("Closing"));
+    } else {
+        QCOMPARE(rowState("qv_down_file", row.fId), int(TransferState::Paused));
+        QVERIFY(!QFileInfo::exists(save("f000.bin")));
+    }
+}
+
+void TestDownQueue::sameFileTwiceIsOneRow()
+{
+    QVERIFY(m_sim.writeDeviceFile(0, "Twice/t.bin", TransferEnv::pattern(30000)));
+    ZrFileInfo missing = entry("Twice/t.bin");
+    DeviceSimFixture::Fault gone;
+    gone.path = "/netsdk/file";
+    gone.hasCode = true;
+    gone.code = 404;
+    QVERIFY(m_sim.scriptFault(gone));
+    const int rowsBefore = sequence("qv_down_file");
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, save("first"), {missing}));
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 1);
+
+    QVERIFY(q.manager->addDownFiles(++m_handle, save("second"), {missing}));
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 2, kWaitMs);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(sequence("qv_down_file") - rowsBefore, 1);
+    QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
+    // The row kept its save folder.
+    QCOMPARE(TransferEnv::readFile(save("first/t.bin")), TransferEnv::pattern(30000));
+    QVERIFY(!QFileInfo::exists(save("second")));
+}
+
+void TestDownQueue::failedListingFailsTheFolder()
+{
+    const QMap<QString, QByteArray> files = writeFolder("Unlisted", 5, 3000);
+    QVERIFY(m_sim.scriptFault(DeviceSimFixture::Fault::replyCode("getDirPath", 500, 1, "device busy")));
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Unlisted")}));
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    QVERIFY(q.added.at(0).at(1).toBool());
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT fileState FROM qv_down_file"), QVariantList{int(TransferState::Failed)});
+    QCOMPARE(db.column("SELECT msg FROM qv_down_file"), QVariantList{QStringLiteral("device busy")});
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 0);
+    QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 0);
+    QVERIFY(!QFileInfo::exists(save("Unlisted")));
+
+    // Started again, it is listed again and arrives whole.
+    q.manager->allStart();
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 2, kWaitMs);
+    verifyFolder(files, "Unlisted", save("Unlisted"));
+    QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
+}
+
+void TestDownQueue::otherQueuesTemporaryFilesStay()
+{
+    // Another tab's partial download, the link queue's, and a file of someone
+    // else entirely share the temporary folder.
+    DownFileInfo other;
+    other.fId = 5;
+    other.fileName = "big.iso";
+    other.accessId = m_sim.accessId();
+    other.deviceId = m_sim.deviceId(1);
+    QString otherTemp;
+    other.getTempSavePath(otherTemp);
+    const QString foreign = m_env->temp() + "/head-image.part";
+    DownFileInfo stale;
+    stale.fId = 999;
+    stale.fileName = "old";
+    stale.accessId = m_sim.accessId();
+    stale.deviceId = m_sim.deviceId(0);
+    QString staleTemp;
+    stale.getTempSavePath(staleTemp);
+    for (const QString& p : {otherTemp, foreign, staleTemp}) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("partial");
+    }
+
+    QVERIFY(m_sim.writeDeviceFile(0, "Own/o.bin", TransferEnv::pattern(10000)));
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Own/o.bin")}));
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    QCOMPARE(q.rows(q.finished).size(), 1);
+    QVERIFY(!QFile::exists(staleTemp)); // this queue's own leftovers go
+    QVERIFY(QFile::exists(otherTemp));
+    QVERIFY(QFile::exists(foreign));
+}
+
+void TestDownQueue::killedClientResumes_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a file") << false;
+    QTest::newRow("a folder") << true;
+}
+
+void TestDownQueue::killedClientResumes()
+{
+    QFETCH(bool, folder);
+    const int size = 4 * 1024 * 1024;
+    const qint64 cut = 1536 * 1024;
+    const QMap<QString, QByteArray> files = writeFolder("Resume", folder ? 3 : 1, size);
+    const ZrFileInfo chosen = folder ? entry("Resume") : entry("Resume/f000.bin");
+
+    // Every fetch breaks after 1.5 MiB, and the client waits long before trying
+    // again: it is killed while its temporary file holds the first part.
+    DeviceSimFixture::Fault cutEach;
+    cutEach.path = "/netsdk/file";
+    cutEach.count = -1;
+    cutEach.cutAfterBytes = cut;
+    QVERIFY(m_sim.scriptFault(cutEach));
+
+    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(ZR_TRANSFER_CHILD,
+                {"down", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
+                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
+                 "db=" + m_env->dbPath(), "retryMs=600000", "save=" + m_env->downloads(),
+                 "id=" + QString::number(chosen.id), "name=" + chosen.name, "size=" + QString::number(chosen.fileLen),
+                 QString("folder=") + (folder ? "1" : "0")});
+    QVERIFY(child.waitForStarted(kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 1 &&
+                                 QFileInfo(m_env->temp() + "/" + m_env->tempFiles().first()).size() == cut,
+                             kWaitMs);
+    child.kill(); // SIGKILL: nothing is written on the way out
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    Queue q(m_session);
+    q.manager->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    const QJsonArray fetches = m_sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(fetches.size(), folder ? 3 : 1);
+    QCOMPARE(fetches.at(0).toObject().value("headers").toObject().value("Range").toString(),
+             QStringLiteral("bytes=%1-").arg(cut));
+    if (folder)
+        verifyFolder(files, "Resume", save("Resume"));
+    else
+        QCOMPARE(TransferEnv::readFile(save("f000.bin")), files.first());
+    QCOMPARE(m_env->tempFiles(), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestDownQueue)
+#include "tst_downqueue.moc"
