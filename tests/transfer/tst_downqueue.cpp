@@ -6,7 +6,7 @@
 
 #include "devicesimfixture.h"
 #include "queuesession.h"
-#include "signalrecorder.h"
+#include "recorder.h"
 #include "transferenv.h"
 
 #include "../db/dbtestutil.h"
@@ -44,17 +44,24 @@ struct Queue {
     {
         manager->init(&session);
     }
-    QList<DownFileInfo> rows(const SignalRecorder& r) const { return r.firsts<DownFileInfo>(); }
+    // The row each call of a row signal carried.
+    static QList<DownFileInfo> rows(const Recorder& r)
+    {
+        QList<DownFileInfo> out;
+        for (int i = 0; i < r.size(); ++i)
+            out.append(r.at(i).value(0).value<DownFileInfo>());
+        return out;
+    }
 
     QueueSession& session;
     std::unique_ptr<QVDownloadManager> manager;
-    SignalRecorder started;
-    SignalRecorder finished;
-    SignalRecorder paused;
-    SignalRecorder failed;
-    SignalRecorder stopped;
-    SignalRecorder added;
-    SignalRecorder addedUsb;
+    Recorder started;
+    Recorder finished;
+    Recorder paused;
+    Recorder failed;
+    Recorder stopped;
+    Recorder added;
+    Recorder addedUsb;
 };
 
 } // namespace

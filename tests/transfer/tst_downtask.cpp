@@ -4,7 +4,7 @@
 
 #include "devicesimfixture.h"
 #include "queuesession.h"
-#include "signalrecorder.h"
+#include "recorder.h"
 #include "transferenv.h"
 
 #include "manager/qvdowntask.h"
@@ -35,13 +35,13 @@ struct TaskEnds {
     int total() const { return finish.size() + pause.size() + error.size(); }
     DownFileInfo lastRow() const
     {
-        const SignalRecorder* r = !finish.isEmpty() ? &finish : !pause.isEmpty() ? &pause : &error;
+        const Recorder* r = !finish.isEmpty() ? &finish : !pause.isEmpty() ? &pause : &error;
         return r->last().value(0).value<DownFileInfo>();
     }
-    SignalRecorder finish;
-    SignalRecorder pause;
-    SignalRecorder error;
-    SignalRecorder progress;
+    Recorder finish;
+    Recorder pause;
+    Recorder error;
+    Recorder progress;
 };
 
 } // namespace
