@@ -2,9 +2,9 @@
 
 #include "devicecommand.h"
 #include "manager/networkshare.h"
-#include "models/file/usbinfo.h"
-#include "models/file/zrfileinfo.h"
-#include "models/transfer/transferstate.h"
+#include "types/usbinfo.h"
+#include "types/zrfileinfo.h"
+#include "types/transferstate.h"
 #include "protocols/dirpathresp.h"
 #include "protocols/getdirpathreq.h"
 #include "protocols/getexterlinkreslistresp.h"
@@ -17,6 +17,7 @@
 #include "protocols/getusersharefilesfordirresp.h"
 #include "storages/zandoril.h"
 #include "utils/localname.h"
+#include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
 
@@ -66,7 +67,7 @@ bool FilesDataTaskHelp::getSubFileTask(DownFileInfo& folder, int kind, QList<Dow
     if (!ok) {
         if (m_error.isEmpty())
             m_error = tr("Network Error");
-        qWarning() << "FilesDataTaskHelp::getSubFileTask - listing failed, folder fId" << folder.fId << m_error;
+        qCWarning(lcTransfer) << "FilesDataTaskHelp::getSubFileTask - listing failed, folder fId" << folder.fId << m_error;
         m_collected.clear();
         return false;
     }

@@ -2,7 +2,7 @@
 #include "transfertypes.h"
 
 #include "filesdatataskhelp.h"
-#include "models/user/deviceinfo.h"
+#include "types/deviceinfo.h"
 #include "queuestore.h"
 #include "qvdowntask.h"
 #include "storages/dbhelp.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/file/usbinfo.h"
-#include "models/file/zrfileinfo.h"
+#include "types/usbinfo.h"
+#include "types/zrfileinfo.h"
 #include "models/transfer/downfileinfo.h"
 #include "manager/networkshare.h"
 #include "storages/zandoril.h"

@@ -1,11 +1,12 @@
 #include "qvdowntask.h"
 #include "transfertypes.h"
 
-#include "models/transfer/transferstate.h"
+#include "types/transferstate.h"
 #include "downloadfile.h"
 #include "storages/zandoril.h"
 #include "storages/zandorildownload.h"
 #include "utils/utils.h"
+#include "utils/logcategories.h"
 
 #include <netsdk/types.h>
 
@@ -172,7 +173,7 @@ void QVDownTask::downloadData()
     Utils::setFileInUse(m_tempPath, true);
     if (!m_down->start(info, false)) {
         // Nothing will be reported for a transfer that never began.
-        qWarning() << "QVDownTask::downloadData - the transfer did not start, fId" << row.fId;
+        qCWarning(lcTransfer) << "QVDownTask::downloadData - the transfer did not start, fId" << row.fId;
         fail(kLocalFailure, tr("Network Error"));
     }
 }
@@ -239,7 +240,7 @@ void QVDownTask::fail(int code, const QString& message)
 {
     m_down->releseUp();
     if (code != kNotFound && takeRetry()) {
-        qDebug() << "QVDownTask::fail - retry" << retries() << "after code" << code;
+        qCDebug(lcTransfer) << "QVDownTask::fail - retry" << retries() << "after code" << code;
         startTry();
         return;
     }

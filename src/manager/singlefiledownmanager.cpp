@@ -2,11 +2,12 @@
 #include "transfertypes.h"
 
 #include "downloadfile.h"
-#include "models/transfer/transferstate.h"
+#include "types/transferstate.h"
 #include "storages/zandoril.h"
 #include "storages/zandorildownload.h"
 #include "utils/localname.h"
 #include "utils/utils.h"
+#include "utils/logcategories.h"
 
 #include <netsdk/types.h>
 
@@ -125,7 +126,7 @@ void SingleFileDownManager::downloadFinish()
         fail(QStringLiteral("Create Folder fail"));
         return;
     }
-    qDebug() << "DownFolderPath: " << folder;
+    qCDebug(lcTransfer) << "DownFolderPath: " << folder;
     QString path;
     if (!DownloadFile::moveToFreeName(m_row, m_tempPath, folder, path)) {
         fail(QStringLiteral("Move file fail"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/transfer/transferstate.h"
+#include "types/transferstate.h"
 #include "qvtransfertask.h"
 
 #include <QtCore/QList>

@@ -11,7 +11,7 @@
 
 #include "../db/dbtestutil.h"
 #include "manager/qvdownloadmanager.h"
-#include "models/transfer/transferstate.h"
+#include "types/transferstate.h"
 #include "utils/localname.h"
 
 #include <QtCore/QDir>

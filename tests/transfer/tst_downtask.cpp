@@ -8,7 +8,7 @@
 #include "transferenv.h"
 
 #include "manager/qvdowntask.h"
-#include "models/transfer/transferstate.h"
+#include "types/transferstate.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -1,11 +1,12 @@
 #include "downfileinfo.h"
 
-#include "models/file/usbinfo.h"
-#include "models/file/zrfileinfo.h"
+#include "types/usbinfo.h"
+#include "types/zrfileinfo.h"
 #include "transfermapform.h"
-#include "transferstate.h"
+#include "types/transferstate.h"
 #include "utils/localname.h"
 #include "utils/utils.h"
+#include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -93,7 +94,7 @@ QString DownFileInfo::tempPrefix(const QString& accessId, const QString& deviceI
 void DownFileInfo::getTempSavePath(QString& out) const
 {
     out = Utils::getAppTempPath() + QLatin1Char('/') + tempPrefix(accessId, deviceId) + getPUID();
-    qDebug() << "------getTempPath:" << out;
+    qCDebug(lcTransfer) << "------getTempPath:" << out;
 }
 
 QString DownFileInfo::localName() const
@@ -137,7 +138,7 @@ bool DownFileInfo::createDwonFolder(const QString& folderName, QString& out) con
     if (!QDir(path).exists() && !QDir().mkpath(path))
         return false;
     out = path;
-    qDebug() << "savePath: " << out;
+    qCDebug(lcTransfer) << "savePath: " << out;
     return true;
 }
 
@@ -146,7 +147,7 @@ bool DownFileInfo::getNewDownFile(const QString& folder, QString& out, int n) co
     const QString base = localName();
     for (int i = qMax(0, n); i < kMaxNumber; ++i) {
         const QString candidate = folder + QLatin1Char('/') + LocalName::numbered(base, i);
-        qDebug() << "newFileName:" << candidate;
+        qCDebug(lcTransfer) << "newFileName:" << candidate;
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
             out = candidate;
             return true;

@@ -1,13 +1,14 @@
 #include "filedownmodel.h"
 
 #include "manager/singlefiledownmanager.h"
-#include "models/user/deviceinfo.h"
-#include "protocols/mediatypetable.h"
+#include "types/deviceinfo.h"
+#include "types/mediatypetable.h"
 #include "storages/zandoril.h"
 #include "transfermapform.h"
-#include "transferstate.h"
+#include "types/transferstate.h"
 #include "utils/common.h"
 #include "utils/utils.h"
+#include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
@@ -76,7 +77,7 @@ void FileDownModel::start(QVariantMap value)
 {
     Zandoril* session = sessionOf(m_zr);
     if (!m_down || !session || value.isEmpty()) {
-        qWarning() << "FileDownModel::start - no fetcher or session.";
+        qCWarning(lcTransfer) << "FileDownModel::start - no fetcher or session.";
         emit sDownFail(tr("Unknown error"));
         return;
     }
@@ -127,7 +128,7 @@ void FileDownModel::onFinish(DownFileInfo fileInfo)
     if (isDocument(QFileInfo(fileInfo.savePath).fileName()))
         Utils::openUrl(QUrl::fromLocalFile(fileInfo.savePath));
     else
-        qDebug() << "FileDownModel::onFinish - saved, not a document, not opened.";
+        qCDebug(lcTransfer) << "FileDownModel::onFinish - saved, not a document, not opened.";
     emit sDownFinish();
 }
 
