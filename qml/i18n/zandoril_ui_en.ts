@@ -82,6 +82,17 @@
     </message>
 </context>
 <context>
+    <name>DocDownView</name>
+    <message>
+        <source>It&apos;s being opened</source>
+        <translation>Opening...</translation>
+    </message>
+    <message>
+        <source>The file download will open automatically</source>
+        <translation>After the download is complete, it will be automatically opened. If you modify it, you need to upload it again.</translation>
+    </message>
+</context>
+<context>
     <name>ExtlinkPage</name>
     <message>
         <source>m_extlink</source>

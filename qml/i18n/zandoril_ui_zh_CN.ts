@@ -82,6 +82,17 @@
     </message>
 </context>
 <context>
+    <name>DocDownView</name>
+    <message>
+        <source>It&apos;s being opened</source>
+        <translation>正在打开...</translation>
+    </message>
+    <message>
+        <source>The file download will open automatically</source>
+        <translation>下载完成后将自动打开，如有修改，需要重新上传。</translation>
+    </message>
+</context>
+<context>
     <name>ExtlinkPage</name>
     <message>
         <source>m_extlink</source>

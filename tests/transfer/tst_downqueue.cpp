@@ -76,6 +76,7 @@ private slots:
     void folderOfManyFiles();
     void treeByKind_data();
     void treeByKind();
+    void outsideStorageFolder();
     void hostileNamesStayInside();
     void filesRunOneAtATime_data();
     void filesRunOneAtATime();
@@ -278,6 +279,35 @@ void TestDownQueue::treeByKind()
     QVERIFY(QFileInfo(save("Tree/empty")).isDir());
     QCOMPARE(q.rows(q.failed).size(), 0);
     QCOMPARE(q.rows(q.finished).size(), 1);
+}
+
+void TestDownQueue::outsideStorageFolder()
+{
+    QMap<QString, QByteArray> expected = writeFolder("storage/sd/Card", 120, 700);
+    const QByteArray deep = TransferEnv::pattern(3000, 5);
+    QVERIFY(m_sim.writeDeviceFile(0, "storage/sd/Card/inner/deep.txt", deep));
+    expected.insert("inner/deep.txt", deep);
+
+    USBInfo card;
+    card.id = m_sim.fileId(0, "storage/sd/Card");
+    card.name = "Card";
+    card.isFile = false;
+    card.filePath = "/storage/sd/Card";
+    card.url = card.filePath;
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownUsbFiles(++m_handle, m_env->downloads(), {card}, Common::ET_SD));
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    QCOMPARE(q.added.size(), 0);
+    QCOMPARE(q.addedUsb.size(), 1);
+    QVERIFY(q.addedUsb.at(0).at(1).toBool());
+
+    // Two pages of the card's folder, then its inner folder, by path.
+    const QJsonArray pages = m_sim.requests("getSDPath");
+    QCOMPARE(pages.size(), 3);
+    const QJsonObject first = QJsonDocument::fromJson(pages.at(0).toObject().value("body").toString().toUtf8()).object();
+    QCOMPARE(first.value("pathName").toString(), QStringLiteral("/storage/sd/Card"));
+    QCOMPARE(m_sim.requests("getUDiskPath").size() + m_sim.requests("getDirPath").size(), 0);
+    verifyFolder(expected, "storage/sd/Card", save("Card"));
 }
 
 void TestDownQueue::hostileNamesStayInside()

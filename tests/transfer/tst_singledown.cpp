@@ -1,0 +1,228 @@
+// Opening a document: the single-file fetcher and the model behind the pop-up,
+// against the test device server, with the desktop's URL opener intercepted.
+
+#include "devicesimfixture.h"
+#include "queuesession.h"
+#include "recorder.h"
+#include "transferenv.h"
+
+#include "manager/singlefiledownmanager.h"
+#include "models/transfer/filedownmodel.h"
+#include "types/transferstate.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+// The session a page hands the model as `zr`: a QObject that is the session.
+class PageSession : public QObject, public QueueSession {
+    Q_OBJECT
+};
+
+// Stands in for the desktop: records every file it is asked to open.
+class Opener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+} // namespace
+
+class TestSingleDown : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void downloadsAndOpens_data();
+    void downloadsAndOpens();
+    void failureShowsTheMessage();
+    void closingRemovesTemporaryFile();
+    void secondFileStopsTheFirst();
+
+private:
+    QVariantMap entryMap(const QString& relPath);
+
+    std::unique_ptr<TransferEnv> m_env;
+    DeviceSimFixture m_sim;
+    PageSession m_session;
+    Opener m_opener;
+    SingleFileDownManager m_manager;
+};
+
+void TestSingleDown::initTestCase()
+{
+    m_env.reset(new TransferEnv());
+    QVERIFY(m_env->isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    QVERIFY(static_cast<QueueSession&>(m_session).connect(m_sim));
+    m_session.setDownloadPath(m_env->downloads());
+    QVERIFY(m_manager.init(&m_session));
+    QDesktopServices::setUrlHandler("file", &m_opener, "open");
+}
+
+void TestSingleDown::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+void TestSingleDown::init()
+{
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    m_opener.opened.clear();
+    QDir(m_env->downloads()).removeRecursively();
+    QDir().mkpath(m_env->downloads());
+}
+
+// The map form of a device file, as a file page hands it to the pop-up.
+QVariantMap TestSingleDown::entryMap(const QString& relPath)
+{
+    QVariantMap m;
+    m.insert("id", QString::number(m_sim.fileId(0, relPath)));
+    m.insert("name", QFileInfo(relPath).fileName());
+    m.insert("fileLen", QString::number(m_sim.readDeviceFile(0, relPath).size()));
+    m.insert("ower", m_sim.accessId());
+    return m;
+}
+
+void TestSingleDown::downloadsAndOpens_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a document") << "report.pdf" << 300000 << false << "report.pdf" << true;
+    QTest::newRow("its name taken: a numbered copy opens") << "report.pdf" << 300000 << true << "report(1).pdf" << true;
+    QTest::newRow("an empty text file: progress 0, no division") << "empty.txt" << 0 << false << "empty.txt" << true;
+    QTest::newRow("not a document: saved, not opened") << "tool.sh" << 5000 << false << "tool.sh" << false;
+}
+
+void TestSingleDown::downloadsAndOpens()
+{
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(bool, taken);
+    QFETCH(QString, saved);
+    QFETCH(bool, opens);
+    const QByteArray content = TransferEnv::pattern(size, 3);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/" + name, content));
+    if (taken) {
+        QFile mine(m_env->downloads() + "/" + name);
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("mine");
+    }
+
+    FileDownModel model;
+    model.setZr(&m_session);
+    model.setDown(&m_manager);
+    Recorder progress(&model, &FileDownModel::sDownProgress);
+    Recorder finished(&model, &FileDownModel::sDownFinish);
+    Recorder failed(&model, &FileDownModel::sDownFail);
+    model.start(entryMap("docs/" + name));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size() + failed.size(), 1, kWaitMs);
+    QCOMPARE(finished.size(), 1);
+    progress.settle();
+    QVERIFY(!progress.isEmpty());
+    QVERIFY(progress.last().at(0).toFloat() >= 0.0f);
+    if (size > 0)
+        QCOMPARE(progress.last().at(0).toFloat(), 1.0f);
+    else
+        QCOMPARE(progress.last().at(0).toFloat(), 0.0f);
+
+    const QString path = m_env->downloads() + "/" + saved;
+    QCOMPARE(TransferEnv::readFile(path), content);
+    QCOMPARE(m_opener.opened, opens ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
+    QVERIFY(QDir(m_env->temp()).entryList(QDir::Files).isEmpty());
+}
+
+void TestSingleDown::failureShowsTheMessage()
+{
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/gone.doc", "x"));
+    QVariantMap entry = entryMap("docs/gone.doc");
+    entry.insert("id", QString::number(m_sim.fileId(0, "docs/gone.doc") + 777777)); // no such file: 404
+
+    FileDownModel model;
+    model.setZr(&m_session);
+    model.setDown(&m_manager);
+    Recorder failed(&model, &FileDownModel::sDownFail);
+    Recorder finished(&model, &FileDownModel::sDownFinish);
+    model.start(entry);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWaitMs);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("File does not write"));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1); // no retry outside the queue
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(m_opener.opened.isEmpty());
+}
+
+void TestSingleDown::closingRemovesTemporaryFile()
+{
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/slow.pdf", TransferEnv::pattern(400000)));
+    // The device holds its answer: the pop-up is closed meanwhile.
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/file";
+    hold.delayMs = 30000;
+    QVERIFY(m_sim.scriptFault(hold));
+
+    FileDownModel model;
+    model.setZr(&m_session);
+    model.setDown(&m_manager);
+    Recorder paused(&m_manager, &SingleFileDownManager::rDownPause);
+    Recorder failed(&model, &FileDownModel::sDownFail);
+    Recorder finished(&model, &FileDownModel::sDownFinish);
+    QVariantMap entry = entryMap("docs/slow.pdf");
+    model.start(entry);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size() == 1 &&
+                                 QDir(m_env->temp()).entryList(QDir::Files).size() == 1,
+                             kWaitMs);
+    model.pause();
+    QTRY_COMPARE_WITH_TIMEOUT(paused.size(), 1, kWaitMs);
+    QCOMPARE(failed.size(), 0);
+    QVERIFY(QDir(m_env->temp()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(finished.size(), 0);
+    QVERIFY(m_opener.opened.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_env->downloads() + "/slow.pdf"));
+}
+
+void TestSingleDown::secondFileStopsTheFirst()
+{
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/first.pdf", TransferEnv::pattern(200000, 1)));
+    const QByteArray second = TransferEnv::pattern(150000, 2);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/second.pdf", second));
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/file";
+    hold.delayMs = 30000; // the first never arrives by itself
+    QVERIFY(m_sim.scriptFault(hold));
+
+    FileDownModel model;
+    model.setZr(&m_session);
+    model.setDown(&m_manager);
+    Recorder paused(&m_manager, &SingleFileDownManager::rDownPause);
+    Recorder finished(&model, &FileDownModel::sDownFinish);
+    model.start(entryMap("docs/first.pdf"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size(), 1, kWaitMs);
+    model.start(entryMap("docs/second.pdf"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kWaitMs);
+    QCOMPARE(paused.size(), 1);
+    QCOMPARE(TransferEnv::readFile(m_env->downloads() + "/second.pdf"), second);
+    QVERIFY(!QFileInfo::exists(m_env->downloads() + "/first.pdf"));
+    QCOMPARE(m_opener.opened, QList<QUrl>{QUrl::fromLocalFile(m_env->downloads() + "/second.pdf")});
+}
+
+QTEST_MAIN(TestSingleDown)
+#include "tst_singledown.moc"
