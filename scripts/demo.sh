@@ -59,6 +59,9 @@ curl -s --cacert "$ca_path" -X POST -d "{\"deviceId\":\"$second_id\",\"reachable
 # demo account filled in and LAN discovery on the server's loopback port.
 data_dir="$state/client"
 mkdir -p "$data_dir"
+# Downloads of the demo land in a folder that outlives it (ZR_DEMO_DOWNLOADS).
+downloads="${ZR_DEMO_DOWNLOADS:-${TMPDIR:-/tmp}/zandoril-demo-downloads}"
+mkdir -p "$downloads"
 cat > "$data_dir/config.ini" <<INI
 [Environment]
 App=1
@@ -67,6 +70,7 @@ TestServiceWsUrl=$ws_url
 UdpBroadcastAddress=127.0.0.1
 UdpDevicePort=$udp_port
 UdpLocalPort=0
+DownPath=$downloads
 
 [QuorVella]
 account=$demo_phone
@@ -76,6 +80,7 @@ echo "demo: service $cloud_url, push $ws_url"
 echo "demo: sign in with account $demo_phone, password $demo_password"
 echo "demo: the first login verifies this computer: click the three shapes in the order asked,"
 echo "demo: then type the bind code that appears here (\"bind code for ...\")."
+echo "demo: downloads (a file such as Documents/readme.txt, or the whole Documents folder) go to $downloads"
 printf '%s' "$ready" | grep -o '"account":"[^"]*","id":"[^"]*"[^}]*"password":"[^"]*"' |
   sed -E 's/.*"account":"([^"]*)","id":"([^"]*)".*"password":"([^"]*)".*/demo: device \2, local account \1 \/ \3/' || true
 
