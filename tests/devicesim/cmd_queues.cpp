@@ -1,14 +1,16 @@
-// Folder listing and folder creation as the transfer queues use them: device
-// folders, the safe box, files shared by other users, outside storages, public
-// groups and share links, all backed by real folders of the device folder.
+// Folder listing and folder creation as the transfer queues use them beyond
+// the device's own folders and attached storages (cmd_files.cpp,
+// cmd_storage.cpp): files shared by other users, share links and public
+// groups, and the folder chains of uploads, all backed by real folders of the
+// device folder.
 //
 // Where things live in the device folder:
-//   device and shared folders   by id (0: the root)
-//   the safe box                "/.safebox" (folder id 0 with the safe-box flag)
-//   outside storages            any device-relative path, say "/storage/usb1"
+//   shared and linked folders   by id (0: the root)
+//   outside storages            "/storage/usb", "/storage/sd", "/storage/samba"
 //   public group g              "/.pubgroups/<g>" (folder id 0 of the group)
-// A display name can be set for any entry (control call names/set), so that
-// tests can hand the client names no real file can carry ("../x", "a/b").
+// A display name can be set for any entry these listings show (control call
+// names/set), so that tests can hand the client names no real file can carry
+// ("../x", "a/b").
 #include "handlers.h"
 
 #include <algorithm>
@@ -20,11 +22,9 @@ namespace {
 
 constexpr int kDefaultPageSize = 100;
 constexpr int kMaxPageSize = 1000;
-constexpr int kOutsidePageSize = 100;
 constexpr int kFolderNotFound = 404;
 constexpr int kNameTaken = 2008;
 constexpr int kBadName = 400;
-constexpr const char* kSafeBox = "/.safebox";
 constexpr const char* kGroups = "/.pubgroups";
 
 std::mutex g_namesMutex;
@@ -39,7 +39,7 @@ std::string shownName(const SimDevice& dev, const FolderEntry& e)
 
 bool reservedAtRoot(const std::string& rel)
 {
-    return rel == kSafeBox || rel == kGroups;
+    return rel == kGroups || rel == "/storage";
 }
 
 std::string groupRoot(int64_t groupId)
@@ -73,8 +73,7 @@ bool listing(Context& ctx, const std::string& rel, std::vector<FolderEntry>& out
     return true;
 }
 
-// What every kind of listing says of an entry.
-Json::Value baseEntry(Context& ctx, const FolderEntry& e)
+Json::Value fileEntry(Context& ctx, const FolderEntry& e)
 {
     Json::Value v(Json::objectValue);
     v["id"] = Json::Int64(e.id);
@@ -84,25 +83,10 @@ Json::Value baseEntry(Context& ctx, const FolderEntry& e)
     v["fileLen"] = Json::Int64(e.size);
     v["size"] = std::to_string(e.size);
     v["lastModified"] = Json::Int64(e.mtimeMs);
-    return v;
-}
-
-Json::Value fileEntry(Context& ctx, const FolderEntry& e)
-{
-    Json::Value v = baseEntry(ctx, e);
     v["createTime"] = Json::Int64(e.mtimeMs);
     v["ower"] = ctx.state.accessId;
     v["fileMd5"] = "";
     v["mime_type"] = e.isDir ? "" : "application/octet-stream";
-    return v;
-}
-
-Json::Value outsideEntry(Context& ctx, const FolderEntry& e)
-{
-    Json::Value v = baseEntry(ctx, e);
-    v["url"] = "usb://" + e.rel;
-    v["isDevice"] = false;
-    v["isHidden"] = false;
     return v;
 }
 
@@ -127,12 +111,11 @@ Json::Value slice(Context& ctx, const std::vector<FolderEntry>& all, int64_t fro
     return list;
 }
 
-// getDirPath, getUserShareFilesForDir, getLinkDirPath: one page of a folder by id.
-void folderPage(Context& ctx, bool safeBoxFlag)
+// getUserShareFilesForDir, getLinkDirPath: one page of a folder by id.
+void folderPage(Context& ctx)
 {
     std::string rel;
-    const bool safeBox = safeBoxFlag && ctx.flag("isSafetyBox");
-    if (!folderOf(ctx, ctx.int64("fileId"), safeBox ? kSafeBox : "/", rel)) {
+    if (!folderOf(ctx, ctx.int64("fileId"), "/", rel)) {
         ctx.reply(kFolderNotFound, "folder not found");
         return;
     }
@@ -148,28 +131,6 @@ void folderPage(Context& ctx, bool safeBoxFlag)
     data["pageNo"] = Json::Int64(pageNo);
     data["fileNum"] = Json::Int64(int64_t(all.size()));
     data["listPath"] = slice(ctx, all, (pageNo - 1) * pageSize, pageSize, fileEntry);
-    ctx.ok(data);
-}
-
-void outsidePage(Context& ctx)
-{
-    std::string rel;
-    fs::path dir;
-    std::error_code ec;
-    if (!normalizeRel(ctx.str("pathName"), rel) || !ctx.resolve(rel, dir) || !fs::is_directory(dir, ec)) {
-        ctx.reply(kFolderNotFound, "folder not found");
-        return;
-    }
-    std::vector<FolderEntry> all;
-    if (!listing(ctx, rel, all)) {
-        ctx.reply(kFolderNotFound, "folder not found");
-        return;
-    }
-    const int64_t pageNo = std::max<int64_t>(1, ctx.int64("pageNo", 1));
-    Json::Value data(Json::objectValue);
-    data["totalPages"] = Json::Int64(pagesOf(all.size(), kOutsidePageSize));
-    data["pageNo"] = Json::Int64(pageNo);
-    data["listPath"] = slice(ctx, all, (pageNo - 1) * kOutsidePageSize, kOutsidePageSize, outsideEntry);
     ctx.ok(data);
 }
 
@@ -213,8 +174,8 @@ std::string freeFolderName(const fs::path& dir, const std::string& name)
     return std::string();
 }
 
-// createDir, createPubDir: one folder; a taken name is refused, with another
-// proposed when the client asks for one.
+// createPubDir: one folder; a taken name is refused, with another proposed
+// when the client asks for one.
 void createOne(Context& ctx, const std::string& rootForZero)
 {
     std::string parentRel;
@@ -323,14 +284,9 @@ void setName(Context& ctx)
 
 void registerQueueCommands(Registry& r)
 {
-    r.deviceCommand("getDirPath", [](Context& ctx) { folderPage(ctx, true); });
-    r.deviceCommand("getUserShareFilesForDir", [](Context& ctx) { folderPage(ctx, false); });
-    r.deviceCommand("getLinkDirPath", [](Context& ctx) { folderPage(ctx, false); });
-    r.deviceCommand("getUDiskPath", outsidePage);
-    r.deviceCommand("getSDPath", outsidePage);
-    r.deviceCommand("getSambPath", outsidePage);
+    r.deviceCommand("getUserShareFilesForDir", folderPage);
+    r.deviceCommand("getLinkDirPath", folderPage);
     r.deviceCommand("getPubFileList", groupPage);
-    r.deviceCommand("createDir", [](Context& ctx) { createOne(ctx, ctx.flag("isSafeBox") ? kSafeBox : "/"); });
     r.deviceCommand("createPubDir", [](Context& ctx) { createOne(ctx, groupRoot(ctx.int64("groupId"))); });
     r.deviceCommand("createDirs", [](Context& ctx) { createMany(ctx, "/"); });
     r.deviceCommand("createPubDirs", [](Context& ctx) { createMany(ctx, groupRoot(ctx.int64("groupId"))); });

@@ -301,9 +301,9 @@ void TestDownQueue::outsideStorageFolder()
     QCOMPARE(q.addedUsb.size(), 1);
     QVERIFY(q.addedUsb.at(0).at(1).toBool());
 
-    // Two pages of the card's folder, then its inner folder, by path.
+    // Three pages of the card's folder, then its inner folder, by path.
     const QJsonArray pages = m_sim.requests("getSDPath");
-    QCOMPARE(pages.size(), 3);
+    QCOMPARE(pages.size(), 4);
     const QJsonObject first = QJsonDocument::fromJson(pages.at(0).toObject().value("body").toString().toUtf8()).object();
     QCOMPARE(first.value("pathName").toString(), QStringLiteral("/storage/sd/Card"));
     QCOMPARE(m_sim.requests("getUDiskPath").size() + m_sim.requests("getDirPath").size(), 0);
@@ -332,7 +332,8 @@ void TestDownQueue::hostileNamesStayInside()
     Queue q(m_session);
     ZrFileInfo folder = entry("Hostile");
     folder.name = "../../Hostile";
-    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {folder}));
+    // Shared by another user: that listing shows the names set above.
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {folder}, 1));
     QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
     m_sim.control("names/clear");
 
