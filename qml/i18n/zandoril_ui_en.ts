@@ -35,6 +35,21 @@
     </message>
 </context>
 <context>
+    <name>DeviceCommand</name>
+    <message>
+        <source>Network Error</source>
+        <translation>Network error</translation>
+    </message>
+    <message>
+        <source>The device refused the request</source>
+        <translation>The device refused the request</translation>
+    </message>
+    <message>
+        <source>The device sent an answer that cannot be read</source>
+        <translation>The device sent an answer that cannot be read</translation>
+    </message>
+</context>
+<context>
     <name>DeviceDelegate</name>
     <message>
         <source>Connecting...</source>
@@ -100,6 +115,28 @@
     </message>
 </context>
 <context>
+    <name>FileDownModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>FilesDataTaskHelp</name>
+    <message>
+        <source>Network Error</source>
+        <translation>Network error</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>The folder holds too many files</source>
+        <translation>The folder holds too many files</translation>
+    </message>
+</context>
+<context>
     <name>ImgCodeAlertView</name>
     <message>
         <source>Img_code_verify</source>
@@ -145,7 +182,7 @@
     </message>
     <message>
         <source>login_get_more_info_tip</source>
-        <translation>No Altheron APP? &lt;span style="color:#2DA4FF"&gt;Click here to download&lt;/span&gt;</translation>
+        <translation>No Altheron APP? &lt;span style=&quot;color:#2DA4FF&quot;&gt;Click here to download&lt;/span&gt;</translation>
     </message>
 </context>
 <context>
@@ -227,6 +264,28 @@
     <message>
         <source>Vennidor</source>
         <translation>Vennidor</translation>
+    </message>
+</context>
+<context>
+    <name>QVDownTask</name>
+    <message>
+        <source>Network Error</source>
+        <translation>Network error</translation>
+    </message>
+</context>
+<context>
+    <name>QVDownloadManager</name>
+    <message>
+        <source>The folder holds too many files</source>
+        <translation>The folder holds too many files</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>File download success</source>
+        <translation>The file has been downloaded successfully</translation>
     </message>
 </context>
 <context>
@@ -389,6 +448,13 @@
     <message>
         <source>Clear</source>
         <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>SingleFileDownManager</name>
+    <message>
+        <source>Network Error</source>
+        <translation>Network error</translation>
     </message>
 </context>
 <context>

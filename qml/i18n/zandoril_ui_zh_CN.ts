@@ -35,6 +35,21 @@
     </message>
 </context>
 <context>
+    <name>DeviceCommand</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>The device refused the request</source>
+        <translation>设备拒绝了请求</translation>
+    </message>
+    <message>
+        <source>The device sent an answer that cannot be read</source>
+        <translation>设备返回的应答无法读取</translation>
+    </message>
+</context>
+<context>
     <name>DeviceDelegate</name>
     <message>
         <source>Connecting...</source>
@@ -100,6 +115,28 @@
     </message>
 </context>
 <context>
+    <name>FileDownModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>FilesDataTaskHelp</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>The folder holds too many files</source>
+        <translation>文件夹中的文件过多</translation>
+    </message>
+</context>
+<context>
     <name>ImgCodeAlertView</name>
     <message>
         <source>Img_code_verify</source>
@@ -145,7 +182,7 @@
     </message>
     <message>
         <source>login_get_more_info_tip</source>
-        <translation>还没有 Altheron APP？&lt;span style="color:#2DA4FF"&gt;点此下载&lt;/span&gt;</translation>
+        <translation>还没有 Altheron APP？&lt;span style=&quot;color:#2DA4FF&quot;&gt;点此下载&lt;/span&gt;</translation>
     </message>
 </context>
 <context>
@@ -227,6 +264,28 @@
     <message>
         <source>Vennidor</source>
         <translation>Vennidor</translation>
+    </message>
+</context>
+<context>
+    <name>QVDownTask</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+</context>
+<context>
+    <name>QVDownloadManager</name>
+    <message>
+        <source>The folder holds too many files</source>
+        <translation>文件夹中的文件过多</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>File download success</source>
+        <translation>文件下载成功</translation>
     </message>
 </context>
 <context>
@@ -389,6 +448,13 @@
     <message>
         <source>Clear</source>
         <translation>清除</translation>
+    </message>
+</context>
+<context>
+    <name>SingleFileDownManager</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
     </message>
 </context>
 <context>

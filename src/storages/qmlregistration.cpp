@@ -254,7 +254,10 @@ void registerModelTypes()
     // PreviewListModel
     // DiskListModel
     // TreeModel, TreeFatherModel
-    // UdpDeviceListModel, DeviceMangerModel, V2UserListModel,
+    regType<DeviceListModel>(uri, "DeviceListModel");
+    // UdpDeviceListModel
+    regType<UserModel>(uri, "UserModel");
+    // DeviceMangerModel, V2UserListModel,
     // HeadModel, UserGroupListModel, UserGroupDetailModel, DeviceUserListModel
     // ShareUserListModel, ShareAllUserFileModel, ShareUserDirModel, ShareUserFileModel,
     // ShareFileModel, ShareSearchFileModel
@@ -267,8 +270,6 @@ void registerModelTypes()
     // CopyFailModel
     // ExtlinkListModel, ExtlinkFileListModel
     // MyExtlinkListModel
-    regType<DeviceListModel>(uri, "DeviceListModel");
-    regType<UserModel>(uri, "UserModel");
     regType<ZandorilExtlink>(uri, "ZandorilExtlink");
     // ZandorilTab
 }
