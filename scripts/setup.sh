@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git curl ca-certificates
   qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qtquickcontrols2-5-dev
-  qttools5-dev qttools5-dev-tools libqt5svg5-dev libqt5sql5-sqlite
+  qttools5-dev qttools5-dev-tools libqt5svg5-dev libqt5sql5-sqlite qtdeclarative5-dev-tools
   qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-templates2
   qml-module-qtquick-window2 qml-module-qtquick-layouts qml-module-qtquick-dialogs
   qml-module-qtquick-shapes qml-module-qtgraphicaleffects qml-module-qt-labs-platform

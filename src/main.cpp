@@ -9,8 +9,10 @@
 #include <QtCore/QTranslator>
 #include <QtNetwork/QSslSocket>
 #include <QtQml/QQmlApplicationEngine>
+#include <QtQuick/QQuickWindow>
 
 #include <clocale>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -41,9 +43,6 @@ int main(int argc, char* argv[])
     QSharedPointer<ZandorilSdk> zrSdk(new ZandorilSdk(nullptr));
     zrSdk->init(&engine);
 
-    qCDebug(lcApp) << "main - QSslSocket: " << QSslSocket::sslLibraryBuildVersionString() << ", "
-             << QSslSocket::supportsSsl() << ", " << QSslSocket::sslLibraryVersionString();
-
     // Records before this line went to standard error only.
     ZandorilSdk::logging();
     zrSdk->reportDatabaseFailure();
@@ -62,6 +61,22 @@ int main(int argc, char* argv[])
         },
         Qt::QueuedConnection);
     engine.load(url);
+    // Asking for the TLS library loads and sets it up, tens of milliseconds:
+    // its versions are logged once the window has shown its first frame.
+    auto logTls = [] {
+        qCDebug(lcApp) << "main - QSslSocket: " << QSslSocket::sslLibraryBuildVersionString() << ", "
+                       << QSslSocket::supportsSsl() << ", " << QSslSocket::sslLibraryVersionString();
+    };
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (window) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(window, &QQuickWindow::frameSwapped, &app, [once, logTls] {
+            QObject::disconnect(*once);
+            logTls();
+        }, Qt::QueuedConnection);
+    } else {
+        logTls();
+    }
     // SIGTERM and SIGINT take the window's quit routine, as the tray's Quit does,
     // so the guard's block and socket are released on the way out.
     QObject::connect(&app, &SingleApplication::quitRequested, zrSdk.data(), &ZandorilSdk::quitWindow);

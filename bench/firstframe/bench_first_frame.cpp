@@ -1,0 +1,128 @@
+// Time from a process's start to its first rendered frame: the client against
+// a bare Qt Quick window, started in turn, the medians of each and their ratio
+// (client / bare window). The scene graph reports each rendered frame when its
+// render-loop timing category is on; the first report ends the run.
+// By default both run on the offscreen platform with the software renderer, so
+// the figure is the start-up work, not the graphics driver's; "display" runs
+// them on the display of $DISPLAY (xvfb-run, say) with the default renderer.
+// The client keeps one data folder for all runs. Two series are run: "warm",
+// where Qt's QML cache in the user's cache folder is kept from run to run (as
+// on a user's second and later starts), and "cold", where every run starts
+// with an empty cache folder (the first start after an install or an update,
+// or a cache folder that cannot be written). Built, not run by CI.
+//
+//   bench_first_frame [pairs, default 15] [offscreen|display] [client executable]
+// (the last to compare another build, e.g. one configured with
+// -DZR_QML_AHEAD_OF_TIME=OFF, against the same yardstick).
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// Milliseconds from start to the first frame; negative when none came. A cold
+// run gets a cache folder of its own, empty.
+double firstFrameMs(const QString& program, QProcessEnvironment env, bool cold)
+{
+    QTemporaryDir cache;
+    if (cold)
+        env.insert("XDG_CACHE_HOME", cache.path());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QByteArray seen;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, QStringList());
+    double result = -1;
+    while (clock.elapsed() < 30000 && process.state() != QProcess::NotRunning) {
+        if (process.waitForReadyRead(100)) {
+            seen += process.readAll();
+            if (seen.contains("Frame rendered")) {
+                result = double(clock.nsecsElapsed()) / 1e6;
+                break;
+            }
+            // Only the tail can hold the start of the line being looked for.
+            seen = seen.right(64);
+        }
+    }
+    process.kill();
+    process.waitForFinished(10000);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int pairs = argc > 1 ? qMax(1, atoi(argv[1])) : 15;
+    const bool onDisplay = argc > 2 && QByteArray(argv[2]) == "display";
+
+    QTemporaryDir home;
+    if (!home.isValid() || !QDir(home.path()).mkpath("data") || !QDir(home.path()).mkpath("run"))
+        return 1;
+    QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!onDisplay) {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_QUICK_BACKEND", "software");
+    }
+    env.insert("QT_LOGGING_RULES", "qt.scenegraph.time.renderloop.debug=true");
+    env.insert("ZR_DATA_DIR", home.filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    // The test service set, pointed at nothing that answers: no network wait
+    // stands before the first frame.
+    env.insert("ZR_SERVICE_URL", "127.0.0.1:9");
+    env.insert("ZR_SERVICE_WSURL", "http://127.0.0.1:9/push");
+    QFile ini(home.filePath("data/config.ini"));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write("[Environment]\nApp=1\n") <= 0)
+        return 1;
+    ini.close();
+
+    const QString client = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral(ZR_CLIENT_PATH);
+    const QString bare = QStringLiteral(ZR_BARE_WINDOW_PATH);
+    // Warm-up: the file caches, the client's first start (database, settings)
+    // and the warm series' QML cache.
+    QTemporaryDir warmCache;
+    env.insert("XDG_CACHE_HOME", warmCache.path());
+    if (firstFrameMs(client, env, false) < 0 || firstFrameMs(bare, env, false) < 0) {
+        std::fprintf(stderr, "no first frame seen\n");
+        return 1;
+    }
+    for (const bool cold : {false, true}) {
+        std::vector<double> clientMs, bareMs, ratios;
+        for (int i = 0; i < pairs; ++i) {
+            const double c = firstFrameMs(client, env, cold);
+            const double b = firstFrameMs(bare, env, cold);
+            if (c < 0 || b < 0) {
+                std::fprintf(stderr, "pair %d: no first frame seen\n", i);
+                return 1;
+            }
+            clientMs.push_back(c);
+            bareMs.push_back(b);
+            ratios.push_back(c / b);
+        }
+        const double mc = median(clientMs);
+        const double mb = median(bareMs);
+        std::printf("%s cache, %s: first frame median client %.1f ms, bare window %.1f ms; "
+                    "ratio of medians %.2f (median of pair ratios %.2f, %d pairs)\n",
+                    cold ? "cold" : "warm", onDisplay ? "display" : "offscreen software", mc, mb, mc / mb,
+                    median(ratios), pairs);
+    }
+    return 0;
+}
