@@ -10,6 +10,7 @@
 #include <QtCore/QDataStream>
 #include <QtCore/QProcess>
 #include <QtCore/QSet>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QLocalSocket>
 #include <QtTest/QtTest>
@@ -664,19 +665,27 @@ void TestSingleApp::undeliveredLaunchSaysSo()
 void TestSingleApp::terminationTakesTheQuitRoad_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::addColumn<bool>("duringStartUp"); // as soon as the language is stored, the window still loading
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM during start-up") << int(SIGTERM) << true;
 }
 
 void TestSingleApp::terminationTakesTheQuitRoad()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, duringStartUp);
     DeviceSimFixture sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     IsolatedClientEnv env(kClientConfig);
     QVERIFY(env.isReady());
     ClientRun client(sim, env);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
+    if (duringStartUp) {
+        QTRY_VERIFY_WITH_TIMEOUT(QSettings(env.dataDir() + "/config.ini", QSettings::IniFormat).contains("Environment/Lang"),
+                                 30000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
+    }
     const QStringList sockets = QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System);
     QCOMPARE(sockets.size(), 1);
 

@@ -247,9 +247,10 @@ void signIn(ZandorilSdk& sdk, const QString& accessId)
     sdk.userService()->setUserInfo(user);
 }
 
-int processThreadCount()
+QSet<QString> processThreads()
 {
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.cbegin(), ids.cend());
 }
 } // namespace
 
@@ -260,16 +261,21 @@ void TestStartup::teardownEndsLibraryThreads()
     // process exit with the libraries they use already gone.
     QVERIFY(m_sim.createShareLink("S-end", "c0de"));
     QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
-    const int before = processThreadCount();
+    QVERIFY(Utils::gThreadPool()->waitForDone(5000));
+    // The threads that come with the application object are told apart by
+    // their ids: threads of earlier tests may end meanwhile without a word.
+    const QSet<QString> before = processThreads();
+    QSet<QString> arrived;
     {
         ZandorilSdk sdk;
         NetworkShare share;
         share.set(1, "S-end", "c0de");
         QVERIFY(sdk.device_online(share, [](sdk::plugins::zandoril_network_sdk* net, bool) { return net != nullptr; }));
         QCOMPARE(sdk.extlinkInstanceCount(), 1);
-        QVERIFY(processThreadCount() > before);
+        arrived = processThreads() - before;
+        QVERIFY(!arrived.isEmpty());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(processThreadCount(), before, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((processThreads() & arrived).isEmpty(), 10000);
 }
 
 void TestStartup::teardownWaitsForRunningRequest()

@@ -88,6 +88,20 @@ SingleApplication::~SingleApplication()
     delete d_ptr;
 }
 
+int SingleApplication::exec()
+{
+    SingleApplicationPrivate* d = d_ptr;
+    d->looping = true;
+    if (d->pendingQuitSignal) {
+        const int signalNumber = d->pendingQuitSignal;
+        d->pendingQuitSignal = 0;
+        QMetaObject::invokeMethod(d, [d, signalNumber] { d->takeQuitRequest(signalNumber); }, Qt::QueuedConnection);
+    }
+    const int status = QApplication::exec();
+    d->looping = false;
+    return status;
+}
+
 bool SingleApplication::isPrimary() const
 {
     return d_ptr->primary;

@@ -33,6 +33,10 @@ public:
                       int timeout = 1000, const QString& userData = QString());
     ~SingleApplication() override;
 
+    // Runs the event loop. A quit requested (SIGTERM, SIGINT) before it ran is
+    // taken as soon as it runs.
+    int exec();
+
     bool isPrimary() const;
     bool isSecondary() const;
     quint32 instanceId() const;

@@ -242,11 +242,22 @@ void SingleApplicationPrivate::onQuitSignal()
     char byte = 0;
     if (::read(g_quitPipe[1], &byte, 1) != 1)
         return;
-    ++quitRequests;
     qCInfo(lcSingleApp) << "SingleApplication: asked to end by signal" << int(byte);
+    // During start-up (a local event loop waiting on something before the
+    // application's own loop runs) the request waits for that loop.
+    if (!looping) {
+        pendingQuitSignal = byte;
+        return;
+    }
+    takeQuitRequest(byte);
+}
+
+void SingleApplicationPrivate::takeQuitRequest(int signalNumber)
+{
+    ++quitRequests;
     const bool handled = q_ptr->isSignalConnected(QMetaMethod::fromSignal(&SingleApplication::quitRequested));
     if (quitRequests == 1 && handled)
-        emit q_ptr->quitRequested(int(byte));
+        emit q_ptr->quitRequested(signalNumber);
     else
         QCoreApplication::quit();
 }

@@ -84,6 +84,7 @@ public:
     QStringList appData() const;
     // SIGTERM and SIGINT become quitRequested on the GUI thread.
     void watchQuitSignals();
+    void takeQuitRequest(int signalNumber);
 
     SingleApplication* q_ptr;
     InstanceBlock* memory = nullptr;
@@ -100,6 +101,10 @@ public:
     QTimer* listenWatch = nullptr;
     QSocketNotifier* quitNotifier = nullptr;
     int quitRequests = 0;
+    // Whether the application's event loop runs, and a quit request that came
+    // before it did (its signal number).
+    bool looping = false;
+    int pendingQuitSignal = 0;
     qint64 refusedConnections = 0;
 
     static SingleApplication::Clock clock;
