@@ -15,6 +15,7 @@
 #include "base/skphoto.h"
 #include "base/skqrcodeimg.h"
 #include "manager/networkshare.h"
+#include "media/zrmediaplayer.h"
 #include "models/extlink/extlinks.h"
 #include "models/file/newtipsmodel.h"
 #include "models/user/devicelistmodel.h"
@@ -239,8 +240,9 @@ void registerCoreTypes()
 
 void registerMediaTypes()
 {
-    // const char* uri = "Zandoril.Media";
-    // ZrMediaPlayer, ZrMediaPlayList
+    const char* uri = "Zandoril.Media";
+    regType<ZrMediaPlayer>(uri, "ZrMediaPlayer");
+    // ZrMediaPlayList
 }
 
 void registerModelTypes()

@@ -4,7 +4,10 @@
 
 #include "types/mapvalue.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 ZrFileInfo::ZrFileInfo(int type, const QString& name, qint64 lastModified, qint64 fileLen, const QString& section)
     : type(type)
@@ -127,4 +130,28 @@ int ZrFileInfo::mediaType()
     else
         type = MediaTypeTable::Folder;
     return type;
+}
+
+bool fileInfoSavePath(const ZrFileInfo& info, const QString& dir, QString& out)
+{
+    const auto hex = [](const QString& text, QCryptographicHash::Algorithm algorithm) {
+        return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), algorithm).toHex());
+    };
+    const QString identity = info.isUsb
+        ? QStringLiteral("usb_") + hex(info.url, QCryptographicHash::Md5) + QLatin1Char('_') + info.name
+        : info.fileMd5 + QLatin1Char('_') + info.name;
+    out = dir + QLatin1Char('/') + (info.isUsb ? QStringLiteral("usb_") : QString())
+        + hex(identity, QCryptographicHash::Sha1);
+    const QFileInfo existing(out);
+    if (existing.exists() && existing.isFile() && !existing.isSymLink() && existing.size() == info.fileLen)
+        return true;
+    if (existing.exists() || existing.isSymLink())
+        QFile::remove(out);
+    QFile file(out);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    // One resize: the file is sparse, nothing is written into it.
+    const bool sized = info.fileLen >= 0 && file.resize(info.fileLen);
+    file.close();
+    return sized && QFileInfo(out).size() == info.fileLen;
 }

@@ -70,5 +70,11 @@ struct ZrFileInfo {
     int mediaType();
 };
 
+// Names and prepares the cache file of a streamed file in dir: out is set to its
+// path (a hash of the file's identity and name, so nothing a device supplies
+// becomes part of it; "usb_" first for an outside-storage entry). True when the
+// file exists with exactly fileLen bytes, made so (sparse) when it did not.
+bool fileInfoSavePath(const ZrFileInfo& info, const QString& dir, QString& out);
+
 Q_DECLARE_METATYPE(ZrFileInfo)
 Q_DECLARE_METATYPE(QList<ZrFileInfo>)

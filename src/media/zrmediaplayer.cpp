@@ -1,0 +1,297 @@
+#include "zrmediaplayer.h"
+
+#include "media/mpvnode.h"
+#include "media/zrmediarenderer.h"
+#include "media/zrmediastream.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+#include <mpv/client.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QMetaEnum>
+#include <QtQml/QJSValue>
+#include <QtQuick/QQuickWindow>
+
+#include <clocale>
+
+namespace {
+
+void wakeupCallback(void* ctx)
+{
+    static_cast<ZrMpvCore*>(ctx)->emitEvents();
+}
+
+} // namespace
+
+ZrMediaPlayer::ZrMediaPlayer(QQuickItem* parent)
+    : QQuickFramebufferObject(parent)
+    , m_core(std::make_shared<ZrMpvCore>())
+{
+    m_core->player = this;
+    // libmpv parses numbers with the C locale only.
+    std::setlocale(LC_NUMERIC, "C");
+    connect(this, &ZrMediaPlayer::onUpdate, this, &ZrMediaPlayer::doUpdate, Qt::QueuedConnection);
+    connect(this, &ZrMediaPlayer::onEvents, this, &ZrMediaPlayer::doEvents, Qt::QueuedConnection);
+
+    mpv_handle* handle = mpv_create();
+    if (!handle) {
+        fail(QStringLiteral("could not create mpv context"));
+        return;
+    }
+    MpvNode::setOption(handle, QStringLiteral("terminal"), QStringLiteral("yes"));
+    MpvNode::setOption(handle, QStringLiteral("msg-level"), QStringLiteral("all=v"));
+    // The window's keys are the controls: libmpv leaves the terminal's input alone.
+    MpvNode::setOption(handle, QStringLiteral("input-terminal"), QStringLiteral("no"));
+    // Video is drawn only into this item, never into a window of libmpv's own.
+    MpvNode::setOption(handle, QStringLiteral("vo"), QStringLiteral("libmpv"));
+    if (mpv_initialize(handle) < 0) {
+        mpv_terminate_destroy(handle);
+        fail(QStringLiteral("could not initialize mpv context"));
+        return;
+    }
+    m_core->mpv = handle;
+    MpvNode::setOption(handle, QStringLiteral("hwdec"), QStringLiteral("auto"));
+    MpvNode::setOption(handle, QStringLiteral("audio-display"), QStringLiteral("no"));
+    mpv_observe_property(handle, 0, "duration", MPV_FORMAT_INT64);
+    mpv_observe_property(handle, 0, "time-pos", MPV_FORMAT_INT64);
+    mpv_set_wakeup_callback(handle, wakeupCallback, m_core.get());
+}
+
+ZrMediaPlayer::~ZrMediaPlayer()
+{
+    m_core->detach();
+    if (m_core->mpv) {
+        mpv_set_wakeup_callback(m_core->mpv, nullptr, nullptr);
+        // The renderer may hold the core a little longer: nothing plays meanwhile.
+        MpvNode::command(m_core->mpv, QVariantList { QStringLiteral("stop") });
+    }
+    if (m_stream) {
+        m_stream->stop();
+        m_stream->detach();
+    }
+}
+
+void ZrMediaPlayer::fail(const QString& reason)
+{
+    m_error = reason;
+    m_mediaStatus.store(InvalidMedia);
+    qCWarning(lcMedia) << "ZrMediaPlayer -" << reason;
+}
+
+qint64 ZrMediaPlayer::nowMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+mpv_handle* ZrMediaPlayer::mpv() const
+{
+    return m_core->mpv;
+}
+
+QQuickFramebufferObject::Renderer* ZrMediaPlayer::createRenderer() const
+{
+    if (QQuickWindow* w = window()) {
+        w->setPersistentOpenGLContext(true);
+        w->setPersistentSceneGraph(true);
+    }
+    return new ZrMediaRenderer(m_core);
+}
+
+QString ZrMediaPlayer::cachedPath()
+{
+    QMutexLocker locker(&m_cachedLock);
+    if (m_cachedPath.isEmpty()) {
+        const QString path = Utils::getAppCachedPath() + QStringLiteral("/medias");
+        if (Utils::makePrivatePath(path))
+            m_cachedPath = path;
+        else
+            qCWarning(lcMedia) << "ZrMediaPlayer::cachedPath - cannot make" << path;
+    }
+    return m_cachedPath;
+}
+
+void ZrMediaPlayer::setMediaStatus(MediaStatus status)
+{
+    if (m_mediaStatus.exchange(status) != status)
+        emit mediaStatusChanged();
+}
+
+void ZrMediaPlayer::setSource(const QVariant& input)
+{
+    QVariant value = input;
+    if (value.userType() == qMetaTypeId<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    const int type = value.userType();
+    if (type == QMetaType::QString || type == QMetaType::QUrl || type == QMetaType::QByteArray) {
+        const QString text = value.toString();
+        const QUrl url = text.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(text) : QUrl(text);
+        if (url != m_source) {
+            m_source = url;
+            emit sourceChanged();
+        }
+        return;
+    }
+    if (value.canConvert<QVariantMap>()) {
+        m_fileInfo.fromJSValue(value.toMap());
+        emit sourceChanged();
+        return;
+    }
+    qCWarning(lcMedia) << "ZrMediaPlayer::setSource - neither a text nor a file record:" << value.typeName();
+}
+
+void ZrMediaPlayer::setDataMode(DataMode mode)
+{
+    if (mode == m_dataMode)
+        return;
+    m_dataMode = mode;
+    emit dataModeChanged();
+}
+
+void ZrMediaPlayer::setInfo(const QVariantMap& info)
+{
+    m_fileInfo.fromJSValue(info);
+    emit infoChanged();
+}
+
+qint64 ZrMediaPlayer::duration() const
+{
+    return MpvNode::getProperty(m_core->mpv, QStringLiteral("duration")).toLongLong();
+}
+
+qint64 ZrMediaPlayer::position() const
+{
+    return MpvNode::getProperty(m_core->mpv, QStringLiteral("time-pos")).toLongLong();
+}
+
+double ZrMediaPlayer::speed() const
+{
+    return MpvNode::getProperty(m_core->mpv, QStringLiteral("speed")).toDouble();
+}
+
+int ZrMediaPlayer::volume() const
+{
+    return qRound(MpvNode::getProperty(m_core->mpv, QStringLiteral("volume")).toDouble());
+}
+
+ZrMediaPlayer::State ZrMediaPlayer::state() const
+{
+    return MpvNode::getProperty(m_core->mpv, QStringLiteral("pause")).toBool() ? PausedState : PlayingState;
+}
+
+void ZrMediaPlayer::play()
+{
+    if (!m_source.isValid() && m_fileInfo.name.isEmpty())
+        return;
+    if (m_dataMode == STREAM) {
+        stop();
+        if (!m_stream) {
+            m_core->stream.reset(new ZrMediaStream(this));
+            m_stream = m_core->stream.get();
+        }
+        m_stream->play();
+    } else if (m_fileInfo.isLocal()) {
+        command(QVariantList { QStringLiteral("loadfile"), m_fileInfo.filePath });
+    } else {
+        command(QVariantList { QStringLiteral("loadfile"), m_source.toLocalFile() });
+    }
+    m_startTime = nowMs();
+    resume();
+}
+
+void ZrMediaPlayer::stop()
+{
+    command(QVariantList { QStringLiteral("stop") });
+    if (m_stream)
+        m_stream->stop();
+    const QString folder = cachedPath();
+    if (!folder.isEmpty())
+        Utils::clearFiles(folder);
+}
+
+void ZrMediaPlayer::pause()
+{
+    if (state() == PlayingState)
+        setProperty(QStringLiteral("pause"), true);
+    emit stateChanged();
+}
+
+void ZrMediaPlayer::resume()
+{
+    if (state() == PausedState)
+        setProperty(QStringLiteral("pause"), false);
+    emit stateChanged();
+}
+
+void ZrMediaPlayer::setPosition(qint64 position)
+{
+    MpvNode::setProperty(m_core->mpv, QStringLiteral("time-pos"), qlonglong(position));
+    emit positionChanged();
+}
+
+void ZrMediaPlayer::setSpeed(double speed)
+{
+    MpvNode::setProperty(m_core->mpv, QStringLiteral("speed"), speed);
+    emit speedChanged();
+}
+
+void ZrMediaPlayer::setVolume(int volume)
+{
+    MpvNode::setProperty(m_core->mpv, QStringLiteral("volume"), qlonglong(qBound(0, volume, 100)));
+    emit volumeChanged();
+}
+
+void ZrMediaPlayer::command(const QVariant& params)
+{
+    QVariant value = params;
+    if (value.userType() == qMetaTypeId<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    MpvNode::command(m_core->mpv, value);
+}
+
+void ZrMediaPlayer::setProperty(const QString& name, const QVariant& value)
+{
+    QVariant v = value;
+    if (v.userType() == qMetaTypeId<QJSValue>())
+        v = v.value<QJSValue>().toVariant();
+    MpvNode::setProperty(m_core->mpv, name, v);
+}
+
+void ZrMediaPlayer::doUpdate()
+{
+    update();
+}
+
+void ZrMediaPlayer::doEvents()
+{
+    while (mpv_handle* handle = m_core->mpv) {
+        mpv_event* event = mpv_wait_event(handle, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            break;
+        switch (event->event_id) {
+        case MPV_EVENT_END_FILE:
+            setMediaStatus(EndOfMedia);
+            break;
+        case MPV_EVENT_PROPERTY_CHANGE: {
+            const auto* prop = static_cast<const mpv_event_property*>(event->data);
+            const QByteArray name = prop && prop->name ? QByteArray(prop->name) : QByteArray();
+            if (name == "time-pos")
+                emit positionChanged();
+            else if (name == "duration")
+                emit durationChanged();
+            break;
+        }
+        case MPV_EVENT_IDLE:
+            // The idle that follows the stop at the start of a play comes
+            // after the new start time: only a later one ends the file.
+            if (nowMs() - m_startTime > kEndAfterMs)
+                emit mediaStopChange();
+            break;
+        case MPV_EVENT_LOG_MESSAGE:
+            break;
+        default:
+            qCDebug(lcMedia) << "ZrMediaPlayer::doEvents -" << mpv_event_name(event->event_id);
+            break;
+        }
+    }
+}
