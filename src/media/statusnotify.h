@@ -12,6 +12,7 @@ enum : status_nf {
     TimedOut = 1,
     WaitFailed = 2,
     Stopped = 4,
+    DataArrived = 8,
 };
 }
 

@@ -151,7 +151,8 @@ long long ZrDownloadFile::on_stream(const void* data, long long length, long lon
         fail("a chunk does not continue the stored bytes");
         return 0;
     }
-    fwrite(data, length, offset);
+    if (fwrite(data, length, offset) == length && m_onAppend)
+        m_onAppend();
     return length;
 }
 

@@ -8,6 +8,7 @@
 #include <QtCore/QReadWriteLock>
 
 #include <atomic>
+#include <functional>
 
 class Zandoril;
 
@@ -40,6 +41,10 @@ public:
 
     qint64 startOffset() const { return m_start.load(); }
     qint64 endOffset() const { return m_end.load(); }
+    // Called after each stored chunk, on the library's thread: the stream
+    // wakes a read that waits for these bytes. Set before start().
+    void setOnAppend(std::function<void()> onAppend) { m_onAppend = std::move(onAppend); }
+
     // The segment stopped growing because a chunk could not be stored.
     bool failed() const { return m_failed.load(); }
     // stop() ran: the download is released and the file closed.
@@ -78,4 +83,5 @@ private:
     QString m_name;
     QString m_fName;
     QFile m_file;
+    std::function<void()> m_onAppend;
 };

@@ -266,6 +266,8 @@ qint64 ZrMediaStream::seek(qint64 pos)
         m_retired.append(replaced);
     }
     auto* segment = new ZrDownloadFile(zr, this);
+    // A read waiting for these bytes goes on as soon as they are stored.
+    segment->setOnAppend([this] { m_notify.notify_once(StatusNf::DataArrived); });
     // Made on libmpv's thread, which runs no event loop: the segment lives on
     // the stream's thread, where its queued stop can run.
     segment->moveToThread(thread());

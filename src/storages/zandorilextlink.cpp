@@ -18,3 +18,15 @@ bool ZandorilExtlink::init(Zandoril* session, QVDownloadManager* downloads, DBHe
     m_db = db;
     return true;
 }
+
+bool ZandorilExtlink::addDownloadFile(ZR_HANDLE handle, const NetworkShare& share, const QString& savePath,
+                                      const QList<ZrFileInfo>& files, int fileType)
+{
+    // The download queue takes these once it offers its hand-off; until then
+    // nothing is queued and the caller is told so.
+    Q_UNUSED(handle)
+    Q_UNUSED(share)
+    Q_UNUSED(savePath)
+    Q_UNUSED(fileType)
+    return !files.isEmpty() && m_downloads && false;
+}

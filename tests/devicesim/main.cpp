@@ -5,6 +5,7 @@
 //                [--sample] [--device-root <k>=<dir>] [--poll-hold-ms <ms>]
 #include "handlers.h"
 #include "sampledata.h"
+#include "sampledata_media.h"
 #include "simaccounts.h"
 #include "simserver.h"
 #include "tlscert.h"
@@ -171,8 +172,10 @@ int main(int argc, char** argv)
             std::cerr << "zr-devicesim: cannot create " << d->root << "\n";
             return 1;
         }
-        if (args.sample)
+        if (args.sample) {
             sim::writeSampleFiles(d->root, k);
+            sim::writeMediaSamples(d->root, k);
+        }
         d->ids.idFor("/");
         state.devices.push_back(std::move(d));
     }

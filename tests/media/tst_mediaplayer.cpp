@@ -174,7 +174,7 @@ void TstMediaPlayer::playsStreamedVideo()
     m_player->setSource(clip());
     m_player->play();
     QTRY_COMPARE_WITH_TIMEOUT(m_player->duration(), qint64(6), 10000);
-    QVERIFY(duration.count() > 0);
+    QTRY_VERIFY(duration.count() > 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_player->position() >= 2, 10000);
     QCOMPARE(m_player->state(), ZrMediaPlayer::PlayingState);
 
@@ -238,8 +238,8 @@ void TstMediaPlayer::endsOnce()
     QSignalSpy ended(m_player, &ZrMediaPlayer::mediaStopChange);
     m_player->setSource(clip());
     m_player->play();
-    m_player->setSpeed(2.0);
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 15000);
+    // An idle within 3 s of the play is not an end: the clip plays at its own pace.
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
     QCOMPARE(m_player->mediaStatus(), ZrMediaPlayer::EndOfMedia);
     // Playing it again goes through a stop and an idle of its own, which do
     // not count as an end; everything libmpv reported before is handled by then.

@@ -48,7 +48,7 @@ const Row kTable[] = {
 // Types built so far; each must be registered. Extend as classes arrive.
 const QSet<QString> kBuilt{"Common",      "BreadcrumbNavHelper", "Clipboard",   "NewTipsModel", "ZandorilExtlink", "FileDownModel",
                            "PaintItem",   "SKBase64Img",         "SKQRCodeImg", "SKNetworkImg", "SKImage",
-                           "SKPhoto",     "SKDashLineView"};
+                           "SKPhoto",     "SKDashLineView",      "ZrMediaPlayer"};
 
 int typeId(const char* module, int major, const char* type)
 {
