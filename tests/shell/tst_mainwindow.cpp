@@ -11,7 +11,9 @@
 #include <macdockiconhandler.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
 #include <QtGui/QFileOpenEvent>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlExpression>
@@ -41,7 +43,9 @@ QVariantMap device(const QString& id)
 // The client as the entry point builds it, minus the event loop.
 class Client {
 public:
-    bool load()
+    // language: "" keeps the source texts; "en" or "zh_CN" loads that
+    // translation as the client does before its window.
+    bool load(const QString& language = QString())
     {
         engine.reset(new QQmlApplicationEngine());
         // Quitting is observed, not performed.
@@ -49,6 +53,11 @@ public:
         sdk.reset(new ZandorilSdk(nullptr));
         sdk->init(engine.get());
         engine->addImportPath(QStringLiteral(":/imports"));
+        if (!language.isEmpty()) {
+            translator.reset(new QTranslator());
+            sdk->loadLanguage(translator.get());
+            sdk->setLanguage(language);
+        }
         engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
         if (engine->rootObjects().isEmpty())
             return false;
@@ -59,6 +68,24 @@ public:
     {
         engine.reset();
         sdk.reset();
+        if (translator)
+            QCoreApplication::removeTranslator(translator.get());
+    }
+    // Every text the window shows now: visible items with a text of their own.
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        QList<QQuickItem*> items{window->contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeLast();
+            if (!item->isVisible() || item->opacity() <= 0)
+                continue;
+            const QVariant text = item->property("text");
+            if (text.isValid() && !text.toString().isEmpty() && item->metaObject()->indexOfProperty("font") >= 0)
+                texts << text.toString();
+            items << item->childItems();
+        }
+        return texts;
     }
     QObject* find(const char* name) const { return window->findChild<QObject*>(QLatin1String(name)); }
     QVariant call(QObject* object, const char* function, const QVariant& a = QVariant(),
@@ -108,6 +135,7 @@ public:
     }
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<ZandorilSdk> sdk;
+    std::unique_ptr<QTranslator> translator;
     QQuickWindow* window = nullptr;
 };
 
@@ -136,6 +164,8 @@ private slots:
     void formatting_data();
     void formatting();
     void welcomePageScreenshot();
+    void noRawIdIsShown_data();
+    void noRawIdIsShown();
     void deviceTabFlaresIntoThePage_data();
     void deviceTabFlaresIntoThePage();
 
@@ -453,7 +483,7 @@ void TestMainWindow::formatting()
 void TestMainWindow::welcomePageScreenshot()
 {
     Client client;
-    QVERIFY(client.load());
+    QVERIFY(client.load(QStringLiteral("en")));
     QMetaObject::invokeMethod(client.window, "login");
     emit client.sdk->switchTab(device("d1"));
     QMetaObject::invokeMethod(client.find("homeButton"), "clicked");
@@ -468,6 +498,43 @@ void TestMainWindow::welcomePageScreenshot()
     const QString file = QDir(folder).filePath("shell_welcome_page.png");
     QVERIFY(shot.save(file));
     qInfo() << "welcome page:" << file;
+}
+
+void TestMainWindow::noRawIdIsShown_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("page"); // 0 login page, 1 home tab after a cloud login, 2 after a local login
+    for (const char* language : {"en", "zh_CN"}) {
+        QTest::addRow("%s, login page", language) << QString::fromLatin1(language) << 0;
+        QTest::addRow("%s, home tab", language) << QString::fromLatin1(language) << 1;
+        QTest::addRow("%s, home tab, local login", language) << QString::fromLatin1(language) << 2;
+    }
+}
+
+void TestMainWindow::noRawIdIsShown()
+{
+    QFETCH(QString, language);
+    QFETCH(int, page);
+    Client client;
+    QVERIFY(client.load(language));
+    if (page > 0)
+        QMetaObject::invokeMethod(client.window, "login"); // the main layout, as after a local login
+    if (page == 1)
+        client.sdk->setIsLocalLogin(false);            // the navigation of a cloud login
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    QCoreApplication::processEvents();
+
+    // A message id is lower-case words joined by underscores ("m_locals",
+    // "login_btn_title") or a capitalised word and such ("Device_black").
+    static const QRegularExpression id(QStringLiteral("^([a-z]+|[A-Z][a-z]+)(_[A-Za-z0-9]+)+$"));
+    const QStringList texts = client.shownTexts();
+    QVERIFY(!texts.isEmpty());
+    QStringList ids;
+    for (const QString& text : texts) {
+        if (id.match(text).hasMatch())
+            ids << text;
+    }
+    QVERIFY2(ids.isEmpty(), qPrintable(ids.join(", ")));
 }
 
 void TestMainWindow::deviceTabFlaresIntoThePage_data()
