@@ -510,6 +510,13 @@
     </message>
 </context>
 <context>
+    <name>ZandorilDevice</name>
+    <message>
+        <source>The device cannot take this item: its id is too large for the command.</source>
+        <translation>The device cannot take this item: its id is too large for the command.</translation>
+    </message>
+</context>
+<context>
     <name>ZandorilDownload</name>
     <message>
         <source>File does not write</source>

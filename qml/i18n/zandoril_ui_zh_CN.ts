@@ -510,6 +510,13 @@
     </message>
 </context>
 <context>
+    <name>ZandorilDevice</name>
+    <message>
+        <source>The device cannot take this item: its id is too large for the command.</source>
+        <translation>设备无法接收此项目：其编号超出了该命令的范围。</translation>
+    </message>
+</context>
+<context>
     <name>ZandorilDownload</name>
     <message>
         <source>File does not write</source>

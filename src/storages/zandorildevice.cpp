@@ -94,6 +94,7 @@
 #include "storages/qmlregistration.h"
 #include "storages/thumb/thumbi.h"
 #include "types/deviceinfo.h"
+#include "types/replycode.h"
 #include "types/userinfo.h"
 #include "utils/jobgate.h"
 #include "utils/logcategories.h"
@@ -103,6 +104,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QThread>
+
+#include <limits>
 
 namespace {
 
@@ -138,6 +141,21 @@ template <typename Items, typename SendBatch> Items sendInBatches(const Items& i
     }
     sendBatch(batch);
     return sent;
+}
+
+// Ids travel as 64-bit values, but a few fields of the wire are 32-bit: an id
+// that does not fit there is refused, never cut to another file's id.
+bool fitsWire32(qint64 value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+void refuseWide(APIBase& response)
+{
+    response.code = ReplyCode::IdOutOfRange;
+    response.message = QCoreApplication::translate("ZandorilDevice",
+        "The device cannot take this item: its id is too large for the command.")
+                           .toStdString();
 }
 
 // The device pages share links by page number; the callers by row offset.
@@ -457,6 +475,42 @@ bool ZandorilDevice::send(const ZrCommand& command, Req& request, APIBase& respo
     return response.Success();
 }
 
+template <typename Req>
+bool ZandorilDevice::sendNarrow(
+    const ZrCommand& command, Req& request, const QList<qint64>& narrow, APIBase& response)
+{
+    for (qint64 value : narrow) {
+        if (!fitsWire32(value)) {
+            qCWarning(lcDevice) << "ZandorilDevice::sendNarrow -" << QString::fromStdString(command.name)
+                                << "not sent: an id does not fit its 32-bit field.";
+            refuseWide(response);
+            return false;
+        }
+    }
+    return send(command, request, response);
+}
+
+template <typename Resp, typename Req, typename Emit>
+void ZandorilDevice::singleNarrow(
+    ZR_HANDLE handle, const ZrCommand& command, Req request, QList<qint64> narrow, Emit emitResult)
+{
+    job(handle, [this, command, request, narrow, emitResult](const Deliver& deliver) mutable {
+        Resp response;
+        sendNarrow(command, request, narrow, response);
+        deliver([&] { emitResult(response); });
+    });
+}
+
+template <typename Resp, typename Emit>
+void ZandorilDevice::answerUnsent(ZR_HANDLE handle, Emit emitResult)
+{
+    job(handle, [emitResult](const Deliver& deliver) {
+        Resp response;
+        response.code = ReplyCode::Success;
+        deliver([&] { emitResult(response); });
+    });
+}
+
 template <typename Resp, typename Req, typename Emit>
 void ZandorilDevice::single(ZR_HANDLE handle, const ZrCommand& command, Req request, Emit emitResult, int timeout)
 {
@@ -723,7 +777,7 @@ void ZandorilDevice::oFileCopy(
             send(ZrCommands::MovieFileToPub, r, response);
         } else if (mType == 0) {
             CopyFilesUserToUserReq r(to.fid, serial, ids);
-            send(ZrCommands::CopyFilesUserToUser, r, response);
+            sendNarrow(ZrCommands::CopyFilesUserToUser, r, {to.fid}, response);
         } else if ((mType == 1 || mType == 2) && to.diskType == 3) {
             CopyPeripheralToPubReq r;
             r.groupId = int(to.groupId);
@@ -815,7 +869,7 @@ void ZandorilDevice::oCreateFolder(ZR_HANDLE h, ZrFolderInfo to, QString dirName
                 r.dirName = utf8(dirName);
                 r.diskSerial = utf8(to.serialNo);
                 CreatePubDirResp pub;
-                send(ZrCommands::CreatePubDir, r, pub);
+                sendNarrow(ZrCommands::CreatePubDir, r, {to.fid}, pub);
                 response.code = pub.code;
                 response.message = pub.message;
                 response.dirId = pub.dirId;
@@ -937,6 +991,10 @@ bool ZandorilDevice::recycleDeleteFile(ZR_HANDLE h, const QMap<int, qint64>& fil
 
 void ZandorilDevice::oRecycleDeleteFile(ZR_HANDLE h, QMap<int, qint64> fileIds)
 {
+    // An empty id list could read as "every file" to the device: nothing goes out.
+    if (fileIds.isEmpty())
+        return answerUnsent<RecycleDeleteFileResp>(
+            h, [this, h, fileIds](const RecycleDeleteFileResp& r) { emit rRecycleDeleteFile(h, fileIds, r); });
     job(h, [this, h, fileIds](const Deliver& deliver) {
         RecycleDeleteFileResp response;
         const QMap<int, qint64> sent = sendInBatches(fileIds, [&](const QMap<int, qint64>& batch) {
@@ -1033,6 +1091,9 @@ bool ZandorilDevice::labelDelete(ZR_HANDLE h, const QMap<int, qint64>& labelIds)
 
 void ZandorilDevice::oLabelDelete(ZR_HANDLE h, QMap<int, qint64> labelIds)
 {
+    if (labelIds.isEmpty())
+        return answerUnsent<DeleteLabelResp>(
+            h, [this, h, labelIds](const DeleteLabelResp& r) { emit rLabelDelete(h, labelIds, r); });
     single<DeleteLabelResp>(h, ZrCommands::DeleteLabel, DeleteLabelReq(labelIds),
         [this, h, labelIds](const DeleteLabelResp& r) { emit rLabelDelete(h, labelIds, r); });
 }
@@ -1058,6 +1119,9 @@ bool ZandorilDevice::delLabelRelate(ZR_HANDLE h, const QMap<int, qint64>& fileId
 
 void ZandorilDevice::oDelLabelRelate(ZR_HANDLE h, QMap<int, qint64> fileIds, qint64 labelId)
 {
+    if (fileIds.isEmpty())
+        return answerUnsent<DelRelateLabelResp>(h,
+            [this, h, fileIds, labelId](const DelRelateLabelResp& r) { emit rDelLabelRelate(h, fileIds, labelId, r); });
     single<DelRelateLabelResp>(h, ZrCommands::DelRelateLabel2, DelRelateLabelReq(labelId, fileIds.values()),
         [this, h, fileIds, labelId](const DelRelateLabelResp& r) { emit rDelLabelRelate(h, fileIds, labelId, r); });
 }
@@ -1106,13 +1170,30 @@ bool ZandorilDevice::usbDelteFile(ZR_HANDLE h, QList<QString> fileNames)
 
 void ZandorilDevice::oUsbDelteFile(ZR_HANDLE h, QList<QString> fileNames)
 {
+    if (fileNames.isEmpty())
+        return answerUnsent<UsbDeleteFileResp>(
+            h, [this, h](const UsbDeleteFileResp& r) { emit rUsbDelteFile(h, QList<QString>(), r); });
     job(h, [this, h, fileNames](const Deliver& deliver) {
-        // One answer record for every batch: its per-entry results line up with
-        // the paths sent.
+        // The answer gathers the results of every batch in order, exactly one per
+        // path sent, so that result i is the one of path i: the lists remove rows
+        // by that position.
         UsbDeleteFileResp response;
         const QStringList sent = sendInBatches(QStringList(fileNames), [&](const QStringList& batch) {
             UsbDeleteFileReq r(batch);
-            return send(ZrCommands::DeleteFile, r, response);
+            UsbDeleteFileResp one;
+            const bool ok = send(ZrCommands::DeleteFile, r, one);
+            static_cast<APIBase&>(response) = one;
+            if (one.deleteFiles.size() == batch.size()) {
+                response.deleteFiles += one.deleteFiles;
+            } else {
+                // Results that do not line up with the paths tell nothing sure of
+                // any of them: the batch counts as not deleted.
+                qCWarning(lcDevice) << "ZandorilDevice::oUsbDelteFile -" << one.deleteFiles.size()
+                                    << "results for a batch of" << batch.size() << "paths; none taken as deleted.";
+                for (int i = 0; i < batch.size(); ++i)
+                    response.deleteFiles.append(FileResult(0));
+            }
+            return ok;
         });
         deliver([&] { emit rUsbDelteFile(h, sent, response); });
     });
@@ -1149,8 +1230,8 @@ bool ZandorilDevice::copyFilesUserToUser(
 
 void ZandorilDevice::oCopyFilesUserToUser(ZR_HANDLE h, QString diskSerial, qint64 saveDirId, QMap<int, qint64> ids)
 {
-    single<APIBase>(h, ZrCommands::CopyFilesUserToUser, CopyFilesUserToUserReq(saveDirId, diskSerial, ids.values()),
-        [this, h, diskSerial, saveDirId, ids](
+    singleNarrow<APIBase>(h, ZrCommands::CopyFilesUserToUser,
+        CopyFilesUserToUserReq(saveDirId, diskSerial, ids.values()), {saveDirId}, [this, h, diskSerial, saveDirId, ids](
             const APIBase& r) { emit rCopyFilesUserToUser(h, diskSerial, saveDirId, ids, r); });
 }
 
@@ -1470,7 +1551,7 @@ void ZandorilDevice::oGetUserShareFilesForDir(ZR_HANDLE h, int pageNo, int pageS
     r.pageNo = pageNo;
     r.pageSize = pageSize;
     r.fileId = fileId;
-    single<GetUserShareFilesForDirResp>(h, ZrCommands::GetUserShareFilesForDir, r,
+    singleNarrow<GetUserShareFilesForDirResp>(h, ZrCommands::GetUserShareFilesForDir, r, {fileId},
         [this, h](const GetUserShareFilesForDirResp& x) { emit rGetUserShareFilesForDir(h, x); });
 }
 
@@ -1557,7 +1638,13 @@ void ZandorilDevice::oBtAddTask(
     r.saveDirId = saveDirId;
     r.externalPath = utf8(externalPath);
     r.isExternal = !externalPath.isEmpty();
-    single<APIBase>(h, ZrCommands::BtAddTask, r, [this, h](const APIBase& x) { emit rBtAddTask(h, x); });
+    // Only the ids the request writes must fit their 32-bit fields.
+    QList<qint64> narrow;
+    if (resource.isEmpty())
+        narrow << fileId;
+    if (!r.isExternal)
+        narrow << saveDirId;
+    singleNarrow<APIBase>(h, ZrCommands::BtAddTask, r, narrow, [this, h](const APIBase& x) { emit rBtAddTask(h, x); });
 }
 
 void ZandorilDevice::btOperateTask(ZR_HANDLE h, int operate, int vType, QString downId, bool isDeleteFile)
@@ -1610,6 +1697,8 @@ void ZandorilDevice::btDeleteTask(ZR_HANDLE h, QStringList downIds, bool isDelet
 
 void ZandorilDevice::oBtDeleteTask(ZR_HANDLE h, QStringList downIds, bool isDeleteFile)
 {
+    if (downIds.isEmpty())
+        return answerUnsent<APIBase>(h, [this, h](const APIBase& x) { emit rBtDeleteTask(h, x); });
     BTDeleteTaskReq r;
     r.downId = downIds;
     r.isDeleteFile = isDeleteFile;
@@ -1666,6 +1755,8 @@ void ZandorilDevice::delPubGroup(ZR_HANDLE h, QList<int> gIds)
 
 void ZandorilDevice::oDelPubGroup(ZR_HANDLE h, QList<int> gIds)
 {
+    if (gIds.isEmpty())
+        return answerUnsent<APIBase>(h, [this, h](const APIBase& x) { emit rDelPubGroup(h, x); });
     DelPubGroupReq r;
     r.gIds = gIds;
     single<APIBase>(h, ZrCommands::DelPubGroup, r, [this, h](const APIBase& x) { emit rDelPubGroup(h, x); });
@@ -1693,6 +1784,8 @@ void ZandorilDevice::delPubGroupMember(ZR_HANDLE h, int gId, QStringList accessI
 
 void ZandorilDevice::oDelPubGroupMember(ZR_HANDLE h, int gId, QStringList accessIds)
 {
+    if (accessIds.isEmpty())
+        return answerUnsent<APIBase>(h, [this, h](const APIBase& x) { emit rDelPubGroupMember(h, x); });
     DelPubGroupMemberReq r;
     r.gId = gId;
     r.accessIds = accessIds;
@@ -1779,8 +1872,8 @@ void ZandorilDevice::oGetPubFileList(ZR_HANDLE h, int offset, int pageSize, bool
     r.isSort = isSort;
     r.isDir = isDir;
     r.condition = condition;
-    single<GetPubFileListResp>(
-        h, ZrCommands::GetPubFileList, r, [this, h](const GetPubFileListResp& x) { emit rGetPubFileList(h, x); });
+    singleNarrow<GetPubFileListResp>(h, ZrCommands::GetPubFileList, r, {fileId},
+        [this, h](const GetPubFileListResp& x) { emit rGetPubFileList(h, x); });
 }
 
 void ZandorilDevice::createPubDir(
@@ -1800,7 +1893,7 @@ void ZandorilDevice::oCreatePubDir(
         r.diskSerial = utf8(diskSerial);
         r.backNewName = backNewName;
         CreatePubDirResp response;
-        send(ZrCommands::CreatePubDir, r, response);
+        sendNarrow(ZrCommands::CreatePubDir, r, {parentId}, response);
         // Where the folder belongs travels back with the answer, failed or not.
         response.dirName = dirName;
         response.parentId = parentId;
@@ -1820,7 +1913,7 @@ void ZandorilDevice::oModifyPubDirOrFile(ZR_HANDLE h, int groupId, qint64 fileId
     r.groupId = groupId;
     r.fileId = fileId;
     r.newFileName = utf8(newFileName);
-    single<APIBase>(h, ZrCommands::ModifyPubDirOrFile, r,
+    singleNarrow<APIBase>(h, ZrCommands::ModifyPubDirOrFile, r, {fileId},
         [this, h, newFileName](const APIBase& x) { emit rModifyPubDirOrFile(h, x, newFileName); });
 }
 
@@ -1831,6 +1924,8 @@ void ZandorilDevice::deletePubDirOrFile(ZR_HANDLE h, int groupId, QList<qint64> 
 
 void ZandorilDevice::oDeletePubDirOrFile(ZR_HANDLE h, int groupId, QList<qint64> fileIds)
 {
+    if (fileIds.isEmpty())
+        return answerUnsent<APIBase>(h, [this, h](const APIBase& x) { emit rDeletePubDirOrFile(h, x); });
     DeletePubDirOrFileReq r;
     r.groupId = groupId;
     r.fileIds = fileIds;
@@ -2026,6 +2121,9 @@ void ZandorilDevice::deleteCopyFailLists(ZR_HANDLE h, QMap<int, qint64> selectIt
 void ZandorilDevice::oDeleteCopyFailLists(ZR_HANDLE h, QMap<int, qint64> selectItems)
 {
     // Answers on the retry's signal: the failed-copy list handles both there.
+    if (selectItems.isEmpty())
+        return answerUnsent<APIBase>(
+            h, [this, h, selectItems](const APIBase& x) { emit rRetryCopyTask(h, x, selectItems); });
     DeleteCopyFailListsReq r;
     r.curOperIds = selectItems.values();
     single<APIBase>(h, ZrCommands::DeleteCopyFailLists, r,

@@ -6,6 +6,7 @@ namespace ReplyCode {
 enum : int {
     Success = 1,
     NetworkError = -1,            // not sent or not answered: "Network Error"
+    IdOutOfRange = -2,            // not sent: an id does not fit the command's 32-bit field
     DeviceAsleep = 2150,          // device reply: wake-up notice, wait, send again
     DeviceTokenExpired = 20403,   // device reply: the device token must be renewed
     SignedOut = -1000,            // cloud reply: the service signed the account out

@@ -43,6 +43,10 @@ const char* const kDevicePath = "/device/directTransfer.json";
 const qint64 kA = 5000000001LL;
 const qint64 kB = 5000000002LL;
 const qint64 kDir = 5000000100LL;
+// Fields the device reads as 32-bit integers carry ids that fit them; one that
+// does not fit is refused (the command tests of each group show that).
+const qint64 kNarrowDir = 70000;
+const qint64 kNarrowFile = 70001;
 
 // Rows 3 and 1 of a list: the ids go out in row order, kA first.
 const QMap<int, qint64> kSelection {{3, kB}, {1, kA}};
@@ -145,9 +149,9 @@ std::vector<Row> rows()
 
         // File operations.
         {"fileCopy device to folder",
-            returnsTrue([](D& d, ZR_HANDLE h) { d.fileCopy(h, 0, folder(0), 0, kSelection, {}); }),
+            returnsTrue([](D& d, ZR_HANDLE h) { d.fileCopy(h, 0, folder(0, kNarrowDir), 0, kSelection, {}); }),
             "copyFilesUserToUser", kDevicePath,
-            R"({"saveDirId":5000000100,"diskSerial":"S1","ids":[5000000001,5000000002]})", "rFileCopy", {}, 1, false},
+            R"({"saveDirId":70000,"diskSerial":"S1","ids":[5000000001,5000000002]})", "rFileCopy", {}, 1, false},
         {"fileMove to folder", returnsTrue([](D& d, ZR_HANDLE h) {
              d.fileMove(h, folder(0), {{0, kA}});
          }),
@@ -230,10 +234,11 @@ std::vector<Row> rows()
         {"diskCopyToSamb", [](D& d, ZR_HANDLE h) { return d.diskCopyToSamb(h, "SMB1", "/storage/samba", kSelection); },
             "copyToSamb", kDevicePath, R"({"diskSerial":"SMB1","path":"/storage/samba","ids":[5000000001,5000000002]})",
             "rDiskCopyToSamb", {"SMB1", "/storage/samba", v(kSelection)}, 4, false},
-        {"copyFilesUserToUser", [](D& d, ZR_HANDLE h) { return d.copyFilesUserToUser(h, "S1", kDir, kSelection); },
+        {"copyFilesUserToUser",
+            [](D& d, ZR_HANDLE h) { return d.copyFilesUserToUser(h, "S1", kNarrowDir, kSelection); },
             "copyFilesUserToUser", kDevicePath,
-            R"({"saveDirId":5000000100,"diskSerial":"S1","ids":[5000000001,5000000002]})", "rCopyFilesUserToUser",
-            {"S1", kDir, v(kSelection)}, 4, false},
+            R"({"saveDirId":70000,"diskSerial":"S1","ids":[5000000001,5000000002]})", "rCopyFilesUserToUser",
+            {"S1", kNarrowDir, v(kSelection)}, 4, false},
 
         // Safe box.
         {"fileMoveToSafeBox", [](D& d, ZR_HANDLE h) { return d.fileMoveToSafeBox(h, kSelection); }, "addToSafetyBox",
@@ -300,8 +305,9 @@ std::vector<Row> rows()
             false},
         {"getShareUserList", returnsTrue([](D& d, ZR_HANDLE h) { d.getShareUserList(h, 1, 7); }), "getShareUserList",
             kDevicePath, R"({"pageNo":1,"fileType":7})", "rGetShareUserList", {}, 1, false},
-        {"getUserShareFilesForDir", returnsTrue([](D& d, ZR_HANDLE h) { d.getUserShareFilesForDir(h, 1, 40, kDir); }),
-            "getUserShareFilesForDir", kDevicePath, R"({"pageNo":1,"pageSize":40,"fileId":5000000100,"fileType":2})",
+        {"getUserShareFilesForDir",
+            returnsTrue([](D& d, ZR_HANDLE h) { d.getUserShareFilesForDir(h, 1, 40, kNarrowDir); }),
+            "getUserShareFilesForDir", kDevicePath, R"({"pageNo":1,"pageSize":40,"fileId":70000,"fileType":2})",
             "rGetUserShareFilesForDir", {}, 1, false},
         {"getShareUserAndGroupList", returnsTrue([](D& d, ZR_HANDLE h) { d.getShareUserAndGroupList(h); }),
             "getShareUserAndGroupList", kDevicePath, "{}", "rGetShareUserAndGroupList", {}, 1, false},
@@ -318,10 +324,10 @@ std::vector<Row> rows()
             kDevicePath, R"({"pageNo":2,"keyValue":"cat","fileType":2})", "rFindShareFile", {}, 1, false},
 
         // Downloads the device runs.
-        {"btAddTask to a folder", returnsTrue([](D& d, ZR_HANDLE h) { d.btAddTask(h, "", kA, "S1", kDir, ""); }),
-            "bt_AddTask", kDevicePath,
-            R"({"fileId":5000000001,"diskSerial":"S1","saveDirId":5000000100,"isExternal":false})", "rBtAddTask", {}, 1,
-            false},
+        {"btAddTask to a folder",
+            returnsTrue([](D& d, ZR_HANDLE h) { d.btAddTask(h, "", kNarrowFile, "S1", kNarrowDir, ""); }),
+            "bt_AddTask", kDevicePath, R"({"fileId":70001,"diskSerial":"S1","saveDirId":70000,"isExternal":false})",
+            "rBtAddTask", {}, 1, false},
         {"btAddTask to storage",
             returnsTrue([](D& d, ZR_HANDLE h) { d.btAddTask(h, "magnet:x", kA, "S1", kDir, "/storage/usb"); }),
             "bt_AddTask", kDevicePath, R"({"resource":"magnet:x","externalPath":"/storage/usb","isExternal":true})",
@@ -368,17 +374,19 @@ std::vector<Row> rows()
             "getPubGroupMemList", kDevicePath, R"({"offset":60,"pageNo":1,"pageSize":60,"type":1,"groupId":4})",
             "rGetPubGroupMemList", {}, 1, false},
         {"getPubFileList",
-            returnsTrue([](D& d, ZR_HANDLE h) { d.getPubFileList(h, 0, 60, true, 1, 4, kDir, true, "x"); }),
+            returnsTrue([](D& d, ZR_HANDLE h) { d.getPubFileList(h, 0, 60, true, 1, 4, kNarrowDir, true, "x"); }),
             "getPubFileList", kDevicePath,
-            R"({"groupId":4,"fileId":5000000100,"keyValue":"x","offset":0,"pageSize":60,"isSort":true,"isDir":true,
+            R"({"groupId":4,"fileId":70000,"keyValue":"x","offset":0,"pageSize":60,"isSort":true,"isDir":true,
              "condition":1})",
             "rGetPubFileList", {}, 1, false},
-        {"createPubDir", returnsTrue([](D& d, ZR_HANDLE h) { d.createPubDir(h, 4, kDir, "Album", "S1", true); }),
+        {"createPubDir",
+            returnsTrue([](D& d, ZR_HANDLE h) { d.createPubDir(h, 4, kNarrowDir, "Album", "S1", true); }),
             "createPubDir", kDevicePath,
-            R"({"groupId":4,"parentId":5000000100,"dirName":"Album","diskSerial":"S1","backNewName":true})",
+            R"({"groupId":4,"parentId":70000,"dirName":"Album","diskSerial":"S1","backNewName":true})",
             "rCreatePubDir", {}, 1, false},
-        {"modifyPubDirOrFile", returnsTrue([](D& d, ZR_HANDLE h) { d.modifyPubDirOrFile(h, 4, kA, "n.txt"); }),
-            "modifyPubDirOrFile", kDevicePath, R"({"groupId":4,"fileId":5000000001,"newFileName":"n.txt"})",
+        {"modifyPubDirOrFile",
+            returnsTrue([](D& d, ZR_HANDLE h) { d.modifyPubDirOrFile(h, 4, kNarrowFile, "n.txt"); }),
+            "modifyPubDirOrFile", kDevicePath, R"({"groupId":4,"fileId":70001,"newFileName":"n.txt"})",
             "rModifyPubDirOrFile", {"n.txt"}, 1, false},
         {"deletePubDirOrFile", returnsTrue([](D& d, ZR_HANDLE h) {
              d.deletePubDirOrFile(h, 4, {kA, kB});

@@ -16,6 +16,22 @@ SimDevice* deviceOf(Context& ctx)
     return dev;
 }
 
+// The entry "path" names on the device "deviceId" (ctx.device is set); replies
+// 404 and returns false when there is none.
+bool existingEntry(Context& ctx, std::string& rel)
+{
+    ctx.device = deviceOf(ctx);
+    fs::path file;
+    std::error_code ec;
+    if (!ctx.device)
+        return false;
+    if (!normalizeRel(ctx.str("path"), rel) || !ctx.resolve(rel, file) || !fs::exists(file, ec)) {
+        ctx.reply(404, "no such file");
+        return false;
+    }
+    return true;
+}
+
 void addFault(Context& ctx)
 {
     Fault f;
@@ -30,6 +46,7 @@ void addFault(Context& ctx)
     f.hasCode = jHas(ctx.body, "code");
     f.code = ctx.integer("code");
     f.info = ctx.str("info");
+    f.data = ctx.body["data"];
     f.delayMs = std::max(0, ctx.integer("delayMs"));
     f.drop = ctx.flag("drop");
     f.cutAfter = ctx.int64("cutAfter", -1);
@@ -121,22 +138,26 @@ void registerControlCommands(Registry& r)
         }
     });
     r.control("fileId", [](Context& ctx) {
-        SimDevice* dev = deviceOf(ctx);
-        if (!dev)
-            return;
-        ctx.device = dev;
         std::string rel;
-        fs::path file;
-        std::error_code ec;
-        if (!normalizeRel(ctx.str("path"), rel) || !ctx.resolve(rel, file) || !fs::exists(file, ec)) {
-            ctx.reply(404, "no such file");
+        if (!existingEntry(ctx, rel))
             return;
-        }
         const int64_t id = ctx.idOf(rel);
         Json::Value data(Json::objectValue);
         data["id"] = Json::Int64(id);
         data["idText"] = std::to_string(id);
         ctx.ok(data);
+    });
+    // Gives an existing entry the id asked for: {deviceId, path, id}.
+    r.control("fileId/pin", [](Context& ctx) {
+        std::string rel;
+        if (!existingEntry(ctx, rel))
+            return;
+        const int64_t id = ctx.int64("id");
+        if (rel == "/" || id <= 0 || !ctx.device->ids.bind(rel, id)) {
+            ctx.reply(409, "id taken or invalid");
+            return;
+        }
+        ctx.ok();
     });
     r.control("shutdown", [](Context& ctx) {
         ctx.ok();

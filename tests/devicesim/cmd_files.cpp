@@ -3,6 +3,7 @@
 // move, copy, delete into the recycle folder, favourites).
 #include "filecatalog.h"
 #include "handlers.h"
+#include "safebox.h"
 
 #include <algorithm>
 
@@ -126,12 +127,9 @@ namespace {
 
     void findFile(Context& ctx)
     {
-        if (ctx.flag("isSafetyBox")) {
-            replyPage(ctx, {}, false, false, ctx.int64("pageNo")); // the safe box holds nothing here
-            return;
-        }
         std::string rel;
-        if (!relOfId(ctx, ctx.int64("dirId"), rel))
+        if (ctx.flag("isSafetyBox") ? !safeBoxFolder(ctx, ctx.int64("dirId"), rel)
+                                    : !relOfId(ctx, ctx.int64("dirId"), rel))
             return;
         const std::string word = ctx.str("keyValue");
         replyPage(ctx, filesWhere(ctx, rel, [&](const FolderEntry& e) { return containsWord(e.name, word); }), false,
@@ -201,7 +199,8 @@ namespace {
     void createDir(Context& ctx)
     {
         std::string parentRel;
-        if (!relOfId(ctx, ctx.int64("parentId"), parentRel))
+        if (ctx.flag("isSafeBox") ? !safeBoxFolder(ctx, ctx.int64("parentId"), parentRel)
+                                  : !relOfId(ctx, ctx.int64("parentId"), parentRel))
             return;
         fs::path parent;
         std::error_code ec;
@@ -261,8 +260,11 @@ namespace {
 
     void movieFiles(Context& ctx)
     {
+        // Into the safe box when asked: the target is a folder of the box.
         std::string from, to;
-        if (!relOfId(ctx, ctx.int64("movieFileId"), from) || !relOfId(ctx, ctx.int64("targetId"), to))
+        if (!relOfId(ctx, ctx.int64("movieFileId"), from)
+            || (ctx.flag("isSafeBox") ? !safeBoxFolder(ctx, ctx.int64("targetId"), to)
+                                      : !relOfId(ctx, ctx.int64("targetId"), to)))
             return;
         std::string newRel, error;
         if (from == "/" || !moveEntry(*ctx.device, from, to, std::string(), newRel, error)) {

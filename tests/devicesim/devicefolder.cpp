@@ -1,5 +1,6 @@
 #include "devicefolder.h"
 
+#include "recyclebin.h"
 #include "simpaths.h"
 
 #include <algorithm>
@@ -100,6 +101,15 @@ bool recycleEntry(SimState& state, SimDevice& dev, const std::string& rel, std::
         error = "not found";
         return false;
     }
+    FolderEntry gone;
+    gone.name = src.filename().string();
+    gone.isDir = fs::is_directory(src, ec);
+    std::error_code sizeError;
+    gone.size = gone.isDir ? 0 : int64_t(fs::file_size(src, sizeError));
+    if (sizeError)
+        gone.size = 0;
+    gone.mtimeMs = mtimeMsOf(src);
+    gone.id = dev.ids.idFor(norm);
     const fs::path bin = state.stateRoot / "recycle" / dev.id;
     fs::create_directories(bin, ec);
     const std::string base = src.filename().string();
@@ -112,6 +122,18 @@ bool recycleEntry(SimState& state, SimDevice& dev, const std::string& rel, std::
         return false;
     }
     dev.ids.remove(norm);
+    RecycledEntry kept;
+    kept.id = gone.id;
+    kept.name = gone.name;
+    kept.fromRel = norm;
+    kept.stored = dst;
+    kept.isDir = gone.isDir;
+    kept.size = gone.size;
+    kept.mtimeMs = gone.mtimeMs;
+    kept.deleteTimeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    recycleAdd(dev, kept);
     return true;
 }
 

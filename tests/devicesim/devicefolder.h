@@ -29,8 +29,9 @@ bool listFolder(SimDevice& dev, const std::string& rel, std::vector<FolderEntry>
 bool moveEntry(SimDevice& dev, const std::string& fromRel, const std::string& toDirRel, const std::string& newName,
                std::string& newRel, std::string& error);
 
-// Moves an entry to <state root>/recycle/<device id>/ under a unique name; the
-// entry's ids are dropped.
+// Moves an entry to <state root>/recycle/<device id>/ under a unique name and
+// into the recycle bin's index (recyclebin.h); the ids under it are dropped, its
+// own id waits in the index.
 bool recycleEntry(SimState& state, SimDevice& dev, const std::string& rel, std::string& error);
 
 } // namespace sim

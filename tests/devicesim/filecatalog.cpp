@@ -230,7 +230,7 @@ std::string mimeTypeOf(const std::string& name)
 
 bool isReservedPath(const std::string& rel)
 {
-    return startsWithDir(rel, "/storage") || startsWithDir(rel, "/.pubgroups");
+    return startsWithDir(rel, "/storage") || startsWithDir(rel, "/.pubgroups") || startsWithDir(rel, "/.safebox");
 }
 
 bool isFavourite(const SimDevice& dev, int64_t id)

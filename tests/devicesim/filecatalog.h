@@ -27,7 +27,7 @@ bool inClass(const FolderEntry& e, FileClass c);
 bool inDocClass(const FolderEntry& e, DocClass c);
 std::string mimeTypeOf(const std::string& name);
 
-// Outside storages and public groups, and everything under them.
+// Outside storages, public groups and the safe box, and everything under them.
 bool isReservedPath(const std::string& rel);
 
 // Favourites of a device, by entry id (ids follow an entry through renames).

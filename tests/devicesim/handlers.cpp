@@ -15,6 +15,14 @@ void registerAllHandlers(Registry& r)
     registerFileCommands(r);
     registerStorageCommands(r);
     registerQueueCommands(r);
+    registerRecycleCommands(r);
+    registerLabelCommands(r);
+    registerExternalCommands(r);
+    registerSafeBoxCommands(r);
+    registerUserShareCommands(r);
+    registerSmartDownCommands(r);
+    registerPubGroupCommands(r);
+    registerCopyTaskCommands(r);
 }
 
 } // namespace sim

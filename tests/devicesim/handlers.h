@@ -19,6 +19,14 @@ void registerCrashReportCommands(Registry& r);   // crash-report uploads
 void registerFileCommands(Registry& r);       // disks, folder pages, searches, file operations
 void registerStorageCommands(Registry& r);    // device detail, attached storage, copies, public-group copies
 void registerQueueCommands(Registry& r);      // folder listing and creation for the transfer queues
+void registerRecycleCommands(Registry& r);    // recycle bin: list, restore, delete for good, empty
+void registerLabelCommands(Registry& r);      // labels and the files that carry them
+void registerExternalCommands(Registry& r);   // entries deleted on attached storage
+void registerSafeBoxCommands(Registry& r);    // safe-box password, listing and moves
+void registerUserShareCommands(Registry& r);  // files shared between the device's users
+void registerSmartDownCommands(Registry& r);  // downloads the device runs
+void registerPubGroupCommands(Registry& r);   // public groups, members, roles, group entries
+void registerCopyTaskCommands(Registry& r);   // background copy tasks
 
 void registerAllHandlers(Registry& r);
 

@@ -213,7 +213,7 @@ void SimServer::dispatch(Role role, SimDevice* dev, bool relay, const std::strin
             return;
         }
         if (fault.hasCode) {
-            ctx.reply(fault.code, fault.info);
+            ctx.reply(fault.code, fault.info, fault.data);
             return;
         }
         ctx.cutAfter = fault.cutAfter;

@@ -104,6 +104,20 @@ void IdTable::remove(const std::string& relPath)
     }
 }
 
+bool IdTable::bind(const std::string& relPath, int64_t id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto held = m_paths.find(id);
+    if (held != m_paths.end() && held->second != relPath)
+        return false;
+    auto old = m_ids.find(relPath);
+    if (old != m_ids.end())
+        m_paths.erase(old->second);
+    m_ids[relPath] = id;
+    m_paths[id] = relPath;
+    return true;
+}
+
 // ---- SimState ----
 
 SimDevice* SimState::device(const std::string& id) const

@@ -32,6 +32,9 @@ public:
     bool pathFor(int64_t id, std::string& relPath) const;
     void rename(const std::string& from, const std::string& to);   // whole subtree
     void remove(const std::string& relPath);                      // whole subtree
+    // Gives relPath the id (an entry restored, or a test asking for an id that
+    // fits a 32-bit field); false when another path holds that id.
+    bool bind(const std::string& relPath, int64_t id);
 
 private:
     mutable std::mutex m_mutex;
@@ -63,6 +66,7 @@ struct Fault {
     bool hasCode = false;
     int code = 0;
     std::string info;
+    Json::Value data;       // the envelope's data with code
     int delayMs = 0;
     bool drop = false;
     int64_t cutAfter = -1;
