@@ -15,6 +15,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QMutex>
 #include <QtTest/QtTest>
 
 #include <functional>
@@ -31,7 +32,35 @@ inline QJsonObject bodyOf(const QJsonValue& request)
 
 inline QMap<int, qint64> mapOf(const QVariant& value) { return value.value<QMap<int, qint64>>(); }
 
+inline QStringList namesOf(const QList<ZrFileInfo>& list)
+{
+    QStringList names;
+    for (const ZrFileInfo& f : list)
+        names << f.name;
+    return names;
+}
+
 inline QString pathOf(const QJsonValue& request) { return request.toObject().value("path").toString(); }
+
+// A session that keeps every device record stored into it, as a device tab's
+// account service replaces its current record.
+class RecordingSession : public DeviceSession {
+public:
+    void setDeviceInfo(DeviceInfo& device) override
+    {
+        QMutexLocker locker(&m_storedLock);
+        m_stored.append(device);
+    }
+    QList<DeviceInfo> stored()
+    {
+        QMutexLocker locker(&m_storedLock);
+        return m_stored;
+    }
+
+private:
+    QMutex m_storedLock;
+    QList<DeviceInfo> m_stored;
+};
 
 class CommandTest {
 public:
@@ -86,6 +115,6 @@ public:
     ZandorilDevice& device() { return *m_device; }
 
     DeviceSimFixture m_sim;
-    DeviceSession m_session;
+    RecordingSession m_session;
     std::unique_ptr<ZandorilDevice> m_device;
 };

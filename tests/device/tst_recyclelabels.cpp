@@ -16,14 +16,6 @@ QMap<int, qint64> rowsOf(const QList<qint64>& ids)
     return rows;
 }
 
-QStringList namesOf(const QList<ZrFileInfo>& list)
-{
-    QStringList names;
-    for (const ZrFileInfo& f : list)
-        names << f.name;
-    return names;
-}
-
 } // namespace
 
 class TestRecycleLabels : public QObject {

@@ -1,8 +1,10 @@
-// Public groups: named groups of the device's users, each with an owner
-// (authority 1), managers (2) and members (3), and a folder of its own,
-// "/.pubgroups/<id>". The signed-in account acts in every command. Group ids
-// are small (the commands carry them as 32-bit integers); a new group takes
-// the next id whose folder does not exist yet.
+// Public groups: named groups of the device's users, each member with a right
+// (0 manager, the owner; 1 editor; 2 browse only) and a folder of its own,
+// "/.pubgroups/<id>". The signed-in account acts in every command: the owner
+// renames, deletes, hands over and manages members; editors change the
+// group's entries; anyone leaves but the owner. Group ids are small (the
+// commands carry them as 32-bit integers); a new group takes the next id whose
+// folder does not exist yet.
 //
 // Listing and creating folders of a group (getPubFileList, createPubDir,
 // createPubDirs) and copies between groups, attached storage and the device
@@ -20,12 +22,12 @@ namespace sim {
 
 namespace {
 
-    constexpr int kOwner = 1;
-    constexpr int kManager = 2;
-    constexpr int kMember = 3;
+    constexpr int kOwner = 0;
+    constexpr int kEditor = 1;
+    constexpr int kBrowser = 2;
 
     struct Member {
-        int authority = kMember;
+        int authority = kBrowser;
         int64_t since = 0;
         int64_t order = 0;
     };
@@ -66,9 +68,9 @@ namespace {
         return deviceUser(state, accessId, u) ? u.markName : accessId;
     }
 
-    // Runs change(group) on group gId for the signed-in account, who must hold
-    // at least the authority given (3: any member). change answers 1 or a
-    // reply code; the reply follows.
+    // Runs change(group) on group gId for the signed-in account, whose right
+    // must be at least the one given (0 owner, 1 editor, 2 any member). change
+    // answers 1 or a reply code; the reply follows.
     void onGroup(Context& ctx, int gId, int authority, const std::function<int(Group&, std::string&)>& change)
     {
         std::string info;
@@ -165,7 +167,7 @@ namespace {
     void modifyPubGroupName(Context& ctx)
     {
         const std::string name = ctx.str("gName");
-        onGroup(ctx, ctx.integer("gId"), kManager, [&](Group& g, std::string& info) {
+        onGroup(ctx, ctx.integer("gId"), kOwner, [&](Group& g, std::string& info) {
             if (name.empty()) {
                 info = "a group needs a name";
                 return code::BadName;
@@ -228,17 +230,17 @@ namespace {
         return true;
     }
 
-    // Adds users as managers or members, or changes their authority; the owner
-    // stays the owner.
+    // Adds users as editors or browsers, or changes their right; the owner stays
+    // the owner.
     void editPubGroupMember(Context& ctx)
     {
         std::vector<std::string> users;
         if (!namedUsers(ctx, users))
             return;
         const int authority = ctx.integer("memberAuth");
-        onGroup(ctx, ctx.integer("gId"), kManager, [&](Group& g, std::string& info) {
-            if (authority != kManager && authority != kMember) {
-                info = "a member is a manager (2) or a member (3)";
+        onGroup(ctx, ctx.integer("gId"), kOwner, [&](Group& g, std::string& info) {
+            if (authority != kEditor && authority != kBrowser) {
+                info = "a member is an editor (1) or browses only (2)";
                 return code::Refused;
             }
             for (const std::string& id : users) {
@@ -264,7 +266,7 @@ namespace {
         std::vector<std::string> users;
         if (!namedUsers(ctx, users))
             return;
-        onGroup(ctx, ctx.integer("gId"), kManager, [&](Group& g, std::string& info) {
+        onGroup(ctx, ctx.integer("gId"), kOwner, [&](Group& g, std::string& info) {
             for (const std::string& id : users) {
                 auto it = g.members.find(id);
                 if (it == g.members.end()) {
@@ -286,7 +288,7 @@ namespace {
     void exitPubGroup(Context& ctx)
     {
         const std::string who = ctx.str("accessId");
-        onGroup(ctx, ctx.integer("gId"), kMember, [&](Group& g, std::string& info) {
+        onGroup(ctx, ctx.integer("gId"), kBrowser, [&](Group& g, std::string& info) {
             auto it = g.members.find(who);
             if (it == g.members.end()) {
                 info = "not a member";
@@ -302,7 +304,7 @@ namespace {
         });
     }
 
-    // The owner hands the group to a member, and stays as a manager.
+    // The owner hands the group to a member, and stays as an editor.
     void changePubGroupOwner(Context& ctx)
     {
         const std::string from = ctx.str("fromUser");
@@ -317,7 +319,7 @@ namespace {
                 info = "the new owner must be another member";
                 return code::NotFound;
             }
-            g.members[from].authority = kManager;
+            g.members[from].authority = kEditor;
             it->second.authority = kOwner;
             return 1;
         });
@@ -367,8 +369,8 @@ namespace {
         ctx.ok(groupJson(ctx, found.front()));
     }
 
-    // Members by authority, then in the order they joined; type 1 leaves the
-    // owner out.
+    // Type 1: the members, the owner first, then in the order they joined.
+    // Type 2: the device's users who are not members, who can be added.
     void getPubGroupMemList(Context& ctx)
     {
         const int id = ctx.integer("groupId");
@@ -382,10 +384,14 @@ namespace {
             return a.second.authority != b.second.authority ? a.second.authority < b.second.authority
                                                             : a.second.order < b.second.order;
         });
+        if (ctx.integer("type") == 2) {
+            members.clear();
+            for (const SimUser& u : deviceUsers(ctx.state))
+                if (!found.front().members.count(u.accessId))
+                    members.emplace_back(u.accessId, Member {kBrowser, 0, 0});
+        }
         std::vector<Json::Value> items;
         for (const auto& [accessId, m] : members) {
-            if (ctx.integer("type") == 1 && m.authority == kOwner)
-                continue;
             SimUser u;
             deviceUser(ctx.state, accessId, u);
             Json::Value o(Json::objectValue);
@@ -405,13 +411,18 @@ namespace {
         ctx.ok(data);
     }
 
-    // The entry an id names inside group gId, for a member of it; replies and
+    // The entry an id names inside group gId, for an editor of it; replies and
     // returns false otherwise.
     bool groupEntry(Context& ctx, int gId, int64_t id, FolderEntry& out)
     {
         const std::vector<Group> found = groupsWhere(ctx, [&](const Group& g) { return g.id == gId; });
-        if (found.empty() || !found.front().members.count(ctx.state.accessId)) {
-            ctx.reply(found.empty() ? code::NotFound : code::Refused, found.empty() ? "no such group" : "not a member");
+        if (found.empty()) {
+            ctx.reply(code::NotFound, "no such group");
+            return false;
+        }
+        auto me = found.front().members.find(ctx.state.accessId);
+        if (me == found.front().members.end() || me->second.authority > kEditor) {
+            ctx.reply(code::Refused, "not allowed to change the group's entries");
             return false;
         }
         std::string rel;
