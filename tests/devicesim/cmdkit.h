@@ -1,11 +1,12 @@
 // Helpers shared by the handlers of what a device keeps besides its folder:
 // recycle bin, labels, safe box, user shares, download and copy tasks, public
 // groups. Each of those handler files keeps its state per device in a
-// PerDevice<T>.
+// PerDevice<T> (simstores.h).
 #pragma once
 
 #include "devicefolder.h"
 #include "registry.h"
+#include "simstores.h"
 
 #include <json/json.h>
 
@@ -59,32 +60,5 @@ const Json::Value* namedList(Context& ctx, const char* key, const char* what);
 
 // Whether rel is dir or lies under it.
 bool isUnder(const std::string& rel, const std::string& dir);
-
-// Forgetting what a device keeps (control call device/stores/reset): every
-// PerDevice store registers itself here.
-void addStoreReset(std::function<void(const SimDevice&)> reset);
-void resetStores(const SimDevice& dev);
-
-// State of a handler file, one T per device, behind one lock.
-template <typename T>
-class PerDevice {
-public:
-    PerDevice()
-    {
-        addStoreReset([this](const SimDevice& dev) { with(dev, [](T& state) { state = T(); }); });
-    }
-
-    // Runs f(T&) on dev's state under the lock and returns what f returns.
-    template <typename F>
-    auto with(const SimDevice& dev, F&& f)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return f(m_byDevice[dev.id]);
-    }
-
-private:
-    std::mutex m_mutex;
-    std::map<std::string, T> m_byDevice;
-};
 
 } // namespace sim

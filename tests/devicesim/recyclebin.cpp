@@ -1,6 +1,6 @@
 #include "recyclebin.h"
 
-#include "cmdkit.h"
+#include "simstores.h"
 
 #include <algorithm>
 
