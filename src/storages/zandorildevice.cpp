@@ -774,7 +774,7 @@ void ZandorilDevice::oFileCopy(
             r.targetId = to.fid;
             r.actionType = 0;
             r.movieFileIds = ids;
-            send(ZrCommands::MovieFileToPub, r, response);
+            sendNarrow(ZrCommands::MovieFileToPub, r, {to.groupId}, response);
         } else if (mType == 0) {
             CopyFilesUserToUserReq r(to.fid, serial, ids);
             sendNarrow(ZrCommands::CopyFilesUserToUser, r, {to.fid}, response);
@@ -785,7 +785,7 @@ void ZandorilDevice::oFileCopy(
             r.diskSerial = serial;
             r.isSamba = mType == 2;
             r.fileNames = fileNames;
-            send(ZrCommands::CopyPeripheralToPub, r, response);
+            sendNarrow(ZrCommands::CopyPeripheralToPub, r, {to.groupId}, response);
         } else if (mType == 1) {
             CopyUsbToDeviceReq r(to.fid, serial, fileNames);
             send(ZrCommands::CopyPeripheralToDevice, r, response);
@@ -835,7 +835,7 @@ void ZandorilDevice::oFileMove(ZR_HANDLE h, ZrFolderInfo to, QMap<int, qint64> f
             r.targetId = to.fid;
             r.actionType = 1;
             r.movieFileIds = fileIds.values();
-            send(ZrCommands::MovieFileToPub, r, response);
+            sendNarrow(ZrCommands::MovieFileToPub, r, {to.groupId}, response);
         } else {
             // One file at a time; the first refusal ends the series.
             for (qint64 id : fileIds) {
@@ -869,7 +869,7 @@ void ZandorilDevice::oCreateFolder(ZR_HANDLE h, ZrFolderInfo to, QString dirName
                 r.dirName = utf8(dirName);
                 r.diskSerial = utf8(to.serialNo);
                 CreatePubDirResp pub;
-                sendNarrow(ZrCommands::CreatePubDir, r, {to.fid}, pub);
+                sendNarrow(ZrCommands::CreatePubDir, r, {to.groupId, to.fid}, pub);
                 response.code = pub.code;
                 response.message = pub.message;
                 response.dirId = pub.dirId;

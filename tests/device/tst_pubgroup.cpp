@@ -39,6 +39,8 @@ private slots:
     void entriesRenamedAndDeleted();
     void createdFolderTravelsBack_data();
     void createdFolderTravelsBack();
+    void groupIdsMustFit_data();
+    void groupIdsMustFit();
     void emptySelectionsSendNothing_data();
     void emptySelectionsSendNothing();
     void offlineStillSends();
@@ -312,6 +314,49 @@ void TestPubGroup::createdFolderTravelsBack()
     QCOMPARE(created.parentId, parent);
     QCOMPARE(created.groupId, qint64(7));
     QCOMPARE(t.sent("createPubDir").size(), fits ? 1 : 0);
+}
+
+void TestPubGroup::groupIdsMustFit_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("copy into a group") << "copy"
+                                       << "movieFileToPub";
+    QTest::newRow("copy from a USB disk into a group") << "copy from USB"
+                                                       << "copyPeripheralToPub";
+    QTest::newRow("move into a group") << "move"
+                                       << "movieFileToPub";
+    QTest::newRow("new folder in a group") << "folder"
+                                           << "createPubDir";
+}
+
+// A group id beyond 32 bits is refused, never cut to the id of another group.
+void TestPubGroup::groupIdsMustFit()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, command);
+    QVERIFY(t.write("docs/a.txt"));
+    QVERIFY(t.write("storage/usb/u.txt"));
+    ZrFolderInfo to;
+    to.diskType = 3;
+    to.groupId = (qint64(1) << 32) + 5; // group 5, were it cut to 32 bits
+    const QMap<int, qint64> files {{0, t.id("docs/a.txt")}};
+
+    QVariantList r;
+    if (operation == "copy")
+        r = t.resultOf("rFileCopy", [&] { t.device().fileCopy(t.handle(), 0, to, 0, files, {}); });
+    else if (operation == "copy from USB")
+        r = t.resultOf("rFileCopy", [&] { t.device().fileCopy(t.handle(), 1, to, 0, {}, {"/storage/usb/u.txt"}); });
+    else if (operation == "move")
+        r = t.resultOf("rFileMove", [&] { t.device().fileMove(t.handle(), to, files); });
+    else
+        r = t.resultOf("rCreateFolder", [&] { t.device().createFolder(t.handle(), to, "Album"); });
+
+    QCOMPARE(answerOf(r.at(1)).code, -2);
+    QVERIFY(!answerOf(r.at(1)).message.empty());
+    QCOMPARE(t.sent(command).size(), 0);
+    QVERIFY(t.exists("docs/a.txt"));
+    QVERIFY(!QFileInfo::exists(t.root() + "/.pubgroups/5"));
 }
 
 void TestPubGroup::emptySelectionsSendNothing_data()

@@ -5,6 +5,7 @@
 //                [--sample] [--device-root <k>=<dir>] [--poll-hold-ms <ms>]
 #include "handlers.h"
 #include "sampledata.h"
+#include "sampledata_cmds.h"
 #include "sampledata_media.h"
 #include "simaccounts.h"
 #include "simserver.h"
@@ -191,6 +192,9 @@ int main(int argc, char** argv)
 
     sim::Registry registry;
     sim::registerAllHandlers(registry);
+    if (args.sample)
+        for (auto& d : state.devices)
+            sim::writeCommandSamples(registry, state, *d);
     sim::SimServer server(state, registry);
     if (!server.start(args.port, tls, error)) {
         std::cerr << "zr-devicesim: " << error << "\n";
