@@ -1,8 +1,5 @@
 // The network library end to end against the test device server over loopback.
-#include "devicesimfixture.h"
-#include "sessionobserver.h"
-#include "transferobserver.h"
-#include "uploadobserver.h"
+#include "netsdktest.h"
 
 #include <netsdk/crypto.h>
 #include <netsdk/zandoril_network_sdk.h>
@@ -22,41 +19,8 @@
 #include <vector>
 
 using namespace sdk::cores;
+using namespace netsdktest;
 using sdk::plugins::zandoril_network_sdk;
-
-namespace {
-
-const char kAppId[] = "zr-test-app";
-const char kAppKey[] = "zr-test-key";
-
-QByteArray randomBytes(int n, quint32 seed)
-{
-    QByteArray b(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        b[i] = char(seed >> 24);
-    }
-    return b;
-}
-
-QJsonObject parseObject(const std::string& text)
-{
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
-
-} // namespace
 
 class TstNetsdk : public QObject {
     Q_OBJECT
@@ -85,6 +49,8 @@ private slots:
     void downloadResumeFromShorterFile();
     void downloadStopAndRelease_data();
     void downloadStopAndRelease();
+    void releaseFromCallback_data();
+    void releaseFromCallback();
 
     void upload_data();
     void upload();
@@ -99,9 +65,15 @@ private slots:
     void logHoldsNoSecret();
 
 private:
-    std::unique_ptr<zandoril_network_sdk> newSdk(const QString& appUrl = QString(), const QString& wsUrl = QString());
-    bool connectLan(zandoril_network_sdk& sdk);
-    model::device_info deviceInfo(int index = 0) const;
+    std::unique_ptr<zandoril_network_sdk> newSdk(const QString& appUrl = QString(), const QString& wsUrl = QString())
+    {
+        SdkOptions options;
+        options.appUrl = appUrl;
+        options.wsUrl = wsUrl;
+        return netsdktest::newSdk(sim, options);
+    }
+    bool connectLan(zandoril_network_sdk& sdk) { return netsdktest::connectLan(sim, sdk); }
+    model::device_info deviceInfo(int index = 0) { return netsdktest::deviceInfo(sim, index); }
 
     DeviceSimFixture sim;
     QTemporaryDir tmp;
@@ -124,41 +96,6 @@ void TstNetsdk::init()
         QVERIFY(sim.setOnline(i, true));
         QVERIFY(sim.setLanReachable(i, true));
     }
-}
-
-std::unique_ptr<zandoril_network_sdk> TstNetsdk::newSdk(const QString& appUrl, const QString& wsUrl)
-{
-    std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
-    zandoril::zandoril_channel_option option;
-    option.app_url = (appUrl.isEmpty() ? sim.cloudUrl() : appUrl).toStdString();
-    option.ws_url = wsUrl.toStdString();
-    option.version = "2.6";
-    option.language = "zh";
-    option.app_id = kAppId;
-    option.app_key = kAppKey;
-    sdk->init(option);
-    model::user_info user;
-    user.access_id = sim.accessId().toStdString();
-    user.cookie = "session-cookie";
-    sdk->set_user_info(user);
-    return sdk;
-}
-
-model::device_info TstNetsdk::deviceInfo(int index) const
-{
-    model::device_info info;
-    info.device_id = sim.deviceId(index).toStdString();
-    info.access_id = sim.accessId().toStdString();
-    info.device_sn = sim.deviceSn(index).toStdString();
-    info.ip = "127.0.0.1";
-    info.port = std::to_string(sim.devicePort(index));
-    return info;
-}
-
-bool TstNetsdk::connectLan(zandoril_network_sdk& sdk)
-{
-    protocol::response resp;
-    return sdk.switch_device(deviceInfo(), &resp) && resp.code == 1;
 }
 
 // ------------------------------------------------------------------ calls
@@ -708,6 +645,107 @@ void TstNetsdk::downloadStopAndRelease()
         sdk->release_download(task);
         sdk->release_download(task);
     }
+}
+
+void TstNetsdk::releaseFromCallback_data()
+{
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<QString>("callback");   // the callback that releases
+    QTest::addColumn<bool>("other");         // it releases another transfer, not its own
+
+    QTest::newRow("download, own progress") << false << "progress" << false;
+    QTest::newRow("download, own stream chunk") << false << "stream" << false;
+    QTest::newRow("download, own status") << false << "status" << false;
+    QTest::newRow("upload, own task id") << true << "task" << false;
+    QTest::newRow("upload, own progress") << true << "progress" << false;
+    QTest::newRow("upload, own status") << true << "status" << false;
+    QTest::newRow("download, from another transfer's progress") << false << "progress" << true;
+}
+
+// A transfer may be released from any thread, from inside its own callbacks
+// too: nothing aborts, and once release returns no callback of it follows.
+void TstNetsdk::releaseFromCallback()
+{
+    QFETCH(bool, upload);
+    QFETCH(QString, callback);
+    QFETCH(bool, other);
+
+    const QByteArray content = randomBytes(3 * 1024 * 1024 + 7, 17);
+    QVERIFY(sim.writeDeviceFile(0, "rel/src.bin", content));
+    const QString local = tmp.filePath("rel-up.bin");
+    QVERIFY(writeFile(local, content));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+
+    std::atomic<bool> released{false};
+    std::atomic<int> after{0};
+    zandoril::download* victim = nullptr;
+    TransferObserver victimObs;
+    if (other) {
+        // The victim waits on a silent device while the other transfer runs.
+        DeviceSimFixture::Fault f;
+        f.path = "/netsdk/file";
+        f.delayMs = 8000;
+        QVERIFY(sim.scriptFault(f));
+        model::down_file_info info;
+        info.file_id = sim.fileId(0, "rel/src.bin");
+        victim = sdk->http_download_stream(info, &victimObs);
+        QVERIFY(victim && victim->start());
+        QTRY_COMPARE_WITH_TIMEOUT(sim.requests(QString(), "/netsdk/file").size(), 1, 5000);
+    }
+    std::function<void()> release;
+    auto hook = [&](const char* which) {
+        if (released.load()) {
+            ++after;
+            return;
+        }
+        if (callback == QLatin1String(which)) {
+            released = true;
+            release();
+        }
+    };
+
+    TransferObserver down;
+    UploadObserver up;
+    if (upload) {
+        QVERIFY(sim.writeDeviceFile(0, "rel-up/.keep", ""));
+        model::up_file_info info;
+        info.file_name = "rel.bin";
+        info.file_size = content.size();
+        info.local_path = local.toStdString();
+        info.dir_id = sim.fileId(0, "rel-up");
+        zandoril::upload* task = sdk->http_upload(info, &up);
+        QVERIFY(task);
+        release = [&, task] { sdk->release_upload(task); };
+        up.hook = hook;
+        QVERIFY(task->start());
+    } else {
+        model::down_file_info info;
+        info.file_id = sim.fileId(0, "rel/src.bin");
+        info.save_path = tmp.filePath("rel-down.bin").toStdString();
+        zandoril::download* task = callback == "stream" ? sdk->http_download_stream(info, &down)
+                                                        : sdk->http_download(info, &down);
+        QVERIFY(task);
+        if (other)
+            release = [&] { sdk->release_download(victim); };
+        else
+            release = [&, task] { sdk->release_download(task); };
+        down.hook = hook;
+        QVERIFY(task->start());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(released.load(), 20000);
+    if (other) {
+        // The releasing transfer goes on to its end; the victim is silent.
+        QTRY_COMPARE_WITH_TIMEOUT(down.statusCount(), 1, 20000);
+        QCOMPARE(down.statuses.front(), zandoril::DOWNLOAD_FINISHED);
+        QCOMPARE(victimObs.callbacks.load(), 0);
+        return;
+    }
+    // Destroying the instance waits for every transfer thread: whatever would
+    // still have come has come by then.
+    sdk.reset();
+    QCOMPARE(after.load(), 0);
+    QVERIFY(upload ? up.statusCount() <= 1 : down.statusCount() <= 1);
 }
 
 // ------------------------------------------------------------------ uploads

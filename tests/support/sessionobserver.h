@@ -2,28 +2,37 @@
 
 #include <netsdk/types.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 // Records the session callbacks of one library instance (statuses, network
-// states, pushes); they come on library threads.
+// states with their messages, pushes); they come on library threads.
+// onNetwork, when set, runs inside on_network_status after it is recorded.
 struct SessionObserver : sdk::cores::zandoril::zandoril_observer {
     std::mutex m;
     std::vector<sdk::cores::zandoril::network_status> network;
+    std::vector<std::string> networkMessages;
     std::vector<std::pair<int, std::string>> statuses;
     std::vector<std::string> pushes;
+    std::function<void(sdk::cores::zandoril::network_status)> onNetwork;
 
     void on_status(int code, const std::string& message, int) override
     {
         std::lock_guard<std::mutex> l(m);
         statuses.emplace_back(code, message);
     }
-    void on_network_status(sdk::cores::zandoril::network_status status, const std::string&) override
+    void on_network_status(sdk::cores::zandoril::network_status status, const std::string& message) override
     {
-        std::lock_guard<std::mutex> l(m);
-        network.push_back(status);
+        {
+            std::lock_guard<std::mutex> l(m);
+            network.push_back(status);
+            networkMessages.push_back(message);
+        }
+        if (onNetwork)
+            onNetwork(status);
     }
     void on_ws_response(const std::string& data) override
     {
@@ -34,6 +43,12 @@ struct SessionObserver : sdk::cores::zandoril::zandoril_observer {
     {
         std::lock_guard<std::mutex> l(m);
         return network;
+    }
+    // The last state reported; -1 before any.
+    int lastNetwork()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return network.empty() ? -1 : int(network.back());
     }
     size_t statusCount()
     {
@@ -46,6 +61,3 @@ struct SessionObserver : sdk::cores::zandoril::zandoril_observer {
         return pushes.size();
     }
 };
-
-// Records every callback of one transfer. stopOnFirst makes the first
-// progress call stop the transfer from inside the callback.

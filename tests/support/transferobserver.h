@@ -12,7 +12,7 @@ struct TransferObserver : TaskObserver<sdk::cores::zandoril::download_observer, 
 
     long long on_stream(const void* data, long long length, long long offset) override
     {
-        ++callbacks;
+        enter("stream");
         std::lock_guard<std::mutex> l(m);
         if (firstStreamOffset < 0)
             firstStreamOffset = offset;

@@ -8,7 +8,7 @@ struct UploadObserver : TaskObserver<sdk::cores::zandoril::upload_observer, sdk:
 
     void on_task(const std::string& taskId) override
     {
-        ++callbacks;
+        enter("task");
         std::lock_guard<std::mutex> l(m);
         tasks.push_back(taskId);
     }

@@ -33,20 +33,28 @@ int hex_value(unsigned char c)
     return -1;
 }
 
-bool evp_digest(const EVP_MD* md, const std::string& in, unsigned char* out, unsigned int* len)
+bool evp_digest(const EVP_MD* md, std::initializer_list<piece> pieces, unsigned char* out, unsigned int* len)
 {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    return ctx && EVP_DigestInit_ex(ctx.get(), md, nullptr) == 1
-        && EVP_DigestUpdate(ctx.get(), in.data(), in.size()) == 1
-        && EVP_DigestFinal_ex(ctx.get(), out, len) == 1;
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1)
+        return false;
+    for (const piece& p : pieces)
+        if (p.size && EVP_DigestUpdate(ctx.get(), p.data, p.size) != 1)
+            return false;
+    return EVP_DigestFinal_ex(ctx.get(), out, len) == 1;
 }
 
-std::string digest_hex(const EVP_MD* md, const std::string& in)
+bool evp_digest(const EVP_MD* md, const std::string& in, unsigned char* out, unsigned int* len)
+{
+    return evp_digest(md, {piece{in.data(), in.size()}}, out, len);
+}
+
+std::string digest_hex(const EVP_MD* md, std::initializer_list<piece> pieces)
 {
     unsigned char buf[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     std::string out;
-    if (!evp_digest(md, in, buf, &len))
+    if (!evp_digest(md, pieces, buf, &len))
         return out;
     return hex_encode(std::string(reinterpret_cast<char*>(buf), len), out);
 }
@@ -237,13 +245,19 @@ std::string& hex_decode(const std::string& in, std::string& out)
 
 std::string& md5(const std::string& in, std::string& out)
 {
-    out = digest_hex(EVP_md5(), in);
+    out = digest_hex(EVP_md5(), {piece{in.data(), in.size()}});
     return out;
 }
 
 std::string& sha1(const std::string& in, std::string& out)
 {
-    out = digest_hex(EVP_sha1(), in);
+    out = digest_hex(EVP_sha1(), {piece{in.data(), in.size()}});
+    return out;
+}
+
+std::string& sha1_pieces(std::initializer_list<piece> pieces, std::string& out)
+{
+    out = digest_hex(EVP_sha1(), pieces);
     return out;
 }
 

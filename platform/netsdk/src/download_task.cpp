@@ -42,19 +42,21 @@ bool is_json(const std::string& content_type)
 
 download_task::download_task(plugins::zandoril_network_sdk::impl* owner, const cores::model::down_file_info& info,
                              cores::zandoril::download_observer* observer, std::string url,
-                             std::vector<std::string> headers, bool stream)
+                             std::vector<std::string> headers, bool stream, bool device_peer)
     : transfer_task(owner),
       info_(info),
       observer_(observer),
       url_(std::move(url)),
       headers_(std::move(headers)),
-      stream_(stream)
+      stream_(stream),
+      device_peer_(device_peer)
 {
 }
 
 download_task::~download_task()
 {
-    halt();
+    // The last owner is the transfer's own thread or a release that waited
+    // for it: the thread has ended its work by now.
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -136,7 +138,8 @@ bool download_task::deliver(const char* bytes, size_t len)
     if (stream_) {
         const long long at = done_;
         done_ += static_cast<long long>(len);
-        guarded([&] { observer_->on_stream(bytes, static_cast<long long>(len), at); });
+        if (!callback("on_stream", [&] { observer_->on_stream(bytes, static_cast<long long>(len), at); }))
+            return false;
     } else {
         if (!write_all(fd_, bytes, len)) {
             write_failed_ = true;
@@ -144,9 +147,7 @@ bool download_task::deliver(const char* bytes, size_t len)
         }
         done_ += static_cast<long long>(len);
     }
-    if (!halted())
-        guarded([&] { observer_->on_progress(total_, done_); });
-    return !halted();
+    return callback("on_progress", [&] { observer_->on_progress(total_, done_); });
 }
 
 void download_task::finish(int status, const std::string& message, int err)
@@ -157,7 +158,7 @@ void download_task::finish(int status, const std::string& message, int err)
     }
     if (!claim_final())
         return;
-    guarded([&] { observer_->on_status(status, message, err); });
+    owner_->guarded("on_status", [&] { observer_->on_status(status, message, err); });
 }
 
 void download_task::run()
@@ -169,7 +170,7 @@ void download_task::run()
     if (offset_ > 0)
         rq.headers.push_back("Range: bytes=" + std::to_string(offset_) + "-");
     rq.timeout_ms = 0;
-    rq.stall_seconds = kStallSeconds;
+    apply_min_speed(rq);
     http_result result;
     perform(rq, result, this);
     if (result.cancelled || halted())
@@ -179,15 +180,22 @@ void download_task::run()
         return;
     }
     if (!result.answered) {
+        if (device_peer_)
+            suspect_peer();
         finish(TRANSFER_FAILED, result.error, kTransportError);
         return;
     }
+    if (device_peer_)
+        owner_->heard_from_device();
     if (result.status != 200 && result.status != 206) {
         envelope env;
-        if (parse_envelope(held_body_, env))
+        if (parse_envelope(held_body_, env)) {
             finish(TRANSFER_FAILED, env.info, env.code);
-        else
+        } else {
+            if (device_peer_)
+                suspect_peer();   // a relay that cannot reach the device
             finish(TRANSFER_FAILED, "HTTP " + std::to_string(result.status), static_cast<int>(result.status));
+        }
         return;
     }
     if (held_) {
@@ -209,7 +217,7 @@ void download_task::run()
     if (!body_ok_) {
         // An empty body: nothing to write, the range is complete.
         total_ = offset_;
-        guarded([&] { observer_->on_progress(total_, done_); });
+        callback("on_progress", [&] { observer_->on_progress(total_, done_); });
     }
     if (halted())
         return;

@@ -15,7 +15,7 @@ public:
     // instead of writing save_path.
     download_task(plugins::zandoril_network_sdk::impl* owner, const cores::model::down_file_info& info,
                   cores::zandoril::download_observer* observer, std::string url,
-                  std::vector<std::string> headers, bool stream);
+                  std::vector<std::string> headers, bool stream, bool device_peer);
     ~download_task() override;
 
     bool start() override;
@@ -33,6 +33,7 @@ private:
     std::string url_;
     std::vector<std::string> headers_;
     bool stream_;
+    bool device_peer_;          // the device itself, not a plain URL
     int fd_ = -1;
     long long offset_ = 0;      // first byte asked for
     long long done_ = 0;        // bytes now in the file (file offset of the next byte)

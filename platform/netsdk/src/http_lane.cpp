@@ -200,9 +200,9 @@ void http_lane::perform(const http_request& rq, http_result& res, body_sink* sin
     if (rq.timeout_ms > 0 && rq.timeout_ms < connect_ms)
         connect_ms = rq.timeout_ms;
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
-    if (rq.stall_seconds > 0) {
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, rq.stall_seconds);
+    if (rq.low_speed_bytes > 0 && rq.low_speed_seconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, rq.low_speed_bytes);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, rq.low_speed_seconds);
     }
     if (sink)
         curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kTransferBuffer);

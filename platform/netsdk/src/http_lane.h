@@ -25,7 +25,10 @@ struct http_request {
     size_t body_len = 0;
     long timeout_ms = 30000;            // whole request; 0: none
     long connect_timeout_ms = 5000;
-    long stall_seconds = 0;             // abort after this long without a byte; 0: off
+    // Minimum speed: slower than low_speed_bytes per second (both directions
+    // together) over low_speed_seconds ends the request. 0 in either: off.
+    long low_speed_bytes = 0;
+    long low_speed_seconds = 0;
 };
 
 struct http_result {

@@ -2,48 +2,27 @@
 
 #include "transfer_task.h"
 
-#include "netsdk/req_proto.h"
+#include "netsdk/crypto.h"
 
-#include <json/json.h>
-#include <openssl/evp.h>
-
-#include <chrono>
-#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sdk {
 namespace netsdk_detail {
 
 namespace {
 
-const char kHex[] = "0123456789abcdef";
-
 // X-Zr-Sign: SHA-1 over app id, command, body and key, newline-separated.
 std::string sign(const std::string& app_id, const std::string& cmd, const char* body, size_t len,
                  const std::string& key)
 {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha1(), nullptr) != 1)
-        return std::string();
-    EVP_DigestUpdate(ctx.get(), app_id.data(), app_id.size());
-    EVP_DigestUpdate(ctx.get(), "\n", 1);
-    EVP_DigestUpdate(ctx.get(), cmd.data(), cmd.size());
-    EVP_DigestUpdate(ctx.get(), "\n", 1);
-    if (body && len)
-        EVP_DigestUpdate(ctx.get(), body, len);
-    EVP_DigestUpdate(ctx.get(), "\n", 1);
-    EVP_DigestUpdate(ctx.get(), key.data(), key.size());
-    if (EVP_DigestFinal_ex(ctx.get(), md, &n) != 1)
-        return std::string();
+    using cores::crypto::piece;
     std::string out;
-    out.reserve(n * 2);
-    for (unsigned int i = 0; i < n; ++i) {
-        out += kHex[md[i] >> 4];
-        out += kHex[md[i] & 15];
-    }
-    return out;
+    return cores::crypto::sha1_pieces({piece{app_id.data(), app_id.size()}, piece{"\n", 1},
+                                       piece{cmd.data(), cmd.size()}, piece{"\n", 1},
+                                       piece{body, body ? len : 0}, piece{"\n", 1}, piece{key.data(), key.size()}},
+                                      out);
 }
 
 // Header values come from settings and peers: a line break would start a new header.
@@ -57,34 +36,6 @@ std::string header_safe(const std::string& value)
     return out;
 }
 
-std::string json_text(const Json::Value& v, const char* key)
-{
-    if (!v.isObject())
-        return std::string();
-    const Json::Value& x = v[key];
-    if (x.isString())
-        return x.asString();
-    if (x.isIntegral())
-        return std::to_string(x.asLargestInt());
-    return std::string();
-}
-
-std::string lan_base_of(const std::string& ip, const std::string& port)
-{
-    if (ip.empty())
-        return std::string();
-    std::string host = ip;
-    if (host.find(':') != std::string::npos && host.front() != '[')
-        host = "[" + host + "]";
-    for (char c : host)
-        if (c == '/' || c == '?' || c == '#' || c == '@' || c == ' ' || static_cast<unsigned char>(c) < 0x20)
-            return std::string();   // not a host
-    for (char c : port)
-        if (c < '0' || c > '9')
-            return std::string();
-    return "http://" + host + (port.empty() ? std::string() : ":" + port);
-}
-
 std::string trim_slash(std::string url)
 {
     while (!url.empty() && url.back() == '/')
@@ -94,26 +45,23 @@ std::string trim_slash(std::string url)
 
 } // namespace
 
-bool parse_envelope(const std::string& text, envelope& out)
+const std::string& device_route::base() const
 {
-    Json::Value root;
-    if (!cores::protocol::proto::json_from_string(text, root) || !root.isObject())
-        return false;
-    const Json::Value& code = root["code"];
-    if (!code.isInt())
-        return false;
-    envelope env;
-    env.code = code.asInt();
-    const Json::Value& info = root["info"];
-    if (info.isString())
-        env.info = info.asString();
-    env.data = root["data"];
-    if (env.data.isString())
-        env.data_text = env.data.asString();
-    else if (!env.data.isNull())
-        env.data_text = cores::protocol::proto::json_to_string(env.data);
-    out = std::move(env);
-    return true;
+    switch (status) {
+    case cores::zandoril::REMOTE_WAN:
+        return relay_base;
+    case cores::zandoril::UPNP_LAN:
+        return upnp_base;
+    default:
+        return lan_base;
+    }
+}
+
+const std::string& device_route::direct_base() const
+{
+    if (status == cores::zandoril::UPNP_LAN || lan_base.empty())
+        return upnp_base;
+    return lan_base;
 }
 
 std::string url_escape(const std::string& text)
@@ -148,16 +96,17 @@ zandoril_network_sdk::impl::impl()
 
 zandoril_network_sdk::impl::~impl()
 {
+    watch.stop();
     stop_push();
-    std::map<const void*, transfer_task*> left;
+    std::map<const void*, std::shared_ptr<transfer_task>> left;
     {
         std::lock_guard<std::mutex> lock(tasks_mutex);
         left.swap(tasks);
     }
-    for (auto& entry : left) {
+    // Each waits for its thread; a thread that still holds its transfer frees
+    // it when it ends, touching nothing of this instance by then.
+    for (auto& entry : left)
         entry.second->halt();
-        delete entry.second;
-    }
 }
 
 std::shared_ptr<const zandoril_network_sdk::impl::option_t> zandoril_network_sdk::impl::option() const
@@ -177,6 +126,7 @@ void zandoril_network_sdk::impl::set_option(const option_t& option)
     auto copy = std::make_shared<option_t>(option);
     copy->app_url = trim_slash(copy->app_url);
     pool.set_ca_bundle(http_lane::ca_bundle_from_env());
+    open_log(copy->log_path);
     std::lock_guard<std::mutex> lock(state_mutex);
     option_ = std::move(copy);
 }
@@ -195,9 +145,10 @@ void zandoril_network_sdk::impl::set_user(const user_t& user)
     // A poll under way asks for the previous account: its answer would move the
     // sequence past events of the new one. Ask again.
     ++user_generation;
-    std::lock_guard<std::mutex> lock(push_mutex);
-    if (push_lane)
-        push_lane->cancel();
+    push.locked([this] {
+        if (push_lane)
+            push_lane->cancel();
+    });
 }
 
 device_route zandoril_network_sdk::impl::route() const
@@ -206,10 +157,34 @@ device_route zandoril_network_sdk::impl::route() const
     return route_;
 }
 
-void zandoril_network_sdk::impl::set_route(const route_t& route)
+uint64_t zandoril_network_sdk::impl::set_route(route_t route)
 {
     std::lock_guard<std::mutex> lock(state_mutex);
-    route_ = route;
+    route.generation = ++generation_;
+    route_ = std::move(route);
+    return ++report_seq_;
+}
+
+uint64_t zandoril_network_sdk::impl::next_report_seq()
+{
+    std::lock_guard<std::mutex> lock(state_mutex);
+    return ++report_seq_;
+}
+
+void zandoril_network_sdk::impl::report_network(uint64_t seq, status_t status, const std::string& message)
+{
+    std::lock_guard<std::recursive_mutex> lock(observer_mutex);
+    if (seq <= reported_seq_)
+        return;   // a newer state was reported meanwhile
+    reported_seq_ = seq;
+    log("network status " + std::to_string(int(status)) + ": " + message);
+    notify("on_network_status", [&](cores::zandoril::zandoril_observer* obs) { obs->on_network_status(status, message); });
+}
+
+void zandoril_network_sdk::impl::set_observer(cores::zandoril::zandoril_observer* next)
+{
+    std::lock_guard<std::recursive_mutex> lock(observer_mutex);
+    observer.store(next);
 }
 
 std::vector<std::string> zandoril_network_sdk::impl::headers(peer_t peer, const std::string& cmd, const char* body,
@@ -242,7 +217,7 @@ std::vector<std::string> zandoril_network_sdk::impl::headers(peer_t peer, const 
     return h;
 }
 
-bool zandoril_network_sdk::impl::call(http_request& request, response* resp, envelope* env_out)
+bool zandoril_network_sdk::impl::call(http_request& request, response* resp, envelope* env_out, http_result* raw)
 {
     std::unique_ptr<http_lane> lane = pool.acquire();
     http_result result;
@@ -254,19 +229,21 @@ bool zandoril_network_sdk::impl::call(http_request& request, response* resp, env
     bool ok = false;
     if (!result.answered) {
         r.info = result.error.empty() ? "no reply" : result.error;
-    } else if (!parse_envelope(result.body, env)) {
+    } else if (!parse_envelope(result.body, env, env_out != nullptr)) {
         r.info = "reply is not an envelope (HTTP " + std::to_string(result.status) + ")";
     } else {
         r.code = env.code;
         r.info = env.info;
-        r.data = env.data_text;
+        r.data = std::move(env.data_text);
         r.cookie = result.cookie;
         ok = true;
     }
     // Path and command only: bodies, cookies and tokens stay out of the log.
     if (logging())
         log("request " + request.url.substr(0, request.url.find('?')) + " code " + std::to_string(r.code) + " sent "
-        + std::to_string(request.body_len) + " B, got " + std::to_string(result.body.size()) + " B");
+            + std::to_string(request.body_len) + " B, got " + std::to_string(result.body.size()) + " B");
+    if (raw)
+        *raw = std::move(result);
     if (resp)
         *resp = std::move(r);
     if (env_out)
@@ -278,7 +255,7 @@ bool zandoril_network_sdk::impl::device_call(const std::string& body, const std:
                                              const std::string& path, int timeout, response* resp)
 {
     const route_t r = route();
-    const std::string& base = r.remote ? r.relay_base : r.lan_base;
+    const std::string& base = r.base();
     if (!r.connected || base.empty()) {
         if (resp) {
             *resp = response();
@@ -293,308 +270,78 @@ bool zandoril_network_sdk::impl::device_call(const std::string& body, const std:
     rq.body = body.data();
     rq.body_len = body.size();
     rq.timeout_ms = timeout > 0 ? timeout * 1000L : 30000L;
-    return call(rq, resp);
-}
-
-void zandoril_network_sdk::impl::notify_network(cores::zandoril::network_status status,
-                                                const std::string& message)
-{
-    if (auto* obs = observer.load())
-        guarded([&] { obs->on_network_status(status, message); });
-}
-
-bool zandoril_network_sdk::impl::connect_device(const cores::model::device_info& device, response* resp)
-{
-    cores::zandoril::network_status status = cores::zandoril::NONE;
-    std::string message;
-    bool ok = false;
-    {
-        std::lock_guard<std::mutex> serial(connect_mutex);
-        ok = connect_locked(device, resp, status, message);
-    }
-    // Reported without a lock held: the observer may well call back in.
-    notify_network(status, message);
-    return ok;
-}
-
-bool zandoril_network_sdk::impl::connect_locked(const cores::model::device_info& device, response* resp,
-                                               cores::zandoril::network_status& status, std::string& message)
-{
-    response out;
-    auto opt = option();
-    route_t next;
-    next.device_id = device.device_id;
-    next.lan_base = lan_base_of(device.ip, device.port);
-    // The previous connection ends here, whatever the outcome.
-    set_route(route_t());
-
-    Json::Value body(Json::objectValue);
-    body["deviceId"] = device.device_id;
-    body["accessId"] = device.access_id;
-    body["deviceSn"] = device.device_sn;
-    body["localLogin"] = device.local_login;
-    body["account"] = device.account;
-    body["password"] = device.password;
-    const std::string text = cores::protocol::proto::json_to_string(body);
-
-    status = cores::zandoril::NONE;
-    auto fail = [&](const std::string& why) {
-        if (resp)
-            *resp = out;
-        message = why;
-        return false;
-    };
-
-    http_request rq;
-    rq.method = http_request::POST;
-    rq.body = text.data();
-    rq.body_len = text.size();
-    rq.timeout_ms = 15000;
-    envelope env;
-    if (device.local_login) {
-        // A local account needs no cloud: the device itself issues the token.
-        if (next.lan_base.empty()) {
-            out.info = "no device address";
-            return fail(out.info);
-        }
-        rq.url = next.lan_base + "/netsdk/login";
-        rq.headers = headers(DEVICE, "", rq.body, rq.body_len, std::string());
-    } else {
-        rq.url = opt->app_url + "/api/v2/netsdk/device/token";
-        rq.headers = headers(CLOUD, "", rq.body, rq.body_len, std::string());
-    }
-    if (!call(rq, &out, &env) || out.code != 1)
-        return fail(out.info);
-    next.token = json_text(env.data, "token");
-    const std::string id = json_text(env.data, "deviceId");
-    if (!id.empty())
-        next.device_id = id;
-    const std::string login_data = device.local_login ? out.data : std::string();
-    next.relay_base = opt->app_url + "/relay/" + url_escape(next.device_id);
-
-    // Same local network when the device answers on its LAN address. A peer
-    // that names another device there (an address handed on to another
-    // machine) is not this device.
-    auto answers = [&](const std::string& url, long timeout_ms) {
-        http_request ping;
-        ping.url = url;
-        ping.headers = headers(DEVICE, "", nullptr, 0, next.token);
-        ping.timeout_ms = timeout_ms;
-        ping.connect_timeout_ms = timeout_ms;
-        response probe;
-        envelope reply;
-        if (!call(ping, &probe, &reply) || probe.code != 1)
-            return false;
-        const std::string named = json_text(reply.data, "deviceId");
-        return named.empty() || next.device_id.empty() || named == next.device_id;
-    };
-    if (!next.lan_base.empty() && answers(next.lan_base + "/netsdk/ping", 2000))
-        status = cores::zandoril::LOCAL_LAN;
-    if (status == cores::zandoril::NONE && !next.device_id.empty()
-        && answers(next.relay_base + "/netsdk/ping", 5000)) {
-        status = cores::zandoril::REMOTE_WAN;
-        next.remote = true;
-    }
-    if (status == cores::zandoril::NONE) {
-        out = response();
-        out.code = 0;
-        out.info = "device offline";
-        return fail(out.info);
-    }
-    next.connected = true;
-    set_route(next);
-    out = response();
-    out.code = 1;
-    out.data = login_data;
-    if (resp)
-        *resp = out;
-    message = status == cores::zandoril::LOCAL_LAN ? "local network" : "relay";
-    return true;
-}
-
-bool zandoril_network_sdk::impl::open_extlink(const cores::model::extlink_info& link, response* resp)
-{
-    bool ok = false;
-    {
-        std::lock_guard<std::mutex> serial(connect_mutex);
-        ok = open_extlink_locked(link, resp);
-    }
+    http_result raw;
+    const bool ok = call(rq, resp, nullptr, &raw);
+    // A reply that is not the device's envelope (a relay that cannot reach
+    // it) counts as the device not answering.
     if (ok)
-        notify_network(cores::zandoril::REMOTE_WAN, "share link");
+        heard_from_device();
+    else if (!raw.cancelled)
+        suspect_device();
     return ok;
 }
 
-bool zandoril_network_sdk::impl::open_extlink_locked(const cores::model::extlink_info& link, response* resp)
-{
-    auto opt = option();
-    set_route(route_t());
-    Json::Value body(Json::objectValue);
-    body["shareId"] = link.share_id;
-    body["code"] = link.code;
-    const std::string text = cores::protocol::proto::json_to_string(body);
-    http_request rq;
-    rq.method = http_request::POST;
-    rq.url = opt->app_url + "/api/v2/netsdk/extlink/open";
-    rq.body = text.data();
-    rq.body_len = text.size();
-    rq.headers = headers(CLOUD, "", rq.body, rq.body_len, std::string());
-    rq.timeout_ms = 15000;
-    response out;
-    envelope env;
-    const bool answered = call(rq, &out, &env);
-    if (resp)
-        *resp = out;
-    if (!answered || out.code != 1)
-        return false;
-    route_t next;
-    next.device_id = json_text(env.data, "deviceId");
-    next.token = json_text(env.data, "token");
-    if (next.device_id.empty()) {
-        if (resp) {
-            resp->code = -1;
-            resp->info = "share link without a device";
-        }
-        return false;
-    }
-    next.lan_base = lan_base_of(json_text(env.data, "ip"), json_text(env.data, "port"));
-    next.relay_base = opt->app_url + "/relay/" + url_escape(next.device_id);
-    next.remote = true;
-    next.connected = true;
-    set_route(next);
-    return true;
-}
-
-void zandoril_network_sdk::impl::adopt(const void* handle, transfer_task* task)
+void zandoril_network_sdk::impl::adopt(const void* handle, std::shared_ptr<transfer_task> task)
 {
     std::lock_guard<std::mutex> lock(tasks_mutex);
-    tasks[handle] = task;
+    tasks[handle] = std::move(task);
 }
 
 bool zandoril_network_sdk::impl::release(const void* handle)
 {
-    transfer_task* task = nullptr;
+    std::shared_ptr<transfer_task> task;
     {
         std::lock_guard<std::mutex> lock(tasks_mutex);
         auto it = tasks.find(handle);
         if (it == tasks.end())
             return false;   // not ours, or released before
-        task = it->second;
+        task = std::move(it->second);
         tasks.erase(it);
     }
+    // From another thread this waits for the transfer's thread; from inside
+    // one of its callbacks it returns at once, and the thread, which holds the
+    // transfer until it ends, unwinds without another callback.
     task->halt();
-    delete task;
     return true;
 }
 
-void zandoril_network_sdk::impl::start_push()
+void zandoril_network_sdk::impl::open_log(const std::string& path)
 {
-    stop_push();
-    if (option()->ws_url.empty())
+    std::lock_guard<std::mutex> lock(log_mutex);
+    if (path == log_path_)
         return;
-    {
-        std::lock_guard<std::mutex> lock(push_mutex);
-        push_stop = false;
-        push_lane = pool.acquire();
-    }
-    push_thread = std::thread([this] { push_loop(); });
-}
-
-void zandoril_network_sdk::impl::stop_push()
-{
-    {
-        std::lock_guard<std::mutex> lock(push_mutex);
-        push_stop = true;
-        if (push_lane)
-            push_lane->cancel();
-    }
-    push_cv.notify_all();
-    if (push_thread.joinable())
-        push_thread.join();
-    std::lock_guard<std::mutex> lock(push_mutex);
-    push_lane.reset();
-}
-
-void zandoril_network_sdk::impl::push_loop()
-{
-    long long seq = 0;
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(push_mutex);
-            if (push_stop)
-                return;
+    log_file.reset();
+    if (!path.empty()) {
+        // Owner-only, like the client's own logs.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            log_file.reset(::fdopen(fd, "a"));
+            if (!log_file)
+                ::close(fd);
         }
-        const unsigned generation = user_generation.load();
-        auto opt = option();
-        auto u = user();
-        const std::string& base = opt->ws_url;
-        http_request rq;
-        rq.url = base + (base.find('?') == std::string::npos ? "?" : "&") + "accessId=" + url_escape(u->access_id)
-            + "&since=" + std::to_string(seq);
-        rq.headers = headers(CLOUD, "", nullptr, 0, std::string());
-        rq.timeout_ms = 35000;   // the server holds a poll up to 25 s
-        http_result result;
-        push_lane->perform(rq, result);
-        if (result.cancelled || generation != user_generation.load()) {
-            std::lock_guard<std::mutex> lock(push_mutex);
-            if (push_stop)
-                return;
-            push_lane->rearm();   // cancelled for a change of account: poll again
-            continue;
-        }
-        envelope env;
-        bool ok = result.answered && parse_envelope(result.body, env) && env.code == 1 && env.data.isObject();
-        if (ok) {
-            const Json::Value& s = env.data["seq"];
-            if (s.isIntegral())
-                seq = s.asLargestInt();
-            const Json::Value& events = env.data["events"];
-            if (events.isArray()) {
-                for (const Json::Value& ev : events) {
-                    if (!ev.isObject())
-                        continue;
-                    const std::string kind = json_text(ev, "kind");
-                    const int code = ev["code"].isInt() ? ev["code"].asInt() : 0;
-                    const std::string message = json_text(ev, "message");
-                    const std::string data = json_text(ev, "data");
-                    auto* obs = observer.load();
-                    if (!obs)
-                        continue;
-                    if (kind == "status")
-                        guarded([&] { obs->on_status(code, message, 0); });
-                    else if (kind == "ws")
-                        guarded([&] { obs->on_ws_response(data); });
-                }
-            }
-            log("push poll: " + std::to_string(events.isArray() ? events.size() : 0) + " events");
-            continue;
-        }
-        log("push poll failed: " + (result.answered ? std::string("bad reply") : result.error));
-        std::unique_lock<std::mutex> lock(push_mutex);
-        push_cv.wait_for(lock, std::chrono::milliseconds(push_retry_ms), [this] { return push_stop; });
     }
+    log_path_ = path;
 }
 
 bool zandoril_network_sdk::impl::logging() const
 {
-    return !option()->log_path.empty();
+    std::lock_guard<std::mutex> lock(log_mutex);
+    return log_file != nullptr;
 }
 
 void zandoril_network_sdk::impl::log(const std::string& line) const
 {
-    auto opt = option();
-    if (opt->log_path.empty())
-        return;
     std::lock_guard<std::mutex> lock(log_mutex);
-    FILE* f = std::fopen(opt->log_path.c_str(), "a");
-    if (!f)
+    if (!log_file)
         return;
     const std::time_t now = std::time(nullptr);
     char stamp[32];
     std::tm tm_now {};
     localtime_r(&now, &tm_now);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm_now);
-    std::fprintf(f, "%s netsdk: %s\n", stamp, line.c_str());
-    std::fclose(f);
+    std::fprintf(log_file.get(), "%s netsdk: %s\n", stamp, line.c_str());
+    // A line at a time: a crash must not take the last lines with it.
+    std::fflush(log_file.get());
 }
 
 } // namespace plugins

@@ -3,24 +3,17 @@
 namespace sdk {
 namespace netsdk_detail {
 
-transfer_task::~transfer_task()
-{
-    halt();
-}
-
 bool transfer_task::launch()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (started_ || halted_.load())
         return false;
     try {
-        thread_ = std::thread([this] {
-            try {
-                run();
-            } catch (...) {
-                // Nothing leaves a transfer thread.
-            }
-        });
+        // The thread owns the transfer until run() has returned, so a release
+        // from inside a callback never frees it under its own feet.
+        std::thread worker([self = shared_from_this()] { self->thread_main(); });
+        thread_id_ = worker.get_id();
+        worker.detach();
     } catch (...) {
         return false;
     }
@@ -28,20 +21,37 @@ bool transfer_task::launch()
     return true;
 }
 
+void transfer_task::thread_main()
+{
+    try {
+        run();
+    } catch (const std::exception& e) {
+        owner_->log(std::string("transfer thread ended by an exception: ") + e.what());
+    } catch (...) {
+        owner_->log("transfer thread ended by an exception");
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+    finished_cv_.notify_all();
+}
+
 void transfer_task::halt()
 {
-    std::thread::id worker;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         halted_.store(true);
         if (active_lane_)
             active_lane_->cancel();
-        worker = thread_.get_id();
     }
-    if (worker == std::this_thread::get_id())
-        return;   // stop() from inside a callback: the thread ends by itself
-    if (thread_.joinable())
-        thread_.join();
+    wait_finished();
+}
+
+void transfer_task::wait_finished()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!started_ || thread_id_ == std::this_thread::get_id())
+        return;   // never ran, or called from inside a callback: the thread ends by itself
+    finished_cv_.wait(lock, [this] { return finished_; });
 }
 
 void transfer_task::perform(const http_request& request, http_result& result, body_sink* sink)
@@ -72,6 +82,18 @@ bool transfer_task::claim_final()
         return false;
     final_claimed_ = true;
     return true;
+}
+
+void transfer_task::apply_min_speed(http_request& request) const
+{
+    auto opt = owner_->option();
+    request.low_speed_bytes = opt->min_speed_bytes > 0 ? opt->min_speed_bytes : 0;
+    request.low_speed_seconds = opt->min_speed_seconds > 0 ? opt->min_speed_seconds : 0;
+}
+
+void transfer_task::suspect_peer()
+{
+    owner_->suspect_device();
 }
 
 } // namespace netsdk_detail

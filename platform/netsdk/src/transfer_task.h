@@ -1,11 +1,17 @@
 // Base of the library's downloads and uploads: one thread per running
 // transfer, exactly one final status per started transfer, none once stop()
 // has been called.
+//
+// A transfer is owned by shared pointers: the instance's table (until it is
+// released) and its own thread (until run() has returned). Its thread is
+// detached, so a release from inside one of its callbacks needs no join: the
+// thread unwinds without further callbacks and the last owner frees it.
 #pragma once
 
 #include "http_lane.h"
 #include "sdk_impl.h"
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,17 +24,23 @@ namespace netsdk_detail {
 // Error codes of transfer failures on this computer (not from a peer).
 const int kTransportError = -1;
 const int kLocalFileError = -2;
-// A transfer that receives nothing for this long is given up.
-const long kStallSeconds = 30;
 
-class transfer_task {
+class transfer_task : public std::enable_shared_from_this<transfer_task> {
 public:
     explicit transfer_task(plugins::zandoril_network_sdk::impl* owner) : owner_(owner) {}
-    virtual ~transfer_task();
+    virtual ~transfer_task() = default;
+    transfer_task(const transfer_task&) = delete;
+    transfer_task& operator=(const transfer_task&) = delete;
 
-    // Ends the transfer without a status and waits for its thread (unless
-    // called from that thread, inside a callback).
+    // Ends the transfer without a status. Unless called from the transfer's
+    // own thread (inside a callback), returns once its thread has left every
+    // callback and will make no other; from its own thread it returns at once
+    // and the thread ends without another callback.
     void halt();
+
+    // Waits until the thread has ended run() (at once when never started or
+    // when called from that thread).
+    void wait_finished();
 
 protected:
     // Starts run() on the transfer's own thread. False when already started.
@@ -37,17 +49,36 @@ protected:
 
     // Performs one request of the transfer; stop() cancels it at once.
     void perform(const http_request& request, http_result& result, body_sink* sink = nullptr);
+    // Applies the instance's minimum-speed rule to a request of the transfer.
+    void apply_min_speed(http_request& request) const;
     // True once stop() was called.
     bool halted() const { return halted_.load(); }
     // Takes the right to report the final status; false after stop().
     bool claim_final();
+    // The transfer failed for want of its peer: the instance looks at the device.
+    void suspect_peer();
+
+    // Calls an observer callback (what names it in the log) unless halted;
+    // false when halted before or during the call.
+    template <typename F>
+    bool callback(const char* what, F&& f)
+    {
+        if (halted())
+            return false;
+        owner_->guarded(what, std::forward<F>(f));
+        return !halted();
+    }
 
     plugins::zandoril_network_sdk::impl* owner_;
 
 private:
+    void thread_main();
+
     std::mutex mutex_;
-    std::thread thread_;
+    std::condition_variable finished_cv_;
+    std::thread::id thread_id_;
     bool started_ = false;
+    bool finished_ = false;
     bool final_claimed_ = false;
     std::atomic<bool> halted_{false};
     http_lane* active_lane_ = nullptr;

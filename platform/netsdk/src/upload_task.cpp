@@ -47,7 +47,7 @@ upload_task::upload_task(plugins::zandoril_network_sdk::impl* owner, const cores
 
 upload_task::~upload_task()
 {
-    halt();
+    // As for downloads: the thread has ended its work by now.
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -66,7 +66,7 @@ void upload_task::fail(const std::string& message, int err)
 {
     if (!claim_final())
         return;
-    guarded([&] { observer_->on_status(TRANSFER_FAILED, message, err); });
+    owner_->guarded("on_status", [&] { observer_->on_status(TRANSFER_FAILED, message, err); });
 }
 
 bool upload_task::request(const std::string& path, http_request::method_t method, const char* body, size_t len,
@@ -80,17 +80,20 @@ bool upload_task::request(const std::string& path, http_request::method_t method
     rq.headers = owner_->headers(plugins::zandoril_network_sdk::impl::DEVICE, "", body, len, token_, std::string(),
                                  std::string(), content_type);
     rq.timeout_ms = timeout_ms;
-    rq.stall_seconds = kStallSeconds;
+    apply_min_speed(rq);
     http_result result;
     perform(rq, result);
     if (result.cancelled)
         return false;
     if (!result.answered) {
         error = result.error;
+        suspect_peer();
         return false;
     }
+    owner_->heard_from_device();
     if (!parse_envelope(result.body, env)) {
         error = "reply is not an envelope (HTTP " + std::to_string(result.status) + ")";
+        suspect_peer();   // a relay that cannot reach the device
         return false;
     }
     return true;
@@ -135,9 +138,8 @@ void upload_task::run()
         if (env.data["received"].isIntegral())
             received = env.data["received"].asLargestInt();
     }
-    if (halted())
+    if (!callback("on_task", [&] { observer_->on_task(task_id); }))
         return;
-    guarded([&] { observer_->on_task(task_id); });
     if (task_id.empty()) {
         fail("no upload task", kTransportError);
         return;
@@ -148,8 +150,8 @@ void upload_task::run()
     }
     const std::string chunk_path = "/netsdk/upload/chunk?taskId=" + url_escape(task_id) + "&offset=";
     std::unique_ptr<char[]> buffer(new char[kChunk]);
-    if (received == size && !halted())
-        guarded([&] { observer_->on_progress(size, received); });
+    if (received == size && !callback("on_progress", [&] { observer_->on_progress(size, received); }))
+        return;
     while (received < size) {
         if (halted())
             return;
@@ -177,9 +179,8 @@ void upload_task::run()
             return;
         }
         received = now;
-        if (halted())
+        if (!callback("on_progress", [&] { observer_->on_progress(size, received); }))
             return;
-        guarded([&] { observer_->on_progress(size, received); });
     }
     Json::Value fin(Json::objectValue);
     fin["taskId"] = task_id;
@@ -196,7 +197,7 @@ void upload_task::run()
     }
     if (!claim_final())
         return;
-    guarded([&] { observer_->on_status(UPLOAD_FINISHED, "", 0); });
+    owner_->guarded("on_status", [&] { observer_->on_status(UPLOAD_FINISHED, "", 0); });
 }
 
 } // namespace netsdk_detail

@@ -53,7 +53,7 @@ int zandoril_network_sdk::init(const cores::zandoril::zandoril_channel_option& o
 
 void zandoril_network_sdk::set_observer(cores::zandoril::zandoril_observer* observer)
 {
-    d_->observer.store(observer);
+    d_->set_observer(observer);
 }
 
 void zandoril_network_sdk::set_user_info(const cores::model::user_info& user)
@@ -177,17 +177,16 @@ static cores::zandoril::download* make_download(zandoril_network_sdk::impl* d,
         const device_route route = d->route();
         std::string base;
         if (info.type != 3 && route.connected)
-            base = lan ? route.lan_base : route.relay_base;
+            base = lan ? route.direct_base() : route.relay_base;
         const std::string url = download_url(base, info);
         if (url.empty())
             return nullptr;
         std::vector<std::string> headers;
         if (info.type != 3)
             headers = d->headers(zandoril_network_sdk::impl::DEVICE, "", nullptr, 0, route.token);
-        std::unique_ptr<download_task> task(new download_task(d, info, observer, url, std::move(headers), stream));
+        auto task = std::make_shared<download_task>(d, info, observer, url, std::move(headers), stream, info.type != 3);
         cores::zandoril::download* handle = task.get();
-        d->adopt(handle, task.get());
-        task.release();
+        d->adopt(handle, std::move(task));
         return handle;
     } catch (...) {
         return nullptr;
@@ -233,13 +232,12 @@ static cores::zandoril::upload* make_upload(zandoril_network_sdk::impl* d, const
         const device_route route = d->route();
         if (!route.connected)
             return nullptr;
-        const std::string base = lan ? route.lan_base : route.relay_base;
+        const std::string base = lan ? route.direct_base() : route.relay_base;
         if (base.empty())
             return nullptr;
-        std::unique_ptr<upload_task> task(new upload_task(d, info, observer, base, route.token));
+        auto task = std::make_shared<upload_task>(d, info, observer, base, route.token);
         cores::zandoril::upload* handle = task.get();
-        d->adopt(handle, task.get());
-        task.release();
+        d->adopt(handle, std::move(task));
         return handle;
     } catch (...) {
         return nullptr;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace sdk {
@@ -21,6 +22,15 @@ std::string& hex_encode(const std::string& in, std::string& out);   // lower cas
 std::string& hex_decode(const std::string& in, std::string& out);
 std::string& md5(const std::string& in, std::string& out);          // 32 lower-case hex digits
 std::string& sha1(const std::string& in, std::string& out);         // 40 lower-case hex digits
+
+// One piece of a longer text, not copied.
+struct piece {
+    const void* data;
+    size_t size;
+};
+// SHA-1 of the pieces taken in order as one text, without joining them
+// (request signing hashes megabyte bodies between short fields).
+std::string& sha1_pieces(std::initializer_list<piece> pieces, std::string& out);
 
 // Incremental MD5 whose state can be saved (dirty) and restored (constructor),
 // so that a long file can be hashed across runs.

@@ -10,9 +10,10 @@ namespace cores {
 namespace zandoril {
 
 // Connection state reported through zandoril_observer::on_network_status.
+// The names are interface ("CONNECTE" kept as the client spells it).
 enum network_status {
-    NONE = 0,       // not connected
-    CONNECTE = 1,   // connected, route not decided yet
+    NONE = 0,       // not connected: a switch failed, or the device stopped answering on every route
+    CONNECTE = 1,   // connected, route being decided: the device stopped answering on its route
     LOCAL_LAN = 2,  // the device answered on its LAN address
     UPNP_LAN = 3,   // the device answered on its UPnP address
     REMOTE_WAN = 4  // the device is reached through the service relay
@@ -29,6 +30,15 @@ struct zandoril_channel_option {
     std::string language;
     std::string app_id;
     std::string app_key;
+    // A transfer (a download, an upload chunk with its reply) that moves fewer
+    // than min_speed_bytes per second over min_speed_seconds is given up with
+    // errCode -1. 0 in either turns the rule off.
+    int min_speed_bytes = 1024;
+    int min_speed_seconds = 30;
+    // A connected device not heard from for this long is pinged; a device that
+    // stops answering is reported through on_network_status. 0: it is only
+    // looked at after a call or transfer to it failed.
+    int heartbeat_seconds = 30;
 };
 
 // Session callbacks; all run on library threads.

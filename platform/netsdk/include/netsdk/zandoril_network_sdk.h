@@ -23,6 +23,8 @@ public:
 
     // Stores the options and starts the push channel when ws_url is set. 0 on success.
     int init(const cores::zandoril::zandoril_channel_option& option);
+    // Session callbacks come one at a time; this waits for one under way on
+    // another thread, so an observer taken away (nullptr) is not called after.
     void set_observer(cores::zandoril::zandoril_observer* observer);
     void set_user_info(const cores::model::user_info& user);
 
@@ -39,7 +41,12 @@ public:
                  cores::protocol::response* resp);
 
     // Connects this instance to a device: on its LAN address when it answers there,
-    // otherwise through the service relay. resp holds code 1 on success.
+    // then its UPnP address, otherwise through the service relay. resp holds code
+    // 1 on success. on_network_status reports the route (NONE on failure).
+    // While connected the library watches the device: when it stops answering,
+    // on_network_status reports CONNECTE, then the route it still answers on,
+    // or NONE, after which the instance has no connection until
+    // reconnect_device (which a device tab starts from that report).
     bool switch_device(const cores::model::device_info& device, cores::protocol::response* resp);
     // Connects again to the last device given to switch_device.
     bool reconnect_device(cores::protocol::response* resp);
@@ -54,13 +61,20 @@ public:
                                                     cores::zandoril::download_observer* observer);
     cores::zandoril::download* p2p_download_stream(const cores::model::down_file_info& info,
                                                    cores::zandoril::download_observer* observer);
-    // Stops if needed and frees; no callback follows once this returns.
+    // Stops if needed and frees; no callback follows once this returns. Safe
+    // from any thread, from inside the transfer's own callbacks too (it then
+    // returns at once and the transfer's thread ends without another
+    // callback). From another transfer's callback it waits for this one's
+    // callback under way, so two transfers must not release each other from
+    // their callbacks at the same time. Never destroy the instance from inside
+    // one of its callbacks.
     void release_download(cores::zandoril::download* task);
 
     cores::zandoril::upload* http_upload(const cores::model::up_file_info& info,
                                          cores::zandoril::upload_observer* observer);
     cores::zandoril::upload* p2p_upload(const cores::model::up_file_info& info,
                                         cores::zandoril::upload_observer* observer);
+    // As release_download.
     void release_upload(cores::zandoril::upload* task);
 
     struct impl;

@@ -1,0 +1,99 @@
+// The push channel: a long-poll on the service, on a thread of its own.
+#include "sdk_impl.h"
+
+#include <json/json.h>
+
+#include <chrono>
+
+namespace sdk {
+namespace plugins {
+
+using namespace netsdk_detail;
+
+namespace {
+
+const long kPollTimeoutMs = 35000;   // the server holds a poll up to 25 s
+const long kRetryMs = 2000;
+
+} // namespace
+
+void zandoril_network_sdk::impl::start_push()
+{
+    stop_push();
+    if (option()->ws_url.empty())
+        return;
+    push.rearm();
+    std::unique_ptr<http_lane> lane = pool.acquire();
+    push.attach(lane.get());
+    push.locked([&] { push_lane = std::move(lane); });
+    push.start([this] { push_loop(); });
+}
+
+void zandoril_network_sdk::impl::stop_push()
+{
+    push.stop();
+    push.attach(nullptr);
+    push.locked([this] { push_lane.reset(); });
+}
+
+void zandoril_network_sdk::impl::push_loop()
+{
+    long long seq = 0;
+    while (!push.stopping()) {
+        bool quick_empty = false;
+        if (push_once(seq, quick_empty))
+            continue;
+        push.wait(kRetryMs, [] { return false; });
+    }
+}
+
+// One poll. True when it was answered (or abandoned for a change of account)
+// and the next may follow at once.
+bool zandoril_network_sdk::impl::push_once(long long& seq, bool& quick_empty)
+{
+    const unsigned generation = user_generation.load();
+    auto opt = option();
+    auto u = user();
+    const std::string& base = opt->ws_url;
+    http_request rq;
+    rq.url = base + (base.find('?') == std::string::npos ? "?" : "&") + "accessId=" + url_escape(u->access_id)
+        + "&since=" + std::to_string(seq);
+    rq.headers = headers(CLOUD, "", nullptr, 0, std::string());
+    rq.timeout_ms = kPollTimeoutMs;
+    http_result result;
+    push_lane->perform(rq, result);
+    if (result.cancelled || generation != user_generation.load()) {
+        if (!push.stopping())
+            push_lane->rearm();   // cancelled for a change of account: poll again
+        return true;
+    }
+    envelope env;
+    if (!result.answered || !parse_envelope(result.body, env) || env.code != 1 || !env.data.isObject()) {
+        log("push poll failed: " + (result.answered ? std::string("bad reply") : result.error));
+        return false;
+    }
+    const Json::Value& s = env.data["seq"];
+    if (s.isIntegral())
+        seq = s.asLargestInt();
+    const Json::Value& events = env.data["events"];
+    const size_t count = events.isArray() ? events.size() : 0;
+    quick_empty = count == 0;
+    for (Json::ArrayIndex i = 0; i < count; ++i) {
+        const Json::Value& ev = events[i];
+        if (!ev.isObject())
+            continue;
+        const std::string kind = json_text(ev, "kind");
+        const int code = ev["code"].isInt() ? ev["code"].asInt() : 0;
+        const std::string message = json_text(ev, "message");
+        const std::string data = json_text(ev, "data");
+        if (kind == "status")
+            notify("on_status", [&](cores::zandoril::zandoril_observer* obs) { obs->on_status(code, message, 0); });
+        else if (kind == "ws")
+            notify("on_ws_response", [&](cores::zandoril::zandoril_observer* obs) { obs->on_ws_response(data); });
+    }
+    log("push poll: " + std::to_string(count) + " events");
+    return true;
+}
+
+} // namespace plugins
+} // namespace sdk

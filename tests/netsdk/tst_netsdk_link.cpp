@@ -1,0 +1,183 @@
+// The network library's link to a device over time: a connected device that
+// stops answering is reported, its route changes or ends, and a reconnection
+// brings it back; the push channel's pace.
+#include "netsdktest.h"
+
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+using namespace sdk::cores;
+using namespace netsdktest;
+
+class TstNetsdkLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void deviceLoss_data();
+    void deviceLoss();
+    void deviceStillAnswering();
+
+private:
+    DeviceSimFixture sim;
+    QTemporaryDir tmp;
+};
+
+void TstNetsdkLink::initTestCase()
+{
+    DeviceSimFixture::Options options;
+    options.devices = 1;
+    QVERIFY2(sim.start(options), qPrintable(sim.errorString()));
+    QVERIFY(tmp.isValid());
+}
+
+void TstNetsdkLink::init()
+{
+    QVERIFY(sim.clearFaults());
+    QVERIFY(sim.clearRequests());
+    QVERIFY(sim.setOnline(0, true));
+    QVERIFY(sim.setLanReachable(0, true));
+}
+
+void TstNetsdkLink::deviceLoss_data()
+{
+    QTest::addColumn<bool>("viaRelay");     // connected through the relay from the start
+    QTest::addColumn<QString>("loss");      // offline, lanOnly
+    QTest::addColumn<QString>("noticedBy"); // call, download, upload, heartbeat
+    QTest::addColumn<int>("after");         // the state reported in the end
+
+    QTest::newRow("offline, noticed by a failed command") << false << "offline" << "call" << int(zandoril::NONE);
+    QTest::newRow("offline, noticed by a failed download") << false << "offline" << "download" << int(zandoril::NONE);
+    QTest::newRow("offline, noticed by a failed upload") << false << "offline" << "upload" << int(zandoril::NONE);
+    QTest::newRow("offline, noticed with no call made") << false << "offline" << "heartbeat" << int(zandoril::NONE);
+    QTest::newRow("offline behind the relay") << true << "offline" << "call" << int(zandoril::NONE);
+    QTest::newRow("LAN lost, the relay still answers") << false << "lanOnly" << "call"
+                                                       << int(zandoril::REMOTE_WAN);
+    QTest::newRow("LAN lost with no call made, the relay answers") << false << "lanOnly" << "heartbeat"
+                                                                   << int(zandoril::REMOTE_WAN);
+}
+
+// A connected device that stops answering is reported: CONNECTE while another
+// route is looked for, then the route found or NONE. After NONE the instance
+// has no connection until reconnect_device, which the device tab runs from
+// that report.
+void TstNetsdkLink::deviceLoss()
+{
+    QFETCH(bool, viaRelay);
+    QFETCH(QString, loss);
+    QFETCH(QString, noticedBy);
+    QFETCH(int, after);
+
+    const QByteArray content = randomBytes(200000, 5);
+    QVERIFY(sim.writeDeviceFile(0, "loss/a.bin", content));
+    const qint64 fileId = sim.fileId(0, "loss/a.bin");
+    const QString local = tmp.filePath("loss-up.bin");
+    QVERIFY(writeFile(local, content));
+    if (viaRelay)
+        QVERIFY(sim.setLanReachable(0, false));
+
+    SdkOptions options;
+    // Only the heartbeat rows rely on the heartbeat; the others must not wait for it.
+    options.heartbeatSeconds = noticedBy == "heartbeat" ? 1 : 0;
+    auto sdk = newSdk(sim, options);
+    SessionObserver obs;
+    sdk->set_observer(&obs);
+    QVERIFY(connectLan(sim, *sdk));
+    const int connected = viaRelay ? int(zandoril::REMOTE_WAN) : int(zandoril::LOCAL_LAN);
+    QCOMPARE(obs.lastNetwork(), connected);
+
+    if (loss == "offline")
+        QVERIFY(sim.setOnline(0, false));
+    else
+        QVERIFY(sim.setLanReachable(0, false));
+
+    protocol::response resp;
+    if (noticedBy == "call") {
+        QVERIFY(!sdk->api_req("{}", "echo", "/device/directTransfer.json", 5, &resp));
+    } else if (noticedBy == "download") {
+        model::down_file_info info;
+        info.file_id = fileId;
+        info.save_path = tmp.filePath("loss-down.bin").toStdString();
+        TransferObserver down;
+        zandoril::download* task = viaRelay ? sdk->p2p_download(info, &down) : sdk->http_download(info, &down);
+        QVERIFY(task && task->start());
+        QTRY_COMPARE_WITH_TIMEOUT(down.statusCount(), 1, 20000);
+        sdk->release_download(task);
+        QCOMPARE(down.errCodes.front(), -1);
+    } else if (noticedBy == "upload") {
+        model::up_file_info info;
+        info.file_name = "loss-up.bin";
+        info.file_size = content.size();
+        info.local_path = local.toStdString();
+        info.dir_id = 0;
+        UploadObserver up;
+        zandoril::upload* task = sdk->http_upload(info, &up);
+        QVERIFY(task && task->start());
+        QTRY_COMPARE_WITH_TIMEOUT(up.statusCount(), 1, 20000);
+        sdk->release_upload(task);
+        QCOMPARE(up.errCodes.front(), -1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(obs.lastNetwork(), after, 20000);
+    const auto seen = obs.networkSeen();
+    QVERIFY(seen.size() >= 3);
+    QCOMPARE(int(seen[seen.size() - 2]), int(zandoril::CONNECTE));
+
+    if (after == zandoril::REMOTE_WAN) {
+        // Device calls now take the relay.
+        QVERIFY(sim.clearRequests());
+        QVERIFY(sdk->api_req("{}", "echo", "/device/directTransfer.json", 5, &resp));
+        QCOMPARE(resp.code, 1);
+        QCOMPARE(sim.requests("echo").at(0).toObject().value("role").toString(), QString("relay"));
+        return;
+    }
+    // No connection any more: nothing is sent until the device tab reconnects.
+    QVERIFY(sim.clearRequests());
+    QVERIFY(!sdk->api_req("{}", "echo", "/device/directTransfer.json", 5, &resp));
+    QCOMPARE(resp.info, std::string("no device connection"));
+    QVERIFY(sim.requests("echo").isEmpty());
+    model::down_file_info info;
+    info.file_id = fileId;
+    TransferObserver none;
+    QVERIFY(sdk->http_download(info, &none) == nullptr);
+
+    QVERIFY(sim.setOnline(0, true));
+    QVERIFY(sdk->reconnect_device(&resp));
+    QCOMPARE(resp.code, 1);
+    QCOMPARE(obs.lastNetwork(), connected);
+    QVERIFY(sdk->api_req("{}", "echo", "/device/directTransfer.json", 5, &resp));
+    QCOMPARE(resp.code, 1);
+}
+
+// A call that failed on its own (the device dropped that one request) makes
+// the library look at the device, which still answers: nothing is reported
+// and calls go on on the same route.
+void TstNetsdkLink::deviceStillAnswering()
+{
+    SdkOptions options;
+    options.heartbeatSeconds = 0;
+    auto sdk = newSdk(sim, options);
+    SessionObserver obs;
+    sdk->set_observer(&obs);
+    QVERIFY(connectLan(sim, *sdk));
+    QVERIFY(sim.clearRequests());
+    DeviceSimFixture::Fault f;
+    f.command = "echo";
+    f.drop = true;
+    QVERIFY(sim.scriptFault(f));
+    protocol::response resp;
+    QVERIFY(!sdk->api_req("{}", "echo", "/device/directTransfer.json", 5, &resp));
+    QTRY_VERIFY_WITH_TIMEOUT(!sim.requests(QString(), "/netsdk/ping").isEmpty(), 10000);
+    QVERIFY(sdk->api_req("{}", "echo", "/device/directTransfer.json", 5, &resp));
+    QCOMPARE(resp.code, 1);
+    QCOMPARE(sim.requests("echo").last().toObject().value("role").toString(), QString("device"));
+    const auto seen = obs.networkSeen();
+    QCOMPARE(seen.size(), size_t(1));
+    QCOMPARE(int(seen.front()), int(zandoril::LOCAL_LAN));
+}
+
+QTEST_GUILESS_MAIN(TstNetsdkLink)
+#include "tst_netsdk_link.moc"
