@@ -677,6 +677,7 @@ void TstNetsdk::releaseFromCallback()
     auto sdk = newSdk();
     QVERIFY(connectLan(*sdk));
 
+    zandoril_network_sdk* net = sdk.get();
     std::atomic<bool> released{false};
     std::atomic<int> after{0};
     zandoril::download* victim = nullptr;
@@ -700,8 +701,8 @@ void TstNetsdk::releaseFromCallback()
             return;
         }
         if (callback == QLatin1String(which)) {
-            released = true;
             release();
+            released = true;
         }
     };
 
@@ -716,7 +717,7 @@ void TstNetsdk::releaseFromCallback()
         info.dir_id = sim.fileId(0, "rel-up");
         zandoril::upload* task = sdk->http_upload(info, &up);
         QVERIFY(task);
-        release = [&, task] { sdk->release_upload(task); };
+        release = [net, task] { net->release_upload(task); };
         up.hook = hook;
         QVERIFY(task->start());
     } else {
@@ -727,9 +728,9 @@ void TstNetsdk::releaseFromCallback()
                                                         : sdk->http_download(info, &down);
         QVERIFY(task);
         if (other)
-            release = [&] { sdk->release_download(victim); };
+            release = [net, victim] { net->release_download(victim); };
         else
-            release = [&, task] { sdk->release_download(task); };
+            release = [net, task] { net->release_download(task); };
         down.hook = hook;
         QVERIFY(task->start());
     }
@@ -738,6 +739,7 @@ void TstNetsdk::releaseFromCallback()
         // The releasing transfer goes on to its end; the victim is silent.
         QTRY_COMPARE_WITH_TIMEOUT(down.statusCount(), 1, 20000);
         QCOMPARE(down.statuses.front(), zandoril::DOWNLOAD_FINISHED);
+        sdk.reset();
         QCOMPARE(victimObs.callbacks.load(), 0);
         return;
     }

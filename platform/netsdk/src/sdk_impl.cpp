@@ -103,10 +103,25 @@ zandoril_network_sdk::impl::~impl()
         std::lock_guard<std::mutex> lock(tasks_mutex);
         left.swap(tasks);
     }
-    // Each waits for its thread; a thread that still holds its transfer frees
-    // it when it ends, touching nothing of this instance by then.
     for (auto& entry : left)
         entry.second->halt();
+    // Transfers released from their own callbacks may still be unwinding.
+    std::unique_lock<std::mutex> lock(tasks_mutex);
+    threads_cv.wait(lock, [this] { return transfer_threads == 0; });
+}
+
+void zandoril_network_sdk::impl::transfer_thread_begins()
+{
+    std::lock_guard<std::mutex> lock(tasks_mutex);
+    ++transfer_threads;
+}
+
+void zandoril_network_sdk::impl::transfer_thread_ends()
+{
+    // Notified under the lock: the instance may go as soon as it is let go.
+    std::lock_guard<std::mutex> lock(tasks_mutex);
+    --transfer_threads;
+    threads_cv.notify_all();
 }
 
 std::shared_ptr<const zandoril_network_sdk::impl::option_t> zandoril_network_sdk::impl::option() const

@@ -116,6 +116,10 @@ struct zandoril_network_sdk::impl {
     // handle released twice or not ours is only looked up, never followed.
     void adopt(const void* handle, std::shared_ptr<netsdk_detail::transfer_task> task);
     bool release(const void* handle);
+    // Transfer threads still at work, released or not; the instance waits for
+    // them all before it goes.
+    void transfer_thread_begins();
+    void transfer_thread_ends();
 
     // Push channel (push_channel.cpp).
     void start_push();
@@ -184,6 +188,8 @@ private:
 
     std::mutex tasks_mutex;
     std::map<const void*, std::shared_ptr<netsdk_detail::transfer_task>> tasks;
+    std::condition_variable threads_cv;   // with tasks_mutex
+    int transfer_threads = 0;
 
     // Device watch thread; watch_suspect under its lock.
     netsdk_detail::background_loop watch;

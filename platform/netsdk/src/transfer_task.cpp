@@ -8,6 +8,7 @@ bool transfer_task::launch()
     std::lock_guard<std::mutex> lock(mutex_);
     if (started_ || halted_.load())
         return false;
+    owner_->transfer_thread_begins();
     try {
         // The thread owns the transfer until run() has returned, so a release
         // from inside a callback never frees it under its own feet.
@@ -15,6 +16,7 @@ bool transfer_task::launch()
         thread_id_ = worker.get_id();
         worker.detach();
     } catch (...) {
+        owner_->transfer_thread_ends();
         return false;
     }
     started_ = true;
@@ -30,9 +32,13 @@ void transfer_task::thread_main()
     } catch (...) {
         owner_->log("transfer thread ended by an exception");
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    finished_ = true;
-    finished_cv_.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+        finished_cv_.notify_all();
+    }
+    // The last touch of the instance: it may be gone once this returns.
+    owner_->transfer_thread_ends();
 }
 
 void transfer_task::halt()
