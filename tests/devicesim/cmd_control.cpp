@@ -50,6 +50,10 @@ void addFault(Context& ctx)
     f.delayMs = std::max(0, ctx.integer("delayMs"));
     f.drop = ctx.flag("drop");
     f.cutAfter = ctx.int64("cutAfter", -1);
+    f.hugeArray = std::max<int64_t>(0, ctx.int64("hugeArray"));
+    f.nestDepth = std::max(0, ctx.integer("nestDepth"));
+    f.trickleMs = std::max(0, ctx.integer("trickleMs"));
+    f.range = ctx.str("range");
     if (f.remaining == 0 || f.remaining < -1) {
         ctx.reply(400, "count must be positive or -1");
         return;

@@ -2,6 +2,9 @@
 // probe and local-account login, share-link opening, and "echo" for library tests.
 #include "handlers.h"
 
+#include "appkeys.h"
+#include "dropconn.h"
+
 namespace sim {
 
 namespace {
@@ -98,6 +101,33 @@ void registerNetsdkCommands(Registry& r)
 
     r.cloud("*", "echo", echo);
     r.device("*", "echo", echo);
+
+    // The key with which the requests of an application are checked.
+    r.control("app/key", [](Context& ctx) {
+        if (ctx.str("appId").empty()) {
+            ctx.reply(400, "appId is empty");
+            return;
+        }
+        appKeys().set(ctx.str("appId"), ctx.str("appKey"));
+        ctx.ok();
+    });
+
+    // The device's UPnP address: its port, and whether it answers there.
+    r.control("device/upnp", [](Context& ctx) {
+        SimDevice* dev = ctx.state.device(ctx.str("deviceId"));
+        if (!dev) {
+            ctx.reply(404, "unknown device");
+            return;
+        }
+        if (jHas(ctx.body, "reachable")) {
+            dev->upnpReachable = ctx.flag("reachable", true);
+            if (!dev->upnpReachable)
+                shutdownConnections(dev->upnpPort);
+        }
+        Json::Value data(Json::objectValue);
+        data["port"] = dev->upnpPort;
+        ctx.ok(data);
+    });
 }
 
 } // namespace sim

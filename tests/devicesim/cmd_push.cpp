@@ -15,6 +15,17 @@ void registerPushCommands(Registry& r)
             seq = 0;
         ctx.ok(ctx.state.poll(ctx.param("accessId"), seq, ctx.state.pollHoldMs));
     });
+
+    // How long a poll is held when nothing is queued (0: answered at once).
+    r.control("push/hold", [](Context& ctx) {
+        const int ms = ctx.integer("ms", -1);
+        if (ms < 0) {
+            ctx.reply(400, "ms must be 0 or more");
+            return;
+        }
+        ctx.state.pollHoldMs = ms;
+        ctx.ok();
+    });
 }
 
 } // namespace sim

@@ -1,5 +1,6 @@
 #include "registry.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -65,7 +66,13 @@ void Context::sendFile(const fs::path& file, const std::string& contentType)
         const auto& r = req.ranges.front();
         if (req.ranges.size() > 1 || r.first < 0 || uint64_t(r.first) >= size ||
             (r.second >= 0 && r.second < r.first)) {
+            // The size lets a client that asked from the very end know it has it all.
+            res.set_header("Content-Range", "bytes */" + std::to_string(size));
             reply(416, "range not satisfiable", Json::Value(), 416);
+            return;
+        }
+        if (!rangeFault.empty()) {
+            sendLyingRange(file, size, contentType);
             return;
         }
     }
@@ -93,6 +100,48 @@ void Context::sendFile(const fs::path& file, const std::string& contentType)
             *sent += got;
             return sink.write(buf, size_t(got));
         });
+}
+
+void Context::sendLyingRange(const fs::path& file, uint64_t size, const std::string& contentType)
+{
+    // Served as written here, not cut again to the asked range.
+    const int64_t asked = req.ranges.front().first;
+    const_cast<httplib::Request&>(req).ranges.clear();
+    int64_t from = asked;                  // first byte sent
+    int64_t count = int64_t(size) - asked; // bytes sent
+    int64_t claimedEnd = int64_t(size) - 1;
+    if (rangeFault == "short") {
+        count /= 2;                        // says so too: "bytes a-(a+n/2-1)/size"
+        claimedEnd = from + count - 1;
+    } else if (rangeFault == "long") {
+        count += 1000;                     // more bytes than the range it names
+    } else if (rangeFault == "elsewhere") {
+        from = 0;                          // the whole file, named as such
+        count = int64_t(size);
+        claimedEnd = count - 1;
+    } else if (rangeFault == "empty200") {
+        res.status = 200;
+        res.set_content(std::string(), contentType);
+        return;
+    }
+    res.status = 206;
+    res.set_header("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(claimedEnd) + "/"
+                                        + std::to_string(size));
+    auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
+    res.set_content_provider(size_t(count), contentType,
+                             [in, from, size](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 char buf[64 * 1024];
+                                 const size_t want = std::min(length, sizeof buf);
+                                 // Past the end of the file: filler bytes.
+                                 std::fill(buf, buf + want, 'X');
+                                 const int64_t at = from + int64_t(offset);
+                                 if (uint64_t(at) < size) {
+                                     in->clear();
+                                     in->seekg(std::streamoff(at));
+                                     in->read(buf, std::streamsize(std::min<uint64_t>(want, size - uint64_t(at))));
+                                 }
+                                 return sink.write(buf, want);
+                             });
 }
 
 void Registry::device(const std::string& path, const std::string& command, Handler h, int flags)

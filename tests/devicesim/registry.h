@@ -49,6 +49,7 @@ struct Context {
     std::string command;           // X-Zr-Cmd
     Json::Value body;              // the JSON body; null when the body is not JSON
     int64_t cutAfter = -1;         // fault: byte replies stop after this many body bytes
+    std::string rangeFault;        // fault: a ranged file reply lies ("short", "long", "elsewhere", "empty200")
 
     // Envelope replies (HTTP 200 unless given).
     void reply(int code, const std::string& info = std::string(), const Json::Value& data = Json::Value(),
@@ -68,8 +69,13 @@ struct Context {
     int64_t idOf(const std::string& rel);                  // assigns an id when new
     bool pathOfId(int64_t id, std::string& rel) const;     // id 0 is the root
 
-    // Streams a file (honouring Range and cutAfter). 404 envelope when missing.
+    // Streams a file (honouring Range and cutAfter). 404 envelope when missing;
+    // a range that starts at or past the end: 416 with "Content-Range: bytes */<size>".
     void sendFile(const fs::path& file, const std::string& contentType = "application/octet-stream");
+
+private:
+    // A ranged reply that lies about what it holds (rangeFault).
+    void sendLyingRange(const fs::path& file, uint64_t size, const std::string& contentType);
 };
 
 using Handler = std::function<void(Context&)>;

@@ -1,8 +1,10 @@
 #include "simserver.h"
 
+#include "appkeys.h"
 #include "dropconn.h"
 
 #include <cctype>
+#include <chrono>
 #include <exception>
 
 namespace sim {
@@ -24,11 +26,17 @@ bool isBinary(const httplib::Request& req)
     return ct.find("octet-stream") != std::string::npos || ct.find("multipart/") != std::string::npos;
 }
 
-Json::Value recordOf(Role role, bool relay, const SimDevice* dev, const std::string& path,
-                     const std::string& command, const httplib::Request& req)
+constexpr int kBadSignature = 4030;
+
+Json::Value recordOf(const char* via, const SimDevice* dev, const std::string& path, const std::string& command,
+                     const httplib::Request& req)
 {
     Json::Value r(Json::objectValue);
-    r["role"] = role == Role::Cloud ? "cloud" : (relay ? "relay" : "device");
+    r["role"] = via;
+    // Arrival time in milliseconds (steady clock), for tests of pacing.
+    r["ms"] = Json::Int64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count());
     r["deviceId"] = dev ? dev->id : std::string();
     r["method"] = req.method;
     r["path"] = path;
@@ -48,6 +56,52 @@ Json::Value recordOf(Role role, bool relay, const SimDevice* dev, const std::str
     if (!isBinary(req))
         r["body"] = req.body;
     return r;
+}
+
+// An envelope whose data is an array of zeros, about `bytes` long in all.
+std::string hugeArrayEnvelope(int64_t bytes)
+{
+    const std::string head = "{\"code\":1,\"info\":\"\",\"data\":[0";
+    std::string out;
+    out.reserve(size_t(bytes) + 8);
+    out += head;
+    while (int64_t(out.size()) + 4 < bytes)
+        out += ",0";
+    out += "]}";
+    return out;
+}
+
+std::string nestedEnvelope(int depth)
+{
+    return "{\"code\":1,\"info\":\"\",\"data\":" + std::string(size_t(depth), '[') + std::string(size_t(depth), ']')
+        + "}";
+}
+
+// The body, whatever made it, goes out one byte per `ms`.
+void trickle(SimState& state, httplib::Response& res, int ms)
+{
+    if (res.content_provider_) {
+        httplib::ContentProvider inner = res.content_provider_;
+        res.content_provider_ = [inner, ms, &state](size_t offset, size_t length, httplib::DataSink& sink) {
+            httplib::DataSink slow;
+            slow.is_writable = sink.is_writable;
+            slow.done = sink.done;
+            slow.write = [&](const char* data, size_t len) {
+                for (size_t i = 0; i < len; ++i)
+                    if (!sink.write(data + i, 1) || !state.sleepFor(ms))
+                        return false;
+                return true;
+            };
+            return inner(offset, length, slow);
+        };
+        return;
+    }
+    const std::string body = res.body;
+    const std::string type = res.get_header_value("Content-Type");
+    res.body.clear();
+    res.set_content_provider(body.size(), type, [body, ms, &state](size_t offset, size_t, httplib::DataSink& sink) {
+        return offset < body.size() && sink.write(body.data() + offset, 1) && state.sleepFor(ms);
+    });
 }
 
 } // namespace
@@ -95,27 +149,45 @@ bool SimServer::start(int basePort, const TlsFiles& tls, std::string& error)
         error = "cannot bind the cloud port";
         return false;
     }
-    for (auto& d : m_state.devices) {
-        auto svr = std::make_unique<httplib::Server>();
-        svr->new_task_queue = [] { return new httplib::ThreadPool(32); };
-        SimDevice* dev = d.get();
-        routeAll(*svr, [this, dev](const httplib::Request& req, httplib::Response& res) { onDevice(dev, req, res); });
-        if (basePort == 0) {
-            dev->port = svr->bind_to_any_port("127.0.0.1");
-        } else {
-            const int want = basePort + 1 + dev->index;
-            dev->port = svr->bind_to_port("127.0.0.1", want) ? want : -1;
-        }
-        if (dev->port <= 0) {
-            error = "cannot bind the port of device " + dev->id;
-            return false;
-        }
-        m_devices.push_back(std::move(svr));
-    }
+    if (!bindDevices(basePort, error))
+        return false;
     m_threads.emplace_back([this] { m_cloud->listen_after_bind(); });
     for (auto& svr : m_devices) {
         httplib::Server* s = svr.get();
         m_threads.emplace_back([s] { s->listen_after_bind(); });
+    }
+    return true;
+}
+
+// Each device listens on its LAN port and on a second port that plays its UPnP
+// address (fixed ports: the LAN ports follow the cloud's, the UPnP ports
+// follow those).
+bool SimServer::bindDevices(int basePort, std::string& error)
+{
+    const int count = int(m_state.devices.size());
+    for (int upnp = 0; upnp < 2; ++upnp) {
+        for (auto& d : m_state.devices) {
+            auto svr = std::make_unique<httplib::Server>();
+            svr->new_task_queue = [] { return new httplib::ThreadPool(32); };
+            SimDevice* dev = d.get();
+            if (upnp)
+                routeAll(*svr, [this, dev](const httplib::Request& req, httplib::Response& res) { onUpnp(dev, req, res); });
+            else
+                routeAll(*svr, [this, dev](const httplib::Request& req, httplib::Response& res) { onDevice(dev, req, res); });
+            int port = -1;
+            if (basePort == 0) {
+                port = svr->bind_to_any_port("127.0.0.1");
+            } else {
+                const int want = basePort + 1 + dev->index + upnp * count;
+                port = svr->bind_to_port("127.0.0.1", want) ? want : -1;
+            }
+            if (port <= 0) {
+                error = std::string("cannot bind the ") + (upnp ? "UPnP " : "") + "port of device " + dev->id;
+                return false;
+            }
+            (upnp ? dev->upnpPort : dev->port) = port;
+            m_devices.push_back(std::move(svr));
+        }
     }
     return true;
 }
@@ -133,9 +205,12 @@ void SimServer::stop()
     // Idle keep-alive connections would hold their workers for seconds.
     if (m_cloudPort > 0)
         shutdownConnections(m_cloudPort);
-    for (auto& d : m_state.devices)
+    for (auto& d : m_state.devices) {
         if (d->port > 0)
             shutdownConnections(d->port);
+        if (d->upnpPort > 0)
+            shutdownConnections(d->upnpPort);
+    }
     for (auto& t : m_threads)
         if (t.joinable())
             t.join();
@@ -169,10 +244,10 @@ void SimServer::onCloud(const httplib::Request& req, httplib::Response& res)
             res.set_content(dev ? "device offline" : "unknown device", "text/plain");
             return;
         }
-        dispatch(Role::Device, dev, true, devPath, req, res);
+        dispatch(Role::Device, dev, "relay", devPath, req, res);
         return;
     }
-    dispatch(Role::Cloud, nullptr, false, path, req, res);
+    dispatch(Role::Cloud, nullptr, "cloud", path, req, res);
 }
 
 void SimServer::onDevice(SimDevice* dev, const httplib::Request& req, httplib::Response& res)
@@ -184,52 +259,87 @@ void SimServer::onDevice(SimDevice* dev, const httplib::Request& req, httplib::R
         res.status = 503;
         return;
     }
-    dispatch(Role::Device, dev, false, req.path, req, res);
+    dispatch(Role::Device, dev, "device", req.path, req, res);
 }
 
-void SimServer::dispatch(Role role, SimDevice* dev, bool relay, const std::string& path,
+void SimServer::onUpnp(SimDevice* dev, const httplib::Request& req, httplib::Response& res)
+{
+    if (!dev->online || !dev->upnpReachable) {
+        shutdownConnections(req.local_port, req.remote_port);
+        res.status = 503;
+        return;
+    }
+    dispatch(Role::Device, dev, "upnp", req.path, req, res);
+}
+
+void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::string& path,
                          const httplib::Request& req, httplib::Response& res)
 {
     Context ctx(m_state, req, res);
     ctx.role = role;
     ctx.device = dev;
-    ctx.viaRelay = relay;
+    ctx.viaRelay = std::string(via) == "relay";
     ctx.path = path;
     ctx.command = req.get_header_value("X-Zr-Cmd");
     if (!isBinary(req))
         parseJson(req.body, ctx.body);
 
-    m_state.record(recordOf(role, relay, dev, path, ctx.command, req));
+    m_state.record(recordOf(via, dev, path, ctx.command, req));
 
-    Fault fault;
-    if (m_state.takeFault(ctx.command, path, dev ? dev->id : std::string(), fault)) {
-        if (fault.delayMs > 0 && !m_state.sleepFor(fault.delayMs)) {
-            res.status = 503;
-            return;
-        }
-        if (fault.drop) {
-            shutdownConnections(req.local_port, req.remote_port);
-            res.status = 503;
-            return;
-        }
-        if (fault.hasCode) {
-            ctx.reply(fault.code, fault.info, fault.data);
-            return;
-        }
-        ctx.cutAfter = fault.cutAfter;
+    if (!appKeys().check(req)) {
+        ctx.reply(kBadSignature, "bad signature", Json::Value(), 403);
+        return;
     }
+    Fault fault;
+    const bool faulty = m_state.takeFault(ctx.command, path, dev ? dev->id : std::string(), fault);
+    if (faulty && !applyFault(fault, ctx))
+        return;
 
     const Registry::Entry* e = m_registry.find(role, path, ctx.command);
     if (!e) {
         ctx.reply(404, "no handler for " + path + (ctx.command.empty() ? "" : " " + ctx.command), Json::Value(), 404);
-        return;
-    }
-    if (role == Role::Device && !(e->flags & Registry::kOpen) &&
-        !m_state.checkToken(dev->id, req.get_header_value("X-Zr-Device-Token"))) {
+    } else if (role == Role::Device && !(e->flags & Registry::kOpen) &&
+               !m_state.checkToken(dev->id, req.get_header_value("X-Zr-Device-Token"))) {
         ctx.reply(20403, "token expired");
-        return;
+    } else {
+        e->handler(ctx);
     }
-    e->handler(ctx);
+    if (faulty && fault.trickleMs > 0)
+        trickle(m_state, res, fault.trickleMs);
+}
+
+// Applies what a scripted fault does before the handler; false when the fault
+// is the whole answer.
+bool SimServer::applyFault(const Fault& fault, Context& ctx)
+{
+    httplib::Response& res = ctx.res;
+    if (fault.delayMs > 0 && !m_state.sleepFor(fault.delayMs)) {
+        res.status = 503;
+        return false;
+    }
+    if (fault.drop) {
+        shutdownConnections(ctx.req.local_port, ctx.req.remote_port);
+        res.status = 503;
+        return false;
+    }
+    if (fault.hugeArray > 0 || fault.nestDepth > 0) {
+        const_cast<httplib::Request&>(ctx.req).ranges.clear();
+        res.status = 200;
+        res.set_content(fault.hugeArray > 0 ? hugeArrayEnvelope(fault.hugeArray) : nestedEnvelope(fault.nestDepth),
+                        "application/json");
+        if (fault.trickleMs > 0)
+            trickle(m_state, res, fault.trickleMs);
+        return false;
+    }
+    if (fault.hasCode) {
+        ctx.reply(fault.code, fault.info, fault.data);
+        if (fault.trickleMs > 0)
+            trickle(m_state, res, fault.trickleMs);
+        return false;
+    }
+    ctx.cutAfter = fault.cutAfter;
+    ctx.rangeFault = fault.range;
+    return true;
 }
 
 } // namespace sim

@@ -29,14 +29,18 @@ public:
 private:
     void onCloud(const httplib::Request& req, httplib::Response& res);
     void onDevice(SimDevice* dev, const httplib::Request& req, httplib::Response& res);
-    void dispatch(Role role, SimDevice* dev, bool relay, const std::string& path, const httplib::Request& req,
+    void onUpnp(SimDevice* dev, const httplib::Request& req, httplib::Response& res);
+    // via: "cloud", "device" (its LAN port), "upnp" (its UPnP port), "relay".
+    void dispatch(Role role, SimDevice* dev, const char* via, const std::string& path, const httplib::Request& req,
                   httplib::Response& res);
+    bool applyFault(const Fault& fault, Context& ctx);
     void routeAll(httplib::Server& svr, const httplib::Server::Handler& h);
+    bool bindDevices(int basePort, std::string& error);
 
     SimState& m_state;
     const Registry& m_registry;
     std::unique_ptr<httplib::SSLServer> m_cloud;
-    std::vector<std::unique_ptr<httplib::Server>> m_devices;
+    std::vector<std::unique_ptr<httplib::Server>> m_devices;   // LAN ports, then UPnP ports
     std::vector<std::thread> m_threads;
     int m_cloudPort = 0;
     bool m_stopped = false;

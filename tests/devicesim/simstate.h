@@ -53,6 +53,8 @@ struct SimDevice {
     fs::path root;          // the real folder the device serves
     int port = 0;           // LAN port on 127.0.0.1
     std::atomic<bool> lanReachable{true};
+    int upnpPort = 0;       // the device's UPnP address, also on 127.0.0.1
+    std::atomic<bool> upnpReachable{true};
     std::atomic<bool> online{true};
     IdTable ids;
 };
@@ -70,6 +72,14 @@ struct Fault {
     int delayMs = 0;
     bool drop = false;
     int64_t cutAfter = -1;
+    // Hostile replies (see simserver.cpp): an envelope whose data is an array
+    // of about hugeArray bytes, or arrays nested nestDepth deep; a body that
+    // goes out one byte per trickleMs; a ranged file reply that lies ("short",
+    // "long", "elsewhere", "empty200").
+    int64_t hugeArray = 0;
+    int nestDepth = 0;
+    int trickleMs = 0;
+    std::string range;
 };
 
 struct ShareLink {
@@ -101,7 +111,7 @@ class SimState {
 public:
     fs::path stateRoot;
     std::string accessId = "zr-user-0001";   // the cloud account bound to every device
-    int pollHoldMs = 25000;
+    std::atomic<int> pollHoldMs{25000};   // tests change it while polls run
     std::atomic<int> shutdownGraceMs{0};   // wait before stopping the servers
     std::vector<std::unique_ptr<SimDevice>> devices;
 

@@ -85,6 +85,8 @@ void TstNetsdk::initTestCase()
     options.devices = 2;
     options.extraArgs << QStringLiteral("--poll-hold-ms") << QStringLiteral("3000");
     QVERIFY2(sim.start(options), qPrintable(sim.errorString()));
+    // Every request of these tests is checked against its signature.
+    QVERIFY(sim.setAppKey(kAppId, kAppKey));
     QVERIFY(tmp.isValid());
 }
 

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace sdk::cores;
 using namespace netsdktest;
 
@@ -21,6 +23,8 @@ private slots:
     void deviceLoss_data();
     void deviceLoss();
     void deviceStillAnswering();
+    void pushBacksOff_data();
+    void pushBacksOff();
 
 private:
     DeviceSimFixture sim;
@@ -32,12 +36,14 @@ void TstNetsdkLink::initTestCase()
     DeviceSimFixture::Options options;
     options.devices = 1;
     QVERIFY2(sim.start(options), qPrintable(sim.errorString()));
+    QVERIFY(sim.setAppKey(kAppId, kAppKey));
     QVERIFY(tmp.isValid());
 }
 
 void TstNetsdkLink::init()
 {
     QVERIFY(sim.clearFaults());
+    QVERIFY(sim.setPollHold(3000));
     QVERIFY(sim.clearRequests());
     QVERIFY(sim.setOnline(0, true));
     QVERIFY(sim.setLanReachable(0, true));
@@ -177,6 +183,55 @@ void TstNetsdkLink::deviceStillAnswering()
     const auto seen = obs.networkSeen();
     QCOMPARE(seen.size(), size_t(1));
     QCOMPARE(int(seen.front()), int(zandoril::LOCAL_LAN));
+}
+
+void TstNetsdkLink::pushBacksOff_data()
+{
+    QTest::addColumn<QString>("answer");   // empty: at once with no event; failure: at once with a failure
+    QTest::newRow("answered at once with no event") << "empty";
+    QTest::newRow("answered at once with a failure") << "failure";
+    QTest::newRow("not answered") << "dropped";
+}
+
+// A push server that answers every poll at once, empty or failing, is not
+// polled in a tight loop: the pause between polls grows (1 s, 2 s, ...).
+// An event still comes through, and a poll the server holds again is
+// followed at once by the next.
+void TstNetsdkLink::pushBacksOff()
+{
+    QFETCH(QString, answer);
+    QVERIFY(sim.setPollHold(0));
+    if (answer != "empty") {
+        DeviceSimFixture::Fault f;
+        f.path = "/push";
+        f.count = -1;
+        f.hasCode = answer == "failure";
+        f.code = 500;
+        f.drop = answer == "dropped";
+        QVERIFY(sim.scriptFault(f));
+    }
+    SdkOptions options;
+    options.wsUrl = sim.wsUrl();
+    auto sdk = newSdk(sim, options);
+    SessionObserver obs;
+    sdk->set_observer(&obs);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(QString(), "/push").size() >= 3, 20000);
+    const QJsonArray polls = sim.requests(QString(), "/push");
+    const qint64 first = qint64(polls.at(1).toObject().value("ms").toDouble() - polls.at(0).toObject().value("ms").toDouble());
+    const qint64 second = qint64(polls.at(2).toObject().value("ms").toDouble() - polls.at(1).toObject().value("ms").toDouble());
+    QVERIFY2(first >= 900, qPrintable(QString::number(first)));
+    QVERIFY2(second >= 1800, qPrintable(QString::number(second)));
+
+    // The server holds polls again: an event gets through.
+    QVERIFY(sim.clearFaults());
+    QVERIFY(sim.setPollHold(3000));
+    const std::string event = "after the pause: " + answer.toStdString();
+    QVERIFY(sim.pushEvent("ws", 0, "", QString::fromStdString(event), sim.accessId()));
+    auto arrived = [&] {
+        std::lock_guard<std::mutex> l(obs.m);
+        return std::find(obs.pushes.begin(), obs.pushes.end(), event) != obs.pushes.end();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(arrived(), 20000);
 }
 
 QTEST_GUILESS_MAIN(TstNetsdkLink)

@@ -258,7 +258,11 @@ bool DeviceSimFixture::scriptFault(const Fault& fault)
                   {QStringLiteral("info"), fault.info},
                   {QStringLiteral("delayMs"), fault.delayMs},
                   {QStringLiteral("drop"), fault.drop},
-                  {QStringLiteral("cutAfter"), double(fault.cutAfterBytes)}};
+                  {QStringLiteral("cutAfter"), double(fault.cutAfterBytes)},
+                  {QStringLiteral("hugeArray"), double(fault.hugeArrayBytes)},
+                  {QStringLiteral("nestDepth"), fault.nestDepth},
+                  {QStringLiteral("trickleMs"), fault.trickleMs},
+                  {QStringLiteral("range"), fault.range}};
     if (fault.deviceIndex >= 0) {
         if (!device(fault.deviceIndex)) {
             m_error = QStringLiteral("no such device");
@@ -322,6 +326,28 @@ bool DeviceSimFixture::createShareLink(const QString& shareId, const QString& co
     return controlOk(QStringLiteral("share/create"), {{QStringLiteral("shareId"), shareId},
                                                       {QStringLiteral("code"), code},
                                                       {QStringLiteral("deviceId"), deviceId(deviceIndex)}});
+}
+
+quint16 DeviceSimFixture::deviceUpnpPort(int index)
+{
+    const QJsonObject r = control(QStringLiteral("device/upnp"), {{QStringLiteral("deviceId"), deviceId(index)}});
+    return quint16(r.value(QStringLiteral("data")).toObject().value(QStringLiteral("port")).toInt());
+}
+
+bool DeviceSimFixture::setUpnpReachable(int index, bool reachable)
+{
+    return controlOk(QStringLiteral("device/upnp"),
+                     {{QStringLiteral("deviceId"), deviceId(index)}, {QStringLiteral("reachable"), reachable}});
+}
+
+bool DeviceSimFixture::setAppKey(const QString& appId, const QString& appKey)
+{
+    return controlOk(QStringLiteral("app/key"), {{QStringLiteral("appId"), appId}, {QStringLiteral("appKey"), appKey}});
+}
+
+bool DeviceSimFixture::setPollHold(int ms)
+{
+    return controlOk(QStringLiteral("push/hold"), {{QStringLiteral("ms"), ms}});
 }
 
 bool DeviceSimFixture::controlOk(const QString& name, const QJsonObject& body)

@@ -59,6 +59,16 @@ public:
         int delayMs = 0;
         bool drop = false;
         qint64 cutAfterBytes = -1;
+        // Hostile replies in place of the handler's: an envelope whose data is
+        // an array of about hugeArrayBytes, or arrays nested nestDepth deep.
+        qint64 hugeArrayBytes = 0;
+        int nestDepth = 0;
+        // The reply's body (whatever made it) goes out one byte per trickleMs.
+        int trickleMs = 0;
+        // A ranged file reply that lies: "short" (fewer bytes, said so in
+        // Content-Range), "long" (more bytes than the range it names),
+        // "elsewhere" (the whole file from byte 0), "empty200" (200, no body).
+        QString range;
 
         static Fault replyCode(const QString& command, int code, int count = 1, const QString& info = QString());
     };
@@ -136,10 +146,19 @@ public:
     bool setLanReachable(int index, bool reachable);   // false: only the relay answers
     bool setOnline(int index, bool online);           // false: neither LAN nor relay
     bool restartDevice(int index);                    // drops connections, invalidates tokens
+    // The device's UPnP address (127.0.0.1 and this port) and whether it answers there.
+    quint16 deviceUpnpPort(int index = 0);
+    bool setUpnpReachable(int index, bool reachable);
     bool expireTokens(int index = -1);                // -1: every device
 
     // Share links: the device behind shareId opens with the right code.
     bool createShareLink(const QString& shareId, const QString& code, int deviceIndex = 0);
+
+    // Requests naming appId (X-Zr-App-Id) must be signed with appKey from now
+    // on; a wrong signature is refused with code 4030.
+    bool setAppKey(const QString& appId, const QString& appKey);
+    // How long the push long-poll is held when nothing is queued (0: at once).
+    bool setPollHold(int ms);
 
     // Any control call: POST <cloudUrl>/_sim/<name> with body; returns the
     // envelope ({} on transport failure, see errorString()).

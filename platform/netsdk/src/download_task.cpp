@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,38 @@ bool write_all(int fd, const char* p, size_t len)
 bool is_json(const std::string& content_type)
 {
     return content_type.compare(0, 16, "application/json") == 0;
+}
+
+bool parse_number(const std::string& text, long long& out)
+{
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    out = std::stoll(text);
+    return true;
+}
+
+// "bytes <first>-<last>/<size>", or "bytes */<size>" (first and last -1);
+// size -1 when "*".
+bool parse_content_range(const std::string& value, long long& first, long long& last, long long& size)
+{
+    if (value.size() < 6 || strncasecmp(value.c_str(), "bytes ", 6) != 0)
+        return false;
+    const std::string rest = value.substr(6);
+    const auto slash = rest.find('/');
+    if (slash == std::string::npos)
+        return false;
+    const std::string range = rest.substr(0, slash);
+    const std::string whole = rest.substr(slash + 1);
+    size = -1;
+    if (whole != "*" && !parse_number(whole, size))
+        return false;
+    if (range == "*") {
+        first = last = -1;
+        return size >= 0;
+    }
+    const auto dash = range.find('-');
+    return dash != std::string::npos && parse_number(range.substr(0, dash), first)
+        && parse_number(range.substr(dash + 1), last) && first <= last;
 }
 
 } // namespace
@@ -85,22 +118,42 @@ bool download_task::start()
     return launch();
 }
 
-bool download_task::begin(long status, long long content_length, const std::string& content_type)
+bool download_task::begin(const http_result& head)
 {
-    if (status != 200 && status != 206) {
+    if (head.status != 200 && head.status != 206) {
         held_ = true;   // an error reply: keep it to read its code
         return true;
     }
-    if (status == 200 && offset_ > 0) {
-        // The peer ignored the range and sends the whole file: pass over the
-        // bytes before the offset.
-        skip_ = offset_;
-        total_ = content_length;
-    } else {
-        total_ = content_length >= 0 ? offset_ + content_length : -1;
+    if (!answers_range(head)) {
+        mismatch_ = true;
+        return false;   // not one byte of it is taken
     }
     body_ok_ = true;
-    held_ = is_json(content_type);
+    held_ = is_json(head.content_type);
+    return true;
+}
+
+bool download_task::answers_range(const http_result& head)
+{
+    const long long length = head.content_length;
+    if (head.status == 206) {
+        // Only the range asked, to the end of the file, is an answer.
+        long long first = 0, last = 0, size = 0;
+        if (!parse_content_range(head.content_range, first, last, size) || first != offset_ || size < 0
+            || last != size - 1 || (length >= 0 && length != last - first + 1))
+            return false;
+        total_ = size;
+        expected_ = last - first + 1;
+        return true;
+    }
+    // 200: the peer ignored the range and sends the whole file; the bytes
+    // before the offset are passed over. Shorter than what the file holds
+    // already (an empty body among them) answers nothing.
+    if (offset_ > 0 && length >= 0 && length < offset_)
+        return false;
+    total_ = length;
+    expected_ = length;
+    skip_ = offset_;
     return true;
 }
 
@@ -108,6 +161,7 @@ bool download_task::data(const char* bytes, size_t len)
 {
     if (halted())
         return false;
+    received_ += static_cast<long long>(len);
     if (held_) {
         if (held_body_.size() + len <= kMaxHeldReply) {
             held_body_.append(bytes, len);
@@ -169,14 +223,25 @@ void download_task::run()
     rq.headers = headers_;
     if (offset_ > 0)
         rq.headers.push_back("Range: bytes=" + std::to_string(offset_) + "-");
-    rq.timeout_ms = 0;
+    rq.timeout_ms = 0;   // a whole transfer has no time-out; the minimum speed bounds it
     apply_min_speed(rq);
     http_result result;
     perform(rq, result, this);
     if (result.cancelled || halted())
         return;
+    conclude(result);
+}
+
+// The one status of a download that ran to its end.
+void download_task::conclude(const http_result& result)
+{
+    static const char kMismatch[] = "the reply does not hold the range asked";
     if (write_failed_) {
         finish(TRANSFER_FAILED, "cannot write the file", kLocalFileError);
+        return;
+    }
+    if (mismatch_) {
+        finish(TRANSFER_FAILED, kMismatch, kRangeMismatch);
         return;
     }
     if (!result.answered) {
@@ -188,40 +253,70 @@ void download_task::run()
     if (device_peer_)
         owner_->heard_from_device();
     if (result.status != 200 && result.status != 206) {
-        envelope env;
-        if (parse_envelope(held_body_, env)) {
-            finish(TRANSFER_FAILED, env.info, env.code);
-        } else {
-            if (device_peer_)
-                suspect_peer();   // a relay that cannot reach the device
-            finish(TRANSFER_FAILED, "HTTP " + std::to_string(result.status), static_cast<int>(result.status));
-        }
+        conclude_error_reply(result);
         return;
     }
-    if (held_) {
-        envelope env;
-        if (parse_envelope(held_body_, env)) {
-            finish(TRANSFER_FAILED, env.info, env.code);
-            return;
-        }
-        // A small JSON file: its bytes are the content.
-        held_ = false;
-        std::string pending;
-        pending.swap(held_body_);
-        if (!deliver(pending.data(), pending.size())) {
-            if (write_failed_)
-                finish(TRANSFER_FAILED, "cannot write the file", kLocalFileError);
-            return;
-        }
+    // An empty body never went through begin().
+    const bool empty = !body_ok_;
+    if (empty && !answers_range(result)) {
+        finish(TRANSFER_FAILED, kMismatch, kRangeMismatch);
+        return;
     }
-    if (!body_ok_) {
-        // An empty body: nothing to write, the range is complete.
-        total_ = offset_;
-        callback("on_progress", [&] { observer_->on_progress(total_, done_); });
+    if (held_ && !flush_held())
+        return;
+    if (skip_ > 0 || (expected_ >= 0 && received_ != expected_)) {
+        finish(TRANSFER_FAILED, kMismatch, kRangeMismatch);
+        return;
     }
+    if (empty && !callback("on_progress", [&] { observer_->on_progress(total_, done_); }))
+        return;
     if (halted())
         return;
     finish(DOWNLOAD_FINISHED, "", 0);
+}
+
+// An answer other than 200/206. A 416 naming the very size asked from means
+// the file is complete already.
+bool download_task::conclude_error_reply(const http_result& result)
+{
+    long long first = 0, last = 0, size = -1;
+    if (result.status == 416 && offset_ > 0 && parse_content_range(result.content_range, first, last, size)
+        && first < 0 && size == offset_) {
+        total_ = offset_;
+        if (!callback("on_progress", [&] { observer_->on_progress(total_, done_); }))
+            return false;
+        finish(DOWNLOAD_FINISHED, "", 0);
+        return true;
+    }
+    envelope env;
+    if (parse_envelope(held_body_, env)) {
+        finish(TRANSFER_FAILED, env.info, env.code);
+    } else {
+        if (device_peer_)
+            suspect_peer();   // a relay that cannot reach the device
+        finish(TRANSFER_FAILED, "HTTP " + std::to_string(result.status), static_cast<int>(result.status));
+    }
+    return false;
+}
+
+// A small JSON reply held back: an envelope is the device's refusal,
+// anything else the file's own bytes.
+bool download_task::flush_held()
+{
+    envelope env;
+    if (parse_envelope(held_body_, env)) {
+        finish(TRANSFER_FAILED, env.info, env.code);
+        return false;
+    }
+    held_ = false;
+    std::string pending;
+    pending.swap(held_body_);
+    if (!deliver(pending.data(), pending.size())) {
+        if (write_failed_)
+            finish(TRANSFER_FAILED, "cannot write the file", kLocalFileError);
+        return false;
+    }
+    return true;
 }
 
 } // namespace netsdk_detail

@@ -9,10 +9,13 @@
 namespace sdk {
 namespace netsdk_detail {
 
+// The answer does not hold the range asked (errCode of TRANSFER_FAILED).
+const int kRangeMismatch = -3;
+
 class download_task : public transfer_task, public cores::zandoril::download, private body_sink {
 public:
-    // base: the device base URL (empty for plain URLs); stream: deliver chunks
-    // instead of writing save_path.
+    // url: the whole address; stream: deliver chunks instead of writing
+    // save_path; device_peer: the device itself, not a plain URL.
     download_task(plugins::zandoril_network_sdk::impl* owner, const cores::model::down_file_info& info,
                   cores::zandoril::download_observer* observer, std::string url,
                   std::vector<std::string> headers, bool stream, bool device_peer);
@@ -23,9 +26,15 @@ public:
 
 private:
     void run() override;
-    bool begin(long status, long long content_length, const std::string& content_type) override;
+    bool begin(const http_result& head) override;
     bool data(const char* bytes, size_t len) override;
     bool deliver(const char* bytes, size_t len);
+    // Whether the reply's status and headers answer the range asked; sets
+    // total_, expected_ and skip_ when they do.
+    bool answers_range(const http_result& head);
+    void conclude(const http_result& result);
+    bool conclude_error_reply(const http_result& result);
+    bool flush_held();
     void finish(int status, const std::string& message, int err);
 
     cores::model::down_file_info info_;
@@ -33,13 +42,16 @@ private:
     std::string url_;
     std::vector<std::string> headers_;
     bool stream_;
-    bool device_peer_;          // the device itself, not a plain URL
+    bool device_peer_;
     int fd_ = -1;
     long long offset_ = 0;      // first byte asked for
     long long done_ = 0;        // bytes now in the file (file offset of the next byte)
-    long long total_ = -1;
+    long long total_ = -1;      // size of the whole file, -1 when unknown
+    long long expected_ = -1;   // body bytes the reply announced, -1 when unknown
+    long long received_ = 0;    // body bytes that came
     long long skip_ = 0;        // leading bytes of a whole-file reply to pass over
-    bool body_ok_ = false;      // 200/206 with bytes
+    bool body_ok_ = false;      // 200/206 answering the range, with bytes
+    bool mismatch_ = false;     // the reply does not answer the range asked
     bool held_ = false;         // a JSON reply is held back to see whether it is an envelope
     bool write_failed_ = false;
     std::string held_body_;

@@ -1,5 +1,7 @@
 #include "http_lane.h"
 
+#include "envelope.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -13,8 +15,6 @@ namespace netsdk_detail {
 
 namespace {
 
-// A reply body larger than this is not an envelope the library can use.
-const size_t kMaxBody = 64u * 1024u * 1024u;
 // Receive buffer for transfers: big chunks, few callbacks.
 const long kTransferBuffer = 1024L * 1024L;
 
@@ -94,6 +94,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user)
         // A new status line (after an interim reply): forget earlier headers.
         r.cookie.clear();
         r.content_type.clear();
+        r.content_range.clear();
     } else if (iequals_prefix(data, len, "x-zr-cookie:")) {
         r.cookie = trimmed(data + 12, len - 12);
     } else if (iequals_prefix(data, len, "set-cookie:")) {
@@ -104,6 +105,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user)
         }
     } else if (iequals_prefix(data, len, "content-type:")) {
         r.content_type = trimmed(data + 13, len - 13);
+    } else if (iequals_prefix(data, len, "content-range:")) {
+        r.content_range = trimmed(data + 14, len - 14);
     }
     return len;
 }
@@ -115,16 +118,21 @@ size_t on_write(char* data, size_t size, size_t count, void* user)
     if (st->sink) {
         if (!st->begun) {
             st->begun = true;
-            long status = 0;
             curl_off_t cl = -1;
-            curl_easy_getinfo(st->easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_getinfo(st->easy, CURLINFO_RESPONSE_CODE, &st->result->status);
             curl_easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
-            if (!st->sink->begin(status, static_cast<long long>(cl), st->result->content_type))
+            st->result->content_length = static_cast<long long>(cl);
+            if (!st->sink->begin(*st->result))
                 return 0;
         }
         return st->sink->data(data, len) ? len : 0;
     }
-    if (st->result->body.size() + len > kMaxBody) {
+    // A body kept whole is an envelope: refused as soon as it is too large,
+    // by its announced length or by what came.
+    curl_off_t announced = -1;
+    if (st->result->body.empty())
+        curl_easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced > static_cast<curl_off_t>(kMaxEnvelopeBytes) || st->result->body.size() + len > kMaxEnvelopeBytes) {
         st->overflow = true;
         return 0;
     }

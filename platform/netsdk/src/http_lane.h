@@ -39,6 +39,7 @@ struct http_result {
     std::string body;        // only without a sink
     std::string cookie;      // X-Zr-Cookie, or the value of Set-Cookie: zr_session=
     std::string content_type;
+    std::string content_range;
     std::string error;       // transport error text when not answered
 };
 
@@ -46,8 +47,9 @@ struct http_result {
 class body_sink {
 public:
     virtual ~body_sink() = default;
-    // Called once before the first bytes (or not at all for an empty body).
-    virtual bool begin(long status, long long content_length, const std::string& content_type) = 0;
+    // Called once before the first bytes (or not at all for an empty body)
+    // with the reply's status, length and headers filled in.
+    virtual bool begin(const http_result& head) = 0;
     virtual bool data(const char* bytes, size_t len) = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace sdk {
@@ -13,7 +14,11 @@ using namespace netsdk_detail;
 namespace {
 
 const long kPollTimeoutMs = 35000;   // the server holds a poll up to 25 s
-const long kRetryMs = 2000;
+// A poll that fails, or comes back empty sooner than this, is followed by a
+// pause that doubles from kFirstPauseMs to kLastPauseMs while it goes on.
+const long long kHeldMs = 1000;
+const long long kFirstPauseMs = 1000;
+const long long kLastPauseMs = 30000;
 
 } // namespace
 
@@ -39,17 +44,23 @@ void zandoril_network_sdk::impl::stop_push()
 void zandoril_network_sdk::impl::push_loop()
 {
     long long seq = 0;
+    long long pause = 0;
     while (!push.stopping()) {
-        bool quick_empty = false;
-        if (push_once(seq, quick_empty))
+        const auto began = std::chrono::steady_clock::now();
+        const poll_t result = push_once(seq);
+        const bool held = std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(kHeldMs);
+        if (result == POLL_EVENTS || result == POLL_ABANDONED || (result == POLL_EMPTY && held)) {
+            pause = 0;
             continue;
-        push.wait(kRetryMs, [] { return false; });
+        }
+        // A server that answers at once, or not at all, is not polled in a tight loop.
+        pause = pause ? std::min(pause * 2, kLastPauseMs) : kFirstPauseMs;
+        push.wait(pause, [] { return false; });
     }
 }
 
-// One poll. True when it was answered (or abandoned for a change of account)
-// and the next may follow at once.
-bool zandoril_network_sdk::impl::push_once(long long& seq, bool& quick_empty)
+// One poll, and the delivery of the events it brought.
+zandoril_network_sdk::impl::poll_t zandoril_network_sdk::impl::push_once(long long& seq)
 {
     const unsigned generation = user_generation.load();
     auto opt = option();
@@ -65,19 +76,18 @@ bool zandoril_network_sdk::impl::push_once(long long& seq, bool& quick_empty)
     if (result.cancelled || generation != user_generation.load()) {
         if (!push.stopping())
             push_lane->rearm();   // cancelled for a change of account: poll again
-        return true;
+        return POLL_ABANDONED;
     }
     envelope env;
     if (!result.answered || !parse_envelope(result.body, env) || env.code != 1 || !env.data.isObject()) {
         log("push poll failed: " + (result.answered ? std::string("bad reply") : result.error));
-        return false;
+        return POLL_FAILED;
     }
     const Json::Value& s = env.data["seq"];
     if (s.isIntegral())
         seq = s.asLargestInt();
     const Json::Value& events = env.data["events"];
     const size_t count = events.isArray() ? events.size() : 0;
-    quick_empty = count == 0;
     for (Json::ArrayIndex i = 0; i < count; ++i) {
         const Json::Value& ev = events[i];
         if (!ev.isObject())
@@ -92,7 +102,7 @@ bool zandoril_network_sdk::impl::push_once(long long& seq, bool& quick_empty)
             notify("on_ws_response", [&](cores::zandoril::zandoril_observer* obs) { obs->on_ws_response(data); });
     }
     log("push poll: " + std::to_string(count) + " events");
-    return true;
+    return count ? POLL_EVENTS : POLL_EMPTY;
 }
 
 } // namespace plugins

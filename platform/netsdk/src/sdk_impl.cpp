@@ -4,6 +4,7 @@
 
 #include "netsdk/crypto.h"
 
+#include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -234,6 +235,10 @@ std::vector<std::string> zandoril_network_sdk::impl::headers(peer_t peer, const 
 
 bool zandoril_network_sdk::impl::call(http_request& request, response* resp, envelope* env_out, http_result* raw)
 {
+    // The time-out covers the reading of the reply as well.
+    const auto deadline = request.timeout_ms > 0
+        ? std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeout_ms)
+        : deadline_t::max();
     std::unique_ptr<http_lane> lane = pool.acquire();
     http_result result;
     lane->perform(request, result);
@@ -242,10 +247,11 @@ bool zandoril_network_sdk::impl::call(http_request& request, response* resp, env
     envelope env;
     response r;
     bool ok = false;
+    std::string why;
     if (!result.answered) {
         r.info = result.error.empty() ? "no reply" : result.error;
-    } else if (!parse_envelope(result.body, env, env_out != nullptr)) {
-        r.info = "reply is not an envelope (HTTP " + std::to_string(result.status) + ")";
+    } else if (!parse_envelope(result.body, env, env_out != nullptr, &why, deadline)) {
+        r.info = why + " (HTTP " + std::to_string(result.status) + ")";
     } else {
         r.code = env.code;
         r.info = env.info;

@@ -160,8 +160,9 @@ private:
     uint64_t still_current(const route_t& seen);
 
     // push_channel.cpp
+    enum poll_t { POLL_EVENTS, POLL_EMPTY, POLL_ABANDONED, POLL_FAILED };
     void push_loop();
-    bool push_once(long long& seq, bool& quick_empty);
+    poll_t push_once(long long& seq);
 
     // A new route; returns the seq of the state it stands for.
     uint64_t set_route(route_t route);
