@@ -97,6 +97,26 @@ else
   echo "demo: ZR_DEMO_UPGRADE=1 also offers a newer client version"
 fi
 
+# ZR_DEMO_UPLOAD=<local folder>: the folder goes into the first device's root
+# through the client's own upload queue (its nested folders made on the device
+# first) before the client starts, and shows in that device's folder list.
+if [ -n "${ZR_DEMO_UPLOAD:-}" ]; then
+  first="$(printf '%s' "$ready" | grep -o '"devices":\[{[^}]*}')"
+  dfield() { printf '%s' "$first" | grep -o "\"$1\":\"[^\"]*\"" | head -n1 | cut -d'"' -f4; }
+  dport="$(printf '%s' "$first" | grep -o '"port":[0-9]*' | head -n1 | cut -d: -f2)"
+  echo "demo: uploading $ZR_DEMO_UPLOAD into device $(dfield id) ..."
+  if ZANDORIL_CA_BUNDLE="$ca_path" ZR_DATA_DIR="$state/uploader" timeout 600 "$build/bin/zr-transfer-child" up \
+      "cloudUrl=$cloud_url" "cloudHost=$cloud_host" "accessId=$(field accessId)" "deviceId=$(dfield id)" \
+      "deviceSn=$(dfield sn)" "port=$dport" "db=$state/upload.db" "retryMs=2000" \
+      "path=$(realpath "$ZR_DEMO_UPLOAD")" exitWhenDone=1 >/dev/null; then
+    echo "demo: uploaded; open device $(dfield name) to see $(basename "$ZR_DEMO_UPLOAD") in its folder list"
+  else
+    echo "demo: the upload of $ZR_DEMO_UPLOAD did not complete" >&2
+  fi
+else
+  echo "demo: ZR_DEMO_UPLOAD=<folder> uploads a local folder into the first device before the client starts"
+fi
+
 export ZANDORIL_CA_BUNDLE="$ca_path"
 export ZR_DATA_DIR="$data_dir"
 export ZR_SERVICE_URL="$cloud_host"

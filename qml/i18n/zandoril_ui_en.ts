@@ -289,6 +289,40 @@
     </message>
 </context>
 <context>
+    <name>QVUploadManager</name>
+    <message>
+        <source>File name too long</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>File does not exist</translation>
+    </message>
+    <message>
+        <source>create Folder fail</source>
+        <translation>Could not create the folder</translation>
+    </message>
+    <message>
+        <source>File upload success</source>
+        <translation>File upload success</translation>
+    </message>
+</context>
+<context>
+    <name>QVUploadTask</name>
+    <message>
+        <source>File does not exist</source>
+        <translation>File does not exist</translation>
+    </message>
+    <message>
+        <source>create Folder fail</source>
+        <translation>Could not create the folder</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Network error</translation>
+    </message>
+</context>
+<context>
     <name>SKAlertView</name>
     <message>
         <source>Tip</source>
@@ -593,6 +627,33 @@
     <message>
         <source>The new version could not be downloaded: the server answered %1.</source>
         <translation>The new version could not be downloaded: the server answered %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUpload</name>
+    <message>
+        <source>Capacity is full</source>
+        <translation>Capacity is full</translation>
+    </message>
+    <message>
+        <source>Without permission</source>
+        <translation>Without permission</translation>
+    </message>
+    <message>
+        <source>Unauthorized operation</source>
+        <translation>Unauthorized operation</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>File does not exist</translation>
+    </message>
+    <message>
+        <source>Space by remove</source>
+        <translation>The space has been removed</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
     </message>
 </context>
 <context>

@@ -289,6 +289,40 @@
     </message>
 </context>
 <context>
+    <name>QVUploadManager</name>
+    <message>
+        <source>File name too long</source>
+        <translation>文件名过长</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>create Folder fail</source>
+        <translation>创建文件夹失败</translation>
+    </message>
+    <message>
+        <source>File upload success</source>
+        <translation>文件上传成功</translation>
+    </message>
+</context>
+<context>
+    <name>QVUploadTask</name>
+    <message>
+        <source>File does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>create Folder fail</source>
+        <translation>创建文件夹失败</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+</context>
+<context>
     <name>SKAlertView</name>
     <message>
         <source>Tip</source>
@@ -593,6 +627,33 @@
     <message>
         <source>The new version could not be downloaded: the server answered %1.</source>
         <translation>新版本无法下载：服务器返回 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilUpload</name>
+    <message>
+        <source>Capacity is full</source>
+        <translation>容量已满</translation>
+    </message>
+    <message>
+        <source>Without permission</source>
+        <translation>没有权限</translation>
+    </message>
+    <message>
+        <source>Unauthorized operation</source>
+        <translation>未授权的操作</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>Space by remove</source>
+        <translation>空间已被移除</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
     </message>
 </context>
 <context>

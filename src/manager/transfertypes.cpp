@@ -5,8 +5,10 @@
 #include "models/transfer/finishfileinfo.h"
 #include "models/transfer/uploadfileinfo.h"
 #include "storages/zandoril.h"
+#include "types/zrfolderinfo.h"
 
 #include <QtCore/QMetaType>
+#include <QtCore/QUrl>
 
 void registerTransferMetaTypes()
 {
@@ -19,6 +21,8 @@ void registerTransferMetaTypes()
         qRegisterMetaType<FinishFileInfo>("FinishFileInfo");
         qRegisterMetaType<QList<FinishFileInfo>>("QList<FinishFileInfo>");
         qRegisterMetaType<NetworkShare>("NetworkShare");
+        qRegisterMetaType<ZrFolderInfo>("ZrFolderInfo");
+        qRegisterMetaType<QList<QUrl>>("QList<QUrl>");
         return true;
     }();
     Q_UNUSED(done)

@@ -706,7 +706,7 @@ void readTop(const Row& q, UploadFileInfo& r)
     r.isSafeBox = q.value(C_isSafeBox).toInt() != 0;
     r.externalPath = q.value(C_externalPath).toString();
     r.upPath = q.value(C_upPath).toString();
-    r.groupId = q.value(C_groupId).toInt();
+    r.groupId = q.value(C_groupId).toLongLong();
     r.uploadType = q.value(C_uploadType).toInt();
     r.pDirId = q.value(C_pDirId).toLongLong();
     r.pExternalPath = q.value(C_pExternalPath).toString();

@@ -1,9 +1,14 @@
 // Transfers with real effects on the device folder: ranged downloads by id or
 // by path, plain static files, and chunked resumable uploads.
 #include "handlers.h"
+#include "safebox.h"
+
+#include <openssl/evp.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <mutex>
 
 namespace sim {
 
@@ -11,6 +16,44 @@ namespace {
 
 constexpr int kShareNotFound = 2201;
 constexpr int kWrongShareCode = 2202;
+constexpr int kUploadToGroup = 1;
+
+// Files the device holds by their MD5 (what uploads with a checksum left
+// here): a new upload that names one of them is copied on the device and
+// sends no bytes.
+struct KnownFile {
+    std::string deviceId;
+    std::string rel;
+    int64_t size = 0;
+};
+std::mutex g_knownMutex;
+std::map<std::string, KnownFile> g_known;
+
+std::string md5OfFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::string();
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(md, EVP_md5(), nullptr);
+    std::vector<char> buf(1 << 16);
+    while (in) {
+        in.read(buf.data(), std::streamsize(buf.size()));
+        if (in.gcount() > 0)
+            EVP_DigestUpdate(md, buf.data(), size_t(in.gcount()));
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_DigestFinal_ex(md, digest, &len);
+    EVP_MD_CTX_free(md);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < len; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
 
 bool parseInt64(const std::string& s, int64_t& out)
 {
@@ -107,6 +150,46 @@ Json::Value received(int64_t n)
     return data;
 }
 
+// The folder an upload goes into: an outside path, a folder of the safe box or
+// of a public group (id 0: its root), or a device folder by id.
+bool uploadFolder(Context& ctx, std::string& rel)
+{
+    if (ctx.flag("isExternal"))
+        return normalizeRel(ctx.str("externalPath"), rel);
+    const int64_t dirId = ctx.int64("dirId");
+    if (ctx.flag("isSafeBox"))
+        return safeBoxFolder(ctx, dirId, rel);
+    if (ctx.int64("uploadType") == kUploadToGroup && dirId == 0) {
+        rel = "/.pubgroups/" + std::to_string(ctx.int64("groupId"));
+        fs::path dir;
+        std::error_code ec;
+        return ctx.resolve(rel, dir) && (fs::is_directory(dir, ec) || fs::create_directories(dir, ec));
+    }
+    return ctx.pathOfId(dirId, rel);
+}
+
+// A file the device already holds with this checksum and size, copied into the
+// new task's part file.
+bool copyKnown(Context& ctx, const std::string& md5, const UploadTask& task)
+{
+    if (md5.empty())
+        return false;
+    KnownFile known;
+    {
+        std::lock_guard<std::mutex> lock(g_knownMutex);
+        auto it = g_known.find(md5);
+        if (it == g_known.end() || it->second.deviceId != ctx.device->id || it->second.size != task.fileSize)
+            return false;
+        known = it->second;
+    }
+    fs::path from;
+    std::error_code ec;
+    if (!ctx.resolve(known.rel, from) || fileSizeOr0(from) != task.fileSize)
+        return false;
+    fs::copy_file(from, task.part, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
 void uploadCreate(Context& ctx)
 {
     UploadTask task;
@@ -131,14 +214,15 @@ void uploadCreate(Context& ctx)
     }
     fs::path dir;
     std::error_code ec;
-    if (!ctx.pathOfId(ctx.int64("dirId"), task.dirRel) || !ctx.resolve(task.dirRel, dir) ||
-        !fs::is_directory(dir, ec)) {
-        ctx.reply(404, "folder not found");
+    if (!uploadFolder(ctx, task.dirRel) || !ctx.resolve(task.dirRel, dir) || !fs::is_directory(dir, ec)) {
+        if (ctx.res.body.empty())   // the safe box answers its own refusals
+            ctx.reply(404, "folder not found");
         return;
     }
     task.taskId = ctx.state.newTaskId();
     task.deviceId = ctx.device->id;
     task.isCover = ctx.flag("isCover");
+    task.md5 = ctx.str("fileMd5");
     const fs::path partDir = ctx.state.stateRoot / "uploads" / ctx.device->id;
     fs::create_directories(partDir, ec);
     task.part = partDir / (task.taskId + ".part");
@@ -146,8 +230,10 @@ void uploadCreate(Context& ctx)
         ctx.reply(2014, "cannot store the file");
         return;
     }
+    // A known file needs none of its bytes.
+    const int64_t have = copyKnown(ctx, task.md5, task) ? task.fileSize : 0;
     ctx.state.putUpload(task);
-    Json::Value data = received(0);
+    Json::Value data = received(have);
     data["taskId"] = task.taskId;
     ctx.ok(data);
 }
@@ -221,6 +307,10 @@ void uploadFinish(Context& ctx)
     }
     ctx.state.removeUpload(task.taskId);
     const std::string rel = joinRel(task.dirRel, name);
+    if (!task.md5.empty() && md5OfFile(target) == task.md5) {
+        std::lock_guard<std::mutex> lock(g_knownMutex);
+        g_known[task.md5] = KnownFile{ctx.device->id, rel, task.fileSize};
+    }
     Json::Value data(Json::objectValue);
     data["fileId"] = Json::Int64(ctx.idOf(rel));
     data["fileName"] = name;

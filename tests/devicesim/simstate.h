@@ -95,6 +95,7 @@ struct UploadTask {
     std::string dirRel;       // target folder, relative to the device root
     int64_t fileSize = 0;
     bool isCover = false;
+    std::string md5;          // as the client gave it (may be empty)
     fs::path part;            // partial file in the state folder
 };
 

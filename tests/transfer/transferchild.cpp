@@ -6,11 +6,14 @@
 //     keys: cloudUrl cloudHost accessId deviceId deviceSn port db retryMs
 //           down: save id name size folder(0|1)
 //           up:   path (local file or folder to upload, to the device root)
+//                 an empty path: no new rows, the queue starts with what it holds
+//                 exitWhenDone=1: ends (status 0, or 4 when a row failed) once the queue stops
 // It prints "QUEUED" once the rows are stored.
 
 #include "queuesession.h"
 
 #include "manager/qvdownloadmanager.h"
+#include "manager/qvuploadmanager.h"
 #include "manager/qvtransfertask.h"
 #include "manager/transfertypes.h"
 #include "storages/dbhelp.h"
@@ -20,6 +23,7 @@
 #include <QtCore/QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -49,6 +53,7 @@ int main(int argc, char** argv)
         return 3;
 
     QVDownloadManager down;
+    QVUploadManager up;
     if (args.at(1) == QLatin1String("down")) {
         down.init(&session);
         QObject::connect(&down, &QVDownloadManager::rAddDownFiles, [](ZR_HANDLE, bool ok) {
@@ -61,6 +66,29 @@ int main(int argc, char** argv)
         entry.isFile = kv.value("folder") != QLatin1String("1");
         entry.fileLen = kv.value("size").toLongLong();
         down.addDownFiles(1, kv.value("save"), {entry});
+    } else if (args.at(1) == QLatin1String("up")) {
+        up.init(&session);
+        QObject::connect(&up, &QVUploadManager::rAddUpFiles, [](bool ok) {
+            std::printf(ok ? "QUEUED\n" : "FAILED\n");
+            std::fflush(stdout);
+        });
+        const bool exitWhenDone = kv.value("exitWhenDone") == QLatin1String("1");
+        auto failed = std::make_shared<bool>(false);
+        QObject::connect(&up, &QVUploadManager::rUploadError, [failed](UploadFileInfo) { *failed = true; });
+        QObject::connect(&up, &QVUploadManager::rStop, [&up, &app, exitWhenDone, failed] {
+            if (up.isRun())
+                return;
+            std::printf("STOPPED\n");
+            std::fflush(stdout);
+            if (exitWhenDone)
+                app.exit(*failed ? 4 : 0);
+        });
+        if (kv.value("path").isEmpty()) {
+            up.start();
+        } else {
+            ZrFolderInfo root;
+            up.addUpFiles(root, {QUrl::fromLocalFile(kv.value("path"))}, true);
+        }
     } else {
         return 2;
     }

@@ -31,7 +31,7 @@ public:
     QString diskSerial;
     bool isExternal = false;
     QString externalPath;
-    int groupId = 0;
+    qint64 groupId = 0;         // 64-bit like every device id
     int uploadType = 0;
     qint64 pDirId = 0;          // folder created on the device for a folder row
     QString pExternalPath;

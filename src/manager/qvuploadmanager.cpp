@@ -1,0 +1,634 @@
+#include "qvuploadmanager.h"
+#include "transfertypes.h"
+
+#include "devicecommand.h"
+#include "manager/networkshare.h"
+#include "protocols/createdirreq.h"
+#include "protocols/createdirresp.h"
+#include "protocols/createdirsreq.h"
+#include "protocols/createdirsresp.h"
+#include "protocols/createexternaldirsreq.h"
+#include "protocols/createexternaldirsresp.h"
+#include "protocols/createpubdirreq.h"
+#include "protocols/createpubdirresp.h"
+#include "protocols/createpubdirsreq.h"
+#include "protocols/createpubdirsresp.h"
+#include "queuestore.h"
+#include "qvuploadtask.h"
+#include "storages/dbhelp.h"
+#include "types/deviceinfo.h"
+#include "utils/common.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMutexLocker>
+
+namespace {
+
+// Destination type of a public group's folder.
+constexpr int kGroupFolderType = 5;
+constexpr int kUploadToGroup = 1;
+// The device proposes another name for a taken one; a device that keeps
+// refusing its own proposals is given up on after this many.
+constexpr int kMaxNameProposals = 16;
+// The chain of an entry lying directly in the uploaded folder.
+constexpr int kNoChain = -1;
+const char* const kStoragePrefix = "/storage/";
+
+QString localPathOf(const QUrl& url)
+{
+    QString path = url.toLocalFile();
+    if (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+QStringList localPathsOf(const QList<QUrl>& urls)
+{
+    QStringList paths;
+    for (const QUrl& u : urls)
+        paths.append(localPathOf(u));
+    return paths;
+}
+
+} // namespace
+
+QVUploadManager::QVUploadManager(QObject* parent)
+    : QObject(nullptr)
+    , m_thread(this)
+{
+    registerTransferMetaTypes();
+    Q_UNUSED(parent)
+}
+
+QVUploadManager::~QVUploadManager()
+{
+    // Tasks and the database connection go on the manager's thread, where they
+    // were made, while it still runs.
+    auto release = [this] {
+        qDeleteAll(takeAllTasks());
+        m_db.reset();
+    };
+    if (m_thread.thread() && !m_thread.isCurrent())
+        QMetaObject::invokeMethod(this, release, Qt::BlockingQueuedConnection);
+    else
+        release();
+    m_thread.end();
+}
+
+bool QVUploadManager::init(Zandoril* zr)
+{
+    if (!zr)
+        return false;
+    m_zr = zr;
+    if (!m_db)
+        m_db.reset(new DBHelp(1, nullptr));
+    takeScope();
+    connect(this, &QVUploadManager::sStart, this, &QVUploadManager::oStart, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sStop, this, &QVUploadManager::oStop, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sAllStart, this, &QVUploadManager::oAllStart, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sAllPause, this, &QVUploadManager::oAllPause, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sAllDelete, this, &QVUploadManager::oAllDelete, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sStartUpFiles, this, &QVUploadManager::oStartUpFiles, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sPauseUpFiles, this, &QVUploadManager::oPauseUpFiles, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sDeleteUpFiles, this, &QVUploadManager::oDeleteUpFiles, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sStartUpFile, this, &QVUploadManager::oStartUpFile, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sPauseUpFile, this, &QVUploadManager::oPauseUpFile, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sDeleteFile, this, &QVUploadManager::oDeleteFile, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sGetTotalNum, this, &QVUploadManager::oGetTotalNum, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sUpFileList, this, &QVUploadManager::oUpFileList, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sAddUpFiles, this, &QVUploadManager::oAddUpFiles, Qt::UniqueConnection);
+    connect(this, &QVUploadManager::sNextFile, this, &QVUploadManager::oNextFile, Qt::UniqueConnection);
+    return true;
+}
+
+void QVUploadManager::takeScope()
+{
+    if (!m_zr)
+        return;
+    const DeviceInfo& device = m_zr->getCurDeviceInfo();
+    setScope(device.accessId, device.deviceId);
+}
+
+// ---- Requests (caller's thread) ---------------------------------------------------
+
+void QVUploadManager::start()
+{
+    takeScope();
+    if (!isRunFlag())
+        emit sStart();
+}
+
+void QVUploadManager::stop()
+{
+    emit sStop();
+}
+
+void QVUploadManager::allStart()
+{
+    takeScope();
+    emit sAllStart();
+}
+
+void QVUploadManager::allPause()
+{
+    emit sAllPause();
+}
+
+void QVUploadManager::allDelete()
+{
+    emit sAllDelete();
+}
+
+void QVUploadManager::startUpFiles(QList<UploadFileInfo> list)
+{
+    takeScope();
+    emit sStartUpFiles(list);
+}
+
+void QVUploadManager::pauseUpFiles(QList<UploadFileInfo> list)
+{
+    emit sPauseUpFiles(list);
+}
+
+void QVUploadManager::deleteUpFiles(QList<UploadFileInfo> list)
+{
+    emit sDeleteUpFiles(list);
+}
+
+void QVUploadManager::startUpFile(UploadFileInfo fInfo)
+{
+    takeScope();
+    emit sStartUpFile(fInfo);
+}
+
+void QVUploadManager::pauseUpFile(UploadFileInfo fInfo)
+{
+    emit sPauseUpFile(fInfo);
+}
+
+void QVUploadManager::deleteFile(UploadFileInfo fInfo)
+{
+    emit sDeleteFile(fInfo);
+}
+
+void QVUploadManager::getTotalNum()
+{
+    takeScope();
+    emit sGetTotalNum();
+}
+
+bool QVUploadManager::getUpFileList(int pageIndex, int pageSize)
+{
+    takeScope();
+    emit sUpFileList(pageIndex, pageSize);
+    return true;
+}
+
+bool QVUploadManager::addUpFiles(ZrFolderInfo fInfo, QList<QUrl> paths, bool isForce)
+{
+    takeScope();
+    emit sAddUpFiles(fInfo, paths, isForce);
+    return true;
+}
+
+void QVUploadManager::nextFile()
+{
+    emit sNextFile();
+}
+
+void QVUploadManager::stopAllTask()
+{
+    // Nothing new starts from here on; the tasks themselves are told on the
+    // manager's thread, which owns them.
+    setRun(false);
+    QMetaObject::invokeMethod(this, [this] { qStopAll(); }, Qt::AutoConnection);
+}
+
+// ---- Work (manager's thread) --------------------------------------------------------
+
+void QVUploadManager::oStart()
+{
+    qStart();
+}
+
+void QVUploadManager::oStop()
+{
+    qStop(false);
+}
+
+void QVUploadManager::oAllStart()
+{
+    qAllStart();
+}
+
+void QVUploadManager::oAllPause()
+{
+    qAllPause();
+}
+
+void QVUploadManager::oAllDelete()
+{
+    qAllDelete();
+}
+
+void QVUploadManager::oStartUpFiles(QList<UploadFileInfo> list)
+{
+    qStartMany(list);
+}
+
+void QVUploadManager::oPauseUpFiles(QList<UploadFileInfo> list)
+{
+    qPauseMany(list);
+}
+
+void QVUploadManager::oDeleteUpFiles(QList<UploadFileInfo> list)
+{
+    qDeleteMany(list);
+}
+
+void QVUploadManager::oStartUpFile(UploadFileInfo fInfo)
+{
+    qStartOne(fInfo);
+}
+
+void QVUploadManager::oPauseUpFile(UploadFileInfo fInfo)
+{
+    qPauseOne(fInfo);
+}
+
+void QVUploadManager::oDeleteFile(UploadFileInfo fInfo)
+{
+    qDeleteOne(fInfo);
+}
+
+void QVUploadManager::oGetTotalNum()
+{
+    qCount();
+}
+
+void QVUploadManager::oUpFileList(int pageIndex, int pageSize)
+{
+    qPage(pageIndex, pageSize);
+}
+
+void QVUploadManager::oNextFile()
+{
+    qNext();
+}
+
+void QVUploadManager::oAddUpFiles(ZrFolderInfo fInfo, QList<QUrl> paths, bool isForce)
+{
+    if (!isForce) {
+        const QStringList local = localPathsOf(paths);
+        if (m_db->hasUploadFileWithFilePath(local, scopeAccess(), scopeDevice())) {
+            emit rAddUpFiles2(fInfo, paths, true);
+            return;
+        }
+        if (m_db->hasFinishFileWithFilePath(local, scopeAccess(), scopeDevice())) {
+            emit rAddUpFiles2(fInfo, paths, false);
+            return;
+        }
+    }
+    onAddUpFiles(fInfo, paths);
+}
+
+QString QVUploadManager::outsidePath(const QString& path, bool isPCDevice)
+{
+    if (path.isEmpty() || isPCDevice || path.startsWith(QLatin1String(kStoragePrefix)))
+        return path;
+    return QLatin1String(kStoragePrefix) + path;
+}
+
+void QVUploadManager::onAddUpFiles(const ZrFolderInfo& fInfo, const QList<QUrl>& paths)
+{
+    const QString destPath = outsidePath(fInfo.filePath, m_zr && m_zr->isPCDevice());
+    QList<UploadFileInfo> rows;
+    rows.reserve(paths.size());
+    for (const QUrl& url : paths)
+        rows.append(rowOf(fInfo, destPath, localPathOf(url)));
+    const bool ok = m_db->addUploadFile(rows);
+    emit rAddUpFiles(ok);
+    qStart();
+}
+
+UploadFileInfo QVUploadManager::rowOf(const ZrFolderInfo& dest, const QString& destPath, const QString& localPath)
+{
+    UploadFileInfo r;
+    r.accessId = scopeAccess();
+    r.deviceId = scopeDevice();
+    r.upPath = dest.upPath;
+    r.groupId = dest.groupId;
+    r.isSafeBox = dest.isSafeBox;
+    r.uploadType = dest.type == kGroupFolderType ? kUploadToGroup : 0;
+    if (dest.filePath.isEmpty()) {
+        r.dirId = dest.fid;
+        r.diskSerial = dest.serialNo;
+    } else {
+        r.isExternal = true;
+        r.externalPath = destPath;
+    }
+    const QFileInfo fi(localPath);
+    if (!fi.isSymLink()) {
+        r.isFolder = !fi.isFile();
+        r.fileType = r.isFolder ? int(Common::MT_Folder) : int(Utils::getMediaType(fi.suffix()));
+    }
+    r.fileName = fi.fileName();
+    r.filePath = fi.absoluteFilePath();
+    r.fileSize = fi.isSymLink() ? Utils::lnkSize(localPath) : fi.size();
+    r.createTime = 0;
+    r.fileState = TransferState::Waiting;
+    return r;
+}
+
+// ---- Selection hooks ------------------------------------------------------------------
+
+int QVUploadManager::capacity()
+{
+    // Three side by side only when the device is reached directly on the LAN.
+    return m_zr && m_zr->netState() == 1 ? 3 : 1;
+}
+
+QString QVUploadManager::refuseRow(const UploadFileInfo& row)
+{
+    return row.fileName.size() > kMaxNameLength ? tr("File name too long") : QString();
+}
+
+QString QVUploadManager::refuseFolder(const UploadFileInfo& folder)
+{
+    return QFileInfo(folder.filePath).isDir() ? QString() : tr("File does not exist");
+}
+
+bool QVUploadManager::prepareLaunch(UploadFileInfo& row, QString& message)
+{
+    m_launchDirId = 0;
+    m_launchPath.clear();
+    if (row.isExternal) {
+        m_launchDirId = row.dirId;
+        m_launchPath = row.externalPath;
+        return true;
+    }
+    if (!row.isSubItem)
+        return true;
+    UploadFileInfo folder;
+    if (!Store::readTop(*m_db, row.pId, folder)) {
+        message = tr("create Folder fail");
+        return false;
+    }
+    if (folder.pDirId < 1 && folder.pExternalPath.isEmpty()) {
+        qint64 id = folder.dirId;
+        QString path;
+        int code = 0;
+        if (!createParentFolder(folder, id, path, code)) {
+            message = tr("create Folder fail");
+            return false;
+        }
+        m_db->updateUploadFilePDirOrPPath(folder.fId, id, path);
+        folder.pDirId = id;
+        folder.pExternalPath = path;
+    }
+    row.dirId = folder.pDirId;
+    row.externalPath = folder.pExternalPath;
+    m_launchDirId = row.dirId;
+    m_launchPath = row.externalPath;
+    return true;
+}
+
+QVTransferTask* QVUploadManager::createTask(UploadFileInfo& row)
+{
+    auto* task = new QVUploadTask(nullptr);
+    task->initDelegate(m_zr, this);
+    connect(task, &QVUploadTask::rUploadTaskId, this, &QVUploadManager::onUploadTaskId);
+    connect(task, &QVUploadTask::rUploadMD5, this, &QVUploadManager::onUploadMD5);
+    connect(task, &QVUploadTask::rUploadProgress, this, &QVUploadManager::onUploadProgress);
+    connect(task, &QVUploadTask::rUploadFinish, this, &QVUploadManager::onUploadFinish);
+    connect(task, &QVUploadTask::rUploadPause, this, &QVUploadManager::onUploadPause);
+    connect(task, &QVUploadTask::rUploadError, this, &QVUploadManager::onUploadError);
+    task->setPDirId(m_launchDirId);
+    task->setPExternalPath(m_launchPath);
+    task->startTask(row);
+    return task;
+}
+
+// ---- Task reports ------------------------------------------------------------------
+
+void QVUploadManager::onUploadTaskId(UploadFileInfo fInfo, QString taskId)
+{
+    if (fInfo.isSubItem)
+        m_db->updateUploadSubFileTaskId(fInfo.fId, taskId);
+    else
+        m_db->updateUploadFileTaskId(fInfo.fId, taskId);
+}
+
+void QVUploadManager::onUploadMD5(UploadFileInfo fInfo)
+{
+    m_db->updateUploadFileMd5(fInfo.fId, fInfo.fileMd5, fInfo.isSubItem);
+}
+
+void QVUploadManager::onUploadProgress(UploadFileInfo fInfo)
+{
+    qTaskProgress(sender(), fInfo);
+}
+
+void QVUploadManager::onUploadFinish(UploadFileInfo fInfo)
+{
+    qTaskFinish(sender(), fInfo);
+}
+
+void QVUploadManager::onUploadPause(UploadFileInfo fInfo)
+{
+    qTaskPause(sender(), fInfo);
+}
+
+void QVUploadManager::onUploadError(UploadFileInfo fInfo)
+{
+    qTaskError(sender(), fInfo);
+}
+
+void QVUploadManager::drained(bool finishedSomething)
+{
+    if (finishedSomething && m_zr)
+        m_zr->notifyStatus(1, tr("File upload success"), ToastSuccess);
+}
+
+void QVUploadManager::emitRow(RowEvent event, const UploadFileInfo& row)
+{
+    switch (event) {
+    case RowEvent::Start:
+        emit rUploadStart(row);
+        break;
+    case RowEvent::Progress:
+        emit rUploadProgress(row);
+        break;
+    case RowEvent::Finish:
+        emit rUploadFinish(row);
+        break;
+    case RowEvent::Pause:
+        emit rUploadPause(row);
+        break;
+    case RowEvent::Error:
+        emit rUploadError(row);
+        break;
+    }
+}
+
+void QVUploadManager::runFlagChanged()
+{
+    if (m_zr)
+        m_zr->upStateChange();
+}
+
+void QVUploadManager::countChanged()
+{
+    if (m_zr)
+        m_zr->upTaskNumUpdate();
+}
+
+// ---- Remote folders ------------------------------------------------------------------
+
+template <typename Req, typename Resp>
+bool QVUploadManager::sendCommand(Req& req, const char* command, Resp& resp, bool& answered)
+{
+    answered = false;
+    if (!m_zr)
+        return false;
+    bool ok = false;
+    m_zr->device_online(NetworkShare(0), [&](sdk::plugins::zandoril_network_sdk* sdk, bool) {
+        QString error;
+        ok = DeviceCommand::send(sdk, req, command, resp, error);
+        answered = ok || resp.code != -1;
+        if (!ok)
+            qCDebug(lcTransfer) << "QVUploadManager::sendCommand -" << command << "code" << resp.code << error;
+        return ok;
+    });
+    return ok;
+}
+
+bool QVUploadManager::createParentFolder(UploadFileInfo& folder, qint64& dirId, QString& path, int& code)
+{
+    Q_UNUSED(path)
+    if (folder.isExternal)
+        return true;
+    return createParentFolder(folder, dirId, code);
+}
+
+bool QVUploadManager::createParentFolder(UploadFileInfo& folder, qint64& dirId, int& code)
+{
+    QString name = folder.fileName;
+    for (int attempt = 0; attempt < kMaxNameProposals; ++attempt) {
+        bool answered = false;
+        QString proposed;
+        bool ok = false;
+        qint64 newId = 0;
+        if (folder.uploadType == kUploadToGroup) {
+            CreatePubDirReq req;
+            req.groupId = folder.groupId;
+            req.parentId = folder.dirId;
+            req.dirName = Utils::fromUnicode(name);
+            req.diskSerial = Utils::fromUnicode(folder.diskSerial);
+            req.backNewName = true;
+            CreatePubDirResp resp;
+            ok = sendCommand(req, "createPubDir", resp, answered);
+            code = answered ? resp.code : code;
+            proposed = resp.backNewName;
+            newId = resp.dirId;
+        } else {
+            CreateDirReq req(Utils::fromUnicode(folder.diskSerial), folder.dirId, Utils::fromUnicode(name),
+                             folder.isSafeBox);
+            req.backNewName = true;
+            CreateDirResp resp;
+            ok = sendCommand(req, "createDir", resp, answered);
+            code = answered ? resp.code : code;
+            proposed = resp.backNewName;
+            newId = resp.dirId;
+        }
+        if (ok) {
+            dirId = newId;
+            return true;
+        }
+        if (!answered || proposed.isEmpty() || proposed == name)
+            return false;
+        qCDebug(lcTransfer) << "QVUploadManager::createParentFolder - name taken, the device proposes another";
+        name = proposed;
+    }
+    return false;
+}
+
+bool QVUploadManager::folderChain(const UploadFileInfo& row, bool outside, QStringList& names)
+{
+    names.clear();
+    const QFileInfo entry(row.filePath);
+    const QString start = row.isFolder ? entry.absoluteFilePath() : entry.absolutePath();
+    const QString root = QFileInfo(row.pRootPath).absoluteFilePath();
+    const QString base = outside ? QFileInfo(root).absolutePath() : root;
+    const QString relative = QDir(base).relativeFilePath(start);
+    if (relative == QLatin1String("."))
+        return true;
+    if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative))
+        return false;
+    names = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return true;
+}
+
+bool QVUploadManager::createUpFolder(UploadFileInfo& row, qint64& dirId, QString& path, int& code)
+{
+    QMutexLocker lock(&m_folderLock);
+    return row.isExternal ? createUpFolder(row, path, code) : createUpFolder(row, dirId, code);
+}
+
+bool QVUploadManager::createUpFolder(UploadFileInfo& row, qint64& dirId, int& code)
+{
+    QStringList names;
+    if (!folderChain(row, false, names))
+        return false;
+    if (names.isEmpty()) {
+        code = kNoChain;
+        return true;
+    }
+    return createUpFolder(row, names, dirId, code);
+}
+
+bool QVUploadManager::createUpFolder(UploadFileInfo& row, QStringList& names, qint64& dirId, int& code)
+{
+    bool answered = false;
+    bool ok = false;
+    qint64 newId = 0;
+    if (row.uploadType == kUploadToGroup) {
+        CreatePubDirsReq req;
+        req.groupId = row.groupId;
+        req.parentId = dirId;
+        req.diskSerial = row.diskSerial;
+        req.folderNames = names;
+        CreatePubDirsResp resp;
+        ok = sendCommand(req, "createPubDirs", resp, answered);
+        code = answered ? resp.code : code;
+        newId = resp.dirId;
+    } else {
+        CreateDirsReq req(Utils::fromUnicode(row.diskSerial), dirId, row.isSafeBox, names);
+        CreateDirsResp resp;
+        ok = sendCommand(req, "createDirs", resp, answered);
+        code = answered ? resp.code : code;
+        newId = resp.dirId;
+    }
+    if (ok)
+        dirId = newId;
+    return ok;
+}
+
+bool QVUploadManager::createUpFolder(UploadFileInfo& row, QString& path, int& code)
+{
+    QStringList names;
+    if (!folderChain(row, true, names) || names.isEmpty())
+        return false;
+    CreateExternalDirsReq req(Utils::fromUnicode(row.externalPath), names);
+    CreateExternalDirsResp resp;
+    bool answered = false;
+    const bool ok = sendCommand(req, "createExternalDirs", resp, answered);
+    code = resp.code;
+    if (ok)
+        path = QString::fromStdString(resp.path);
+    return ok;
+}

@@ -1,0 +1,339 @@
+#include "qvuploadtask.h"
+#include "transfertypes.h"
+
+#include "qvuploadmanager.h"
+#include "storages/zandoril.h"
+#include "storages/zandorilupload.h"
+#include "types/deviceinfo.h"
+#include "types/transferstate.h"
+#include "utils/filemd5asyn.h"
+#include "utils/logcategories.h"
+
+#include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QThreadPool>
+
+namespace {
+
+constexpr int kNotFound = 404;
+constexpr int kLocalFailure = -1;
+// Device types and the software versions from which they take large files
+// without an MD5.
+constexpr int kTypeTwo = 2;
+constexpr int kTypeTwoNoMd5From = 4054;
+constexpr int kTypeThree = 3;
+constexpr int kTypeThreeNoMd5From = 5023;
+// What the MD5 worker answers when it was stopped.
+const char* const kMd5Stopped = "-1";
+
+} // namespace
+
+QVUploadTask::QVUploadTask(QObject* parent)
+    : QVTransferTask(parent)
+    , m_up(new ZandorilUpload(nullptr))
+    , m_md5(new FileMd5Asyn())
+{
+    registerTransferMetaTypes();
+    m_md5->setAutoDelete(false);
+}
+
+QVUploadTask::~QVUploadTask()
+{
+    shutdown();
+    // The library upload, if any, is released by the wrapper's destructor.
+    m_up->disconnect(this);
+    m_up.reset();
+    m_md5->disconnect(this);
+    if (m_md5Running) {
+        // The checksum may still run on the pool: it goes when it ends.
+        m_md5->stop();
+        if (!QThreadPool::globalInstance()->tryTake(m_md5.get())) {
+            FileMd5Asyn* worker = m_md5.release();
+            connect(worker, &FileMd5Asyn::resultFileMd5, worker, [worker] { worker->deleteLater(); });
+        }
+    }
+}
+
+void QVUploadTask::initDelegate(Zandoril* session, QVUploadManager* manager)
+{
+    m_session = session;
+    m_manager = manager;
+    connect(m_up.get(), &ZandorilUpload::uploadTaskCreate, this, &QVUploadTask::uploadTaskCreate);
+    connect(m_up.get(), &ZandorilUpload::uploadProgress, this, &QVUploadTask::uploadProgress);
+    connect(m_up.get(), &ZandorilUpload::uploadFinish, this, &QVUploadTask::uploadFinish);
+    connect(m_up.get(), &ZandorilUpload::uploadPause, this, &QVUploadTask::uploadPause);
+    connect(m_up.get(), &ZandorilUpload::uploadError, this, &QVUploadTask::uploadError);
+    connect(this, &QVUploadTask::sStartTask, this, &QVUploadTask::onStartTask);
+    connect(this, &QVUploadTask::sStopTask, this, &QVUploadTask::onStopTask);
+    connect(this, &QVUploadTask::sStartTry, this, &QVUploadTask::onStartTry);
+    connect(m_md5.get(), &FileMd5Asyn::resultFileMd5, this, &QVUploadTask::resultFileMd5);
+    m_up->init(session);
+}
+
+void QVUploadTask::setPDirId(qint64 dirId)
+{
+    m_pDirId = dirId;
+}
+
+void QVUploadTask::setPExternalPath(QString path)
+{
+    m_pExternalPath = path;
+}
+
+void QVUploadTask::startTask(UploadFileInfo& fInfo)
+{
+    emit sStartTask(fInfo);
+}
+
+void QVUploadTask::stopTask(bool isDelete)
+{
+    Q_UNUSED(isDelete)
+    emit sStopTask();
+}
+
+void QVUploadTask::startTry()
+{
+    emit sStartTry();
+}
+
+UploadFileInfo QVUploadTask::upInfo() const
+{
+    QMutexLocker lock(&m_rowLock);
+    return m_row;
+}
+
+void QVUploadTask::setRow(const UploadFileInfo& row)
+{
+    QMutexLocker lock(&m_rowLock);
+    m_row = row;
+}
+
+bool QVUploadTask::needsMd5(qint64 fileSize, int deviceType, int appCode, bool isPCDevice)
+{
+    if (fileSize <= kMd5SizeLimit)
+        return true;
+    const bool allowsWithout = (deviceType == kTypeTwo && appCode >= kTypeTwoNoMd5From) ||
+                               (deviceType == kTypeThree && appCode >= kTypeThreeNoMd5From) || isPCDevice;
+    return !allowsWithout;
+}
+
+bool QVUploadTask::isRetryCode(int code)
+{
+    static const int kFinal[] = {2014, 2001, 2002, 2201, 404, 403, 20205, 20204, 20203};
+    for (int c : kFinal) {
+        if (c == code)
+            return false;
+    }
+    return true;
+}
+
+// Only the first final report of a run goes out.
+void QVUploadTask::report(void (QVUploadTask::*signal)(UploadFileInfo), int state)
+{
+    if (!claimReport())
+        return;
+    m_ended = true;
+    UploadFileInfo row = upInfo();
+    row.fileState = state;
+    setRow(row);
+    emit(this->*signal)(row);
+}
+
+void QVUploadTask::onStartTask(UploadFileInfo fInfo)
+{
+    setRow(fInfo);
+    resetRetries();
+    resetReport();
+    m_stopped = false;
+    m_md5Running = false;
+    m_ended = false;
+    uploadData();
+}
+
+void QVUploadTask::tryUploadData()
+{
+    uploadData();
+}
+
+// One attempt: the local file, the remote folders, the checksum, the transfer.
+void QVUploadTask::uploadData()
+{
+    UploadFileInfo row = upInfo();
+    if (!QFileInfo::exists(row.filePath)) {
+        fail(kNotFound, tr("File does not exist"));
+        return;
+    }
+    if (row.isSubItem && !row.isDirCreated) {
+        if (!makeFolders(row))
+            return;
+        if (row.isFolder) {
+            // An empty folder of the tree is done once it exists remotely.
+            finishRow();
+            return;
+        }
+    }
+    if (row.fileMd5.isEmpty()) {
+        bool isNumber = false;
+        const int appCode = m_session ? m_session->getCurDeviceInfo().appCode.toInt(&isNumber) : 0;
+        const int deviceType = m_session ? m_session->getCurrentDeviceType() : 0;
+        const bool isPC = m_session && m_session->isPCDevice();
+        if (needsMd5(row.fileSize, deviceType, isNumber ? appCode : 0, isPC)) {
+            m_md5Running = true;
+            m_md5->md5(row.filePath);
+            return;
+        }
+    }
+    startTransfer();
+}
+
+// The chain of remote folders between the uploaded folder and the row; false
+// (reported) when it could not be made.
+bool QVUploadTask::makeFolders(UploadFileInfo& row)
+{
+    qint64 dirId = m_pDirId;
+    QString path = m_pExternalPath;
+    int code = 0;
+    if (!m_manager || !m_manager->createUpFolder(row, dirId, path, code)) {
+        fail(code, tr("create Folder fail"));
+        return false;
+    }
+    row.dirId = dirId;
+    row.externalPath = path;
+    row.isDirCreated = true;
+    setRow(row);
+    return true;
+}
+
+void QVUploadTask::startTransfer()
+{
+    UploadFileInfo row = upInfo();
+    if (!m_up->start(row)) {
+        // The library made no upload (or the device is not reached): nothing
+        // will be reported for it, so it goes through the retry rule here.
+        qCWarning(lcTransfer) << "QVUploadTask::startTransfer - the upload did not start, fId" << row.fId;
+        fail(kLocalFailure, tr("Network Error"));
+    }
+}
+
+void QVUploadTask::resultFileMd5(QString md5)
+{
+    m_md5Running = false;
+    if (m_stopped || md5 == QLatin1String(kMd5Stopped)) {
+        pauseRow();
+        return;
+    }
+    if (md5.isEmpty()) {
+        fail(kLocalFailure, QStringLiteral("Get Md5 Fail"));
+        return;
+    }
+    UploadFileInfo row = upInfo();
+    row.fileMd5 = md5;
+    setRow(row);
+    emit rUploadMD5(row);
+    startTransfer();
+}
+
+void QVUploadTask::fail(int code, const QString& message)
+{
+    // A failure after the run ended (the library's status following a refused
+    // task id) has nothing left to retry.
+    if (m_ended)
+        return;
+    if (m_stopped) {
+        pauseRow();
+        return;
+    }
+    m_up->releseUp();
+    if (isRetryCode(code) && takeRetry()) {
+        qCDebug(lcTransfer) << "QVUploadTask::fail - retry" << retries() << "after code" << code;
+        startTry();
+        return;
+    }
+    UploadFileInfo row = upInfo();
+    row.msg = message;
+    setRow(row);
+    report(&QVUploadTask::rUploadError, TransferState::Failed);
+}
+
+void QVUploadTask::finishRow()
+{
+    m_up->releseUp();
+    UploadFileInfo row = upInfo();
+    row.fileWriteLen = row.fileSize;
+    row.progress = 1.0f;
+    setRow(row);
+    report(&QVUploadTask::rUploadFinish, TransferState::Finished);
+}
+
+void QVUploadTask::pauseRow()
+{
+    report(&QVUploadTask::rUploadPause, TransferState::Paused);
+}
+
+void QVUploadTask::onStartTry()
+{
+    scheduleRetry();
+}
+
+void QVUploadTask::onStopTask()
+{
+    m_stopped = true;
+    if (m_ended)
+        return;
+    if (cancelRetry()) {
+        pauseRow();
+    } else if (m_md5Running) {
+        m_md5->stop();   // its "-1" answer reports the pause
+    } else if (m_up->hasSendFinish()) {
+        // Every byte is with the library: the transfer's own end decides.
+    } else {
+        m_up->stop();   // reports the pause
+    }
+}
+
+void QVUploadTask::uploadTaskCreate(UploadFileInfo fInfo, bool isSucc, QString taskId)
+{
+    Q_UNUSED(fInfo)
+    if (!isSucc) {
+        m_up->releseUp();
+        UploadFileInfo row = upInfo();
+        row.msg = QStringLiteral("create task id fail");
+        setRow(row);
+        report(&QVUploadTask::rUploadError, TransferState::Failed);
+        return;
+    }
+    UploadFileInfo row = upInfo();
+    row.taskId = taskId;
+    setRow(row);
+    emit rUploadTaskId(row, taskId);
+}
+
+void QVUploadTask::uploadProgress(UploadFileInfo fInfo, qint64 speed, qint64 sent)
+{
+    UploadFileInfo row = upInfo();
+    row.fileWriteLen = sent;
+    row.speed = static_cast<int>(qBound<qint64>(0, speed, INT_MAX));
+    row.progress = fInfo.progress;
+    row.fileState = TransferState::Running;
+    setRow(row);
+    emit rUploadProgress(row);
+}
+
+void QVUploadTask::uploadFinish(UploadFileInfo fInfo)
+{
+    Q_UNUSED(fInfo)
+    finishRow();
+}
+
+void QVUploadTask::uploadPause(UploadFileInfo fInfo)
+{
+    Q_UNUSED(fInfo)
+    pauseRow();
+}
+
+void QVUploadTask::uploadError(UploadFileInfo fInfo, int code, QString msg)
+{
+    Q_UNUSED(fInfo)
+    fail(code, msg);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "models/transfer/uploadfileinfo.h"
+#include "qvtransfertask.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+
+#include <atomic>
+#include <memory>
+
+class FileMd5Asyn;
+class QVUploadManager;
+class Zandoril;
+class ZandorilUpload;
+
+// One upload of the queue: a file row, or a sub row of a folder whose remote
+// folder chain is made first. Computes the MD5 where the device wants one (it
+// lets the device skip a file it already holds), retries up to 6 times 2000 ms
+// apart unless the failure rules a retry out, and turns a stop into a pause.
+// Lives on a thread of its own; every report carries a copy of the row.
+class QVUploadTask : public QVTransferTask {
+    Q_OBJECT
+public:
+    // Files above this size may go without an MD5 on devices that allow it.
+    static constexpr qint64 kMd5SizeLimit = 524288000;
+
+    explicit QVUploadTask(QObject* parent = nullptr);
+    ~QVUploadTask() override;
+
+    void initDelegate(Zandoril* session, QVUploadManager* manager);
+    void setPDirId(qint64 dirId);
+    void setPExternalPath(QString path);
+    void startTask(UploadFileInfo& fInfo);
+    void stopTask() { stopTask(false); }
+    void stopTask(bool isDelete) override;
+    void startTry();
+    UploadFileInfo upInfo() const;
+
+    // Whether a file of this size is read for its MD5 before it is sent.
+    static bool needsMd5(qint64 fileSize, int deviceType, int appCode, bool isPCDevice);
+    // Whether a failure with this code is tried again.
+    static bool isRetryCode(int code);
+
+signals:
+    void sStartTask(UploadFileInfo fInfo);
+    void sStopTask();
+    void sStartTry();
+
+    void rUploadTaskId(UploadFileInfo fInfo, QString taskId);
+    void rUploadMD5(UploadFileInfo fInfo);
+    void rUploadProgress(UploadFileInfo fInfo);
+    void rUploadFinish(UploadFileInfo fInfo);
+    void rUploadPause(UploadFileInfo fInfo);
+    void rUploadError(UploadFileInfo fInfo);
+
+private slots:
+    void onStartTask(UploadFileInfo fInfo);
+    void onStopTask();
+    void onStartTry();
+    void uploadTaskCreate(UploadFileInfo fInfo, bool isSucc, QString taskId);
+    void uploadProgress(UploadFileInfo fInfo, qint64 speed, qint64 sent);
+    void uploadFinish(UploadFileInfo fInfo);
+    void uploadPause(UploadFileInfo fInfo);
+    void uploadError(UploadFileInfo fInfo, int code, QString msg);
+    void resultFileMd5(QString md5);
+    void tryUploadData() override;
+
+private:
+    void uploadData();
+    bool makeFolders(UploadFileInfo& row);
+    void startTransfer();
+    void finishRow();
+    void pauseRow();
+    void fail(int code, const QString& message);
+    void report(void (QVUploadTask::*signal)(UploadFileInfo), int state);
+    void setRow(const UploadFileInfo& row);
+
+    Zandoril* m_session = nullptr;
+    QVUploadManager* m_manager = nullptr;
+    std::unique_ptr<ZandorilUpload> m_up;
+    std::unique_ptr<FileMd5Asyn> m_md5;
+    mutable QMutex m_rowLock;   // upInfo() reads the row from the queue's thread
+    UploadFileInfo m_row;
+    qint64 m_pDirId = 0;
+    QString m_pExternalPath;
+    bool m_stopped = false;
+    bool m_md5Running = false;
+    bool m_ended = false;   // the run's final report went out
+};

@@ -1,0 +1,222 @@
+#include "zandorilupload.h"
+
+#include "manager/networkshare.h"
+#include "storages/zandoril.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+#include <netsdk/zandoril_network_sdk.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDebug>
+
+using sdk::cores::zandoril::upload;
+using sdk::plugins::zandoril_network_sdk;
+
+namespace {
+
+// Failure codes of the device that the user is told about by name.
+constexpr int kCapacityFull = 2014;
+constexpr int kNoPermission = 2001;
+constexpr int kNoPermission2 = 2002;
+constexpr int kUnauthorized = 2201;
+constexpr int kNotFound = 404;
+constexpr int kSpaceRemoved = 20203;
+constexpr int kClientType = 3;
+
+} // namespace
+
+ZandorilUpload::ZandorilUpload(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ZandorilUpload::~ZandorilUpload()
+{
+    stop();
+    // An upload that ended but was never released must not call back into a
+    // dead object nor leak.
+    releseUp();
+    m_zr = nullptr;
+}
+
+bool ZandorilUpload::init(Zandoril* zr)
+{
+    if (!zr)
+        return false;
+    m_zr = zr;
+    return true;
+}
+
+void ZandorilUpload::setClock(const Clock& clock)
+{
+    m_clock = clock;
+}
+
+qint64 ZandorilUpload::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+UploadFileInfo ZandorilUpload::row() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_row;
+}
+
+upload* ZandorilUpload::takeTask(zandoril_network_sdk** owner)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    upload* task = m_task;
+    *owner = m_taskSdk;
+    m_task = nullptr;
+    m_taskSdk = nullptr;
+    return task;
+}
+
+sdk::cores::model::up_file_info ZandorilUpload::record(const UploadFileInfo& f)
+{
+    sdk::cores::model::up_file_info info;
+    info.file_name = Utils::fromUnicode(f.fileName);
+    info.file_size = f.fileSize;
+    info.file_md5 = Utils::fromUnicode(f.fileMd5);
+    info.local_path = Utils::fromUnicode(f.filePath);
+    info.create_time = f.createTime;
+    info.file_type = 0;
+    info.dir_id = f.dirId;
+    info.is_cover = f.isCover ? 1 : 0;
+    info.is_external = f.isExternal;
+    info.is_safe_box = f.isSafeBox;
+    info.external_path = Utils::fromUnicode(f.externalPath);
+    info.disk_serial = Utils::fromUnicode(f.diskSerial);
+    info.platform = "PC";
+    info.upload_type = f.uploadType;
+    info.group_id = f.groupId;
+    info.modify_time = f.createTime;
+    info.client_type = kClientType;
+    info.task_id = Utils::fromUnicode(f.taskId);
+    info.offset = 0;
+    info.length = f.fileSize;
+    return info;
+}
+
+QString ZandorilUpload::errorText(int errCode)
+{
+    switch (errCode) {
+    case kCapacityFull:
+        return tr("Capacity is full");
+    case kNoPermission:
+    case kNoPermission2:
+        return tr("Without permission");
+    case kUnauthorized:
+        return tr("Unauthorized operation");
+    case kNotFound:
+        return tr("File does not exist");
+    case kSpaceRemoved:
+        return tr("Space by remove");
+    default:
+        return tr("Unknown error");
+    }
+}
+
+bool ZandorilUpload::start(UploadFileInfo& fInfo)
+{
+    if (!m_zr)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_row = fInfo;
+    }
+    const sdk::cores::model::up_file_info info = record(fInfo);
+    const device_access_func access = [&](zandoril_network_sdk* sdk, bool isLocal) -> bool {
+        if (!sdk)
+            return false;
+        m_ended.store(false);
+        m_lastSent.store(0);
+        m_progress.reset(now());
+        upload* task = isLocal ? sdk->http_upload(info, this) : sdk->p2p_upload(info, this);
+        if (!task) {
+            qCWarning(lcTransfer) << "ZandorilUpload::start - create upload task failed, fId" << fInfo.fId;
+            return false;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_task = task;
+            m_taskSdk = sdk;
+        }
+        if (!task->start()) {
+            zandoril_network_sdk* owner = nullptr;
+            if (upload* t = takeTask(&owner))
+                owner->release_upload(t);
+            return false;
+        }
+        return true;
+    };
+    return m_zr->device_online(NetworkShare(0), access);
+}
+
+void ZandorilUpload::stop()
+{
+    if (m_ended.exchange(true))
+        return;
+    zandoril_network_sdk* owner = nullptr;
+    if (upload* task = takeTask(&owner)) {
+        task->stop();
+        owner->release_upload(task);
+    }
+    emit uploadPause(row());
+}
+
+void ZandorilUpload::releseUp()
+{
+    zandoril_network_sdk* owner = nullptr;
+    if (upload* task = takeTask(&owner))
+        owner->release_upload(task);
+}
+
+bool ZandorilUpload::hasSendFinish() const
+{
+    const qint64 size = row().fileSize;
+    return size > 0 && m_lastSent.load() >= size;
+}
+
+void ZandorilUpload::on_task(const std::string& taskId)
+{
+    const QString id = QString::fromStdString(taskId);
+    UploadFileInfo r;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_row.taskId = id;
+        r = m_row;
+    }
+    emit uploadTaskCreate(r, !id.isEmpty(), id);
+}
+
+void ZandorilUpload::on_progress(long long total, long long done)
+{
+    m_lastSent.store(done);
+    qint64 speed = 0;
+    if (!m_progress.take(now(), total, done, speed))
+        return;
+    UploadFileInfo r;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_row.fileWriteLen = done;
+        m_row.progress = m_row.fileSize > 0 ? float(qMin(1.0, double(done) / double(m_row.fileSize))) : 0.0f;
+        r = m_row;
+    }
+    emit uploadProgress(r, speed, done);
+}
+
+void ZandorilUpload::on_status(int code, const std::string& msg, int errCode)
+{
+    if (m_ended.exchange(true))
+        return;
+    qCDebug(lcTransfer) << "ZandorilUpload::on_status - code" << code << "errCode" << errCode
+                        << "msg" << QString::fromStdString(msg).left(200);
+    if (code == sdk::cores::zandoril::UPLOAD_FINISHED) {
+        emit uploadFinish(row());
+        return;
+    }
+    emit uploadError(row(), errCode, errorText(errCode));
+}

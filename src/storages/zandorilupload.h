@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/transfer/uploadfileinfo.h"
+#include "transferprogress.h"
+
+#include <netsdk/types.h>
+
+#include <QtCore/QObject>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+class Zandoril;
+
+namespace sdk {
+namespace plugins {
+class zandoril_network_sdk;
+}
+} // namespace sdk
+
+// One upload of the network library: the local-network or the relayed form as
+// the session reaches the device, with the library's callbacks turned into
+// signals that carry the row (progress at most once a second). At most one
+// final report (finish, failure or pause) per start.
+class ZandorilUpload : public QObject, public sdk::cores::zandoril::upload_observer {
+    Q_OBJECT
+public:
+    explicit ZandorilUpload(QObject* parent = nullptr);
+    ~ZandorilUpload() override;
+
+    bool init(Zandoril* zr);
+    // True when the library made and started the upload; nothing is reported
+    // otherwise.
+    bool start(UploadFileInfo& fInfo);
+    void stop();
+    void releseUp();
+    // The latest callback reported every byte sent.
+    bool hasSendFinish() const;
+
+    void on_progress(long long total, long long done) override;
+    void on_task(const std::string& taskId) override;
+    void on_status(int code, const std::string& msg, int errCode) override;
+
+    // The library's request record for a row.
+    static sdk::cores::model::up_file_info record(const UploadFileInfo& fInfo);
+    // What the user is shown for a failure code of the library.
+    static QString errorText(int errCode);
+
+    // Clock in milliseconds since the epoch; a seam for the progress throttle.
+    using Clock = std::function<qint64()>;
+    void setClock(const Clock& clock);
+
+signals:
+    void uploadTaskCreate(UploadFileInfo fInfo, bool isSucc, QString taskId);
+    void uploadProgress(UploadFileInfo fInfo, qint64 speed, qint64 sent);
+    void uploadFinish(UploadFileInfo fInfo);
+    void uploadPause(UploadFileInfo fInfo);
+    void uploadError(UploadFileInfo fInfo, int code, QString msg);
+
+private:
+    qint64 now() const;
+    UploadFileInfo row() const;
+    sdk::cores::zandoril::upload* takeTask(sdk::plugins::zandoril_network_sdk** owner);
+
+    Zandoril* m_zr = nullptr;
+    mutable std::mutex m_lock;   // the row and the library's upload object
+    UploadFileInfo m_row;
+    sdk::cores::zandoril::upload* m_task = nullptr;
+    sdk::plugins::zandoril_network_sdk* m_taskSdk = nullptr;
+    TransferProgress m_progress;
+    std::atomic<qint64> m_lastSent{0};
+    std::atomic<bool> m_ended{false};
+    Clock m_clock;
+};

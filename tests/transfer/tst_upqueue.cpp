@@ -1,0 +1,734 @@
+// The upload queue end to end against the test device server: a nested folder
+// lands byte for byte with its empty folders and checksums, up to three
+// uploads at once on the same local network and one otherwise, duplicates are
+// asked about and then forced, a file the device knows sends no bytes, long
+// names, failure codes and a start the library refuses, pause, start and
+// delete of running rows, a stop while the checksum runs, an unreadable
+// folder, links leaving the folder, group and outside destinations, and a
+// client killed in the middle that resumes after a restart.
+
+#include "devicesimfixture.h"
+#include "queuesession.h"
+#include "recorder.h"
+#include "transferenv.h"
+
+#include "../db/dbtestutil.h"
+#include "manager/qvuploadmanager.h"
+#include "types/transferstate.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QUrlQuery>
+#include <QtTest/QtTest>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+// One queue bound to a session, with its answers collected on the test thread.
+struct UpQueue {
+    explicit UpQueue(QueueSession& s)
+        : manager(new QVUploadManager(nullptr))
+        , started(manager.get(), &QVUploadManager::rUploadStart)
+        , progress(manager.get(), &QVUploadManager::rUploadProgress)
+        , finished(manager.get(), &QVUploadManager::rUploadFinish)
+        , paused(manager.get(), &QVUploadManager::rUploadPause)
+        , failed(manager.get(), &QVUploadManager::rUploadError)
+        , stopped(manager.get(), &QVUploadManager::rStop)
+        , added(manager.get(), &QVUploadManager::rAddUpFiles)
+        , asked(manager.get(), &QVUploadManager::rAddUpFiles2)
+    {
+        manager->init(&s);
+    }
+    static UploadFileInfo row(const Recorder& r, int i = -1)
+    {
+        return (i < 0 ? r.last() : r.at(i)).value(0).value<UploadFileInfo>();
+    }
+
+    std::unique_ptr<QVUploadManager> manager;
+    Recorder started;
+    Recorder progress;
+    Recorder finished;
+    Recorder paused;
+    Recorder failed;
+    Recorder stopped;
+    Recorder added;
+    Recorder asked;
+};
+
+// Turns off, for the calling thread only, the rights override that lets root
+// read any folder; false when that cannot be done here.
+bool dropFileRightsOverride(bool drop)
+{
+    if (::geteuid() != 0)
+        return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, caps) != 0)
+        return false;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        if (drop)
+            caps[cap / 32].effective &= ~(1u << (cap % 32));
+        else
+            caps[cap / 32].effective |= caps[cap / 32].permitted & (1u << (cap % 32));
+    }
+    return ::syscall(SYS_capset, &header, caps) == 0;
+}
+
+QString md5Of(const QByteArray& data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+}
+
+} // namespace
+
+class TestUpQueue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void nestedFolderLandsWhole();
+    void parallelUploads_data();
+    void parallelUploads();
+    void duplicatesAskThenForce();
+    void knownFileSendsNoBytes();
+    void nameLength_data();
+    void nameLength();
+    void failureCodes_data();
+    void failureCodes();
+    void refusedStartFailsThroughRetries();
+    void pauseAndStartResume();
+    void deleteRunningFolderStopsIt();
+    void stopDuringChecksumPauses();
+    void unreadableFolderFails();
+    void linksLeavingTheFolderAreSkipped();
+    void destinations_data();
+    void destinations();
+    void killedClientResumes();
+
+private:
+    ZrFolderInfo deviceFolder(const QString& rel);
+    QString local(const QString& rel) const { return m_env->root() + "/local/" + rel; }
+    QByteArray writeLocal(const QString& rel, int size);
+    // Writes a tree of files and empty folders under rel; contents by path
+    // relative to rel.
+    QMap<QString, QByteArray> writeTree(const QString& rel, int files);
+    void verifyDeviceTree(const QMap<QString, QByteArray>& files, const QStringList& emptyFolders,
+                          const QString& deviceRel);
+    QList<QUrl> urls(const QStringList& rels) const;
+    // Uploads end up in their last state: the queue stopped with nothing running.
+    void waitStopped(UpQueue& q, int stops = 1);
+    int maxParallel();
+    bool delayChunks(int ms);
+
+    std::unique_ptr<TransferEnv> m_env;
+    DeviceSimFixture m_sim;
+    QueueSession m_session;
+    int m_seed = 0;
+};
+
+void TestUpQueue::initTestCase()
+{
+    m_env.reset(new TransferEnv());
+    QVERIFY(m_env->isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    QVERIFY(m_session.connect(m_sim));
+}
+
+void TestUpQueue::init()
+{
+    QVTransferTask::setRetryDelayMs(20);
+    m_session.setNetState(1);
+    m_session.setOnline(true);
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec("DELETE FROM qv_upload_file"));
+    QVERIFY(db.exec("DELETE FROM qv_upload_sub_file"));
+    QVERIFY(db.exec("DELETE FROM qv_finish_file"));
+    QDir(m_env->root() + "/local").removeRecursively();
+    QVERIFY(QDir().mkpath(m_env->root() + "/local"));
+    const QDir root(m_sim.deviceRoot(0));
+    for (const QString& e : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (QFileInfo(root.filePath(e)).isDir())
+            QDir(root.filePath(e)).removeRecursively();
+        else
+            QFile::remove(root.filePath(e));
+    }
+}
+
+void TestUpQueue::cleanup()
+{
+    QVERIFY(m_sim.clearFaults());
+}
+
+ZrFolderInfo TestUpQueue::deviceFolder(const QString& rel)
+{
+    ZrFolderInfo f;
+    if (!rel.isEmpty()) {
+        QDir().mkpath(m_sim.deviceRoot(0) + "/" + rel);
+        f.fid = m_sim.fileId(0, rel);
+    }
+    f.serialNo = "DISK-" + m_sim.deviceId(0);
+    f.upPath = "/" + rel;
+    return f;
+}
+
+// Contents differ from test to test: the device recognises what it already
+// holds by checksum.
+QByteArray TestUpQueue::writeLocal(const QString& rel, int size)
+{
+    const QByteArray data = TransferEnv::pattern(size, ++m_seed * 13 + size);
+    QDir().mkpath(QFileInfo(local(rel)).absolutePath());
+    QFile f(local(rel));
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        return QByteArray();
+    return data;
+}
+
+QMap<QString, QByteArray> TestUpQueue::writeTree(const QString& rel, int files)
+{
+    static const char* const kFolders[] = {"", "b", "b/c", "b/c/d", "e", "e/f g"};
+    QMap<QString, QByteArray> out;
+    for (int i = 0; i < files; ++i) {
+        const QString folder = QString::fromLatin1(kFolders[i % 6]);
+        const QString name = (folder.isEmpty() ? QString() : folder + "/") + QStringLiteral("f%1.bin").arg(i);
+        out.insert(name, writeLocal(rel + "/" + name, 1000 + i * 997));
+    }
+    return out;
+}
+
+void TestUpQueue::verifyDeviceTree(const QMap<QString, QByteArray>& files, const QStringList& emptyFolders,
+                                   const QString& deviceRel)
+{
+    const QString base = m_sim.deviceRoot(0) + "/" + deviceRel;
+    int seen = 0;
+    QDirIterator it(base, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++seen;
+    }
+    QCOMPARE(seen, files.size());
+    for (auto f = files.cbegin(); f != files.cend(); ++f)
+        QVERIFY2(TransferEnv::readFile(base + "/" + f.key()) == f.value(), qPrintable(f.key()));
+    for (const QString& e : emptyFolders) {
+        QVERIFY2(QFileInfo(base + "/" + e).isDir(), qPrintable(e));
+        QVERIFY2(QDir(base + "/" + e).isEmpty(), qPrintable(e));
+    }
+}
+
+QList<QUrl> TestUpQueue::urls(const QStringList& rels) const
+{
+    QList<QUrl> out;
+    for (const QString& r : rels)
+        out.append(QUrl::fromLocalFile(local(r)));
+    return out;
+}
+
+void TestUpQueue::waitStopped(UpQueue& q, int stops)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(q.stopped.size() >= stops && !q.manager->isRun(), kWaitMs);
+}
+
+bool TestUpQueue::delayChunks(int ms)
+{
+    DeviceSimFixture::Fault slow;
+    slow.path = "/netsdk/upload/chunk";
+    slow.count = -1;
+    slow.delayMs = ms;
+    return m_sim.scriptFault(slow);
+}
+
+// The most uploads that were under way at once, from the server's log: each
+// task from its first chunk to its finish.
+int TestUpQueue::maxParallel()
+{
+    QMap<QString, QPair<qint64, qint64>> spans;
+    for (const QJsonValue& v : m_sim.requests(QString(), "/netsdk/upload/chunk")) {
+        const QJsonObject r = v.toObject();
+        const QString task = QUrlQuery(r.value("query").toString()).queryItemValue("taskId");
+        const qint64 ms = qint64(r.value("ms").toDouble());
+        if (!spans.contains(task))
+            spans.insert(task, {ms, ms});
+    }
+    for (const QJsonValue& v : m_sim.requests(QString(), "/netsdk/upload/finish")) {
+        const QJsonObject r = v.toObject();
+        const QString task = QJsonDocument::fromJson(r.value("body").toString().toUtf8()).object().value("taskId").toString();
+        if (spans.contains(task))
+            spans[task].second = qint64(r.value("ms").toDouble());
+    }
+    int best = 0;
+    for (const auto& a : spans) {
+        int at = 0;
+        for (const auto& b : spans) {
+            if (b.first <= a.first && a.first < b.second)
+                ++at;
+        }
+        best = qMax(best, at);
+    }
+    return best;
+}
+
+void TestUpQueue::nestedFolderLandsWhole()
+{
+    const QMap<QString, QByteArray> files = writeTree("Album", 48);
+    const QStringList empty{"empty", "b/c/hollow", "e/f g/deep/deeper"};
+    for (const QString& e : empty)
+        QVERIFY(QDir().mkpath(local("Album/" + e)));
+
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder("Backup"), urls({"Album"}), false);
+    QTRY_COMPARE_WITH_TIMEOUT(q.added.size(), 1, kWaitMs);
+    QVERIFY(q.added.at(0).at(0).toBool());
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), 1);
+    const UploadFileInfo done = UpQueue::row(q.finished);
+    QVERIFY(done.isFolder);
+    QCOMPARE(done.fileState, int(TransferState::Finished));
+
+    verifyDeviceTree(files, empty, "Backup/Album");
+    // Every file was announced with the checksum of its local bytes.
+    QMap<QString, QString> announced;
+    for (const QJsonValue& v : m_sim.requests(QString(), "/netsdk/upload/create")) {
+        const QJsonObject body = QJsonDocument::fromJson(v.toObject().value("body").toString().toUtf8()).object();
+        announced.insert(body.value("fileName").toString(), body.value("fileMd5").toString());
+    }
+    QCOMPARE(announced.size(), files.size());
+    for (auto f = files.cbegin(); f != files.cend(); ++f)
+        QCOMPARE(announced.value(QFileInfo(f.key()).fileName()), md5Of(f.value()));
+    // The top folder once; a chain per file below it.
+    QCOMPARE(m_sim.requests("createDir").size(), 1);
+
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.count("qv_upload_file"), 0);
+    QCOMPARE(db.count("qv_upload_sub_file"), 0);
+    QCOMPARE(db.value("select count(1) from qv_finish_file where isUp = 1 and isFolder = 1").toInt(), 1);
+    QCOMPARE(m_session.toasts().filter("File upload success").size(), 1);
+}
+
+void TestUpQueue::parallelUploads_data()
+{
+    QTest::addColumn<int>("netState");
+    QTest::addColumn<int>("most");
+    QTest::newRow("same local network: three") << 1 << 3;
+    QTest::newRow("UPnP: one") << 2 << 1;
+    QTest::newRow("remote: one") << 3 << 1;
+}
+
+void TestUpQueue::parallelUploads()
+{
+    QFETCH(int, netState);
+    QFETCH(int, most);
+    m_session.setNetState(netState);
+    QStringList names;
+    for (int i = 0; i < 6; ++i) {
+        names << QStringLiteral("p%1.bin").arg(i);
+        QVERIFY(!writeLocal(names.last(), 1536 * 1024).isEmpty());
+    }
+    QVERIFY(delayChunks(150));
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls(names), false);
+    waitStopped(q);
+    QCOMPARE(q.finished.size(), 6);
+    QCOMPARE(maxParallel(), most);
+    for (const QString& n : names)
+        QCOMPARE(m_sim.readDeviceFile(0, n), TransferEnv::readFile(local(n)));
+}
+
+void TestUpQueue::duplicatesAskThenForce()
+{
+    const QByteArray one = writeLocal("dup.txt", 3000);
+    const QByteArray two = writeLocal("other.txt", 5000);
+    UpQueue q(m_session);
+    const ZrFolderInfo dest = deviceFolder(QString());
+
+    // Queued already (the queue is held by a slow device meanwhile).
+    QVERIFY(delayChunks(400));
+    q.manager->addUpFiles(dest, urls({"dup.txt"}), false);
+    QTRY_COMPARE_WITH_TIMEOUT(q.started.size(), 1, kWaitMs);
+    q.manager->addUpFiles(dest, urls({"other.txt", "dup.txt"}), false);
+    QTRY_COMPARE_WITH_TIMEOUT(q.asked.size(), 1, kWaitMs);
+    QCOMPARE(q.asked.at(0).at(1).value<QList<QUrl>>(), urls({"other.txt", "dup.txt"}));
+    QCOMPARE(q.asked.at(0).at(2).toBool(), true);
+    waitStopped(q);
+    QVERIFY(m_sim.clearFaults());
+    QCOMPARE(q.finished.size(), 1);
+    QVERIFY(!m_sim.deviceFileExists(0, "other.txt"));
+
+    // Uploaded before.
+    q.manager->addUpFiles(dest, urls({"dup.txt"}), false);
+    QTRY_COMPARE_WITH_TIMEOUT(q.asked.size(), 2, kWaitMs);
+    QCOMPARE(q.asked.at(1).at(2).toBool(), false);
+    QCOMPARE(q.added.size(), 1);
+
+    // The user confirms: both go again, as new rows.
+    q.manager->addUpFiles(dest, urls({"other.txt", "dup.txt"}), true);
+    waitStopped(q, 2);
+    QCOMPARE(q.finished.size(), 3);
+    QCOMPARE(m_sim.readDeviceFile(0, "dup.txt"), one);
+    QCOMPARE(m_sim.readDeviceFile(0, "dup (1).txt"), one);
+    QCOMPARE(m_sim.readDeviceFile(0, "other.txt"), two);
+}
+
+void TestUpQueue::knownFileSendsNoBytes()
+{
+    const QByteArray data = writeLocal("first/photo.jpg", 700 * 1024);
+    QVERIFY(QDir().mkpath(local("second")));
+    QVERIFY(QFile::copy(local("first/photo.jpg"), local("second/photo-copy.jpg")));
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({"first/photo.jpg"}), false);
+    waitStopped(q);
+    QVERIFY(m_sim.clearRequests());
+
+    q.manager->addUpFiles(deviceFolder("Copies"), urls({"second/photo-copy.jpg"}), false);
+    waitStopped(q, 2);
+    QCOMPARE(q.finished.size(), 2);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 1);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
+    QCOMPARE(m_sim.readDeviceFile(0, "Copies/photo-copy.jpg"), data);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.value("select fileMd5 from qv_finish_file where fileName = 'photo-copy.jpg'").toString(),
+             md5Of(data));
+}
+
+void TestUpQueue::nameLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("inFolder");
+    QTest::newRow("200 characters") << 200 << false;
+    QTest::newRow("201 characters") << 201 << false;
+    QTest::newRow("201 characters inside a folder") << 201 << true;
+}
+
+void TestUpQueue::nameLength()
+{
+    QFETCH(int, length);
+    QFETCH(bool, inFolder);
+    // One byte a character: the local file system takes 255.
+    const QString name = QString(length - 4, QLatin1Char('n')) + ".txt";
+    const QString rel = inFolder ? "Long/" + name : name;
+    const QByteArray data = writeLocal(rel, 100);
+    QVERIFY(!data.isEmpty());
+    if (inFolder)
+        writeLocal("Long/short.txt", 50);
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({inFolder ? "Long" : rel}), false);
+    waitStopped(q);
+    const bool ok = length <= QVUploadManager::kMaxNameLength;
+    QCOMPARE(q.finished.size(), ok ? 1 : 0);
+    QCOMPARE(q.failed.size(), ok ? 0 : 1);
+    QCOMPARE(m_sim.deviceFileExists(0, rel), ok);
+    if (!ok) {
+        const UploadFileInfo failed = UpQueue::row(q.failed);
+        QCOMPARE(failed.msg, QStringLiteral("File name too long"));
+        QCOMPARE(failed.isFolder, inFolder);
+    }
+    if (inFolder)
+        QVERIFY(m_sim.deviceFileExists(0, "Long/short.txt"));   // the folder goes on without it
+}
+
+void TestUpQueue::failureCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("times");       // -1: every time
+    QTest::addColumn<int>("creates");
+    QTest::addColumn<QString>("message");  // empty: it finishes
+    QTest::newRow("device full: no retry") << 2014 << -1 << 1 << "Capacity is full";
+    QTest::newRow("no permission: no retry") << 2002 << -1 << 1 << "Without permission";
+    QTest::newRow("a passing failure is retried") << 500 << 2 << 3 << "";
+    QTest::newRow("six retries, then failed") << 500 << -1 << 7 << "Unknown error";
+}
+
+void TestUpQueue::failureCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, times);
+    QFETCH(int, creates);
+    QFETCH(QString, message);
+    const QByteArray data = writeLocal("coded.bin", 4000);
+    DeviceSimFixture::Fault f = DeviceSimFixture::Fault::replyCode(QString(), code, times);
+    f.path = "/netsdk/upload/create";
+    QVERIFY(m_sim.scriptFault(f));
+
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({"coded.bin"}), false);
+    waitStopped(q);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), creates);
+    if (message.isEmpty()) {
+        QCOMPARE(q.finished.size(), 1);
+        QCOMPARE(m_sim.readDeviceFile(0, "coded.bin"), data);
+        return;
+    }
+    QCOMPARE(q.failed.size(), 1);
+    QCOMPARE(UpQueue::row(q.failed).msg, message);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Failed));
+    QCOMPARE(db.value("select msg from qv_upload_file").toString(), message);
+}
+
+// The library cannot start an upload while the session is offline: the row
+// goes through the retry rule and fails, never stays "running".
+void TestUpQueue::refusedStartFailsThroughRetries()
+{
+    const QByteArray data = writeLocal("offline.bin", 2000);
+    m_session.setOnline(false);
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({"offline.bin"}), false);
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 1);
+    const UploadFileInfo failed = UpQueue::row(q.failed);
+    QCOMPARE(failed.msg, QStringLiteral("Network Error"));
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Failed));
+
+    m_session.setOnline(true);
+    q.manager->startUpFile(failed);
+    waitStopped(q, 2);
+    QCOMPARE(q.finished.size(), 1);
+    QCOMPARE(m_sim.readDeviceFile(0, "offline.bin"), data);
+}
+
+void TestUpQueue::pauseAndStartResume()
+{
+    const QByteArray data = writeLocal("big.bin", 16 * 1024 * 1024);
+    QVERIFY(delayChunks(150));
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({"big.bin"}), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!q.progress.isEmpty() && UpQueue::row(q.progress).fileWriteLen >= 2 * 1024 * 1024,
+                             kWaitMs);
+    q.manager->pauseUpFile(UpQueue::row(q.started));
+    QTRY_VERIFY_WITH_TIMEOUT(q.paused.size() >= 2, kWaitMs);   // at once, and when the task has stopped
+    waitStopped(q);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Paused));
+    const QString taskId = db.value("select taskId from qv_upload_file").toString();
+    QVERIFY(!taskId.isEmpty());
+    QVERIFY(!m_sim.deviceFileExists(0, "big.bin"));
+
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    q.manager->startUpFile(UpQueue::row(q.paused));
+    waitStopped(q, 2);
+    QCOMPARE(q.finished.size(), 1);
+    QCOMPARE(m_sim.readDeviceFile(0, "big.bin"), data);
+    // It went on where it stopped, under the same task.
+    const QJsonArray chunks = m_sim.requests(QString(), "/netsdk/upload/chunk");
+    QVERIFY(!chunks.isEmpty());
+    const QUrlQuery first(chunks.at(0).toObject().value("query").toString());
+    QCOMPARE(first.queryItemValue("taskId"), taskId);
+    QVERIFY(first.queryItemValue("offset").toLongLong() >= 2 * 1024 * 1024);
+}
+
+void TestUpQueue::deleteRunningFolderStopsIt()
+{
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!writeLocal(QStringLiteral("Gone/g%1.bin").arg(i), 3 * 1024 * 1024).isEmpty());
+    QVERIFY(delayChunks(150));
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({"Gone"}), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!q.progress.isEmpty(), kWaitMs);
+    q.manager->deleteFile(UpQueue::row(q.started));
+    QTRY_COMPARE_WITH_TIMEOUT(q.finished.size(), 1, kWaitMs);   // the list drops the row
+    waitStopped(q);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.count("qv_upload_file"), 0);
+    QCOMPARE(db.count("qv_upload_sub_file"), 0);
+    QCOMPARE(db.count("qv_finish_file"), 0);
+    // The running files (three side by side) stopped in the middle, and the
+    // fourth never began.
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/finish").size(), 0);
+    const QJsonArray creates = m_sim.requests(QString(), "/netsdk/upload/create");
+    QVERIFY(creates.size() <= 3);
+    for (const QJsonValue& v : creates)
+        QVERIFY(!v.toObject().value("body").toString().contains("g0.bin"));
+    QDirIterator it(m_sim.deviceRoot(0) + "/Gone", QDir::Files);
+    QVERIFY(!it.hasNext());
+}
+
+void TestUpQueue::stopDuringChecksumPauses()
+{
+    // A large file whose checksum takes a while (sparse: nothing to write).
+    QFile f(local("huge.bin"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(qint64(2) * 1024 * 1024 * 1024));
+    f.close();
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({"huge.bin"}), false);
+    QTRY_COMPARE_WITH_TIMEOUT(q.started.size(), 1, kWaitMs);
+    q.manager->pauseUpFile(UpQueue::row(q.started));
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QVERIFY(q.paused.size() >= 1);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Paused));
+    QCOMPARE(db.value("select fileMd5 from qv_upload_file").toString(), QString());
+}
+
+void TestUpQueue::unreadableFolderFails()
+{
+    QVERIFY(!writeLocal("Shut/inside/a.txt", 10).isEmpty());
+    QVERIFY(!writeLocal("Fine/b.txt", 20).isEmpty());
+    const QString locked = local("Shut/inside");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    UpQueue q(m_session);
+    // The folder is read on the manager's thread: the rights override goes
+    // there for this test.
+    bool dropped = false;
+    QMetaObject::invokeMethod(q.manager.get(), [&] { dropped = dropFileRightsOverride(true); },
+                              Qt::BlockingQueuedConnection);
+    if (!dropped) {
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QSKIP("folder rights cannot be made to bind here");
+    }
+    q.manager->addUpFiles(deviceFolder(QString()), urls({"Shut", "Fine"}), false);
+    waitStopped(q);
+    QMetaObject::invokeMethod(q.manager.get(), [&] { dropFileRightsOverride(false); }, Qt::BlockingQueuedConnection);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QCOMPARE(q.finished.size(), 1);
+    QVERIFY(m_sim.deviceFileExists(0, "Fine/b.txt"));
+    QVERIFY(!m_sim.deviceFileExists(0, "Shut"));
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Failed));
+    const QString msg = db.value("select msg from qv_upload_file").toString();
+    QVERIFY2(msg.contains(locked), qPrintable(msg));
+}
+
+void TestUpQueue::linksLeavingTheFolderAreSkipped()
+{
+    const QByteArray inside = writeLocal("Linked/real.txt", 30);
+    const QByteArray secret = writeLocal("secret.txt", 40);
+    QVERIFY(QFile::link(local("secret.txt"), local("Linked/out.txt")));
+    QVERIFY(QFile::link(local("Linked/real.txt"), local("Linked/in.txt")));
+    QVERIFY(QFile::link(m_env->root(), local("Linked/up")));
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({"Linked"}), false);
+    waitStopped(q);
+    QCOMPARE(q.finished.size(), 1);
+    QCOMPARE(m_sim.readDeviceFile(0, "Linked/real.txt"), inside);
+    QCOMPARE(m_sim.readDeviceFile(0, "Linked/in.txt"), inside);
+    QVERIFY(!m_sim.deviceFileExists(0, "Linked/out.txt"));
+    QVERIFY(!m_sim.deviceFileExists(0, "Linked/up"));
+}
+
+void TestUpQueue::destinations_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("landing");   // device-relative folder the tree lands in
+    QTest::addColumn<QString>("topCommand");
+    QTest::addColumn<QString>("chainCommand");
+    QTest::newRow("device folder with the name taken") << "device" << "A (1)" << "createDir" << "createDirs";
+    QTest::newRow("public group with the name taken") << "group" << ".pubgroups/5/A(1)" << "createPubDir"
+                                                      << "createPubDirs";
+    QTest::newRow("outside storage") << "outside" << "storage/usb/A" << "" << "createExternalDirs";
+}
+
+void TestUpQueue::destinations()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, landing);
+    QFETCH(QString, topCommand);
+    QFETCH(QString, chainCommand);
+    const QByteArray top = writeLocal("A/x.txt", 111);
+    const QByteArray deep = writeLocal("A/b/c/y.txt", 222);
+    ZrFolderInfo dest = deviceFolder(QString());
+    if (kind == "group") {
+        QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/.pubgroups/5/A"));
+        dest.type = 5;
+        dest.groupId = 5;
+    } else if (kind == "outside") {
+        QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/storage/usb"));
+        dest.filePath = "usb";   // the device wants its "/storage/" prefix
+    } else {
+        QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/A"));
+    }
+    UpQueue q(m_session);
+    q.manager->addUpFiles(dest, urls({"A"}), false);
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(m_sim.readDeviceFile(0, landing + "/x.txt"), top);
+    QCOMPARE(m_sim.readDeviceFile(0, landing + "/b/c/y.txt"), deep);
+    if (!topCommand.isEmpty())
+        QVERIFY(m_sim.requests(topCommand).size() >= 1);
+    // A chain for the nested file only, except outside, where every file's
+    // chain holds the uploaded folder itself.
+    const QJsonArray chains = m_sim.requests(chainCommand);
+    QCOMPARE(chains.size(), kind == "outside" ? 2 : 1);
+    const QJsonObject body = QJsonDocument::fromJson(chains.last().toObject().value("body").toString().toUtf8()).object();
+    QStringList names;
+    for (const QJsonValue& v : body.value("folderNames").toArray())
+        names << v.toString();
+    QVERIFY2(names == QStringList({"b", "c"}) || names == QStringList({"A", "b", "c"}) || names == QStringList({"A"}),
+             qPrintable(names.join(",")));
+    if (kind == "group")
+        QCOMPARE(qint64(body.value("groupId").toDouble()), 5LL);
+}
+
+void TestUpQueue::killedClientResumes()
+{
+    const int size = 8 * 1024 * 1024;
+    const QByteArray data = writeLocal("Resume/r.bin", size);
+    QVERIFY(!writeLocal("Resume/s.bin", 4096).isEmpty());
+    // Chunks are slow: the client is killed with part of the file on the device.
+    QVERIFY(delayChunks(300));
+    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(ZR_TRANSFER_CHILD,
+                {"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
+                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
+                 "db=" + m_env->dbPath(), "retryMs=20", "path=" + local("Resume")});
+    QVERIFY(child.waitForStarted(kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/upload/chunk").size() >= 3, kWaitMs);
+    child.kill();   // SIGKILL: nothing is written on the way out
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    RawDb db(m_env->dbPath());
+    const QString taskId = db.value("select taskId from qv_upload_sub_file where name = 'r.bin'").toString();
+    QVERIFY(!taskId.isEmpty());
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+
+    UpQueue q(m_session);
+    q.manager->start();
+    waitStopped(q);
+    QCOMPARE(q.finished.size(), 1);
+    QCOMPARE(m_sim.readDeviceFile(0, "Resume/r.bin"), data);
+    QCOMPARE(m_sim.readDeviceFile(0, "Resume/s.bin"), TransferEnv::readFile(local("Resume/s.bin")));
+    // The top folder was made once, before the kill; the file went on under
+    // its task from where the device had it.
+    QCOMPARE(m_sim.requests("createDir").size(), 0);
+    const QJsonArray chunks = m_sim.requests(QString(), "/netsdk/upload/chunk");
+    bool resumed = false;
+    for (const QJsonValue& v : chunks) {
+        const QUrlQuery query(v.toObject().value("query").toString());
+        if (query.queryItemValue("taskId") == taskId) {
+            resumed = query.queryItemValue("offset").toLongLong() > 0;
+            break;
+        }
+    }
+    QVERIFY(resumed);
+}
+
+QTEST_GUILESS_MAIN(TestUpQueue)
+#include "tst_upqueue.moc"
