@@ -113,6 +113,8 @@ private slots:
     void nameLength();
     void failureCodes_data();
     void failureCodes();
+    void retriedFileKeepsItsFolders();
+    void stopAfterLastByteStillFinishes();
     void refusedStartFailsThroughRetries();
     void pauseAndStartResume();
     void deleteRunningFolderStopsIt();
@@ -467,6 +469,7 @@ void TestUpQueue::failureCodes()
     DeviceSimFixture::Fault f = DeviceSimFixture::Fault::replyCode(QString(), code, times);
     f.path = "/netsdk/upload/create";
     QVERIFY(m_sim.scriptFault(f));
+    const int toasts = m_session.toasts().filter("File upload success").size();
 
     UpQueue q(m_session);
     q.manager->addUpFiles(deviceFolder(QString()), urls({"coded.bin"}), false);
@@ -479,9 +482,48 @@ void TestUpQueue::failureCodes()
     }
     QCOMPARE(q.failed.size(), 1);
     QCOMPARE(UpQueue::row(q.failed).msg, message);
+    QCOMPARE(m_session.toasts().filter("File upload success").size(), toasts);   // a failed row is left
     RawDb db(m_env->dbPath());
     QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Failed));
     QCOMPARE(db.value("select msg from qv_upload_file").toString(), message);
+}
+
+// A file inside a folder whose transfer is retried keeps the folders made for
+// it in that run.
+void TestUpQueue::retriedFileKeepsItsFolders()
+{
+    const QByteArray data = writeLocal("Tree/b/c/y.txt", 900);
+    DeviceSimFixture::Fault f = DeviceSimFixture::Fault::replyCode(QString(), 500, 2);
+    f.path = "/netsdk/upload/create";
+    QVERIFY(m_sim.scriptFault(f));
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({"Tree"}), false);
+    waitStopped(q);
+    QCOMPARE(q.finished.size(), 1);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 3);
+    QCOMPARE(m_sim.requests("createDirs").size(), 1);
+    QCOMPARE(m_sim.readDeviceFile(0, "Tree/b/c/y.txt"), data);
+}
+
+// A stop that comes when every byte is with the device does not interrupt
+// the upload: it still finishes.
+void TestUpQueue::stopAfterLastByteStillFinishes()
+{
+    const QByteArray data = writeLocal("last.bin", 1500 * 1024);
+    DeviceSimFixture::Fault slowFinish;
+    slowFinish.path = "/netsdk/upload/finish";
+    slowFinish.delayMs = 1500;
+    QVERIFY(m_sim.scriptFault(slowFinish));
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({"last.bin"}), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!q.progress.isEmpty() && UpQueue::row(q.progress).fileWriteLen == data.size(), kWaitMs);
+    q.manager->pauseUpFile(UpQueue::row(q.started));
+    waitStopped(q);
+    QCOMPARE(q.finished.size(), 1);
+    QCOMPARE(m_sim.readDeviceFile(0, "last.bin"), data);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.count("qv_upload_file"), 0);
+    QCOMPARE(db.value("select count(1) from qv_finish_file where fileName = 'last.bin'").toInt(), 1);
 }
 
 // The library cannot start an upload while the session is offline: the row
