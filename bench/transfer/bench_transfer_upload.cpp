@@ -6,7 +6,9 @@
 //          queue (rows, checksums, up to three uploads at once), and curl
 //          creating, sending and finishing the same files over one connection;
 //   queue: the time to queue a folder of that many files (rows written).
-// Built, not run by CI.
+// Built, not run by CI. The queue writes every change of a row to its
+// database, in the temporary folder: TMPDIR=/dev/shm keeps disk syncs out of
+// the figure, which otherwise is mostly theirs on a busy disk.
 //
 //   bench_transfer_upload big   [MiB, default 1024] [runs, default 3]
 //   bench_transfer_upload many  [files, default 10000] [runs, default 3]
@@ -118,7 +120,8 @@ double throughCurl(DeviceSimFixture& sim, const QString& token, const QList<QStr
                    const QList<qint64>& sizes, const QString& work, int run)
 {
     const QString device = sim.deviceUrl(0);
-    const QString head = "header = \"X-Zr-Device-Token: " + token + "\"\n";
+    // No "Expect: 100-continue" round trip before each chunk: the library sends none.
+    const QString head = "header = \"X-Zr-Device-Token: " + token + "\"\nheader = \"Expect:\"\n";
     QElapsedTimer t;
     t.start();
     {
