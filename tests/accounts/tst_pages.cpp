@@ -326,7 +326,8 @@ void TestPages::wrongCaptchaStartsAgain()
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("login").size(), 2, kWait);
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("getAuthCodeToken").size(), 3, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(c.shown("imgCodeView"), kWait);
-    QCOMPARE(c.item("verifyImgView")->property("points").toList().size(), 0);
+    // The old dialog stays shown while it fades out; the points clear when the new picture arrives.
+    QTRY_COMPARE_WITH_TIMEOUT(c.item("verifyImgView")->property("points").toList().size(), 0, kWait);
     QCOMPARE(lastLoginBody().value("password").toString(), lowerSha1(m_sim.demoPassword()).toUpper());
     QCOMPARE(m_sim.requests("sendBindDeviceCode").size(), 0);
 }
