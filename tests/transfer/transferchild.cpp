@@ -39,6 +39,8 @@ int main(int argc, char** argv)
     }
     registerTransferMetaTypes();
     DBHelp::setDefaultFilePath(kv.value("db"));
+    // The tables, for a database file that is new.
+    DBHelp schema(0, nullptr);
     QVTransferTask::setRetryDelayMs(kv.value("retryMs").toInt());
 
     QueueSession session;
@@ -68,11 +70,13 @@ int main(int argc, char** argv)
         down.addDownFiles(1, kv.value("save"), {entry});
     } else if (args.at(1) == QLatin1String("up")) {
         up.init(&session);
-        QObject::connect(&up, &QVUploadManager::rAddUpFiles, [](bool ok) {
+        const bool exitWhenDone = kv.value("exitWhenDone") == QLatin1String("1");
+        QObject::connect(&up, &QVUploadManager::rAddUpFiles, [&app, exitWhenDone](bool ok) {
             std::printf(ok ? "QUEUED\n" : "FAILED\n");
             std::fflush(stdout);
+            if (!ok && exitWhenDone)
+                app.exit(5);
         });
-        const bool exitWhenDone = kv.value("exitWhenDone") == QLatin1String("1");
         auto failed = std::make_shared<bool>(false);
         QObject::connect(&up, &QVUploadManager::rUploadError, [failed](UploadFileInfo) { *failed = true; });
         QObject::connect(&up, &QVUploadManager::rStop, [&up, &app, exitWhenDone, failed] {
