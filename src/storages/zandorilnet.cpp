@@ -17,12 +17,47 @@ using sdk::plugins::zandoril_network_sdk;
 
 namespace {
 
-QString replyLine(const std::string& path, const std::string& cmd, const response& reply)
+// What one log line may show of a body or an info text. Bodies larger than
+// kMaskedBodyMax are not parsed for the log at all: their size says enough.
+const int kExcerptChars = 512;
+const int kInfoChars = 200;
+const size_t kMaskedBodyMax = 256 * 1024;
+
+// At most max characters of text, and how much was left out.
+QString capped(const QString& text, int max)
 {
-    return QStringLiteral("\n------Net:%1 cmdName:%2 code:%3 info:%4 data:  %5-----------\n\n\n")
+    if (text.size() <= max)
+        return text;
+    return text.left(max) + QStringLiteral("...(%1 more chars)").arg(text.size() - max);
+}
+
+// A body as a log line may show it: masked by the redaction helper, then cut.
+QString excerpt(const std::string& body)
+{
+    if (body.empty())
+        return QString();
+    if (body.size() > kMaskedBodyMax)
+        return QStringLiteral("<%1 bytes>").arg(body.size());
+    return capped(SecretMask::qbody(body), kExcerptChars);
+}
+
+QString requestLine(const std::string& path, const std::string& cmd, const std::string& body)
+{
+    return QStringLiteral("------Net:%1 cmdName:%2 sent:%3 B body:%4")
+        .arg(QString::fromStdString(path), QString::fromStdString(cmd))
+        .arg(body.size())
+        .arg(excerpt(body));
+}
+
+QString replyLine(const std::string& path, const std::string& cmd, const std::string& sent, const response& reply)
+{
+    return QStringLiteral("------Net:%1 cmdName:%2 code:%3 info:%4 sent:%5 B got:%6 B data:%7")
         .arg(QString::fromStdString(path), QString::fromStdString(cmd))
         .arg(reply.code)
-        .arg(QString::fromStdString(reply.info), SecretMask::qbody(reply.data));
+        .arg(capped(QString::fromStdString(reply.info), kInfoChars))
+        .arg(sent.size())
+        .arg(reply.data.size())
+        .arg(excerpt(reply.data));
 }
 
 } // namespace
@@ -81,11 +116,10 @@ bool ZandorilNet::apiReqest(const std::string& body, const std::string& cmd, con
         const device_access_func access = [&](zandoril_network_sdk* sdk, bool) -> bool {
             if (!sdk)
                 return false;
-            qCDebug(lcNet).noquote() << "\n------Net: reqData:" << SecretMask::qbody(body) << " - "
-                               << QString::fromStdString(cmd);
+            qCDebug(lcNet).noquote() << requestLine(path, cmd, body);
             response reply;
             const bool answered = sdk->api_req(body, cmd, path, timeout, &reply);
-            qCDebug(lcNet).noquote() << replyLine(path, cmd, reply);
+            qCDebug(lcNet).noquote() << replyLine(path, cmd, body, reply);
             if (!answered)
                 return false;
             replyCode = reply.code;
@@ -128,15 +162,11 @@ bool ZandorilNet::httpReqest(const std::string& body, const std::string& cmd, co
     zandoril_network_sdk* sdk = m_zr ? m_zr->networkSdk() : nullptr;
     response reply;
     if (!sdk || !sdk->http_req(body, cmd, "", "", path, timeout, &reply)) {
-        qCDebug(lcNet).noquote() << "------Net:" << QString::fromStdString(path) << " cmdName:"
-                           << QString::fromStdString(cmd) << " not answered:" << QString::fromStdString(reply.info);
+        qCDebug(lcNet).noquote() << replyLine(path, cmd, body, reply) << "(not answered)";
         setNetworkError(result);
         return false;
     }
-    qCDebug(lcNet).noquote() << QStringLiteral("------Net:%1 code:%2 info:%3 data:  %4-----------\n\n\n")
-                              .arg(QString::fromStdString(path))
-                              .arg(reply.code)
-                              .arg(QString::fromStdString(reply.info), SecretMask::qbody(reply.data));
+    qCDebug(lcNet).noquote() << replyLine(path, cmd, body, reply);
     if (reply.code == ReplyCode::SignedOut || reply.code == ReplyCode::SignedInElsewhere) {
         // The service signed the account out: tell the sessions, and keep the
         // record a failure so that no caller reads it as a successful answer.
@@ -154,12 +184,11 @@ bool ZandorilNet::httpGet(const std::string& extra, const std::string& cmd, cons
 {
     response reply;
     if (!m_sdk || !m_sdk->http_get(extra, cmd, path, &reply)) {
+        qCDebug(lcNet).noquote() << replyLine(path, cmd, std::string(), reply) << "(not answered)";
         setNetworkError(result);
         return false;
     }
-    qCDebug(lcNet).noquote() << "------Net:" << QString::fromStdString(path) << ", data " << SecretMask::qbody(reply.data);
-    qCDebug(lcNet).noquote() << "------Net:" << QString::fromStdString(path) << " code:" << reply.code
-                       << " info:" << QString::fromStdString(reply.info);
+    qCDebug(lcNet).noquote() << replyLine(path, cmd, std::string(), reply);
     takeReply(reply, result, true);
     return true;
 }

@@ -208,7 +208,7 @@ std::string SimAccounts::sidOfCookie(const std::string& cookieHeader)
         value.resize(end);
     // The HTTP library hands header values over percent-decoded: "s%3A" may
     // arrive as "s:".
-    for (const std::string prefix : {std::string(kCookiePrefix), std::string("nzqt.sid=s:")}) {
+    for (const std::string& prefix : {std::string(kCookiePrefix), std::string("nzqt.sid=s:")}) {
         if (value.compare(0, prefix.size(), prefix) == 0)
             return value.substr(prefix.size()).substr(0, value.substr(prefix.size()).find('.'));
     }

@@ -239,10 +239,14 @@ void TstNetsdkHostile::signatureChecked_data()
 {
     QTest::addColumn<QString>("call");   // cloud, device, download, upload
     QTest::addColumn<bool>("rightKey");
+    QTest::addColumn<QByteArray>("cmd");
     for (const char* call : {"cloud", "device", "download", "upload"}) {
-        QTest::addRow("%s, right key", call) << call << true;
-        QTest::addRow("%s, wrong key", call) << call << false;
+        QTest::addRow("%s, right key", call) << call << true << QByteArray("echo");
+        QTest::addRow("%s, wrong key", call) << call << false << QByteArray("echo");
     }
+    // The line break is left out of the header: the signature covers what is sent.
+    QTest::addRow("cloud, command with a line break") << "cloud" << true << QByteArray("ec\r\nho");
+    QTest::addRow("device, command with a line break") << "device" << true << QByteArray("ec\nho");
 }
 
 // Every request carries a signature the server can check, binary upload
@@ -252,6 +256,7 @@ void TstNetsdkHostile::signatureChecked()
 {
     QFETCH(QString, call);
     QFETCH(bool, rightKey);
+    QFETCH(QByteArray, cmd);
     const QByteArray content = randomBytes(1500000, 4);
     QVERIFY(sim.writeDeviceFile(0, "sign/a.bin", content));
     QVERIFY(sim.writeDeviceFile(0, "sign-up/.keep", ""));
@@ -271,8 +276,9 @@ void TstNetsdkHostile::signatureChecked()
     const int refused = 4030;
     protocol::response resp;
     if (call == "cloud" || call == "device") {
-        const bool ok = call == "cloud" ? sdk->http_req("{\"a\":1}", "echo", "", "", "/api/v2/echo", 10, &resp)
-                                        : sdk->api_req("{\"a\":1}", "echo", "/device/directTransfer.json", 10, &resp);
+        const bool ok = call == "cloud"
+            ? sdk->http_req("{\"a\":1}", cmd.toStdString(), "", "", "/api/v2/echo", 10, &resp)
+            : sdk->api_req("{\"a\":1}", cmd.toStdString(), "/device/directTransfer.json", 10, &resp);
         QVERIFY(ok);
         QCOMPARE(resp.code, rightKey ? 1 : refused);
         return;

@@ -68,6 +68,8 @@ private slots:
     void droppedReplyIsNetworkError();
 
     void logsHoldNoSecret();
+    void logLinesAreBounded_data();
+    void logLinesAreBounded();
 
 private:
     QTemporaryDir m_data;
@@ -397,6 +399,57 @@ void TestBridge::logsHoldNoSecret()
     // A numeric result code is not a secret.
     QVERIFY(SecretMask::body(R"({"code":2150})").find("2150") != std::string::npos);
     QVERIFY(SecretMask::body("not json at all").find("not json") == std::string::npos);
+}
+
+void TestBridge::logLinesAreBounded_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<QString>("bigField");
+    // A captcha reply carries a picture of about 100 KB; a hostile info text
+    // can be as long.
+    QTest::newRow("device command, large data") << true << "img";
+    QTest::newRow("cloud call, large data") << false << "img";
+    QTest::newRow("device command, large info") << true << "echoInfo";
+    QTest::newRow("cloud call, large info") << false << "echoInfo";
+}
+
+// Each log line of a call holds its path, command, code and body sizes, and at
+// most a short masked excerpt of the bodies, however large they are.
+void TestBridge::logLinesAreBounded()
+{
+    QFETCH(bool, device);
+    QFETCH(QString, bigField);
+    const QString big(100 * 1024, QLatin1Char('A'));
+    const QString secret = QStringLiteral("pw-ffd0a1");
+    const std::string body = json(QJsonObject{{bigField, big}, {"password", secret}, {"account", "acct-7"}});
+    {
+        QMutexLocker locker(&g_logLock);
+        g_log.clear();
+    }
+    QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    ProbeRecord record;
+    const QString path = device ? QString::fromLatin1(kPath) : QStringLiteral("/api/v2/echo");
+    const bool ok = device ? m_net.apiReqest(body, "echo", kPath, record)
+                           : m_net.httpReqest(body, "echo", path.toStdString(), record);
+    qInstallMessageHandler(previous);
+    QVERIFY(ok);
+    QCOMPARE(record.code, 1);
+
+    QMutexLocker locker(&g_logLock);
+    QString reply;
+    for (const QString& line : qAsConst(g_log)) {
+        QVERIFY2(line.size() <= 2048, qPrintable(QStringLiteral("a log line of %1 chars").arg(line.size())));
+        QVERIFY(!line.contains(secret));
+        if (line.contains(QStringLiteral("code:1")))
+            reply = line;
+    }
+    QVERIFY2(!reply.isEmpty(), qPrintable(g_log.join('\n')));
+    QVERIFY(reply.contains(path));
+    QVERIFY(reply.contains(QStringLiteral("echo")));
+    QVERIFY(reply.contains(QStringLiteral("sent:%1 B").arg(body.size())));
+    const QRegularExpressionMatch got = QRegularExpression(QStringLiteral("got:(\\d+) B")).match(reply);
+    QVERIFY(got.hasMatch());
+    QVERIFY(got.captured(1).toLongLong() > (bigField == "img" ? big.size() : 0));
 }
 
 QTEST_GUILESS_MAIN(TestBridge)

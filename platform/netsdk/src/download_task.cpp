@@ -86,31 +86,26 @@ download_task::download_task(plugins::zandoril_network_sdk::impl* owner, const c
 {
 }
 
-download_task::~download_task()
-{
-    // The last owner is the transfer's own thread or a release that waited
-    // for it: the thread has ended its work by now.
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+// The last owner is the transfer's own thread or a release that waited for
+// it: the thread has ended its work by now, and the file closes with it.
+download_task::~download_task() = default;
 
 bool download_task::start()
 {
     offset_ = info_.offset > 0 ? info_.offset : 0;
-    if (!stream_ && fd_ < 0) {
+    if (!stream_ && !fd_.valid()) {
         if (info_.save_path.empty())
             return false;
-        fd_ = ::open(info_.save_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0)
+        fd_.reset(::open(info_.save_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+        if (!fd_.valid())
             return false;
         // Resume only from bytes the file really holds: a shorter file would
         // otherwise get a hole of zeros in front of the new bytes.
         struct stat st {};
-        if (::fstat(fd_, &st) == 0 && st.st_size < offset_)
+        if (::fstat(fd_.get(), &st) == 0 && st.st_size < offset_)
             offset_ = st.st_size;
-        if (::ftruncate(fd_, offset_) != 0 || ::lseek(fd_, offset_, SEEK_SET) != offset_) {
-            ::close(fd_);
-            fd_ = -1;
+        if (::ftruncate(fd_.get(), offset_) != 0 || ::lseek(fd_.get(), offset_, SEEK_SET) != offset_) {
+            fd_.reset();
             return false;
         }
     }
@@ -195,7 +190,7 @@ bool download_task::deliver(const char* bytes, size_t len)
         if (!callback("on_stream", [&] { observer_->on_stream(bytes, static_cast<long long>(len), at); }))
             return false;
     } else {
-        if (!write_all(fd_, bytes, len)) {
+        if (!write_all(fd_.get(), bytes, len)) {
             write_failed_ = true;
             return false;
         }
@@ -206,10 +201,7 @@ bool download_task::deliver(const char* bytes, size_t len)
 
 void download_task::finish(int status, const std::string& message, int err)
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    fd_.reset();
     if (!claim_final())
         return;
     owner_->guarded("on_status", [&] { observer_->on_status(status, message, err); });

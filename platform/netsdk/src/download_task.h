@@ -43,7 +43,7 @@ private:
     std::vector<std::string> headers_;
     bool stream_;
     bool device_peer_;
-    int fd_ = -1;
+    unique_fd fd_;
     long long offset_ = 0;      // first byte asked for
     long long done_ = 0;        // bytes now in the file (file offset of the next byte)
     long long total_ = -1;      // size of the whole file, -1 when unknown

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace sdk {
@@ -140,56 +141,9 @@ size_t on_write(char* data, size_t size, size_t count, void* user)
     return len;
 }
 
-} // namespace
-
-std::string http_lane::ca_bundle_from_env()
+// Options of one request: peer checks, time-outs, minimum speed.
+void set_options(CURL* e, const http_request& rq, const std::string& ca_bundle, bool transfer, char* errbuf)
 {
-    const char* env = std::getenv("ZANDORIL_CA_BUNDLE");
-    return std::string(env ? env : "");
-}
-
-http_lane::http_lane()
-{
-    global_init();
-    multi_ = curl_multi_init();
-    easy_ = curl_easy_init();
-}
-
-http_lane::~http_lane()
-{
-    if (easy_)
-        curl_easy_cleanup(easy_);
-    if (multi_)
-        curl_multi_cleanup(multi_);
-}
-
-void http_lane::cancel()
-{
-    cancel_.store(true);
-    if (multi_)
-        curl_multi_wakeup(multi_);
-}
-
-void http_lane::perform(const http_request& rq, http_result& res, body_sink* sink)
-{
-    res = http_result();
-    if (!valid()) {
-        res.error = "no transport";
-        return;
-    }
-    if (cancel_.load()) {
-        res.cancelled = true;
-        res.error = "cancelled";
-        return;
-    }
-    CURL* e = easy_;
-    curl_easy_reset(e);
-    call_state st;
-    st.easy = e;
-    st.result = &res;
-    st.sink = sink;
-    char errbuf[CURL_ERROR_SIZE] = {0};
-
     curl_easy_setopt(e, CURLOPT_URL, rq.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf);
@@ -198,8 +152,8 @@ void http_lane::perform(const http_request& rq, http_result& res, body_sink* sin
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ca_bundle_.empty())
-        curl_easy_setopt(e, CURLOPT_CAINFO, ca_bundle_.c_str());
+    if (!ca_bundle.empty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, ca_bundle.c_str());
     curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
     if (rq.timeout_ms > 0)
@@ -212,16 +166,13 @@ void http_lane::perform(const http_request& rq, http_result& res, body_sink* sin
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, rq.low_speed_bytes);
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, rq.low_speed_seconds);
     }
-    if (sink)
+    if (transfer)
         curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kTransferBuffer);
+}
 
-    curl_slist* headers = nullptr;
-    for (const std::string& h : rq.headers)
-        headers = curl_slist_append(headers, h.c_str());
-    // No "100-continue" round trip before bodies.
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
-
+// The method, the body handed out by on_read, and the reply callbacks.
+void set_exchange(CURL* e, const http_request& rq, call_state& st)
+{
     switch (rq.method) {
     case http_request::GET:
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -244,46 +195,131 @@ void http_lane::perform(const http_request& rq, http_result& res, body_sink* sin
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &st);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &on_write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &st);
+}
 
+struct slist_free {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using header_list = std::unique_ptr<curl_slist, slist_free>;
+
+// The request's headers, and none of curl's "100-continue" round trip before
+// bodies. Null when memory ran out.
+header_list make_headers(const std::vector<std::string>& lines)
+{
+    header_list list;
+    auto add = [&list](const char* line) {
+        curl_slist* grown = curl_slist_append(list.get(), line);
+        if (!grown)
+            return false;
+        list.release();
+        list.reset(grown);
+        return true;
+    };
+    for (const std::string& line : lines)
+        if (!add(line.c_str()))
+            return header_list();
+    return add("Expect:") ? std::move(list) : header_list();
+}
+
+// Runs the easy handle on the multi handle until it is done or cancel is
+// set; the handle is taken off the multi handle again in every case.
+CURLcode drive(CURLM* multi, CURL* e, const std::atomic<bool>& cancel, bool& cancelled)
+{
+    if (curl_multi_add_handle(multi, e) != CURLM_OK)
+        return CURLE_FAILED_INIT;
     CURLcode rc = CURLE_OK;
-    bool done = false;
-    if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
-        rc = CURLE_FAILED_INIT;
-        done = true;
-    }
-    while (!done) {
+    for (;;) {
         int running = 0;
-        if (curl_multi_perform(multi_, &running) != CURLM_OK) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
             rc = CURLE_FAILED_INIT;
             break;
         }
+        bool done = running == 0;
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == e) {
                 rc = msg->data.result;
                 done = true;
             }
         }
-        if (done || running == 0) {
-            done = true;
+        if (done)
             break;
-        }
-        if (cancel_.load()) {
-            res.cancelled = true;
-            break;
-        }
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
-        if (cancel_.load()) {
-            res.cancelled = true;
+        if (!cancel.load())
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (cancel.load()) {
+            cancelled = true;
             break;
         }
     }
-    curl_multi_remove_handle(multi_, e);
-    curl_slist_free_all(headers);
+    curl_multi_remove_handle(multi, e);
+    return rc;
+}
+
+} // namespace
+
+std::string http_lane::ca_bundle_from_env()
+{
+    const char* env = std::getenv("ZANDORIL_CA_BUNDLE");
+    return std::string(env ? env : "");
+}
+
+void http_lane::easy_free::operator()(CURL* e) const
+{
+    curl_easy_cleanup(e);
+}
+
+void http_lane::multi_free::operator()(CURLM* m) const
+{
+    curl_multi_cleanup(m);
+}
+
+http_lane::http_lane()
+{
+    global_init();
+    multi_.reset(curl_multi_init());
+    easy_.reset(curl_easy_init());
+}
+
+http_lane::~http_lane() = default;
+
+void http_lane::cancel()
+{
+    cancel_.store(true);
+    if (multi_)
+        curl_multi_wakeup(multi_.get());
+}
+
+void http_lane::perform(const http_request& rq, http_result& res, body_sink* sink)
+{
+    res = http_result();
+    if (!valid()) {
+        res.error = "no transport";
+        return;
+    }
+    if (cancel_.load()) {
+        res.cancelled = true;
+        res.error = "cancelled";
+        return;
+    }
+    CURL* e = easy_.get();
+    curl_easy_reset(e);
+    call_state st;
+    st.easy = e;
+    st.result = &res;
+    st.sink = sink;
+    char errbuf[CURL_ERROR_SIZE] = {0};
+    set_options(e, rq, ca_bundle_, sink != nullptr, errbuf);
+    set_exchange(e, rq, st);
+    const header_list headers = make_headers(rq.headers);
+    if (!headers) {
+        res.error = "out of memory";
+        return;
+    }
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    const CURLcode rc = drive(multi_.get(), e, cancel_, res.cancelled);
     // Nothing may point at this call's stack once it returns.
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-
     if (res.cancelled) {
         res.error = "cancelled";
         return;
@@ -292,16 +328,12 @@ void http_lane::perform(const http_request& rq, http_result& res, body_sink* sin
     curl_off_t cl = -1;
     curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
     res.content_length = static_cast<long long>(cl);
-    if (rc == CURLE_OK) {
+    if (rc == CURLE_OK)
         res.answered = true;
-        return;
-    }
-    if (st.overflow)
+    else if (st.overflow)
         res.error = "reply too large";
-    else if (errbuf[0])
-        res.error = errbuf;
     else
-        res.error = curl_easy_strerror(rc);
+        res.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
 }
 
 } // namespace netsdk_detail

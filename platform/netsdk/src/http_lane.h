@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,15 @@ public:
     static std::string ca_bundle_from_env();
 
 private:
-    CURLM* multi_ = nullptr;
-    CURL* easy_ = nullptr;
+    struct easy_free {
+        void operator()(CURL* e) const;
+    };
+    struct multi_free {
+        void operator()(CURLM* m) const;
+    };
+    // The multi handle goes last: the easy handle is never left on it.
+    std::unique_ptr<CURLM, multi_free> multi_;
+    std::unique_ptr<CURL, easy_free> easy_;
     std::atomic<bool> cancel_{false};
     std::string ca_bundle_;
 };

@@ -213,9 +213,12 @@ std::vector<std::string> zandoril_network_sdk::impl::headers(peer_t peer, const 
     std::vector<std::string> h;
     h.reserve(10);
     h.push_back(std::string("Content-Type: ") + content_type);
-    h.push_back("X-Zr-Cmd: " + header_safe(cmd));
-    h.push_back("X-Zr-App-Id: " + header_safe(opt->app_id));
-    h.push_back("X-Zr-Sign: " + sign(opt->app_id, cmd, body, body_len, opt->app_key));
+    // Signed as sent, so that the peer computes the same signature.
+    const std::string cmd_sent = header_safe(cmd);
+    const std::string app_sent = header_safe(opt->app_id);
+    h.push_back("X-Zr-Cmd: " + cmd_sent);
+    h.push_back("X-Zr-App-Id: " + app_sent);
+    h.push_back("X-Zr-Sign: " + sign(app_sent, cmd_sent, body, body_len, opt->app_key));
     h.push_back("X-Zr-Version: " + header_safe(opt->version));
     h.push_back("X-Zr-Lang: " + header_safe(opt->language));
     if (peer == CLOUD) {

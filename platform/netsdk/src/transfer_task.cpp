@@ -15,8 +15,9 @@ bool transfer_task::launch()
         std::thread worker([self = shared_from_this()] { self->thread_main(); });
         thread_id_ = worker.get_id();
         worker.detach();
-    } catch (...) {
+    } catch (const std::exception& e) {
         owner_->transfer_thread_ends();
+        owner_->log(std::string("no thread for a transfer: ") + e.what());
         return false;
     }
     started_ = true;

@@ -11,6 +11,8 @@
 #include "http_lane.h"
 #include "sdk_impl.h"
 
+#include <unistd.h>
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -24,6 +26,27 @@ namespace netsdk_detail {
 // Error codes of transfer failures on this computer (not from a peer).
 const int kTransportError = -1;
 const int kLocalFileError = -2;
+
+// A file descriptor closed with its owner.
+class unique_fd {
+public:
+    unique_fd() = default;
+    ~unique_fd() { reset(); }
+    unique_fd(const unique_fd&) = delete;
+    unique_fd& operator=(const unique_fd&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_ = -1;
+};
 
 class transfer_task : public std::enable_shared_from_this<transfer_task> {
 public:

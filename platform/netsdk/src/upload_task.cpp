@@ -17,7 +17,8 @@ namespace {
 using cores::zandoril::TRANSFER_FAILED;
 using cores::zandoril::UPLOAD_FINISHED;
 
-const size_t kChunk = 1024u * 1024u;
+// Time-out of the create and finish calls; a chunk is bounded by the minimum speed.
+const long kReplyMs = 30000;
 
 bool read_all_at(int fd, char* p, size_t len, off_t at)
 {
@@ -45,18 +46,14 @@ upload_task::upload_task(plugins::zandoril_network_sdk::impl* owner, const cores
 {
 }
 
-upload_task::~upload_task()
-{
-    // As for downloads: the thread has ended its work by now.
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+// As for downloads: the thread has ended its work by now.
+upload_task::~upload_task() = default;
 
 bool upload_task::start()
 {
-    if (fd_ < 0) {
-        fd_ = ::open(info_.local_path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0)
+    if (!fd_.valid()) {
+        fd_.reset(::open(info_.local_path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd_.valid())
             return false;
     }
     return launch();
@@ -70,7 +67,7 @@ void upload_task::fail(const std::string& message, int err)
 }
 
 bool upload_task::request(const std::string& path, http_request::method_t method, const char* body, size_t len,
-                          const char* content_type, long timeout_ms, envelope& env, std::string& error)
+                          const char* content_type, long timeout_ms, envelope& env)
 {
     http_request rq;
     rq.method = method;
@@ -85,27 +82,42 @@ bool upload_task::request(const std::string& path, http_request::method_t method
     perform(rq, result);
     if (result.cancelled)
         return false;
+    std::string error;
     if (!result.answered) {
         error = result.error;
         suspect_peer();
-        return false;
-    }
-    owner_->heard_from_device();
-    if (!parse_envelope(result.body, env)) {
+    } else {
+        owner_->heard_from_device();
+        if (parse_envelope(result.body, env)) {
+            if (env.code == 1)
+                return true;
+            fail(env.info, env.code);
+            return false;
+        }
         error = "reply is not an envelope (HTTP " + std::to_string(result.status) + ")";
         suspect_peer();   // a relay that cannot reach the device
-        return false;
     }
-    return true;
+    if (!halted())
+        fail(error, kTransportError);
+    return false;
 }
 
 void upload_task::run()
 {
-    const long long size = info_.file_size > 0 ? info_.file_size : 0;
+    std::string task_id;
+    long long received = 0;
+    if (create_task(task_id, received) && send_chunks(task_id, received))
+        finish_task(task_id);
+}
+
+// Creates the task on the device, or resumes the one named in info_: the
+// device tells what it holds of the file already.
+bool upload_task::create_task(std::string& task_id, long long& received)
+{
     Json::Value body(Json::objectValue);
     body["taskId"] = info_.task_id;
     body["fileName"] = info_.file_name;
-    body["fileSize"] = Json::Int64(size);
+    body["fileSize"] = Json::Int64(file_size());
     body["fileMd5"] = info_.file_md5;
     body["dirId"] = Json::Int64(info_.dir_id);
     body["isCover"] = info_.is_cover;
@@ -117,21 +129,10 @@ void upload_task::run()
     body["groupId"] = Json::Int64(info_.group_id);
     body["createTime"] = Json::Int64(info_.create_time);
     const std::string create = cores::protocol::proto::json_to_string(body);
-
     envelope env;
-    std::string error;
     if (!request("/netsdk/upload/create", http_request::POST, create.data(), create.size(), "application/json",
-                 30000, env, error)) {
-        if (!halted())
-            fail(error, kTransportError);
-        return;
-    }
-    if (env.code != 1) {
-        fail(env.info, env.code);
-        return;
-    }
-    std::string task_id;
-    long long received = 0;
+                 kReplyMs, env))
+        return false;
     if (env.data.isObject()) {
         if (env.data["taskId"].isString())
             task_id = env.data["taskId"].asString();
@@ -139,62 +140,61 @@ void upload_task::run()
             received = env.data["received"].asLargestInt();
     }
     if (!callback("on_task", [&] { observer_->on_task(task_id); }))
-        return;
+        return false;
     if (task_id.empty()) {
         fail("no upload task", kTransportError);
-        return;
+        return false;
     }
-    if (received < 0 || received > size) {
+    if (received < 0 || received > file_size()) {
         fail("device reports a bad resume offset", kTransportError);
-        return;
+        return false;
     }
+    return received < file_size() || callback("on_progress", [&] { observer_->on_progress(file_size(), received); });
+}
+
+// The file from received on, a chunk at a time; each reply says how much the
+// device holds now.
+bool upload_task::send_chunks(const std::string& task_id, long long received)
+{
+    const long long size = file_size();
     const std::string chunk_path = "/netsdk/upload/chunk?taskId=" + url_escape(task_id) + "&offset=";
     std::unique_ptr<char[]> buffer(new char[kChunk]);
-    if (received == size && !callback("on_progress", [&] { observer_->on_progress(size, received); }))
-        return;
     while (received < size) {
         if (halted())
-            return;
+            return false;
         const size_t n = static_cast<size_t>(std::min<long long>(static_cast<long long>(kChunk), size - received));
-        if (!read_all_at(fd_, buffer.get(), n, static_cast<off_t>(received))) {
+        if (!read_all_at(fd_.get(), buffer.get(), n, static_cast<off_t>(received))) {
             fail("cannot read the local file", kLocalFileError);
-            return;
+            return false;
         }
+        envelope env;
         if (!request(chunk_path + std::to_string(received), http_request::PUT, buffer.get(), n,
-                     "application/octet-stream", 0, env, error)) {
-            if (!halted())
-                fail(error, kTransportError);
-            return;
-        }
-        if (env.code != 1) {
-            fail(env.info, env.code);
-            return;
-        }
+                     "application/octet-stream", 0, env))
+            return false;
         long long now = -1;
         if (env.data.isObject() && env.data["received"].isIntegral())
             now = env.data["received"].asLargestInt();
         if (now <= received || now > size) {
             // A device that takes nothing would make this loop forever.
             fail("device did not take the chunk", kTransportError);
-            return;
+            return false;
         }
         received = now;
         if (!callback("on_progress", [&] { observer_->on_progress(size, received); }))
-            return;
+            return false;
     }
+    return true;
+}
+
+void upload_task::finish_task(const std::string& task_id)
+{
     Json::Value fin(Json::objectValue);
     fin["taskId"] = task_id;
     const std::string finish = cores::protocol::proto::json_to_string(fin);
-    if (!request("/netsdk/upload/finish", http_request::POST, finish.data(), finish.size(), "application/json", 30000,
-                 env, error)) {
-        if (!halted())
-            fail(error, kTransportError);
+    envelope env;
+    if (!request("/netsdk/upload/finish", http_request::POST, finish.data(), finish.size(), "application/json",
+                 kReplyMs, env))
         return;
-    }
-    if (env.code != 1) {
-        fail(env.info, env.code);
-        return;
-    }
     if (!claim_final())
         return;
     owner_->guarded("on_status", [&] { observer_->on_status(UPLOAD_FINISHED, "", 0); });

@@ -3,6 +3,7 @@
 
 #include "transfer_task.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,24 @@ public:
     void stop() override { halt(); }
 
 private:
+    static constexpr size_t kChunk = 1024u * 1024u;   // bytes of file in one chunk request
+
     void run() override;
+    bool create_task(std::string& task_id, long long& received);
+    bool send_chunks(const std::string& task_id, long long received);
+    void finish_task(const std::string& task_id);
+    long long file_size() const { return info_.file_size > 0 ? info_.file_size : 0; }
     void fail(const std::string& message, int err);
+    // One request and its envelope. False when it was not answered with code
+    // 1; the failure is then reported (but not after stop()).
     bool request(const std::string& path, http_request::method_t method, const char* body, size_t len,
-                 const char* content_type, long timeout_ms, envelope& env, std::string& error);
+                 const char* content_type, long timeout_ms, envelope& env);
 
     cores::model::up_file_info info_;
     cores::zandoril::upload_observer* observer_;
     std::string base_;
     std::string token_;
-    int fd_ = -1;
+    unique_fd fd_;
 };
 
 } // namespace netsdk_detail

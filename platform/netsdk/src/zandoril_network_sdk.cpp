@@ -4,6 +4,7 @@
 #include "download_task.h"
 #include "upload_task.h"
 
+#include <exception>
 #include <memory>
 
 namespace sdk {
@@ -14,13 +15,27 @@ using cores::protocol::response;
 
 namespace {
 
-// Nothing thrown inside (allocation, JSON) leaves the library: a failed call.
+// What an exception that stops a call says, for the log.
+std::string what_of(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+// Nothing thrown inside (allocation, JSON) leaves the library: a failed call,
+// and a log line.
 template <typename F>
-bool no_throw(response* resp, F&& f)
+bool no_throw(zandoril_network_sdk::impl* d, const char* call, response* resp, F&& f)
 {
     try {
         return f();
     } catch (...) {
+        d->log(std::string(call) + " failed: " + what_of(std::current_exception()));
         if (resp) {
             *resp = response();
             resp->info = "internal error";
@@ -47,6 +62,7 @@ int zandoril_network_sdk::init(const cores::zandoril::zandoril_channel_option& o
         d_->start_push();
         return 0;
     } catch (...) {
+        d_->log("init failed: " + what_of(std::current_exception()));
         return -1;
     }
 }
@@ -61,6 +77,7 @@ void zandoril_network_sdk::set_user_info(const cores::model::user_info& user)
     try {
         d_->set_user(user);
     } catch (...) {
+        d_->log("set_user_info failed: " + what_of(std::current_exception()));
     }
 }
 
@@ -68,7 +85,7 @@ bool zandoril_network_sdk::http_req(const std::string& body, const std::string& 
                                     const std::string& device_id, const std::string& path, int timeout,
                                     response* resp)
 {
-    return no_throw(resp, [&] {
+    return no_throw(d_.get(), "http_req", resp, [&] {
         http_request rq;
         rq.method = http_request::POST;
         rq.url = d_->option()->app_url + path;
@@ -83,7 +100,7 @@ bool zandoril_network_sdk::http_req(const std::string& body, const std::string& 
 bool zandoril_network_sdk::http_get(const std::string& extra, const std::string& cmd, const std::string& path,
                                     response* resp)
 {
-    return no_throw(resp, [&] {
+    return no_throw(d_.get(), "http_get", resp, [&] {
         http_request rq;
         rq.method = http_request::GET;
         rq.url = d_->option()->app_url + path;
@@ -98,12 +115,12 @@ bool zandoril_network_sdk::http_get(const std::string& extra, const std::string&
 bool zandoril_network_sdk::api_req(const std::string& body, const std::string& cmd, const std::string& path,
                                    int timeout, response* resp)
 {
-    return no_throw(resp, [&] { return d_->device_call(body, cmd, path, timeout, resp); });
+    return no_throw(d_.get(), "api_req", resp, [&] { return d_->device_call(body, cmd, path, timeout, resp); });
 }
 
 bool zandoril_network_sdk::switch_device(const cores::model::device_info& device, response* resp)
 {
-    return no_throw(resp, [&] {
+    return no_throw(d_.get(), "switch_device", resp, [&] {
         {
             std::lock_guard<std::mutex> lock(d_->state_mutex);
             d_->last_device = device;
@@ -115,7 +132,7 @@ bool zandoril_network_sdk::switch_device(const cores::model::device_info& device
 
 bool zandoril_network_sdk::reconnect_device(response* resp)
 {
-    return no_throw(resp, [&] {
+    return no_throw(d_.get(), "reconnect_device", resp, [&] {
         cores::model::device_info device;
         {
             std::lock_guard<std::mutex> lock(d_->state_mutex);
@@ -134,7 +151,7 @@ bool zandoril_network_sdk::reconnect_device(response* resp)
 
 bool zandoril_network_sdk::extlink_device(const cores::model::extlink_info& link, response* resp)
 {
-    return no_throw(resp, [&] { return d_->open_extlink(link, resp); });
+    return no_throw(d_.get(), "extlink_device", resp, [&] { return d_->open_extlink(link, resp); });
 }
 
 namespace {
@@ -189,6 +206,7 @@ static cores::zandoril::download* make_download(zandoril_network_sdk::impl* d,
         d->adopt(handle, std::move(task));
         return handle;
     } catch (...) {
+        d->log("a transfer could not be made: " + what_of(std::current_exception()));
         return nullptr;
     }
 }
@@ -240,6 +258,7 @@ static cores::zandoril::upload* make_upload(zandoril_network_sdk::impl* d, const
         d->adopt(handle, std::move(task));
         return handle;
     } catch (...) {
+        d->log("a transfer could not be made: " + what_of(std::current_exception()));
         return nullptr;
     }
 }
