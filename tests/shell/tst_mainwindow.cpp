@@ -369,10 +369,8 @@ void TestMainWindow::closeIconClosesItsTab()
     QVERIFY(client.load());
     QVERIFY(QTest::qWaitForWindowExposed(client.window));
     QMetaObject::invokeMethod(client.window, "login");
-    // Opened as after a local login: the pages wait for the account instead of
-    // connecting, so no busy overlay or refusal covers the bar.
-    emit client.sdk->switchLocal(device("d1"));
-    emit client.sdk->switchLocal(device("d2"));
+    emit client.sdk->switchTab(device("d1"));
+    emit client.sdk->switchTab(device("d2"));
 
     QQuickItem* tab = nullptr;
     QMetaObject::invokeMethod(client.bar(), "itemAt", Q_RETURN_ARG(QQuickItem*, tab), Q_ARG(int, 1));
