@@ -105,7 +105,6 @@
 #include "protocols/usergroupinfo.h"
 #include "storages/zandoril.h"
 #include "storages/zandorilextlink.h"
-#include "storages/zandoriltab.h"
 #include "types/deviceinfo.h"
 #include "types/extlink.h"
 #include "types/extlinkresouce.h"
@@ -274,7 +273,7 @@ void registerModelTypes()
     // ExtlinkListModel, ExtlinkFileListModel
     // MyExtlinkListModel
     regType<ZandorilExtlink>(uri, "ZandorilExtlink");
-    regType<ZandorilTab>(uri, "ZandorilTab");
+    // ZandorilTab
 }
 
 void registerPaintItemTypes()

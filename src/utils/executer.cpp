@@ -1,6 +1,5 @@
 #include "executer.h"
 
-#include "utils/jobgate.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
@@ -19,7 +18,6 @@ void ExecuteAsync::run()
 }
 
 Executer::Executer(QObject*)
-    : m_jobs(std::make_shared<JobGate>())
 {
 }
 
@@ -58,17 +56,5 @@ void Executer::invoke(const exec_func_call& job)
         qCWarning(lcUtils) << "Executer::invoke - need first set new pool.";
         return;
     }
-    std::shared_ptr<JobGate> gate = m_jobs;
-    m_pool->start(new ExecuteAsync([gate, job] {
-        JobGate::Pass pass(*gate);
-        if (pass)
-            job();
-    }),
-                  0);
-}
-
-void Executer::closeJobs()
-{
-    m_jobs->close();
-    m_jobs->waitIdle();
+    m_pool->start(new ExecuteAsync(job), 0);
 }
