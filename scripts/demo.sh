@@ -84,6 +84,13 @@ echo "demo: downloads (a file such as Documents/readme.txt, or the whole Documen
 printf '%s' "$ready" | grep -o '"account":"[^"]*","id":"[^"]*"[^}]*"password":"[^"]*"' |
   sed -E 's/.*"account":"([^"]*)","id":"([^"]*)".*"password":"([^"]*)".*/demo: device \2, local account \1 \/ \3/' || true
 
+first_id="$(printf '%s' "$ready" | grep -o '"id":"[^"]*"' | sed -n 1p | cut -d'"' -f4)"
+echo "demo: double-click a device to open its tab: the first answers on the local network, the second"
+echo "demo: only through the relay (its device menu, bottom left in the tab, shows how it is reached)."
+echo "demo: to see a tab lose its device and reconnect, take the first device away and bring it back:"
+echo "demo:   curl -s --cacert $ca_path -d '{\"deviceId\":\"$first_id\",\"online\":false}' $cloud_url/_sim/device/online"
+echo "demo:   curl -s --cacert $ca_path -d '{\"deviceId\":\"$first_id\",\"online\":true}' $cloud_url/_sim/device/online"
+
 sim_control() {
   curl -fsS --cacert "$ca_path" -H 'Content-Type: application/json' -X POST "$cloud_url/_sim/$1" -d "$2" >/dev/null
 }

@@ -28,6 +28,21 @@
     </message>
 </context>
 <context>
+    <name>ComingPage</name>
+    <message>
+        <source>%1 is coming soon</source>
+        <translation>%1 is coming soon</translation>
+    </message>
+    <message>
+        <source>Coming soon</source>
+        <translation>Coming soon</translation>
+    </message>
+    <message>
+        <source>This part of the device is not available in this version yet.</source>
+        <translation>This part of the device is not available in this version yet.</translation>
+    </message>
+</context>
+<context>
     <name>DBHelp</name>
     <message>
         <source>Cannot read the folder %1: %2</source>
@@ -68,6 +83,25 @@
     </message>
 </context>
 <context>
+    <name>DeviceLeftPanel</name>
+    <message>
+        <source>m_home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>m_share</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>m_public</source>
+        <translation>Public</translation>
+    </message>
+    <message>
+        <source>m_transfer</source>
+        <translation>Transfer</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListModel</name>
     <message>
         <source>Device is offline</source>
@@ -83,6 +117,21 @@
     <message>
         <source>m_locals</source>
         <translation>Local Network</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceRightMenuView</name>
+    <message>
+        <source>No_choose_device</source>
+        <translation>Unselected Altheron</translation>
+    </message>
+    <message>
+        <source>QuorVella BBS</source>
+        <translation>QuorVella BBS</translation>
+    </message>
+    <message>
+        <source>Device Manager</source>
+        <translation>Device Manager</translation>
     </message>
 </context>
 <context>
@@ -137,6 +186,65 @@
     </message>
 </context>
 <context>
+    <name>HP_MenuPanel</name>
+    <message>
+        <source>Plug in</source>
+        <translation>Plug in</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>hp_all</source>
+        <translation>ALL</translation>
+    </message>
+    <message>
+        <source>hp_photo</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>hp_video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>hp_music</source>
+        <translation>Music</translation>
+    </message>
+    <message>
+        <source>hp_doc</source>
+        <translation>Doc</translation>
+    </message>
+    <message>
+        <source>hp_tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>hp_love</source>
+        <translation>Love</translation>
+    </message>
+    <message>
+        <source>hp_safe_box</source>
+        <translation>Safe Box</translation>
+    </message>
+    <message>
+        <source>hp_extlink</source>
+        <translation>Extlink</translation>
+    </message>
+    <message>
+        <source>hp_trash</source>
+        <translation>Trash</translation>
+    </message>
+    <message>
+        <source>hp_smart_down</source>
+        <translation>BT</translation>
+    </message>
+    <message>
+        <source>hp_usb</source>
+        <translation>USB</translation>
+    </message>
+</context>
+<context>
     <name>ImgCodeAlertView</name>
     <message>
         <source>Img_code_verify</source>
@@ -183,6 +291,96 @@
     <message>
         <source>login_get_more_info_tip</source>
         <translation>No Altheron APP? &lt;span style=&quot;color:#2DA4FF&quot;&gt;Click here to download&lt;/span&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>MainPage</name>
+    <message>
+        <source>m_home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>m_share</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>m_public</source>
+        <translation>Public</translation>
+    </message>
+    <message>
+        <source>m_transfer</source>
+        <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>Device Manager</source>
+        <translation>Device Manager</translation>
+    </message>
+    <message>
+        <source>Wake up device...</source>
+        <translation>Wake up device...</translation>
+    </message>
+    <message>
+        <source>Ask_upload_tip_upload</source>
+        <translation>The selected content is being uploaded, are you sure to upload again?</translation>
+    </message>
+    <message>
+        <source>Ask_upload_tip_finish</source>
+        <translation>The selected content has been uploaded. Are you sure to upload it again?</translation>
+    </message>
+    <message>
+        <source>No_storage_upload_tip%1</source>
+        <translation>personal space usage exceeds %1GB. If you need to continue the operation, contact the owner to expand the space.</translation>
+    </message>
+    <message>
+        <source>No_upload_power_tip</source>
+        <translation>You do not have the permission to perform this operation. If you want to continue the operation, contact the owner.</translation>
+    </message>
+    <message>
+        <source>The device is disconnected. Whether to reconnect the device</source>
+        <translation>The device is disconnected. Whether to reconnect the device</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Reconnect</translation>
+    </message>
+    <message>
+        <source>Check network or login local account</source>
+        <translation>Check whether the device network is normal or log in using a offline account</translation>
+    </message>
+    <message>
+        <source>No network is connected</source>
+        <translation>The network is not connected to the Internet</translation>
+    </message>
+    <message>
+        <source>Local account login</source>
+        <translation>Offline account login</translation>
+    </message>
+    <message>
+        <source>Login token expire, try again the login</source>
+        <translation>Login token expire, try again the login</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkStateView</name>
+    <message>
+        <source>Local network</source>
+        <translation>Local network</translation>
+    </message>
+    <message>
+        <source>Remote network</source>
+        <translation>WAN network</translation>
+    </message>
+    <message>
+        <source>Offline network</source>
+        <translation>Network interruption</translation>
+    </message>
+    <message>
+        <source>Connect network</source>
+        <translation>Network connection...</translation>
     </message>
 </context>
 <context>
@@ -320,6 +518,17 @@
     <message>
         <source>Network Error</source>
         <translation>Network error</translation>
+    </message>
+</context>
+<context>
+    <name>ReconnectView</name>
+    <message>
+        <source>device connecting...</source>
+        <translation>device connecting...</translation>
+    </message>
+    <message>
+        <source>try again reconnect to device</source>
+        <translation>try again reconnect to device</translation>
     </message>
 </context>
 <context>
@@ -585,6 +794,21 @@
     <message>
         <source>Your account is logged in somewhere else</source>
         <translation>Your account has signed in somewhere else</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilTab</name>
+    <message>
+        <source>Your account is logged in somewhere else</source>
+        <translation>Your account is logged in</translation>
+    </message>
+    <message>
+        <source>%1 file Add upload file completed</source>
+        <translation>The %1 items has been added to the upload queue</translation>
+    </message>
+    <message>
+        <source>Add upload file faile</source>
+        <translation>Failed to add the uploaded file</translation>
     </message>
 </context>
 <context>

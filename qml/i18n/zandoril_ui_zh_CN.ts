@@ -28,6 +28,21 @@
     </message>
 </context>
 <context>
+    <name>ComingPage</name>
+    <message>
+        <source>%1 is coming soon</source>
+        <translation>%1 即将推出</translation>
+    </message>
+    <message>
+        <source>Coming soon</source>
+        <translation>即将推出</translation>
+    </message>
+    <message>
+        <source>This part of the device is not available in this version yet.</source>
+        <translation>此版本暂未提供设备的这部分功能。</translation>
+    </message>
+</context>
+<context>
     <name>DBHelp</name>
     <message>
         <source>Cannot read the folder %1: %2</source>
@@ -68,6 +83,25 @@
     </message>
 </context>
 <context>
+    <name>DeviceLeftPanel</name>
+    <message>
+        <source>m_home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>m_share</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>m_public</source>
+        <translation>公共</translation>
+    </message>
+    <message>
+        <source>m_transfer</source>
+        <translation>传输</translation>
+    </message>
+</context>
+<context>
     <name>DeviceListModel</name>
     <message>
         <source>Device is offline</source>
@@ -83,6 +117,21 @@
     <message>
         <source>m_locals</source>
         <translation>局域网</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceRightMenuView</name>
+    <message>
+        <source>No_choose_device</source>
+        <translation>未选择设备</translation>
+    </message>
+    <message>
+        <source>QuorVella BBS</source>
+        <translation>QuorVella 论坛</translation>
+    </message>
+    <message>
+        <source>Device Manager</source>
+        <translation>设备管理</translation>
     </message>
 </context>
 <context>
@@ -137,6 +186,65 @@
     </message>
 </context>
 <context>
+    <name>HP_MenuPanel</name>
+    <message>
+        <source>Plug in</source>
+        <translation>已插入</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新</translation>
+    </message>
+    <message>
+        <source>hp_all</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>hp_photo</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>hp_video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>hp_music</source>
+        <translation>音乐</translation>
+    </message>
+    <message>
+        <source>hp_doc</source>
+        <translation>文档</translation>
+    </message>
+    <message>
+        <source>hp_tag</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>hp_love</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>hp_safe_box</source>
+        <translation>保险箱</translation>
+    </message>
+    <message>
+        <source>hp_extlink</source>
+        <translation>外链</translation>
+    </message>
+    <message>
+        <source>hp_trash</source>
+        <translation>回收站</translation>
+    </message>
+    <message>
+        <source>hp_smart_down</source>
+        <translation>离线下载</translation>
+    </message>
+    <message>
+        <source>hp_usb</source>
+        <translation>USB</translation>
+    </message>
+</context>
+<context>
     <name>ImgCodeAlertView</name>
     <message>
         <source>Img_code_verify</source>
@@ -183,6 +291,96 @@
     <message>
         <source>login_get_more_info_tip</source>
         <translation>还没有 Altheron APP？&lt;span style=&quot;color:#2DA4FF&quot;&gt;点此下载&lt;/span&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>MainPage</name>
+    <message>
+        <source>m_home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>m_share</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>m_public</source>
+        <translation>公共</translation>
+    </message>
+    <message>
+        <source>m_transfer</source>
+        <translation>传输</translation>
+    </message>
+    <message>
+        <source>Device Manager</source>
+        <translation>设备管理</translation>
+    </message>
+    <message>
+        <source>Wake up device...</source>
+        <translation>正在唤醒设备...</translation>
+    </message>
+    <message>
+        <source>Ask_upload_tip_upload</source>
+        <translation>所选内容正在上传，确定再次上传吗？</translation>
+    </message>
+    <message>
+        <source>Ask_upload_tip_finish</source>
+        <translation>所选内容已上传，确定再次上传吗？</translation>
+    </message>
+    <message>
+        <source>No_storage_upload_tip%1</source>
+        <translation>个人空间使用已超过 %1GB，如需继续操作，请联系设备主人扩容。</translation>
+    </message>
+    <message>
+        <source>No_upload_power_tip</source>
+        <translation>您没有执行此操作的权限，如需继续操作，请联系设备主人。</translation>
+    </message>
+    <message>
+        <source>The device is disconnected. Whether to reconnect the device</source>
+        <translation>设备已断开连接，是否重新连接设备</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>重新连接</translation>
+    </message>
+    <message>
+        <source>Check network or login local account</source>
+        <translation>请检查设备网络是否正常，或使用离线账号登录</translation>
+    </message>
+    <message>
+        <source>No network is connected</source>
+        <translation>网络未连接到互联网</translation>
+    </message>
+    <message>
+        <source>Local account login</source>
+        <translation>离线账号登录</translation>
+    </message>
+    <message>
+        <source>Login token expire, try again the login</source>
+        <translation>登录凭证已过期，请重新登录</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkStateView</name>
+    <message>
+        <source>Local network</source>
+        <translation>局域网</translation>
+    </message>
+    <message>
+        <source>Remote network</source>
+        <translation>远程网络</translation>
+    </message>
+    <message>
+        <source>Offline network</source>
+        <translation>网络中断</translation>
+    </message>
+    <message>
+        <source>Connect network</source>
+        <translation>网络连接中...</translation>
     </message>
 </context>
 <context>
@@ -320,6 +518,17 @@
     <message>
         <source>Network Error</source>
         <translation>网络错误</translation>
+    </message>
+</context>
+<context>
+    <name>ReconnectView</name>
+    <message>
+        <source>device connecting...</source>
+        <translation>设备连接中...</translation>
+    </message>
+    <message>
+        <source>try again reconnect to device</source>
+        <translation>重新连接设备</translation>
     </message>
 </context>
 <context>
@@ -585,6 +794,21 @@
     <message>
         <source>Your account is logged in somewhere else</source>
         <translation>您的账号已在其他地方登录</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilTab</name>
+    <message>
+        <source>Your account is logged in somewhere else</source>
+        <translation>您的账号已在其他地方登录</translation>
+    </message>
+    <message>
+        <source>%1 file Add upload file completed</source>
+        <translation>%1 个文件已加入上传队列</translation>
+    </message>
+    <message>
+        <source>Add upload file faile</source>
+        <translation>添加上传文件失败</translation>
     </message>
 </context>
 <context>

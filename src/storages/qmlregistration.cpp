@@ -105,6 +105,7 @@
 #include "protocols/usergroupinfo.h"
 #include "storages/zandoril.h"
 #include "storages/zandorilextlink.h"
+#include "storages/zandoriltab.h"
 #include "types/deviceinfo.h"
 #include "types/extlink.h"
 #include "types/extlinkresouce.h"
@@ -273,7 +274,7 @@ void registerModelTypes()
     // ExtlinkListModel, ExtlinkFileListModel
     // MyExtlinkListModel
     regType<ZandorilExtlink>(uri, "ZandorilExtlink");
-    // ZandorilTab
+    regType<ZandorilTab>(uri, "ZandorilTab");
 }
 
 void registerPaintItemTypes()

@@ -2,6 +2,7 @@
 
 #include "models/user/cconfig.h"
 #include "protocols/binddevicelgoinreq.h"
+#include "protocols/deviceinfo2resp.h"
 #include "protocols/checkverityimagereq.h"
 #include "protocols/getauthcodetokenreq.h"
 #include "protocols/getdevicelistreq.h"
@@ -11,6 +12,7 @@
 #include "protocols/logininforesp.h"
 #include "protocols/sendbinddevicecodereq.h"
 #include "protocols/setversionreq.h"
+#include "protocols/zrcommands.h"
 #include "storages/zandoriludp.h"
 #include "types/replycode.h"
 #include "utils/logcategories.h"
@@ -182,6 +184,7 @@ void ZandorilUser::connectSignals()
     connect(this, &ZandorilUser::sConnectDevice, this, &ZandorilUser::oConnectDevice, queued);
     connect(this, &ZandorilUser::sConnectDeviceTab, this, &ZandorilUser::oConnectDeviceTab, queued);
     connect(this, &ZandorilUser::sTryConnectDevice, this, &ZandorilUser::oTryConnectDevice, queued);
+    connect(this, &ZandorilUser::sGetDeviceInfo2, this, &ZandorilUser::oGetDeviceInfo2, queued);
     connect(this, &ZandorilUser::sSetVersion, this, &ZandorilUser::oSetVersion, queued);
     connect(this, &ZandorilUser::sGetLastVersion, this, &ZandorilUser::oGetLastVersion, queued);
 }
@@ -570,6 +573,51 @@ void ZandorilUser::oLoginDevice(ZR_HANDLE handle, DeviceInfo device, QString acc
         emit rLoginDevice(handle, reply.code,
                           refused ? tr("Login faile acount or pwd error") : tr("Local acount login faile"));
     });
+}
+
+bool ZandorilUser::getDeviceInfo2(ZR_HANDLE handle)
+{
+    emit sGetDeviceInfo2(handle);
+    return true;
+}
+
+void ZandorilUser::oGetDeviceInfo2(ZR_HANDLE handle)
+{
+    invoke([this, handle] {
+        DeviceInfo2Resp reply;
+        apiReqest("{}", ZrCommands::GetDeviceInfo2.name, ZrCommands::GetDeviceInfo2.path, reply);
+        if (reply.Success()) {
+            takeDeviceDetails(reply.info);
+            emit rDeviceInfoChange();
+        }
+        emit rDeviceInfo2(handle, reply.code, QString::fromStdString(reply.message));
+    });
+}
+
+void ZandorilUser::takeDeviceDetails(const DeviceInfo2& details)
+{
+    QMutexLocker locker(&m_state);
+    m_deviceInfo2 = details;
+    DeviceInfo& d = m_device;
+    d.devicePermission = details.devicePermission;
+    d.locationIp = details.locationIp;
+    d.appCode = details.appCode;
+    d.userNum = details.userNum;
+    d.capacity = details.capacity;
+    d.userSize = details.userSize;
+    d.residualCapacity = details.residualCapacity;
+    d.userdCapacity = details.userdCapacity;
+    d.hasOperateCode = details.hasOperateCode;
+    d.hasSafetyBoxCode = details.hasSafetyBoxCode;
+    d.appName = details.appName;
+    d.mac = details.mac;
+    d.ssid = details.ssid;
+    d.diskModel = details.diskModel;
+    d.diskNum = details.diskNum;
+    d.mountStatus = details.mountStatus;
+    d.uploadPermission = details.uploadPermission;
+    d.isUploadFile = details.isUploadFile;
+    d.limitCapacity = details.limitCapacity;
 }
 
 void ZandorilUser::parseLoginData(QString& data, DeviceInfo& device)

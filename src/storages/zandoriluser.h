@@ -80,6 +80,9 @@ public:
     void connectDeviceTab(ZR_HANDLE handle, DeviceInfo& device);
     void tryConnectDevice(ZR_HANDLE handle);
 
+    // ---- Device details: the device's own figures, copied into the current device.
+    bool getDeviceInfo2(ZR_HANDLE handle);
+
     // ---- Version report.
     void setVersion(ZR_HANDLE handle, QString version);
     void getLastVersion(ZR_HANDLE handle);
@@ -142,6 +145,7 @@ signals:
     void rLoginDevice(ZR_HANDLE handle, int code, QString message);
     void rConnectState(ZR_HANDLE handle, DeviceInfo dInfo, int code, QString message, bool isTry);
     void rDeviceInfoChange();
+    void rDeviceInfo2(ZR_HANDLE handle, int code, QString message);
     void rResetViewData();
     void rSetVersion(ZR_HANDLE handel, APIBase resp);
     void rGetLastVersion(ZR_HANDLE handle, GetLatestResp resp);
@@ -157,6 +161,7 @@ signals:
     void sConnectDevice(ZR_HANDLE handle, DeviceInfo device);
     void sConnectDeviceTab(ZR_HANDLE handle, DeviceInfo device);
     void sTryConnectDevice(ZR_HANDLE handle);
+    void sGetDeviceInfo2(ZR_HANDLE handle);
     void sSetVersion(ZR_HANDLE handel, QString version);
     void sGetLastVersion(ZR_HANDLE handle);
 
@@ -172,6 +177,7 @@ private slots:
     void oConnectDevice(ZR_HANDLE handle, DeviceInfo device);
     void oConnectDeviceTab(ZR_HANDLE handle, DeviceInfo device);
     void oTryConnectDevice(ZR_HANDLE handle);
+    void oGetDeviceInfo2(ZR_HANDLE handle);
     void oSetVersion(ZR_HANDLE handel, QString version);
     void oGetLastVersion(ZR_HANDLE handle);
 
@@ -183,6 +189,8 @@ private slots:
 private:
     // Sends a login-reply record and, on success, signs the reply's user in.
     int loginWith(const std::string& body, const std::string& command, const std::string& path, QString& message);
+    // The current device takes the detail figures of a device-information reply.
+    void takeDeviceDetails(const DeviceInfo2& details);
     // Gives the library a user record carrying only the session cookie.
     void setSDKCookie(const QString& cookie);
     void connectSignals();

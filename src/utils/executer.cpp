@@ -1,5 +1,6 @@
 #include "executer.h"
 
+#include "utils/jobgate.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
@@ -18,6 +19,7 @@ void ExecuteAsync::run()
 }
 
 Executer::Executer(QObject*)
+    : m_jobs(std::make_shared<JobGate>())
 {
 }
 
@@ -56,5 +58,17 @@ void Executer::invoke(const exec_func_call& job)
         qCWarning(lcUtils) << "Executer::invoke - need first set new pool.";
         return;
     }
-    m_pool->start(new ExecuteAsync(job), 0);
+    std::shared_ptr<JobGate> gate = m_jobs;
+    m_pool->start(new ExecuteAsync([gate, job] {
+        JobGate::Pass pass(*gate);
+        if (pass)
+            job();
+    }),
+                  0);
+}
+
+void Executer::closeJobs()
+{
+    m_jobs->close();
+    m_jobs->waitIdle();
 }

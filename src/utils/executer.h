@@ -3,7 +3,9 @@
 #include <QtCore/QRunnable>
 
 #include <functional>
+#include <memory>
 
+class JobGate;
 class QObject;
 class QThreadPool;
 
@@ -34,8 +36,12 @@ public:
 
     // Starts job on the pool; an empty job or a missing pool runs nothing.
     void invoke(const exec_func_call& job);
+    // For an owner about to go: jobs not yet begun never run, and this returns
+    // once the ones under way have ended. Later invokes run nothing.
+    void closeJobs();
 
 private:
     QThreadPool* m_pool = nullptr;
     bool m_ownPool = false;
+    std::shared_ptr<JobGate> m_jobs;
 };

@@ -1,6 +1,10 @@
 // Connection commands: device tokens from the cloud, the device's reachability
 // probe and local-account login, share-link opening, and "echo" for library tests.
 #include "handlers.h"
+#include "simaccounts.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include "appkeys.h"
 #include "dropconn.h"
@@ -65,7 +69,12 @@ void registerNetsdkCommands(Registry& r)
     }, Registry::kOpen);
 
     r.device("/netsdk/login", "", [](Context& ctx) {
-        if (ctx.str("account") != ctx.device->account || ctx.str("password") != ctx.device->password) {
+        // The client's login dialog sends the upper-case hex SHA-1 of the typed
+        // password; the library's own tests send the password as stored.
+        std::string digest = sha1Hex(ctx.device->password);
+        std::transform(digest.begin(), digest.end(), digest.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        const std::string sent = ctx.str("password");
+        if (ctx.str("account") != ctx.device->account || (sent != ctx.device->password && sent != digest)) {
             ctx.reply(kWrongLocalLogin, "wrong account or password");
             return;
         }

@@ -46,7 +46,7 @@ const Row kTable[] = {
 };
 
 // Types built so far; each must be registered. Extend as classes arrive.
-const QSet<QString> kBuilt{"Common",      "BreadcrumbNavHelper", "Clipboard",   "NewTipsModel", "ZandorilExtlink", "FileDownModel",
+const QSet<QString> kBuilt{"Common",      "BreadcrumbNavHelper", "Clipboard",   "NewTipsModel", "ZandorilExtlink", "ZandorilTab", "FileDownModel",
                            "PaintItem",   "SKBase64Img",         "SKQRCodeImg", "SKNetworkImg", "SKImage",
                            "SKPhoto",     "SKDashLineView",      "ZrMediaPlayer"};
 

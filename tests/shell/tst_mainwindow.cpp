@@ -369,8 +369,10 @@ void TestMainWindow::closeIconClosesItsTab()
     QVERIFY(client.load());
     QVERIFY(QTest::qWaitForWindowExposed(client.window));
     QMetaObject::invokeMethod(client.window, "login");
-    emit client.sdk->switchTab(device("d1"));
-    emit client.sdk->switchTab(device("d2"));
+    // Opened as after a local login: the pages wait for the account instead of
+    // connecting, so no busy overlay or refusal covers the bar.
+    emit client.sdk->switchLocal(device("d1"));
+    emit client.sdk->switchLocal(device("d2"));
 
     QQuickItem* tab = nullptr;
     QMetaObject::invokeMethod(client.bar(), "itemAt", Q_RETURN_ARG(QQuickItem*, tab), Q_ARG(int, 1));
@@ -550,8 +552,10 @@ void TestMainWindow::deviceTabFlaresIntoThePage()
     Client client;
     QVERIFY(client.load());
     QMetaObject::invokeMethod(client.window, "login");
-    emit client.sdk->switchTab(device("d1"));
-    emit client.sdk->switchTab(device("d2"));
+    // Opened as after a local login: no connection attempt, so no refusal
+    // alert dims the window over the flare.
+    emit client.sdk->switchLocal(device("d1"));
+    emit client.sdk->switchLocal(device("d2"));
     QVERIFY(QTest::qWaitForWindowExposed(client.window));
     QCOMPARE(client.currentDeviceId(), QStringLiteral("d2"));
     // The current tab, the last one: nothing is drawn over its corners.

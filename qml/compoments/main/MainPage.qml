@@ -1,17 +1,275 @@
 import QtQuick 2.15
+import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
+import "../base"
+import "../media/Picture"
+import "../media/Video"
+import "View"
+import "js/devicepages.js" as DevicePages
 
-// The page of one opened device.
+// The page of one opened device: it owns the device's session (zrTab), which
+// every page shown inside it reads, and switches between the device's pages.
 Rectangle {
+    id: mainPage
     objectName: "mainPage"
     color: Theme.backgroundColor
 
-    property var deviceInfo: ({})
-    property bool isLocalLogin: false
+    property alias deviceInfo: zrTab.deviceInfo
+    property alias isLocalLogin: zrTab.isLocalLogin
+    readonly property alias session: zrTab
+    readonly property alias leftPanel: leftPanel
+    readonly property alias rightPanel: rightPanel
+    readonly property alias usbTimer: usbTimer
+    // The name of the page shown on the right ("" while the device connects).
+    property string currentPage: ""
 
-    Text {
-        anchors.centerIn: parent
-        text: deviceInfo.deviceOwnerName ? deviceInfo.deviceOwnerName : ""
-        color: Theme.textColor3
+    ZandorilTab {
+        id: zrTab
+        zr: zrSdk
     }
+
+    // Connects, or asks for the local account the tab was opened with.
+    function tryAgain() {
+        if (zrTab.isLocalLogin)
+            openLocalLogin(zrTab.deviceInfo)
+        else
+            zrTab.init()
+    }
+    function openLocalLogin(device) {
+        if (typeof sg_local_login !== "undefined" && typeof sg_local_login.show === "function")
+            sg_local_login.show(device)
+    }
+
+    // Shows a page of the device by name; one not in this version yet shows
+    // the "coming soon" page under the given title.
+    function showPage(name, title) {
+        currentPage = name
+        var url = DevicePages.url(name)
+        if (url !== "")
+            rightPanel.setSource(url)
+        else
+            rightPanel.setSource("qrc:/compoments/main/View/ComingPage.qml", { "title": title })
+    }
+    function selectTab(index) {
+        leftPanel.tab_select(index)
+        sg_drop_view.jsonFolder = undefined
+    }
+    function showHome() {
+        selectTab(1)
+        showPage("HomePage", qsTr("m_home"))
+        zrTab.getDeviceInfo()
+    }
+    function showShare() {
+        selectTab(2)
+        showPage("SharePage", qsTr("m_share"))
+        zrTab.getDeviceInfo()
+    }
+    function showPublic() {
+        selectTab(3)
+        showPage("PubGroupPage", qsTr("m_public"))
+    }
+    function showTransfer() {
+        selectTab(4)
+        showPage("TransferPage", qsTr("m_transfer"))
+    }
+    function showDeviceManager() {
+        selectTab(0)
+        showPage("DevicePage", qsTr("Device Manager"))
+    }
+    // The disk lists of the device, its USB disks and its Samba shares are
+    // emptied when their pages are chosen again; they arrive with those pages.
+    function resetDiskList(name) {
+    }
+    function resetDiskLists() {
+        resetDiskList("disk")
+        resetDiskList("usb")
+        resetDiskList("samba")
+    }
+
+    // Files dropped outside a folder go to the destination the user picks;
+    // into a shown folder, straight to the upload queue.
+    function sg_uploadFiles(urls) {
+        zrTab.addUploadFiles({}, urls)
+    }
+    function sg_uploadFiles2(folder, urls) {
+        zrTab.addUploadFiles(folder, urls)
+    }
+
+    DeviceLeftPanel {
+        id: leftPanel
+        width: 60
+        height: parent.height
+        tab: zrTab
+        onHomeClicked: showHome()
+        onShareClicked: showShare()
+        onPublicClicked: showPublic()
+        onTransferClicked: showTransfer()
+        onDeviceClicked: deviceMenu.open()
+    }
+
+    Loader {
+        id: rightPanel
+        objectName: "deviceRightPanel"
+        anchors.left: leftPanel.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        sourceComponent: reconnectView
+    }
+
+    Component {
+        id: reconnectView
+        ReconnectView {
+            onTryAgain: mainPage.tryAgain()
+        }
+    }
+
+    DeviceRightMenuView {
+        id: deviceMenu
+        x: leftPanel.width + 4
+        y: mainPage.height - height - 12
+        device: zrTab.deviceInfo
+        netState: zrTab.netState
+        onBbsClicked: Qt.openUrlExternally(zrSdk.bbsUrl)
+        onManagerClicked: showDeviceManager()
+    }
+
+    Rectangle {
+        id: wakeNotice
+        objectName: "wakeNotice"
+        visible: false
+        anchors.horizontalCenter: rightPanel.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        width: wakeText.implicitWidth + 32
+        height: 30
+        radius: 15
+        color: Theme.tipBackgroundColor
+        z: 98
+        Text {
+            id: wakeText
+            anchors.centerIn: parent
+            text: qsTr("Wake up device...")
+            color: Theme.tipTextColor
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+        }
+    }
+
+    SKDragDrop {
+        id: sg_drop_view
+        anchors.fill: rightPanel
+    }
+
+    VideoPlayer {
+        id: sg_vplayer
+    }
+
+    PicturePreview {
+        id: sg_ppw
+        visible: false
+        width: Math.min(mainPage.width * 2 / 3, 980 * 0.95)
+        height: Math.min(mainPage.height * 2 / 3, 670 * 0.95)
+    }
+
+    DocDownView {
+        id: sg_doc
+        zr: zrTab
+        down: zrTab.zrSingleDown
+    }
+
+    Timer {
+        id: usbTimer
+        interval: 10000
+        repeat: true
+        onTriggered: zrTab.getUsbState()
+    }
+
+    Connections {
+        target: zrTab
+        function onSg_showLoading() {
+            sg_load.show()
+        }
+        function onSg_cancelLading() {
+            sg_load.dissmis()
+        }
+        function onSg_notifyStatus(code, message, level) {
+            if (level === 0)
+                sg_toast.info(message)
+            else if (level === 1)
+                sg_toast.success(message)
+            else
+                sg_toast.error(message)
+            sg_ppw.showToastInfo(level, message)
+        }
+        function onSg_wakupNotify(isShow) {
+            wakeNotice.visible = isShow
+        }
+        function onNetStateChanged() {
+            if (zrTab.netState <= 0)
+                sg_vplayer.stop()
+        }
+        function onRConnectState(code, message, isTry) {
+            if (code !== 1)
+                return
+            if (!isTry) {
+                if (zrTab.hiddenHome)
+                    showShare()
+                else
+                    showHome()
+                resetDiskLists()
+            }
+            usbTimer.restart()
+        }
+        function onHiddenHomeChanged() {
+            if (!zrTab.hiddenHome)
+                return
+            showShare()
+            resetDiskLists()
+            usbTimer.restart()
+        }
+        function onRUploadAskTip(isUp) {
+            sg_alert.show(isUp ? qsTr("Ask_upload_tip_upload") : qsTr("Ask_upload_tip_finish"))
+            sg_alert.conform = function() { zrTab.goUploadFiles() }
+        }
+        function onRNoUploadAlertTip(limitSize) {
+            sg_alert.showInfo(limitSize > 0 ? qsTr("No_storage_upload_tip%1").arg(limitSize)
+                                            : qsTr("No_upload_power_tip"))
+        }
+        function onSg_deviceConnectFail() {
+            usbTimer.stop()
+            sg_alert.show(qsTr("The device is disconnected. Whether to reconnect the device"), qsTr("Tip"),
+                          qsTr("Reconnect"))
+            sg_alert.conform = function() {
+                usbTimer.restart()
+                zrTab.tryConnect()
+            }
+        }
+        function onRTokenLoginDeviceFaile(value) {
+            usbTimer.stop()
+            sg_alert.show(qsTr("Check network or login local account"), qsTr("No network is connected"),
+                          qsTr("Local account login"))
+            sg_alert.conform = function() { openLocalLogin(value) }
+        }
+        function onRTokenExpire(value) {
+            usbTimer.stop()
+            if (typeof sg_local_login !== "undefined" && sg_local_login.visible)
+                return
+            var deviceId = value.deviceId
+            sg_alert.show(qsTr("Login token expire, try again the login"), qsTr("Tip"), qsTr("Local account login"))
+            sg_alert.conform = function() { openLocalLogin(value) }
+            sg_alert.cancel = function() {
+                if (typeof mainLayout !== "undefined")
+                    mainLayout.closePage(deviceId)
+            }
+        }
+        function onRLogoutChange(code, message) {
+            usbTimer.stop()
+            sg_alert.showInfo(message, qsTr("Tip"))
+            sg_alert.conform = function() { mainWindow.logout() }
+        }
+    }
+
+    Component.onCompleted: tryAgain()
+    Component.onDestruction: usbTimer.stop()
 }

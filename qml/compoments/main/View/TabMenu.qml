@@ -1,7 +1,9 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
 
-// One entry of a navigation column: icon over a short name, with a new-item badge.
+// One entry of a navigation column: icon over a short name, with a new-item
+// badge, a dot and a busy look. A name too wide for the column wraps onto a
+// second line rather than being cut.
 Item {
     id: root
 
@@ -10,6 +12,11 @@ Item {
     property string url_press: ""
     property bool down: false
     property bool hasNew: false
+    property bool hasDot: false
+    // The icon turns while true (running transfers).
+    property bool busy: false
+    property string url_busy: ""
+    readonly property alias label: label
 
     signal clicked()
 
@@ -18,20 +25,44 @@ Item {
         radius: 4
         color: root.down ? Theme.cellSelectColor : "transparent"
     }
-    Image {
-        id: icon
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: parent.top
-        anchors.topMargin: 6
-        width: 24
-        height: 24
-        source: root.down ? root.url_press : root.url_noraml
+    Column {
+        id: column
+        anchors.centerIn: parent
+        width: parent.width
+        spacing: 2
+        Image {
+            id: icon
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 24
+            height: 24
+            source: root.busy && root.url_busy !== "" ? root.url_busy : root.down ? root.url_press : root.url_noraml
+            RotationAnimation on rotation {
+                running: root.busy && root.url_busy !== ""
+                from: 0
+                to: 360
+                duration: 1200
+                loops: Animation.Infinite
+                onStopped: icon.rotation = 0
+            }
+        }
+        Text {
+            id: label
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            lineHeight: 0.9
+            elide: Text.ElideRight
+            text: root.name
+            font.family: Theme.fontFamily
+            font.pixelSize: 10
+            color: root.down ? Theme.themeColor : Theme.textColor2
+        }
     }
     Rectangle {
         visible: root.hasNew
-        anchors.left: icon.right
-        anchors.bottom: icon.top
-        anchors.bottomMargin: -8
+        x: (root.width + icon.width) / 2
+        y: Math.max(0, column.y - 4)
         width: newText.implicitWidth + 6
         height: 12
         radius: 6
@@ -44,16 +75,15 @@ Item {
             font.pixelSize: 8
         }
     }
-    Text {
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.top: icon.bottom
-        anchors.topMargin: 2
-        width: parent.width
-        horizontalAlignment: Text.AlignHCenter
-        elide: Text.ElideRight
-        text: root.name
-        font.pixelSize: 10
-        color: root.down ? Theme.themeColor : Theme.textColor2
+    Rectangle {
+        objectName: "tabMenuDot"
+        visible: root.hasDot
+        x: (root.width + icon.width) / 2 - 4
+        y: column.y
+        width: 7
+        height: 7
+        radius: 3.5
+        color: Theme.errorText
     }
     MouseArea {
         anchors.fill: parent

@@ -1,0 +1,311 @@
+// The device tab in the main window against the test device server: opening a
+// device gives its page with the session connected, the home page and the
+// way the device is reached; pages not in this version say so in words; the
+// navigation names fit their column; closing the tab ends its session.
+// Screenshots go to ZR_TEST_ARTIFACTS.
+#include "clientwindow.h"
+#include "devicesimfixture.h"
+#include "recorder.h"
+
+#include "storages/zandorilsdk.h"
+#include "storages/zandoriltab.h"
+#include "storages/zandoriluser.h"
+#include "types/deviceinfo.h"
+#include "utils/utils.h"
+#include "zrresources.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWait = 20000;
+
+// A message id: lower-case words joined by underscores ("m_home", "hp_all") or
+// a capitalised word and such ("No_choose_device").
+const QRegularExpression kMessageId(QStringLiteral("^([a-z]+|[A-Z][a-z]+)(_[A-Za-z0-9]+)+$"));
+
+} // namespace
+
+class TestDeviceTab : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openedTabShowsItsDevice_data();
+    void openedTabShowsItsDevice();
+    void navigationNamesFitTheirColumn_data();
+    void navigationNamesFitTheirColumn();
+    void closingTheTabEndsItsSession();
+
+private:
+    bool load(const QString& language);
+    QVariantMap deviceMap(int index) const;
+    QObject* openDevice(int index);
+    QStringList shownTexts(QQuickItem* root) const;
+    void saveShot(const QString& name);
+    void signIn();
+
+    QTemporaryDir m_data;
+    DeviceSimFixture m_sim;
+    std::unique_ptr<ClientWindow> m_client;
+    std::unique_ptr<QTranslator> m_translator;
+};
+
+void TestDeviceTab::initTestCase()
+{
+    QVERIFY(m_data.isValid());
+    zrInitResources();
+    qRegisterMetaType<ToastLevel>("ToastLevel");
+    DeviceSimFixture::Options options;
+    options.devices = 2;
+    options.sample = true;
+    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    pointClientAt(m_sim, m_data);
+    // LAN discovery on the server's loopback port, never the well-known one.
+    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
+    ini.setValue("Environment/UdpBroadcastAddress", "127.0.0.1");
+    ini.setValue("Environment/UdpLocalPort", 0);
+    ini.setValue("Environment/UdpDevicePort", m_sim.udpPort());
+    ini.sync();
+}
+
+void TestDeviceTab::init()
+{
+    QVERIFY(m_sim.setLanReachable(0, true));
+    QVERIFY(m_sim.setLanReachable(1, false));
+}
+
+void TestDeviceTab::cleanup()
+{
+    m_client.reset();
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+    m_translator.reset();
+}
+
+bool TestDeviceTab::load(const QString& language)
+{
+    m_client.reset(new ClientWindow());
+    m_client->engine.reset(new QQmlApplicationEngine());
+    QObject::disconnect(m_client->engine.get(), &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
+    m_client->sdk.reset(new ZandorilSdk(nullptr));
+    m_client->sdk->init(m_client->engine.get());
+    m_client->engine->addImportPath(QStringLiteral(":/imports"));
+    m_translator.reset(new QTranslator());
+    m_client->sdk->loadLanguage(m_translator.get());
+    m_client->sdk->setLanguage(language);
+    m_client->engine->load(QUrl(QStringLiteral("qrc:/main.qml")));
+    if (m_client->engine->rootObjects().isEmpty())
+        return false;
+    m_client->window = qobject_cast<QQuickWindow*>(m_client->engine->rootObjects().first());
+    return m_client->window != nullptr;
+}
+
+void TestDeviceTab::signIn()
+{
+    ZandorilSdk* sdk = m_client->sdk.get();
+    QVERIFY(m_sim.control("account/reset", {{"captcha", true}}).value("code").toInt() == 1);
+    QVERIFY(m_sim.control("account/trust", {{"deviceKey", sdk->deviceUUID()}}).value("code").toInt() == 1);
+    Recorder logins(sdk->userService(), &ZandorilUser::rAccountLogin);
+    QString password = m_sim.demoPassword();
+    sdk->userService()->accountLogin(m_sim.demoPhone(), Utils::getSha1(password));
+    QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, kWait);
+    QCOMPARE(logins.at(0).at(0).toInt(), 1);
+    // The main layout, as after the login page.
+    sdk->setIsLocalLogin(false);
+    QMetaObject::invokeMethod(m_client->window, "login");
+    sdk->setIsLocalLogin(false);
+}
+
+QVariantMap TestDeviceTab::deviceMap(int index) const
+{
+    DeviceInfo d;
+    d.deviceId = m_sim.deviceId(index);
+    d.accessId = m_sim.accessId();
+    d.deviceSN = m_sim.deviceSn(index);
+    d.deviceOwnerName = QStringLiteral("Family storage %1").arg(index + 1);
+    d.locationIp = QStringLiteral("127.0.0.1");
+    d.port = QString::number(m_sim.devicePort(index));
+    d.local_hport = d.port;
+    d.local_hsport = d.port;
+    d.appCode = QStringLiteral("5043");
+    d.online = true;
+    return d.toJSValue();
+}
+
+// Opens the device as a double click in the device grid does, and waits until
+// its session has connected and the home page shows.
+QObject* TestDeviceTab::openDevice(int index)
+{
+    emit m_client->sdk->switchTab(deviceMap(index));
+    QObject* page = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < kWait) {
+        for (QObject* candidate : m_client->window->findChildren<QObject*>(QStringLiteral("mainPage"))) {
+            auto* tab = candidate->property("session").value<ZandorilTab*>();
+            if (tab && tab->deviceInfo().value("deviceId").toString() == m_sim.deviceId(index))
+                page = candidate;
+        }
+        if (page && page->property("currentPage").toString() == QLatin1String("HomePage"))
+            break;
+        QTest::qWait(20);
+    }
+    return page;
+}
+
+QStringList TestDeviceTab::shownTexts(QQuickItem* root) const
+{
+    QStringList texts;
+    QList<QQuickItem*> items{root};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeLast();
+        if (!item->isVisible() || item->opacity() <= 0)
+            continue;
+        const QVariant text = item->property("text");
+        if (text.isValid() && !text.toString().isEmpty() && item->metaObject()->indexOfProperty("font") >= 0)
+            texts << text.toString();
+        items << item->childItems();
+    }
+    return texts;
+}
+
+void TestDeviceTab::saveShot(const QString& name)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(m_client->window));
+    const QImage shot = m_client->window->grabWindow();
+    QVERIFY(!shot.isNull());
+    const QString folder = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::currentPath());
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(name);
+    QVERIFY(shot.save(file));
+    qInfo() << "device tab:" << file;
+}
+
+void TestDeviceTab::openedTabShowsItsDevice_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<QString>("reached"); // the network state text
+    QTest::newRow("en, local network") << "en" << 0 << "Local network";
+    QTest::newRow("en, relay") << "en" << 1 << "WAN network";
+    QTest::newRow("zh_CN, local network") << "zh_CN" << 0 << QString::fromUtf8("局域网");
+}
+
+void TestDeviceTab::openedTabShowsItsDevice()
+{
+    QFETCH(QString, language);
+    QFETCH(int, device);
+    QFETCH(QString, reached);
+    QVERIFY(load(language));
+    signIn();
+    QObject* page = openDevice(device);
+    QVERIFY(page);
+    auto* tab = page->property("session").value<ZandorilTab*>();
+    QVERIFY(tab);
+    QTRY_COMPARE_WITH_TIMEOUT(tab->netState(), device == 0 ? int(ZandorilTab::NetLocal) : int(ZandorilTab::NetRemote),
+                              kWait);
+    QCOMPARE(tab->title(), QStringLiteral("Family storage %1").arg(device + 1));
+    // No question or refusal is raised.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_client->find("sg_alert")->property("isShow").toBool(), kWait);
+
+    // The device menu tells how the device is reached.
+    QObject* menu = page->findChild<QObject*>(QStringLiteral("deviceRightMenuView"));
+    QVERIFY(menu);
+    QMetaObject::invokeMethod(menu, "open");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    auto* stateView = menu->findChild<QQuickItem*>(QStringLiteral("networkStateView"));
+    QVERIFY(stateView);
+    QCOMPARE(stateView->property("text").toString(), reached);
+    QCOMPARE(menu->findChild<QQuickItem*>(QStringLiteral("deviceMenuName"))->property("text").toString(),
+             QStringLiteral("Family storage %1").arg(device + 1));
+
+    // The home page's all-files entry is chosen; its page is not in this
+    // version yet and says so in words.
+    auto* home = page->findChild<QQuickItem*>(QStringLiteral("homePage"));
+    QVERIFY(home);
+    QTRY_VERIFY(page->findChild<QQuickItem*>(QStringLiteral("comingPage")));
+    QTRY_VERIFY(!tab->deviceSize().property("totalSize").toString().contains(QLatin1String("--")));
+
+    QStringList ids;
+    for (const QString& text : shownTexts(m_client->window->contentItem())) {
+        if (kMessageId.match(text).hasMatch())
+            ids << text;
+    }
+    QVERIFY2(ids.isEmpty(), qPrintable(ids.join(", ")));
+    saveShot(QStringLiteral("device_tab_%1_%2.png").arg(language).arg(device == 0 ? "lan" : "relay"));
+}
+
+void TestDeviceTab::navigationNamesFitTheirColumn_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("zh_CN") << "zh_CN";
+}
+
+void TestDeviceTab::navigationNamesFitTheirColumn()
+{
+    QFETCH(QString, language);
+    QVERIFY(load(language));
+    // A local login shows the "Local Network" entry.
+    m_client->sdk->setIsLocalLogin(true);
+    QMetaObject::invokeMethod(m_client->window, "login");
+    QVERIFY(QTest::qWaitForWindowExposed(m_client->window));
+    QObject* local = m_client->find("localEntry");
+    QVERIFY(local);
+    QTRY_VERIFY(local->property("visible").toBool());
+    QList<QObject*> entries{local, m_client->find("extlinkEntry")};
+    m_client->sdk->setIsLocalLogin(false);
+    signIn();
+    QObject* page = openDevice(0);
+    QVERIFY(page);
+    for (const char* name : {"homeEntry", "shareEntry", "transferEntry", "publicEntry"})
+        entries << page->findChild<QObject*>(QLatin1String(name));
+    for (QObject* entry : entries) {
+        QVERIFY(entry);
+        auto* label = entry->property("label").value<QQuickItem*>();
+        QVERIFY(label);
+        const QString text = label->property("text").toString();
+        QVERIFY2(!label->property("truncated").toBool(), qPrintable(text));
+        QVERIFY2(label->property("lineCount").toInt() <= 2, qPrintable(text));
+        // The name stays inside its entry.
+        auto* item = qobject_cast<QQuickItem*>(entry);
+        const QRectF box = label->mapRectToItem(item, QRectF(0, 0, label->width(), label->property("contentHeight").toReal()));
+        QVERIFY2(box.top() >= 0 && box.bottom() <= item->height() + 0.5, qPrintable(text));
+    }
+}
+
+void TestDeviceTab::closingTheTabEndsItsSession()
+{
+    QVERIFY(load(QStringLiteral("en")));
+    signIn();
+    QObject* first = openDevice(0);
+    QObject* second = openDevice(1);
+    QVERIFY(first && second);
+    QPointer<ZandorilTab> firstTab = first->property("session").value<ZandorilTab*>();
+    QPointer<ZandorilTab> secondTab = second->property("session").value<ZandorilTab*>();
+    QVERIFY(firstTab && secondTab && firstTab != secondTab);
+    QObject* layout = m_client->find("mainLayout");
+    QVERIFY(layout);
+    QMetaObject::invokeMethod(layout, "closePage", Q_ARG(QVariant, m_sim.deviceId(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(firstTab.isNull(), kWait);
+    QVERIFY(secondTab);
+    QTRY_COMPARE_WITH_TIMEOUT(secondTab->netState(), int(ZandorilTab::NetRemote), kWait);
+    // Opening the device again gives a new session that connects.
+    QObject* again = openDevice(0);
+    QVERIFY(again);
+    auto* tab = again->property("session").value<ZandorilTab*>();
+    QTRY_COMPARE_WITH_TIMEOUT(tab->netState(), int(ZandorilTab::NetLocal), kWait);
+}
+
+QTEST_MAIN(TestDeviceTab)
+#include "tst_devicetab.moc"
