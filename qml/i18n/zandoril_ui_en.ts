@@ -957,4 +957,792 @@
         <translation>Tip</translation>
     </message>
 </context>
+<context>
+    <name>AllDataView</name>
+    <message>
+        <source>Drag upload files to here</source>
+        <translation>Drag files here to upload them</translation>
+    </message>
+</context>
+<context>
+    <name>AllListModel</name>
+    <message>
+        <source>No disks</source>
+        <translation>No disks</translation>
+    </message>
+    <message>
+        <source>Get Samba File List failed(%1)</source>
+        <translation>Listing the Samba folder failed (%1)</translation>
+    </message>
+    <message>
+        <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
+        <translation>Deleting %1 entries failed (%2)</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Samb Copy to Disk &lt;%1&gt; failed(%2)</source>
+        <translation>Copying to disk &lt;%1&gt; failed (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>AllPage</name>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+</context>
+<context>
+    <name>AllPopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Create Share Extlink</source>
+        <translation>Create share link</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>Sharing</translation>
+    </message>
+    <message>
+        <source>Cancel Collect</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>Remove From Label</source>
+        <translation>Remove From Label</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>Add To Label</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>Move to safe box</translation>
+    </message>
+</context>
+<context>
+    <name>AllRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>Sharing</translation>
+    </message>
+    <message>
+        <source>Cancel Collect</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>Add To Label</translation>
+    </message>
+    <message>
+        <source>Remove From Label</source>
+        <translation>Remove From Label</translation>
+    </message>
+    <message>
+        <source>Move to SafeBox</source>
+        <translation>Move to safe box</translation>
+    </message>
+    <message>
+        <source>Create Extlink</source>
+        <translation>Create share link</translation>
+    </message>
+</context>
+<context>
+    <name>CellHeadBar</name>
+    <message>
+        <source>Selected %1 Item</source>
+        <translation>%1 selected</translation>
+    </message>
+    <message>
+        <source>all_select</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>file_time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>file_num</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>file_size</source>
+        <translation>Size</translation>
+    </message>
+</context>
+<context>
+    <name>CellStatusBar</name>
+    <message>
+        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
+        <translation>Total %1, loaded %2, selected %3</translation>
+    </message>
+</context>
+<context>
+    <name>CopyDiskList</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Used Volume</source>
+        <translation>Used Volume</translation>
+    </message>
+</context>
+<context>
+    <name>DiskLabel</name>
+    <message>
+        <source>Volume </source>
+        <translation>Volume </translation>
+    </message>
+</context>
+<context>
+    <name>DiskListModel</name>
+    <message>
+        <source>Hard Disk</source>
+        <translation>Hard Disk</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFilePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFileRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>FileListModel</name>
+    <message>
+        <source>Network Error</source>
+        <translation>Network exception</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>No File</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>No item selected.</translation>
+    </message>
+    <message>
+        <source>Rename file not current selected.</source>
+        <translation>The renamed file is no longer selected.</translation>
+    </message>
+    <message>
+        <source>Delete files failed(%1)</source>
+        <translation>Deleting files failed (%1)</translation>
+    </message>
+    <message>
+        <source>Move files failed(%1)</source>
+        <translation>Moving files failed (%1)</translation>
+    </message>
+    <message>
+        <source>Copy to success</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>File Collect failed(%1)</source>
+        <translation>Favourite failed (%1)</translation>
+    </message>
+    <message>
+        <source>Relate Label %1 Count failed(%2)</source>
+        <translation>Adding %1 files to the label failed (%2)</translation>
+    </message>
+    <message>
+        <source>Not_set_safebox_pwd</source>
+        <translation>Please enable the safebox space password before performing this operation</translation>
+    </message>
+    <message>
+        <source>Move files to Safe Box failed(%1)</source>
+        <translation>Moving files to the safe box failed (%1)</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>Failed to add the files to downloads</translation>
+    </message>
+    <message>
+        <source>%1 File have been added for download</source>
+        <translation>%1 files have been added to downloads</translation>
+    </message>
+    <message>
+        <source>Create Extlink Success</source>
+        <translation>Share link created; its address is on the clipboard</translation>
+    </message>
+    <message>
+        <source>No Impliment.</source>
+        <translation>Not available yet.</translation>
+    </message>
+</context>
+<context>
+    <name>LabelPopupMenu</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>Move to safe box</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>LabelRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>Move to safe box</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideListModel</name>
+    <message>
+        <source>Network Error</source>
+        <translation>Network exception</translation>
+    </message>
+    <message>
+        <source>No peripheral</source>
+        <translation>No peripheral</translation>
+    </message>
+</context>
+<context>
+    <name>PG_BreadCAndDiskPanel</name>
+    <message>
+        <source>Disk Selector</source>
+        <translation>Disk Selector</translation>
+    </message>
+</context>
+<context>
+    <name>PG_BreadCPanel</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>PG_DataPanel</name>
+    <message>
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>Please Select only one item rename.</source>
+        <translation>Please select only one item to rename.</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 files to recycle?</source>
+        <translation>Move %1 files to the recycle bin?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 files?</source>
+        <translation>Delete %1 files?</translation>
+    </message>
+    <message>
+        <source>Move To</source>
+        <translation>Move To</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Move Out</source>
+        <translation>Move Out</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Copy To Outside</source>
+        <translation>Copy To Outside</translation>
+    </message>
+    <message>
+        <source>Are you sure move %1 files to safe box?</source>
+        <translation>Move %1 files to the safe box?</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>Add To Label</translation>
+    </message>
+    <message>
+        <source>Clear up files cannot be retrieved. Are you sure to clear up the recycle bin?</source>
+        <translation>Cleared files cannot be retrieved. Clear the recycle bin?</translation>
+    </message>
+    <message>
+        <source>Clear Up Tip</source>
+        <translation>Clear Up Tip</translation>
+    </message>
+    <message>
+        <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
+        <translation>A deleted file cannot be retrieved. Delete it?</translation>
+    </message>
+    <message>
+        <source>Delete File Tip</source>
+        <translation>Delete File Tip</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore these files?</source>
+        <translation>Restore these files?</translation>
+    </message>
+    <message>
+        <source>Restore File Tip</source>
+        <translation>Restore File Tip</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened in the recycle bin. Please restore and try again</source>
+        <translation>The file cannot be opened in the recycle bin. Please restore and try again</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>New Label</translation>
+    </message>
+    <message>
+        <source>Rename Label</source>
+        <translation>Rename Label</translation>
+    </message>
+    <message>
+        <source>Delete Label</source>
+        <translation>Delete Label</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 labels?</source>
+        <translation>Delete %1 labels?</translation>
+    </message>
+    <message>
+        <source>SafeBox Setting Password</source>
+        <translation>Safe box password</translation>
+    </message>
+</context>
+<context>
+    <name>PG_MenuPanel</name>
+    <message>
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Grid</translation>
+    </message>
+</context>
+<context>
+    <name>PubFilePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>PubFileRightMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroup2RightMenu</name>
+    <message>
+        <source>Member Info</source>
+        <translation>Member Info</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupRightMenu</name>
+    <message>
+        <source>Add Member</source>
+        <translation>Add Members</translation>
+    </message>
+    <message>
+        <source>Manager</source>
+        <translation>Manager</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>PubUserAuthRightMenu</name>
+    <message>
+        <source>Manager</source>
+        <translation>Manageable (Change group management rights)</translation>
+    </message>
+    <message>
+        <source>Editer</source>
+        <translation>Editable (View/download/Create/Delete)</translation>
+    </message>
+    <message>
+        <source>Brower</source>
+        <translation>View/Download</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+</context>
+<context>
+    <name>RecyclePopupMenu</name>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>RecycleRightMenu</name>
+    <message>
+        <source>Restore File</source>
+        <translation>Restore File</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>Delete Permanently</translation>
+    </message>
+</context>
+<context>
+    <name>SKBgButton</name>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+</context>
+<context>
+    <name>SafePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Move Out</source>
+        <translation>Move Out</translation>
+    </message>
+</context>
+<context>
+    <name>SafeRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Renanme</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Move out</source>
+        <translation>Move out</translation>
+    </message>
+</context>
+<context>
+    <name>ShareRightMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Cancel share</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Cancel share</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>TextRightMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>UpRightMenuView</name>
+    <message>
+        <source>Upload File</source>
+        <translation>Upload files</translation>
+    </message>
+    <message>
+        <source>Upload Folder</source>
+        <translation>Upload folders</translation>
+    </message>
+</context>
+<context>
+    <name>UploadMenu</name>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+</context>
+<context>
+    <name>UsbPopupMenu</name>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>UsbRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailRightMenu</name>
+    <message>
+        <source>Rename Alias</source>
+        <translation>Modify remark</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Delete members</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailToolMenu</name>
+    <message>
+        <source>Rename Alias</source>
+        <translation>Modify remark</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Delete members</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupRightMenu</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>Delete groups</translation>
+    </message>
+</context>
 </TS>

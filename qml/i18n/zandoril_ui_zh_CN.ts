@@ -957,4 +957,792 @@
         <translation>提示</translation>
     </message>
 </context>
+<context>
+    <name>AllDataView</name>
+    <message>
+        <source>Drag upload files to here</source>
+        <translation>拖拽文件到此处上传</translation>
+    </message>
+</context>
+<context>
+    <name>AllListModel</name>
+    <message>
+        <source>No disks</source>
+        <translation>没有磁盘</translation>
+    </message>
+    <message>
+        <source>Get Samba File List failed(%1)</source>
+        <translation>获取Samba文件列表失败(%1)</translation>
+    </message>
+    <message>
+        <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
+        <translation>删除%1项失败(%2)</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
+    </message>
+    <message>
+        <source>Samb Copy to Disk &lt;%1&gt; failed(%2)</source>
+        <translation>复制到磁盘&lt;%1&gt;失败(%2)</translation>
+    </message>
+</context>
+<context>
+    <name>AllPage</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>AllPopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Create Share Extlink</source>
+        <translation>创建分享链接</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>Cancel Collect</source>
+        <translation>取消收藏</translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Remove From Label</source>
+        <translation>从标签移除</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>添加到标签</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>移入保险箱</translation>
+    </message>
+</context>
+<context>
+    <name>AllRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>Cancel Collect</source>
+        <translation>取消收藏</translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>添加到标签</translation>
+    </message>
+    <message>
+        <source>Remove From Label</source>
+        <translation>从标签移除</translation>
+    </message>
+    <message>
+        <source>Move to SafeBox</source>
+        <translation>移入保险箱</translation>
+    </message>
+    <message>
+        <source>Create Extlink</source>
+        <translation>创建分享链接</translation>
+    </message>
+</context>
+<context>
+    <name>CellHeadBar</name>
+    <message>
+        <source>Selected %1 Item</source>
+        <translation>已选择%1项</translation>
+    </message>
+    <message>
+        <source>all_select</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>file_time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>file_num</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>file_size</source>
+        <translation>大小</translation>
+    </message>
+</context>
+<context>
+    <name>CellStatusBar</name>
+    <message>
+        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
+        <translation>共%1项，已加载%2项，已选择%3项</translation>
+    </message>
+</context>
+<context>
+    <name>CopyDiskList</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Used Volume</source>
+        <translation>已用容量</translation>
+    </message>
+</context>
+<context>
+    <name>DiskLabel</name>
+    <message>
+        <source>Volume </source>
+        <translation>容量 </translation>
+    </message>
+</context>
+<context>
+    <name>DiskListModel</name>
+    <message>
+        <source>Hard Disk</source>
+        <translation>硬盘</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFilePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFileRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>FileListModel</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络异常</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>暂无文件</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>未选择项目。</translation>
+    </message>
+    <message>
+        <source>Rename file not current selected.</source>
+        <translation>重命名的文件已不是当前选中项。</translation>
+    </message>
+    <message>
+        <source>Delete files failed(%1)</source>
+        <translation>删除文件失败(%1)</translation>
+    </message>
+    <message>
+        <source>Move files failed(%1)</source>
+        <translation>移动文件失败(%1)</translation>
+    </message>
+    <message>
+        <source>Copy to success</source>
+        <translation>复制成功</translation>
+    </message>
+    <message>
+        <source>File Collect failed(%1)</source>
+        <translation>收藏失败(%1)</translation>
+    </message>
+    <message>
+        <source>Relate Label %1 Count failed(%2)</source>
+        <translation>将%1个文件添加到标签失败(%2)</translation>
+    </message>
+    <message>
+        <source>Not_set_safebox_pwd</source>
+        <translation>请先设置保险箱密码再执行此操作</translation>
+    </message>
+    <message>
+        <source>Move files to Safe Box failed(%1)</source>
+        <translation>移入保险箱失败(%1)</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>添加下载失败</translation>
+    </message>
+    <message>
+        <source>%1 File have been added for download</source>
+        <translation>已将%1个文件加入下载</translation>
+    </message>
+    <message>
+        <source>Create Extlink Success</source>
+        <translation>分享链接已创建，地址已复制</translation>
+    </message>
+    <message>
+        <source>No Impliment.</source>
+        <translation>暂不支持。</translation>
+    </message>
+</context>
+<context>
+    <name>LabelPopupMenu</name>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>移入保险箱</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>LabelRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>移入保险箱</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>OutsideListModel</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络异常</translation>
+    </message>
+    <message>
+        <source>No peripheral</source>
+        <translation>无外设存储</translation>
+    </message>
+</context>
+<context>
+    <name>PG_BreadCAndDiskPanel</name>
+    <message>
+        <source>Disk Selector</source>
+        <translation>选择磁盘</translation>
+    </message>
+</context>
+<context>
+    <name>PG_BreadCPanel</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>PG_DataPanel</name>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Please Select only one item rename.</source>
+        <translation>请只选择一项进行重命名。</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 files to recycle?</source>
+        <translation>确定将%1个文件删除到回收站吗？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 files?</source>
+        <translation>确定删除%1个文件吗？</translation>
+    </message>
+    <message>
+        <source>Move To</source>
+        <translation>移动到</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Move Out</source>
+        <translation>移出</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Copy To Outside</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Are you sure move %1 files to safe box?</source>
+        <translation>确定将%1个文件移入保险箱吗？</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>添加到标签</translation>
+    </message>
+    <message>
+        <source>Clear up files cannot be retrieved. Are you sure to clear up the recycle bin?</source>
+        <translation>清空后文件无法找回，确定清空回收站吗？</translation>
+    </message>
+    <message>
+        <source>Clear Up Tip</source>
+        <translation>清空提示</translation>
+    </message>
+    <message>
+        <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
+        <translation>删除后文件无法找回，确定删除吗？</translation>
+    </message>
+    <message>
+        <source>Delete File Tip</source>
+        <translation>删除提示</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore these files?</source>
+        <translation>确定恢复这些文件吗？</translation>
+    </message>
+    <message>
+        <source>Restore File Tip</source>
+        <translation>恢复提示</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened in the recycle bin. Please restore and try again</source>
+        <translation>回收站中的文件无法打开，请恢复后再试</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>新建标签</translation>
+    </message>
+    <message>
+        <source>Rename Label</source>
+        <translation>重命名标签</translation>
+    </message>
+    <message>
+        <source>Delete Label</source>
+        <translation>删除标签</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 labels?</source>
+        <translation>确定删除%1个标签吗？</translation>
+    </message>
+    <message>
+        <source>SafeBox Setting Password</source>
+        <translation>设置保险箱密码</translation>
+    </message>
+</context>
+<context>
+    <name>PG_MenuPanel</name>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>网格</translation>
+    </message>
+</context>
+<context>
+    <name>PubFilePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PubFileRightMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroup2RightMenu</name>
+    <message>
+        <source>Member Info</source>
+        <translation>成员信息</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupRightMenu</name>
+    <message>
+        <source>Add Member</source>
+        <translation>添加成员</translation>
+    </message>
+    <message>
+        <source>Manager</source>
+        <translation>管理</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PubUserAuthRightMenu</name>
+    <message>
+        <source>Manager</source>
+        <translation>可管理（修改群组管理权限）</translation>
+    </message>
+    <message>
+        <source>Editer</source>
+        <translation>可编辑（查看/下载/新建/删除）</translation>
+    </message>
+    <message>
+        <source>Brower</source>
+        <translation>仅查看/下载</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+</context>
+<context>
+    <name>RecyclePopupMenu</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+</context>
+<context>
+    <name>RecycleRightMenu</name>
+    <message>
+        <source>Restore File</source>
+        <translation>恢复文件</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>彻底删除</translation>
+    </message>
+</context>
+<context>
+    <name>SKBgButton</name>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>SafePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Move Out</source>
+        <translation>移出</translation>
+    </message>
+</context>
+<context>
+    <name>SafeRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Renanme</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Move out</source>
+        <translation>移出</translation>
+    </message>
+</context>
+<context>
+    <name>ShareRightMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Cancel share</source>
+        <translation>取消共享</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Cancel share</source>
+        <translation>取消共享</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>TextRightMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+</context>
+<context>
+    <name>UpRightMenuView</name>
+    <message>
+        <source>Upload File</source>
+        <translation>上传文件</translation>
+    </message>
+    <message>
+        <source>Upload Folder</source>
+        <translation>上传文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>UploadMenu</name>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+</context>
+<context>
+    <name>UsbPopupMenu</name>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>UsbRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailRightMenu</name>
+    <message>
+        <source>Rename Alias</source>
+        <translation>修改备注</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>删除成员</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailToolMenu</name>
+    <message>
+        <source>Rename Alias</source>
+        <translation>修改备注</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>删除成员</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupRightMenu</name>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>删除分组</translation>
+    </message>
+</context>
 </TS>

@@ -17,7 +17,11 @@
 #include "manager/networkshare.h"
 #include "media/zrmediaplayer.h"
 #include "models/extlink/extlinks.h"
+#include "models/file/alllistmodel.h"
+#include "models/file/disklistmodel.h"
+#include "models/file/filelistmodel.h"
 #include "models/file/newtipsmodel.h"
+#include "models/file/outsidelistmodel.h"
 #include "models/user/devicelistmodel.h"
 #include "models/user/usermodel.h"
 #include "models/user/devicelistmodel.h"
@@ -129,6 +133,8 @@ void registerMetaTypes()
     qRegisterMetaType<ZR_HANDLE>("ZR_HANDLE");
     qRegisterMetaType<QMap<int, qint64>>("QMap<int, qint64>");
     qRegisterMetaType<QList<qint64>>("QList<qint64>");
+    // The external-storage results name their path lists so.
+    qRegisterMetaType<QList<QString>>("QList<QString>");
     qRegisterMetaType<Common::FileType>("Common::FileType");
     qRegisterMetaType<Common::DocType>("Common::DocType");
     qRegisterMetaType<Common::ExternalType>("Common::ExternalType");
@@ -249,13 +255,14 @@ void registerMediaTypes()
 void registerModelTypes()
 {
     const char* uri = "Zandoril.Model";
-    // FileListModel
+    regType<FileListModel>(uri, "FileListModel");
     // UploadFileModel, TSFinishFileModel, DownloadFileModel
-    // MediaListModel, GroupListModel, ComposeListModel, AllListModel, PerfListModel,
+    regType<AllListModel>(uri, "AllListModel");
+    // MediaListModel, GroupListModel, ComposeListModel, PerfListModel,
     // LabelListModel, UsbListModel, SambaListModel, DocListModel, RecycleListModel,
     // SafeBoxListModel, SearchListModel
     // PreviewListModel
-    // DiskListModel
+    regType<DiskListModel>(uri, "DiskListModel");
     // TreeModel, TreeFatherModel
     regType<DeviceListModel>(uri, "DeviceListModel");
     // UdpDeviceListModel
@@ -266,7 +273,7 @@ void registerModelTypes()
     // ShareFileModel, ShareSearchFileModel
     // TSFailListModel, SmartDownModel, SmartDownFinishModel
     regType<FileDownModel>(uri, "FileDownModel");
-    // OutsideListModel
+    regType<OutsideListModel>(uri, "OutsideListModel");
     // DiskModel, PubGroupModel, PubGroupUserModel, PubFileBaseModel, PubFileListModel
     // CopyFileModel
     // PubGroupDetialModel

@@ -424,13 +424,14 @@ void TestFileOps::folderPagesAndSearch()
     for (int i = 0; i < 130; ++i)
         QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("big/n%1.txt").arg(i, 3, 10, QLatin1Char('0')), "x"));
     QStringList seen;
-    for (qint64 page = 1; page <= 3; ++page) {
+    // The folder list pages by position: the offset is the number of rows held.
+    for (qint64 offset = 0; offset <= 120; offset += 60) {
         const QVariantList result
-            = resultOf("rFilelist", [&] { m_device->getFilelist(handle(), "", id("big"), page, 60, false, 0); });
+            = resultOf("rFilelist", [&] { m_device->getFilelist(handle(), "", id("big"), offset, 60, false, 0); });
         const DirPathResp answer = result.at(1).value<DirPathResp>();
         QCOMPARE(answer.code, 1);
         QCOMPARE(answer.totalPages, qint64(3));
-        QCOMPARE(answer.list.size(), page < 3 ? 60 : 10);
+        QCOMPARE(answer.list.size(), offset < 120 ? 60 : 10);
         for (const ZrFileInfo& f : answer.list)
             seen << f.name;
     }

@@ -27,9 +27,14 @@ namespace {
         return false;
     }
 
-    // Page number of a request: "pageNo" when sent, else "offset" (folder and
-    // media lists send the page there).
-    int64_t requestedPage(Context& ctx) { return jHas(ctx.body, "pageNo") ? ctx.int64("pageNo") : ctx.int64("offset"); }
+    // One page of a request that names either "pageNo" (from 1) or "offset",
+    // the number of entries the client already holds (folder and media lists).
+    Json::Value requestedPage(Context& ctx, const std::vector<FolderEntry>& entries)
+    {
+        const int64_t size = ctx.int64("pageSize", 60);
+        return jHas(ctx.body, "pageNo") ? pageOf(*ctx.device, ctx.state.accessId, entries, ctx.int64("pageNo"), size)
+                                        : pageFrom(*ctx.device, ctx.state.accessId, entries, ctx.int64("offset"), size);
+    }
 
     bool containsWord(const std::string& name, const std::string& word)
     {
@@ -94,7 +99,8 @@ namespace {
         entries.erase(std::remove_if(entries.begin(), entries.end(),
                           [&](const FolderEntry& e) { return !isReservedPath(rel) && isReservedPath(e.rel); }),
             entries.end());
-        replyPage(ctx, std::move(entries), ctx.integer("condition") == 1, ctx.flag("isSort"), requestedPage(ctx));
+        sortEntries(entries, ctx.integer("condition") == 1, ctx.flag("isSort"));
+        ctx.ok(requestedPage(ctx, entries));
     }
 
     // Subfolders of a folder, for the folder picker.
@@ -190,7 +196,7 @@ namespace {
             return !e.isDir && (c == FileClass::Favourite ? isFavourite(dev, e.id) : inClass(e, c));
         });
         sortEntries(entries, true, ctx.flag("isSort"));
-        Json::Value page = pageOf(dev, ctx.state.accessId, entries, requestedPage(ctx), ctx.int64("pageSize", 60));
+        Json::Value page = requestedPage(ctx, entries);
         Json::Value data(Json::objectValue);
         data["listPath"] = page["listPath"];
         ctx.ok(data);

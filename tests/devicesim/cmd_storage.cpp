@@ -320,7 +320,11 @@ void registerStorageCommands(Registry& r)
     r.deviceCommand("copyToSamb", [](Context& ctx) {
         std::vector<std::string> from;
         std::string to;
-        if (idsToPaths(ctx, "ids", from) && storagePath(ctx, ctx.str("path"), to))
+        // No path: the root of the share the serial names.
+        std::string path = ctx.str("path");
+        if (path.empty() && ctx.str("diskSerial") == serialOf(*ctx.device, kStorages[2]))
+            path = kStorages[2].rel;
+        if (idsToPaths(ctx, "ids", from) && storagePath(ctx, path, to))
             transfer(ctx, from, to, false);
     });
     auto toDevice = [](Context& ctx) {

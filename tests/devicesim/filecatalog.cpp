@@ -326,13 +326,22 @@ Json::Value pageOf(
 {
     pageSize = std::clamp<int64_t>(pageSize, 1, 1000);
     pageNo = std::max<int64_t>(pageNo, 1);
+    Json::Value data = pageFrom(dev, owner, entries, (pageNo - 1) * pageSize, pageSize);
+    data["pageNo"] = Json::Int64(pageNo);
+    return data;
+}
+
+Json::Value pageFrom(
+    SimDevice& dev, const std::string& owner, const std::vector<FolderEntry>& entries, int64_t first, int64_t pageSize)
+{
+    pageSize = std::clamp<int64_t>(pageSize, 1, 1000);
+    first = std::max<int64_t>(first, 0);
     const int64_t total = int64_t(entries.size());
     Json::Value data(Json::objectValue);
     data["fileNum"] = Json::Int64(total);
     data["totalPages"] = Json::Int64((total + pageSize - 1) / pageSize);
-    data["pageNo"] = Json::Int64(pageNo);
+    data["pageNo"] = Json::Int64(first / pageSize + 1);
     Json::Value list(Json::arrayValue);
-    const int64_t first = (pageNo - 1) * pageSize;
     for (int64_t i = first; i < total && i < first + pageSize; ++i)
         list.append(entryJson(dev, owner, entries[size_t(i)]));
     data["listPath"] = list;

@@ -51,6 +51,10 @@ void sortEntries(std::vector<FolderEntry>& entries, bool byTime, bool descending
 // {"fileNum","totalPages","pageNo","listPath"}.
 Json::Value pageOf(SimDevice& dev, const std::string& owner, const std::vector<FolderEntry>& entries, int64_t pageNo,
     int64_t pageSize);
+// The same page form for the entries from index first on (requests that page by
+// offset: "offset" is the number of entries the client already holds).
+Json::Value pageFrom(SimDevice& dev, const std::string& owner, const std::vector<FolderEntry>& entries, int64_t first,
+    int64_t pageSize);
 
 // A name in dir that is free: "a.txt", "a (1).txt", ... Empty when none is.
 std::string freeNameIn(const fs::path& dir, const std::string& name);

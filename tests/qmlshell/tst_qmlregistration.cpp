@@ -48,7 +48,8 @@ const Row kTable[] = {
 // Types built so far; each must be registered. Extend as classes arrive.
 const QSet<QString> kBuilt{"Common",      "BreadcrumbNavHelper", "Clipboard",   "NewTipsModel", "ZandorilExtlink", "ZandorilTab", "FileDownModel",
                            "PaintItem",   "SKBase64Img",         "SKQRCodeImg", "SKNetworkImg", "SKImage",
-                           "SKPhoto",     "SKDashLineView",      "ZrMediaPlayer"};
+                           "SKPhoto",     "SKDashLineView",      "ZrMediaPlayer",
+                           "FileListModel", "AllListModel", "DiskListModel", "OutsideListModel"};
 
 int typeId(const char* module, int major, const char* type)
 {

@@ -27,6 +27,22 @@ Rectangle {
         id: zrTab
         zr: zrSdk
     }
+    // The device's disks, outside storages and Samba shares, shared by its file pages.
+    DiskListModel {
+        id: sg_diskModel
+        zr: zrTab.zrDevice
+        operType: 1
+    }
+    DiskListModel {
+        id: sg_usbModel
+        zr: zrTab.zrDevice
+        operType: 2
+    }
+    DiskListModel {
+        id: sg_smbModel
+        zr: zrTab.zrDevice
+        operType: 3
+    }
 
     // Connects, or asks for the local account the tab was opened with.
     function tryAgain() {
@@ -56,11 +72,13 @@ Rectangle {
     }
     function showHome() {
         selectTab(1)
+        resetDiskLists()
         showPage("HomePage", qsTr("m_home"))
         zrTab.getDeviceInfo()
     }
     function showShare() {
         selectTab(2)
+        resetDiskLists()
         showPage("SharePage", qsTr("m_share"))
         zrTab.getDeviceInfo()
     }
@@ -77,8 +95,14 @@ Rectangle {
         showPage("DevicePage", qsTr("Device Manager"))
     }
     // The disk lists of the device, its USB disks and its Samba shares are
-    // emptied when their pages are chosen again; they arrive with those pages.
+    // emptied when their pages are chosen again.
     function resetDiskList(name) {
+        if (name === "usb")
+            sg_usbModel.reset()
+        else if (name === "samba")
+            sg_smbModel.reset()
+        else
+            sg_diskModel.reset()
     }
     function resetDiskLists() {
         resetDiskList("disk")
@@ -217,7 +241,6 @@ Rectangle {
                     showShare()
                 else
                     showHome()
-                resetDiskLists()
             }
             usbTimer.restart()
         }
@@ -225,7 +248,6 @@ Rectangle {
             if (!zrTab.hiddenHome)
                 return
             showShare()
-            resetDiskLists()
             usbTimer.restart()
         }
         function onRUploadAskTip(isUp) {

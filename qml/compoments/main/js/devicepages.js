@@ -11,7 +11,7 @@ var files = {
     "TransferPage": "",
     "DevicePage": "",
     // Entries of the home page.
-    "AllPage": "",
+    "AllPage": "qrc:/compoments/file/AllPage.qml",
     "PicturePage": "",
     "VideoPage": "",
     "MusicPage": "",

@@ -1,0 +1,64 @@
+import QtQuick 2.15
+import Zandoril.Theme 1.0
+import "../../base"
+
+// What a row and a grid cell share: the file's values, the look states, the
+// click handling that never gives a click with a double click, and the tooltip.
+Item {
+    id: root
+
+    property bool selected: false
+    property string fileIcon: ""
+    property string fileName: ""
+    property string fileSize: ""
+    property string modifyTime: ""
+    property bool isLove: false
+    property bool isShare: false
+    property bool isLabel: false
+    property int fileType: 0
+    property int editType: 0
+    property int isState: 0 // 0 normal, 1 hovered, 2 selected
+    property int itemIndex: typeof index !== "undefined" ? index : -1
+    // A picture of the file itself rather than the icon of its type.
+    readonly property bool isThumb: fileIcon !== "" && fileIcon.toLowerCase().split("/").pop().indexOf("type_") !== 0
+    readonly property alias hovered: mouse.containsMouse
+
+    signal cellClicked(int index)
+    signal cellRightClicked(int index)
+    signal cellDoubleClicked(int index)
+    signal checkClicked(int index)
+
+    onSelectedChanged: isState = selected ? 2 : (mouse.containsMouse ? 1 : 0)
+    Component.onCompleted: isState = selected ? 2 : 0
+
+    Timer {
+        id: clickTimer
+        interval: 50
+        property int button: Qt.LeftButton
+        onTriggered: button === Qt.RightButton ? root.cellRightClicked(root.itemIndex) : root.cellClicked(root.itemIndex)
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onEntered: if (!root.selected) root.isState = 1
+        onExited: if (!root.selected) root.isState = 0
+        onPressed: {
+            clickTimer.button = mouse.button
+            clickTimer.restart()
+        }
+        onDoubleClicked: {
+            clickTimer.stop()
+            if (mouse.button === Qt.LeftButton)
+                root.cellDoubleClicked(root.itemIndex)
+        }
+    }
+
+    ZrToolTip {
+        visible: mouse.containsMouse && root.editType === 0
+        infos: ({ "fileName": root.fileName, "fileSize": root.fileSize, "modifyTime": root.modifyTime })
+        types: ["string", "string", "string"]
+    }
+}

@@ -1,0 +1,24 @@
+import QtQuick 2.15
+import Zandoril.Theme 1.0
+
+// The counts under a list: total, loaded and selected.
+Rectangle {
+    id: root
+    height: Theme.statusBarHeight
+    color: Theme.statusBarColor
+
+    property var totalNum: 0
+    property var loadNum: 0
+    property var selectNum: 0
+
+    Text {
+        anchors.right: parent.right
+        anchors.rightMargin: 15
+        anchors.verticalCenter: parent.verticalCenter
+        text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item").arg(root.totalNum).arg(root.loadNum).arg(root.selectNum)
+        textFormat: Text.PlainText
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
+        color: Theme.noticeText
+    }
+}

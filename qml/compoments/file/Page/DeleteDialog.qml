@@ -1,0 +1,72 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Theme 1.0
+import "../../base/Dialog"
+
+// A confirmation centred in its parent; opens itself when made.
+Popup {
+    id: root
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+    z: 99
+    width: 360
+    height: body.implicitHeight + 45 + 46
+    padding: 0
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+
+    property string oper: ""
+    property int index: -1
+    property string title: ""
+    property string text: ""
+
+    signal yes()
+    signal cancel()
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
+    }
+    background: Rectangle {
+        color: Theme.colorWhite
+        radius: 8
+    }
+    Component.onCompleted: open()
+
+    contentItem: Item {
+        DialogTitle {
+            id: head
+            width: parent.width
+            txtTitle: root.title
+            onClicked: root.close()
+        }
+        Text {
+            id: body
+            anchors.top: head.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: Theme.margin
+            topPadding: 10
+            bottomPadding: 10
+            text: root.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontPixel
+            color: Theme.textColor
+        }
+        DialogButton {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            enableYes: true
+            onYes: {
+                root.yes()
+                root.close()
+            }
+            onCancel: {
+                root.cancel()
+                root.close()
+            }
+        }
+    }
+}

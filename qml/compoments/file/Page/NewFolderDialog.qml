@@ -1,0 +1,5 @@
+import "../../base/Dialog"
+
+// The name dialog for a new folder.
+SKDialog {
+}

@@ -1,0 +1,6 @@
+import "../../base/Dialog"
+
+// The name dialog for a label.
+SKDialog {
+    icon_url: "qrc:/compoments/file/images/label_type@2x.png"
+}

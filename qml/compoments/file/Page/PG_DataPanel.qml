@@ -1,0 +1,271 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Core 1.0
+import Zandoril.Media 1.0
+import Zandoril.Theme 1.0
+
+// The body of a file page: a stack of data views (one per opened folder) and
+// every file operation the menus and tool bars call on the current view's list.
+Page {
+    id: root
+    background: Rectangle { color: Theme.transparent }
+
+    property string tab: "All"
+    property string contentPage: "qrc:/compoments/file/Page/View/" + tab + "DataView.qml"
+    property var dataInst: stack.currentItem
+    property int depthNum: stack.depth
+    // The page's breadcrumb model (the page sets it).
+    property var bcnHelper: null
+    // The page's disk list (the All page sets it).
+    property var diskM: null
+    // List or grid: the tool bar's view flag, read by the data views.
+    property bool isGrid: false
+
+    readonly property string oper_type_newfolder: "New Folder"
+    readonly property string oper_type_rename: "Rename"
+    readonly property string oper_type_delete: "Delete"
+    readonly property string oper_type_newlabel: "New Label"
+    readonly property string oper_type_renamelabel: "Rename Label"
+    readonly property string oper_type_deletelabel: "Delete Label"
+    readonly property string oper_type_selectlabel: "Add To Label"
+    readonly property string oper_type_copytooutside: "Copy To Outside"
+    readonly property string oper_type_safeboxpassword: "SafeBox Setting Password"
+
+    readonly property var ml: dataInst ? dataInst.ml : null
+
+    Common { id: common }
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: root.contentPage
+        // What the data views read of their page.
+        property var panel: root
+    }
+
+    // Hosts the operation dialogs; each reports through yes() or cancel().
+    Loader {
+        id: fileOperator
+        anchors.fill: parent
+        z: 99
+    }
+
+    Connections {
+        target: fileOperator.item
+        ignoreUnknownSignals: true
+        function onYes() { root.answer(fileOperator.item) }
+        function onClosed() { fileOperator.source = "" }
+    }
+
+    // ---- navigation ----
+    function goBackIndex(index) {
+        if (index >= 0 && index < stack.depth)
+            stack.pop(stack.get(index))
+    }
+    function goBackPop() {
+        if (stack.depth > 1)
+            stack.pop()
+    }
+    function refresh() {
+        if (ml)
+            ml.refreshData()
+    }
+    function switchTab(index) {
+        if (ml && ml.modelType === Common.FT_Doc) {
+            ml.docType = index
+            ml.refreshData()
+        }
+    }
+    function searchData(keyword, hasSearch) {
+        if (hasSearch)
+            ml.search(keyword)
+        else
+            stack.push(contentPage, { fath: dataInst.fath, keyword: keyword, modelType: ml.modelType })
+    }
+    function searchPageData(keyword, hasSearch) {
+        if (hasSearch)
+            ml.search(keyword)
+        else
+            stack.push("qrc:/compoments/file/Page/View/SearchDataView.qml", { keyword: keyword, modelType: ml.modelType })
+    }
+    function search2(keyword) {
+        ml.search(keyword)
+    }
+
+    function pushFolder(row, modelType) {
+        if (bcnHelper)
+            bcnHelper.append(row.name)
+        stack.push(contentPage, { fath: row, modelType: modelType })
+    }
+
+    function fileOpen() {
+        if (!ml)
+            return
+        var row = ml.get(-1)
+        if (row.name === undefined)
+            return
+        if (row.isSamba)
+            return pushFolder(row, Common.FT_Samb)
+        if (!row.isFile)
+            return pushFolder(row, ml.modelType)
+        var kind = common.getMediaTypeName(row.type)
+        if (kind === "image" && typeof sg_ppw !== "undefined")
+            sg_ppw.open(ml)
+        else if ((kind === "video" || kind === "music") && typeof sg_vplayer !== "undefined")
+            sg_vplayer.open(ml, kind === "video" ? ZrMediaPlayList.LVideo : ZrMediaPlayList.LMusic)
+        else if (["doc", "excel", "ppt", "pdf", "txt", "book"].indexOf(kind) >= 0 && typeof sg_doc !== "undefined")
+            sg_doc.show(row)
+        else
+            ml.fileOpen()
+    }
+
+    // ---- operations ----
+    function showDialog(url, props) {
+        fileOperator.setSource(url, props)
+    }
+    function confirm(text, title, action, button) {
+        sg_alert.conform = action
+        sg_alert.show(text, title, button)
+    }
+    // The name without its extension, for a file whose dot is not its first character.
+    function baseName(row) {
+        var dot = row.name.lastIndexOf(".")
+        return row.isFile && dot > 0 ? row.name.substring(0, dot) : row.name
+    }
+
+    function newFolder() {
+        showDialog("NewFolderDialog.qml", { oper: oper_type_newfolder, title: qsTr("New Folder"), text: qsTr("New Folder") })
+    }
+    function fileRename() {
+        if (ml.selectNum > 1) {
+            sg_toast.info(qsTr("Please Select only one item rename."))
+            return
+        }
+        var row = ml.get(-1)
+        if (row.name === undefined)
+            return
+        showDialog("RenameDialog.qml", { oper: oper_type_rename, index: 0, title: qsTr("Rename"), text: baseName(row) })
+    }
+    function fileDelete() {
+        var n = ml.selectNum
+        confirm(qsTr("Are you sure delete %1 files to recycle?").arg(n), qsTr("Delete"), function() { ml.fileDelete() })
+    }
+    function usbFileDelete() {
+        var n = ml.selectNum
+        confirm(qsTr("Are you sure delete %1 files?").arg(n), qsTr("Delete"), function() { ml.fileDelete() })
+    }
+    function folderPicker(title, mode, without, done) {
+        if (typeof sg_folder === "undefined")
+            return
+        sg_folder.accepted = done
+        sg_folder.show(title, mode, without)
+    }
+    function fileMove() {
+        folderPicker(qsTr("Move To"), 1, ml.getSelectFolderIds(), function(target) { ml.fileMove(target) })
+    }
+    function fileMoveInSafeBox() {
+        folderPicker(qsTr("Move"), 2, ml.getSelectFolderIds(), function(target) { ml.fileMoveInSafeBox(target.fid, target.serialNo) })
+    }
+    function fileMoveOutSafeBox() {
+        folderPicker(qsTr("Move Out"), 1, [], function(target) { ml.fileMove(target.fid, target.serialNo) })
+    }
+    function uploadAllowed() {
+        if (typeof zrTab !== "undefined" && zrTab && zrTab.noUploadPower) {
+            zrTab.showNoUploadAlertView()
+            return false
+        }
+        return true
+    }
+    function copyFileTo() {
+        if (uploadAllowed())
+            folderPicker(qsTr("Copy To"), 3, [], function(target) { ml.fileCopyTo(target) })
+    }
+    function copyToDisk() {
+        if (uploadAllowed())
+            folderPicker(qsTr("Copy To"), 5, [], function(target) { ml.fileCopyTo(target) })
+    }
+    function copyToOutside() {
+        if (ml.modelType === Common.FT_Samb)
+            return copyToDisk()
+        showDialog("CopyToDialog.qml", { oper: oper_type_copytooutside, title: qsTr("Copy To Outside") })
+    }
+    function fileDownload() {
+        if (typeof sg_downFolder === "undefined")
+            return
+        sg_downFolder.accepted = function(path) { ml.fileDownload(path) }
+        sg_downFolder.show()
+    }
+    function fileSharing() {
+        if (typeof sg_shareFileView === "undefined")
+            return
+        sg_shareFileView.accepted = function(answer) { ml.fileSharing(answer) }
+        sg_shareFileView.show()
+    }
+    function fileMoveToSafeBox() {
+        var n = ml.selectNum
+        confirm(qsTr("Are you sure move %1 files to safe box?").arg(n), qsTr("Tip"), function() { ml.fileMoveToSafeBox() })
+    }
+    function fileAddToLabel() {
+        var row = ml.get(-1)
+        showDialog("LabelSelectDialog.qml", { oper: oper_type_selectlabel, title: qsTr("Add To Label"), text: row.name || "" })
+    }
+    function fileRemoveFromLabel() { ml.fileDelFromLabel(0) }
+    function fileCollect() { ml.fileCollect() }
+    function fileCancelCollect() { ml.fileCancelCollect() }
+    function fileClearUp() {
+        confirm(qsTr("Clear up files cannot be retrieved. Are you sure to clear up the recycle bin?"), qsTr("Clear Up Tip"),
+                function() { ml.fileClearUp() })
+    }
+    function fileDeletePermanently() {
+        confirm(qsTr("Delete file cannot be retrieved. Are you sure to delete it?"), qsTr("Delete File Tip"),
+                function() { ml.fileDeletePermanently() })
+    }
+    function fileRestore() {
+        confirm(qsTr("Are you sure to restore these files?"), qsTr("Restore File Tip"), function() { ml.fileRestore() })
+    }
+    function clickFileRestore() {
+        confirm(qsTr("The file cannot be opened in the recycle bin. Please restore and try again"), qsTr("Tip"),
+                function() { ml.fileRestore() }, qsTr("Restore"))
+    }
+    function newLabel() {
+        showDialog("NewLabelDialog.qml", { oper: oper_type_newlabel, title: qsTr("New Label"), text: qsTr("New Label") })
+    }
+    function renameLabel() {
+        var row = ml.get(-1)
+        showDialog("NewLabelDialog.qml", { oper: oper_type_renamelabel, title: qsTr("Rename Label"), text: row.name || "" })
+    }
+    function deleteLabel() {
+        showDialog("DeleteDialog.qml", { oper: oper_type_deletelabel, title: qsTr("Delete Label"),
+                                         text: qsTr("Are you sure delete %1 labels?").arg(ml.selectNum) })
+    }
+    function safeBoxSettingPassword() {
+        showDialog("SafeBoxPasswordDialog.qml", { oper: oper_type_safeboxpassword, title: qsTr("SafeBox Setting Password") })
+    }
+    function fileCreateExtlink() {
+        if (typeof alert_create_extlink === "undefined")
+            return
+        alert_create_extlink.accepted = function(title, code) { ml.fileCreateExtlink(title, code) }
+        alert_create_extlink.show()
+    }
+
+    // A dialog of fileOperator said yes: its operation, by its oper text.
+    function answer(dialog) {
+        switch (dialog.oper) {
+        case oper_type_rename: return ml.fileRename(dialog.index, dialog.text)
+        case oper_type_newfolder: return ml.newFolder(dialog.text)
+        case oper_type_delete: return ml.fileDelete()
+        case oper_type_newlabel: return ml.newLabel(dialog.text)
+        case oper_type_renamelabel: return ml.renameLabel(dialog.text)
+        case oper_type_deletelabel: return ml.deleteLabel()
+        case oper_type_selectlabel: return ml.fileAddToLabel(dialog.labelIds)
+        case oper_type_copytooutside: return copiedToOutside(dialog.info)
+        case oper_type_safeboxpassword: return ml.safeSetPassword(dialog.pass, dialog.next)
+        }
+    }
+    function copiedToOutside(info) {
+        if (!info || info.DataType === undefined)
+            return
+        var target = info.DataType === 2 ? info.InternalPath : info.SerialNo
+        ml.fileCopyTo2(info.DataType, target)
+    }
+}

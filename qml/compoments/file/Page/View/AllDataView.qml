@@ -1,0 +1,200 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Core 1.0
+import Zandoril.Model 1.0
+import Zandoril.Theme 1.0
+import "../"
+import "../../../base"
+import "../../../menu"
+
+// One level of the All page: the folders and files of a folder of the chosen
+// disk (or of a Samba share), as a list or a grid.
+Rectangle {
+    id: view
+    color: Theme.backgroundColor
+
+    property var fath: ({})
+    property string keyword: ""
+    property int modelType: Common.FT_ALL
+    readonly property alias ml: list
+    readonly property var panel: StackView.view ? StackView.view.panel : null
+    readonly property var session: typeof zrTab !== "undefined" ? zrTab : null
+    readonly property bool table_view: panel && panel.isGrid !== undefined ? panel.isGrid : false
+
+    AllListModel {
+        id: list
+        modelType: view.modelType
+        keyword: view.keyword
+        my: view.fath
+        diskModel: view.panel ? view.panel.diskM : null
+        zr: view.session ? view.session.zrDevice : null
+        thumb: view.session ? view.session.zrThumb : null
+        isSort: view.session ? view.session.isSort : false
+        sortType: view.session ? view.session.sortType : 3
+
+        onIsSortChanged: refreshData()
+        onSortTypeChanged: refreshData()
+        onSg_notifyStatus: function(code, message, level) {
+            if (level === 1)
+                sg_toast.success(message)
+            else if (level === 2)
+                sg_toast.error(message)
+            else
+                sg_toast.info(message)
+        }
+        onSg_DefaultStateChange: function(dState, message) {
+            empty.visible = dState !== 0
+            empty.text = dState === 1 ? qsTr("Drag upload files to here") : message
+        }
+        onSg_showLoading: loading.show()
+        onSg_cancelLading: loading.dissmis()
+        onMyChanged: view.setDropTarget(list.parentModel)
+    }
+
+    function setDropTarget(folder) {
+        if (typeof sg_drop_view !== "undefined")
+            sg_drop_view.jsonFolder = folder
+    }
+    Component.onDestruction: {
+        if (typeof sg_drop_view === "undefined" || sg_drop_view.jsonFolder === undefined)
+            return
+        var stack = StackView.view
+        var top = stack && stack.depth > 0 ? stack.currentItem : null
+        sg_drop_view.jsonFolder = top && top !== view && top.ml ? top.ml.parentModel : undefined
+    }
+
+    function scrollTop() { body.item.scrollTop() }
+    function scrollBottom() { body.item.scrollBottom() }
+    function showRightMenu() { rightMenu.show(view.panel) }
+
+    CellHeadBar {
+        id: head
+        anchors.top: parent.top
+        width: parent.width
+        isAll: list.isAll
+        count: list.selectNum
+        isGrid: view.table_view
+        isSort: list.isSort
+        sortType: list.keyword === "" ? list.sortType : 0
+        onCheckClicked: {
+            list.allSelect()
+            list.menuType = 2
+        }
+        onSortClicked: function(isSort, sortType) {
+            if (list.keyword !== "" || !view.session)
+                return
+            if (sortType === list.sortType)
+                view.session.isSort = isSort
+            else
+                view.session.sortType = sortType
+        }
+    }
+
+    Component {
+        id: listComponent
+        CellListView {
+            model: list
+            delegate: CellListItem {
+                width: ListView.view.width
+                selected: model["$Selected"]
+                fileIcon: model["$FileThumbUrl"]
+                fileType: model["$FileType"]
+                fileName: model["$FileName"]
+                fileSize: model["$FileSize"]
+                modifyTime: model["$FileTime"]
+                isLove: model["$FileIsLove"]
+                isShare: model["$FileIsShare"]
+                isLabel: model["$FileIsLabel"]
+                onCellClicked: view.clicked(index)
+                onCellRightClicked: view.rightClicked(index)
+                onCheckClicked: view.checked(index)
+                onCellDoubleClicked: view.doubleClicked(index)
+            }
+        }
+    }
+    Component {
+        id: gridComponent
+        CellGridView {
+            model: list
+            delegate: CellGridItem {
+                selected: model["$Selected"]
+                fileIcon: model["$FileThumbUrl"]
+                fileType: model["$FileType"]
+                fileName: model["$FileName"]
+                fileSize: model["$FileSize"]
+                modifyTime: model["$FileTime"]
+                isLove: model["$FileIsLove"]
+                isShare: model["$FileIsShare"]
+                isLabel: model["$FileIsLabel"]
+                onCellClicked: view.clicked(index)
+                onCellRightClicked: view.rightClicked(index)
+                onCheckClicked: view.checked(index)
+                onCellDoubleClicked: view.doubleClicked(index)
+            }
+        }
+    }
+
+    function clicked(index) {
+        list.singleSelect(index)
+        list.menuType = 2
+    }
+    function rightClicked(index) {
+        list.singleSelect(index, true)
+        showRightMenu()
+    }
+    function checked(index) {
+        list.multiSelect(index)
+        list.menuType = 2
+    }
+    function doubleClicked(index) {
+        list.singleSelect(index, true)
+        if (view.panel)
+            view.panel.fileOpen()
+    }
+
+    Loader {
+        id: body
+        anchors.top: head.bottom
+        anchors.bottom: status.top
+        width: parent.width
+        sourceComponent: view.table_view ? gridComponent : listComponent
+    }
+
+    SKDefaultView {
+        id: empty
+        anchors.centerIn: body
+        visible: false
+    }
+
+    AllPopupMenu {
+        id: popup
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: status.top
+        anchors.bottomMargin: 35
+        oper: view.panel
+        visible: list.selectNum > 0 && !rightMenu.opened
+        isHiddenLove: !list.selectIsFiles
+        isHiddenLable: !list.selectIsFiles
+        isCollect: list.selectIsLoves
+        isLabel: false
+        isHiddenRename: !(list.selectNum === 1)
+    }
+
+    AllRightMenu {
+        id: rightMenu
+    }
+
+    CellStatusBar {
+        id: status
+        anchors.bottom: parent.bottom
+        width: parent.width
+        totalNum: list.fileNum
+        loadNum: list.loadFileNum
+        selectNum: list.selectNum
+    }
+
+    SKLoadView {
+        id: loading
+        anchors.fill: parent
+    }
+}

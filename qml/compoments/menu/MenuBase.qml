@@ -1,0 +1,43 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Theme 1.0
+
+// Context menu of the file, share, group and link pages: opened at the cursor,
+// its entries calling the operations of the page given to show().
+Menu {
+    id: root
+    topPadding: 2
+    bottomPadding: 2
+
+    // The page whose operations the entries call.
+    property var oper: null
+
+    // Reads the selection facts of the page's list; menus override it.
+    function refresh(ml) {}
+
+    function show(page) {
+        oper = page
+        if (page && page.dataInst && page.dataInst.ml)
+            refresh(page.dataInst.ml)
+        popup()
+    }
+
+    function diss() {
+        if (opened)
+            close()
+    }
+
+    // Calls the page operation of that name, when the page has it.
+    function call(name) {
+        if (oper && typeof oper[name] === "function")
+            oper[name]()
+    }
+
+    background: Rectangle {
+        implicitWidth: 152
+        color: Theme.colorWhite
+        radius: 5
+        border.width: 1
+        border.color: Theme.frameLine
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Theme 1.0
+
+// One entry of a context menu.
+MenuItem {
+    id: root
+    implicitWidth: 152
+    implicitHeight: 35
+    height: visible ? 35 : 0
+
+    contentItem: Text {
+        leftPadding: 12
+        rightPadding: 12
+        text: root.text
+        textFormat: Text.PlainText
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontPixel
+        color: root.highlighted ? Theme.normalblue : Theme.textColor_disabled
+        opacity: root.enabled ? 1.0 : 0.3
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        implicitWidth: 152
+        implicitHeight: 35
+        color: root.highlighted ? Qt.rgba(45 / 255, 164 / 255, 1, 0.06) : Theme.transparent
+    }
+}

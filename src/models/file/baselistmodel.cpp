@@ -1,0 +1,167 @@
+#include "baselistmodel.h"
+
+#include "manager/networkshare.h"
+#include "storages/thumb/thumbi.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+BaseListModel::BaseListModel(QObject* parent)
+    : BaseModel(parent)
+{
+}
+
+BaseListModel::~BaseListModel()
+{
+    qCDebug(lcUi) << "BaseListModel::~BaseListModel - call." << this;
+}
+
+void BaseListModel::setIsEditor(bool editor)
+{
+    m_isEditor = editor;
+    emit isEditorChanged();
+}
+
+void BaseListModel::clear()
+{
+    m_firstMore = true;
+    m_hasMore = true;
+    m_isLoading = false;
+    m_pageSize = kPageSize;
+    m_pageNo = 1;
+    m_loadNum = 0;
+    m_fileNum = 0;
+    m_selectedItems.clear();
+}
+
+void BaseListModel::singleSelect(int row, bool isFocus)
+{
+    Q_UNUSED(row)
+    Q_UNUSED(isFocus)
+}
+
+QVariantMap BaseListModel::get(int row)
+{
+    Q_UNUSED(row)
+    return QVariantMap();
+}
+
+void BaseListModel::fileRename(int row, QString newName)
+{
+    Q_UNUSED(row)
+    Q_UNUSED(newName)
+}
+
+void BaseListModel::fileMove(qint64 folderId, QString diskSerial)
+{
+    Q_UNUSED(folderId)
+    Q_UNUSED(diskSerial)
+}
+
+void BaseListModel::fileCopyTo2(qint64 kind, QString target)
+{
+    Q_UNUSED(kind)
+    Q_UNUSED(target)
+}
+
+void BaseListModel::fileCreateExtlink(QString title, QString extractedCode)
+{
+    Q_UNUSED(title)
+    Q_UNUSED(extractedCode)
+}
+
+int BaseListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
+{
+    Q_UNUSED(out)
+    Q_UNUSED(type)
+    return 0;
+}
+
+void BaseListModel::setZr(QObject* zr)
+{
+    m_zr = zr;
+    bind(true);
+}
+
+void BaseListModel::setThumb(QObject* thumb)
+{
+    m_thumb = thumb;
+    bind(false);
+}
+
+void BaseListModel::setFileNum(qint64 num)
+{
+    m_fileNum = qint32(num); // kept: the count is a 32-bit field of the list
+    emit fileNumChanged();
+    dataCheck();
+}
+
+void BaseListModel::setCurrentSelected(qint64 row)
+{
+    const qint32 value = qint32(row);
+    if (value == m_currentSelected)
+        return;
+    m_currentSelected = value;
+    emit currentSelectedChanged();
+}
+
+void BaseListModel::setKeyword(QString keyword)
+{
+    if (keyword == m_keyword)
+        return;
+    m_keyword = keyword;
+    emit keywordChanged();
+}
+
+void BaseListModel::setModelType(Common::FileType type)
+{
+    m_modelType = type;
+    emit modelTypeChanged();
+}
+
+void BaseListModel::setDocType(Common::DocType type)
+{
+    m_docType = type;
+    emit docTypeChanged();
+}
+
+void BaseListModel::setMenuType(int type)
+{
+    m_menuType = type;
+    emit menuTypeChanged();
+}
+
+QUrl BaseListModel::getThumb(const ZrFileInfo& file) const
+{
+    Common::MediaType type = Common::MT_Unknown;
+    if (file.isSamba) {
+        type = Common::MT_SMB;
+    } else if (!file.isFile) {
+        type = Common::MT_Folder;
+    } else {
+        const QStringList parts = file.name.split(QLatin1Char('.'));
+        if (parts.size() >= 2 && !parts.last().isEmpty())
+            type = Utils::getMediaType(parts.last());
+    }
+    ThumbI* thumbs = dynamic_cast<ThumbI*>(m_thumb.data());
+    if (file.isFile && thumbs && (type == Common::MT_Image || type == Common::MT_Video))
+        return thumbs->get(NetworkShare(0), type, file.id, file.ower, file.fileMd5,
+                           file.fileCatetory);
+    return Utils::getThumbUrlDefault(type);
+}
+
+bool BaseListModel::isMine(ZR_HANDLE handle, const char* slot) const
+{
+    if (handle == this->handle())
+        return true;
+    qCDebug(lcUi) << slot << handle << " ZR_MYSELF is not me" << this;
+    return false;
+}
+
+void BaseListModel::announceSelection()
+{
+    emit selectNumChanged();
+    emit selectIsFileChanged();
+    emit selectIsLovesChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+}

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "models/file/basemodel.h"
+#include "types/zrfileinfo.h"
+#include "utils/common.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+#include <QtCore/QVariantMap>
+#include <QtQml/QJSValue>
+
+#include <atomic>
+
+// Base of every file list: the two services a list talks to, paging, the
+// selection (row to 64-bit file id), the keyword, the page kind and the set of
+// file operations a page invokes on whatever list it holds. An operation a list
+// does not answer does nothing.
+class BaseListModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
+    Q_PROPERTY(QObject* thumb READ thumb WRITE setThumb NOTIFY thumbChanged)
+    Q_PROPERTY(qint64 fileNum READ fileNum WRITE setFileNum NOTIFY fileNumChanged)
+    Q_PROPERTY(qint64 loadFileNum READ loadFileNum NOTIFY loadFileNumChanged)
+    Q_PROPERTY(qint64 selectNum READ selectNum NOTIFY selectNumChanged)
+    Q_PROPERTY(bool isAll READ isAll NOTIFY isAllChanged)
+    Q_PROPERTY(bool isCheck READ isCheck NOTIFY isCheckChanged)
+    Q_PROPERTY(bool isEditor READ isEditor NOTIFY isEditorChanged)
+    Q_PROPERTY(qint64 currentSelected READ currentSelected WRITE setCurrentSelected NOTIFY currentSelectedChanged)
+    Q_PROPERTY(QString keyword READ keyword WRITE setKeyword NOTIFY keywordChanged)
+    Q_PROPERTY(Common::FileType modelType READ modelType WRITE setModelType NOTIFY modelTypeChanged)
+    Q_PROPERTY(Common::DocType docType READ docType WRITE setDocType NOTIFY docTypeChanged)
+    Q_PROPERTY(int menuType READ menuType WRITE setMenuType NOTIFY menuTypeChanged)
+    Q_PROPERTY(bool selectIsFiles READ selectIsFiles NOTIFY selectIsFileChanged)
+    Q_PROPERTY(bool selectIsLoves READ selectIsLoves NOTIFY selectIsLovesChanged)
+public:
+    // Role ids of every file list (the values are interface to QML).
+    enum BaseListRole {
+        FileNameRole = 257,
+        FileIconRole,
+        FileSizeRole,
+        FileTimeRole,
+        FileItemModelRole,
+        FileMediaTypeRole,
+        FileThumbUrlRole,
+        FileIsLoveRole,
+        FileIsShareRole,
+        FileIsLabelRole,
+        SectionNameRole,
+        SelectedRole,
+        UserHeadRole,
+        UserNameRole,
+        FilePictureMediumUrlRole,
+        FilePictureThumbUrlRole,
+        EditTypeRole,
+        ExtlinkTitle,
+        ExtlinkSource,
+        ExtlinkUrl,
+        ExtlinkCreateTime,
+    };
+    Q_ENUM(BaseListRole)
+
+    // The finished operation a list's stateChanged receives.
+    enum OperType {
+        OT_Page = 0,
+        OT_NewFolder = 1,
+        OT_Rename = 2,
+        OT_Move = 3,
+        OT_Delete = 4,
+        OT_Collect = 5,
+        OT_CancelCollect = 6,
+        OT_SafeBox = 7,
+        OT_Restore = 8,
+        OT_DeletePermanently = 9,
+        OT_ClearUp = 10,
+        OT_NewLabel = 11,
+        OT_RenameLabel = 12,
+        OT_DeleteLabel = 13,
+        OT_AddToLabel = 14,
+        OT_DelFromLabel = 15,
+        OT_Download = 16,
+        OT_Copy = 17,
+        OT_SambCopyToDisk = 18,
+        OT_UsbCopyToDisk = 19,
+        OT_UsbDelete = 20,
+        OT_Share = 21,
+    };
+    Q_ENUM(OperType)
+
+    static constexpr int kPageSize = 60;
+
+    explicit BaseListModel(QObject* parent = nullptr);
+    ~BaseListModel() override;
+
+    QObject* zr() const { return m_zr; }
+    QObject* thumb() const { return m_thumb; }
+    qint64 fileNum() const { return m_fileNum; }
+    bool isEditor() const { return m_isEditor; }
+    void setIsEditor(bool editor);
+    qint64 currentSelected() const { return m_currentSelected; }
+    QString keyword() const { return m_keyword; }
+    Common::FileType modelType() const { return m_modelType; }
+    Common::DocType docType() const { return m_docType; }
+    int menuType() const { return m_menuType; }
+    // A page request is outstanding.
+    bool isLoading() const { return m_isLoading; }
+
+    // Back to the first page: flags, counts and selection; rows stay.
+    void clear();
+    void reset() { unbind(); }
+
+    virtual bool hasKeyword() const { return !m_keyword.isEmpty(); }
+    Q_INVOKABLE virtual void refreshData() {}
+    Q_INVOKABLE virtual void allSelect() {}
+    Q_INVOKABLE virtual void singleSelect(int row, bool isFocus = false);
+    Q_INVOKABLE virtual void multiSelect(int row) { Q_UNUSED(row) }
+    Q_INVOKABLE virtual void newFolder(QString name) { Q_UNUSED(name) }
+    Q_INVOKABLE virtual void search(QString keyword) { Q_UNUSED(keyword) }
+    Q_INVOKABLE virtual void switchView() {}
+    Q_INVOKABLE virtual void newLabel(QString name) { Q_UNUSED(name) }
+    Q_INVOKABLE virtual void renameLabel(QString name) { Q_UNUSED(name) }
+    Q_INVOKABLE virtual void deleteLabel() {}
+    Q_INVOKABLE virtual void back() {}
+    Q_INVOKABLE virtual void switchDisk() {}
+    Q_INVOKABLE virtual QVariantMap get(int row);
+    Q_INVOKABLE virtual void sortRow() {}
+    Q_INVOKABLE virtual void selectedChanged(int row) { Q_UNUSED(row) }
+    Q_INVOKABLE virtual void fileOpen() {}
+    Q_INVOKABLE virtual void fileDownload(QString savePath) { Q_UNUSED(savePath) }
+    Q_INVOKABLE virtual void fileRename(int row, QString newName);
+    Q_INVOKABLE virtual void fileRename(QString newName) { Q_UNUSED(newName) }
+    Q_INVOKABLE virtual void fileDelete() {}
+    Q_INVOKABLE virtual void fileMove(qint64 folderId, QString diskSerial);
+    Q_INVOKABLE virtual void fileMove(QVariantMap target) { Q_UNUSED(target) }
+    // 64-bit ids: QML numbers carry them exactly up to 2^53.
+    Q_INVOKABLE virtual QVariantList getSelectFolderIds() { return QVariantList(); }
+    Q_INVOKABLE virtual void fileCopyTo2(qint64 kind, QString target);
+    Q_INVOKABLE virtual void fileCopyTo(QVariantMap target) { Q_UNUSED(target) }
+    Q_INVOKABLE virtual void fileSharing(QJSValue data) { Q_UNUSED(data) }
+    Q_INVOKABLE virtual void fileCancelShare() {}
+    Q_INVOKABLE virtual void fileCollect() {}
+    Q_INVOKABLE virtual void fileCancelCollect() {}
+    Q_INVOKABLE virtual void fileAddToLabel(QList<int> labelIds) { Q_UNUSED(labelIds) }
+    Q_INVOKABLE virtual void fileMoveToSafeBox() {}
+    Q_INVOKABLE virtual void fileClearUp() {}
+    Q_INVOKABLE virtual void fileDeletePermanently() {}
+    Q_INVOKABLE virtual void fileRestore() {}
+    Q_INVOKABLE virtual void fileCreateExtlink(QString title, QString extractedCode);
+    virtual int previews(QList<ZrFileInfo>& out, Common::MediaType type);
+
+    virtual void setZr(QObject* zr);
+    virtual void setThumb(QObject* thumb);
+    virtual void setFileNum(qint64 num);
+    virtual qint64 selectNum() const { return m_selectedItems.size(); }
+    virtual QMap<int, qint64> selectedItems() const { return m_selectedItems; }
+    virtual bool isAll() const { return false; }
+    virtual qint64 loadFileNum() const { return 0; }
+    virtual bool isCheck() const { return false; }
+    Q_INVOKABLE virtual bool modeExtlink() const { return false; }
+    Q_INVOKABLE virtual bool deviceMode() const { return true; }
+    virtual void setCurrentSelected(qint64 row);
+    virtual void setKeyword(QString keyword);
+    virtual void setModelType(Common::FileType type);
+    virtual void setDocType(Common::DocType type);
+    virtual void setMenuType(int type);
+    virtual bool selectIsFiles() const { return true; }
+    virtual bool selectIsLoves() const { return false; }
+    virtual void stateChanged(OperType kind) { Q_UNUSED(kind) }
+    virtual int removeItems(const QMap<int, qint64>& rows)
+    {
+        Q_UNUSED(rows)
+        return 0;
+    }
+    virtual int removeItem(qint64 fileId)
+    {
+        Q_UNUSED(fileId)
+        return 0;
+    }
+    virtual void bind(bool service) { Q_UNUSED(service) }
+    virtual void unbind() {}
+    virtual int nextPage() { return m_pageNo++; }
+    // The icon URL of a row: its cached thumbnail for pictures and videos of
+    // the session's own device, else the default icon of its type.
+    virtual QUrl getThumb(const ZrFileInfo& file) const;
+    Q_INVOKABLE virtual void resetData() {}
+    virtual void dataCheck() {}
+
+signals:
+    void zrChanged();
+    void thumbChanged();
+    void fileNumChanged();
+    void loadFileNumChanged();
+    void selectNumChanged();
+    void isAllChanged();
+    void isCheckChanged();
+    void isEditorChanged();
+    void currentSelectedChanged();
+    void keywordChanged();
+    void modelTypeChanged();
+    void docTypeChanged();
+    void menuTypeChanged();
+    void selectIsFileChanged();
+    void selectIsLovesChanged();
+
+protected:
+    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
+    // The result belongs to this list; otherwise logs and answers false.
+    bool isMine(ZR_HANDLE handle, const char* slot) const;
+    // Emits the selection-derived signals after a change of m_selectedItems.
+    void announceSelection();
+
+    QPointer<QObject> m_zr;
+    QPointer<QObject> m_thumb;
+    std::atomic<int> m_working{0};
+    bool m_hasMore = true;
+    bool m_isLoading = false;
+    int m_pageNo = 1;
+    int m_loadNum = 0;
+    int m_pageSize = kPageSize;
+    qint32 m_fileNum = 0;
+    bool m_isEditor = false;
+    QMap<int, qint64> m_selectedItems;
+    qint32 m_currentSelected = 0;
+    bool m_firstMore = true;
+    QString m_keyword;
+    Common::FileType m_modelType = Common::FT_ALL;
+    Common::DocType m_docType = Common::DT_ALL;
+    int m_menuType = 0;
+};

@@ -1,0 +1,976 @@
+#include "filelistmodel.h"
+
+#include "storages/zandorildevice.h"
+#include "types/deviceinfo.h"
+#include "types/toastcode.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+FileListModel::FileListModel(QObject* parent)
+    : BaseListModel(parent)
+{
+}
+
+ZandorilDevice* FileListModel::device() const
+{
+    return qobject_cast<ZandorilDevice*>(m_zr.data());
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_list.size();
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !inList(index.row()))
+        return QVariant();
+    const ZrFileInfo& f = m_list.at(index.row());
+    switch (role) {
+    case FileNameRole:
+        return f.name;
+    case FileSizeRole:
+        return f.isFile ? Utils::fileSizeFormat(f.fileLen) : QStringLiteral("--");
+    case FileTimeRole:
+        return Utils::dateTimeFormat(f.lastModified, QStringLiteral("yyyy-MM-dd HH:mm"));
+    case FileMediaTypeRole:
+        return f.type;
+    case FileThumbUrlRole:
+        return getThumb(f);
+    case FileIsLoveRole:
+        return f.isCollect > 0;
+    case FileIsShareRole:
+        return f.publicType != 1;
+    case FileIsLabelRole:
+        return f.labelId > 0;
+    case SelectedRole:
+        return m_selectedItems.contains(index.row());
+    case EditTypeRole:
+        return f.editType;
+    default:
+        return QVariant();
+    }
+}
+
+bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!inList(index.row()))
+        return false;
+    if (role == FileNameRole)
+        m_list[index.row()].name = value.toString();
+    else if (role == EditTypeRole)
+        m_list[index.row()].editType = value.toInt();
+    return true;
+}
+
+QHash<int, QByteArray> FileListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = BaseListModel::roleNames();
+    names.insert(FileNameRole, "$FileName");
+    names.insert(FileSizeRole, "$FileSize");
+    names.insert(FileTimeRole, "$FileTime");
+    names.insert(FileMediaTypeRole, "$FileType");
+    names.insert(FileThumbUrlRole, "$FileThumbUrl");
+    names.insert(FileIsLoveRole, "$FileIsLove");
+    names.insert(FileIsShareRole, "$FileIsShare");
+    names.insert(FileIsLabelRole, "$FileIsLabel");
+    names.insert(SelectedRole, "$Selected");
+    names.insert(EditTypeRole, "$EditType");
+    return names;
+}
+
+bool FileListModel::canFetchMore(const QModelIndex& parent) const
+{
+    Q_UNUSED(parent)
+    return m_hasMore;
+}
+
+void FileListModel::fetchMore(const QModelIndex& parent)
+{
+    Q_UNUSED(parent)
+    if (m_isLoading || !m_hasMore)
+        return;
+    m_isLoading = true;
+    ZandorilDevice* zr = device();
+    bool sent = false;
+    if (zr && hasKeyword())
+        sent = zr->searchFilelist(handle(), diskNo(), m_my.id, m_keyword, false, m_pageNo, m_pageSize);
+    else if (zr)
+        sent = zr->getFilelist(handle(), diskNo(), m_my.id, m_loadNum, m_pageSize, false, 3);
+    if (!sent) {
+        m_isLoading = false;
+        refused();
+        if (m_list.isEmpty())
+            setDefaultState(DS_Error, tr("Network Error"));
+        return;
+    }
+    showLoading();
+}
+
+QVariantMap FileListModel::my() const
+{
+    return m_my.toJSValue();
+}
+
+void FileListModel::setMy(QVariantMap my)
+{
+    m_my.fromJSValue(my);
+    emit myChanged();
+}
+
+void FileListModel::setIsFileModel(bool isFileModel)
+{
+    m_isFileModel = isFileModel;
+    emit isFileModelChanged();
+}
+
+void FileListModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
+{
+    if (replace) {
+        beginResetModel();
+        m_list = rows;
+        endResetModel();
+    } else if (!rows.isEmpty()) {
+        beginInsertRows(QModelIndex(), m_list.size(), m_list.size() + rows.size() - 1);
+        m_list.append(rows);
+        endInsertRows();
+    }
+}
+
+void FileListModel::listFailed(const APIBase& resp, bool toastWithRows)
+{
+    m_isLoading = false;
+    const QString message = QString::fromStdString(resp.message);
+    if (m_list.isEmpty())
+        setDefaultState(DS_Error, message);
+    if (!m_list.isEmpty() || toastWithRows)
+        notifyStatus(resp.code, message, ToastError);
+}
+
+void FileListModel::rFilelist(ZR_HANDLE handle, DirPathResp resp)
+{
+    if (!isMine(handle, "FileListModel::rFilelist"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        // Kept: the toast also goes out when the placeholder shows the message.
+        listFailed(resp, true);
+        return;
+    }
+    takeRows(resp.list, m_loadNum == 0);
+    setFileNum(resp.fileNum);
+    m_loadNum = m_list.size();
+    if (m_loadNum >= m_fileNum)
+        m_hasMore = false;
+    m_isLoading = false;
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+    stateChanged(OT_Page);
+}
+
+void FileListModel::rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSafeBox, DirPathResp resp)
+{
+    Q_UNUSED(keyword)
+    Q_UNUSED(isSafeBox)
+    if (!isMine(handle, "FileListModel::rSearchFilelist"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        listFailed(resp, false);
+        return;
+    }
+    takeRows(resp.list, m_pageNo == 1);
+    if (m_pageNo < resp.totalPages)
+        ++m_pageNo;
+    else
+        m_hasMore = false;
+    m_isLoading = false;
+    setFileNum(resp.fileNum);
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+    stateChanged(OT_Page);
+}
+
+void FileListModel::stateChanged(OperType kind)
+{
+    singleSelect(-1);
+    if (kind == OT_Rename)
+        return;
+    emit fileNumChanged();
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+    setDefaultState(m_list.isEmpty() ? DS_Empty : DS_Normal, tr("No File"));
+}
+
+void FileListModel::dataCheck()
+{
+    if (m_list.isEmpty())
+        setDefaultState(DS_Empty, tr("No File"));
+    else
+        setDefaultState(DS_Normal, QString());
+}
+
+void FileListModel::resetData()
+{
+    if (m_isLoading)
+        return;
+    clear();
+    fetchMore(QModelIndex());
+}
+
+void FileListModel::refreshData()
+{
+    qCDebug(lcUi) << "FileListModel::refreshData - call.";
+    if (m_isLoading)
+        return;
+    emit myChanged();
+    beginResetModel();
+    clear();
+    m_list.clear();
+    endResetModel();
+    emit selectNumChanged();
+}
+
+void FileListModel::search(QString keyword)
+{
+    setKeyword(keyword);
+    refreshData();
+}
+
+void FileListModel::changedRole(int row, int role)
+{
+    if (row >= 0) {
+        emit dataChanged(index(row), index(row), {role});
+    } else if (!m_list.isEmpty()) {
+        emit dataChanged(index(0), index(m_list.size() - 1), {role});
+    }
+}
+
+void FileListModel::allSelect()
+{
+    if (m_selectedItems.size() < m_list.size()) {
+        for (int row = 0; row < m_list.size(); ++row)
+            m_selectedItems.insert(row, m_list.at(row).id);
+    } else {
+        m_selectedItems.clear();
+    }
+    changedRole(-1, SelectedRole);
+    emit isAllChanged();
+    emit selectNumChanged();
+    emit selectIsFileChanged();
+    emit selectIsLovesChanged();
+    emit isCheckChanged();
+}
+
+void FileListModel::singleSelect(int row, bool isFocus)
+{
+    if (row != -1 && !inList(row))
+        return;
+    if (row == -1) {
+        m_selectedItems.clear();
+    } else if (m_selectedItems.contains(row)) {
+        if (isFocus) // a right click or double click keeps a multiple selection
+            return;
+        m_selectedItems.clear();
+    } else {
+        m_selectedItems.clear();
+        m_selectedItems.insert(row, m_list.at(row).id);
+        setCurrentSelected(row);
+    }
+    changedRole(-1, SelectedRole);
+    announceSelection();
+}
+
+void FileListModel::multiSelect(int row)
+{
+    if (!inList(row))
+        return;
+    if (m_selectedItems.contains(row)) {
+        m_selectedItems.remove(row);
+    } else {
+        m_selectedItems.insert(row, m_list.at(row).id);
+        setCurrentSelected(row);
+    }
+    changedRole(row, SelectedRole);
+    announceSelection();
+}
+
+bool FileListModel::isAll() const
+{
+    return !m_selectedItems.isEmpty() && m_selectedItems.size() == m_list.size();
+}
+
+bool FileListModel::selectIsFiles() const
+{
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (inList(it.key()) && (!m_list.at(it.key()).isFile || m_list.at(it.key()).isSamba))
+            return false;
+    }
+    return true;
+}
+
+bool FileListModel::selectIsLoves() const
+{
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (inList(it.key()) && m_list.at(it.key()).isCollect == 0)
+            return false;
+    }
+    return true;
+}
+
+QVariantMap FileListModel::get(int row)
+{
+    if (row == -1)
+        row = int(m_currentSelected);
+    if (!inList(row))
+        return QVariantMap();
+    ZrFileInfo copy = m_list.at(row);
+    copy.upPath = m_my.upPath;
+    if (!m_my.name.isEmpty())
+        copy.upPath += QLatin1Char('/') + m_my.name;
+    return copy.toJSValue();
+}
+
+void FileListModel::addEditorData()
+{
+    ZrFileInfo row;
+    row.newFolder(0, tr("New folder"), 0);
+    beginInsertRows(QModelIndex(), 0, 0);
+    m_list.prepend(row);
+    endInsertRows();
+}
+
+void FileListModel::setDataEditor(int rowIndex)
+{
+    qCDebug(lcUi) << "-----rowIndex:" << rowIndex;
+    if (!inList(rowIndex))
+        return;
+    m_list[rowIndex].editType = 1;
+    changedRole(rowIndex, EditTypeRole);
+}
+
+int FileListModel::removeItems(const QMap<int, qint64>& rows)
+{
+    const QList<int> keys = rows.keys();
+    for (auto it = keys.crbegin(); it != keys.crend(); ++it) {
+        if (!inList(*it))
+            continue;
+        beginRemoveRows(QModelIndex(), *it, *it);
+        m_list.removeAt(*it);
+        endRemoveRows();
+    }
+    qCDebug(lcUi) << "------------------------removeItems:" << rows.size();
+    m_loadNum = m_list.size();
+    return rows.size();
+}
+
+int FileListModel::removeItem(qint64 fileId)
+{
+    for (int row = 0; row < m_list.size(); ++row) {
+        if (m_list.at(row).id != fileId)
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_list.removeAt(row);
+        endRemoveRows();
+        return 1;
+    }
+    return 0;
+}
+
+int FileListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
+{
+    for (const ZrFileInfo& f : m_list) {
+        if (f.type == type)
+            out.append(f);
+    }
+    return out.size();
+}
+
+void FileListModel::rThumbFinished(ThumbInfo info, int code, QString msg)
+{
+    Q_UNUSED(msg)
+    qCDebug(lcUi) << "FileListModel::rThumbFinished - " << info.fileId;
+    if (code != 1 && code != 100310)
+        return;
+    for (int row = 0; row < m_list.size(); ++row) {
+        if (m_list.at(row).id == info.fileId && m_list.at(row).fileMd5 == info.fileMd5) {
+            changedRole(row, FileThumbUrlRole);
+            return;
+        }
+    }
+}
+
+void FileListModel::bind(bool service)
+{
+    ZandorilDevice* zr = device();
+    if (service && zr) {
+        const auto how = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
+        connect(zr, &ZandorilDevice::rNewFolder, this, &FileListModel::rNewFolder, how);
+        connect(zr, &ZandorilDevice::rFilelist, this, &FileListModel::rFilelist, how);
+        connect(zr, &ZandorilDevice::rDirRename, this, &FileListModel::rDirRename, how);
+        connect(zr, &ZandorilDevice::rFileRename, this, &FileListModel::rFileRename, how);
+        connect(zr, &ZandorilDevice::rFileDelete, this, &FileListModel::rFileDelete, how);
+        connect(zr, &ZandorilDevice::rFileMove, this, &FileListModel::rFileMove, how);
+        connect(zr, &ZandorilDevice::rFileMoveToSafeBox, this, &FileListModel::rFileMoveToSafeBox, how);
+        connect(zr, &ZandorilDevice::rFileCollect, this, &FileListModel::rFileCollect, how);
+        connect(zr, &ZandorilDevice::rSearchFilelist, this, &FileListModel::rSearchFilelist, how);
+        connect(zr, &ZandorilDevice::rAddDownFiles, this, &FileListModel::rAddDownFiles, how);
+        connect(zr, &ZandorilDevice::rFileCopy, this, &FileListModel::onFileCopy, how);
+        connect(zr, &ZandorilDevice::rFileCreateExtlink, this, &FileListModel::rFileCreateExtlink, how);
+        connect(zr, &ZandorilDevice::rLabelRelate, this, &FileListModel::rLabelRelate, how);
+        connect(zr, &ZandorilDevice::rDelLabelRelate, this, &FileListModel::rDelLabelRelate, how);
+        connect(zr, &ZandorilDevice::rShareFileToAll, this, &FileListModel::onShareFileToAll, how);
+        connect(zr, &ZandorilDevice::rShareFileToUsers, this, &FileListModel::onShareFileToUsers, how);
+        connect(zr, &ZandorilDevice::rDiskCopyToUsb, this, &FileListModel::rDiskCopyToUsb, how);
+        connect(zr, &ZandorilDevice::rDiskCopyToSamb, this, &FileListModel::rDiskCopyToSamb, how);
+    } else if (!service && m_thumb) {
+        connect(m_thumb.data(), SIGNAL(sFinished(ThumbInfo, int, QString)), this,
+                SLOT(rThumbFinished(ThumbInfo, int, QString)), Qt::UniqueConnection);
+    }
+}
+
+// ---- file operations ----------------------------------------------------------------
+
+namespace {
+
+// Toast codes of the folder list's operations: 1002N0 success, 1002N1 failure.
+enum : int {
+    kQueued = 1,
+    kDownloadFailed = 303,
+    kNoSafeBoxPassword = -1,
+    kNewFolderDone = 100210,
+    kNewFolderFailed = 100211,
+    kRenameDone = 100220,
+    kRenameFailed = 100221,
+    kDeleteDone = 100230,
+    kDeleteFailed = 100231,
+    kMoveDone = 100240,
+    kMoveFailed = 100241,
+    kSafeBoxDone = 100250,
+    kSafeBoxFailed = 100251,
+    kCollectDone = 100260,
+    kCollectFailed = 100261,
+    kNameTaken = 2021, // the device's own message explains the clash
+    kRefreshBelowRows = 30,
+};
+
+} // namespace
+
+bool FileListModel::requireSelection(int code)
+{
+    if (!m_selectedItems.isEmpty())
+        return true;
+    notifyStatus(code, tr("not selected item."), ToastInfo);
+    return false;
+}
+
+void FileListModel::refused()
+{
+    notifyStatus(ToastCode::NetworkError, tr("Network Error"), ToastError);
+}
+
+void FileListModel::toastFailure(int code, const QString& text)
+{
+    notifyStatus(code, text, ToastError);
+}
+
+void FileListModel::toastSuccess(int code, const QString& text)
+{
+    notifyStatus(code, text, ToastSuccess);
+}
+
+QList<qint64> FileListModel::selectedIds() const
+{
+    QList<qint64> ids;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (inList(it.key()))
+            ids.append(it.value());
+    }
+    return ids;
+}
+
+QList<ZrFileInfo> FileListModel::selectedRows() const
+{
+    QList<ZrFileInfo> rows;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (inList(it.key()))
+            rows.append(m_list.at(it.key()));
+    }
+    return rows;
+}
+
+int FileListModel::rowOf(int row, qint64 fileId) const
+{
+    if (inList(row) && m_list.at(row).id == fileId)
+        return row;
+    for (int i = 0; i < m_list.size(); ++i) {
+        if (m_list.at(i).id == fileId)
+            return i;
+    }
+    return -1;
+}
+
+void FileListModel::markRows(const QMap<int, qint64>& rows, const std::function<void(ZrFileInfo&)>& mark, int role)
+{
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const int row = rowOf(it.key(), it.value());
+        if (row < 0)
+            continue;
+        mark(m_list[row]);
+        changedRole(row, role);
+    }
+}
+
+void FileListModel::newFolder(QString name)
+{
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->newFolder(handle(), diskNo(), m_my.id, name, false))
+        return refused();
+    showLoading();
+}
+
+void FileListModel::rNewFolder(ZR_HANDLE handle, qint64 parentId, QString dirName, bool isSafeBox, CreateDirResp resp)
+{
+    Q_UNUSED(parentId)
+    Q_UNUSED(isSafeBox)
+    if (!isMine(handle, "FileListModel::rNewFolder"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        notifyStatus(kNewFolderFailed, QString::fromStdString(resp.message),
+                     resp.code == kNameTaken ? ToastInfo : ToastError);
+        return;
+    }
+    ZrFileInfo row;
+    row.newFolder(0, dirName, resp.dirId);
+    const int at = !m_list.isEmpty() && m_list.first().isSamba ? 1 : 0;
+    beginInsertRows(QModelIndex(), at, at);
+    m_list.insert(at, row);
+    endInsertRows();
+    toastSuccess(kNewFolderDone, tr("Operation Successfully."));
+    stateChanged(OT_NewFolder);
+}
+
+void FileListModel::fileRename(int row, QString newName)
+{
+    Q_UNUSED(row) // kept: the pages pass 0; the current row is renamed
+    const int current = int(m_currentSelected);
+    if (!inList(current)) {
+        notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);
+        return;
+    }
+    const ZrFileInfo& f = m_list.at(current);
+    QString name = newName;
+    const int dot = f.name.lastIndexOf(QLatin1Char('.'));
+    if (f.isFile && dot > 0)
+        name += f.name.mid(dot);
+    if (name == f.name)
+        return;
+    ZandorilDevice* zr = device();
+    const bool sent = zr
+        && (f.isFile ? zr->fileRename(handle(), f.id, name, false) : zr->dirRename(handle(), f.id, name, false));
+    if (!sent)
+        return refused();
+    showLoading();
+}
+
+void FileListModel::renamed(qint64 fileId, const QString& newName, const APIBase& resp, const QString& filePath)
+{
+    cancelLading();
+    if (resp.Failed()) {
+        toastFailure(resp.code, QString::fromStdString(resp.message));
+        return;
+    }
+    const int current = int(m_currentSelected);
+    if (!inList(current) || m_list.at(current).id != fileId) {
+        toastFailure(kRenameFailed, tr("Rename file not current selected."));
+        return;
+    }
+    ZrFileInfo& f = m_list[current];
+    f.name = newName;
+    f.filePath = filePath;
+    f.lastModified = Utils::nowMs();
+    changedRole(current, FileNameRole);
+    toastSuccess(kRenameDone, tr("Operation Successfully."));
+    stateChanged(OT_Rename);
+}
+
+void FileListModel::rFileRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyFileResp resp)
+{
+    Q_UNUSED(isSafeBox)
+    if (isMine(handle, "FileListModel::rFileRename"))
+        renamed(fileId, newName, resp, resp.filePath);
+}
+
+void FileListModel::rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyDirResp resp)
+{
+    Q_UNUSED(isSafeBox)
+    if (isMine(handle, "FileListModel::rDirRename"))
+        renamed(fileId, newName, resp, resp.filePath);
+}
+
+void FileListModel::fileDelete()
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->fileDelete(handle(), m_selectedItems, false))
+        return refused();
+    zr->showLoading();
+}
+
+void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, DeleteDirOrFileResp resp)
+{
+    if (!isMine(handle, "FileListModel::rFileDelete"))
+        return;
+    if (ZandorilDevice* zr = device())
+        zr->cancelLading();
+    if (resp.Failed()) {
+        toastFailure(kDeleteFailed, tr("Delete files failed(%1)").arg(resp.code));
+        return;
+    }
+    removeItems(rows);
+    toastSuccess(kDeleteDone, tr("Operation Successfully."));
+    stateChanged(OT_Delete);
+    m_fileNum -= rows.size();
+    emit fileNumChanged();
+    // Too few rows left to fill the view: page the rest in again from the start.
+    if (m_fileNum != m_list.size() && m_list.size() <= kRefreshBelowRows)
+        refreshData();
+}
+
+void FileListModel::fileMove(qint64 folderId, QString diskSerial)
+{
+    Q_UNUSED(folderId)
+    Q_UNUSED(diskSerial)
+    // Only the safe-box list moves by id and serial; the folder list sends
+    // nothing, so it shows nothing either (an overlay here would never end).
+    qCDebug(lcUi) << "FileListModel::fileMove - not a move of this list.";
+}
+
+void FileListModel::fileMove(QVariantMap target)
+{
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return refused();
+    ZrFolderInfo to;
+    to.fromJsonValue(target);
+    showLoading();
+    zr->fileMove(handle(), to, m_selectedItems);
+}
+
+void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> rows)
+{
+    if (!isMine(handle, "FileListModel::rFileMove"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        toastFailure(kMoveFailed, tr("Move files failed(%1)").arg(resp.code));
+        return;
+    }
+    removeItems(rows);
+    toastSuccess(kMoveDone, tr("Operation Successfully."));
+    stateChanged(OT_Move);
+}
+
+QVariantList FileListModel::getSelectFolderIds()
+{
+    qCDebug(lcUi) << "-----int:" << sizeof(qint64);
+    QVariantList ids;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (inList(it.key()) && !m_list.at(it.key()).isFile)
+            ids.append(m_list.at(it.key()).id);
+    }
+    return ids;
+}
+
+void FileListModel::fileCopyTo(QVariantMap target)
+{
+    qCDebug(lcUi) << "FileListModel::fileCopyTo:---------------------------";
+    if (!requireSelection(kQueued))
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return refused();
+    ZrFolderInfo to;
+    to.fromJsonValue(target);
+    showLoading();
+    zr->fileCopy(handle(), 0, to, 0, m_selectedItems, QStringList());
+}
+
+void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
+{
+    if (!isMine(handle, "FileListModel::onFileCopy"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
+        return;
+    }
+    toastSuccess(ToastCode::Success, tr("Copy to success"));
+    stateChanged(OT_Copy);
+}
+
+void FileListModel::fileCopyTo2(qint64 kind, QString target)
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    bool sent = false;
+    if (zr && kind == 2)
+        sent = zr->diskCopyToUsb(handle(), target, m_selectedItems);
+    else if (zr && kind == 3)
+        sent = zr->diskCopyToSamb(handle(), target, QString(), m_selectedItems);
+    if (!sent) // a kind the pages never pass sends nothing, and shows no overlay
+        return kind == 2 || kind == 3 ? refused() : void();
+    showLoading();
+}
+
+void FileListModel::rDiskCopyToUsb(ZR_HANDLE handle, QString path, QMap<int, qint64> rows, CopyToPeripheralResp resp)
+{
+    Q_UNUSED(path)
+    Q_UNUSED(rows)
+    if (!isMine(handle, "FileListModel::rDiskCopyToUsb"))
+        return;
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
+    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
+    stateChanged(OT_Copy);
+}
+
+void FileListModel::rDiskCopyToSamb(
+    ZR_HANDLE handle, QString diskSerial, QString path, QMap<int, qint64> rows, CopyToSambResp resp)
+{
+    Q_UNUSED(diskSerial)
+    Q_UNUSED(path)
+    Q_UNUSED(rows)
+    if (!isMine(handle, "FileListModel::rDiskCopyToSamb"))
+        return;
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
+    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
+    stateChanged(OT_Download);
+}
+
+void FileListModel::fileSharing(QJSValue data)
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return refused();
+    const QList<qint64> ids = selectedIds();
+    m_shareRows = m_selectedItems;
+    showLoading();
+    if (data.property(QStringLiteral("isPublic")).toBool()) {
+        zr->shareFileToAll(handle(), ids);
+        return;
+    }
+    const QJSValue users = data.property(QStringLiteral("accessIds"));
+    QStringList accessIds;
+    const int count = users.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < count; ++i)
+        accessIds << users.property(quint32(i)).toString();
+    zr->shareFileToUsers(handle(), ids, accessIds);
+}
+
+void FileListModel::onShareFileToAll(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle, "FileListModel::onShareFileToAll"))
+        return;
+    cancelLading();
+    if (code != 1)
+        return toastFailure(ToastCode::Failure, message);
+    markRows(m_shareRows, [](ZrFileInfo& f) { f.publicType = 0; }, FileIsShareRole);
+    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
+    stateChanged(OT_Share);
+}
+
+void FileListModel::onShareFileToUsers(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle, "FileListModel::onShareFileToUsers"))
+        return;
+    cancelLading();
+    if (code != 1)
+        return toastFailure(ToastCode::Failure, message);
+    markRows(m_shareRows, [](ZrFileInfo& f) { f.publicType = 2; }, FileIsShareRole);
+    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
+    stateChanged(OT_Share);
+}
+
+void FileListModel::fileCollect()
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->fileCollect(handle(), m_selectedItems, true))
+        return refused();
+    showLoading();
+}
+
+void FileListModel::fileCancelCollect()
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->fileCollect(handle(), m_selectedItems, false))
+        return refused();
+    showLoading();
+}
+
+void FileListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool isCollect, MyLoveResp resp)
+{
+    if (!isMine(handle, "FileListModel::rFileCollect"))
+        return;
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(kCollectFailed, tr("File Collect failed(%1)").arg(resp.code));
+    if (m_modelType == Common::FT_Love && !isCollect) {
+        removeItems(rows);
+    } else {
+        const int mark = isCollect ? 1 : 0;
+        markRows(rows, [mark](ZrFileInfo& f) { f.isCollect = mark; }, FileIsLoveRole);
+    }
+    toastSuccess(kCollectDone, tr("Operation Successfully."));
+    stateChanged(isCollect ? OT_Collect : OT_CancelCollect);
+}
+
+void FileListModel::fileAddToLabel(QList<int> labelIds)
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->labelRelate(handle(), m_selectedItems, labelIds))
+        return refused();
+    showLoading();
+}
+
+void FileListModel::fileDelFromLabel(qint64 labelId)
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->delLabelRelate(handle(), m_selectedItems, labelId))
+        return refused();
+    showLoading();
+}
+
+void FileListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList<int> labelIds, RelateLabelResp resp)
+{
+    Q_UNUSED(labelIds)
+    if (!isMine(handle, "FileListModel::rLabelRelate"))
+        return;
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, tr("Relate Label %1 Count failed(%2)").arg(rows.size()).arg(resp.code));
+    markRows(rows, [](ZrFileInfo& f) { f.labelId = 1; }, FileIsLabelRole);
+    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
+    stateChanged(OT_AddToLabel);
+}
+
+void FileListModel::rDelLabelRelate(
+    ZR_HANDLE handle, QMap<int, qint64> rows, qint64 labelId, DelRelateLabelResp resp)
+{
+    Q_UNUSED(labelId)
+    if (!isMine(handle, "FileListModel::rDelLabelRelate"))
+        return;
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, tr("Relate Label %1 Count failed(%2)").arg(rows.size()).arg(resp.code));
+    removeItems(rows);
+    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
+    stateChanged(OT_DelFromLabel);
+}
+
+void FileListModel::fileMoveToSafeBox()
+{
+    ZandorilDevice* zr = device();
+    if (zr && !zr->getCurDeviceInfo().hasSafetyBoxCode) {
+        notifyStatus(kNoSafeBoxPassword, tr("Not_set_safebox_pwd"), ToastInfo);
+        return;
+    }
+    if (!requireSelection())
+        return;
+    if (!zr || !zr->fileMoveToSafeBox(handle(), m_selectedItems))
+        return refused();
+    showLoading();
+}
+
+void FileListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows, AddToSafetyBoxResp resp)
+{
+    if (!isMine(handle, "FileListModel::rFileMoveToSafeBox"))
+        return;
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(kSafeBoxFailed, tr("Move files to Safe Box failed(%1)").arg(resp.code));
+    removeItems(rows);
+    toastSuccess(kSafeBoxDone, tr("Operation Successfully."));
+    stateChanged(OT_SafeBox);
+}
+
+void FileListModel::fileDownload(QString savePath)
+{
+    if (!requireSelection(kQueued))
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return refused();
+    const QList<ZrFileInfo> rows = selectedRows();
+    m_downloadCount = rows.size();
+    zr->showLoading();
+    if (!zr->addDownloadFile(handle(), savePath, rows)) {
+        // Nothing was queued and no answer will come: end the overlay here.
+        zr->cancelLading();
+        toastFailure(kDownloadFailed, tr("Failed to add file to download"));
+    }
+}
+
+void FileListModel::rAddDownFiles(ZR_HANDLE handle, bool rs)
+{
+    if (!isMine(handle, "FileListModel::rAddDownFiles"))
+        return;
+    if (ZandorilDevice* zr = device())
+        zr->cancelLading();
+    if (!rs)
+        return toastFailure(kDownloadFailed, tr("Failed to add file to download"));
+    toastSuccess(kQueued, tr("%1 File have been added for download").arg(m_downloadCount));
+    stateChanged(OT_Download);
+}
+
+void FileListModel::fileCreateExtlink(QString title, QString extractedCode)
+{
+    ExtlinkResouces resources;
+    for (const ZrFileInfo& f : selectedRows())
+        resources.append(ExtlinkResouce::from(f));
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->fileCreateExtlink(handle(), title, extractedCode, resources))
+        return refused();
+    showLoading();
+}
+
+void FileListModel::rFileCreateExtlink(ZR_HANDLE handle, CreateExternalLinkResp resp)
+{
+    if (!isMine(handle, "FileListModel::rFileCreateExtlink"))
+        return;
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
+    if (!resp.link.url.isEmpty()) {
+        QString text = resp.link.url;
+        if (!resp.link.code.isEmpty())
+            text += QStringLiteral("&code=") + resp.link.code;
+        Utils::setClipboard(text);
+    }
+    toastSuccess(ToastCode::Success, tr("Create Extlink Success"));
+    stateChanged(OT_Copy);
+}
+
+void FileListModel::fileOpen()
+{
+    notifyStatus(ToastCode::Success, tr("No Impliment."), ToastInfo);
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "models/file/baselistmodel.h"
+
+#include "protocols/addtosafetyboxresp.h"
+#include "protocols/copytoperipheralresp.h"
+#include "protocols/copytosambresp.h"
+#include "protocols/createdirresp.h"
+#include "protocols/createexternallinkresp.h"
+#include "protocols/deletedirorfileresp.h"
+#include "protocols/delrelatelabelresp.h"
+#include "protocols/dirpathresp.h"
+#include "protocols/modifydirresp.h"
+#include "protocols/modifyfileresp.h"
+#include "protocols/myloveresp.h"
+#include "protocols/relatelabelresp.h"
+#include "storages/thumb/thumbinfo.h"
+
+#include <QtCore/QList>
+
+#include <functional>
+
+class ZandorilDevice;
+
+// The list of one device folder: pages its entries from the session's device
+// service (by position, or by page number while searching), keeps the
+// selection, serves rows, thumbnails and map forms to the file pages, and runs
+// every file operation with its toast and state change.
+class FileListModel : public BaseListModel {
+    Q_OBJECT
+    Q_PROPERTY(QVariantMap my READ my WRITE setMy NOTIFY myChanged)
+    Q_PROPERTY(bool isFileModel READ isFileModel WRITE setIsFileModel NOTIFY isFileModelChanged)
+public:
+    explicit FileListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QHash<int, QByteArray> roleNames() const override;
+    Q_INVOKABLE bool canFetchMore(const QModelIndex& parent) const override;
+    Q_INVOKABLE void fetchMore(const QModelIndex& parent) override;
+
+    virtual QVariantMap my() const;
+    virtual void setMy(QVariantMap my);
+    virtual bool isFileModel() const { return true; }
+    virtual void setIsFileModel(bool isFileModel);
+    Q_INVOKABLE virtual void addEditorData();
+    Q_INVOKABLE virtual void setDataEditor(int rowIndex);
+    Q_INVOKABLE virtual void fileDelFromLabel(qint64 labelId);
+    virtual QString diskNo() const { return QString(); }
+
+    // Loading, paging and selection.
+    Q_INVOKABLE QVariantMap get(int row) override;
+    Q_INVOKABLE void resetData() override;
+    Q_INVOKABLE void refreshData() override;
+    Q_INVOKABLE void allSelect() override;
+    Q_INVOKABLE void singleSelect(int row, bool isFocus = false) override;
+    Q_INVOKABLE void multiSelect(int row) override;
+    Q_INVOKABLE void search(QString keyword) override;
+    int previews(QList<ZrFileInfo>& out, Common::MediaType type) override;
+    bool isAll() const override;
+    qint64 loadFileNum() const override { return m_list.size(); }
+    bool isCheck() const override { return !m_selectedItems.isEmpty(); }
+    bool selectIsFiles() const override;
+    bool selectIsLoves() const override;
+    void stateChanged(OperType kind) override;
+    int removeItems(const QMap<int, qint64>& rows) override;
+    int removeItem(qint64 fileId) override;
+    void bind(bool service) override;
+    void dataCheck() override;
+
+    // File operations.
+    Q_INVOKABLE void newFolder(QString name) override;
+    Q_INVOKABLE void fileOpen() override;
+    Q_INVOKABLE void fileDownload(QString savePath) override;
+    Q_INVOKABLE void fileRename(int row, QString newName) override;
+    Q_INVOKABLE void fileDelete() override;
+    Q_INVOKABLE void fileMove(qint64 folderId, QString diskSerial) override;
+    Q_INVOKABLE void fileMove(QVariantMap target) override;
+    Q_INVOKABLE QVariantList getSelectFolderIds() override;
+    Q_INVOKABLE void fileCopyTo2(qint64 kind, QString target) override;
+    Q_INVOKABLE void fileCopyTo(QVariantMap target) override;
+    Q_INVOKABLE void fileSharing(QJSValue data) override;
+    Q_INVOKABLE void fileCollect() override;
+    Q_INVOKABLE void fileCancelCollect() override;
+    Q_INVOKABLE void fileAddToLabel(QList<int> labelIds) override;
+    Q_INVOKABLE void fileMoveToSafeBox() override;
+    Q_INVOKABLE void fileCreateExtlink(QString title, QString extractedCode) override;
+
+    // The rows as they stand (tests and the pages' helpers).
+    const QList<ZrFileInfo>& rows() const { return m_list; }
+
+signals:
+    void myChanged();
+    void isFileModelChanged();
+
+public slots:
+    void rFilelist(ZR_HANDLE handle, DirPathResp resp);
+    void rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSafeBox, DirPathResp resp);
+    void rThumbFinished(ThumbInfo info, int code, QString msg);
+    void rNewFolder(ZR_HANDLE handle, qint64 parentId, QString dirName, bool isSafeBox, CreateDirResp resp);
+    void rFileRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyFileResp resp);
+    void rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyDirResp resp);
+    void rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, DeleteDirOrFileResp resp);
+    void rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> rows);
+    void onFileCopy(ZR_HANDLE handle, APIBase resp);
+    void rDiskCopyToUsb(ZR_HANDLE handle, QString path, QMap<int, qint64> rows, CopyToPeripheralResp resp);
+    void rDiskCopyToSamb(ZR_HANDLE handle, QString diskSerial, QString path, QMap<int, qint64> rows,
+                         CopyToSambResp resp);
+    void onShareFileToAll(ZR_HANDLE handle, int code, QString message);
+    void onShareFileToUsers(ZR_HANDLE handle, int code, QString message);
+    void rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool isCollect, MyLoveResp resp);
+    void rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList<int> labelIds, RelateLabelResp resp);
+    void rDelLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, qint64 labelId, DelRelateLabelResp resp);
+    void rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows, AddToSafetyBoxResp resp);
+    void rAddDownFiles(ZR_HANDLE handle, bool rs);
+    void rFileCreateExtlink(ZR_HANDLE handle, CreateExternalLinkResp resp);
+
+protected:
+    ZandorilDevice* device() const;
+    bool inList(int row) const { return row >= 0 && row < m_list.size(); }
+    // Replaces the rows (first page) or appends them, announcing either.
+    void takeRows(const QList<ZrFileInfo>& rows, bool replace);
+    // Nothing selected: the info toast, and false.
+    bool requireSelection(int code = 100200);
+    // A request the device service refused to send: the network toast.
+    void refused();
+    // Ids of the selected rows that lie in the list, in row order.
+    QList<qint64> selectedIds() const;
+    QList<ZrFileInfo> selectedRows() const;
+    // Announces role for row, or for every row when row is -1.
+    void changedRole(int row, int role);
+    void toastFailure(int code, const QString& text);
+    void toastSuccess(int code, const QString& text);
+    // A failed list answer: empty view without rows, else an error toast.
+    void listFailed(const APIBase& resp, bool toastWithRows);
+    // Changes every row a request carried (found again by id) and announces role.
+    void markRows(const QMap<int, qint64>& rows, const std::function<void(ZrFileInfo&)>& mark, int role);
+    // The row that now holds the file a request carried at row, or -1.
+    int rowOf(int row, qint64 fileId) const;
+    // The rename answer, for files and folders alike.
+    void renamed(qint64 fileId, const QString& newName, const APIBase& resp, const QString& filePath);
+
+    ZrFileInfo m_my;
+    QList<ZrFileInfo> m_list;
+    bool m_isFileModel = true;
+    // What an answer without rows of its own applies to: the rows the share
+    // request carried and the number of files handed to the download queue.
+    QMap<int, qint64> m_shareRows;
+    int m_downloadCount = 0;
+};

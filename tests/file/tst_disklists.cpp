@@ -1,0 +1,518 @@
+// The disk switcher's list, the All page's list over it and the peripheral
+// chooser against the test device server: disks, outside storages and Samba
+// shares as rows, the selected disk in every folder request, paging by offset
+// with the sort choice, Samba folders listed by path, and the chooser's two
+// requests one after the other.
+
+#include "listtestkit.h"
+
+#include "models/file/alllistmodel.h"
+#include "models/file/disklistmodel.h"
+#include "models/file/outsidelistmodel.h"
+#include "types/toastcode.h"
+#include "utils/utils.h"
+
+namespace {
+
+QJsonObject disk(const QString& name, const QString& serial)
+{
+    return {{"name", name}, {"serialNo", serial}, {"capacity", 1000}, {"userdCapacity", 400}, {"internalPath", "/"}};
+}
+
+QJsonObject share(const QString& name, const QString& serial, double total, double free)
+{
+    return {{"name", name}, {"serialNo", serial}, {"filePath", "/storage/" + name}, {"totalSpace", total},
+            {"freeSpace", free}};
+}
+
+bool answered(QObject* model, int timeoutMs = 20000)
+{
+    QSignalSpy done(model, SIGNAL(sg_cancelLading()));
+    return done.wait(timeoutMs);
+}
+
+} // namespace
+
+class TestDiskLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    void init() { QVERIFY(m_kit.reset()); }
+
+    void freshDiskList();
+    void eachKindAsksItsOwnList_data();
+    void eachKindAsksItsOwnList();
+    void singleDiskModelNeedsNoRequest();
+    void emptyOrFailedReplyKeepsRows();
+    void fewerDisksResetTheSelection();
+    void selectionAndIcons();
+
+    void allWaitsForTheDisk();
+    void allPagesByOffsetWithSort();
+    void allWithoutDisksSaysSo();
+    void parentModelPaths();
+    void sambaFolderByPath();
+    void sambaDeleteRemovesWhatWasDeleted();
+    void sambaFailedPageAsksAgain();
+    void sambaCopyIntoTheDevice();
+
+    void chooserListsSharesThenOutside();
+    void chooserKeepsSharesWhenOutsideFails();
+    void chooserWithNothing();
+
+private:
+    // A disk list of kind 1 with its rows loaded from the device.
+    void loadDisks(DiskListModel& disks);
+    // An All list of one level over disks, at folder (empty: the root).
+    std::unique_ptr<AllListModel> allList(DiskListModel& disks, const QVariantMap& folder = QVariantMap());
+
+    ListTestKit m_kit;
+};
+
+void TestDiskLists::loadDisks(DiskListModel& disks)
+{
+    disks.setZr(m_kit.device());
+    QSignalSpy got(&disks, &DiskListModel::rGetDisk);
+    disks.refresh();
+    QVERIFY(got.wait(20000));
+}
+
+std::unique_ptr<AllListModel> TestDiskLists::allList(DiskListModel& disks, const QVariantMap& folder)
+{
+    std::unique_ptr<AllListModel> list(new AllListModel());
+    list->setModelType(Common::FT_ALL);
+    if (!folder.isEmpty())
+        list->setMy(folder);
+    list->setDiskModel(QVariant::fromValue<QObject*>(&disks));
+    list->setZr(m_kit.device());
+    return list;
+}
+
+void TestDiskLists::freshDiskList()
+{
+    DiskListModel disks;
+    QAbstractItemModelTester tester(&disks, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(disks.get().isEmpty());
+    QCOMPARE(disks.currentSelected(), -1);
+    QCOMPARE(disks.property("refreshSelected").toInt(), -1);
+    QCOMPARE(disks.diskNum(), 0);
+    QVERIFY(!disks.getInitDiskModel());
+}
+
+void TestDiskLists::eachKindAsksItsOwnList_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("dataType");
+
+    QTest::newRow("device disks") << 1 << "getDiskListInfo" << "Disk 1" << 1;
+    QTest::newRow("outside storages") << 2 << "getOutsideDir" << "USB disk" << 2;
+    QTest::newRow("Samba shares") << 3 << "getSambDisks" << "Samba share" << 3;
+}
+
+void TestDiskLists::eachKindAsksItsOwnList()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(int, dataType);
+
+    QVERIFY(m_kit.mkdir("storage/usb"));
+    QVERIFY(m_kit.mkdir("storage/samba"));
+    DiskListModel disks;
+    QAbstractItemModelTester tester(&disks, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    disks.setOperType(kind);
+    loadDisks(disks);
+    QCOMPARE(m_kit.m_sim.requests().size(), 1); // exactly one of the three asks
+    QCOMPARE(m_kit.sent(command).size(), 1);
+    if (kind == 2)
+        QCOMPARE(m_kit.lastBody(command).value("pathName").toString(), QString());
+    QCOMPARE(disks.rowCount(), 1);
+    QCOMPARE(disks.currentSelected(), 0);
+    const QVariantMap chosen = disks.get();
+    QCOMPARE(chosen.value("DiskName").toString(), name);
+    QCOMPARE(chosen.value("DataType").toInt(), dataType);
+    QCOMPARE(chosen.size(), 12);
+    QCOMPARE(disks.getInitDiskModel(), kind == 1);
+    if (kind == 2)
+        QCOMPARE(chosen.value("InternalPath").toString(), QStringLiteral("/storage/usb"));
+    if (kind == 3)
+        QCOMPARE(chosen.value("SerialNo").toString(), QStringLiteral("SMB-") + m_kit.m_sim.deviceId(0));
+}
+
+void TestDiskLists::singleDiskModelNeedsNoRequest()
+{
+    m_kit.m_session.m_type = 1;
+    m_kit.m_session.getCurDeviceInfo().capacity = 5000;
+    m_kit.m_session.getCurDeviceInfo().userdCapacity = 1500;
+    DiskListModel disks;
+    disks.setZr(m_kit.device());
+    QSignalSpy got(&disks, &DiskListModel::rGetDisk);
+    disks.getDiskList();
+    QCOMPARE(got.count(), 1); // answered at once
+    QCOMPARE(got.first().at(0).value<ZR_HANDLE>(), ZR_HANDLE(&disks));
+    QCOMPARE(got.first().at(1).toInt(), 1);
+    QVERIFY(got.first().at(2).toBool());
+    QCOMPARE(disks.get().value("SerialNo").toString(), QString());
+    QCOMPARE(disks.get().value("Capacity").toLongLong(), qint64(5000));
+    QCOMPARE(disks.currentSelected(), 0);
+    QTest::qWait(0);
+    QCOMPARE(m_kit.sent("getDiskListInfo").size(), 0);
+}
+
+void TestDiskLists::emptyOrFailedReplyKeepsRows()
+{
+    DiskListModel disks;
+    loadDisks(disks);
+    QCOMPARE(disks.rowCount(), 1);
+    QSignalSpy got(&disks, &DiskListModel::rGetDisk);
+    QVERIFY(m_kit.answer("getDiskListInfo", QJsonObject{{"list", QJsonArray()}}));
+    disks.refresh();
+    QVERIFY(got.wait(20000));
+    QCOMPARE(got.last().at(2).toBool(), false);
+    QCOMPARE(disks.rowCount(), 1);
+    QVERIFY(m_kit.fail("getDiskListInfo", 2001));
+    disks.refresh();
+    QVERIFY(got.wait(20000));
+    QCOMPARE(got.last().at(1).toInt(), 2001);
+    QCOMPARE(got.last().at(2).toBool(), false);
+    QCOMPARE(disks.rowCount(), 1);
+    // A reset leaves the loaded flag.
+    disks.reset();
+    QCOMPARE(disks.rowCount(), 0);
+    QVERIFY(disks.getInitDiskModel());
+}
+
+void TestDiskLists::fewerDisksResetTheSelection()
+{
+    DiskListModel disks;
+    QAbstractItemModelTester tester(&disks, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QVERIFY(m_kit.answer("getDiskListInfo",
+        QJsonObject{{"list", QJsonArray{disk("A", "S-A"), disk("B", "S-B"), disk("C", "S-C"), disk("D", "S-D")}}}));
+    loadDisks(disks);
+    disks.setCurrentSelected(3);
+    QCOMPARE(disks.get().value("SerialNo").toString(), QStringLiteral("S-D"));
+    QVERIFY(m_kit.answer("getDiskListInfo", QJsonObject{{"list", QJsonArray{disk("A", "S-A"), disk("B", "S-B")}}}));
+    QSignalSpy got(&disks, &DiskListModel::rGetDisk);
+    disks.refresh();
+    QVERIFY(got.wait(20000));
+    // Row 3 is gone: the first disk is taken, so the page never waits for good.
+    QCOMPARE(disks.currentSelected(), 0);
+    QCOMPARE(disks.get().value("SerialNo").toString(), QStringLiteral("S-A"));
+    // A selection that still exists stays where it is.
+    disks.setCurrentSelected(1);
+    QVERIFY(m_kit.answer("getDiskListInfo", QJsonObject{{"list", QJsonArray{disk("X", "S-X"), disk("Y", "S-Y")}}}));
+    disks.refresh();
+    QVERIFY(got.wait(20000));
+    QCOMPARE(disks.get().value("SerialNo").toString(), QStringLiteral("S-Y"));
+}
+
+void TestDiskLists::selectionAndIcons()
+{
+    DiskListModel disks;
+    QAbstractItemModelTester tester(&disks, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QJsonArray seven;
+    for (int i = 0; i < 7; ++i)
+        seven.append(disk(QStringLiteral("D%1").arg(i), QStringLiteral("S%1").arg(i)));
+    QVERIFY(m_kit.answer("getDiskListInfo", QJsonObject{{"list", seven}}));
+    loadDisks(disks);
+    QCOMPARE(disks.diskNum(), 7);
+    for (int row = 0; row < 7; ++row)
+        QCOMPARE(disks.data(disks.index(row), DiskListModel::DiskIconRole).toString(), DiskListModel::iconOf(row % 3));
+    QVERIFY(DiskListModel::iconOf(0).contains("blue") && DiskListModel::iconOf(4).contains("yellow")
+            && DiskListModel::iconOf(5).contains("green"));
+    QCOMPARE(disks.data(disks.index(0), DiskListModel::DiskSizeRole).toString(),
+             Utils::fileSizeFormat(400) + "/" + Utils::fileSizeFormat(1000));
+    QSignalSpy changed(&disks, &DiskListModel::currentSelectedChanged);
+    QSignalSpy rows(&disks, &QAbstractItemModel::dataChanged);
+    disks.setCurrentSelected(-1);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(rows.count(), 0);
+    QVERIFY(disks.get().isEmpty());
+    disks.setCurrentSelected(2);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(rows.count(), 1);
+    QVERIFY(disks.data(disks.index(2), DiskListModel::SelectedRole).toBool());
+}
+
+void TestDiskLists::allWaitsForTheDisk()
+{
+    QVERIFY(m_kit.write("docs/a.txt"));
+    DiskListModel disks;
+    disks.setZr(m_kit.device());
+    auto list = allList(disks);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Feedback feedback(list.get());
+    QSignalSpy got(&disks, &DiskListModel::rGetDisk);
+    QSignalSpy my(list.get(), &FileListModel::myChanged);
+    list->fetchMore(QModelIndex());
+    QCOMPARE(feedback.shown.count(), 1);
+    QVERIFY(got.wait(20000));
+    QCOMPARE(m_kit.sent("getDirPath").size(), 0); // nothing listed without a disk
+    QCOMPARE(disks.currentSelected(), 0);
+    QVERIFY(my.count() >= 1);
+    // The page reloads when the switcher reports the chosen disk.
+    list->refreshData();
+    QVERIFY(list->canFetchMore(QModelIndex()));
+    list->fetchMore(QModelIndex());
+    QVERIFY(answered(list.get()));
+    QCOMPARE(list->rowCount(), 1);
+    const QJsonObject body = m_kit.lastBody("getDirPath");
+    QCOMPARE(body.value("diskSerial").toString(), QStringLiteral("DISK-") + m_kit.m_sim.deviceId(0));
+    QCOMPARE(body.value("offset").toInt(), 0);
+    QCOMPARE(list->diskNo(), body.value("diskSerial").toString());
+}
+
+void TestDiskLists::allPagesByOffsetWithSort()
+{
+    QVERIFY(m_kit.fill("big", 130));
+    DiskListModel disks;
+    loadDisks(disks);
+    auto list = allList(disks, m_kit.folderMap("big"));
+    list->setIsSort(true);
+    list->setSortType(1);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 130, 20000);
+    QList<int> offsets;
+    for (const QJsonValue& r : m_kit.sent("getDirPath")) {
+        const QJsonObject body = QJsonDocument::fromJson(r.toObject().value("body").toString().toUtf8()).object();
+        offsets << body.value("offset").toInt();
+        QCOMPARE(body.value("isSort").toBool(), true);
+        QCOMPARE(body.value("condition").toInt(), 1);
+        QCOMPARE(body.value("diskSerial").toString(), list->diskNo());
+    }
+    QCOMPARE(offsets, (QList<int>{0, 60, 120}));
+    QCOMPARE(list->rowCount(), 130);
+    QCOMPARE(list->fileNum(), qint64(130));
+    // A new folder inside names the chosen disk too.
+    list->newFolder(QStringLiteral("made"));
+    QVERIFY(answered(list.get()));
+    QCOMPARE(m_kit.lastBody("createDir").value("diskSerial").toString(), list->diskNo());
+    QVERIFY(m_kit.exists("big/made"));
+}
+
+void TestDiskLists::allWithoutDisksSaysSo()
+{
+    DiskListModel disks;
+    disks.setZr(m_kit.device());
+    auto list = allList(disks);
+    Feedback feedback(list.get());
+    QVERIFY(m_kit.answer("getDiskListInfo", QJsonObject{{"list", QJsonArray()}}));
+    QSignalSpy got(&disks, &DiskListModel::rGetDisk);
+    list->fetchMore(QModelIndex());
+    QVERIFY(got.wait(20000));
+    QCOMPARE(feedback.lastState(), int(BaseModel::DS_Error));
+    QCOMPARE(feedback.lastStateText(), QStringLiteral("No disks"));
+    QCOMPARE(feedback.hidden.count(), feedback.shown.count());
+}
+
+void TestDiskLists::parentModelPaths()
+{
+    QVERIFY(m_kit.mkdir("A/B"));
+    DiskListModel disks;
+    loadDisks(disks);
+    auto root = allList(disks);
+    QVariantMap atRoot = root->parentModel();
+    QCOMPARE(atRoot.value("fid").toLongLong(), qint64(0));
+    QCOMPARE(atRoot.value("serialNo").toString(), root->diskNo());
+    QCOMPARE(atRoot.value("upPath").toString(), QStringLiteral("/Disk 1/"));
+
+    root->fetchMore(QModelIndex());
+    QVERIFY(answered(root.get()));
+    const QVariantMap a = root->get(0);
+    auto levelA = allList(disks, a);
+    levelA->fetchMore(QModelIndex());
+    QVERIFY(answered(levelA.get()));
+    const QVariantMap b = levelA->get(0);
+    auto levelB = allList(disks, b);
+    const QVariantMap inB = levelB->parentModel();
+    QCOMPARE(inB.value("upPath").toString(), QStringLiteral("/Disk 1/A/B"));
+    // The folder id stays whole: the device's ids lie above 32 bits.
+    QCOMPARE(inB.value("fid").toLongLong(), m_kit.id("A/B"));
+    QVERIFY(m_kit.id("A/B") > (qint64(1) << 32));
+}
+
+void TestDiskLists::sambaFolderByPath()
+{
+    QVERIFY(m_kit.write("storage/samba/movie.mkv"));
+    QVERIFY(m_kit.write("storage/samba/odd."));
+    QVERIFY(m_kit.write("storage/samba/README"));
+    QVERIFY(m_kit.mkdir("storage/samba/dir"));
+    DiskListModel disks;
+    loadDisks(disks);
+    auto list = allList(disks, QVariantMap{{"name", "Samba share"}, {"filePath", "/storage/samba"}, {"isSamba", true}});
+    list->setModelType(Common::FT_Samb);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list->fetchMore(QModelIndex());
+    QVERIFY(answered(list.get()));
+    QCOMPARE(m_kit.lastBody("getSambPath").value("pathName").toString(), QStringLiteral("/storage/samba"));
+    QCOMPARE(list->rowCount(), 4);
+    QCOMPARE(list->fileNum(), qint64(4));
+    QVERIFY(!list->canFetchMore(QModelIndex()));
+    const QHash<QString, Common::MediaType> icons{{"movie.mkv", Common::MT_Video},
+                                                  {"odd.", Common::MT_Unknown},
+                                                  {"README", Common::MT_Unknown},
+                                                  {"dir", Common::MT_Folder}};
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const ZrFileInfo& f = list->rows().at(row);
+        QVERIFY(f.isUsb);
+        QCOMPARE(list->data(list->index(row), BaseListModel::FileThumbUrlRole).toUrl(),
+                 Utils::getThumbUrlDefault(icons.value(f.name)));
+    }
+    // A Samba folder has no search: nothing goes out, and the list is not stuck.
+    list->search(QStringLiteral("mov"));
+    m_kit.m_sim.clearRequests();
+    list->fetchMore(QModelIndex());
+    QTest::qWait(0);
+    QCOMPARE(m_kit.m_sim.requests().size(), 0);
+    list->search(QString());
+    list->fetchMore(QModelIndex());
+    QVERIFY(answered(list.get()));
+    QCOMPARE(list->rowCount(), 4);
+}
+
+void TestDiskLists::sambaDeleteRemovesWhatWasDeleted()
+{
+    for (const char* rel : {"storage/samba/1.txt", "storage/samba/2.txt", "storage/samba/3.txt"})
+        QVERIFY(m_kit.write(rel));
+    DiskListModel disks;
+    loadDisks(disks);
+    auto list = allList(disks, QVariantMap{{"filePath", "/storage/samba"}, {"isSamba", true}});
+    list->setModelType(Common::FT_Samb);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Feedback feedback(list.get());
+    list->fetchMore(QModelIndex());
+    QVERIFY(answered(list.get()));
+    list->allSelect();
+    const QJsonArray results{QJsonObject{{"isDelete", 1}}, QJsonObject{{"isDelete", 0}}, QJsonObject{{"isDelete", 1}}};
+    QVERIFY(m_kit.answer("deleteFile", QJsonObject{{"deleteFiles", results}}));
+    list->fileDelete();
+    QVERIFY(answered(list.get()));
+    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(list->rows().first().name, QStringLiteral("2.txt"));
+    QCOMPARE(feedback.lastToast(), int(ToastCode::Success));
+    QCOMPARE(feedback.lastText(), QStringLiteral("Operation Successfully."));
+    const QJsonArray paths = m_kit.lastBody("deleteFile").value("fileNames").toArray();
+    QCOMPARE(paths.size(), 3);
+    QCOMPARE(paths.first().toString(), QStringLiteral("/storage/samba/1.txt"));
+}
+
+void TestDiskLists::sambaFailedPageAsksAgain()
+{
+    QVERIFY(m_kit.fill("storage/samba", 70));
+    DiskListModel disks;
+    loadDisks(disks);
+    auto list = allList(disks, QVariantMap{{"filePath", "/storage/samba"}, {"isSamba", true}});
+    list->setModelType(Common::FT_Samb);
+    Feedback feedback(list.get());
+    list->fetchMore(QModelIndex());
+    QVERIFY(answered(list.get()));
+    QVERIFY(m_kit.fail("getSambPath", 2001));
+    list->fetchMore(QModelIndex());
+    QVERIFY(answered(list.get()));
+    QCOMPARE(feedback.lastToast(), int(ToastCode::Failure));
+    QCOMPARE(feedback.lastText(), QStringLiteral("Get Samba File List failed(2001)"));
+    QVERIFY(list->canFetchMore(QModelIndex()));
+    list->fetchMore(QModelIndex());
+    QVERIFY(answered(list.get()));
+    QCOMPARE(m_kit.lastBody("getSambPath").value("pageNo").toInt(), 2);
+    QCOMPARE(list->rowCount(), 70);
+}
+
+void TestDiskLists::sambaCopyIntoTheDevice()
+{
+    QVERIFY(m_kit.write("storage/samba/s.txt"));
+    QVERIFY(m_kit.mkdir("dest"));
+    DiskListModel disks;
+    loadDisks(disks);
+    auto list = allList(disks, QVariantMap{{"filePath", "/storage/samba"}, {"isSamba", true}});
+    list->setModelType(Common::FT_Samb);
+    Feedback feedback(list.get());
+    list->fetchMore(QModelIndex());
+    QVERIFY(answered(list.get()));
+    list->fileCopyTo2(m_kit.id("dest"), list->diskNo());
+    QCOMPARE(feedback.lastToast(), int(ToastCode::NothingSelected));
+    list->singleSelect(0);
+    list->fileCopyTo2(m_kit.id("dest"), list->diskNo());
+    QVERIFY(answered(list.get()));
+    QCOMPARE(feedback.lastToast(), int(ToastCode::Success));
+    QVERIFY(m_kit.exists("dest/s.txt"));
+    QCOMPARE(m_kit.sent("copyFromSamb").size(), 1);
+}
+
+void TestDiskLists::chooserListsSharesThenOutside()
+{
+    QVERIFY(m_kit.mkdir("storage/usb"));
+    const double gb = 1024.0 * 1024 * 1024;
+    QVERIFY(m_kit.answer("getSambDisks",
+        QJsonObject{{"disks", QJsonArray{share("films", "SMB-1", 100 * gb, 40 * gb), share("music", "SMB-2", gb, gb)}}}));
+    OutsideListModel chooser;
+    QAbstractItemModelTester tester(&chooser, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Feedback feedback(&chooser);
+    chooser.setZr(m_kit.device());
+    chooser.resetData();
+    QVERIFY(answered(&chooser));
+    QCOMPARE(chooser.rowCount(), 3);
+    QCOMPARE(chooser.data(chooser.index(0), OutsideListModel::DiskNameRole).toString(), QStringLiteral("films"));
+    QCOMPARE(chooser.data(chooser.index(2), OutsideListModel::DiskNameRole).toString(), QStringLiteral("USB disk"));
+    QVERIFY(chooser.data(chooser.index(0), OutsideListModel::DiskIconRole).toString().contains("type_samba"));
+    QVERIFY(chooser.data(chooser.index(2), OutsideListModel::DiskIconRole).toString().contains("type_usb"));
+    QCOMPARE(chooser.data(chooser.index(0), OutsideListModel::DiskSizeRole).toString(),
+             Utils::fileSizeFormat(qint64(60 * gb)) + " / " + Utils::fileSizeFormat(qint64(100 * gb)));
+    QCOMPARE(feedback.lastState(), int(BaseModel::DS_Normal));
+    // The outside request goes out after the share answer, never before.
+    const QJsonArray all = m_kit.m_sim.requests();
+    QCOMPARE(all.at(0).toObject().value("command").toString(), QStringLiteral("getSambDisks"));
+    QCOMPARE(all.at(1).toObject().value("command").toString(), QStringLiteral("getOutsideDir"));
+
+    QVERIFY(!chooser.isCheck());
+    QVERIFY(chooser.get().isEmpty());
+    chooser.singleSelect(0);
+    chooser.singleSelect(0); // no toggling
+    QVERIFY(chooser.isCheck());
+    QVariantMap chosen = chooser.get();
+    QCOMPARE(chosen.value("DataType").toInt(), 3);
+    QCOMPARE(chosen.value("DiskType").toInt(), 0);
+    QCOMPARE(chosen.value("InternalPath").toString(), chosen.value("SerialNo").toString());
+    chooser.singleSelect(2);
+    QVERIFY(!chooser.data(chooser.index(0), OutsideListModel::SelectedRole).toBool());
+    chosen = chooser.get();
+    QCOMPARE(chosen.value("DataType").toInt(), 2);
+    QCOMPARE(chosen.value("InternalPath").toString(), QStringLiteral("/storage/usb"));
+}
+
+void TestDiskLists::chooserKeepsSharesWhenOutsideFails()
+{
+    QVERIFY(m_kit.answer("getSambDisks", QJsonObject{{"disks", QJsonArray{share("a", "S1", 10, 5), share("b", "S2", 10, 5)}}}));
+    QVERIFY(m_kit.fail("getOutsideDir", 2001, "busy"));
+    OutsideListModel chooser;
+    Feedback feedback(&chooser);
+    chooser.setZr(m_kit.device());
+    chooser.resetData();
+    QVERIFY(answered(&chooser));
+    QCOMPARE(chooser.rowCount(), 2);
+    QVERIFY(feedback.states.isEmpty());
+}
+
+void TestDiskLists::chooserWithNothing()
+{
+    OutsideListModel chooser;
+    Feedback feedback(&chooser);
+    chooser.setZr(m_kit.device());
+    chooser.resetData();
+    QVERIFY(answered(&chooser));
+    QCOMPARE(chooser.rowCount(), 0);
+    QCOMPARE(feedback.lastState(), int(BaseModel::DS_Empty));
+    QCOMPARE(feedback.lastStateText(), QStringLiteral("No peripheral"));
+
+    // A failed outside reply with no rows shows its message.
+    QVERIFY(m_kit.fail("getOutsideDir", 2001, "storage asleep"));
+    chooser.resetData();
+    QVERIFY(answered(&chooser));
+    QCOMPARE(feedback.lastStateText(), QStringLiteral("storage asleep"));
+}
+
+QTEST_MAIN(TestDiskLists)
+#include "tst_disklists.moc"

@@ -1,0 +1,827 @@
+// The folder list against real folders of the test device server: paging by
+// position and, while searching, by page number; selection with 64-bit keys;
+// every file operation with the command it sends, the rows it changes and its
+// toast; failures, refusals and answers meant for another list.
+
+#include "listtestkit.h"
+#include "recorder.h"
+
+#include "models/file/filelistmodel.h"
+#include "types/toastcode.h"
+#include "utils/utils.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QJSEngine>
+
+namespace {
+
+// A folder list on the kit's device service, watched by an item-model tester
+// that, as an eager view, pulls the first page at once and the next one after
+// every answer.
+struct List {
+    explicit List(ListTestKit& kit, const QVariantMap& folder = QVariantMap())
+        : feedback(&model)
+    {
+        if (!folder.isEmpty())
+            model.setMy(folder);
+        model.setZr(kit.device());
+        tester.reset(new QAbstractItemModelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+    }
+    // Waits until no page request is outstanding.
+    bool settle()
+    {
+        while (model.isLoading()) {
+            QSignalSpy answered(&model, &BaseModel::sg_cancelLading);
+            if (!answered.wait(20000))
+                return false;
+        }
+        return true;
+    }
+    // Pulls one more page as a view does and waits for it (and for the pages
+    // the tester pulls after every answer).
+    bool page()
+    {
+        if (!settle() || !model.canFetchMore(QModelIndex()))
+            return false;
+        model.fetchMore(QModelIndex());
+        return settle();
+    }
+    bool loadAll()
+    {
+        if (!settle())
+            return false;
+        while (model.canFetchMore(QModelIndex())) {
+            if (!page())
+                return false;
+        }
+        return true;
+    }
+    void selectOnly(int row)
+    {
+        model.singleSelect(-1);
+        model.singleSelect(row);
+    }
+    // Runs an operation and waits for its toast.
+    bool toastOf(const std::function<void()>& operation)
+    {
+        QSignalSpy toast(&model, &BaseModel::sg_notifyStatus);
+        operation();
+        return toast.count() > 0 || toast.wait(20000);
+    }
+    int rowOf(const QString& name) const
+    {
+        for (int i = 0; i < model.rows().size(); ++i) {
+            if (model.rows().at(i).name == name)
+                return i;
+        }
+        return -1;
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const ZrFileInfo& f : model.rows())
+            out << f.name;
+        return out;
+    }
+
+    FileListModel model;
+    Feedback feedback;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+QList<qint64> offsetsOf(const QJsonArray& requests)
+{
+    QList<qint64> out;
+    for (const QJsonValue& r : requests) {
+        const QJsonObject body = QJsonDocument::fromJson(r.toObject().value("body").toString().toUtf8()).object();
+        out << qint64(body.value("offset").toDouble(-1));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestFolderList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    void init() { QVERIFY(m_kit.reset()); }
+
+    void pagesByPosition();
+    void searchPagesByNumber();
+    void refreshWhileLoadingWaits();
+    void failedAndRefusedPages_data();
+    void failedAndRefusedPages();
+    void selection_data();
+    void selection();
+    void nextPageEmptiesSelection();
+    void rowMapsCarryThePath();
+    void icons_data();
+    void icons();
+    void finishedThumbnailRefreshesItsRow();
+
+    void newFolder();
+    void renames_data();
+    void renames();
+    void renameAnsweredForAnotherRow();
+    void deleteAndItsRefreshRule_data();
+    void deleteAndItsRefreshRule();
+    void moveRemovesRows();
+    void favourites_data();
+    void favourites();
+    void copiesOutOfTheDevice_data();
+    void copiesOutOfTheDevice();
+    void sharingMarksTheCarriedRows_data();
+    void sharingMarksTheCarriedRows();
+    void labelsAndSafeBox();
+    void downloadNotQueuedEndsTheOverlay();
+    void shareLinkGoesToTheClipboard();
+    void nothingSelected_data();
+    void nothingSelected();
+    void twoListsIgnoreEachOther();
+
+private:
+    // A folder "docs" with files a.pdf, b.txt, c.jpg and folder sub.v1, listed.
+    void makeDocs(List& list);
+
+    ListTestKit m_kit;
+};
+
+void TestFolderList::makeDocs(List& list)
+{
+    for (const char* rel : {"docs/a.pdf", "docs/b.txt", "docs/c.jpg"})
+        QVERIFY(m_kit.write(rel));
+    QVERIFY(m_kit.mkdir("docs/sub.v1"));
+    QVERIFY(list.settle());
+    list.model.setMy(m_kit.folderMap("docs"));
+    list.model.refreshData();
+    QVERIFY(list.loadAll());
+    QCOMPARE(list.model.rowCount(), 4);
+    list.feedback.clear();
+    m_kit.m_sim.clearRequests();
+}
+
+void TestFolderList::pagesByPosition()
+{
+    QVERIFY(m_kit.fill("big", 130));
+    List list(m_kit, m_kit.folderMap("big"));
+
+    QVERIFY(list.settle());
+    QVERIFY(list.model.rowCount() >= 60);
+    QCOMPARE(list.model.fileNum(), qint64(130));
+    QVERIFY(list.loadAll());
+    QCOMPARE(list.model.rowCount(), 130);
+    QCOMPARE(list.model.loadFileNum(), qint64(130));
+    QVERIFY(!list.model.canFetchMore(QModelIndex()));
+    QCOMPARE(list.names().first(), QStringLiteral("n000.txt"));
+    QCOMPARE(list.names().last(), QStringLiteral("n129.txt"));
+    QCOMPARE(offsetsOf(m_kit.sent("getDirPath")), (QList<qint64>{0, 60, 120}));
+    const QJsonObject body = m_kit.lastBody("getDirPath");
+    QVERIFY(!body.contains("pageNo"));
+    QCOMPARE(body.value("fileId").toDouble(), double(m_kit.id("big")));
+    QCOMPARE(body.value("condition").toInt(), 3);
+
+    // A refresh starts again from position 0, and the first answer replaces the rows.
+    QSignalSpy reset(&list.model, &QAbstractItemModel::modelReset);
+    list.model.refreshData();
+    QCOMPARE(list.model.rowCount(), 0);
+    QVERIFY(list.loadAll());
+    QCOMPARE(list.model.rowCount(), 130);
+    QCOMPARE(reset.count(), 2); // the refresh, then the first answer
+    QCOMPARE(offsetsOf(m_kit.sent("getDirPath")), (QList<qint64>{0, 60, 120, 0, 60, 120}));
+}
+
+void TestFolderList::searchPagesByNumber()
+{
+    QVERIFY(m_kit.fill("big", 130));
+    QVERIFY(m_kit.write("big/other.doc"));
+    List list(m_kit);
+    QVERIFY(list.settle());
+    m_kit.m_sim.clearRequests();
+    list.model.search(QStringLiteral("n1"));
+    QVERIFY(list.loadAll());
+    // n100 .. n129: one page; then a wider word.
+    QCOMPARE(list.model.rowCount(), 30);
+    list.model.search(QStringLiteral("N"));
+    QVERIFY(list.loadAll());
+    QCOMPARE(list.model.rowCount(), 130);
+    QCOMPARE(list.model.fileNum(), qint64(130));
+    QList<int> pages;
+    for (const QJsonValue& r : m_kit.sent("findFile2"))
+        pages << QJsonDocument::fromJson(r.toObject().value("body").toString().toUtf8()).object().value("pageNo").toInt();
+    QCOMPARE(pages, (QList<int>{1, 1, 2, 3}));
+
+    // An empty keyword goes back to listing by position.
+    list.model.search(QString());
+    QVERIFY(list.loadAll());
+    QCOMPARE(list.model.rowCount(), 1); // the root holds the folder "big"
+}
+
+void TestFolderList::refreshWhileLoadingWaits()
+{
+    QVERIFY(m_kit.fill("big", 3));
+    DeviceSimFixture::Fault slow;
+    slow.command = QStringLiteral("getDirPath");
+    slow.delayMs = 300;
+    QVERIFY(m_kit.m_sim.scriptFault(slow));
+    List list(m_kit, m_kit.folderMap("big")); // the first page goes out at once
+    QVERIFY(list.model.isLoading());
+    list.model.refreshData();
+    list.model.resetData();
+    list.model.fetchMore(QModelIndex()); // one request outstanding at a time
+    QVERIFY(list.settle());
+    QCOMPARE(list.model.rowCount(), 3);
+    QCOMPARE(m_kit.sent("getDirPath").size(), 1);
+    QCOMPARE(list.feedback.shown.count(), 1);
+    QCOMPARE(list.feedback.hidden.count(), 1);
+}
+
+void TestFolderList::failedAndRefusedPages_data()
+{
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<bool>("withRows");
+    QTest::addColumn<int>("toast");
+    QTest::addColumn<int>("state"); // -1: none set
+
+    QTest::newRow("failed, empty list") << false << false << 2001 << int(BaseModel::DS_Error);
+    QTest::newRow("failed, rows kept") << false << true << 2001 << -1;
+    // A listing is not held back offline: it fails on its way, as "Network Error".
+    QTest::newRow("offline, empty list") << true << false << -1 << int(BaseModel::DS_Error);
+    QTest::newRow("offline, rows kept") << true << true << -1 << -1;
+}
+
+void TestFolderList::failedAndRefusedPages()
+{
+    QFETCH(bool, offline);
+    QFETCH(bool, withRows);
+    QFETCH(int, toast);
+    QFETCH(int, state);
+
+    QVERIFY(m_kit.fill("big", 200));
+    DeviceSimFixture::Fault slow;
+    slow.command = QStringLiteral("getDirPath");
+    slow.delayMs = 300;
+    if (withRows) // the first page arrives late; the next one fails
+        QVERIFY(m_kit.m_sim.scriptFault(slow));
+    else if (offline)
+        m_kit.m_session.setOnline(false);
+    else
+        QVERIFY(m_kit.fail("getDirPath", 2001, "disk asleep"));
+    List list(m_kit, m_kit.folderMap("big"));
+    if (withRows) {
+        QTRY_COMPARE(m_kit.sent("getDirPath").size(), 1);
+        if (offline)
+            m_kit.m_session.setOnline(false);
+        else
+            QVERIFY(m_kit.fail("getDirPath", 2001, "disk asleep"));
+    }
+    QVERIFY(list.settle());
+    QTRY_COMPARE(list.feedback.toasts.count(), 1);
+    const int before = list.model.rowCount();
+    QCOMPARE(before, withRows ? 60 : 0);
+    QCOMPARE(list.feedback.shown.count(), withRows ? 2 : 1);
+    QCOMPARE(list.feedback.hidden.count(), list.feedback.shown.count());
+    QCOMPARE(list.feedback.lastToast(), toast);
+    QCOMPARE(list.feedback.lastLevel(), int(ToastError));
+    if (state < 0) {
+        QCOMPARE(list.feedback.lastState(), int(BaseModel::DS_Normal)); // from the first page
+    } else {
+        QCOMPARE(list.feedback.lastState(), state);
+        QCOMPARE(list.feedback.lastStateText(), offline ? QStringLiteral("Network Error") : QStringLiteral("disk asleep"));
+    }
+    // The list may be asked again, and then pages on from where it was.
+    QVERIFY(list.model.canFetchMore(QModelIndex()));
+    m_kit.m_session.setOnline(true);
+    QVERIFY(list.loadAll());
+    QCOMPARE(list.model.rowCount(), 200);
+    QCOMPARE(list.names().at(before), QStringLiteral("n%1.txt").arg(before, 3, 10, QLatin1Char('0')));
+}
+
+void TestFolderList::selection_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "s<row>", "f<row>" (focus), "m<row>", "a", "c"
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("current");
+
+    QTest::newRow("single selects") << QStringList{"s2"} << QList<int>{2} << 2;
+    QTest::newRow("single twice unselects") << QStringList{"s2", "s2"} << QList<int>{} << 2;
+    QTest::newRow("focus keeps a multiple selection") << QStringList{"m1", "m3", "f3"} << QList<int>{1, 3} << 3;
+    QTest::newRow("focus on another row takes it alone") << QStringList{"m1", "m3", "f0"} << QList<int>{0} << 0;
+    QTest::newRow("multi toggles") << QStringList{"m2", "m4", "m2"} << QList<int>{4} << 4;
+    QTest::newRow("all, then all again") << QStringList{"s1", "a", "a"} << QList<int>{} << 1;
+    QTest::newRow("all after some") << QStringList{"m0", "a"} << QList<int>{0, 1, 2, 3, 4} << 0;
+    QTest::newRow("rows outside change nothing") << QStringList{"s1", "s9", "m-2", "s-3"} << QList<int>{1} << 1;
+    QTest::newRow("minus one empties") << QStringList{"m1", "m2", "c"} << QList<int>{} << 2;
+}
+
+void TestFolderList::selection()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QList<int>, selected);
+    QFETCH(int, current);
+
+    QVERIFY(m_kit.fill("five", 5));
+    List list(m_kit, m_kit.folderMap("five"));
+    QVERIFY(list.loadAll());
+    QSignalSpy count(&list.model, &BaseListModel::selectNumChanged);
+    for (const QString& step : steps) {
+        const int row = step.mid(1).toInt();
+        switch (step.at(0).toLatin1()) {
+        case 's': list.model.singleSelect(row); break;
+        case 'f': list.model.singleSelect(row, true); break;
+        case 'm': list.model.multiSelect(row); break;
+        case 'a': list.model.allSelect(); break;
+        case 'c': list.model.singleSelect(-1); break;
+        }
+    }
+    const QMap<int, qint64> items = list.model.selectedItems();
+    QCOMPARE(items.keys(), selected);
+    for (int row : selected) {
+        // The keys carry the device's 64-bit ids, which lie above 2^32 here.
+        QCOMPARE(items.value(row), m_kit.id("five/" + list.model.rows().at(row).name));
+        QVERIFY(items.value(row) > (qint64(1) << 32));
+        QVERIFY(list.model.data(list.model.index(row), BaseListModel::SelectedRole).toBool());
+    }
+    QCOMPARE(list.model.currentSelected(), qint64(current));
+    QCOMPARE(list.model.selectNum(), qint64(selected.size()));
+    QCOMPARE(list.model.isAll(), selected.size() == 5);
+    QCOMPARE(list.model.isCheck(), !selected.isEmpty());
+    QVERIFY(count.count() >= 1);
+}
+
+void TestFolderList::nextPageEmptiesSelection()
+{
+    QVERIFY(m_kit.fill("big", 200));
+    QVERIFY(m_kit.mkdir("big/zfolder"));
+    DeviceSimFixture::Fault slow;
+    slow.command = QStringLiteral("getDirPath");
+    slow.delayMs = 300;
+    slow.count = 2;
+    QVERIFY(m_kit.m_sim.scriptFault(slow));
+    List list(m_kit, m_kit.folderMap("big"));
+    QTRY_COMPARE_WITH_TIMEOUT(list.model.rowCount(), 60, 20000);
+    list.model.multiSelect(1);
+    list.model.multiSelect(5);
+    QCOMPARE(list.model.selectNum(), qint64(2));
+    QVERIFY(list.model.selectIsFiles());
+    QTRY_VERIFY_WITH_TIMEOUT(list.model.rowCount() > 60, 20000); // the next page arrives
+    QCOMPARE(list.model.selectNum(), qint64(0));
+    // Both answers of the selection facts hold for an empty selection.
+    QVERIFY(list.model.selectIsFiles());
+    QVERIFY(list.model.selectIsLoves());
+    QVERIFY(list.loadAll());
+    list.model.multiSelect(list.rowOf("zfolder"));
+    QVERIFY(!list.model.selectIsFiles());
+    QCOMPARE(list.model.getSelectFolderIds(), QVariantList{m_kit.id("big/zfolder")});
+    QVERIFY(m_kit.id("big/zfolder") > (qint64(1) << 32));
+}
+
+void TestFolderList::rowMapsCarryThePath()
+{
+    QVERIFY(m_kit.write("docs/a.txt"));
+    List atRoot(m_kit);
+    QVERIFY(atRoot.loadAll());
+    QVariantMap folder = atRoot.model.get(0);
+    QCOMPARE(folder.value("name").toString(), QStringLiteral("docs"));
+    QCOMPARE(folder.value("upPath").toString(), QString()); // the root has no name
+    QCOMPARE(folder.value("id").toString(), QString::number(m_kit.id("docs")));
+    QCOMPARE(atRoot.model.get(-1), folder); // row 0 is current from the start
+
+    folder.insert("upPath", QStringLiteral("/Disk 1"));
+    List inDocs(m_kit, folder);
+    QVERIFY(inDocs.loadAll());
+    const QVariantMap file = inDocs.model.get(0);
+    QCOMPARE(file.value("upPath").toString(), QStringLiteral("/Disk 1/docs"));
+    QCOMPARE(file.value("fileLen").toString(), QStringLiteral("1"));
+    QVERIFY(inDocs.model.get(5).isEmpty());
+    inDocs.model.setCurrentSelected(7);
+    QVERIFY(inDocs.model.get(-1).isEmpty());
+}
+
+void TestFolderList::icons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isFile");
+    QTest::addColumn<int>("type");
+
+    QTest::newRow("folder named like a picture") << "x.jpg" << false << int(Common::MT_Folder);
+    QTest::newRow("several dots") << "a.tar.zip" << true << int(Common::MT_ZIP);
+    QTest::newRow("no dot") << "README" << true << int(Common::MT_Unknown);
+    QTest::newRow("ends in a dot") << "odd." << true << int(Common::MT_Unknown);
+    QTest::newRow("document") << "a.pdf" << true << int(Common::MT_PDF);
+}
+
+void TestFolderList::icons()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, isFile);
+    QFETCH(int, type);
+
+    FileListModel model;
+    ZrFileInfo f;
+    f.name = name;
+    f.isFile = isFile;
+    QCOMPARE(model.getThumb(f), Utils::getThumbUrlDefault(Common::MediaType(type)));
+}
+
+void TestFolderList::finishedThumbnailRefreshesItsRow()
+{
+    for (const char* rel : {"pics/a.jpg", "pics/b.jpg"})
+        QVERIFY(m_kit.write(rel));
+    List list(m_kit, m_kit.folderMap("pics"));
+    QVERIFY(list.loadAll());
+    QSignalSpy changed(&list.model, &QAbstractItemModel::dataChanged);
+    const ZrFileInfo second = list.model.rows().at(1);
+    ThumbInfo info;
+    info.fileId = second.id;
+    info.fileMd5 = second.fileMd5;
+    list.model.rThumbFinished(info, 2001, QStringLiteral("failed")); // a failure changes nothing
+    QCOMPARE(changed.count(), 0);
+    list.model.rThumbFinished(info, 1, QStringLiteral("ok"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+    QCOMPARE(changed.first().at(2).value<QVector<int>>(), QVector<int>{BaseListModel::FileThumbUrlRole});
+}
+
+void TestFolderList::newFolder()
+{
+    List list(m_kit);
+    makeDocs(list);
+    list.model.singleSelect(1);
+    QVERIFY(list.toastOf([&] { list.model.newFolder(QStringLiteral("fresh")); }));
+    QCOMPARE(list.feedback.lastToast(), 100210);
+    QVERIFY(m_kit.exists("docs/fresh"));
+    QCOMPARE(list.model.rows().first().name, QStringLiteral("fresh"));
+    QCOMPARE(list.model.rows().first().id, m_kit.id("docs/fresh"));
+    QCOMPARE(list.model.rows().first().editType, 1);
+    QCOMPARE(list.model.selectNum(), qint64(0));
+    QCOMPARE(m_kit.lastBody("createDir").value("parentId").toDouble(), double(m_kit.id("docs")));
+
+    // A name the device refuses: its message, as information for a clash.
+    QVERIFY(m_kit.fail("createDir", 2021, "name taken"));
+    QVERIFY(list.toastOf([&] { list.model.newFolder(QStringLiteral("fresh")); }));
+    QCOMPARE(list.feedback.lastToast(), 100211);
+    QCOMPARE(list.feedback.lastText(), QStringLiteral("name taken"));
+    QCOMPARE(list.feedback.lastLevel(), int(ToastInfo));
+    QCOMPARE(list.model.rowCount(), 5);
+}
+
+void TestFolderList::renames_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent"); // empty: nothing goes out
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("file keeps its extension") << "a.pdf" << "report" << "report.pdf" << "modifyFile2";
+    QTest::newRow("old name without extension") << "a.pdf" << "a" << "" << "modifyFile2";
+    QTest::newRow("folder name with a dot") << "sub.v1" << "sub2" << "sub2" << "modifyDir";
+    QTest::newRow("only dot first") << ".hidden" << "shown" << "shown" << "modifyFile2";
+}
+
+void TestFolderList::renames()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    QFETCH(QString, command);
+
+    for (const char* rel : {"docs/a.pdf", "docs/b.txt", "docs/c.jpg", "docs/.hidden"})
+        QVERIFY(m_kit.write(rel));
+    QVERIFY(m_kit.mkdir("docs/sub.v1"));
+    List list(m_kit, m_kit.folderMap("docs"));
+    QVERIFY(list.loadAll());
+    list.feedback.clear();
+    m_kit.m_sim.clearRequests();
+    const int at = list.rowOf(row);
+    QVERIFY(at >= 0);
+    list.model.singleSelect(at);
+    if (sent.isEmpty()) {
+        list.model.fileRename(0, typed);
+        QCOMPARE(list.feedback.toasts.count(), 0);
+        QCOMPARE(list.feedback.shown.count(), 0);
+        QCOMPARE(m_kit.sent(command).size(), 0);
+        return;
+    }
+    QVERIFY(list.toastOf([&] { list.model.fileRename(0, typed); }));
+    QCOMPARE(list.feedback.lastToast(), 100220);
+    QCOMPARE(list.model.rows().at(at).name, sent);
+    QCOMPARE(list.model.rows().at(at).filePath, QStringLiteral("/docs/") + sent);
+    QVERIFY(m_kit.exists("docs/" + sent));
+    QVERIFY(!m_kit.exists("docs/" + row));
+    QCOMPARE(m_kit.sent(command).size(), 1);
+}
+
+void TestFolderList::renameAnsweredForAnotherRow()
+{
+    List list(m_kit);
+    makeDocs(list);
+    DeviceSimFixture::Fault slow;
+    slow.command = QStringLiteral("modifyFile2");
+    slow.delayMs = 300;
+    QVERIFY(m_kit.m_sim.scriptFault(slow));
+    const int at = list.rowOf("b.txt");
+    list.model.singleSelect(at);
+    QSignalSpy toast(&list.model, &BaseModel::sg_notifyStatus);
+    list.model.fileRename(0, QStringLiteral("renamed"));
+    list.model.singleSelect(list.rowOf("a.pdf")); // the user moved on meanwhile
+    QVERIFY(toast.wait(20000));
+    QCOMPARE(list.feedback.lastToast(), 100221);
+    QCOMPARE(list.model.rows().at(at).name, QStringLiteral("b.txt"));
+    QCOMPARE(list.feedback.hidden.count(), list.feedback.shown.count());
+}
+
+void TestFolderList::deleteAndItsRefreshRule_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<bool>("refreshed");
+
+    QTest::newRow("60 rows stay, no refresh") << 100 << 60 << 3 << false;
+    QTest::newRow("few rows left of more, refresh") << 100 << 40 << 35 << true;
+    QTest::newRow("whole folder loaded, no refresh") << 10 << 10 << 4 << false;
+}
+
+void TestFolderList::deleteAndItsRefreshRule()
+{
+    QFETCH(int, entries);
+    QFETCH(int, loaded);
+    QFETCH(int, deleted);
+    QFETCH(bool, refreshed);
+
+    QVERIFY(m_kit.fill("big", entries));
+    List list(m_kit, m_kit.folderMap("big"));
+    QVERIFY(list.settle());
+    while (list.model.rowCount() > loaded)
+        list.model.removeItem(list.model.rows().last().id);
+    for (int row = 0; row < deleted; ++row)
+        list.model.multiSelect(row);
+    QSignalSpy reset(&list.model, &QAbstractItemModel::modelReset);
+    QVERIFY(list.toastOf([&] { list.model.fileDelete(); }));
+    QCOMPARE(list.feedback.lastToast(), 100230);
+    for (int i = 0; i < deleted; ++i)
+        QVERIFY(!m_kit.exists(QStringLiteral("big/n%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+    QCOMPARE(reset.count() > 0, refreshed);
+    QVERIFY(list.settle());
+    QCOMPARE(list.model.fileNum(), qint64(entries - deleted));
+    // After a refresh the rest is paged in again from the start.
+    QCOMPARE(list.model.rowCount(), refreshed ? entries - deleted : loaded - deleted);
+    // Deleted in batches of 10 ids at most.
+    QCOMPARE(m_kit.sent("deleteDirOrFile").size(), (deleted + 9) / 10);
+}
+
+void TestFolderList::moveRemovesRows()
+{
+    List list(m_kit);
+    makeDocs(list);
+    QVERIFY(m_kit.mkdir("dest"));
+    list.model.multiSelect(list.rowOf("a.pdf"));
+    list.model.multiSelect(list.rowOf("c.jpg"));
+    ZrFolderInfo to;
+    to.fid = m_kit.id("dest");
+    QVERIFY(list.toastOf([&] { list.model.fileMove(to.toJsonValue()); }));
+    QCOMPARE(list.feedback.lastToast(), 100240);
+    QVERIFY(m_kit.exists("dest/a.pdf") && m_kit.exists("dest/c.jpg"));
+    QStringList left = list.names();
+    left.sort();
+    QCOMPARE(left, (QStringList{"b.txt", "sub.v1"}));
+    QCOMPARE(list.model.selectNum(), qint64(0));
+    QCOMPARE(list.feedback.hidden.count(), list.feedback.shown.count());
+
+    list.selectOnly(0);
+    QVERIFY(m_kit.fail("movieFiles", 1007, "refused"));
+    QVERIFY(list.toastOf([&] { list.model.fileMove(to.toJsonValue()); }));
+    QCOMPARE(list.feedback.lastToast(), 100241);
+    QCOMPARE(list.feedback.lastText(), QStringLiteral("Move files failed(1007)"));
+    QCOMPARE(list.model.rowCount(), 2);
+    QCOMPARE(list.model.selectNum(), qint64(1)); // a failure keeps the selection
+}
+
+void TestFolderList::favourites_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("removed");
+
+    QTest::newRow("all-files page clears the heart") << int(Common::FT_ALL) << false;
+    QTest::newRow("favourites page drops the rows") << int(Common::FT_Love) << true;
+}
+
+void TestFolderList::favourites()
+{
+    QFETCH(int, page);
+    QFETCH(bool, removed);
+
+    List list(m_kit);
+    makeDocs(list);
+    list.model.setModelType(Common::FileType(page));
+    const int at = list.rowOf("b.txt");
+    list.model.singleSelect(at);
+    QVERIFY(list.toastOf([&] { list.model.fileCollect(); }));
+    QCOMPARE(list.feedback.lastToast(), 100260);
+    QVERIFY(list.model.data(list.model.index(at), BaseListModel::FileIsLoveRole).toBool());
+    list.selectOnly(at);
+    QVERIFY(list.model.selectIsLoves());
+    QVERIFY(list.toastOf([&] { list.model.fileCancelCollect(); }));
+    QCOMPARE(list.feedback.lastToast(), 100260);
+    QCOMPARE(list.rowOf("b.txt") < 0, removed);
+    if (!removed)
+        QVERIFY(!list.model.data(list.model.index(at), BaseListModel::FileIsLoveRole).toBool());
+    QCOMPARE(m_kit.sent("MyLove2").size(), 2);
+}
+
+void TestFolderList::copiesOutOfTheDevice_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("storage");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("USB disk by path") << 2 << "usb" << "/storage/usb" << "copyDeviceToPeripheral";
+    QTest::newRow("Samba share by serial") << 3 << "samba" << "SMB" << "copyToSamb";
+}
+
+void TestFolderList::copiesOutOfTheDevice()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, storage);
+    QFETCH(QString, target);
+    QFETCH(QString, command);
+
+    QVERIFY(m_kit.mkdir("storage/" + storage));
+    List list(m_kit);
+    makeDocs(list);
+    if (target == QLatin1String("SMB"))
+        target = QStringLiteral("SMB-") + m_kit.m_sim.deviceId(0);
+    list.model.singleSelect(list.rowOf("a.pdf"));
+    QVERIFY(list.toastOf([&] { list.model.fileCopyTo2(kind, target); }));
+    QCOMPARE(list.feedback.lastToast(), int(ToastCode::Success));
+    QCOMPARE(m_kit.sent(command).size(), 1);
+    QCOMPARE(list.model.selectNum(), qint64(0));
+    QCOMPARE(list.feedback.hidden.count(), list.feedback.shown.count());
+}
+
+void TestFolderList::sharingMarksTheCarriedRows_data()
+{
+    QTest::addColumn<bool>("isPublic");
+    QTest::addColumn<int>("publicType");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("with everybody") << true << 0 << "shareFileToAll";
+    QTest::newRow("with chosen users") << false << 2 << "shareFileToUsers";
+}
+
+void TestFolderList::sharingMarksTheCarriedRows()
+{
+    QFETCH(bool, isPublic);
+    QFETCH(int, publicType);
+    QFETCH(QString, command);
+
+    List list(m_kit);
+    makeDocs(list);
+    QJSEngine engine;
+    QJSValue data = engine.newObject();
+    data.setProperty("isPublic", isPublic);
+    QJSValue users = engine.newArray(1);
+    users.setProperty(0, QStringLiteral("zr-user-0002"));
+    data.setProperty("accessIds", users);
+    const int a = list.rowOf("a.pdf");
+    const int c = list.rowOf("c.jpg");
+    list.model.singleSelect(a);
+    QSignalSpy toast(&list.model, &BaseModel::sg_notifyStatus);
+    list.model.fileSharing(data);
+    list.model.singleSelect(c); // the answer marks what the request carried
+    QVERIFY(toast.wait(20000));
+    QCOMPARE(list.feedback.lastToast(), int(ToastCode::Success));
+    QCOMPARE(list.model.rows().at(a).publicType, publicType);
+    QCOMPARE(list.model.rows().at(c).publicType, 1);
+    QVERIFY(list.model.data(list.model.index(a), BaseListModel::FileIsShareRole).toBool());
+    QCOMPARE(m_kit.sent(command).size(), 1);
+    if (!isPublic)
+        QCOMPARE(m_kit.lastBody(command).value("accessIds").toArray().first().toString(),
+                 QStringLiteral("zr-user-0002"));
+}
+
+void TestFolderList::labelsAndSafeBox()
+{
+    List list(m_kit);
+    makeDocs(list);
+    // Without a safe-box password nothing is sent, even with nothing selected.
+    list.model.fileMoveToSafeBox();
+    QCOMPARE(list.feedback.lastToast(), -1);
+    QCOMPARE(m_kit.sent("addToSafetyBox").size(), 0);
+
+    Recorder created(m_kit.device(), &ZandorilDevice::rLabelCreate);
+    m_kit.device()->labelCreate(ZR_HANDLE(&created), QStringLiteral("work"));
+    QTRY_COMPARE_WITH_TIMEOUT((created.settle(), created.size()), 1, 20000);
+    const qint64 label = created.last().at(2).value<CreateLabelResp>().labelId;
+    QVERIFY(label > 0);
+    const int b = list.rowOf("b.txt");
+    list.model.singleSelect(b);
+    QVERIFY(list.toastOf([&] { list.model.fileAddToLabel({int(label)}); }));
+    QCOMPARE(list.feedback.lastToast(), int(ToastCode::Success));
+    QVERIFY(list.model.data(list.model.index(b), BaseListModel::FileIsLabelRole).toBool());
+    list.selectOnly(b);
+    QVERIFY(list.toastOf([&] { list.model.fileAddToLabel({int(label) + 1000}); }));
+    QCOMPARE(list.feedback.lastText(), QStringLiteral("Relate Label 1 Count failed(1004)"));
+    // Detaching removes the rows: the list shows the label's files then.
+    list.selectOnly(b);
+    QVERIFY(list.toastOf([&] { list.model.fileDelFromLabel(label); }));
+    QCOMPARE(list.feedback.lastToast(), int(ToastCode::Success));
+    QCOMPARE(list.rowOf("b.txt"), -1);
+    QCOMPARE(m_kit.sent("relateLabel3").size(), 2);
+
+    m_kit.m_session.getCurDeviceInfo().hasSafetyBoxCode = true;
+    list.selectOnly(list.rowOf("c.jpg"));
+    QVERIFY(list.toastOf([&] { list.model.fileMoveToSafeBox(); }));
+    QCOMPARE(list.feedback.lastToast(), 100250);
+    QVERIFY(!m_kit.exists("docs/c.jpg"));
+    QCOMPARE(list.rowOf("c.jpg"), -1);
+}
+
+void TestFolderList::downloadNotQueuedEndsTheOverlay()
+{
+    List list(m_kit);
+    makeDocs(list);
+    list.model.allSelect();
+    list.model.fileDownload(QDir::tempPath());
+    // The queue did not take the files: an error, never a success.
+    QCOMPARE(list.feedback.lastToast(), 303);
+    QCOMPARE(list.feedback.lastLevel(), int(ToastError));
+}
+
+void TestFolderList::shareLinkGoesToTheClipboard()
+{
+    List list(m_kit);
+    makeDocs(list);
+    const QJsonObject link{{"exterurl", "https://share.example/s/abc?shareId=abc"}, {"extracode", "x7k2"}};
+    QVERIFY(m_kit.answer("createExternalLink", QJsonObject{{"extLinkInfo", link}}));
+    list.model.singleSelect(list.rowOf("a.pdf"));
+    QVERIFY(list.toastOf([&] { list.model.fileCreateExtlink(QStringLiteral("Report"), QStringLiteral("x7k2")); }));
+    QCOMPARE(list.feedback.lastToast(), int(ToastCode::Success));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://share.example/s/abc?shareId=abc&code=x7k2"));
+}
+
+void TestFolderList::nothingSelected_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("toast");
+
+    QTest::newRow("delete") << "delete" << int(ToastCode::NothingSelected);
+    QTest::newRow("collect") << "collect" << int(ToastCode::NothingSelected);
+    QTest::newRow("copy to USB") << "usb" << int(ToastCode::NothingSelected);
+    QTest::newRow("copy to a folder") << "copy" << 1;
+    QTest::newRow("download") << "download" << 1;
+    QTest::newRow("rename outside the list") << "rename" << int(ToastCode::NothingSelected);
+}
+
+void TestFolderList::nothingSelected()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, toast);
+
+    List list(m_kit);
+    makeDocs(list);
+    list.model.setCurrentSelected(9);
+    m_kit.m_sim.clearRequests();
+    if (operation == "delete")
+        list.model.fileDelete();
+    else if (operation == "collect")
+        list.model.fileCollect();
+    else if (operation == "usb")
+        list.model.fileCopyTo2(2, QStringLiteral("/storage/usb"));
+    else if (operation == "copy")
+        list.model.fileCopyTo(ZrFolderInfo().toJsonValue());
+    else if (operation == "download")
+        list.model.fileDownload(QDir::tempPath());
+    else
+        list.model.fileRename(0, QStringLiteral("x"));
+    QCOMPARE(list.feedback.lastToast(), toast);
+    QCOMPARE(list.feedback.lastLevel(), int(ToastInfo));
+    QCOMPARE(list.feedback.shown.count(), 0);
+    QTest::qWait(0);
+    QCOMPARE(m_kit.m_sim.requests().size(), 0);
+}
+
+void TestFolderList::twoListsIgnoreEachOther()
+{
+    QVERIFY(m_kit.fill("one", 3));
+    QVERIFY(m_kit.fill("two", 5));
+    List first(m_kit, m_kit.folderMap("one"));
+    List second(m_kit, m_kit.folderMap("two"));
+    QVERIFY(first.settle());
+    QVERIFY(second.settle());
+    QCOMPARE(first.model.rowCount(), 3);
+    QCOMPARE(second.model.rowCount(), 5);
+    first.feedback.clear();
+    second.model.singleSelect(0);
+    QVERIFY(second.toastOf([&] { second.model.fileDelete(); }));
+    QCOMPARE(first.model.rowCount(), 3);
+    QCOMPARE(first.feedback.toasts.count(), 0);
+    QCOMPARE(second.model.rowCount(), 4);
+}
+
+QTEST_MAIN(TestFolderList)
+#include "tst_folderlist.moc"
