@@ -437,25 +437,23 @@ void FileListModel::bind(bool service)
 namespace {
 
 // Toast codes of the folder list's operations: 1002N0 success, 1002N1 failure.
-enum : int {
-    kQueued = 1,
-    kDownloadFailed = 303,
-    kNoSafeBoxPassword = -1,
-    kNewFolderDone = 100210,
-    kNewFolderFailed = 100211,
-    kRenameDone = 100220,
-    kRenameFailed = 100221,
-    kDeleteDone = 100230,
-    kDeleteFailed = 100231,
-    kMoveDone = 100240,
-    kMoveFailed = 100241,
-    kSafeBoxDone = 100250,
-    kSafeBoxFailed = 100251,
-    kCollectDone = 100260,
-    kCollectFailed = 100261,
-    kNameTaken = 2021, // the device's own message explains the clash
-    kRefreshBelowRows = 30,
-};
+constexpr int kQueued = 1;
+constexpr int kDownloadFailed = 303;
+constexpr int kNoSafeBoxPassword = -1;
+constexpr int kNewFolderDone = 100210;
+constexpr int kNewFolderFailed = 100211;
+constexpr int kRenameDone = 100220;
+constexpr int kRenameFailed = 100221;
+constexpr int kDeleteDone = 100230;
+constexpr int kDeleteFailed = 100231;
+constexpr int kMoveDone = 100240;
+constexpr int kMoveFailed = 100241;
+constexpr int kSafeBoxDone = 100250;
+constexpr int kSafeBoxFailed = 100251;
+constexpr int kCollectDone = 100260;
+constexpr int kCollectFailed = 100261;
+constexpr int kNameTaken = 2021; // the device's own message explains the clash
+constexpr int kRefreshBelowRows = 30;
 
 } // namespace
 
