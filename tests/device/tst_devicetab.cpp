@@ -229,11 +229,18 @@ void TestDeviceTab::openedTabShowsItsDevice()
     QCOMPARE(menu->findChild<QQuickItem*>(QStringLiteral("deviceMenuName"))->property("text").toString(),
              QStringLiteral("Family storage %1").arg(device + 1));
 
-    // The home page's all-files entry is chosen; its page is not in this
-    // version yet and says so in words.
+    // The home page's all-files entry is chosen: the All page lists the root
+    // of the device's first disk.
     auto* home = page->findChild<QQuickItem*>(QStringLiteral("homePage"));
     QVERIFY(home);
-    QTRY_VERIFY(page->findChild<QQuickItem*>(QStringLiteral("comingPage")));
+    QQuickItem* all = nullptr;
+    QTRY_VERIFY((all = page->findChild<QQuickItem*>(QStringLiteral("allPage"))));
+    const auto shownRows = [all] {
+        QObject* panel = all->property("dataPanel").value<QObject*>();
+        auto* list = panel ? qobject_cast<QAbstractItemModel*>(panel->property("ml").value<QObject*>()) : nullptr;
+        return list ? list->rowCount() : 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownRows() > 0, kWait);
     QTRY_VERIFY(!tab->deviceSize().property("totalSize").toString().contains(QLatin1String("--")));
 
     QStringList ids;
@@ -243,6 +250,11 @@ void TestDeviceTab::openedTabShowsItsDevice()
     }
     QVERIFY2(ids.isEmpty(), qPrintable(ids.join(", ")));
     saveShot(QStringLiteral("device_tab_%1_%2.png").arg(language).arg(device == 0 ? "lan" : "relay"));
+
+    // A page not in this version yet says so in words.
+    QMetaObject::invokeMethod(home, "choose", Q_ARG(QVariant, QStringLiteral("smartDown")),
+                              Q_ARG(QVariant, QStringLiteral("SmartDownPage")), Q_ARG(QVariant, QStringLiteral("BT")));
+    QTRY_VERIFY(page->findChild<QQuickItem*>(QStringLiteral("comingPage")));
 }
 
 void TestDeviceTab::navigationNamesFitTheirColumn_data()

@@ -8,6 +8,7 @@ import "Page"
 // chosen in the disk switcher.
 Page {
     id: allPage
+    objectName: "allPage"
     background: Rectangle { color: Theme.transparent }
 
     // The device's disk list (the device page's instance of the disks).

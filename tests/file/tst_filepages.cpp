@@ -1,0 +1,477 @@
+// The device's home page and the All page, driven as a user drives them against
+// the test device server: the home entries per device model and flags, the
+// disk choice and "No disks", list and grid, clicks and double clicks, the
+// breadcrumb, the rename dialog, the counts and the context menu. Screenshots
+// of the pages go to the test artefacts.
+
+#include "listtestkit.h"
+
+#include "models/file/alllistmodel.h"
+#include "models/file/disklistmodel.h"
+#include "storages/thumb/zandorilthumb.h"
+#include "zrresources.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+#include <QtGui/QImage>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+namespace {
+
+// The window a device tab shows the home page in, with the main window's
+// toast, alert and drop area, and a session that holds the kit's services.
+const char* const kHost = R"(
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import "qrc:/compoments/base"
+import "qrc:/compoments/home"
+Window {
+    width: 1000; height: 700; visible: true
+    property alias home: home
+    property alias session: zrTab
+    property alias toast: sg_toast
+    QtObject {
+        id: zrSdk
+        property var newTips: ({})
+        function clearNewTip(which) {}
+    }
+    QtObject {
+        id: zrTab
+        property var zrDevice: device
+        property var zrThumb: thumbs
+        property bool isSort: false
+        property int sortType: 3
+        property bool noUploadPower: false
+        property int deivceType: 0
+        property bool isPCDevice: false
+        property bool isUsbPlug: false
+        property var menuType: ({ photo: true, video: true, audio: true, doc: true, tag: true, collection: true,
+                                  safeBox: true, recycle: true, smartDown: true, samba: true, usb: true,
+                                  extlink: true })
+        property var deviceSize: ({ pval: 0.4, pval2: 0.6, userSize: "4 GB", totalSize: "10 GB" })
+        function showNoUploadAlertView() {}
+    }
+    Item { id: sg_drop_view; property var jsonFolder: undefined; function isRoot(f) { return f === undefined } }
+    HomePage {
+        id: home
+        anchors.fill: parent
+    }
+    SKAlertView { id: sg_alert; objectName: "sg_alert" }
+    SKMessage { id: sg_toast; objectName: "sg_toast" }
+}
+)";
+
+// A picture drawn here, for a real thumbnail.
+QByteArray picture()
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(40 + x / 4, 120 + y / 6, 200 - y / 4));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+QString artefacts()
+{
+    const QString dir = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
+
+class TestFilePages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void homeEntries_data();
+    void homeEntries();
+    void allPageListsTheChosenDisk();
+    void noDisks();
+    void folderOpensOnDoubleClickOnly();
+    void renameDialogHidesTheExtension_data();
+    void renameDialogHidesTheExtension();
+    void contextMenuFollowsTheSelection();
+
+private:
+    bool open();
+    AllListModel* topList();
+    QList<QQuickItem*> cells();
+    QQuickItem* cellNamed(const QString& name);
+    QPoint centreOf(QQuickItem* item) const;
+    void shoot(const QString& name);
+    // Visible texts that are message ids ("hp_all", "file_name"), not words.
+    QStringList shownIds();
+    // The window's items, through the visual tree.
+    QList<QQuickItem*> items();
+    QQuickItem* findByType(const char* prefix);
+    QQuickItem* findNamed(const QString& name);
+    // Whether a visible text under item reads text.
+    bool shownText(QQuickItem* item, const QString& text);
+    // An object under `under` whose QML type name starts with prefix.
+    QObject* findObject(const char* prefix, QObject* under);
+
+    ListTestKit m_kit;
+    QTemporaryDir m_cache;
+    QTranslator m_translator;
+    std::unique_ptr<ZandorilThumb> m_thumbs;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<DiskListModel> m_disks;
+    std::unique_ptr<QObject> m_window;
+};
+
+void TestFilePages::initTestCase()
+{
+    zrInitResources();
+    registerZandorilQmlTypes();
+    QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en.qm")));
+    QCoreApplication::installTranslator(&m_translator);
+    QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
+    m_thumbs.reset(new ZandorilThumb());
+    m_thumbs->init(&m_kit.m_session, m_cache.path());
+    m_thumbs->start();
+}
+
+void TestFilePages::init()
+{
+    QVERIFY(m_kit.reset());
+    // The sample folder the pages show: seven entries at the root.
+    for (const char* rel : {"Documents/report.pdf", "Documents/notes.txt", "Photos/lake.jpg", "budget.xlsx",
+                            "holiday.mp4", "song.mp3", "archive.zip"})
+        QVERIFY(m_kit.write(rel, QByteArray(2048, 'x')));
+    QVERIFY(m_kit.write("beach.jpg", picture()));
+}
+
+void TestFilePages::cleanup()
+{
+    m_window.reset();
+    m_engine.reset();
+    m_disks.reset();
+}
+
+bool TestFilePages::open()
+{
+    m_engine.reset(new QQmlEngine());
+    m_engine->addImportPath(QStringLiteral(":/imports"));
+    m_disks.reset(new DiskListModel());
+    m_disks->setZr(m_kit.device());
+    m_engine->rootContext()->setContextProperty("device", m_kit.device());
+    m_engine->rootContext()->setContextProperty("thumbs", m_thumbs.get());
+    m_engine->rootContext()->setContextProperty("sg_diskModel", m_disks.get());
+    QQmlComponent component(m_engine.get());
+    component.setData(kHost, QUrl(QStringLiteral("qrc:/tests/host.qml")));
+    m_window.reset(component.create());
+    if (!m_window) {
+        qWarning() << component.errorString();
+        return false;
+    }
+    return QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow*>(m_window.get()));
+}
+
+namespace {
+
+void collect(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    out << item;
+    for (QQuickItem* child : item->childItems())
+        collect(child, out);
+}
+
+bool isType(const QObject* o, const char* prefix)
+{
+    return QString::fromLatin1(o->metaObject()->className()).startsWith(QLatin1String(prefix));
+}
+
+} // namespace
+
+QList<QQuickItem*> TestFilePages::items()
+{
+    QList<QQuickItem*> out;
+    collect(qobject_cast<QQuickWindow*>(m_window.get())->contentItem(), out);
+    return out;
+}
+
+QQuickItem* TestFilePages::findByType(const char* prefix)
+{
+    for (QQuickItem* item : items()) {
+        if (isType(item, prefix) && item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+QQuickItem* TestFilePages::findNamed(const QString& name)
+{
+    for (QQuickItem* item : items()) {
+        if (item->objectName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+bool TestFilePages::shownText(QQuickItem* item, const QString& text)
+{
+    QList<QQuickItem*> all;
+    collect(item, all);
+    return std::any_of(all.cbegin(), all.cend(), [&](QQuickItem* i) {
+        return i->isVisible() && i->property("text").toString() == text;
+    });
+}
+
+QObject* TestFilePages::findObject(const char* prefix, QObject* under)
+{
+    for (QObject* o : under->findChildren<QObject*>()) {
+        if (isType(o, prefix))
+            return o;
+    }
+    return nullptr;
+}
+
+AllListModel* TestFilePages::topList()
+{
+    QQuickItem* view = findByType("AllDataView");
+    return view ? qobject_cast<AllListModel*>(view->property("ml").value<QObject*>()) : nullptr;
+}
+
+QList<QQuickItem*> TestFilePages::cells()
+{
+    QList<QQuickItem*> out;
+    for (QQuickItem* item : items()) {
+        if ((isType(item, "CellListItem") || isType(item, "CellGridItem")) && item->isVisible())
+            out << item;
+    }
+    return out;
+}
+
+QQuickItem* TestFilePages::cellNamed(const QString& name)
+{
+    for (QQuickItem* cell : cells()) {
+        if (cell->property("fileName").toString() == name)
+            return cell;
+    }
+    return nullptr;
+}
+
+QPoint TestFilePages::centreOf(QQuickItem* item) const
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+void TestFilePages::shoot(const QString& name)
+{
+    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    QTest::qWait(200); // let pictures loaded asynchronously arrive
+    const QImage image = window->grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(artefacts() + "/" + name + ".png"));
+}
+
+QStringList TestFilePages::shownIds()
+{
+    static const QRegularExpression id(QStringLiteral("^([a-z]+|[A-Z][a-z]+)(_[A-Za-z0-9]+)+$"));
+    QStringList out;
+    for (QQuickItem* item : items()) {
+        const QString text = item->property("text").toString();
+        if (item->isVisible() && id.match(text).hasMatch())
+            out << text;
+    }
+    return out;
+}
+
+void TestFilePages::homeEntries_data()
+{
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<bool>("pcDevice");
+    QTest::addColumn<QString>("flags"); // flags turned off
+    QTest::addColumn<QStringList>("hidden");
+
+    QTest::newRow("all on") << 0 << false << "{}" << QStringList{};
+    QTest::newRow("single-disk model") << 1 << false << "{}" << QStringList{"safeBox", "samba"};
+    QTest::newRow("computer device") << 0 << true << "{}" << QStringList{"smartDown"};
+    QTest::newRow("no share links, no pictures") << 0 << false << R"({"extlink": false, "photo": false})"
+                                                  << QStringList{"photo", "extlink"};
+}
+
+void TestFilePages::homeEntries()
+{
+    QFETCH(int, deviceType);
+    QFETCH(bool, pcDevice);
+    QFETCH(QString, flags);
+    QFETCH(QStringList, hidden);
+
+    QVERIFY(open());
+    QObject* session = m_window->property("session").value<QObject*>();
+    QVariantMap menu = session->property("menuType").toMap();
+    const QVariantMap off = QJsonDocument::fromJson(flags.toUtf8()).toVariant().toMap();
+    for (auto it = off.cbegin(); it != off.cend(); ++it)
+        menu[it.key()] = it.value();
+    session->setProperty("deivceType", deviceType);
+    session->setProperty("isPCDevice", pcDevice);
+    session->setProperty("menuType", menu);
+    session->setProperty("isUsbPlug", true);
+    const QStringList keys{"all", "photo", "video", "audio", "doc", "tag", "collection", "safeBox", "extlink",
+                           "recycle", "smartDown", "samba", "usb"};
+    for (const QString& key : keys) {
+        QQuickItem* entry = findNamed("hpEntry_" + key);
+        QVERIFY2(entry, qPrintable(key));
+        QCOMPARE(entry->isVisible(), !hidden.contains(key));
+    }
+    QVERIFY(shownText(findNamed("hpEntry_usb"), QStringLiteral("Plug in")));
+    QVERIFY(findNamed("hpEntry_all")->property("selected").toBool());
+    QVERIFY2(shownIds().isEmpty(), qPrintable(shownIds().join(", ")));
+    if (QTest::currentDataTag() == QLatin1String("all on"))
+        shoot("home_page");
+}
+
+void TestFilePages::allPageListsTheChosenDisk()
+{
+    QVERIFY(open());
+    // The first fetch finds no disk, the disk list loads, the switcher picks
+    // the first disk and the page reloads with it.
+    QTRY_VERIFY_WITH_TIMEOUT(topList() && topList()->rowCount() == 7, 20000);
+    QCOMPARE(m_kit.lastBody("getDirPath").value("diskSerial").toString(), QStringLiteral("DISK-") + m_kit.m_sim.deviceId(0));
+    QTRY_VERIFY(cells().size() == 7);
+    QVERIFY(cellNamed("Documents"));
+    QCOMPARE(cellNamed("Documents")->property("fileSize").toString(), QStringLiteral("--"));
+    auto* button = findByType("DiskButton");
+    QVERIFY(button);
+    QTRY_COMPARE(button->property("text").toString(), QStringLiteral("Disk 1"));
+    auto* status = findByType("CellStatusBar");
+    QVERIFY(status);
+    QTRY_COMPARE(status->property("loadNum").toLongLong(), qint64(7));
+    QVERIFY2(shownIds().isEmpty(), qPrintable(shownIds().join(", ")));
+    shoot("all_page_list");
+
+    // The grid shows the same rows; the list itself is not asked again.
+    const int listed = m_kit.sent("getDirPath").size();
+    auto* viewStyle = findByType("PG_MenuPanel");
+    QVERIFY(viewStyle);
+    viewStyle->setProperty("isGrid", true);
+    QTRY_VERIFY(cells().size() == 7 && QString(cells().first()->metaObject()->className()).startsWith("CellGridItem"));
+    QCOMPARE(m_kit.sent("getDirPath").size(), listed);
+    // The picture's thumbnail arrives and replaces its type icon.
+    QTRY_VERIFY_WITH_TIMEOUT(cellNamed("beach.jpg")->property("isThumb").toBool(), 20000);
+    QVERIFY(!cellNamed("budget.xlsx")->property("isThumb").toBool());
+    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cellNamed("beach.jpg")));
+    QTRY_COMPARE(topList()->selectNum(), qint64(1));
+    QTRY_COMPARE(status->property("selectNum").toLongLong(), qint64(1));
+    shoot("all_page_grid");
+}
+
+void TestFilePages::noDisks()
+{
+    QVERIFY(m_kit.answer("getDiskListInfo", QJsonObject{{"list", QJsonArray()}}));
+    QVERIFY(open());
+    QTRY_VERIFY_WITH_TIMEOUT(m_kit.sent("getDiskListInfo").size() == 1, 20000);
+    QQuickItem* empty = nullptr;
+    QTRY_VERIFY((empty = findByType("SKDefaultView")));
+    QTRY_COMPARE(empty->property("text").toString(), QStringLiteral("No disks"));
+    QTRY_VERIFY(!findByType("SKLoadView"));
+    QCOMPARE(m_kit.sent("getDirPath").size(), 0);
+}
+
+void TestFilePages::folderOpensOnDoubleClickOnly()
+{
+    QVERIFY(open());
+    QTRY_VERIFY_WITH_TIMEOUT(cellNamed("Documents"), 20000);
+    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    AllListModel* root = topList();
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cellNamed("Documents")));
+    QTRY_VERIFY_WITH_TIMEOUT(topList() != root && topList()->rowCount() == 2, 20000);
+    QTest::qWait(100); // no late click selects another row of the first level
+    QCOMPARE(root->selectNum(), qint64(1));
+    QCOMPARE(root->rows().at(int(root->currentSelected())).name, QStringLiteral("Documents"));
+    QTRY_VERIFY(cellNamed("report.pdf"));
+    auto* bar = findByType("PG_BreadCAndDiskPanel");
+    QVERIFY(bar);
+    QObject* trail = bar->property("pathM").value<QObject*>();
+    QCOMPARE(trail->property("count").toInt(), 2);
+    // The disk switcher shows only at the first level.
+    QVERIFY(!findByType("DiskButton"));
+    shoot("all_page_folder");
+    QMetaObject::invokeMethod(trail, "pop");
+    QTRY_COMPARE(trail->property("count").toInt(), 1);
+    QTRY_VERIFY(cellNamed("Documents"));
+    QTRY_VERIFY(findByType("DiskButton"));
+}
+
+void TestFilePages::renameDialogHidesTheExtension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("file") << "budget.xlsx" << "budget";
+    QTest::newRow("folder") << "Documents" << "Documents";
+    QTest::newRow("only dot first") << ".profile" << ".profile";
+}
+
+void TestFilePages::renameDialogHidesTheExtension()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+
+    QVERIFY(m_kit.write(".profile"));
+    QVERIFY(open());
+    QTRY_VERIFY_WITH_TIMEOUT(cellNamed(name), 20000);
+    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cellNamed(name)));
+    QTRY_COMPARE(topList()->selectNum(), qint64(1));
+    auto* panel = findByType("PG_DataPanel");
+    QVERIFY(panel);
+    QMetaObject::invokeMethod(panel, "fileRename");
+    QObject* dialog = nullptr;
+    QTRY_VERIFY((dialog = findObject("RenameDialog", panel)));
+    QCOMPARE(dialog->property("text").toString(), shown);
+    if (QTest::currentDataTag() == QLatin1String("file"))
+        shoot("rename_dialog");
+    // With two rows selected the page says so and opens nothing.
+    QMetaObject::invokeMethod(dialog, "close");
+    topList()->allSelect();
+    QVERIFY(topList()->selectNum() > 1);
+    QObject* toast = m_window->property("toast").value<QObject*>();
+    QMetaObject::invokeMethod(panel, "fileRename");
+    QCOMPARE(toast->property("text").toString(), QStringLiteral("Please select only one item to rename."));
+}
+
+void TestFilePages::contextMenuFollowsTheSelection()
+{
+    QVERIFY(open());
+    QTRY_VERIFY_WITH_TIMEOUT(cellNamed("budget.xlsx"), 20000);
+    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, centreOf(cellNamed("budget.xlsx")));
+    QObject* menu = nullptr;
+    QTRY_VERIFY((menu = findObject("AllRightMenu", findByType("AllDataView"))) && menu->property("opened").toBool());
+    QVERIFY(menu->property("renameEnabled").toBool());
+    QVERIFY(menu->property("filesOnly").toBool());
+    // The tool bar hides while the context menu is open.
+    QVERIFY(!findByType("AllPopupMenu"));
+    shoot("all_page_context_menu");
+    QMetaObject::invokeMethod(menu, "diss");
+    QTRY_VERIFY(findByType("AllPopupMenu"));
+
+    // A folder joins the selection: favourites and labels go from the bar.
+    int folder = 0;
+    while (topList()->rows().at(folder).isFile)
+        ++folder;
+    topList()->multiSelect(folder);
+    auto* bar = findByType("AllPopupMenu");
+    QTRY_VERIFY(bar->property("isHiddenLove").toBool());
+}
+
+QTEST_MAIN(TestFilePages)
+#include "tst_filepages.moc"
