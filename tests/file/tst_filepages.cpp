@@ -460,6 +460,16 @@ void TestFilePages::contextMenuFollowsTheSelection()
     QVERIFY(menu->property("filesOnly").toBool());
     // The tool bar hides while the context menu is open.
     QVERIFY(!findByType("AllPopupMenu"));
+    // No entry's text is cut, the longest included.
+    const int entries = menu->property("count").toInt();
+    QVERIFY(entries > 10);
+    for (int i = 0; i < entries; ++i) {
+        QQuickItem* entry = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i)));
+        auto* text = entry ? entry->property("contentItem").value<QQuickItem*>() : nullptr;
+        if (text && entry->isVisible() && text->property("text").isValid())
+            QVERIFY2(!text->property("truncated").toBool(), qPrintable(text->property("text").toString()));
+    }
     shoot("all_page_context_menu");
     QMetaObject::invokeMethod(menu, "diss");
     QTRY_VERIFY(findByType("AllPopupMenu"));

@@ -8,6 +8,16 @@ Menu {
     id: root
     topPadding: 2
     bottomPadding: 2
+    // As wide as its widest shown entry, so no entry is cut.
+    width: {
+        var widest = 152
+        for (var i = 0; i < count; ++i) {
+            var entry = itemAt(i)
+            if (entry && entry.visible)
+                widest = Math.max(widest, entry.implicitWidth)
+        }
+        return widest + leftPadding + rightPadding
+    }
 
     // The page whose operations the entries call.
     property var oper: null

@@ -5,7 +5,8 @@ import Zandoril.Theme 1.0
 // One entry of a context menu.
 MenuItem {
     id: root
-    implicitWidth: 152
+    // At least 152 wide; wider when the text would not fit.
+    implicitWidth: Math.max(152, contentItem.implicitWidth)
     implicitHeight: 35
     height: visible ? 35 : 0
 

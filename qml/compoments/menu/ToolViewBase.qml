@@ -30,7 +30,7 @@ Item {
         anchors.fill: parent
         radius: 12
         color: "#333333"
-        layer.enabled: true
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: DropShadow {
             horizontalOffset: 4
             verticalOffset: 0

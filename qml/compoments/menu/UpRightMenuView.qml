@@ -17,7 +17,7 @@ Popup {
     background: Rectangle {
         color: Theme.colorWhite
         radius: 8
-        layer.enabled: true
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: DropShadow {
             horizontalOffset: 3
             verticalOffset: 3

@@ -21,7 +21,7 @@ CellItemBase {
         color: root.isState === 2 ? Theme.cellSelectColor : (root.isState === 1 ? Theme.backgroundColor_hover : Theme.colorWhite)
         border.width: 1
         border.color: root.isState === 2 ? Theme.themeColor : Qt.rgba(221 / 255, 221 / 255, 221 / 255, 0.1)
-        layer.enabled: true
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: DropShadow {
             horizontalOffset: 3
             verticalOffset: 3
