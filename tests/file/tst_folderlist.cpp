@@ -450,8 +450,12 @@ void TestFolderList::newFolder()
     List list(m_kit);
     makeDocs(list);
     list.model.singleSelect(1);
+    const qint64 total = list.model.fileNum();
     QVERIFY(list.toastOf([&] { list.model.newFolder(QStringLiteral("fresh")); }));
     QCOMPARE(list.feedback.lastToast(), 100210);
+    // The total counts the new folder, so it never reads below the rows loaded.
+    QCOMPARE(list.model.fileNum(), total + 1);
+    QCOMPARE(list.model.loadFileNum(), list.model.fileNum());
     QVERIFY(m_kit.exists("docs/fresh"));
     QCOMPARE(list.model.rows().first().name, QStringLiteral("fresh"));
     QCOMPARE(list.model.rows().first().id, m_kit.id("docs/fresh"));
@@ -466,6 +470,7 @@ void TestFolderList::newFolder()
     QCOMPARE(list.feedback.lastText(), QStringLiteral("name taken"));
     QCOMPARE(list.feedback.lastLevel(), int(ToastInfo));
     QCOMPARE(list.model.rowCount(), 5);
+    QCOMPARE(list.model.fileNum(), total + 1);
 }
 
 void TestFolderList::renames_data()

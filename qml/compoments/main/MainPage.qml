@@ -185,6 +185,15 @@ Rectangle {
         anchors.fill: rightPanel
     }
 
+    // The download-folder chooser of the file pages.
+    SKDownFolderView {
+        id: sg_downFolder
+        downPath: zrSdk.savePath
+        onSetSavePath: function(path, checked) {
+            zrSdk.setSavePath(path, checked)
+        }
+    }
+
     VideoPlayer {
         id: sg_vplayer
     }

@@ -548,6 +548,9 @@ void FileListModel::rNewFolder(ZR_HANDLE handle, qint64 parentId, QString dirNam
     beginInsertRows(QModelIndex(), at, at);
     m_list.insert(at, row);
     endInsertRows();
+    // The folder now holds one entry more: the total never reads below the rows shown.
+    ++m_fileNum;
+    emit fileNumChanged();
     toastSuccess(kNewFolderDone, tr("Operation Successfully."));
     stateChanged(OT_NewFolder);
 }

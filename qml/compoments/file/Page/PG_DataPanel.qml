@@ -133,8 +133,17 @@ Page {
         return row.isFile && dot > 0 ? row.name.substring(0, dot) : row.name
     }
 
+    // The main page's name dialog when it hosts one, else the page's own.
+    function nameDialog(url, oper, title, text) {
+        if (typeof sg_renameView !== "undefined" && sg_renameView && typeof sg_renameView.showFile === "function") {
+            sg_renameView.accepted = function(name) { root.answer({ oper: oper, index: 0, text: name }) }
+            sg_renameView.showFile(text, 1, title)
+            return
+        }
+        showDialog(url, { oper: oper, index: 0, title: title, text: text })
+    }
     function newFolder() {
-        showDialog("NewFolderDialog.qml", { oper: oper_type_newfolder, title: qsTr("New Folder"), text: qsTr("New Folder") })
+        nameDialog("NewFolderDialog.qml", oper_type_newfolder, qsTr("New Folder"), qsTr("New Folder"))
     }
     function fileRename() {
         if (ml.selectNum > 1) {
@@ -144,7 +153,7 @@ Page {
         var row = ml.get(-1)
         if (row.name === undefined)
             return
-        showDialog("RenameDialog.qml", { oper: oper_type_rename, index: 0, title: qsTr("Rename"), text: baseName(row) })
+        nameDialog("RenameDialog.qml", oper_type_rename, qsTr("Rename"), baseName(row))
     }
     function fileDelete() {
         var n = ml.selectNum
