@@ -213,6 +213,11 @@ bool ZandorilDevice::init(Zandoril* session, QVDownloadManager* downloads)
     setZrNet(session);
     m_downloads = downloads;
     wire();
+    if (m_downloads) {
+        m_wiring.append(connect(m_downloads, &QVDownloadManager::rAddDownFiles, this, &ZandorilDevice::oAddDownFiles));
+        m_wiring.append(
+            connect(m_downloads, &QVDownloadManager::rAddDownUsbFiles, this, &ZandorilDevice::oAddDownUsbFiles));
+    }
     return true;
 }
 
@@ -1472,21 +1477,14 @@ bool ZandorilDevice::addDownloadFile(ZR_HANDLE h, const QString& savePath, const
 
 bool ZandorilDevice::addDownloadFile(ZR_HANDLE h, const QString& savePath, const QList<ZrFileInfo>& files, int fileType)
 {
-    // The download queue takes these once it offers its hand-off; until then
-    // nothing is queued and the caller is told so.
-    Q_UNUSED(h)
-    Q_UNUSED(savePath)
-    Q_UNUSED(fileType)
-    return !files.isEmpty() && m_downloads && false;
+    // The session's download queue builds the rows; its answer comes back as rAddDownFiles.
+    return !files.isEmpty() && m_downloads && m_downloads->addDownFiles(h, savePath, files, fileType);
 }
 
 bool ZandorilDevice::addDownUsbFiles(
     ZR_HANDLE h, const QString& savePath, const QList<USBInfo>& files, Common::ExternalType type)
 {
-    Q_UNUSED(h)
-    Q_UNUSED(savePath)
-    Q_UNUSED(type)
-    return !files.isEmpty() && m_downloads && false;
+    return !files.isEmpty() && m_downloads && m_downloads->addDownUsbFiles(h, savePath, files, type);
 }
 
 void ZandorilDevice::oAddDownFiles(ZR_HANDLE h, bool rs) { emit rAddDownFiles(h, rs); }

@@ -11,6 +11,7 @@
 
 #include "../db/dbtestutil.h"
 #include "manager/qvdownloadmanager.h"
+#include "storages/zandorildevice.h"
 #include "types/transferstate.h"
 #include "utils/localname.h"
 
@@ -74,6 +75,7 @@ private slots:
     void init();
 
     void folderOfManyFiles();
+    void deviceServiceHandsFilesToTheQueue();
     void treeByKind_data();
     void treeByKind();
     void outsideStorageFolder();
@@ -181,6 +183,27 @@ int TestDownQueue::rowState(const QString& table, int fId)
     RawDb db(m_env->dbPath());
     const QVariantList v = db.column(QStringLiteral("SELECT fileState FROM %1 WHERE fId = ?").arg(table), {fId});
     return v.isEmpty() ? 0 : v.first().toInt();
+}
+
+// What a file page downloads goes through the tab's device service into its
+// queue, and the service answers the page's handle.
+void TestDownQueue::deviceServiceHandsFilesToTheQueue()
+{
+    const QByteArray data(5000, 'h');
+    QVERIFY(m_sim.writeDeviceFile(0, "handed.bin", data));
+    Queue q(m_session);
+    ZandorilDevice device;
+    QVERIFY(device.init(&m_session, q.manager.get()));
+    Recorder answered(&device, &ZandorilDevice::rAddDownFiles);
+    QVERIFY(!device.addDownloadFile(++m_handle, m_env->downloads(), {}));
+    QVERIFY(device.addDownloadFile(++m_handle, m_env->downloads(), {entry("handed.bin")}));
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, kWaitMs);
+    QCOMPARE(answered.at(0).at(0).toLongLong(), qint64(m_handle));
+    QVERIFY(answered.at(0).at(1).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    QFile saved(save("handed.bin"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), data);
 }
 
 void TestDownQueue::folderOfManyFiles()
