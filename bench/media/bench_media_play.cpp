@@ -16,11 +16,11 @@
 #include "clientwindow.h"
 #include "devicesimfixture.h"
 
+#include "media/mpvlibrary.h"
 #include "media/zrmediaplayer.h"
 #include "storages/qmlregistration.h"
 #include "storages/zandorilsdk.h"
 
-#include <mpv/client.h>
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QElapsedTimer>
@@ -83,11 +83,11 @@ qint64 residentKiB()
 class RestartProbe {
 public:
     explicit RestartProbe(mpv_handle* core)
-        : m_client(mpv_create_client(core, "bench"))
+        : m_client(MpvLibrary::loaded()->create_client(core, "bench"))
     {
         m_thread = std::thread([this] {
             while (m_client) {
-                mpv_event* e = mpv_wait_event(m_client, 0.5);
+                mpv_event* e = MpvLibrary::loaded()->wait_event(m_client, 0.5);
                 if (e->event_id == MPV_EVENT_SHUTDOWN || m_quit.load())
                     break;
                 if (e->event_id == MPV_EVENT_PLAYBACK_RESTART) {
@@ -101,10 +101,10 @@ public:
     {
         m_quit.store(true);
         if (m_client)
-            mpv_wakeup(m_client);
+            MpvLibrary::loaded()->wakeup(m_client);
         m_thread.join();
         if (m_client)
-            mpv_destroy(m_client);
+            MpvLibrary::loaded()->destroy(m_client);
     }
     int count() const { return m_count.load(); }
     Clock::time_point last() const { return Clock::time_point(Clock::duration(m_last.load())); }
@@ -244,12 +244,16 @@ int main(int argc, char** argv)
     }
     view.setContent(QUrl(), &component, root);
     auto* player = root->findChild<ZrMediaPlayer*>(QStringLiteral("player"));
-    if (!player || !player->mpv()) {
+    if (!player) {
         std::fprintf(stderr, "no player\n");
         return 1;
     }
     view.show();
     player->setProperty(QStringLiteral("ao"), QStringLiteral("null"));
+    if (!player->mpv()) {
+        std::fprintf(stderr, "no player: %s\n", qPrintable(player->error()));
+        return 1;
+    }
     player->setProperty(QStringLiteral("tls-ca-file"), sim.caPath());
     player->setProperty(QStringLiteral("tls-verify"), true);
     RestartProbe probe(player->mpv());

@@ -1,6 +1,6 @@
 #include "mpvnode.h"
 
-#include <mpv/client.h>
+#include "media/mpvlibrary.h"
 
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
@@ -157,30 +157,31 @@ QVariant toVariant(const mpv_node* node)
 
 int command(mpv_handle* handle, const QVariant& args)
 {
-    if (!handle)
+    const MpvLibrary* mpv = MpvLibrary::loaded();
+    if (!handle || !mpv)
         return -1;
     mpv_node node;
     build(node, args);
     mpv_node result;
     std::memset(&result, 0, sizeof(result));
-    const int rc = mpv_command_node(handle, &node, &result);
+    const int rc = mpv->command_node(handle, &node, &result);
     release(node);
     if (rc >= 0)
-        mpv_free_node_contents(&result);
+        mpv->free_node_contents(&result);
     return rc;
 }
 
 namespace {
 
 // Hands value as a node to one of libmpv's setters, which copy it.
-int setNode(int (*setter)(mpv_handle*, const char*, mpv_format, void*), mpv_handle* handle, const QString& name,
-            const QVariant& value)
+int setNode(decltype(&MpvLibrary::set_option) setter, mpv_handle* handle, const QString& name, const QVariant& value)
 {
-    if (!handle)
+    const MpvLibrary* mpv = MpvLibrary::loaded();
+    if (!handle || !mpv)
         return -1;
     mpv_node node;
     build(node, value);
-    const int rc = setter(handle, name.toUtf8().constData(), MPV_FORMAT_NODE, &node);
+    const int rc = (mpv->*setter)(handle, name.toUtf8().constData(), MPV_FORMAT_NODE, &node);
     release(node);
     return rc;
 }
@@ -189,24 +190,25 @@ int setNode(int (*setter)(mpv_handle*, const char*, mpv_format, void*), mpv_hand
 
 int setOption(mpv_handle* handle, const QString& name, const QVariant& value)
 {
-    return setNode(mpv_set_option, handle, name, value);
+    return setNode(&MpvLibrary::set_option, handle, name, value);
 }
 
 int setProperty(mpv_handle* handle, const QString& name, const QVariant& value)
 {
-    return setNode(mpv_set_property, handle, name, value);
+    return setNode(&MpvLibrary::set_property, handle, name, value);
 }
 
 QVariant getProperty(mpv_handle* handle, const QString& name)
 {
-    if (!handle)
+    const MpvLibrary* mpv = MpvLibrary::loaded();
+    if (!handle || !mpv)
         return QVariant();
     mpv_node node;
     std::memset(&node, 0, sizeof(node));
-    if (mpv_get_property(handle, name.toUtf8().constData(), MPV_FORMAT_NODE, &node) < 0)
+    if (mpv->get_property(handle, name.toUtf8().constData(), MPV_FORMAT_NODE, &node) < 0)
         return QVariant();
     const QVariant value = toVariant(&node);
-    mpv_free_node_contents(&node);
+    mpv->free_node_contents(&node);
     return value;
 }
 

@@ -1,12 +1,11 @@
 #include "zrmediaplayer.h"
 
+#include "media/mpvlibrary.h"
 #include "media/mpvnode.h"
 #include "media/zrmediarenderer.h"
 #include "media/zrmediastream.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
-
-#include <mpv/client.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QMetaEnum>
@@ -29,15 +28,29 @@ ZrMediaPlayer::ZrMediaPlayer(QQuickItem* parent)
     , m_core(std::make_shared<ZrMpvCore>())
 {
     m_core->player = this;
-    // libmpv parses numbers with the C locale only.
-    std::setlocale(LC_NUMERIC, "C");
     connect(this, &ZrMediaPlayer::onUpdate, this, &ZrMediaPlayer::doUpdate, Qt::QueuedConnection);
     connect(this, &ZrMediaPlayer::onEvents, this, &ZrMediaPlayer::doEvents, Qt::QueuedConnection);
+}
 
-    mpv_handle* handle = mpv_create();
+mpv_handle* ZrMediaPlayer::core()
+{
+    if (m_core->mpv || m_coreFailed)
+        return m_core->mpv;
+    // Tried once per item: a failed item stays inert.
+    m_coreFailed = true;
+    // The first use loads libmpv: a window that only holds a player starts
+    // without it.
+    const MpvLibrary* mpv = MpvLibrary::load();
+    if (!mpv) {
+        fail(MpvLibrary::error());
+        return nullptr;
+    }
+    // libmpv parses numbers with the C locale only.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle* handle = mpv->create();
     if (!handle) {
         fail(QStringLiteral("could not create mpv context"));
-        return;
+        return nullptr;
     }
     MpvNode::setOption(handle, QStringLiteral("terminal"), QStringLiteral("yes"));
     MpvNode::setOption(handle, QStringLiteral("msg-level"), QStringLiteral("all=v"));
@@ -45,24 +58,28 @@ ZrMediaPlayer::ZrMediaPlayer(QQuickItem* parent)
     MpvNode::setOption(handle, QStringLiteral("input-terminal"), QStringLiteral("no"));
     // Video is drawn only into this item, never into a window of libmpv's own.
     MpvNode::setOption(handle, QStringLiteral("vo"), QStringLiteral("libmpv"));
-    if (mpv_initialize(handle) < 0) {
-        mpv_terminate_destroy(handle);
+    if (mpv->initialize(handle) < 0) {
+        mpv->terminate_destroy(handle);
         fail(QStringLiteral("could not initialize mpv context"));
-        return;
+        return nullptr;
     }
     m_core->mpv = handle;
+    m_coreFailed = false;
     MpvNode::setOption(handle, QStringLiteral("hwdec"), QStringLiteral("auto"));
     MpvNode::setOption(handle, QStringLiteral("audio-display"), QStringLiteral("no"));
-    mpv_observe_property(handle, 0, "duration", MPV_FORMAT_INT64);
-    mpv_observe_property(handle, 0, "time-pos", MPV_FORMAT_INT64);
-    mpv_set_wakeup_callback(handle, wakeupCallback, m_core.get());
+    mpv->observe_property(handle, 0, "duration", MPV_FORMAT_INT64);
+    mpv->observe_property(handle, 0, "time-pos", MPV_FORMAT_INT64);
+    mpv->set_wakeup_callback(handle, wakeupCallback, m_core.get());
+    // The renderer makes its render context at the next synchronisation.
+    update();
+    return handle;
 }
 
 ZrMediaPlayer::~ZrMediaPlayer()
 {
     m_core->detach();
     if (m_core->mpv) {
-        mpv_set_wakeup_callback(m_core->mpv, nullptr, nullptr);
+        MpvLibrary::loaded()->set_wakeup_callback(m_core->mpv, nullptr, nullptr);
         // The renderer may hold the core a little longer: nothing plays meanwhile.
         MpvNode::command(m_core->mpv, QVariantList { QStringLiteral("stop") });
     }
@@ -75,8 +92,8 @@ ZrMediaPlayer::~ZrMediaPlayer()
 void ZrMediaPlayer::fail(const QString& reason)
 {
     m_error = reason;
-    m_mediaStatus.store(InvalidMedia);
     qCWarning(lcMedia) << "ZrMediaPlayer -" << reason;
+    setMediaStatus(InvalidMedia);
 }
 
 qint64 ZrMediaPlayer::nowMs() const
@@ -164,14 +181,15 @@ qint64 ZrMediaPlayer::position() const
     return MpvNode::getProperty(m_core->mpv, QStringLiteral("time-pos")).toLongLong();
 }
 
+// Until the first use, libmpv's own defaults: normal speed, full volume.
 double ZrMediaPlayer::speed() const
 {
-    return MpvNode::getProperty(m_core->mpv, QStringLiteral("speed")).toDouble();
+    return m_core->mpv ? MpvNode::getProperty(m_core->mpv, QStringLiteral("speed")).toDouble() : 1.0;
 }
 
 int ZrMediaPlayer::volume() const
 {
-    return qRound(MpvNode::getProperty(m_core->mpv, QStringLiteral("volume")).toDouble());
+    return m_core->mpv ? qRound(MpvNode::getProperty(m_core->mpv, QStringLiteral("volume")).toDouble()) : 100;
 }
 
 ZrMediaPlayer::State ZrMediaPlayer::state() const
@@ -181,7 +199,7 @@ ZrMediaPlayer::State ZrMediaPlayer::state() const
 
 void ZrMediaPlayer::play()
 {
-    if (!m_source.isValid() && m_fileInfo.name.isEmpty())
+    if ((!m_source.isValid() && m_fileInfo.name.isEmpty()) || !core())
         return;
     if (m_dataMode == STREAM) {
         stop();
@@ -201,7 +219,8 @@ void ZrMediaPlayer::play()
 
 void ZrMediaPlayer::stop()
 {
-    command(QVariantList { QStringLiteral("stop") });
+    // Nothing plays before the first use: stopping does not load libmpv.
+    MpvNode::command(m_core->mpv, QVariantList { QStringLiteral("stop") });
     if (m_stream)
         m_stream->stop();
     const QString folder = cachedPath();
@@ -225,19 +244,19 @@ void ZrMediaPlayer::resume()
 
 void ZrMediaPlayer::setPosition(qint64 position)
 {
-    MpvNode::setProperty(m_core->mpv, QStringLiteral("time-pos"), qlonglong(position));
+    MpvNode::setProperty(core(), QStringLiteral("time-pos"), qlonglong(position));
     emit positionChanged();
 }
 
 void ZrMediaPlayer::setSpeed(double speed)
 {
-    MpvNode::setProperty(m_core->mpv, QStringLiteral("speed"), speed);
+    MpvNode::setProperty(core(), QStringLiteral("speed"), speed);
     emit speedChanged();
 }
 
 void ZrMediaPlayer::setVolume(int volume)
 {
-    MpvNode::setProperty(m_core->mpv, QStringLiteral("volume"), qlonglong(qBound(0, volume, 100)));
+    MpvNode::setProperty(core(), QStringLiteral("volume"), qlonglong(qBound(0, volume, 100)));
     emit volumeChanged();
 }
 
@@ -246,7 +265,7 @@ void ZrMediaPlayer::command(const QVariant& params)
     QVariant value = params;
     if (value.userType() == qMetaTypeId<QJSValue>())
         value = value.value<QJSValue>().toVariant();
-    MpvNode::command(m_core->mpv, value);
+    MpvNode::command(core(), value);
 }
 
 void ZrMediaPlayer::setProperty(const QString& name, const QVariant& value)
@@ -254,7 +273,7 @@ void ZrMediaPlayer::setProperty(const QString& name, const QVariant& value)
     QVariant v = value;
     if (v.userType() == qMetaTypeId<QJSValue>())
         v = v.value<QJSValue>().toVariant();
-    MpvNode::setProperty(m_core->mpv, name, v);
+    MpvNode::setProperty(core(), name, v);
 }
 
 void ZrMediaPlayer::doUpdate()
@@ -265,7 +284,7 @@ void ZrMediaPlayer::doUpdate()
 void ZrMediaPlayer::doEvents()
 {
     while (mpv_handle* handle = m_core->mpv) {
-        mpv_event* event = mpv_wait_event(handle, 0);
+        mpv_event* event = MpvLibrary::loaded()->wait_event(handle, 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
         switch (event->event_id) {
@@ -290,7 +309,7 @@ void ZrMediaPlayer::doEvents()
         case MPV_EVENT_LOG_MESSAGE:
             break;
         default:
-            qCDebug(lcMedia) << "ZrMediaPlayer::doEvents -" << mpv_event_name(event->event_id);
+            qCDebug(lcMedia) << "ZrMediaPlayer::doEvents -" << MpvLibrary::loaded()->event_name(event->event_id);
             break;
         }
     }

@@ -21,9 +21,13 @@ class ZrMpvCore;
 // libmpv opens a local path. libmpv's events become property-change signals and
 // mediaStopChange, on which the player page moves on in its playlist.
 //
-// Nothing here throws: a libmpv that cannot be created, initialised or given a
-// render context leaves the item inert, with mediaStatus InvalidMedia, the
-// reason in error and a log line.
+// libmpv is loaded and its core made at the item's first use (play, a command,
+// a setter), not when the item is made: a page holding a player starts without
+// the library. Until then the getters give libmpv's defaults.
+//
+// Nothing here throws: a libmpv that cannot be loaded, created, initialised or
+// given a render context leaves the item inert, with mediaStatus InvalidMedia,
+// the reason in error and a log line.
 class ZrMediaPlayer : public QQuickFramebufferObject {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
@@ -37,7 +41,7 @@ class ZrMediaPlayer : public QQuickFramebufferObject {
     Q_PROPERTY(bool seekable READ seekable NOTIFY seekableChanged)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(MediaStatus mediaStatus READ mediaStatus NOTIFY mediaStatusChanged)
-    Q_PROPERTY(QString error READ error CONSTANT)
+    Q_PROPERTY(QString error READ error NOTIFY mediaStatusChanged)
     Q_PROPERTY(QVariantMap info READ info WRITE setInfo NOTIFY infoChanged)
 public:
     enum State { StoppedState = 0, PlayingState = 1, PausedState = 2 };
@@ -105,8 +109,8 @@ public:
     ZrFileInfo fileInfo() const { return m_fileInfo; }
     QString cachedPath();
     void setMediaStatus(MediaStatus status);
-    // The libmpv core; null when it could not be made. Measurements may open
-    // a client of their own on it (mpv_create_client).
+    // The libmpv core; null before the first use or when it could not be made.
+    // Measurements may open a client of their own on it (mpv_create_client).
     mpv_handle* mpv() const;
     ZrMediaStream* stream() const { return m_stream; }
     qint64 startTime() const { return m_startTime; }
@@ -144,6 +148,8 @@ signals:
     void onEvents();
 
 private:
+    // The core, made (and libmpv loaded) on the first call; null when that failed.
+    mpv_handle* core();
     void fail(const QString& reason);
     qint64 nowMs() const;
 
@@ -159,4 +165,5 @@ private:
     std::atomic<int> m_mediaStatus{NoMedia};
     qint64 m_startTime = 0;
     QString m_error;
+    bool m_coreFailed = false;
 };

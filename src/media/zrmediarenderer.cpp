@@ -1,11 +1,9 @@
 #include "zrmediarenderer.h"
 
+#include "media/mpvlibrary.h"
 #include "media/zrmediaplayer.h"
 #include "media/zrmediastream.h"
 #include "utils/logcategories.h"
-
-#include <mpv/client.h>
-#include <mpv/render_gl.h>
 
 #include <QtGui/QOpenGLContext>
 #include <QtGui/QOpenGLFramebufferObject>
@@ -29,10 +27,12 @@ void updateCallback(void* ctx)
 
 ZrMpvCore::~ZrMpvCore()
 {
+    // A core has a handle only once the library is loaded.
     if (mpv) {
-        mpv_set_wakeup_callback(mpv, nullptr, nullptr);
+        const MpvLibrary* lib = MpvLibrary::loaded();
+        lib->set_wakeup_callback(mpv, nullptr, nullptr);
         // Ends libmpv's threads: no stream callback comes after this.
-        mpv_terminate_destroy(mpv);
+        lib->terminate_destroy(mpv);
         mpv = nullptr;
     }
     stream.reset();
@@ -68,8 +68,9 @@ ZrMediaRenderer::~ZrMediaRenderer()
     // The render thread, with the scene graph's context current: the render
     // context goes here, before the core can.
     if (m_core && m_core->gl) {
-        mpv_render_context_set_update_callback(m_core->gl, nullptr, nullptr);
-        mpv_render_context_free(m_core->gl);
+        const MpvLibrary* lib = MpvLibrary::loaded();
+        lib->render_context_set_update_callback(m_core->gl, nullptr, nullptr);
+        lib->render_context_free(m_core->gl);
         m_core->gl = nullptr;
     }
 }
@@ -77,29 +78,38 @@ ZrMediaRenderer::~ZrMediaRenderer()
 void ZrMediaRenderer::synchronize(QQuickFramebufferObject* item)
 {
     m_window = item ? item->window() : nullptr;
+    // The item makes its core at its first use, which may come after the
+    // framebuffer: the render context follows at the next synchronisation.
+    createContext();
+}
+
+void ZrMediaRenderer::createContext()
+{
+    if (!m_core || !m_core->mpv || m_core->gl || m_core->glFailed)
+        return;
+    const MpvLibrary* lib = MpvLibrary::loaded();
+    mpv_opengl_init_params glInit { glAddress, nullptr };
+    char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
+    mpv_render_param params[] {
+        { MPV_RENDER_PARAM_API_TYPE, apiType },
+        { MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit },
+        { MPV_RENDER_PARAM_INVALID, nullptr },
+    };
+    if (lib->render_context_create(&m_core->gl, m_core->mpv, params) < 0) {
+        m_core->gl = nullptr;
+        m_core->glFailed = true;
+        qCWarning(lcMedia) << "ZrMediaRenderer::createContext - failed to initialize mpv GL context";
+        QMutexLocker locker(&m_core->playerLock);
+        if (m_core->player)
+            m_core->player->setMediaStatus(ZrMediaPlayer::InvalidMedia);
+    } else {
+        lib->render_context_set_update_callback(m_core->gl, updateCallback, m_core.get());
+    }
 }
 
 QOpenGLFramebufferObject* ZrMediaRenderer::createFramebufferObject(const QSize& size)
 {
-    if (m_core && m_core->mpv && !m_core->gl && !m_core->glFailed) {
-        mpv_opengl_init_params glInit { glAddress, nullptr };
-        char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
-        mpv_render_param params[] {
-            { MPV_RENDER_PARAM_API_TYPE, apiType },
-            { MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit },
-            { MPV_RENDER_PARAM_INVALID, nullptr },
-        };
-        if (mpv_render_context_create(&m_core->gl, m_core->mpv, params) < 0) {
-            m_core->gl = nullptr;
-            m_core->glFailed = true;
-            qCWarning(lcMedia) << "ZrMediaRenderer::createFramebufferObject - failed to initialize mpv GL context";
-            QMutexLocker locker(&m_core->playerLock);
-            if (m_core->player)
-                m_core->player->setMediaStatus(ZrMediaPlayer::InvalidMedia);
-        } else {
-            mpv_render_context_set_update_callback(m_core->gl, updateCallback, m_core.get());
-        }
-    }
+    createContext();
     return QQuickFramebufferObject::Renderer::createFramebufferObject(size);
 }
 
@@ -121,7 +131,7 @@ void ZrMediaRenderer::render()
             { MPV_RENDER_PARAM_SKIP_RENDERING, &m_skipRendering },
             { MPV_RENDER_PARAM_INVALID, nullptr },
         };
-        mpv_render_context_render(m_core->gl, params);
+        MpvLibrary::loaded()->render_context_render(m_core->gl, params);
     }
     if (m_window)
         m_window->resetOpenGLState();

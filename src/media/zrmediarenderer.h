@@ -48,6 +48,10 @@ public:
     void render() override;
 
 private:
+    // The render context of the core, once it has one; the scene graph's
+    // context is current.
+    void createContext();
+
     std::shared_ptr<ZrMpvCore> m_core;
     QQuickWindow* m_window = nullptr;
     int m_skipRendering = 0;

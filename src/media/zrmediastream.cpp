@@ -1,13 +1,12 @@
 #include "zrmediastream.h"
 
+#include "media/mpvlibrary.h"
 #include "media/mpvnode.h"
 #include "media/zrdownloadfile.h"
 #include "media/zrmediaplayer.h"
 #include "storages/zandorilsdk.h"
 #include "utils/logcategories.h"
 
-#include <mpv/client.h>
-#include <mpv/stream_cb.h>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
@@ -142,13 +141,14 @@ void ZrMediaStream::play()
         QMutexLocker locker(&m_playerLock);
         handle = m_player ? m_player->mpv() : nullptr;
     }
-    if (!handle) {
+    const MpvLibrary* mpv = MpvLibrary::loaded();
+    if (!handle || !mpv) {
         qCWarning(lcMedia) << "ZrMediaStream::play - no player";
         return;
     }
     // Repeated on every play: the same handle already has the protocol for this
     // stream, and the second registration fails without effect.
-    mpv_stream_cb_add_ro(handle, "stream", this, openCallback);
+    mpv->stream_cb_add_ro(handle, "stream", this, openCallback);
     QString name;
     {
         QMutexLocker locker(&m_mutex);

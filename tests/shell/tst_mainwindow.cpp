@@ -23,6 +23,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <dlfcn.h>
+
 #include <memory>
 
 namespace {
@@ -148,6 +150,7 @@ private slots:
     void init();
 
     void opensAtItsSizeWithTheLoginPage();
+    void startsWithoutThePlayerLibrary();
     void closingHidesAndRaisingShows_data();
     void closingHidesAndRaisingShows();
     void quitReleasesTheApplicationObject_data();
@@ -206,6 +209,19 @@ void TestMainWindow::opensAtItsSizeWithTheLoginPage()
     QVERIFY(!client.find("sg_alert")->property("isShow").toBool());
     // With the database open the version check goes out.
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests("latest").size() == 1, 10000);
+}
+
+// libmpv and the libraries it needs are loaded when a player is first used,
+// not before the first frame.
+void TestMainWindow::startsWithoutThePlayerLibrary()
+{
+    Client client;
+    QVERIFY(client.load());
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    void* mpv = dlopen("libmpv.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (mpv)
+        dlclose(mpv);
+    QVERIFY(!mpv);
 }
 
 void TestMainWindow::closingHidesAndRaisingShows_data()
