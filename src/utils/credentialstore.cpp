@@ -2,6 +2,9 @@
 
 #include "keychaincredentialstore.h"
 
+#include <QtCore/QMetaObject>
+#include <QtCore/QObject>
+
 #include <atomic>
 
 namespace {
@@ -19,4 +22,16 @@ CredentialStore* CredentialStore::instance()
 void CredentialStore::setInstance(CredentialStore* store)
 {
     g_override.store(store);
+}
+
+void CredentialStore::readAsync(const QString& key, QObject* context, ReadDone done)
+{
+    QMetaObject::invokeMethod(
+        context,
+        [this, key, done]() {
+            QString secret;
+            const Result result = read(key, secret);
+            done(result, secret);
+        },
+        Qt::QueuedConnection);
 }

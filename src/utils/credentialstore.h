@@ -2,16 +2,25 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
+class QObject;
+
 // Where remembered secrets live: the operating system's keychain in the
-// client, memory in tests. Calls are synchronous and made on the GUI thread.
+// client, memory in tests. Calls are made on the GUI thread; all but readAsync
+// wait for the answer.
 class CredentialStore {
 public:
     enum class Result { Ok, NotFound, Failed };
+    using ReadDone = std::function<void(Result result, const QString& secret)>;
 
     virtual ~CredentialStore() = default;
 
     // Failed: no keychain answered (the secret cannot be remembered).
     virtual Result read(const QString& key, QString& secret) = 0;
+    // Starts a read and returns at once; done runs later on context's thread,
+    // once, unless context is gone by then. The base answers from read().
+    virtual void readAsync(const QString& key, QObject* context, ReadDone done);
     virtual bool write(const QString& key, const QString& secret) = 0;
     virtual bool remove(const QString& key) = 0;
     // Whether secrets can be kept at all (a keychain answered).

@@ -54,41 +54,76 @@ KeychainCredentialStore::KeychainCredentialStore(const QString& service, int tim
 {
 }
 
+// Records a read's answer (done false: none came in time) and gives its result.
+CredentialStore::Result KeychainCredentialStore::settle(Known& known, const QString& key, bool done, int error,
+                                                       const QString& text)
+{
+    if (!done || backendMissing(QKeychain::Error(error))) {
+        qCDebug(lcConfig) << "KeychainCredentialStore::read - no keychain answered:" << (done ? error : -1);
+        known.available = 0;
+        return Result::Failed;
+    }
+    known.available = 1;
+    if (error == QKeychain::EntryNotFound) {
+        known.cache.insert(key, QString());
+        return Result::NotFound;
+    }
+    if (error != QKeychain::NoError)
+        return Result::Failed;
+    known.cache.insert(key, text);
+    return Result::Ok;
+}
+
 CredentialStore::Result KeychainCredentialStore::read(const QString& key, QString& secret)
 {
-    const auto cached = m_cache.constFind(key);
-    if (cached != m_cache.constEnd()) {
+    const auto cached = m_known->cache.constFind(key);
+    if (cached != m_known->cache.constEnd()) {
         if (cached->isNull())
             return Result::NotFound;
         secret = *cached;
         return Result::Ok;
     }
-    if (m_available == 0)
+    if (m_known->available == 0)
         return Result::Failed;
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     const auto outcome = runJob(job, m_timeoutMs);
-    if (!outcome->done || backendMissing(outcome->error)) {
-        qCDebug(lcConfig) << "KeychainCredentialStore::read - no keychain answered:"
-                 << (outcome->done ? int(outcome->error) : -1);
-        m_available = 0;
-        return Result::Failed;
+    const Result result = settle(*m_known, key, outcome->done, int(outcome->error), outcome->text);
+    if (result == Result::Ok)
+        secret = outcome->text;
+    return result;
+}
+
+void KeychainCredentialStore::readAsync(const QString& key, QObject* context, ReadDone done)
+{
+    if (m_known->cache.contains(key) || m_known->available == 0) {
+        CredentialStore::readAsync(key, context, std::move(done));
+        return;
     }
-    m_available = 1;
-    if (outcome->error == QKeychain::EntryNotFound) {
-        m_cache.insert(key, QString());
-        return Result::NotFound;
-    }
-    if (outcome->error != QKeychain::NoError)
-        return Result::Failed;
-    m_cache.insert(key, outcome->text);
-    secret = outcome->text;
-    return Result::Ok;
+    auto* job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    // Answered once: by the job or by the time limit, whichever comes first.
+    auto answered = std::make_shared<bool>(false);
+    auto finish = [known = m_known, key, done, answered](bool inTime, int error, const QString& text) {
+        if (*answered)
+            return;
+        *answered = true;
+        const Result result = settle(*known, key, inTime, error, text);
+        done(result, result == Result::Ok ? text : QString());
+    };
+    QObject::connect(job, &QKeychain::Job::finished, context, [finish](QKeychain::Job* j) {
+        auto* reader = qobject_cast<QKeychain::ReadPasswordJob*>(j);
+        finish(true, int(j->error()), reader ? reader->textData() : QString());
+    });
+    QTimer::singleShot(m_timeoutMs, context, [finish]() { finish(false, QKeychain::OtherError, QString()); });
+    job->start();
 }
 
 bool KeychainCredentialStore::write(const QString& key, const QString& secret)
 {
-    if (m_available == 0)
+    if (m_known->available == 0)
         return false;
     auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
@@ -97,35 +132,35 @@ bool KeychainCredentialStore::write(const QString& key, const QString& secret)
     if (!outcome->done || outcome->error != QKeychain::NoError) {
         qCDebug(lcConfig) << "KeychainCredentialStore::write - failed:" << (outcome->done ? int(outcome->error) : -1);
         if (!outcome->done || backendMissing(outcome->error))
-            m_available = 0;
+            m_known->available = 0;
         return false;
     }
-    m_available = 1;
-    m_cache.insert(key, secret);
+    m_known->available = 1;
+    m_known->cache.insert(key, secret);
     return true;
 }
 
 bool KeychainCredentialStore::remove(const QString& key)
 {
-    if (m_available == 0)
+    if (m_known->available == 0)
         return false;
     auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
     const auto outcome = runJob(job, m_timeoutMs);
     if (!outcome->done || backendMissing(outcome->error)) {
-        m_available = 0;
+        m_known->available = 0;
         return false;
     }
-    m_available = 1;
-    m_cache.insert(key, QString());
+    m_known->available = 1;
+    m_known->cache.insert(key, QString());
     return outcome->error == QKeychain::NoError || outcome->error == QKeychain::EntryNotFound;
 }
 
 bool KeychainCredentialStore::isAvailable()
 {
-    if (m_available < 0) {
+    if (m_known->available < 0) {
         QString ignored;
         read(QStringLiteral("probe"), ignored);
     }
-    return m_available == 1;
+    return m_known->available == 1;
 }

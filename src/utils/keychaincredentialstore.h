@@ -5,21 +5,32 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
-// Secrets in the operating system's keychain through QtKeychain. Each call
-// waits (in a local event loop, bounded) for the keychain's answer; values
-// read or written are cached for the life of the process.
+#include <memory>
+
+// Secrets in the operating system's keychain through QtKeychain. readAsync
+// returns at once and answers when the keychain does (or after the time limit,
+// as Failed); the other calls wait (in a local event loop, bounded) for the
+// answer. Values read or written are cached for the life of the store.
 class KeychainCredentialStore : public CredentialStore {
 public:
     explicit KeychainCredentialStore(const QString& service = QStringLiteral("zandoril"), int timeoutMs = 5000);
 
     Result read(const QString& key, QString& secret) override;
+    void readAsync(const QString& key, QObject* context, ReadDone done) override;
     bool write(const QString& key, const QString& secret) override;
     bool remove(const QString& key) override;
     bool isAvailable() override;
 
 private:
+    // What the store knows; shared with reads still under way, which may
+    // answer after the store is gone.
+    struct Known {
+        QHash<QString, QString> cache;   // a null value: not found
+        int available = -1;              // -1 unknown, 0 no keychain answered, 1 answered
+    };
+    static Result settle(Known& known, const QString& key, bool done, int error, const QString& text);
+
     QString m_service;
     int m_timeoutMs;
-    QHash<QString, QString> m_cache;
-    int m_available = -1;   // -1 unknown, 0 no keychain answered, 1 answered
+    std::shared_ptr<Known> m_known = std::make_shared<Known>();
 };

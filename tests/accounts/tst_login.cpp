@@ -124,8 +124,14 @@ void TestLogin::accountAndHashForms()
     QFETCH(QString, typed);
     QFETCH(QString, field);
     QFETCH(QString, hash);
-    if (!remembered.isEmpty())
+    if (!remembered.isEmpty()) {
         CConfig().saveAccount(account, remembered);
+        // The page of the next start reads what was remembered.
+        m_model.reset(new UserModel());
+        m_model->setUser(m_user.get());
+        QSignalSpy read(m_model.get(), &UserModel::accountChanged);
+        QVERIFY(read.wait());
+    }
     QCOMPARE(m_model->password(), remembered.isEmpty() ? QString() : CConfig::kPasswordPlaceholder);
     QSignalSpy results(m_model.get(), &UserModel::rAccountLogin);
     m_model->accountLogin(account, typed == kPlaceholder ? CConfig::kPasswordPlaceholder : typed);

@@ -17,6 +17,7 @@
 #include "zrresources.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSettings>
@@ -27,7 +28,9 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -103,6 +106,46 @@ QList<QQuickItem*> visualItems(QQuickWindow* window, const QString& name)
     return found;
 }
 
+// A keychain whose service is still starting: reads are answered only when the
+// test releases them. Reads that wait for their answer are counted.
+class HeldCredentialStore : public MemoryCredentialStore {
+public:
+    Result read(const QString& key, QString& secret) override
+    {
+        ++waitingReads;
+        return MemoryCredentialStore::read(key, secret);
+    }
+    void readAsync(const QString& key, QObject* context, ReadDone done) override
+    {
+        held.append([this, key, context = QPointer<QObject>(context), done] {
+            QString secret;
+            const Result result = MemoryCredentialStore::read(key, secret);
+            if (context)
+                done(result, secret);
+        });
+    }
+    void release()
+    {
+        const QList<std::function<void()>> calls = std::exchange(held, {});
+        for (const auto& call : calls)
+            call();
+    }
+
+    int waitingReads = 0;
+    QList<std::function<void()>> held;
+};
+
+// Installs a store for one test; the fixture's comes back after it.
+struct StoreInstalled {
+    StoreInstalled(CredentialStore* store, CredentialStore* after)
+        : m_after(after)
+    {
+        CredentialStore::setInstance(store);
+    }
+    ~StoreInstalled() { CredentialStore::setInstance(m_after); }
+    CredentialStore* m_after;
+};
+
 QString lowerSha1(const QString& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
@@ -121,6 +164,8 @@ private slots:
     void wrongCaptchaStartsAgain();
     void rememberedAccount_data();
     void rememberedAccount();
+    void keychainAnswersAfterThePageShows_data();
+    void keychainAnswersAfterThePageShows();
     void forcedSignOutReturnsToTheLoginPage();
 
 private:
@@ -350,7 +395,7 @@ void TestPages::rememberedAccount()
         QVERIFY(c.load());
         // The password field offers the placeholder, never the secret.
         QCOMPARE(c.item("accountField")->property("text").toString(), m_sim.demoPhone());
-        QCOMPARE(c.item("passwordField")->property("text").toString(), CConfig::kPasswordPlaceholder);
+        QTRY_COMPARE(c.item("passwordField")->property("text").toString(), CConfig::kPasswordPlaceholder);
         QVERIFY(c.item("rememberBox")->property("checked").toBool());
         if (!keepRemembering)
             c.click(c.item("rememberBox"));
@@ -363,9 +408,51 @@ void TestPages::rememberedAccount()
     QCOMPARE(CConfig().passwordFull(), keepRemembering ? lowerSha1(m_sim.demoPassword()) : QString());
     Client next;
     QVERIFY(next.load());
-    QCOMPARE(next.item("passwordField")->property("text").toString(),
-             keepRemembering ? CConfig::kPasswordPlaceholder : QString());
+    QTRY_COMPARE(next.item("passwordField")->property("text").toString(),
+                 keepRemembering ? CConfig::kPasswordPlaceholder : QString());
     QCOMPARE(next.item("rememberBox")->property("checked").toBool(), keepRemembering);
+}
+
+void TestPages::keychainAnswersAfterThePageShows_data()
+{
+    QTest::addColumn<bool>("keychain");
+    QTest::newRow("keychain answers late") << true;
+    QTest::newRow("no keychain answers") << false;
+}
+
+void TestPages::keychainAnswersAfterThePageShows()
+{
+    QFETCH(bool, keychain);
+    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", deviceKey()}}).value("code").toInt(), 1);
+    HeldCredentialStore store;
+    StoreInstalled installed(&store, &m_store);
+    CConfig().saveAccount(m_sim.demoPhone(), m_sim.demoPassword());
+    store.setAvailable(keychain);
+    Client c;
+    QVERIFY(c.load());
+    // Up and usable while the keychain has not answered: the account is there,
+    // the password is not yet, and nothing waited for it.
+    QCOMPARE(c.page(), QStringLiteral("loginPage"));
+    QCOMPARE(c.item("accountField")->property("text").toString(), m_sim.demoPhone());
+    QCOMPARE(c.item("passwordField")->property("text").toString(), QString());
+    QVERIFY(!c.item("rememberBox")->property("checked").toBool());
+    QCOMPARE(store.waitingReads, 0);
+    QCOMPARE(store.held.size(), 1);
+
+    store.release();
+    if (!keychain) {
+        // Nothing to fill; ticking the box says the password cannot be kept.
+        QCOMPARE(c.item("passwordField")->property("text").toString(), QString());
+        c.click(c.item("rememberBox"));
+        QTRY_VERIFY(c.item("keychainNote")->isVisible());
+        return;
+    }
+    QTRY_COMPARE(c.item("passwordField")->property("text").toString(), CConfig::kPasswordPlaceholder);
+    QVERIFY(c.item("rememberBox")->property("checked").toBool());
+    QVERIFY(!c.item("keychainNote")->isVisible());
+    loginFrom(c, false);
+    QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
+    QCOMPARE(lastLoginBody().value("password").toString(), lowerSha1(m_sim.demoPassword()));
 }
 
 void TestPages::forcedSignOutReturnsToTheLoginPage()

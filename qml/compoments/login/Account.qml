@@ -30,10 +30,19 @@ FocusScope {
             model.saveAccount("", "")
     }
 
+    // The remembered password comes from the keychain a moment after the page
+    // shows (fillRemembered); the account is there at once.
+    function fillRemembered() {
+        if (model.password === "" || passwordField.text !== "" || accountField.text !== model.account)
+            return
+        passwordField.text = model.password
+        rememberBox.checked = true
+    }
+
     Component.onCompleted: {
         accountField.text = model.account
-        passwordField.text = model.password
         rememberBox.checked = model.account !== "" && model.password !== ""
+        fillRemembered()
         accountField.forceActiveFocus()
     }
 
@@ -98,6 +107,9 @@ FocusScope {
 
     Connections {
         target: root.model
+        function onAccountChanged() {
+            root.fillRemembered()
+        }
         function onRAccountLogin(code, message) {
             sg_load.dissmis()
             if (code !== 1) {

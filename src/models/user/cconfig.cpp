@@ -262,6 +262,15 @@ QString CConfig::passwordFull() const
     return secret;
 }
 
+void CConfig::readPassword(QObject* context, std::function<void(QString hash, bool keychain)> done) const
+{
+    CredentialStore::instance()->readAsync(kPasswordSecret, context,
+                                           [done](CredentialStore::Result result, const QString& secret) {
+                                               done(result == CredentialStore::Result::Ok ? secret : QString(),
+                                                    result != CredentialStore::Result::Failed);
+                                           });
+}
+
 bool CConfig::canRememberPassword() const
 {
     return CredentialStore::instance()->isAvailable();

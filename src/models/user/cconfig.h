@@ -3,6 +3,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+#include <functional>
+
 class QSettings;
 
 // The settings store over "config.ini" in the application-data folder. Every
@@ -68,6 +70,10 @@ public:
     QString passwordShow() const;    // placeholder when a password is remembered, else ""
     QString passwordFull() const;    // the remembered hash, or ""
     bool canRememberPassword() const;   // false when no keychain answers
+    // The remembered hash ("" when none) and whether a keychain answered,
+    // read without waiting: done runs later on context's thread. What the
+    // login page shows at start, which must not wait on a keychain starting up.
+    void readPassword(QObject* context, std::function<void(QString hash, bool keychain)> done) const;
     QString lastIp() const;
     QString lastDevId() const;
     void saveLastDevice(QString ip, QString deviceId);

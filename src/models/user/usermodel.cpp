@@ -12,6 +12,11 @@ UserModel::UserModel(QObject* parent)
     : QObject(parent)
     , m_config(new CConfig(this))
 {
+    m_config->readPassword(this, [this](QString hash, bool keychain) {
+        m_remembered = hash;
+        m_keychain = keychain;
+        emit accountChanged();
+    });
 }
 
 QObject* UserModel::user() const
@@ -43,19 +48,18 @@ QString UserModel::account() const
 
 QString UserModel::password() const
 {
-    return m_config->passwordShow();
+    return m_remembered.isEmpty() ? QString() : CConfig::kPasswordPlaceholder;
 }
 
 bool UserModel::canRememberPassword() const
 {
-    return m_config->canRememberPassword();
+    return m_keychain;
 }
 
 QString UserModel::passwordHash(const QString& password) const
 {
-    const QString placeholder = m_config->passwordShow();
-    if (!placeholder.isEmpty() && password == placeholder)
-        return m_config->passwordFull();
+    if (!m_remembered.isEmpty() && password == CConfig::kPasswordPlaceholder)
+        return m_remembered;
     QString typed = password;
     return Utils::getSha1(typed);
 }
@@ -101,6 +105,8 @@ void UserModel::bindDeviceLogin(QString authCode)
 void UserModel::saveAccount(QString account, QString password)
 {
     m_config->saveAccount(account, password);
+    // What was saved is what the store now holds (its cache answers at once).
+    m_remembered = m_config->passwordFull();
     emit accountChanged();
 }
 

@@ -19,7 +19,7 @@ class UserModel : public QObject {
     Q_PROPERTY(QObject* user READ user WRITE setUser NOTIFY userChanged)
     Q_PROPERTY(QString account READ account NOTIFY accountChanged)
     Q_PROPERTY(QString password READ password NOTIFY accountChanged)
-    Q_PROPERTY(bool canRememberPassword READ canRememberPassword CONSTANT)
+    Q_PROPERTY(bool canRememberPassword READ canRememberPassword NOTIFY accountChanged)
 public:
     static constexpr const char* kCaptchaType = "BindUUID";
 
@@ -28,7 +28,9 @@ public:
     QObject* user() const;
     void setUser(QObject* user);
     QString account() const;
-    // The remembered-password placeholder; empty when none is remembered.
+    // The remembered-password placeholder; empty when none is remembered. The
+    // keychain is read without waiting, from construction: both are known
+    // once accountChanged follows (until then "" and true).
     QString password() const;
     bool canRememberPassword() const;
 
@@ -68,6 +70,8 @@ public slots:
 private:
     QPointer<ZandorilUser> m_user;
     CConfig* m_config;
+    QString m_remembered;          // the remembered hash, once read
+    bool m_keychain = true;
     QString m_account;
     QString m_token;
 };
