@@ -9,7 +9,9 @@
 // Everything lives in a temporary application-data folder; log lines go to the
 // program's own log file there, as in the application.
 //
-// Usage: bench_db_queue [--files N] [--subrows N] [--runs N] [--stderr-log]
+//  - changing one row per commit, as the queues record each file's progress,
+//    beside the same statement under SQLite's default journal and sync settings.
+// Usage: bench_db_queue [--files N] [--subrows N] [--commits N] [--runs N] [--stderr-log]
 
 #include "storages/dbhelp.h"
 #include "utils/loghandler.h"
@@ -446,6 +448,62 @@ void benchNextRows(const QString& dataDir, int subRows, int runs)
     }
 }
 
+// Row changes committed one at a time, as the queues record each file's start,
+// task id and end: DBHelp's connection (its journal and sync settings) beside
+// the same prepared statement on a file with SQLite's defaults (rollback
+// journal, synchronous=FULL), which the database used before.
+void benchRowCommits(const QString& dataDir, int commits, int runs)
+{
+    out() << QStringLiteral("\nOne row changed per commit, %1 commits\n").arg(commits);
+    const QString oursPath = dataDir + QStringLiteral("/commits.db");
+    const QString refPath = dataDir + QStringLiteral("/commits-default.db");
+    for (const QString& path : {oursPath, refPath}) {
+        DBHelp schema(0, path);
+        Raw raw(path);
+        if (!raw.exec(QStringLiteral("INSERT INTO qv_upload_file (fId, name, fileState) VALUES (1, 'a', 2)")))
+            return;
+    }
+    DBHelp db(1, oursPath);
+    Raw raw(refPath);
+    if (!raw.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !raw.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+        return;
+    QSqlQuery ref(raw.db());
+    ref.prepare(QStringLiteral("UPDATE qv_upload_file SET taskId = ? WHERE fId = ?"));
+    int serial = 0;
+    bool failed = false;
+    const auto ours = [&] {
+        for (int i = 0; i < commits; ++i)
+            failed |= !db.updateUploadFileTaskId(1, QString::number(++serial));
+    };
+    const auto reference = [&] {
+        for (int i = 0; i < commits; ++i) {
+            ref.addBindValue(QString::number(++serial));
+            ref.addBindValue(1);
+            failed |= !ref.exec();
+        }
+    };
+    std::vector<double> ms, refMs;
+    for (int r = 0; r < runs + 1; ++r) {
+        double a = 0, b = 0;
+        if (r % 2 == 0) {
+            a = timeMs(ours);
+            b = timeMs(reference);
+        } else {
+            b = timeMs(reference);
+            a = timeMs(ours);
+        }
+        if (r > 0) {
+            ms.push_back(a / commits);
+            refMs.push_back(b / commits);
+        }
+    }
+    if (failed)
+        out() << "  an update failed\n";
+    report(QStringLiteral("  DBHelp::updateUploadFileTaskId, per commit"), ms);
+    report(QStringLiteral("  rollback journal, synchronous=FULL, per commit"), refMs);
+    out() << QStringLiteral("  ratio of medians DBHelp / defaults: %1\n").arg(median(ms) / median(refMs), 0, 'f', 2);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -456,7 +514,7 @@ int main(int argc, char** argv)
     qputenv("ZR_DATA_DIR", QFile::encodeName(dataDir.path()));
     QCoreApplication app(argc, argv);
 
-    int files = 10000, subRows = 100000, runs = 7;
+    int files = 10000, subRows = 100000, runs = 7, commits = 300;
     bool stderrLog = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -466,6 +524,8 @@ int main(int argc, char** argv)
             subRows = args[++i].toInt();
         else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--commits") && i + 1 < args.size())
+            commits = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--stderr-log"))
             stderrLog = true;
     }
@@ -475,6 +535,7 @@ int main(int argc, char** argv)
     out() << "data folder " << dataDir.path() << "\n";
     benchQueueFolder(dataDir.path(), files, runs);
     benchNextRows(dataDir.path(), subRows, runs);
+    benchRowCommits(dataDir.path(), commits, runs);
     LogHandler::closeLog();
     return 0;
 }

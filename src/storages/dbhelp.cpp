@@ -548,6 +548,16 @@ bool DBHelp::openOnThisThread(QSqlDatabase& db)
         qCDebug(lcDb) << "DBHelp::Init - open db<" << m_path << "> failed." << db.lastError().text();
         return false;
     }
+    // A commit appends to the write-ahead log instead of syncing the journal
+    // and the file; NORMAL syncs at checkpoints only. A killed client keeps
+    // every commit, a power loss may drop the last ones. SQLite gives the -wal
+    // and -shm files the mode of the database file (owner-only above).
+    QSqlQuery pragma(db);
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next()
+        || pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        qCDebug(lcDb) << "DBHelp::Init - write-ahead log refused:" << pragma.lastError().text();
+    if (!pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
+        qCDebug(lcDb) << "DBHelp::Init - synchronous=NORMAL refused:" << pragma.lastError().text();
     return true;
 }
 

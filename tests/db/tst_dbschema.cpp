@@ -332,6 +332,14 @@ void TstDbSchema::fileIsOwnerOnly()
     DBHelp db(dbMode, m_path);
     QVERIFY(db.isInitDB());
     QCOMPARE(mode(m_path), 0600);
+    // The write-ahead log and its index live beside the file while it is in
+    // use, as private as the file.
+    RawDb raw(m_path);
+    QCOMPARE(raw.value("PRAGMA journal_mode").toString(), QString("wal"));
+    for (const char* suffix : {"-wal", "-shm"}) {
+        QVERIFY2(QFile::exists(m_path + suffix), suffix);
+        QCOMPARE(mode(m_path + suffix), 0600);
+    }
 }
 
 void TstDbSchema::defaultPathCanBeRedirected()
@@ -434,10 +442,13 @@ void TstDbSchema::threadConnectionsEndWithTheirThread()
     DBHelp db(0, m_path);
     QVERIFY(db.isInitDB());
     const QStringList names = QSqlDatabase::connectionNames();
-    const int handles = openHandles(m_path);
-    QVERIFY(handles > 0);
+    QVERIFY(openHandles(m_path) > 0);
+    // While the object's own connection holds its write-ahead-log lock, SQLite
+    // keeps the descriptor of a closed connection on the same file and hands it
+    // to the next one: the count settles after the first round, then holds.
+    int handles = -1;
 
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
         QAtomicInt ok(0);
         const auto work = [&db, &ok] {
             int count = -1;
@@ -464,12 +475,14 @@ void TstDbSchema::threadConnectionsEndWithTheirThread()
         }
         QCOMPARE(ok.loadRelaxed(), 1);
         QCOMPARE(QSqlDatabase::connectionNames(), names);
+        if (round == 0)
+            handles = openHandles(m_path);
         QCOMPARE(openHandles(m_path), handles);
     }
     // The object still serves the thread that made it.
     int count = 0;
     QVERIFY(db.getUploadFileTotalNum("user", "dev", count));
-    QCOMPARE(count, 3);
+    QCOMPARE(count, 4);
 }
 
 // An object that goes while a thread that used it lives on: its connection on
