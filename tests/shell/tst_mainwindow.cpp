@@ -151,6 +151,7 @@ private slots:
 
     void opensAtItsSizeWithTheLoginPage();
     void startsWithoutThePlayerLibrary();
+    void trayShowsWithItsPicture();
     void closingHidesAndRaisingShows_data();
     void closingHidesAndRaisingShows();
     void quitReleasesTheApplicationObject_data();
@@ -222,6 +223,26 @@ void TestMainWindow::startsWithoutThePlayerLibrary()
     if (mpv)
         dlclose(mpv);
     QVERIFY(!mpv);
+}
+
+// The tray gets its picture before it is shown: shown first, the platform's
+// tray (the widget one under offscreen) gets an empty icon and says so.
+void TestMainWindow::trayShowsWithItsPicture()
+{
+    g_log.clear();
+    QtMessageHandler previous = qInstallMessageHandler(collect);
+    Client client;
+    const bool loaded = client.load();
+    qInstallMessageHandler(previous);
+    QVERIFY(loaded);
+    QObject* tray = nullptr;
+    for (QObject* child : client.window->findChildren<QObject*>())
+        if (QByteArray(child->metaObject()->className()).startsWith("QQuickPlatformSystemTrayIcon"))
+            tray = child;
+    QVERIFY(tray);
+    QVERIFY(tray->property("visible").toBool());
+    const QStringList empty = g_log.filter("No Icon set");
+    QVERIFY2(empty.isEmpty(), qPrintable(empty.join('\n')));
 }
 
 void TestMainWindow::closingHidesAndRaisingShows_data()
