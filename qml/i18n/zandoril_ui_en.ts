@@ -391,6 +391,48 @@
     </message>
 </context>
 <context>
+    <name>PicturePreview</name>
+    <message>
+        <source>Pictrue Preview</source>
+        <translation>Picture Preview</translation>
+    </message>
+</context>
+<context>
+    <name>PictureTool</name>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>Revolve</source>
+        <translation>Rotate</translation>
+    </message>
+    <message>
+        <source>Exit Full Screen</source>
+        <translation>Exit Full Screen</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Full Screen</translation>
+    </message>
+    <message>
+        <source>Down File</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Has_original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Quick_original</source>
+        <translation>View original</translation>
+    </message>
+</context>
+<context>
     <name>PlayPicture</name>
     <message>
         <source>login_guid_down_title_1</source>
@@ -415,6 +457,25 @@
     <message>
         <source>login_guid_down_tip_3</source>
         <translation>Massive resources waiting for you to discover, watching more enjoyable</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewListModel</name>
+    <message>
+        <source>Is fisrt photo</source>
+        <translation>This is the first picture</translation>
+    </message>
+    <message>
+        <source>Is last photo</source>
+        <translation>This is the last picture</translation>
+    </message>
+    <message>
+        <source>Original load faile</source>
+        <translation>The original picture could not be loaded</translation>
+    </message>
+    <message>
+        <source>Original load success</source>
+        <translation>Original picture loaded</translation>
     </message>
 </context>
 <context>
@@ -901,6 +962,27 @@
     <message>
         <source>Network Error</source>
         <translation>Network exception</translation>
+    </message>
+</context>
+<context>
+    <name>ZrControl</name>
+    <message>
+        <source>selectors</source>
+        <translation>Playlist</translation>
+    </message>
+</context>
+<context>
+    <name>ZrPlayList</name>
+    <message>
+        <source>Play List</source>
+        <translation>Playlist</translation>
+    </message>
+</context>
+<context>
+    <name>ZrPlayMultiple</name>
+    <message>
+        <source>Play speed</source>
+        <translation>Speed</translation>
     </message>
 </context>
 <context>

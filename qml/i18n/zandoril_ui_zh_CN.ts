@@ -391,6 +391,48 @@
     </message>
 </context>
 <context>
+    <name>PicturePreview</name>
+    <message>
+        <source>Pictrue Preview</source>
+        <translation>图片预览</translation>
+    </message>
+</context>
+<context>
+    <name>PictureTool</name>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Revolve</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>Exit Full Screen</source>
+        <translation>退出全屏</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Down File</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Has_original</source>
+        <translation>已是原图</translation>
+    </message>
+    <message>
+        <source>Quick_original</source>
+        <translation>查看原图</translation>
+    </message>
+</context>
+<context>
     <name>PlayPicture</name>
     <message>
         <source>login_guid_down_title_1</source>
@@ -415,6 +457,25 @@
     <message>
         <source>login_guid_down_tip_3</source>
         <translation>海量资源等你发现，观看更畅快</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewListModel</name>
+    <message>
+        <source>Is fisrt photo</source>
+        <translation>已经是第一张</translation>
+    </message>
+    <message>
+        <source>Is last photo</source>
+        <translation>已经是最后一张</translation>
+    </message>
+    <message>
+        <source>Original load faile</source>
+        <translation>原图加载失败</translation>
+    </message>
+    <message>
+        <source>Original load success</source>
+        <translation>原图加载成功</translation>
     </message>
 </context>
 <context>
@@ -901,6 +962,27 @@
     <message>
         <source>Network Error</source>
         <translation>网络异常</translation>
+    </message>
+</context>
+<context>
+    <name>ZrControl</name>
+    <message>
+        <source>selectors</source>
+        <translation>选集</translation>
+    </message>
+</context>
+<context>
+    <name>ZrPlayList</name>
+    <message>
+        <source>Play List</source>
+        <translation>播放列表</translation>
+    </message>
+</context>
+<context>
+    <name>ZrPlayMultiple</name>
+    <message>
+        <source>Play speed</source>
+        <translation>播放速度</translation>
     </message>
 </context>
 <context>

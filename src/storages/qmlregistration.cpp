@@ -16,12 +16,14 @@
 #include "base/skqrcodeimg.h"
 #include "manager/networkshare.h"
 #include "media/zrmediaplayer.h"
+#include "media/zrmediaplaylist.h"
 #include "models/extlink/extlinks.h"
 #include "models/file/alllistmodel.h"
 #include "models/file/disklistmodel.h"
 #include "models/file/filelistmodel.h"
 #include "models/file/newtipsmodel.h"
 #include "models/file/outsidelistmodel.h"
+#include "models/file/previewlistmodel.h"
 #include "models/user/devicelistmodel.h"
 #include "models/user/usermodel.h"
 #include "models/user/devicelistmodel.h"
@@ -249,7 +251,7 @@ void registerMediaTypes()
 {
     const char* uri = "Zandoril.Media";
     regType<ZrMediaPlayer>(uri, "ZrMediaPlayer");
-    // ZrMediaPlayList
+    regType<ZrMediaPlayList>(uri, "ZrMediaPlayList");
 }
 
 void registerModelTypes()
@@ -261,7 +263,7 @@ void registerModelTypes()
     // MediaListModel, GroupListModel, ComposeListModel, PerfListModel,
     // LabelListModel, UsbListModel, SambaListModel, DocListModel, RecycleListModel,
     // SafeBoxListModel, SearchListModel
-    // PreviewListModel
+    regType<PreviewListModel>(uri, "PreviewListModel");
     regType<DiskListModel>(uri, "DiskListModel");
     // TreeModel, TreeFatherModel
     regType<DeviceListModel>(uri, "DeviceListModel");

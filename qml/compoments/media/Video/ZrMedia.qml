@@ -1,0 +1,74 @@
+import QtQuick 2.15
+import Zandoril.Media 1.0
+import Zandoril.Theme 1.0
+import "../../base"
+
+// The player area: the libmpv item, streaming the file through the device
+// session (zr) or, for a share link's file, through the application object.
+Item {
+    id: root
+
+    property alias zr: player.zr
+    readonly property alias player: player
+    readonly property alias loading: loading
+    // Set by each new position, cleared 4 s after the last: short stalls while
+    // playing show no loading view.
+    property bool playing: false
+
+    signal playNext()
+
+    function play(source) {
+        playing = false
+        player.source = source
+    }
+    function stop() {
+        playingTimer.stop()
+        playing = false
+        loading.dissmis()
+        player.stop()
+    }
+    function quickLeft() {
+        player.position = player.position - 10
+    }
+    function quickRight() {
+        player.position = player.position + 10
+    }
+    function setVolume(v) {
+        player.volume = v
+    }
+
+    ZrMediaPlayer {
+        id: player
+        objectName: "mediaPlayer"
+        anchors.fill: parent
+        zr2: zrSdk
+        dataMode: ZrMediaPlayer.STREAM
+        onSourceChanged: player.play()
+        onPositionChanged: {
+            loading.dissmis()
+            root.playing = true
+            playingTimer.restart()
+        }
+        onMediaStatusChanged: {
+            if (mediaStatus === ZrMediaPlayer.BufferedMedia)
+                loading.dissmis()
+            else if (mediaStatus === ZrMediaPlayer.BufferingMedia && !root.playing)
+                loading.show()
+            else
+                console.log("ZrMedia - media status", mediaStatus)
+        }
+        onMediaStopChange: root.playNext()
+    }
+
+    Timer {
+        id: playingTimer
+        interval: 4000
+        onTriggered: root.playing = false
+    }
+
+    SKLoadView {
+        id: loading
+        objectName: "mediaLoading"
+        color: Theme.transparent
+    }
+}
