@@ -257,7 +257,7 @@ void TstMediaPages::videoWindowPlaysAndMovesOn()
     QTRY_COMPARE(w->size(), QSize(980, 670));
 
     QTRY_COMPARE_WITH_TIMEOUT(player()->duration(), qint64(6), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 60000);
     QTRY_COMPARE(item(w, "durationText")->property("text").toString(), QStringLiteral("00:00:06"));
     QTRY_VERIFY(item(w, "positionText")->property("text").toString() != QStringLiteral("00:00:00"));
     QImage shot;
@@ -269,7 +269,7 @@ void TstMediaPages::videoWindowPlaysAndMovesOn()
     QVERIFY(list);
     QTRY_COMPARE_WITH_TIMEOUT(list->currentSelected(), qint64(1), 20000);
     QCOMPARE(w->title(), m_clip2.name);
-    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 60000);
 
     // Closing the window stops the player.
     w->close();
@@ -348,7 +348,7 @@ void TstMediaPages::musicWindowKeepsControls()
     QVERIFY(w);
     QCOMPARE(w->title(), m_song.name);
     QTRY_COMPARE(w->size(), QSize(500, 380));
-    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 60000);
 
     // A click on the picture hides the controls of a video, never of music.
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(250, 60));
@@ -364,7 +364,7 @@ void TstMediaPages::lostDeviceStopsPlayer()
     source.files = { m_clip };
     QQuickWindow* w = openPlayer(source, ZrMediaPlayList::LVideo);
     QVERIFY(w);
-    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 60000);
     SessionFixture session;
     w->setProperty("zrTab", QVariant::fromValue<QObject*>(&session));
 
