@@ -17,7 +17,10 @@
 #include "manager/networkshare.h"
 #include "media/zrmediaplayer.h"
 #include "media/zrmediaplaylist.h"
+#include "models/extlink/extlinkfilelistmodel.h"
+#include "models/extlink/extlinklistmodel.h"
 #include "models/extlink/extlinks.h"
+#include "models/extlink/myextlinklistmodel.h"
 #include "models/file/alllistmodel.h"
 #include "models/file/disklistmodel.h"
 #include "models/file/filelistmodel.h"
@@ -280,8 +283,9 @@ void registerModelTypes()
     // CopyFileModel
     // PubGroupDetialModel
     // CopyFailModel
-    // ExtlinkListModel, ExtlinkFileListModel
-    // MyExtlinkListModel
+    regType<ExtlinkListModel>(uri, "ExtlinkListModel");
+    regType<ExtlinkFileListModel>(uri, "ExtlinkFileListModel");
+    regType<MyExtlinkListModel>(uri, "MyExtlinkListModel");
     regType<ZandorilExtlink>(uri, "ZandorilExtlink");
     regType<ZandorilTab>(uri, "ZandorilTab");
 }

@@ -50,7 +50,8 @@ const QSet<QString> kBuilt{"Common",      "BreadcrumbNavHelper", "Clipboard",   
                            "PaintItem",   "SKBase64Img",         "SKQRCodeImg", "SKNetworkImg", "SKImage",
                            "SKPhoto",     "SKDashLineView",      "ZrMediaPlayer",
                            "FileListModel", "AllListModel", "DiskListModel", "OutsideListModel",
-                           "ZrMediaPlayList", "PreviewListModel"};
+                           "ZrMediaPlayList", "PreviewListModel",
+                           "ExtlinkListModel", "ExtlinkFileListModel", "MyExtlinkListModel"};
 
 int typeId(const char* module, int major, const char* type)
 {
