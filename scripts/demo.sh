@@ -100,6 +100,16 @@ echo "demo:   curl -s --cacert $ca_path -d '{\"deviceId\":\"$first_id\",\"online
 sim_control() {
   curl -fsS --cacert "$ca_path" -H 'Content-Type: application/json' -X POST "$cloud_url/_sim/$1" -d "$2" >/dev/null
 }
+# The QR-code panel comes first on the login page; these commands stand in for
+# the phone application that scans the code shown and confirms the login.
+echo "demo: QR-code login: scan the code with"
+echo "demo:   curl -s --cacert $ca_path -X POST $cloud_url/_sim/qr/scan"
+echo "demo: and confirm it with"
+echo "demo:   curl -s --cacert $ca_path -X POST $cloud_url/_sim/qr/confirm"
+echo "demo: (qr/cancel and qr/expire end the code instead)."
+echo "demo: \"Offline account login\" lists the first device on the local network; its local account is above."
+echo "demo: each device has users Lin and Mei and a bind request from Tao; groups are made in its user panel."
+
 if [ "${ZR_DEMO_UPGRADE:-0}" = "1" ]; then
   sim_control upgrade/package '{"name":"zandoril_quorvella.dmg","size":6291456}'
   sim_control upgrade/latest "{\"code\":1,\"data\":{\"version_code\":\"31320\",\"version_name\":\"3.1.3.20\",\"is_force\":false,

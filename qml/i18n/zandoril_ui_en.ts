@@ -542,6 +542,14 @@ Code:
         <source>login_get_more_info_tip</source>
         <translation>No Altheron APP? &lt;span style=&quot;color:#2DA4FF&quot;&gt;Click here to download&lt;/span&gt;</translation>
     </message>
+    <message>
+        <source>login_app_scan_code_title</source>
+        <translation>Scan code login</translation>
+    </message>
+    <message>
+        <source>login_pwd_title</source>
+        <translation>Account login</translation>
+    </message>
 </context>
 <context>
     <name>MainPage</name>
@@ -1135,6 +1143,10 @@ Code:
     <message>
         <source>Verification code error</source>
         <translation>Verification code error</translation>
+    </message>
+    <message>
+        <source>Failed to generate QR code</source>
+        <translation>Failed to generate QR code</translation>
     </message>
 </context>
 <context>
@@ -2183,6 +2195,621 @@ Code:
     <message>
         <source>Delete Group</source>
         <translation>Delete groups</translation>
+    </message>
+</context>
+<context>
+    <name>AppQRCode</name>
+    <message>
+        <source>login_app_scan_code_tip</source>
+        <translation>APP scans QR code to login Altheron</translation>
+    </message>
+    <message>
+        <source>login_scan_code_ask_tip1</source>
+        <translation>Please use Altheron APP to scan the QR code to login</translation>
+    </message>
+    <message>
+        <source>login_scan_code_ask_tip2</source>
+        <translation>（Please use the latest Altheron APP to scan QR code）</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceBaseView</name>
+    <message>
+        <source>Device_info</source>
+        <translation>Basic information</translation>
+    </message>
+    <message>
+        <source>device_color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>device_size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>device_manager</source>
+        <translation>Owner</translation>
+    </message>
+    <message>
+        <source>device_sn</source>
+        <translation>Device NO</translation>
+    </message>
+    <message>
+        <source>device_appCode</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>device_appName</source>
+        <translation>Device version</translation>
+    </message>
+    <message>
+        <source>device_connect_state</source>
+        <translation>Connection type</translation>
+    </message>
+    <message>
+        <source>device_network_state</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>device_ip</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>device_mac</source>
+        <translation>MAC</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceInfoPanel</name>
+    <message>
+        <source>Reboot complete</source>
+        <translation>Altheron restart complete</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>Device is reboot, please waitting</source>
+        <translation>Please wait while the device is being rebooted</translation>
+    </message>
+    <message>
+        <source>Device unbind success</source>
+        <translation>The Altheron is unbound</translation>
+    </message>
+    <message>
+        <source>Device set safe code tip</source>
+        <translation>To ensure device security, set a security code for your Altheron</translation>
+    </message>
+    <message>
+        <source>Device unbind alert tip</source>
+        <translation>Unbinding the device will unbind the device and erase all user data on the device without recovery. Are you sure you want to unbind the Altheron?</translation>
+    </message>
+    <message>
+        <source>Unbind device</source>
+        <translation>Unbundling Altheron</translation>
+    </message>
+    <message>
+        <source>Device unbind alert tip2</source>
+        <translation>Unbind device will not be able to use the device, are you sure to unbind the current device?</translation>
+    </message>
+    <message>
+        <source>Are you sure reboot devices?</source>
+        <translation>Are you sure you want to restart the Altheron?</translation>
+    </message>
+    <message>
+        <source>Local_login_the_funciton_not_working</source>
+        <translation>&gt;Offline account login operation is not supported </translation>
+    </message>
+    <message>
+        <source>Device_detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Get_more</source>
+        <translation>More&gt;</translation>
+    </message>
+    <message>
+        <source>btn_unBind</source>
+        <translation>Unbundling Altheron</translation>
+    </message>
+    <message>
+        <source>btn_restart</source>
+        <translation>Restart the Altheron</translation>
+    </message>
+    <message>
+        <source>btn_safe_code</source>
+        <translation>Modifying a security Code</translation>
+    </message>
+    <message>
+        <source>btn_set_safe_code</source>
+        <translation>Setting a security code</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceManagePage</name>
+    <message>
+        <source>tab_device_info</source>
+        <translation>Basic information</translation>
+    </message>
+    <message>
+        <source>tab_user_manager</source>
+        <translation>Users</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceMangerModel</name>
+    <message>
+        <source>None</source>
+        <translation>No network</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Local network</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Remote network</translation>
+    </message>
+    <message>
+        <source>Device is rebooting</source>
+        <translation>Rebooting</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUserListModel</name>
+    <message>
+        <source>No User</source>
+        <translation>No User</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUserView</name>
+    <message>
+        <source>user_size</source>
+        <translation>Used size</translation>
+    </message>
+</context>
+<context>
+    <name>GroupUserAlertView</name>
+    <message>
+        <source>Add Member</source>
+        <translation>Add Members</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>Create group</translation>
+    </message>
+    <message>
+        <source>Input group name</source>
+        <translation>Input group name</translation>
+    </message>
+    <message>
+        <source>Select %1</source>
+        <translation>Select %1 items</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Join Time</source>
+        <translation>Add Time</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>LocalAcountInfoView</name>
+    <message>
+        <source>Local Acount</source>
+        <translation>Offline account</translation>
+    </message>
+    <message>
+        <source>Local_acount_info</source>
+        <translation>An offline account belongs to one Altheron: it signs in to that device directly on the local network, without the cloud service.</translation>
+    </message>
+    <message>
+        <source>Applicable Scene</source>
+        <translation>When to use it</translation>
+    </message>
+    <message>
+        <source>Applicable_scene_info1</source>
+        <translation>When the internet is down or limited, the computer and the Altheron on the same local network still reach each other.</translation>
+    </message>
+    <message>
+        <source>Applicable_scene_info2</source>
+        <translation>Files stay on the local network; remote access and sharing need the cloud account.</translation>
+    </message>
+    <message>
+        <source>How to open</source>
+        <translation>How to open</translation>
+    </message>
+    <message>
+        <source>local_guide1_tip</source>
+        <translation>①.Altheron devices and mobile phones must be connected</translation>
+    </message>
+    <message>
+        <source>local_guide2_tip</source>
+        <translation>②.Go to the [My] page and click on the profile picture information area</translation>
+    </message>
+    <message>
+        <source>local_guide3_tip</source>
+        <translation>③.Click offline account to set</translation>
+    </message>
+    <message>
+        <source>local_guide4_tip</source>
+        <translation>④.After the Settings are complete, return to the login page and use the offline account</translation>
+    </message>
+    <message>
+        <source>I Know</source>
+        <translation>I Know</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceListPage</name>
+    <message>
+        <source>Search_data_tip</source>
+        <translation>Searching for Altheron devices in your LAN…</translation>
+    </message>
+    <message>
+        <source>Local Network Devices</source>
+        <translation>Local Network Devices</translation>
+    </message>
+    <message>
+        <source>No_matching_data_Search_again_tip</source>
+        <translation>Can&apos;t find the device you want? try</translation>
+    </message>
+    <message>
+        <source>search again</source>
+        <translation>search again</translation>
+    </message>
+    <message>
+        <source>No_search_data_tip</source>
+        <translation>No result</translation>
+    </message>
+    <message>
+        <source>No_search_data_info</source>
+        <translation>Ensure that the device is powered on and on the same LAN as the PC</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>Search Again</translation>
+    </message>
+</context>
+<context>
+    <name>LocalLoginPage</name>
+    <message>
+        <source>Local account login</source>
+        <translation>Offline accout login</translation>
+    </message>
+    <message>
+        <source>Local_login_tip</source>
+        <translation>When the network is limited, users on the same LAN can access the network offline</translation>
+    </message>
+    <message>
+        <source>Input_local_account_tip</source>
+        <translation>Input offline account</translation>
+    </message>
+    <message>
+        <source>Input_local_pwd_tip</source>
+        <translation>Please input your password</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>login_froget_pwd</source>
+        <translation>Forget your password?</translation>
+    </message>
+</context>
+<context>
+    <name>LocalPwdInfoPage</name>
+    <message>
+        <source>How to Change a Password</source>
+        <translation>How to Change a Password</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip1</source>
+        <translation>①.Altheron devices and mobile phones must be connected</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip2</source>
+        <translation>②.Go to [my] page and click on personal information</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip3</source>
+        <translation>③.Find the offline account entry</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip4</source>
+        <translation>④.Click reset to change the password</translation>
+    </message>
+</context>
+<context>
+    <name>QRCode</name>
+    <message>
+        <source>Code Invalid</source>
+        <translation>QR code is invalid</translation>
+    </message>
+    <message>
+        <source>User Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>RenameUserAlertView</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Not include Special characters</source>
+        <translation>Cannot obtain【\/:*?&lt;&gt;|】</translation>
+    </message>
+    <message>
+        <source>Input new name</source>
+        <translation>Input a new name</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>SafeCodeAlertView</name>
+    <message>
+        <source>Set safe code</source>
+        <translation>Set the security code</translation>
+    </message>
+    <message>
+        <source>Modify safe code</source>
+        <translation>Modify the security code</translation>
+    </message>
+    <message>
+        <source>Input new safe code</source>
+        <translation>Input a new security code</translation>
+    </message>
+    <message>
+        <source>Input old safe code</source>
+        <translation>Input the old security code</translation>
+    </message>
+    <message>
+        <source>Input safe code</source>
+        <translation>Input the security code</translation>
+    </message>
+    <message>
+        <source>The entered passwords are inconsistent</source>
+        <translation>The two security codes are inconsistent. Please retry</translation>
+    </message>
+    <message>
+        <source>Input confirm safe code</source>
+        <translation>Please input the security code again</translation>
+    </message>
+</context>
+<context>
+    <name>ScanOKView</name>
+    <message>
+        <source>Scan Success</source>
+        <translation>Scan Success</translation>
+    </message>
+    <message>
+        <source>Please Conform App</source>
+        <translation>Please Conform App</translation>
+    </message>
+    <message>
+        <source>Refersh Code</source>
+        <translation>Refersh QR Code</translation>
+    </message>
+</context>
+<context>
+    <name>ScanTimeoutView</name>
+    <message>
+        <source>Refersh Code</source>
+        <translation>Refersh QR Code</translation>
+    </message>
+</context>
+<context>
+    <name>UdpDeviceListModel</name>
+    <message>
+        <source>No Device</source>
+        <translation>No Device</translation>
+    </message>
+</context>
+<context>
+    <name>UserDataView</name>
+    <message>
+        <source>No User</source>
+        <translation>No User</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupCellView</name>
+    <message>
+        <source>Total %1</source>
+        <translation>Total %1 person</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailModel</name>
+    <message>
+        <source>No Group</source>
+        <translation>No groups</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupListView</name>
+    <message>
+        <source>Create Group</source>
+        <translation>Create group</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>Delete groups</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSubCellView</name>
+    <message>
+        <source>Add Member</source>
+        <translation>Add Members</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSubListView</name>
+    <message>
+        <source>No Group</source>
+        <translation>No groups</translation>
+    </message>
+    <message>
+        <source>Rename Alias</source>
+        <translation>Modify remark</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Delete members</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoPanel</name>
+    <message>
+        <source>hp_NoPower</source>
+        <translation>Authorizing</translation>
+    </message>
+    <message>
+        <source>hp_power</source>
+        <translation>Authorized</translation>
+    </message>
+    <message>
+        <source>hp_unbind</source>
+        <translation>Unlocked</translation>
+    </message>
+    <message>
+        <source>hp_user</source>
+        <translation>User</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoView</name>
+    <message>
+        <source>Device set safe code tip</source>
+        <translation>To ensure device security, set a security code for your device</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>User_info</source>
+        <translation>Basic information</translation>
+    </message>
+    <message>
+        <source>nick_name</source>
+        <translation>Nick name</translation>
+    </message>
+    <message>
+        <source>user_size</source>
+        <translation>Used size</translation>
+    </message>
+    <message>
+        <source>join_time</source>
+        <translation>Add time</translation>
+    </message>
+    <message>
+        <source>access_auth</source>
+        <translation>Access permission</translation>
+    </message>
+    <message>
+        <source>remote_access_device</source>
+        <translation>Whether to allow access to peripheral devices</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Agree</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Reject</translation>
+    </message>
+    <message>
+        <source>set_ower</source>
+        <translation>Set to owner</translation>
+    </message>
+    <message>
+        <source>Are you sure set this user ower ?</source>
+        <translation>This operation will cause you to lose the management and control of your private cloud device. Are you sure you want to perform this operation?</translation>
+    </message>
+    <message>
+        <source>dis_ower</source>
+        <translation>Termination of right of use</translation>
+    </message>
+    <message>
+        <source>Are you sure unbind user ?</source>
+        <translation>Are you sure you want to unbind the current user from the device?</translation>
+    </message>
+    <message>
+        <source>Clear Data</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Are you sure clear current user data ?</source>
+        <translation>Are you sure you want to clear the current user&apos;s data?</translation>
+    </message>
+</context>
+<context>
+    <name>UserListDataView</name>
+    <message>
+        <source>User_list</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation>Used</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerPanel</name>
+    <message>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Group</translation>
+    </message>
+</context>
+<context>
+    <name>V2UserListModel</name>
+    <message>
+        <source>No User</source>
+        <translation>No User</translation>
+    </message>
+    <message>
+        <source>Change ower user success</source>
+        <translation>Changing owner succeeded</translation>
+    </message>
+    <message>
+        <source>Unbind user success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Delete user data success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Modify Success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Set Success</source>
+        <translation>Success</translation>
     </message>
 </context>
 </TS>

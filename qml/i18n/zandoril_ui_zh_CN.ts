@@ -542,6 +542,14 @@ Code:
         <source>login_get_more_info_tip</source>
         <translation>还没有 Altheron APP？&lt;span style=&quot;color:#2DA4FF&quot;&gt;点此下载&lt;/span&gt;</translation>
     </message>
+    <message>
+        <source>login_app_scan_code_title</source>
+        <translation>扫码登录</translation>
+    </message>
+    <message>
+        <source>login_pwd_title</source>
+        <translation>账号登录</translation>
+    </message>
 </context>
 <context>
     <name>MainPage</name>
@@ -1135,6 +1143,10 @@ Code:
     <message>
         <source>Verification code error</source>
         <translation>验证码错误</translation>
+    </message>
+    <message>
+        <source>Failed to generate QR code</source>
+        <translation>二维码生成失败</translation>
     </message>
 </context>
 <context>
@@ -2183,6 +2195,621 @@ Code:
     <message>
         <source>Delete Group</source>
         <translation>删除分组</translation>
+    </message>
+</context>
+<context>
+    <name>AppQRCode</name>
+    <message>
+        <source>login_app_scan_code_tip</source>
+        <translation>使用 APP 扫码登录 Altheron</translation>
+    </message>
+    <message>
+        <source>login_scan_code_ask_tip1</source>
+        <translation>请使用 Altheron APP 扫描二维码登录</translation>
+    </message>
+    <message>
+        <source>login_scan_code_ask_tip2</source>
+        <translation>（请使用最新版 Altheron APP 扫码）</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceBaseView</name>
+    <message>
+        <source>Device_info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>device_color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>device_size</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>device_manager</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>device_sn</source>
+        <translation>设备编号</translation>
+    </message>
+    <message>
+        <source>device_appCode</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>device_appName</source>
+        <translation>设备版本</translation>
+    </message>
+    <message>
+        <source>device_connect_state</source>
+        <translation>连接方式</translation>
+    </message>
+    <message>
+        <source>device_network_state</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>device_ip</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>device_mac</source>
+        <translation>MAC</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceInfoPanel</name>
+    <message>
+        <source>Reboot complete</source>
+        <translation>Altheron 重启完成</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Device is reboot, please waitting</source>
+        <translation>设备正在重启，请稍候</translation>
+    </message>
+    <message>
+        <source>Device unbind success</source>
+        <translation>Altheron 已解绑</translation>
+    </message>
+    <message>
+        <source>Device set safe code tip</source>
+        <translation>为保障设备安全，请为您的 Altheron 设置安全码</translation>
+    </message>
+    <message>
+        <source>Device unbind alert tip</source>
+        <translation>解绑后将清除设备上所有用户的数据且无法恢复，确定要解绑 Altheron 吗？</translation>
+    </message>
+    <message>
+        <source>Unbind device</source>
+        <translation>解绑 Altheron</translation>
+    </message>
+    <message>
+        <source>Device unbind alert tip2</source>
+        <translation>解绑后将无法使用该设备，确定要解绑当前设备吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure reboot devices?</source>
+        <translation>确定要重启设备吗？</translation>
+    </message>
+    <message>
+        <source>Local_login_the_funciton_not_working</source>
+        <translation>离线账号登录不支持此操作</translation>
+    </message>
+    <message>
+        <source>Device_detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Get_more</source>
+        <translation>了解更多&gt;</translation>
+    </message>
+    <message>
+        <source>btn_unBind</source>
+        <translation>解绑 Altheron</translation>
+    </message>
+    <message>
+        <source>btn_restart</source>
+        <translation>重启 Altheron</translation>
+    </message>
+    <message>
+        <source>btn_safe_code</source>
+        <translation>修改安全码</translation>
+    </message>
+    <message>
+        <source>btn_set_safe_code</source>
+        <translation>设置安全码</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceManagePage</name>
+    <message>
+        <source>tab_device_info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>tab_user_manager</source>
+        <translation>用户管理</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceMangerModel</name>
+    <message>
+        <source>None</source>
+        <translation>无网络</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>局域网</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>远程网络</translation>
+    </message>
+    <message>
+        <source>Device is rebooting</source>
+        <translation>设备正在重启</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUserListModel</name>
+    <message>
+        <source>No User</source>
+        <translation>暂无用户</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUserView</name>
+    <message>
+        <source>user_size</source>
+        <translation>已用空间</translation>
+    </message>
+</context>
+<context>
+    <name>GroupUserAlertView</name>
+    <message>
+        <source>Add Member</source>
+        <translation>添加成员</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>创建分组</translation>
+    </message>
+    <message>
+        <source>Input group name</source>
+        <translation>请输入分组名称</translation>
+    </message>
+    <message>
+        <source>Select %1</source>
+        <translation>已选 %1 项</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Join Time</source>
+        <translation>加入时间</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>LocalAcountInfoView</name>
+    <message>
+        <source>Local Acount</source>
+        <translation>离线账号</translation>
+    </message>
+    <message>
+        <source>Local_acount_info</source>
+        <translation>离线账号属于一台 Altheron，无需云服务即可在局域网内直接登录该设备。</translation>
+    </message>
+    <message>
+        <source>Applicable Scene</source>
+        <translation>适用场景</translation>
+    </message>
+    <message>
+        <source>Applicable_scene_info1</source>
+        <translation>当外网中断或受限时，同一局域网内的电脑仍可访问 Altheron。</translation>
+    </message>
+    <message>
+        <source>Applicable_scene_info2</source>
+        <translation>文件仅在局域网内传输；远程访问与分享需使用云账号。</translation>
+    </message>
+    <message>
+        <source>How to open</source>
+        <translation>如何开通</translation>
+    </message>
+    <message>
+        <source>local_guide1_tip</source>
+        <translation>①.Altheron 设备与手机需已连接</translation>
+    </message>
+    <message>
+        <source>local_guide2_tip</source>
+        <translation>②.进入【我的】页面，点击头像信息区域</translation>
+    </message>
+    <message>
+        <source>local_guide3_tip</source>
+        <translation>③.点击离线账号进行设置</translation>
+    </message>
+    <message>
+        <source>local_guide4_tip</source>
+        <translation>④.设置完成后，返回登录页使用离线账号登录</translation>
+    </message>
+    <message>
+        <source>I Know</source>
+        <translation>我知道了</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceListPage</name>
+    <message>
+        <source>Search_data_tip</source>
+        <translation>正在搜索局域网内的 Altheron 设备…</translation>
+    </message>
+    <message>
+        <source>Local Network Devices</source>
+        <translation>局域网设备</translation>
+    </message>
+    <message>
+        <source>No_matching_data_Search_again_tip</source>
+        <translation>找不到想要的设备？试试</translation>
+    </message>
+    <message>
+        <source>search again</source>
+        <translation>重新搜索</translation>
+    </message>
+    <message>
+        <source>No_search_data_tip</source>
+        <translation>未搜索到设备</translation>
+    </message>
+    <message>
+        <source>No_search_data_info</source>
+        <translation>请确认设备已开机，且与电脑处于同一局域网</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>重新搜索</translation>
+    </message>
+</context>
+<context>
+    <name>LocalLoginPage</name>
+    <message>
+        <source>Local account login</source>
+        <translation>离线账号登录</translation>
+    </message>
+    <message>
+        <source>Local_login_tip</source>
+        <translation>网络受限时，同一局域网内的用户可离线访问设备</translation>
+    </message>
+    <message>
+        <source>Input_local_account_tip</source>
+        <translation>请输入离线账号</translation>
+    </message>
+    <message>
+        <source>Input_local_pwd_tip</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>login_froget_pwd</source>
+        <translation>忘记密码？</translation>
+    </message>
+</context>
+<context>
+    <name>LocalPwdInfoPage</name>
+    <message>
+        <source>How to Change a Password</source>
+        <translation>如何修改密码</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip1</source>
+        <translation>①.Altheron 设备与手机需已连接</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip2</source>
+        <translation>②.进入【我的】页面，点击个人信息</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip3</source>
+        <translation>③.找到离线账号入口</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip4</source>
+        <translation>④.点击重置以修改密码</translation>
+    </message>
+</context>
+<context>
+    <name>QRCode</name>
+    <message>
+        <source>Code Invalid</source>
+        <translation>二维码已失效</translation>
+    </message>
+    <message>
+        <source>User Cancel</source>
+        <translation>已取消</translation>
+    </message>
+</context>
+<context>
+    <name>RenameUserAlertView</name>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Not include Special characters</source>
+        <translation>不能包含【\/:*?&lt;&gt;|】</translation>
+    </message>
+    <message>
+        <source>Input new name</source>
+        <translation>请输入新名称</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>SafeCodeAlertView</name>
+    <message>
+        <source>Set safe code</source>
+        <translation>设置安全码</translation>
+    </message>
+    <message>
+        <source>Modify safe code</source>
+        <translation>修改安全码</translation>
+    </message>
+    <message>
+        <source>Input new safe code</source>
+        <translation>请输入新安全码</translation>
+    </message>
+    <message>
+        <source>Input old safe code</source>
+        <translation>请输入原安全码</translation>
+    </message>
+    <message>
+        <source>Input safe code</source>
+        <translation>请输入安全码</translation>
+    </message>
+    <message>
+        <source>The entered passwords are inconsistent</source>
+        <translation>两次输入的安全码不一致，请重试</translation>
+    </message>
+    <message>
+        <source>Input confirm safe code</source>
+        <translation>请再次输入安全码</translation>
+    </message>
+</context>
+<context>
+    <name>ScanOKView</name>
+    <message>
+        <source>Scan Success</source>
+        <translation>扫描成功</translation>
+    </message>
+    <message>
+        <source>Please Conform App</source>
+        <translation>请在 APP 上确认登录</translation>
+    </message>
+    <message>
+        <source>Refersh Code</source>
+        <translation>刷新二维码</translation>
+    </message>
+</context>
+<context>
+    <name>ScanTimeoutView</name>
+    <message>
+        <source>Refersh Code</source>
+        <translation>刷新二维码</translation>
+    </message>
+</context>
+<context>
+    <name>UdpDeviceListModel</name>
+    <message>
+        <source>No Device</source>
+        <translation>暂无设备</translation>
+    </message>
+</context>
+<context>
+    <name>UserDataView</name>
+    <message>
+        <source>No User</source>
+        <translation>暂无用户</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupCellView</name>
+    <message>
+        <source>Total %1</source>
+        <translation>共 %1 人</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailModel</name>
+    <message>
+        <source>No Group</source>
+        <translation>暂无分组</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupListView</name>
+    <message>
+        <source>Create Group</source>
+        <translation>创建分组</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>删除分组</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSubCellView</name>
+    <message>
+        <source>Add Member</source>
+        <translation>添加成员</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSubListView</name>
+    <message>
+        <source>No Group</source>
+        <translation>暂无分组</translation>
+    </message>
+    <message>
+        <source>Rename Alias</source>
+        <translation>修改备注</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>删除成员</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoPanel</name>
+    <message>
+        <source>hp_NoPower</source>
+        <translation>待授权</translation>
+    </message>
+    <message>
+        <source>hp_power</source>
+        <translation>已授权</translation>
+    </message>
+    <message>
+        <source>hp_unbind</source>
+        <translation>已解除</translation>
+    </message>
+    <message>
+        <source>hp_user</source>
+        <translation>用户</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoView</name>
+    <message>
+        <source>Device set safe code tip</source>
+        <translation>为保障设备安全，请为您的设备设置安全码</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>User_info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>nick_name</source>
+        <translation>昵称</translation>
+    </message>
+    <message>
+        <source>user_size</source>
+        <translation>已用空间</translation>
+    </message>
+    <message>
+        <source>join_time</source>
+        <translation>加入时间</translation>
+    </message>
+    <message>
+        <source>access_auth</source>
+        <translation>访问权限</translation>
+    </message>
+    <message>
+        <source>remote_access_device</source>
+        <translation>是否允许访问外接设备</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>同意</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>set_ower</source>
+        <translation>设为管理员</translation>
+    </message>
+    <message>
+        <source>Are you sure set this user ower ?</source>
+        <translation>此操作将使您失去对该设备的管理权，确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>dis_ower</source>
+        <translation>解除使用权</translation>
+    </message>
+    <message>
+        <source>Are you sure unbind user ?</source>
+        <translation>确定要解除当前用户与设备的绑定吗？</translation>
+    </message>
+    <message>
+        <source>Clear Data</source>
+        <translation>清除数据</translation>
+    </message>
+    <message>
+        <source>Are you sure clear current user data ?</source>
+        <translation>确定要清除当前用户的数据吗？</translation>
+    </message>
+</context>
+<context>
+    <name>UserListDataView</name>
+    <message>
+        <source>User_list</source>
+        <translation>用户列表</translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation>已用</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerPanel</name>
+    <message>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+</context>
+<context>
+    <name>V2UserListModel</name>
+    <message>
+        <source>No User</source>
+        <translation>暂无用户</translation>
+    </message>
+    <message>
+        <source>Change ower user success</source>
+        <translation>更换管理员成功</translation>
+    </message>
+    <message>
+        <source>Unbind user success</source>
+        <translation>解绑成功</translation>
+    </message>
+    <message>
+        <source>Delete user data success</source>
+        <translation>清除成功</translation>
+    </message>
+    <message>
+        <source>Modify Success</source>
+        <translation>修改成功</translation>
+    </message>
+    <message>
+        <source>Set Success</source>
+        <translation>设置成功</translation>
     </message>
 </context>
 </TS>

@@ -28,9 +28,14 @@
 #include "models/file/outsidelistmodel.h"
 #include "models/file/previewlistmodel.h"
 #include "models/user/devicelistmodel.h"
+#include "models/user/devicemangermodel.h"
+#include "models/user/headmodel.h"
+#include "models/user/udpdevicelistmodel.h"
 #include "models/user/usermodel.h"
-#include "models/user/devicelistmodel.h"
-#include "models/user/usermodel.h"
+#include "models/user/v2userlistmodel.h"
+#include "models/usergroup/deviceuserlistmodel.h"
+#include "models/usergroup/usergroupdetailmodel.h"
+#include "models/usergroup/usergrouplistmodel.h"
 #include "models/transfer/downfileinfo.h"
 #include "models/transfer/filedownmodel.h"
 #include "models/transfer/finishfileinfo.h"
@@ -270,10 +275,14 @@ void registerModelTypes()
     regType<DiskListModel>(uri, "DiskListModel");
     // TreeModel, TreeFatherModel
     regType<DeviceListModel>(uri, "DeviceListModel");
-    // UdpDeviceListModel
+    regType<UdpDeviceListModel>(uri, "UdpDeviceListModel");
     regType<UserModel>(uri, "UserModel");
-    // DeviceMangerModel, V2UserListModel,
-    // HeadModel, UserGroupListModel, UserGroupDetailModel, DeviceUserListModel
+    regType<DeviceMangerModel>(uri, "DeviceMangerModel");
+    regType<V2UserListModel>(uri, "V2UserListModel");
+    regType<HeadModel>(uri, "HeadModel");
+    regType<UserGroupListModel>(uri, "UserGroupListModel");
+    regType<UserGroupDetailModel>(uri, "UserGroupDetailModel");
+    regType<DeviceUserListModel>(uri, "DeviceUserListModel");
     // ShareUserListModel, ShareAllUserFileModel, ShareUserDirModel, ShareUserFileModel,
     // ShareFileModel, ShareSearchFileModel
     // TSFailListModel, SmartDownModel, SmartDownFinishModel

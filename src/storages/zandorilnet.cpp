@@ -159,9 +159,15 @@ bool ZandorilNet::httpReqest(const std::string& body, const std::string& cmd, co
 bool ZandorilNet::httpReqest(const std::string& body, const std::string& cmd, const std::string& path, int timeout,
                              APIBase& result)
 {
+    return httpReqest(body, cmd, std::string(), std::string(), path, timeout, result);
+}
+
+bool ZandorilNet::httpReqest(const std::string& body, const std::string& cmd, const std::string& accessId,
+                             const std::string& deviceId, const std::string& path, int timeout, APIBase& result)
+{
     zandoril_network_sdk* sdk = m_zr ? m_zr->networkSdk() : nullptr;
     response reply;
-    if (!sdk || !sdk->http_req(body, cmd, "", "", path, timeout, &reply)) {
+    if (!sdk || !sdk->http_req(body, cmd, accessId, deviceId, path, timeout, &reply)) {
         qCDebug(lcNet).noquote() << replyLine(path, cmd, body, reply) << "(not answered)";
         setNetworkError(result);
         return false;

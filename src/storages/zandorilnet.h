@@ -37,6 +37,9 @@ public:
     bool httpReqest(const std::string& body, const std::string& cmd, const std::string& path, APIBase& result);
     bool httpReqest(const std::string& body, const std::string& cmd, const std::string& path, int timeout,
                     APIBase& result);
+    // Cloud call about one device of an account, which the call names beside the body.
+    bool httpReqest(const std::string& body, const std::string& cmd, const std::string& accessId,
+                    const std::string& deviceId, const std::string& path, int timeout, APIBase& result);
     // Cloud GET; extra is handed to the library unchanged.
     bool httpGet(const std::string& extra, const std::string& cmd, const std::string& path, APIBase& result);
 

@@ -1,8 +1,33 @@
 #include "zandoriluser.h"
 
 #include "models/user/cconfig.h"
-#include "protocols/binddevicelgoinreq.h"
+#include "models/user/qrcodestatemodel.h"
+#include "protocols/addgroupmemberreq.h"
+#include "protocols/authorexteralreq.h"
+#include "protocols/changedeviceownerreq.h"
+#include "protocols/changeoperatecodereq.h"
+#include "protocols/cleardevicedatareq.h"
+#include "protocols/confirmbindreq.h"
+#include "protocols/creategroupreq.h"
+#include "protocols/createoperatecodereq.h"
+#include "protocols/delgroupmemberreq.h"
+#include "protocols/delgroupreq.h"
+#include "protocols/delinvaliduserrecordreq.h"
 #include "protocols/deviceinfo2resp.h"
+#include "protocols/getapploginurlresp.h"
+#include "protocols/getapplybindlistresp.h"
+#include "protocols/getdeviceqrcoderesp.h"
+#include "protocols/getgrouplistreq.h"
+#include "protocols/getgroupmembersreq.h"
+#include "protocols/getv2userlistreq.h"
+#include "protocols/getv2userlistresp.h"
+#include "protocols/setdevicenamereq.h"
+#include "protocols/setuseraliasreq.h"
+#include "protocols/unbindreq.h"
+#include "protocols/updategroupnamereq.h"
+#include "protocols/useractiviexitreq.h"
+#include "protocols/usersetuploadpermissionreq.h"
+#include "protocols/binddevicelgoinreq.h"
 #include "protocols/checkverityimagereq.h"
 #include "protocols/getauthcodetokenreq.h"
 #include "protocols/getdevicelistreq.h"
@@ -44,6 +69,13 @@ const char* const kDeviceListPath = "/api/v2/tomcat/Drevanto/device/getDeviceLis
 const char* const kIsOnlinePath = "/api/v2/tomcat/Drevanto/device/isOnline.json";
 const char* const kSetVersionPath = "/api/v2/tomcat/Drevanto/user/setVersion.json";
 const char* const kLatestPath = "/api/v2/tomcat/system/versions/latest/new?version_type=mac&bit=64";
+const char* const kAppLoginUrlPath = "/api/v2/oauth/v2.5/web/getCode.json";
+const char* const kUserInfoPath = "/api/v2/oauth/v2.5/getUserInfo";
+const char* const kCommandPath = "/device/directTransfer.json";
+const char* const kDeviceQrcodePath = "/api/v2/tomcat/Drevanto/device/getDeviceQrcode.json";
+const char* const kSetDeviceNamePath = "/api/v2/tomcat/Drevanto/device/setDeviceName.json";
+const char* const kApplyBindListPath = "/api/v2/tomcat/Drevanto/device/getApplyBindList.json";
+const char* const kConfirmBindPath = "/api/v2/tomcat/Drevanto/device/confirmBind.json";
 // Time-out of the device list and the online check, in seconds.
 constexpr int kListTimeout = 5;
 
@@ -113,6 +145,10 @@ ZandorilUser::ZandorilUser(QObject* parent)
     qRegisterMetaType<APIBase>("APIBase");
     qRegisterMetaType<AuthCodeTokenResp>("AuthCodeTokenResp");
     qRegisterMetaType<GetLatestResp>("GetLatestResp");
+    qRegisterMetaType<GetUserInfoResp>("GetUserInfoResp");
+    qRegisterMetaType<DeviceUserInfo>("DeviceUserInfo");
+    qRegisterMetaType<QList<DeviceUserInfo>>("QList<DeviceUserInfo>");
+    qRegisterMetaType<GroupListResp>("GroupListResp");
     setPool(Utils::gThreadPool());
     if (!parent) {
         m_thread = new QThread();
@@ -135,6 +171,8 @@ ZandorilUser::ZandorilUser(QObject* parent)
 
 ZandorilUser::~ZandorilUser()
 {
+    // The poller's destructor ends its thread first (after a request under way).
+    delete m_qrPoller;
     m_udp.reset();
     if (m_thread) {
         m_thread->quit();
@@ -164,6 +202,11 @@ bool ZandorilUser::init(Zandoril* session)
         connect(m_udp.get(), &ZandorilUDP::rBroadcastDeviceInfo, this, &ZandorilUser::onBroadcastDeviceInfo);
         connect(m_udp.get(), &ZandorilUDP::rBroadcastError, this, &ZandorilUser::onBroadcastError);
         connectSignals();
+    }
+    if (!m_qrPoller) {
+        m_qrPoller = new QRCodeStateModel();
+        m_qrPoller->init(session);
+        connect(m_qrPoller, &QRCodeStateModel::rGetAppLoginState, this, &ZandorilUser::onGetAppLoginState);
     }
     return true;
 }
@@ -685,6 +728,355 @@ void ZandorilUser::oGetLastVersion(ZR_HANDLE handle)
         GetLatestResp record;
         httpGet("", "latest", kLatestPath, record);
         emit rGetLastVersion(handle, record);
+    });
+}
+
+// ---- request road of the newer operations ----------------------------------
+
+void ZandorilUser::post(std::function<void()> job)
+{
+    QMetaObject::invokeMethod(
+        this, [this, job = std::move(job)] { invoke(job); }, Qt::QueuedConnection);
+}
+
+void ZandorilUser::deviceCall(const std::string& body, const std::string& command,
+                              const std::function<void(int, QString)>& done)
+{
+    APIBase reply;
+    apiReqest(body, command, kCommandPath, reply);
+    done(reply.code, qtext(reply.message));
+}
+
+bool ZandorilUser::deviceCloudCall(const std::string& body, const std::string& command, const std::string& path,
+                                   APIBase& reply)
+{
+    const DeviceInfo device = getCurrentDeviceInfo();
+    return httpReqest(body, command, utf8(device.accessId), utf8(device.deviceId), path, 30, reply);
+}
+
+QString ZandorilUser::operateCodeDigest(const QString& code)
+{
+    QString typed = code;
+    return Utils::getSha1(typed).toLower();
+}
+
+// ---- QR-code login ------------------------------------------------------------
+
+void ZandorilUser::getAppLoginUrl()
+{
+    post([this] {
+        GetAppLoginUrlResp reply;
+        QString url;
+        if (!httpGet("", "getCode", kAppLoginUrlPath, reply)) {
+            emit rGetAppLoginUrl(reply.code, tr("Network Error"), url);
+            return;
+        }
+        if (reply.Success()) {
+            const QString cookie = qtext(reply.cookie);
+            if (cookie.isEmpty())
+                qCDebug(lcAccount) << "ZandorilUser::getAppLoginUrl - no session cookie with the code";
+            QMutexLocker locker(&m_state);
+            m_sessionCookie = cookie;
+            url = qtext(reply.loginUrl);
+        }
+        emit rGetAppLoginUrl(reply.code, qtext(reply.message), url);
+    });
+}
+
+void ZandorilUser::getAppLoginState(const QString& code)
+{
+    if (m_qrPoller)
+        m_qrPoller->getAppLoginState(code);
+}
+
+void ZandorilUser::onGetAppLoginState(int code, QString message, UserInfo userInfo)
+{
+    invoke([this, code, message, userInfo] {
+        if (code == ReplyCode::Success)
+            setSDKUserInfo(userInfo);
+        emit rGetAppLoginState(code, message);
+    });
+}
+
+// ---- profile ------------------------------------------------------------------
+
+void ZandorilUser::getUserInfo(ZR_HANDLE handle)
+{
+    post([this, handle] {
+        GetUserInfoResp reply;
+        httpReqest("{}", "getUserInfo", kUserInfoPath, 30, reply);
+        if (reply.Success()) {
+            // Only the profile's own fields change: ids and the cookie stay.
+            QMutexLocker locker(&m_state);
+            m_user.wxUserName = reply.user.wxUserName;
+            m_user.wxAvatar = reply.user.wxAvatar;
+            m_user.phone = reply.user.phone;
+            m_user.email = reply.user.email;
+        }
+        emit rGetUserInfo(handle, reply);
+    });
+}
+
+// ---- device management --------------------------------------------------------
+
+void ZandorilUser::getDeviceQrcode(ZR_HANDLE handle)
+{
+    post([this, handle] {
+        GetDeviceQrcodeResp reply;
+        deviceCloudCall("{}", "getDeviceQrcode", kDeviceQrcodePath, reply);
+        emit rDeviceQrcode(handle, reply.Success() ? reply.qrcodeUrl : QString());
+    });
+}
+
+void ZandorilUser::setDeviceName(ZR_HANDLE handle, const QString& deviceName)
+{
+    post([this, handle, deviceName] {
+        SetDeviceNameReq request;
+        request.deviceName = utf8(deviceName);
+        APIBase reply;
+        deviceCloudCall(request.to_string(), "setDeviceName", kSetDeviceNamePath, reply);
+        if (reply.Success()) {
+            {
+                QMutexLocker locker(&m_state);
+                m_device.deviceOwnerName = deviceName;
+            }
+            emit rDeviceInfoChange();
+        }
+        emit rSetDeviceName(handle, reply.code, qtext(reply.message));
+    });
+}
+
+void ZandorilUser::deviceReboot(ZR_HANDLE handle)
+{
+    post([this, handle] {
+        deviceCall("{}", "reboot", [this, handle](int c, QString m) { emit rDeviceReboot(handle, c, m); });
+    });
+}
+
+void ZandorilUser::createOperateCode(ZR_HANDLE handle, const QString& operateCode)
+{
+    post([this, handle, operateCode] {
+        CreateOperateCodeReq request;
+        request.operateCode = utf8(operateCodeDigest(operateCode));
+        deviceCall(request.to_string(), "createOperateCode",
+                   [this, handle](int c, QString m) { emit rCreateOperateCode(handle, c, m); });
+    });
+}
+
+void ZandorilUser::changeOperateCode(ZR_HANDLE handle, const QString& oldOperateCode, const QString& newOperateCode)
+{
+    post([this, handle, oldOperateCode, newOperateCode] {
+        ChangeOperateCodeReq request;
+        request.oldOperateCode = utf8(operateCodeDigest(oldOperateCode));
+        request.newOperateCode = utf8(operateCodeDigest(newOperateCode));
+        deviceCall(request.to_string(), "changeOperateCode",
+                   [this, handle](int c, QString m) { emit rChangeOperateCode(handle, c, m); });
+    });
+}
+
+void ZandorilUser::clearDeviceData(ZR_HANDLE handle, const QString& operateCode)
+{
+    post([this, handle, operateCode] {
+        ClearDeviceDataReq request;
+        request.operateCode = utf8(operateCodeDigest(operateCode));
+        deviceCall(request.to_string(), "clearDeviceData",
+                   [this, handle](int c, QString m) { emit rClearDeviceData(handle, c, m); });
+    });
+}
+
+void ZandorilUser::userActiviExit(ZR_HANDLE handle, bool isDelData)
+{
+    post([this, handle, isDelData] {
+        UserActiviExitReq request;
+        request.isDelData = isDelData;
+        deviceCall(request.to_string(), "userActiviExit",
+                   [this, handle](int c, QString m) { emit rUserActiviExit(handle, c, m); });
+    });
+}
+
+// ---- device users and bind requests ---------------------------------------------
+
+void ZandorilUser::getV2UserList(ZR_HANDLE handle, int userType)
+{
+    post([this, handle, userType] {
+        GetV2UserListReq request;
+        request.userType = userType;
+        GetV2UserListResp reply;
+        apiReqest(request.to_string(), "getV2UserList", kCommandPath, reply);
+        if (reply.Failed())
+            reply.list.clear();
+        emit rV2UserList(handle, reply.code, qtext(reply.message), reply.list);
+    });
+}
+
+void ZandorilUser::getApplyBindList(ZR_HANDLE handle)
+{
+    post([this, handle] {
+        GetApplyBindListResp reply;
+        deviceCloudCall("{}", "getApplyBindList", kApplyBindListPath, reply);
+        if (reply.Failed())
+            reply.list.clear();
+        emit rApplyBindList(handle, reply.code, qtext(reply.message), reply.list);
+    });
+}
+
+void ZandorilUser::confirmBind(ZR_HANDLE handle, const QString& otherAccessId, const QString& deviceId, bool isAllow)
+{
+    post([this, handle, otherAccessId, deviceId, isAllow] {
+        ConfirmBindReq request;
+        request.otherAccessId = utf8(otherAccessId);
+        request.deviceId = utf8(deviceId);
+        request.isAllow = isAllow;
+        APIBase reply;
+        deviceCloudCall(request.to_string(), "confirmBind", kConfirmBindPath, reply);
+        emit rConfirmBind(handle, reply.code, qtext(reply.message));
+    });
+}
+
+void ZandorilUser::setUserAlias(ZR_HANDLE handle, const QString& alias, const QString& accessId)
+{
+    post([this, handle, alias, accessId] {
+        SetUserAliasReq request;
+        request.alias = utf8(alias);
+        request.accessId = utf8(accessId);
+        deviceCall(request.to_string(), "setUserAlias",
+                   [this, handle, alias](int c, QString m) { emit rSetUserAlias(handle, c, m, alias); });
+    });
+}
+
+void ZandorilUser::unBind(ZR_HANDLE handle, const QString& delAccessId, const QString& operateCode)
+{
+    post([this, handle, delAccessId, operateCode] {
+        UnBindReq request;
+        request.delAccessId = utf8(delAccessId);
+        request.operateCode = utf8(operateCodeDigest(operateCode));
+        deviceCall(request.to_string(), "unBind", [this, handle](int c, QString m) { emit rUnBind(handle, c, m); });
+    });
+}
+
+void ZandorilUser::changeDeviceOwner(ZR_HANDLE handle, const QString& accessId, const QString& operateCode)
+{
+    post([this, handle, accessId, operateCode] {
+        ChangeDeviceOwnerReq request;
+        request.changer = utf8(accessId);
+        request.operateCode = utf8(operateCodeDigest(operateCode));
+        deviceCall(request.to_string(), "changeDeviceOwner",
+                   [this, handle](int c, QString m) { emit rChangeDeviceOwner(handle, c, m); });
+    });
+}
+
+void ZandorilUser::delInvalidUserRecord(ZR_HANDLE handle, const QString& accessId, const QString& operateCode)
+{
+    post([this, handle, accessId, operateCode] {
+        DelInvalidUserRecordReq request;
+        request.accessId = utf8(accessId);
+        request.operateCode = utf8(operateCodeDigest(operateCode));
+        deviceCall(request.to_string(), "delInvalidUserRecord",
+                   [this, handle](int c, QString m) { emit rDelInvalidUserRecord(handle, c, m); });
+    });
+}
+
+void ZandorilUser::authorExteral(ZR_HANDLE handle, const QString& userId, int type)
+{
+    post([this, handle, userId, type] {
+        AuthorExteralReq request;
+        request.userId = utf8(userId);
+        request.type = type;
+        deviceCall(request.to_string(), "authorExteral",
+                   [this, handle, type](int c, QString m) { emit rAuthorExteral(handle, c, m, type); });
+    });
+}
+
+void ZandorilUser::userSetUploadPermission(ZR_HANDLE handle, const QString& userId, int uploadPermission,
+                                           qint64 limitCapacity)
+{
+    post([this, handle, userId, uploadPermission, limitCapacity] {
+        UserSetUploadPermissionReq request;
+        request.accessId = userId;
+        request.uploadPermission = uploadPermission;
+        request.limitCapacity = limitCapacity;
+        APIBase reply;
+        apiReqest(request.to_string(), "userSetUploadPermission", kCommandPath, reply);
+        emit rUserSetUploadPermission(handle, reply);
+    });
+}
+
+// ---- user groups ------------------------------------------------------------------
+
+void ZandorilUser::createGroup(ZR_HANDLE handle, const QString& name, const QStringList& members)
+{
+    post([this, handle, name, members] {
+        CreateGroupReq request;
+        request.name = utf8(name);
+        request.members = members;
+        deviceCall(request.to_string(), "createGroup",
+                   [this, handle](int c, QString m) { emit rCreateGroup(handle, c, m); });
+    });
+}
+
+void ZandorilUser::getGroupList(ZR_HANDLE handle, int pageNo)
+{
+    post([this, handle, pageNo] {
+        GetGroupListReq request;
+        request.pageNo = pageNo;
+        GroupListResp reply;
+        apiReqest(request.to_string(), "getGroupList", kCommandPath, reply);
+        if (reply.Failed())
+            reply.list.clear();
+        emit rGetGroupList(handle, reply);
+    });
+}
+
+void ZandorilUser::delGroup(ZR_HANDLE handle, qint64 gId)
+{
+    post([this, handle, gId] {
+        DelGroupReq request;
+        request.gId = gId;
+        deviceCall(request.to_string(), "delGroup", [this, handle](int c, QString m) { emit rDelGroup(handle, c, m); });
+    });
+}
+
+void ZandorilUser::updateGroupName(ZR_HANDLE handle, qint64 gId, const QString& gName)
+{
+    post([this, handle, gId, gName] {
+        UpdateGroupNameReq request;
+        request.gId = gId;
+        request.gName = utf8(gName);
+        deviceCall(request.to_string(), "updateGroupName",
+                   [this, handle, gName](int c, QString m) { emit rUpdateGroupName(handle, c, m, gName); });
+    });
+}
+
+void ZandorilUser::getGroupMembers(ZR_HANDLE handle, qint64 gId, int pageNo)
+{
+    post([this, handle, gId, pageNo] {
+        GetGroupMembersReq request;
+        request.gId = gId;
+        request.pageNo = pageNo;
+        deviceCall(request.to_string(), "getGroupMembers",
+                   [this, handle](int c, QString m) { emit rGetGroupMembers(handle, c, m); });
+    });
+}
+
+void ZandorilUser::addGroupMember(ZR_HANDLE handle, qint64 gId, const QStringList& accessIds)
+{
+    post([this, handle, gId, accessIds] {
+        AddGroupMemberReq request;
+        request.gId = gId;
+        request.accessIds = accessIds;
+        deviceCall(request.to_string(), "addGroupMember",
+                   [this, handle](int c, QString m) { emit rAddGroupMember(handle, c, m); });
+    });
+}
+
+void ZandorilUser::delGroupMember(ZR_HANDLE handle, qint64 gId, const QStringList& accessIds)
+{
+    post([this, handle, gId, accessIds] {
+        DelGroupMemberReq request;
+        request.gId = gId;
+        request.accessIds = accessIds;
+        deviceCall(request.to_string(), "delGroupMember",
+                   [this, handle](int c, QString m) { emit rDelGroupMember(handle, c, m); });
     });
 }
 

@@ -3,7 +3,10 @@
 #include "protocols/apibase.h"
 #include "protocols/authcodetokenresp.h"
 #include "protocols/deviceinfo2.h"
+#include "protocols/deviceuserinfo.h"
 #include "protocols/getlatestresp.h"
+#include "protocols/getuserinforesp.h"
+#include "protocols/grouplistresp.h"
 #include "storages/zandoril.h"
 #include "storages/zandorilnet.h"
 #include "types/deviceinfo.h"
@@ -12,10 +15,13 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 
 class QThread;
+class QRCodeStateModel;
 class ZandorilUDP;
 
 namespace Json {
@@ -83,9 +89,48 @@ public:
     // ---- Device details: the device's own figures, copied into the current device.
     bool getDeviceInfo2(ZR_HANDLE handle);
 
-    // ---- Version report.
+    // ---- QR-code login (no handle, like the rest of the login chain).
+    void getAppLoginUrl();
+    // One state request of a QR code; the text is handed to the poller unchanged.
+    void getAppLoginState(const QString& code);
+
+    // ---- Profile and version report.
+    void getUserInfo(ZR_HANDLE handle);
     void setVersion(ZR_HANDLE handle, QString version);
     void getLastVersion(ZR_HANDLE handle);
+
+    // ---- Managing the current device. Operate codes are given as typed; only
+    // their digest (operateCodeDigest) leaves the client.
+    void getDeviceQrcode(ZR_HANDLE handle);
+    void setDeviceName(ZR_HANDLE handle, const QString& deviceName);
+    void deviceReboot(ZR_HANDLE handle);
+    void createOperateCode(ZR_HANDLE handle, const QString& operateCode);
+    void changeOperateCode(ZR_HANDLE handle, const QString& oldOperateCode, const QString& newOperateCode);
+    void clearDeviceData(ZR_HANDLE handle, const QString& operateCode);
+    void userActiviExit(ZR_HANDLE handle, bool isDelData);
+
+    // ---- The current device's users and bind requests.
+    void getV2UserList(ZR_HANDLE handle, int userType);
+    void getApplyBindList(ZR_HANDLE handle);
+    void confirmBind(ZR_HANDLE handle, const QString& otherAccessId, const QString& deviceId, bool isAllow);
+    void setUserAlias(ZR_HANDLE handle, const QString& alias, const QString& accessId);
+    void unBind(ZR_HANDLE handle, const QString& delAccessId, const QString& operateCode);
+    void changeDeviceOwner(ZR_HANDLE handle, const QString& accessId, const QString& operateCode);
+    void delInvalidUserRecord(ZR_HANDLE handle, const QString& accessId, const QString& operateCode);
+    void authorExteral(ZR_HANDLE handle, const QString& userId, int type);
+    void userSetUploadPermission(ZR_HANDLE handle, const QString& userId, int uploadPermission, qint64 limitCapacity);
+
+    // ---- User groups of the current device.
+    void createGroup(ZR_HANDLE handle, const QString& name, const QStringList& members);
+    void getGroupList(ZR_HANDLE handle, int pageNo);
+    void delGroup(ZR_HANDLE handle, qint64 gId);
+    void updateGroupName(ZR_HANDLE handle, qint64 gId, const QString& gName);
+    void getGroupMembers(ZR_HANDLE handle, qint64 gId, int pageNo);
+    void addGroupMember(ZR_HANDLE handle, qint64 gId, const QStringList& accessIds);
+    void delGroupMember(ZR_HANDLE handle, qint64 gId, const QStringList& accessIds);
+
+    // Lower-case hex SHA-1 of an operate code's local 8-bit bytes.
+    static QString operateCodeDigest(const QString& code);
 
     // ---- State (any thread; reads are copies).
     UserInfo getCurrentUserInfo() const;
@@ -149,6 +194,35 @@ signals:
     void rResetViewData();
     void rSetVersion(ZR_HANDLE handel, APIBase resp);
     void rGetLastVersion(ZR_HANDLE handle, GetLatestResp resp);
+    void rGetAppLoginUrl(int code, QString message, QString url);
+    void rGetAppLoginState(int code, QString message);
+    void rGetUserInfo(ZR_HANDLE handle, GetUserInfoResp dataResp);
+
+    void rDeviceQrcode(ZR_HANDLE handle, QString qrcodeUrl);
+    void rSetDeviceName(ZR_HANDLE handle, int code, QString message);
+    void rDeviceReboot(ZR_HANDLE handle, int code, QString message);
+    void rCreateOperateCode(ZR_HANDLE handle, int code, QString message);
+    void rChangeOperateCode(ZR_HANDLE handle, int code, QString message);
+    void rClearDeviceData(ZR_HANDLE handle, int code, QString message);
+    void rUserActiviExit(ZR_HANDLE handle, int code, QString message);
+
+    void rV2UserList(ZR_HANDLE handle, int code, QString message, QList<DeviceUserInfo> list);
+    void rApplyBindList(ZR_HANDLE handle, int code, QString message, QList<DeviceUserInfo> list);
+    void rConfirmBind(ZR_HANDLE handle, int code, QString message);
+    void rSetUserAlias(ZR_HANDLE handle, int code, QString message, QString alias);
+    void rUnBind(ZR_HANDLE handle, int code, QString message);
+    void rChangeDeviceOwner(ZR_HANDLE handle, int code, QString message);
+    void rDelInvalidUserRecord(ZR_HANDLE handle, int code, QString message);
+    void rAuthorExteral(ZR_HANDLE handle, int code, QString message, int type);
+    void rUserSetUploadPermission(ZR_HANDLE handle, APIBase resp);
+
+    void rCreateGroup(ZR_HANDLE handle, int code, QString message);
+    void rGetGroupList(ZR_HANDLE handle, GroupListResp dataRsp);
+    void rDelGroup(ZR_HANDLE handle, int code, QString message);
+    void rUpdateGroupName(ZR_HANDLE handle, int code, QString message, QString newName);
+    void rGetGroupMembers(ZR_HANDLE handle, int code, QString message);
+    void rAddGroupMember(ZR_HANDLE handle, int code, QString message);
+    void rDelGroupMember(ZR_HANDLE handle, int code, QString message);
 
     void sAccountLogin(QString account, QString passwordSha1);
     void sGetAuthCodeToken(QString account, QString captchaType);
@@ -185,8 +259,19 @@ private slots:
     void onBroadcastFinsh(ZR_HANDLE handle);
     void onBroadcastDeviceInfo(ZR_HANDLE handle, DeviceInfo dInfo, bool isFinish);
     void onBroadcastError(ZR_HANDLE handle, QString message);
+    void onGetAppLoginState(int code, QString message, UserInfo userInfo);
 
 private:
+    // Runs job on the worker pool from the service thread. Requests reach the
+    // service thread queued, in the order they were made, as the request
+    // signals of the login chain do.
+    void post(std::function<void()> job);
+    // A device command whose result is its code and message.
+    void deviceCall(const std::string& body, const std::string& command,
+                    const std::function<void(int, QString)>& done);
+    // A cloud call about the current device.
+    bool deviceCloudCall(const std::string& body, const std::string& command, const std::string& path,
+                         APIBase& reply);
     // Sends a login-reply record and, on success, signs the reply's user in.
     int loginWith(const std::string& body, const std::string& command, const std::string& path, QString& message);
     // The current device takes the detail figures of a device-information reply.
@@ -199,6 +284,7 @@ private:
     QString m_deviceUUID;
     QString m_machineName;
     std::unique_ptr<ZandorilUDP> m_udp;
+    QRCodeStateModel* m_qrPoller = nullptr;
 
     mutable QMutex m_state;
     UserInfo m_user;

@@ -4,8 +4,10 @@
 // forced sign-out, and opening a device from the grid. Screenshots of the
 // login page, the captcha, the bind code and the device grid go to
 // $ZR_TEST_ARTIFACTS.
+#include "accountsession.h"
 #include "clientwindow.h"
 #include "devicesimfixture.h"
+#include "tabstandin.h"
 
 #include "models/user/cconfig.h"
 #include "models/user/devicelistmodel.h"
@@ -24,6 +26,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
 #include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
@@ -167,6 +171,10 @@ private slots:
     void keychainAnswersAfterThePageShows_data();
     void keychainAnswersAfterThePageShows();
     void forcedSignOutReturnsToTheLoginPage();
+    void qrLoginThroughThePage();
+    void endedCodeShowsTheRefreshOverlay();
+    void localDeviceListOpensATab();
+    void localLoginDialog();
 
 private:
     QJsonObject lastLoginBody();
@@ -230,6 +238,8 @@ void TestPages::clickCaptcha(Client& c, const QJsonArray& points)
 void TestPages::loginFrom(Client& c, bool typePassword)
 {
     QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("loginPage"), kWait);
+    c.click(c.item("accountTab"));
+    QTRY_VERIFY(c.item("loginButton")->isVisible());
     if (typePassword) {
         QMetaObject::invokeMethod(c.item("accountField"), "forceActiveFocus");
         c.item("accountField")->setProperty("text", QString());
@@ -244,6 +254,10 @@ void TestPages::loginChainThroughThePage()
     Client c;
     QVERIFY(c.load());
     QCOMPARE(c.page(), QStringLiteral("loginPage"));
+    // The QR-code panel comes first; its tab leads to the account panel.
+    QVERIFY(c.item("appQrPanel")->isVisible());
+    QVERIFY(!c.item("loginButton")->isVisible());
+    c.click(c.item("accountTab"));
     QVERIFY(!c.item("loginButton")->isEnabled());
     QTRY_VERIFY(c.item("accountField")->hasActiveFocus());
     c.type(c.item("accountField"), m_sim.demoPhone());
@@ -397,6 +411,7 @@ void TestPages::rememberedAccount()
         QCOMPARE(c.item("accountField")->property("text").toString(), m_sim.demoPhone());
         QTRY_COMPARE(c.item("passwordField")->property("text").toString(), CConfig::kPasswordPlaceholder);
         QVERIFY(c.item("rememberBox")->property("checked").toBool());
+        c.click(c.item("accountTab"));
         if (!keepRemembering)
             c.click(c.item("rememberBox"));
         loginFrom(c, false);
@@ -474,6 +489,131 @@ void TestPages::forcedSignOutReturnsToTheLoginPage()
     QVERIFY(alert->property("isShow").toBool());
     QCOMPARE(alert->property("massage").toString(), QStringLiteral("Your account has signed in somewhere else"));
     QVERIFY(c.sdk->userService()->getCurrentUserInfo().accessId.isEmpty());
+}
+
+void TestPages::qrLoginThroughThePage()
+{
+    Client c;
+    QVERIFY(c.load());
+    QQuickItem* qr = c.item("qrCodeView");
+    QVERIFY(qr && qr->isVisible());
+    qr->setProperty("pollInterval", 100);
+    QTRY_VERIFY_WITH_TIMEOUT(qr->property("hasPicture").toBool(), kWait);
+    QVERIFY(c.item("qrImage")->property("isInit").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/api/v2/oauth/v2.5/web/verifyCodeV2.json").size() >= 2, kWait);
+    c.shot("accounts_qr_login.png");
+    QCOMPARE(m_sim.control("qr/scan").value("code").toInt(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(qr->property("scanOkVisible").toBool(), kWait);
+    c.shot("accounts_qr_scanned.png");
+    // Polls keep a pause between them.
+    const QJsonArray polls = m_sim.requests(QString(), "/api/v2/oauth/v2.5/web/verifyCodeV2.json");
+    for (int i = 2; i < polls.size(); ++i)
+        QVERIFY(polls.at(i).toObject().value("ms").toDouble() - polls.at(i - 1).toObject().value("ms").toDouble() >= 80);
+    QCOMPARE(m_sim.control("qr/confirm").value("code").toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
+    QCOMPARE(c.sdk->userService()->getCurrentUserInfo().accessId, m_sim.accessId());
+}
+
+void TestPages::endedCodeShowsTheRefreshOverlay()
+{
+    Client c;
+    QVERIFY(c.load());
+    QQuickItem* qr = c.item("qrCodeView");
+    qr->setProperty("pollInterval", 100);
+    QTRY_VERIFY_WITH_TIMEOUT(qr->property("hasPicture").toBool(), kWait);
+    const QString first = m_sim.control("qr/last").value("data").toObject().value("code").toString();
+    QCOMPARE(m_sim.control("qr/expire").value("code").toInt(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(qr->property("scanTimeoutVisible").toBool(), kWait);
+    QCOMPARE(qr->property("scanTimeoutText").toString(), QStringLiteral("QR code is invalid"));
+    c.shot("accounts_qr_expired.png");
+    // The loop has stopped: no more polls while the overlay shows.
+    const int polls = m_sim.requests(QString(), "/api/v2/oauth/v2.5/web/verifyCodeV2.json").size();
+    QTest::qWait(400);
+    QCOMPARE(m_sim.requests(QString(), "/api/v2/oauth/v2.5/web/verifyCodeV2.json").size(), polls);
+    c.click(c.item("scanTimeoutView"));
+    QTRY_VERIFY_WITH_TIMEOUT(!qr->property("scanTimeoutVisible").toBool() && qr->property("hasPicture").toBool(), kWait);
+    QVERIFY(m_sim.control("qr/last").value("data").toObject().value("code").toString() != first);
+    QCOMPARE(m_sim.control("qr/cancel").value("code").toInt(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(qr->property("scanTimeoutVisible").toBool(), kWait);
+    QCOMPARE(qr->property("scanTimeoutText").toString(), QStringLiteral("Cancel"));
+}
+
+void TestPages::localDeviceListOpensATab()
+{
+    QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).remove("QuorVella/IsReadLocalCountInfo");
+    Client c;
+    QVERIFY(c.load());
+    QVERIFY(!c.sdk->isReadLocalAcountInfo());
+    c.click(c.item("accountTab"));
+    c.click(c.item("localAccountLink"));
+    QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
+    QQuickItem* info = c.item("localAcountInfo"); // the local page's own
+    QVERIFY(info);
+    QTRY_VERIFY(c.opaque("localAcountInfo"));
+    c.shot("accounts_local_explanation.png");
+    c.click(info->findChild<QQuickItem*>("localInfoKnow"));
+    QTRY_VERIFY(!info->property("isShow").toBool());
+    QVERIFY(c.sdk->isReadLocalAcountInfo());
+    // Only the device on the LAN answers the scan, once however many bursts it hears.
+    QTRY_COMPARE_WITH_TIMEOUT(visualItems(c.window, "localDeviceCell").size(), 1, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(c.item("localListView")->isVisible(), kWait);
+    QVERIFY(!c.item("localSearchView")->isVisible());
+    c.shot("accounts_local_devices.png");
+    c.click(visualItems(c.window, "localDeviceCell").first());
+    QObject* bar = c.window->findChild<QObject*>("tabBar");
+    QTRY_COMPARE_WITH_TIMEOUT(bar->property("count").toInt(), 2, kWait);
+    QCOMPARE(bar->property("currentItem").value<QObject*>()->property("deviceId").toString(), m_sim.deviceId(0));
+}
+
+void TestPages::localLoginDialog()
+{
+    Client c;
+    QVERIFY(c.load());
+    AccountSession session(m_sim);
+    session.setLocalLogin(true);
+    ZandorilUser user(nullptr);
+    QVERIFY(user.init(&session));
+    TabStandIn tab(&user);
+    // A context of its own under the main window's, where the shared overlays live.
+    QQmlContext context(qmlContext(c.window));
+    context.setContextProperty("zrTab", &tab);
+    QQmlComponent component(c.engine.get(), QUrl("qrc:/compoments/local_login/LocalLoginAerltView.qml"));
+    std::unique_ptr<QObject> made(component.beginCreate(&context));
+    QVERIFY2(made, qPrintable(component.errorString()));
+    auto* dialog = qobject_cast<QQuickItem*>(made.get());
+    dialog->setParentItem(c.window->contentItem());
+    DeviceInfo device;
+    device.deviceId = m_sim.deviceId(0);
+    device.deviceSN = m_sim.deviceSn(0);
+    device.deviceOwnerName = "Device";
+    device.locationIp = "127.0.0.1";
+    device.port = QString::number(m_sim.devicePort(0));
+    device.local_hport = device.port;
+    device.local_hsport = device.port;
+    dialog->setProperty("device", device.toJSValue());
+    component.completeCreate();
+    QMetaObject::invokeMethod(dialog, "show");
+    QTRY_VERIFY(c.item("localAccountField") && c.item("localAccountField")->isVisible());
+    QVERIFY(!c.item("localLoginButton")->isEnabled());
+    c.type(c.item("localAccountField"), " " + m_sim.localAccount(0) + " ");
+    c.type(c.item("localPasswordField"), "wrong");
+    QVERIFY(c.item("localLoginButton")->isEnabled());
+    c.shot("accounts_local_login.png");
+    c.click(c.item("localLoginButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(!c.item("sg_toast")->property("text").toString().isEmpty(), kWait);
+    QVERIFY(dialog->property("isShow").toBool());
+    QVERIFY(!dialog->property("busy").toBool());
+    QCOMPARE(c.page(), QStringLiteral("loginPage"));
+    c.item("localPasswordField")->setProperty("text", QString());
+    c.type(c.item("localPasswordField"), m_sim.localPassword(0));
+    QTest::keyClick(c.window, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
+    QTRY_VERIFY(!dialog->property("isShow").toBool());
+    // The account went out trimmed.
+    const QJsonArray logins = m_sim.requests(QString(), "/netsdk/login");
+    QVERIFY(!logins.isEmpty());
+    QCOMPARE(QJsonDocument::fromJson(logins.last().toObject().value("body").toString().toUtf8())
+                 .object().value("account").toString(), m_sim.localAccount(0));
 }
 
 QTEST_MAIN(TestPages)

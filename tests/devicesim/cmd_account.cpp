@@ -9,12 +9,19 @@
 // session id inside the cookie) gives the token, or 5006 when the clicks miss.
 // The token buys a bind code (printed on stderr, as an SMS would arrive), and a
 // login with that code trusts the computer and signs in.
+//
+// QR-code login: getCode hands out a login address with a fresh code; its state
+// (waiting, scanned, confirmed, cancelled, expired) is asked with verifyCodeV2
+// and moved by the control calls qr/scan, qr/confirm, qr/cancel and qr/expire,
+// which stand in for the phone. A confirmed code signs in once.
 #include "handlers.h"
 #include "simaccounts.h"
 
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <random>
 
 namespace sim {
@@ -27,6 +34,11 @@ constexpr int kCaptchaWrong = 5006;
 constexpr int kBadToken = 5007;
 constexpr int kWrongBindCode = 5008;
 constexpr int kSignedOut = -1000;
+constexpr int kQrWaiting = 5030;     // not scanned yet (the client asks again)
+constexpr int kQrScanned = -1027;
+constexpr int kQrInvalid = -1007;
+constexpr int kQrCancelled = -1028;
+constexpr int64_t kQrTtlMs = 5 * 60 * 1000;
 
 int64_t nowMs()
 {
@@ -209,6 +221,99 @@ void bindLogin(Context& ctx)
     signIn(ctx, s);
 }
 
+
+// ---- QR-code login ------------------------------------------------------------
+
+enum class QrState { Waiting, Scanned, Confirmed, Cancelled, Expired, Used };
+
+struct QrCode {
+    QrState state = QrState::Waiting;
+    int64_t expiresMs = 0;
+};
+
+struct QrCodes {
+    std::mutex mutex;
+    std::map<std::string, QrCode> codes;
+    std::string last;
+};
+
+QrCodes& qrCodes()
+{
+    static QrCodes q;
+    return q;
+}
+
+const char* qrStateName(QrState s)
+{
+    switch (s) {
+    case QrState::Waiting: return "waiting";
+    case QrState::Scanned: return "scanned";
+    case QrState::Confirmed: return "confirmed";
+    case QrState::Cancelled: return "cancelled";
+    case QrState::Expired: return "expired";
+    case QrState::Used: return "used";
+    }
+    return "";
+}
+
+void qrNewCode(Context& ctx)
+{
+    const std::string code = randomHex(12);
+    {
+        std::lock_guard<std::mutex> lock(qrCodes().mutex);
+        qrCodes().codes[code] = QrCode{QrState::Waiting, nowMs() + kQrTtlMs};
+        qrCodes().last = code;
+    }
+    SimSession s = accounts().newSession(std::string(), false);
+    accounts().putSession(s);
+    ctx.res.set_header("X-Zr-Cookie", s.cookie);
+    Json::Value data(Json::objectValue);
+    data["code"] = "zandoril://qrlogin?code=" + code;
+    ctx.ok(data);
+}
+
+void qrState(Context& ctx)
+{
+    QrState state = QrState::Expired;
+    {
+        std::lock_guard<std::mutex> lock(qrCodes().mutex);
+        auto it = qrCodes().codes.find(ctx.param("code"));
+        if (it != qrCodes().codes.end()) {
+            if (nowMs() > it->second.expiresMs && it->second.state != QrState::Confirmed)
+                it->second.state = QrState::Expired;
+            state = it->second.state;
+            if (state == QrState::Confirmed)
+                it->second.state = QrState::Used;   // signs in once
+        }
+    }
+    switch (state) {
+    case QrState::Waiting: ctx.reply(kQrWaiting, "waiting for the scan"); return;
+    case QrState::Scanned: ctx.reply(kQrScanned, "scanned, waiting for confirmation"); return;
+    case QrState::Cancelled: ctx.reply(kQrCancelled, "cancelled on the phone"); return;
+    case QrState::Expired:
+    case QrState::Used: ctx.reply(kQrInvalid, "the code is no longer valid"); return;
+    case QrState::Confirmed: break;
+    }
+    signIn(ctx, accounts().newSession(std::string(), true));
+}
+
+// Control: moves the named code (default: the last one handed out) to a state.
+void qrMove(Context& ctx, QrState to)
+{
+    std::lock_guard<std::mutex> lock(qrCodes().mutex);
+    const std::string code = ctx.str("code", qrCodes().last);
+    auto it = qrCodes().codes.find(code);
+    if (it == qrCodes().codes.end()) {
+        ctx.reply(404, "no such code");
+        return;
+    }
+    it->second.state = to;
+    Json::Value data(Json::objectValue);
+    data["code"] = code;
+    data["state"] = qrStateName(to);
+    ctx.ok(data);
+}
+
 } // namespace
 
 bool signedInSession(Context& ctx)
@@ -240,19 +345,43 @@ void registerAccountCommands(Registry& r)
         if (!signedInSession(ctx))
             return;
         const SimAccount a = accounts().demo();
+        Json::Value user(Json::objectValue);
+        user["userId"] = a.accessId;
+        user["commId"] = a.commId;
+        user["email"] = a.email;
+        user["phone"] = a.phone;
+        user["unionid"] = "union-" + a.accessId;
+        user["headImg"] = a.avatar;
+        user["nickName"] = a.nickName;
         Json::Value data(Json::objectValue);
-        data["email"] = a.email;
-        data["phone"] = a.phone;
-        data["headImg"] = a.avatar;
-        data["nickName"] = a.nickName;
+        data["user"] = user;
         ctx.ok(data);
     });
+
+    r.cloud("/api/v2/oauth/v2.5/web/getCode.json", "getCode", qrNewCode);
+    r.cloud("/api/v2/oauth/v2.5/web/verifyCodeV2.json", "getCode", qrState);
+    r.control("qr/last", [](Context& ctx) {
+        std::lock_guard<std::mutex> lock(qrCodes().mutex);
+        Json::Value data(Json::objectValue);
+        data["code"] = qrCodes().last;
+        const auto it = qrCodes().codes.find(qrCodes().last);
+        data["state"] = it == qrCodes().codes.end() ? "" : qrStateName(it->second.state);
+        ctx.ok(data);
+    });
+    r.control("qr/scan", [](Context& ctx) { qrMove(ctx, QrState::Scanned); });
+    r.control("qr/confirm", [](Context& ctx) { qrMove(ctx, QrState::Confirmed); });
+    r.control("qr/cancel", [](Context& ctx) { qrMove(ctx, QrState::Cancelled); });
+    r.control("qr/expire", [](Context& ctx) { qrMove(ctx, QrState::Expired); });
 
     // Control: {captcha} forgets trusted computers and sessions; {deviceKey}
     // trusts one; the last captcha (points in click order) and bind code; every
     // signed-in session refused with {code} (-1000 or -1001) from now on.
     r.control("account/reset", [](Context& ctx) {
         accounts().reset(ctx.flag("captcha", true));
+        ctx.ok();
+    });
+    r.control("account/profile", [](Context& ctx) {
+        accounts().setProfile(ctx.str("nickName"), ctx.str("avatar"));
         ctx.ok();
     });
     r.control("account/trust", [](Context& ctx) {

@@ -2,6 +2,7 @@
 // and the online check of one device. Both need a signed-in session.
 #include "handlers.h"
 #include "simaccounts.h"
+#include "simdeviceusers.h"
 
 #include <mutex>
 #include <set>
@@ -54,7 +55,7 @@ Json::Value deviceJson(const SimState& state, const SimDevice& d)
     o["appCode"] = appCodeOf(d.sn);
     o["atoCode"] = "1";
     o["deviceId"] = d.id;
-    o["deviceOwnerName"] = d.name;
+    o["deviceOwnerName"] = deviceNameOf(d);
     o["deviceSN"] = d.sn;
     o["locationIp"] = "127.0.0.1";
     o["port"] = std::to_string(d.port);
@@ -66,7 +67,7 @@ Json::Value deviceJson(const SimState& state, const SimDevice& d)
         o["online"] = d.online.load() && shape().listedOffline.count(d.id) == 0;
     }
     o["isDefault"] = d.index == 0;
-    o["devicePermission"] = 1;
+    o["devicePermission"] = permissionOf(d, state.accessId);
     o["protocol"] = 1;
     o["reqDate"] = Json::Int64(1700000000000LL);
     o["experienceTime"] = Json::Int64(0);

@@ -4,6 +4,7 @@
 // exists: "/storage/usb", "/storage/sd", "/storage/samba".
 #include "filecatalog.h"
 #include "handlers.h"
+#include "simdeviceusers.h"
 
 #include <algorithm>
 #include <map>
@@ -263,13 +264,13 @@ namespace {
         walkEntries(dev, "/", [&used](const FolderEntry& e) { used += e.size; });
         const int64_t capacity = ec ? 0 : int64_t(space.capacity);
         Json::Value data(Json::objectValue);
-        data["devicePermission"] = 1;
+        data["devicePermission"] = permissionOf(dev, ctx.state.accessId);
         data["userNum"] = 1;
         data["capacity"] = Json::Int64(capacity);
         data["userSize"] = Json::Int64(used);
         data["residualCapacity"] = Json::Int64(ec ? 0 : int64_t(space.free));
         data["userdCapacity"] = Json::Int64(ec ? 0 : capacity - int64_t(space.free));
-        data["hasOperateCode"] = false;
+        data["hasOperateCode"] = hasOperateCode(dev);
         data["hasSafetyBoxCode"] = false;
         data["locationIp"] = "127.0.0.1";
         data["appCode"] = 100107;

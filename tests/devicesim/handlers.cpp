@@ -24,6 +24,7 @@ void registerAllHandlers(Registry& r)
     registerPubGroupCommands(r);
     registerCopyTaskCommands(r);
     registerShareLinkCommands(r);
+    registerDeviceUserCommands(r);
 }
 
 } // namespace sim

@@ -28,6 +28,7 @@ void registerSmartDownCommands(Registry& r);  // downloads the device runs
 void registerPubGroupCommands(Registry& r);   // public groups, members, roles, group entries
 void registerCopyTaskCommands(Registry& r);   // background copy tasks
 void registerShareLinkCommands(Registry& r);  // share links: create, list, delete, contents, cloud info and report
+void registerDeviceUserCommands(Registry& r); // device users, bind requests, operate code, user groups, reboot
 
 void registerAllHandlers(Registry& r);
 

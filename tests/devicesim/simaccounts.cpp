@@ -56,6 +56,13 @@ void SimAccounts::setDemo(const std::string& accessId)
     m_demo.avatar = "";
 }
 
+void SimAccounts::setProfile(const std::string& nickName, const std::string& avatar)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_demo.nickName = nickName;
+    m_demo.avatar = avatar;
+}
+
 SimAccount SimAccounts::demo() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -62,6 +62,8 @@ public:
     void setDemo(const std::string& accessId);
     SimAccount demo() const;
     Json::Value demoJson() const;   // {"phone","email","password"}
+    // The profile the user record gives from now on (the login's user keeps its own).
+    void setProfile(const std::string& nickName, const std::string& avatar);
 
     // The account named by a phone number or an e-mail address.
     bool find(const std::string& name) const;

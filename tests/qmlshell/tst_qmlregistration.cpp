@@ -51,7 +51,9 @@ const QSet<QString> kBuilt{"Common",      "BreadcrumbNavHelper", "Clipboard",   
                            "SKPhoto",     "SKDashLineView",      "ZrMediaPlayer",
                            "FileListModel", "AllListModel", "DiskListModel", "OutsideListModel",
                            "ZrMediaPlayList", "PreviewListModel",
-                           "ExtlinkListModel", "ExtlinkFileListModel", "MyExtlinkListModel"};
+                           "ExtlinkListModel", "ExtlinkFileListModel", "MyExtlinkListModel",
+                           "UdpDeviceListModel", "DeviceMangerModel", "V2UserListModel", "HeadModel",
+                           "UserGroupListModel", "UserGroupDetailModel", "DeviceUserListModel"};
 
 int typeId(const char* module, int major, const char* type)
 {

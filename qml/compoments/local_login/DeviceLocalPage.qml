@@ -1,14 +1,30 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
 
-// Devices found on the local network for a local login.
+// The home tab's page for a local login: the devices on the local network, and
+// the explanation of local accounts until it has been read.
 Rectangle {
+    id: root
     objectName: "deviceLocalPage"
     color: Theme.backgroundColor
 
-    Text {
-        anchors.centerIn: parent
-        text: qsTr("m_locals")
-        color: Theme.textColor3
+    readonly property alias stack: stack
+    readonly property alias infoView: infoView
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: LocalDeviceListPage {}
+    }
+
+    LocalAcountInfoView {
+        id: infoView
+        objectName: "localAcountInfo"
+    }
+
+    Component.onCompleted: {
+        if (!zrSdk.isReadLocalAcountInfo)
+            infoView.show()
     }
 }

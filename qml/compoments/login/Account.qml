@@ -45,6 +45,7 @@ FocusScope {
         fillRemembered()
         accountField.forceActiveFocus()
     }
+    onVisibleChanged: if (visible) accountField.forceActiveFocus()
 
     Column {
         id: column

@@ -13,6 +13,10 @@ Item {
     // The maker's download page of the phone application.
     readonly property string appDownloadUrl: "https://www.quorvella.net/download"
 
+    // The QR-code panel comes first.
+    property bool accountShown: false
+    readonly property alias qrPanel: qrPanel
+
     signal loginDone()
 
     Column {
@@ -27,10 +31,39 @@ Item {
             color: Theme.textColor
         }
 
+        Row {
+            spacing: 24
+            SKLinkButton {
+                objectName: "qrTab"
+                text: qsTr("login_app_scan_code_title")
+                link_color: root.accountShown ? Theme.textColor3 : Theme.themeColor
+                hiddenLine: root.accountShown
+                isButton: true
+                onClicked: root.accountShown = false
+            }
+            SKLinkButton {
+                objectName: "accountTab"
+                text: qsTr("login_pwd_title")
+                link_color: root.accountShown ? Theme.themeColor : Theme.textColor3
+                hiddenLine: !root.accountShown
+                isButton: true
+                onClicked: root.accountShown = true
+            }
+        }
+
+        // Both panels stay: a confirmation on the phone signs in whichever is shown.
+        AppQRCode {
+            id: qrPanel
+            width: parent.width
+            visible: !root.accountShown
+            model: root.model
+        }
+
         Account {
             id: account
             objectName: "accountPanel"
             width: parent.width
+            visible: root.accountShown
             model: root.model
             imgCodeView: root.imgCodeView
             verifyCodeView: root.verifyCodeView

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../main/View"
 
@@ -82,8 +83,20 @@ Rectangle {
         }
     }
 
+    HeadModel {
+        id: headModel
+        user: zrUserMgr
+    }
+
     UserButton {
         id: userButton
+        objectName: "userButton"
+        headUrl: headModel.userInfo ? headModel.userInfo.headImg : ""
+        userName: headModel.userInfo ? headModel.userInfo.userName : ""
+        userSize: headModel.userInfo ? headModel.userInfo.userSize : ""
+        hasSetDevice: headModel.userInfo ? headModel.userInfo.hasSetDevice : false
+        deviceName: headModel.userInfo ? headModel.userInfo.deviceName : ""
+        onGetUserInfo: headModel.getUserInfo()
         width: 30
         height: 30
         anchors.horizontalCenter: parent.horizontalCenter

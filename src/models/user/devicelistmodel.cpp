@@ -69,6 +69,11 @@ bool DeviceListModel::setData(const QModelIndex& index, const QVariant& value, i
 
 QHash<int, QByteArray> DeviceListModel::roleNames() const
 {
+    return deviceRoleNames();
+}
+
+QHash<int, QByteArray> DeviceListModel::deviceRoleNames()
+{
     return {
         {DeviceIconRole, "$DeviceIcon"},     {DeviceNameRole, "$DeviceName"},
         {DeviceSNRole, "$DeviceSN"},         {DeviceOnlineRole, "$DeviceOnline"},

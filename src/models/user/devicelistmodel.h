@@ -35,6 +35,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QHash<int, QByteArray> roleNames() const override;
+    // The roles of a device cell, shared by the lists of devices.
+    static QHash<int, QByteArray> deviceRoleNames();
 
     QObject* user() const;
     void setUser(QObject* user);

@@ -38,6 +38,8 @@ void UserModel::setUser(QObject* user)
     connect(service, &ZandorilUser::rCheckImgDotVerify, this, &UserModel::rCheckImgDotVerify);
     connect(service, &ZandorilUser::rSendBindDeviceCode, this, &UserModel::rSendBindDeviceCode);
     connect(service, &ZandorilUser::rBindDeviceLogin, this, &UserModel::rBindDeviceLogin);
+    connect(service, &ZandorilUser::rGetAppLoginUrl, this, &UserModel::onGetAppLoginUrl);
+    connect(service, &ZandorilUser::rGetAppLoginState, this, &UserModel::onGetAppLoginState);
     emit userChanged();
 }
 
@@ -149,6 +151,94 @@ void UserModel::rCheckImgDotVerify(int code, QString message, QString codeToken)
 void UserModel::rBindDeviceLogin(int code, QString message)
 {
     onAccountLogin(code, message);
+}
+
+void UserModel::getAppLoginQRCode()
+{
+    if (m_user)
+        m_user->getAppLoginUrl();
+}
+
+void UserModel::getAppLoginState()
+{
+    if (!m_user || m_qrCode.isEmpty())
+        return;
+    QString code = m_qrCode;
+    if (m_scanned)
+        code += QStringLiteral("&clientHasScan=true");
+    m_user->getAppLoginState(code);
+}
+
+QString UserModel::codeTextOf(const QString& url)
+{
+    const QStringList pieces = url.split(QLatin1Char('='), Qt::KeepEmptyParts);
+    return pieces.size() >= 2 ? pieces.at(1) : QString();
+}
+
+bool UserModel::isUsableCodeText(const QString& code)
+{
+    if (code.isEmpty() || code.size() > kMaxCodeText)
+        return false;
+    // The text goes into a query as it stands: nothing that could end or extend it.
+    for (const QChar c : code) {
+        const ushort u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-'
+            || u == '_' || u == '.' || u == '~';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+UserModel::AppLoginState UserModel::stateOf(int code)
+{
+    switch (code) {
+    case kCodeUserCancel:
+        return UserCancel;
+    case kCodeWaitConfirm:
+        return WaitConfirm;
+    case kCodeInvalid:
+        return Invalid;
+    case 1:
+        return Confirmed;
+    default:
+        return Error;
+    }
+}
+
+void UserModel::onGetAppLoginUrl(int code, QString message, QString url)
+{
+    if (code != 1) {
+        emit rGetAppLoginQRCode(code, message, QImage());
+        return;
+    }
+    QImage image;
+    const QString qrCode = codeTextOf(url);
+    // A code that cannot be asked about would only loop on refusals.
+    if (!isUsableCodeText(qrCode) || !Utils::qrEncode(url, image, 1)) {
+        qCDebug(lcAccount) << "UserModel::onGetAppLoginUrl - unusable login address of" << url.size() << "chars";
+        emit rGetAppLoginQRCode(-1, tr("Failed to generate QR code"), QImage());
+        return;
+    }
+    m_scanned = false;
+    m_qrCode = qrCode;
+    emit rGetAppLoginQRCode(1, message, image);
+}
+
+void UserModel::onGetAppLoginState(int code, QString message)
+{
+    if (m_qrCode.isEmpty() || !message.startsWith(m_qrCode, Qt::CaseSensitive)) {
+        qCDebug(lcAccount) << "UserModel::onGetAppLoginState - result of another code dropped";
+        return;
+    }
+    if (code == 1) {
+        emit rAccountLogin(1, message);
+        return;
+    }
+    const AppLoginState state = stateOf(code);
+    if (state == WaitConfirm)
+        m_scanned = true;
+    emit rGetAppLoginState(code, message, state);
 }
 
 bool UserModel::getNewDwonFile(const QString& dir, const QString& fileName, QString& path, int num)

@@ -3,6 +3,7 @@
 #include "protocols/authcodetokenresp.h"
 
 #include <QtCore/QObject>
+#include <QtGui/QImage>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
@@ -23,6 +24,25 @@ class UserModel : public QObject {
 public:
     static constexpr const char* kCaptchaType = "BindUUID";
 
+    // What a QR code has become, as the page is told.
+    enum AppLoginState {
+        WaitScan = 0,
+        WaitConfirm = 1,
+        Invalid = 2,
+        UserCancel = 3,
+        Confirmed = 4,
+        Error = 5,
+    };
+    Q_ENUM(AppLoginState)
+    // Service codes of a QR code's state.
+    enum AppLoginCode {
+        kCodeWaitConfirm = -1027,
+        kCodeInvalid = -1007,
+        kCodeUserCancel = -1028,
+    };
+    // A code text longer than this, or with other than URL-safe characters, is refused.
+    static constexpr int kMaxCodeText = 256;
+
     explicit UserModel(QObject* parent = nullptr);
 
     QObject* user() const;
@@ -40,6 +60,14 @@ public:
     Q_INVOKABLE void sendBindDeviceCode();
     Q_INVOKABLE void bindDeviceLogin(QString authCode);
     Q_INVOKABLE void saveAccount(QString account, QString password);
+    Q_INVOKABLE void getAppLoginQRCode();
+    Q_INVOKABLE void getAppLoginState();
+
+    // The code text of a login URL: between its first "=" and the next one.
+    static QString codeTextOf(const QString& url);
+    static bool isUsableCodeText(const QString& code);
+    static AppLoginState stateOf(int code);
+    QString currentQrCode() const { return m_qrCode; }
 
     // The hash a password is sent as: the remembered one for the placeholder,
     // otherwise the upper-case hex SHA-1 of what was typed.
@@ -60,12 +88,16 @@ signals:
     void rAuthorizeToken(QString token);
     void rAuthCodeTokenFail(int code, QString message);
     void rSendBindDeviceCode(int code, QString message);
+    void rGetAppLoginQRCode(int code, QString message, QImage image);
+    void rGetAppLoginState(int code, QString message, int appLoginState);
 
 public slots:
     void onAccountLogin(int code, QString message);
     void rAuthCodeToken(AuthCodeTokenResp rsp);
     void rCheckImgDotVerify(int code, QString message, QString codeToken);
     void rBindDeviceLogin(int code, QString message);
+    void onGetAppLoginUrl(int code, QString message, QString url);
+    void onGetAppLoginState(int code, QString message);
 
 private:
     QPointer<ZandorilUser> m_user;
@@ -74,4 +106,6 @@ private:
     bool m_keychain = true;
     QString m_account;
     QString m_token;
+    QString m_qrCode;
+    bool m_scanned = false;
 };

@@ -9,6 +9,7 @@ Item {
     property string userName: ""
     property string userSize: ""
     property bool hasSetDevice: false
+    property string deviceName: ""
 
     signal logoutClicked()
     signal setClicked()
@@ -31,6 +32,19 @@ Item {
     }
     Menu {
         id: menu
+        MenuItem {
+            objectName: "userNameItem"
+            text: root.userName
+            enabled: false
+        }
+        MenuItem {
+            objectName: "deviceNameItem"
+            text: root.deviceName
+            visible: root.hasSetDevice
+            height: visible ? implicitHeight : 0
+            enabled: false
+        }
+        MenuSeparator {}
         MenuItem {
             text: qsTr("Settings")
             onTriggered: root.setClicked()

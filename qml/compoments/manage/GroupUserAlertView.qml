@@ -1,0 +1,190 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Model 1.0
+import Zandoril.Theme 1.0
+import "../base"
+import "../base/Dialog"
+
+// The member picker: the device's users to tick for a new group (with its
+// name) or as new members of a group. Its callbacks run once.
+SKBaseAlertView {
+    id: root
+    objectName: "sg_groupView"
+    content_width: 520
+    content_height: 480
+
+    property int isUser: 0
+    property string groupName: ""
+    property bool busy: false
+    property int state_: 0
+    property string message: ""
+    readonly property alias picker: picker
+    readonly property bool canAccept: picker.isCheck && (isUser === 1 || groupName.length > 0)
+
+    function show(mode, userIds) {
+        isUser = mode === 1 ? 1 : 0
+        groupName = ""
+        if (bodyItem)
+            bodyItem.nameField.text = ""
+        if (isUser === 1)
+            picker.loadData(userIds || [])
+        else
+            picker.loadData()
+        showAction()
+        isShow = true
+        opacity = 1
+    }
+    function finish(ok) {
+        isShow = false
+        opacity = 0
+        var cb = ok ? accepted : rejected
+        accepted = null
+        rejected = null
+        if (typeof cb !== "function")
+            return
+        if (ok) {
+            var data = picker.getSelectData()
+            data.groupName = root.groupName
+            cb(data)
+        } else {
+            cb()
+        }
+    }
+
+    DeviceUserListModel {
+        id: picker
+        objectName: "pickerModel"
+        user: zrTab.zrUserMgr
+        onSg_showLoading: root.busy = true
+        onSg_cancelLading: root.busy = false
+        onSg_DefaultStateChange: function(dState, message) {
+            root.state_ = dState
+            root.message = message
+        }
+    }
+
+    bodyArea: Item {
+        property alias nameField: nameField
+        AlertHeadView {
+            id: head
+            width: parent.width
+            title: root.isUser === 1 ? qsTr("Add Member") : qsTr("Create Group")
+            showClose: true
+            onClicked: root.finish(false)
+        }
+        BaseField {
+            id: nameField
+            objectName: "groupNameField"
+            visible: root.isUser === 0
+            anchors.top: head.bottom
+            anchors.topMargin: 10
+            x: 16
+            width: parent.width - 32
+            height: visible ? 30 : 0
+            maximumLength: 20
+            placeholderText: qsTr("Input group name")
+            onTextChanged: root.groupName = text
+        }
+        Item {
+            id: header
+            anchors.top: nameField.bottom
+            anchors.topMargin: 10
+            x: 16
+            width: parent.width - 32
+            height: 32
+            SKImgCheckBox {
+                id: all
+                objectName: "pickerAll"
+                anchors.verticalCenter: parent.verticalCenter
+                checked: picker.isAll
+                onClicked: picker.allSelect()
+            }
+            BaseText {
+                anchors.left: all.right
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                text: picker.selectNum > 0 ? qsTr("Select %1").arg(picker.selectNum) : qsTr("Name")
+                color: Theme.textColor3
+            }
+            BaseText {
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Join Time")
+                color: Theme.textColor3
+            }
+        }
+        ListView {
+            id: list
+            objectName: "pickerList"
+            anchors.top: header.bottom
+            anchors.bottom: buttons.top
+            x: 16
+            width: parent.width - 32
+            clip: true
+            model: picker
+            visible: root.state_ === 0
+            ScrollBar.vertical: ScrollBar {}
+            delegate: Item {
+                width: list.width
+                height: 48
+                SKImgCheckBox {
+                    id: box
+                    anchors.verticalCenter: parent.verticalCenter
+                    checked: $Selected
+                    onClicked: picker.multiSelect(index)
+                }
+                HeadImage {
+                    id: head2
+                    anchors.left: box.right
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 32
+                    height: 32
+                    url: $UserHead
+                }
+                BaseText {
+                    anchors.left: head2.right
+                    anchors.leftMargin: 10
+                    anchors.right: time.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: $UserName
+                }
+                BaseText {
+                    id: time
+                    anchors.right: parent.right
+                    anchors.rightMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: $JoinTime
+                    color: Theme.textColor3
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.leftMargin: 30
+                    onClicked: picker.multiSelect(index)
+                }
+            }
+        }
+        SKDefaultView {
+            visible: root.state_ !== 0 && !root.busy
+            anchors.centerIn: list
+            text: root.message
+        }
+        SKCircleIndicator {
+            anchors.centerIn: list
+            width: 36
+            height: 36
+            visible: root.busy
+        }
+        DialogButton {
+            id: buttons
+            objectName: "pickerButtons"
+            anchors.bottom: parent.bottom
+            width: parent.width
+            textYes: qsTr("OK")
+            enableYes: root.canAccept
+            onYes: root.finish(true)
+            onCancel: root.finish(false)
+        }
+    }
+}

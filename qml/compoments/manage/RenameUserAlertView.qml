@@ -1,0 +1,96 @@
+import QtQuick 2.15
+import Zandoril.Theme 1.0
+import "../base"
+import "../base/Dialog"
+
+// Asks for a new name (a user's alias, a group's or a file's name); names with
+// characters no file name may hold are refused and the dialog stays.
+SKBaseAlertView {
+    id: root
+    objectName: "sg_renameView"
+    content_width: 380
+    content_height: 300
+
+    property int iconType: 0
+    property int maxLength: 20
+    property string titleText: qsTr("Rename")
+    readonly property var field: bodyItem ? bodyItem.field : null
+
+    function open(oldName, type, title, limit) {
+        iconType = type || 0
+        titleText = title || qsTr("Rename")
+        maxLength = limit
+        showAction()
+        isShow = true
+        opacity = 1
+        field.maximumLength = limit
+        field.text = oldName || ""
+        field.selectAll()
+        field.forceActiveFocus()
+    }
+    function show(oldName, type, title) {
+        open(oldName, type, title, 20)
+    }
+    function showFile(oldName, type, title) {
+        open(oldName, type, title, 40)
+    }
+    function finish(ok) {
+        if (ok && /[\\\/:*?"<>|]/.test(field.text)) {
+            sg_toast.info(qsTr("Not include Special characters"))
+            return
+        }
+        isShow = false
+        opacity = 0
+        var cb = ok ? accepted : rejected
+        accepted = null
+        rejected = null
+        if (typeof cb === "function") {
+            if (ok)
+                cb(field.text)
+            else
+                cb()
+        }
+    }
+
+    bodyArea: Item {
+        property alias field: nameField
+        AlertHeadView {
+            id: head
+            width: parent.width
+            title: root.titleText
+            showClose: true
+            onClicked: root.finish(false)
+        }
+        Image {
+            anchors.top: head.bottom
+            anchors.topMargin: 20
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 56
+            height: 56
+            source: root.iconType === 1 ? "qrc:/compoments/base/Image/fileType/type_folder@2x.png"
+                  : (root.iconType === 2 ? "qrc:/compoments/manage/images/add_member@2x.png"
+                                         : "qrc:/compoments/base/Image/user_head@2x.png")
+        }
+        BaseField {
+            id: nameField
+            objectName: "renameField"
+            x: 20
+            width: parent.width - 40
+            height: 30
+            anchors.bottom: buttons.top
+            anchors.bottomMargin: 24
+            placeholderText: qsTr("Input new name")
+            Keys.onReturnPressed: if (text !== "") root.finish(true)
+        }
+        DialogButton {
+            id: buttons
+            objectName: "renameButtons"
+            anchors.bottom: parent.bottom
+            width: parent.width
+            textYes: qsTr("OK")
+            enableYes: nameField.text !== ""
+            onYes: root.finish(true)
+            onCancel: root.finish(false)
+        }
+    }
+}

@@ -1,0 +1,393 @@
+#include "v2userlistmodel.h"
+
+#include "models/user/scriptobject.h"
+#include "storages/zandoriluser.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDebug>
+
+namespace {
+const char* const kJoinTimeFormat = "yyyy-MM-dd hh:mm";
+}
+
+V2UserListModel::V2UserListModel(QObject* parent)
+    : BaseModel(parent)
+{
+}
+
+int V2UserListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : shown().size();
+}
+
+QVariant V2UserListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= shown().size())
+        return QVariant();
+    const DeviceUserInfo& u = shown().at(index.row());
+    switch (role) {
+    case UserHeadRole:
+        return u.headImg;
+    case UserNameRole:
+        return u.markName;
+    case UserSizeRole:
+        return u.userStore;
+    case OwerUserRole:
+        return u.permission;
+    case IsClearRole:
+        return u.isAuth == 0;
+    case SelectedRole:
+        return index.row() == m_selectIndex;
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> V2UserListModel::roleNames() const
+{
+    return {
+        {UserHeadRole, "$UserHead"}, {UserNameRole, "$UserName"}, {UserSizeRole, "$UserSize"},
+        {OwerUserRole, "$OwerUser"}, {IsClearRole, "$IsClear"},   {SelectedRole, "$Selected"},
+    };
+}
+
+QObject* V2UserListModel::user() const
+{
+    return m_user.data();
+}
+
+void V2UserListModel::setUser(QObject* user)
+{
+    auto* service = qobject_cast<ZandorilUser*>(user);
+    Q_ASSERT(service && "0 != user");
+    if (!service)
+        return;
+    if (m_user)
+        disconnect(m_user, nullptr, this, nullptr);
+    m_user = service;
+    connect(service, &ZandorilUser::rV2UserList, this, &V2UserListModel::onV2UserList);
+    connect(service, &ZandorilUser::rApplyBindList, this, &V2UserListModel::onApplyBindList);
+    connect(service, &ZandorilUser::rDeviceInfo2, this, &V2UserListModel::onDeviceInfo2);
+    connect(service, &ZandorilUser::rCreateOperateCode, this, &V2UserListModel::onCreateOperateCode);
+    connect(service, &ZandorilUser::rChangeDeviceOwner, this, &V2UserListModel::onChangeDeviceOwner);
+    connect(service, &ZandorilUser::rUnBind, this, &V2UserListModel::onUnBind);
+    connect(service, &ZandorilUser::rDelInvalidUserRecord, this, &V2UserListModel::onDelInvalidUserRecord);
+    connect(service, &ZandorilUser::rConfirmBind, this, &V2UserListModel::onConfirmBind);
+    connect(service, &ZandorilUser::rSetUserAlias, this, &V2UserListModel::onSetUserAlias);
+    connect(service, &ZandorilUser::rAuthorExteral, this, &V2UserListModel::onAuthorExteral);
+    m_dataType = service->isPermission() ? Authorized : Applying;
+    emit userChanged();
+}
+
+bool V2UserListModel::isMine(ZR_HANDLE handle) const
+{
+    if (handle == this->handle())
+        return true;
+    qCDebug(lcAccount) << handle << " ZR_MYSELF is not me" << this;
+    return false;
+}
+
+// ---- lists --------------------------------------------------------------------
+
+void V2UserListModel::loadData()
+{
+    if (!m_user)
+        return;
+    m_user->getV2UserList(handle(), 1);
+    if (!m_user->isLocalLogin())
+        m_user->getApplyBindList(handle());
+}
+
+void V2UserListModel::setDataType(int dType)
+{
+    if (dType < Applying || dType > Released)
+        return;
+    beginResetModel();
+    m_dataType = dType;
+    m_selectIndex = 0;
+    endResetModel();
+    buildUserInfo();
+    if (shown().isEmpty())
+        setDefaultState(DS_Empty, tr("No User"));
+    else
+        setDefaultState(DS_Normal, QString());
+}
+
+void V2UserListModel::setSelectIndex(int selectIndex)
+{
+    if (selectIndex == m_selectIndex)
+        return;
+    const int old = m_selectIndex;
+    m_selectIndex = selectIndex;
+    buildUserInfo();
+    const int n = shown().size();
+    if (old >= 0 && old < n)
+        emit dataChanged(index(old), index(old), {SelectedRole});
+    if (selectIndex >= 0 && selectIndex < n)
+        emit dataChanged(index(selectIndex), index(selectIndex), {SelectedRole});
+}
+
+void V2UserListModel::onV2UserList(ZR_HANDLE handle, int code, QString message, QList<DeviceUserInfo> list)
+{
+    if (!isMine(handle))
+        return;
+    if (code != 1) {
+        qCDebug(lcAccount) << "V2UserListModel::onV2UserList -" << code << message;
+        return;
+    }
+    if (list.isEmpty())
+        return;
+    const bool manager = isPermission();
+    for (const DeviceUserInfo& u : qAsConst(list)) {
+        if (!manager)
+            m_lists[Applying] << u;
+        else
+            m_lists[u.isAuth == 1 ? Authorized : Released] << u;
+    }
+    setDataType(m_dataType);
+}
+
+void V2UserListModel::onApplyBindList(ZR_HANDLE handle, int code, QString message, QList<DeviceUserInfo> list)
+{
+    if (!isMine(handle))
+        return;
+    if (code != 1 || list.isEmpty()) {
+        qCDebug(lcAccount) << "V2UserListModel::onApplyBindList -" << code << message << list.size();
+        return;
+    }
+    m_lists[Applying] << list;
+    setDataType(m_dataType);
+}
+
+void V2UserListModel::resetAndReload()
+{
+    beginResetModel();
+    for (auto& l : m_lists)
+        l.clear();
+    m_selectIndex = 0;
+    endResetModel();
+    buildUserInfo();
+    loadData();
+}
+
+// ---- selected row -------------------------------------------------------------
+
+DeviceUserInfo V2UserListModel::selectedRow() const
+{
+    if (shown().isEmpty())
+        return DeviceUserInfo();
+    if (m_selectIndex >= shown().size())
+        return shown().last();
+    return shown().at(qMax(0, m_selectIndex));
+}
+
+int V2UserListModel::rowOf(const QString& accessId) const
+{
+    for (int i = 0; i < shown().size(); ++i) {
+        if (shown().at(i).accessId == accessId)
+            return i;
+    }
+    return -1;
+}
+
+void V2UserListModel::buildUserInfo()
+{
+    const DeviceUserInfo u = selectedRow();
+    m_userInfo = scriptObject(this, {
+                                        {QStringLiteral("headImg"), u.headImg},
+                                        {QStringLiteral("markName"), u.markName},
+                                        {QStringLiteral("userStore"), u.userStore},
+                                        {QStringLiteral("owerUser"), u.permission},
+                                        {QStringLiteral("joinTime"),
+                                         Utils::dateTimeFormat(u.createTime, QLatin1String(kJoinTimeFormat))},
+                                        {QStringLiteral("isAuth"), u.isAuth},
+                                        {QStringLiteral("isPermission"), isPermission()},
+                                        {QStringLiteral("exteralDevice"), u.exteralDevice},
+                                    });
+    emit userInfoChanged();
+}
+
+bool V2UserListModel::isPermission() const
+{
+    return m_user && m_user->isPermission();
+}
+
+bool V2UserListModel::hasSetSafeCode() const
+{
+    return m_user && m_user->hasSetDeviceSafeCode();
+}
+
+// ---- operations ---------------------------------------------------------------
+
+void V2UserListModel::setSafeCode(QString code)
+{
+    if (!m_user)
+        return;
+    showLoading();
+    m_user->createOperateCode(handle(), code);
+}
+
+void V2UserListModel::setOwerUser(QString safeCode)
+{
+    if (!m_user || !hasSelection())
+        return;
+    showLoading();
+    m_user->changeDeviceOwner(handle(), selectedRow().accessId, safeCode);
+}
+
+void V2UserListModel::unBindUser(QString safeCode)
+{
+    if (!m_user || !hasSelection())
+        return;
+    showLoading();
+    m_user->unBind(handle(), selectedRow().accessId, safeCode);
+}
+
+void V2UserListModel::clearUserData(QString safeCode)
+{
+    if (!m_user || !hasSelection())
+        return;
+    showLoading();
+    m_user->delInvalidUserRecord(handle(), selectedRow().accessId, safeCode);
+}
+
+void V2UserListModel::confirmBind(bool isAgree)
+{
+    if (!m_user || !hasSelection())
+        return;
+    showLoading();
+    const QString applicant = selectedRow().accessId;
+    m_bindFor << applicant;
+    m_user->confirmBind(handle(), applicant, m_user->getCurrentDeviceInfo().deviceId, isAgree);
+}
+
+void V2UserListModel::setUserAlias(QString newName)
+{
+    if (!m_user || !hasSelection())
+        return;
+    const DeviceUserInfo row = selectedRow();
+    if (newName == row.markName)
+        return;
+    m_aliasFor << qMakePair(newName, row.accessId);
+    m_user->setUserAlias(handle(), newName, row.accessId);
+}
+
+void V2UserListModel::setAuthorExteral(bool auth)
+{
+    if (!m_user || !hasSelection())
+        return;
+    const int type = auth ? 1 : 2;
+    const QString accessId = selectedRow().accessId;
+    m_exteralFor << qMakePair(type, accessId);
+    m_user->authorExteral(handle(), accessId, type);
+}
+
+// ---- results ------------------------------------------------------------------
+
+bool V2UserListModel::finished(int code, const QString& message)
+{
+    cancelLading();
+    if (code == 1)
+        return true;
+    notifyStatus(code, message, ToastError);
+    return false;
+}
+
+void V2UserListModel::onDeviceInfo2(ZR_HANDLE handle, int, QString)
+{
+    // The refreshed operate-code flag is read from the service when asked.
+    isMine(handle);
+}
+
+void V2UserListModel::onCreateOperateCode(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle) || !finished(code, message))
+        return;
+    m_user->getDeviceInfo2(this->handle());
+    notifyStatus(code, message, ToastSuccess);
+}
+
+void V2UserListModel::onChangeDeviceOwner(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle) || !finished(code, message))
+        return;
+    DeviceInfo device = m_user->getCurrentDeviceInfo();
+    device.devicePermission = 0;
+    m_user->setDeviceInfo(device);
+    notifyStatus(code, tr("Change ower user success"), ToastSuccess);
+    emit deviceOnwerChange();
+}
+
+void V2UserListModel::onUnBind(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle) || !finished(code, message))
+        return;
+    notifyStatus(code, tr("Unbind user success"), ToastSuccess);
+    resetAndReload();
+}
+
+void V2UserListModel::onDelInvalidUserRecord(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle) || !finished(code, message))
+        return;
+    notifyStatus(code, tr("Delete user data success"), ToastSuccess);
+    resetAndReload();
+}
+
+void V2UserListModel::onConfirmBind(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle))
+        return;
+    const QString applicant = m_bindFor.isEmpty() ? QString() : m_bindFor.takeFirst();
+    if (!finished(code, message))
+        return;
+    notifyStatus(code, message, ToastSuccess);
+    auto& applying = m_lists[Applying];
+    for (int i = 0; i < applying.size(); ++i) {
+        if (applying.at(i).accessId == applicant) {
+            applying.removeAt(i);
+            break;
+        }
+    }
+    setDataType(m_dataType);
+    resetAndReload();
+}
+
+void V2UserListModel::onSetUserAlias(ZR_HANDLE handle, int code, QString message, QString alias)
+{
+    if (!isMine(handle))
+        return;
+    const QString accessId = takePending(m_aliasFor, alias);
+    if (finished(code, message)) {
+        changeUser(accessId, [&alias](DeviceUserInfo& u) { u.markName = alias; });
+        notifyStatus(code, tr("Modify Success"), ToastSuccess);
+    }
+}
+
+void V2UserListModel::onAuthorExteral(ZR_HANDLE handle, int code, QString message, int type)
+{
+    if (!isMine(handle))
+        return;
+    const QString accessId = takePending(m_exteralFor, type);
+    if (finished(code, message)) {
+        changeUser(accessId, [type](DeviceUserInfo& u) { u.exteralDevice = type; });
+        notifyStatus(code, tr("Set Success"), ToastSuccess);
+    }
+}
+
+void V2UserListModel::changeUser(const QString& accessId, const std::function<void(DeviceUserInfo&)>& change)
+{
+    if (accessId.isEmpty())
+        return;
+    for (auto& list : m_lists) {
+        for (DeviceUserInfo& u : list) {
+            if (u.accessId == accessId)
+                change(u);
+        }
+    }
+    const int row = rowOf(accessId);
+    if (row >= 0)
+        emit dataChanged(index(row), index(row));
+    buildUserInfo();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "models/file/basemodel.h"
+
+#include <QtCore/QSet>
+
+// A list whose rows can be ticked: the selected row numbers, with the three
+// properties a page binds (all ticked, how many, any), told together.
+class MultiSelectModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(bool isAll READ isAll NOTIFY isAllChanged)
+    Q_PROPERTY(int selectNum READ selectNum NOTIFY selectNumChanged)
+    Q_PROPERTY(bool isCheck READ isCheck NOTIFY isCheckChanged)
+public:
+    using BaseModel::BaseModel;
+
+    bool isAll() const;
+    int selectNum() const { return m_selected.size(); }
+    bool isCheck() const { return !m_selected.isEmpty(); }
+    // Selected rows in ascending order.
+    QList<int> selectedRows() const;
+    bool isSelected(int row) const { return m_selected.contains(row); }
+
+signals:
+    void isAllChanged();
+    void selectNumChanged();
+    void isCheckChanged();
+
+protected:
+    void toggle(int row);
+    void select(int row) { m_selected.insert(row); }
+    void clearSelection() { m_selected.clear(); }
+    void emitSelection();
+
+private:
+    QSet<int> m_selected;
+};

@@ -1,0 +1,491 @@
+// The management panel's model and the device users against the test device
+// server: details, rename, operate codes sent only as digests, reboot with the
+// device away and back, unbinding or leaving, the users' three lists, bind
+// requests approved and rejected, owner change, and alias and storage switches
+// applied to the user each request named.
+#include "devicesimfixture.h"
+#include "recorder.h"
+#include "signedindevice.h"
+
+#include "models/user/devicemangermodel.h"
+#include "models/user/headmodel.h"
+#include "models/user/v2userlistmodel.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QMutex>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QAbstractItemModelTester>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWait = 20000;
+
+QString digest(const QString& code)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(code.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
+}
+
+// Log lines come from the pool threads too.
+QMutex g_logLock;
+QStringList g_log;
+void keepLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    QMutexLocker locker(&g_logLock);
+    g_log << message;
+}
+
+QJsonObject bodyOf(const QJsonValue& request)
+{
+    return QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
+}
+
+QStringList namesOf(const QList<DeviceUserInfo>& rows)
+{
+    QStringList names;
+    for (const DeviceUserInfo& u : rows)
+        names << u.markName;
+    return names;
+}
+
+} // namespace
+
+class TestDeviceManage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void operateCodesTravelAsDigests_data();
+    void operateCodesTravelAsDigests();
+    void netStateText_data();
+    void netStateText();
+    void detailsAndRename();
+    void setSafeCodeThenUnbind();
+    void rebootGoesAwayAndComesBack();
+    void leaveWhenNotOwner();
+
+    void managerSeesThreeLists();
+    void localLoginAsksNoBindRequests();
+    void approveAndReject_data();
+    void approveAndReject();
+    void aliasAndStorageFollowTheirUser();
+    void ownerChangeTakesManagement();
+    void failedOperationsShowTheirMessage();
+
+private:
+    void waitLists(V2UserListModel& model, int lists);
+    std::unique_ptr<SignedInDevice> m_dev;
+    DeviceSimFixture m_sim;
+};
+
+void TestDeviceManage::initTestCase()
+{
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+}
+
+void TestDeviceManage::init()
+{
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.setOnline(0, true));
+    QCOMPARE(m_sim.control("device/stores/reset", {{"deviceId", m_sim.deviceId(0)}}).value("code").toInt(), 1);
+    QCOMPARE(m_sim.control("users/config", {{"deviceId", m_sim.deviceId(0)}, {"rebootMs", 1500}})
+                 .value("code").toInt(), 1);
+    m_dev.reset(new SignedInDevice(m_sim));
+    QVERIFY2(m_dev->start(), qPrintable(m_dev->error));
+    QVERIFY(m_sim.clearRequests());
+}
+
+void TestDeviceManage::cleanup()
+{
+    m_dev.reset();
+}
+
+void TestDeviceManage::waitLists(V2UserListModel& model, int lists)
+{
+    Recorder users(&m_dev->user(), &ZandorilUser::rV2UserList);
+    Recorder binds(&m_dev->user(), &ZandorilUser::rApplyBindList);
+    model.loadData();
+    QVERIFY(QTest::qWaitFor([&] { users.settle(); binds.settle(); return users.size() + binds.size() >= lists; }, kWait));
+    QCoreApplication::processEvents();
+}
+
+// ---- management ---------------------------------------------------------------
+
+void TestDeviceManage::operateCodesTravelAsDigests_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("create") << "createOperateCode" << QStringList{"operateCode"};
+    QTest::newRow("change") << "changeOperateCode" << QStringList{"oldOperateCode", "newOperateCode"};
+    QTest::newRow("clear") << "clearDeviceData" << QStringList{"operateCode"};
+    QTest::newRow("unbind a user") << "unBind" << QStringList{"operateCode"};
+    QTest::newRow("owner change") << "changeDeviceOwner" << QStringList{"operateCode"};
+    QTest::newRow("clear a user's data") << "delInvalidUserRecord" << QStringList{"operateCode"};
+}
+
+void TestDeviceManage::operateCodesTravelAsDigests()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, keys);
+    ZandorilUser& u = m_dev->user();
+    // Every line the client logs while the code travels.
+    QLoggingCategory::setFilterRules(QStringLiteral("zandoril.*=true"));
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+    if (command == "createOperateCode")
+        u.createOperateCode(1, "1234");
+    else if (command == "changeOperateCode")
+        u.changeOperateCode(1, "1234", "5678");
+    else if (command == "clearDeviceData")
+        u.clearDeviceData(1, "1234");
+    else if (command == "unBind")
+        u.unBind(1, "zr-user-0002", "1234");
+    else if (command == "changeDeviceOwner")
+        u.changeDeviceOwner(1, "zr-user-0002", "1234");
+    else
+        u.delInvalidUserRecord(1, "zr-user-0003", "1234");
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(command).size(), 1, kWait);
+    QTest::qWait(100); // the reply's log lines
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    QMutexLocker locker(&g_logLock);
+    QVERIFY(!g_log.isEmpty());
+    for (const QString& line : qAsConst(g_log))
+        QVERIFY2(!line.contains(digest("1234")) && !line.contains(digest("5678")), qPrintable(line));
+    const QJsonObject request = m_sim.requests(command).at(0).toObject();
+    const QJsonObject body = bodyOf(request);
+    QCOMPARE(body.value(keys.first()).toString(), digest("1234"));
+    if (keys.size() > 1)
+        QCOMPARE(body.value(keys.at(1)).toString(), digest("5678"));
+    QCOMPARE(digest("1234"), ZandorilUser::operateCodeDigest("1234"));
+    QVERIFY(!request.value("body").toString().contains("1234\""));
+}
+
+void TestDeviceManage::netStateText_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("offline") << false << 2 << "None";
+    QTest::newRow("same local network") << true << 1 << "Local";
+    QTest::newRow("through the relay") << true << 4 << "Remote";
+    QTest::newRow("UPnP") << true << 3 << "Remote";
+}
+
+void TestDeviceManage::netStateText()
+{
+    QFETCH(bool, online);
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    QCOMPARE(DeviceMangerModel::netStateText(online, state), text);
+}
+
+void TestDeviceManage::detailsAndRename()
+{
+    DeviceMangerModel model;
+    HeadModel head;
+    m_dev->adopt(&model);
+    m_dev->adopt(&head);
+    model.setUser(&m_dev->user());
+    head.setUser(&m_dev->user());
+    QSignalSpy detail(&model, &DeviceMangerModel::rDeviceInfo2);
+    QSignalSpy qr(&model, &DeviceMangerModel::rDeviceQrcode);
+    model.getShareQrCode();
+    model.getDeviceDtail();
+    QVERIFY(detail.wait(kWait));
+    QTRY_COMPARE_WITH_TIMEOUT(qr.size(), 1, kWait);
+    QVERIFY(qr.first().at(0).toString().endsWith("?shareDevice=" + m_sim.deviceSn(0)));
+    const QJSValue info = model.deviceInfo();
+    QCOMPARE(info.property("devicePermission").toInt(), 1);
+    QCOMPARE(info.property("hasOperateCode").toBool(), false);
+    QCOMPARE(info.property("deviceSN").toString(), m_sim.deviceSn(0));
+    QCOMPARE(info.property("SSId").toString(), QStringLiteral("home"));
+    QVERIFY(info.property("progressSize").toString().contains('/'));
+    QVERIFY(!model.isJXP());
+
+    // A rename reaches the header and the cloud's list.
+    QSignalSpy toasts(&model, &DeviceMangerModel::sg_notifyStatus);
+    model.setDeviceName("Study");
+    QVERIFY(toasts.wait(kWait));
+    QCOMPARE(toasts.first().at(2).toInt(), int(ToastSuccess));
+    QTRY_COMPARE(head.userInfo().property("deviceName").toString(), QStringLiteral("Study"));
+    QTRY_COMPARE_WITH_TIMEOUT(detail.size(), 2, kWait); // details fetched again after the rename
+    QCOMPARE(model.deviceInfo().property("deviceName").toString(), QStringLiteral("Study"));
+    const QJsonArray renames = m_sim.requests("setDeviceName");
+    QCOMPARE(renames.size(), 1);
+    QCOMPARE(renames.at(0).toObject().value("headers").toObject().value("X-Zr-Query-Device-Id").toString(),
+             m_sim.deviceId(0));
+    Recorder list(&m_dev->user(), &ZandorilUser::rGetDeviceList);
+    m_dev->user().getDeviceList(1);
+    QVERIFY(QTest::qWaitFor([&] { list.settle(); return !list.isEmpty(); }, kWait));
+    const auto devices = list.at(0).at(3).value<QList<DeviceInfo>>();
+    QVERIFY(!devices.isEmpty());
+    QCOMPARE(devices.first().deviceOwnerName, QStringLiteral("Study"));
+
+    // The same name again sends nothing.
+    model.setDeviceName("Study");
+    QTest::qWait(200);
+    QCOMPARE(m_sim.requests("setDeviceName").size(), 1);
+}
+
+void TestDeviceManage::setSafeCodeThenUnbind()
+{
+    DeviceMangerModel model;
+    m_dev->adopt(&model);
+    model.setUser(&m_dev->user());
+    QSignalSpy set(&model, &DeviceMangerModel::rSetSafeCode);
+    QSignalSpy detail(&model, &DeviceMangerModel::rDeviceInfo2);
+    QSignalSpy cancel(&model, &DeviceMangerModel::sg_cancelLading);
+    model.setSafeCode("2468");
+    QVERIFY(set.wait(kWait));
+    QCOMPARE(set.first().at(0).toInt(), 1);
+    QVERIFY(detail.wait(kWait));
+    QCOMPARE(model.deviceInfo().property("hasOperateCode").toBool(), true);
+    QVERIFY(m_dev->user().hasSetDeviceSafeCode());
+
+    // A wrong code is the device's error; the right one unbinds.
+    QSignalSpy toasts(&model, &DeviceMangerModel::sg_notifyStatus);
+    QSignalSpy unbound(&model, &DeviceMangerModel::rUnBindDevice);
+    model.unBindDevice("1111");
+    QVERIFY(toasts.wait(kWait));
+    QCOMPARE(toasts.last().at(0).toInt(), 1012);
+    QCOMPARE(toasts.last().at(2).toInt(), int(ToastError));
+    QVERIFY(unbound.isEmpty());
+    model.unBindDevice("2468");
+    QVERIFY(unbound.wait(kWait));
+    QCOMPARE(cancel.size(), 3); // every busy request ended its indicator
+
+    // A changed code needs the old one.
+    model.modifySafeCode("2468", "1357");
+    QVERIFY(toasts.wait(kWait));
+    QCOMPARE(toasts.last().at(0).toInt(), 1);
+    model.modifySafeCode("2468", "0000");
+    QVERIFY(toasts.wait(kWait));
+    QCOMPARE(toasts.last().at(0).toInt(), 1012);
+}
+
+void TestDeviceManage::rebootGoesAwayAndComesBack()
+{
+    DeviceMangerModel model;
+    m_dev->adopt(&model);
+    model.setUser(&m_dev->user());
+    QSignalSpy rebooting(&model, &DeviceMangerModel::rReboot);
+    QSignalSpy cancel(&model, &DeviceMangerModel::sg_cancelLading);
+    QSignalSpy online(&model, &DeviceMangerModel::rIsOnline);
+    model.reboot();
+    QVERIFY(rebooting.wait(kWait));
+    QVERIFY(cancel.isEmpty()); // the busy indicator stays for the wait
+    QTest::qWait(500);
+    model.checkIsOnline();
+    QVERIFY(online.wait(kWait));
+    QVERIFY(online.last().at(0).toInt() != 1);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            model.checkIsOnline();
+            return online.wait(kWait) && online.last().at(0).toInt() == 1;
+        },
+        kWait));
+
+    // A refused reboot ends the indicator and starts no wait.
+    m_sim.scriptFault(DeviceSimFixture::Fault::replyCode("reboot", 1007, 1, "refused"));
+    QSignalSpy toasts(&model, &DeviceMangerModel::sg_notifyStatus);
+    model.reboot();
+    QVERIFY(cancel.wait(kWait));
+    QCOMPARE(rebooting.size(), 1);
+    QCOMPARE(toasts.last().at(2).toInt(), int(ToastError));
+}
+
+void TestDeviceManage::leaveWhenNotOwner()
+{
+    DeviceMangerModel model;
+    m_dev->adopt(&model);
+    model.setUser(&m_dev->user());
+    QSignalSpy toasts(&model, &DeviceMangerModel::sg_notifyStatus);
+    QSignalSpy unbound(&model, &DeviceMangerModel::rUnBindDevice);
+    model.unBindUserDevice(false); // the owner cannot leave
+    QVERIFY(toasts.wait(kWait));
+    QCOMPARE(toasts.last().at(0).toInt(), 1014);
+    m_dev->user().createOperateCode(1, "1234");
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("createOperateCode").size(), 1, kWait);
+    m_dev->user().changeDeviceOwner(1, "zr-user-0002", "1234");
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("changeDeviceOwner").size(), 1, kWait);
+    model.unBindUserDevice(false);
+    QVERIFY(unbound.wait(kWait));
+}
+
+// ---- users --------------------------------------------------------------------
+
+void TestDeviceManage::managerSeesThreeLists()
+{
+    V2UserListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_dev->adopt(&model);
+    model.setUser(&m_dev->user());
+    QCOMPARE(model.dataType(), int(V2UserListModel::Authorized));
+    QSignalSpy states(&model, &V2UserListModel::sg_DefaultStateChange);
+    waitLists(model, 2);
+    QCOMPARE(namesOf(model.rows()), (QStringList{"Owner", "Lin"}));
+    QCOMPARE(model.data(model.index(0), V2UserListModel::OwerUserRole).toInt(), 1);
+    QCOMPARE(model.data(model.index(0), V2UserListModel::SelectedRole).toBool(), true);
+    QCOMPARE(model.userInfo().property("isPermission").toBool(), true);
+    QCOMPARE(states.last().at(0).toInt(), 0);
+
+    model.setDataType(V2UserListModel::Released);
+    QCOMPARE(namesOf(model.rows()), QStringList{"Mei"});
+    QCOMPARE(model.data(model.index(0), V2UserListModel::IsClearRole).toBool(), true);
+
+    model.setDataType(V2UserListModel::Applying);
+    QCOMPARE(namesOf(model.rows()), QStringList{"Tao"});
+    QCOMPARE(model.rows().first().isAuth, -1);
+    QCOMPARE(model.rows().first().userStore, QStringLiteral("0B"));
+    QCOMPARE(model.userInfo().property("joinTime").toString(),
+             QDateTime::fromMSecsSinceEpoch(1700000000000LL + 3 * 86400000LL).toString("yyyy-MM-dd hh:mm"));
+
+    model.setSelectIndex(0);
+    model.setSelectIndex(5); // past the end reads the last row
+    QCOMPARE(model.userInfo().property("markName").toString(), QStringLiteral("Tao"));
+}
+
+void TestDeviceManage::localLoginAsksNoBindRequests()
+{
+    m_dev->session().setLocalLogin(true);
+    V2UserListModel model;
+    m_dev->adopt(&model);
+    model.setUser(&m_dev->user());
+    waitLists(model, 1);
+    QTest::qWait(200);
+    QCOMPARE(m_sim.requests("getV2UserList").size(), 1);
+    QVERIFY(m_sim.requests("getApplyBindList").isEmpty());
+}
+
+void TestDeviceManage::approveAndReject_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::addColumn<QStringList>("authorized");
+    QTest::newRow("agree") << true << QStringList{"Owner", "Lin", "Tao"};
+    QTest::newRow("reject") << false << QStringList{"Owner", "Lin"};
+}
+
+void TestDeviceManage::approveAndReject()
+{
+    QFETCH(bool, agree);
+    QFETCH(QStringList, authorized);
+    V2UserListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_dev->adopt(&model);
+    model.setUser(&m_dev->user());
+    waitLists(model, 2);
+    model.setDataType(V2UserListModel::Applying);
+    QCOMPARE(model.rowCount(), 1);
+    Recorder users(&m_dev->user(), &ZandorilUser::rV2UserList);
+    QSignalSpy toasts(&model, &V2UserListModel::sg_notifyStatus);
+    model.confirmBind(agree);
+    QVERIFY(toasts.wait(kWait));
+    QCOMPARE(model.rowCount(), 0); // gone before the lists come again
+    QCOMPARE(toasts.first().at(2).toInt(), int(ToastSuccess));
+    const QJsonObject body = bodyOf(m_sim.requests("confirmBind").at(0));
+    QCOMPARE(body.value("otherAccessId").toString(), QStringLiteral("zr-user-0004"));
+    QCOMPARE(body.value("deviceId").toString(), m_sim.deviceId(0));
+    QCOMPARE(body.value("isAllow").toBool(), agree);
+    QVERIFY(QTest::qWaitFor([&] { users.settle(); return !users.isEmpty(); }, kWait));
+    QCoreApplication::processEvents();
+    model.setDataType(V2UserListModel::Authorized);
+    QCOMPARE(namesOf(model.rows()), authorized);
+    model.setDataType(V2UserListModel::Applying);
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestDeviceManage::aliasAndStorageFollowTheirUser()
+{
+    V2UserListModel model;
+    m_dev->adopt(&model);
+    model.setUser(&m_dev->user());
+    waitLists(model, 2);
+    model.setSelectIndex(1); // Lin
+    QSignalSpy toasts(&model, &V2UserListModel::sg_notifyStatus);
+    model.setUserAlias("Lin"); // the same name sends nothing
+    model.setUserAlias("Linda");
+    model.setAuthorExteral(true);
+    model.setSelectIndex(0); // the answers come with another row selected
+    QTRY_COMPARE_WITH_TIMEOUT(toasts.size(), 2, kWait);
+    QCOMPARE(m_sim.requests("setUserAlias").size(), 1);
+    QCOMPARE(bodyOf(m_sim.requests("setUserAlias").at(0)).value("accessId").toString(), QStringLiteral("zr-user-0002"));
+    QCOMPARE(namesOf(model.rows()), (QStringList{"Owner", "Linda"}));
+    QCOMPARE(model.rows().at(1).exteralDevice, 1);
+    QCOMPARE(model.rows().at(0).exteralDevice, 2); // the row selected at the answer keeps its own
+    QCOMPARE(bodyOf(m_sim.requests("authorExteral").at(0)).value("type").toInt(), 1);
+
+    model.setSelectIndex(1);
+    model.setAuthorExteral(false);
+    QTRY_COMPARE_WITH_TIMEOUT(toasts.size(), 3, kWait);
+    QCOMPARE(model.rows().at(1).exteralDevice, 2);
+    QCOMPARE(model.userInfo().property("exteralDevice").toInt(), 2);
+}
+
+void TestDeviceManage::ownerChangeTakesManagement()
+{
+    m_dev->user().createOperateCode(1, "1234");
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("createOperateCode").size(), 1, kWait);
+    V2UserListModel model;
+    m_dev->adopt(&model);
+    model.setUser(&m_dev->user());
+    waitLists(model, 2);
+    model.setSelectIndex(1);
+    QSignalSpy changed(&model, &V2UserListModel::deviceOnwerChange);
+    model.setOwerUser("1234");
+    QVERIFY(changed.wait(kWait));
+    QCOMPARE(bodyOf(m_sim.requests("changeDeviceOwner").at(0)).value("changer").toString(),
+             QStringLiteral("zr-user-0002"));
+    QCOMPARE(m_dev->user().getCurrentDeviceInfo().devicePermission, 0);
+    QVERIFY(!model.isPermission());
+
+    // The panel's new model shows everyone in one list.
+    V2UserListModel after;
+    m_dev->adopt(&after);
+    after.setUser(&m_dev->user());
+    QCOMPARE(after.dataType(), int(V2UserListModel::Applying));
+    waitLists(after, 2);
+    QCOMPARE(after.rowCount(), 4);
+    QCOMPARE(after.userInfo().property("isPermission").toBool(), false);
+}
+
+void TestDeviceManage::failedOperationsShowTheirMessage()
+{
+    V2UserListModel model;
+    m_dev->adopt(&model);
+    model.setUser(&m_dev->user());
+    waitLists(model, 2);
+    model.setSelectIndex(1);
+    QSignalSpy toasts(&model, &V2UserListModel::sg_notifyStatus);
+    QSignalSpy cancel(&model, &V2UserListModel::sg_cancelLading);
+    model.unBindUser("1234"); // no operate code on the device yet
+    QVERIFY(toasts.wait(kWait));
+    QCOMPARE(toasts.first().at(0).toInt(), 1013);
+    QCOMPARE(toasts.first().at(2).toInt(), int(ToastError));
+    QCOMPARE(cancel.size(), 1);
+    QCOMPARE(namesOf(model.rows()), (QStringList{"Owner", "Lin"}));
+
+    // Nothing selected: nothing sent.
+    model.setDataType(V2UserListModel::Released);
+    model.setDataType(V2UserListModel::Applying);
+    m_sim.clearRequests();
+    V2UserListModel empty;
+    m_dev->adopt(&empty);
+    empty.setUser(&m_dev->user());
+    empty.unBindUser("1234");
+    empty.setUserAlias("x");
+    QTest::qWait(200);
+    QVERIFY(m_sim.requests("unBind").isEmpty());
+    QVERIFY(m_sim.requests("setUserAlias").isEmpty());
+}
+
+QTEST_MAIN(TestDeviceManage)
+#include "tst_devicemanage.moc"

@@ -1,0 +1,278 @@
+// The device management, user and group pages in the real main window under
+// Xvfb, over an account service connected to a device of the test device
+// server: details, rename, the reboot wait on a short clock, the users' lists
+// with a bind request approved, the groups with the member picker, and the
+// dialogs for the security code and renaming. Screenshots go to
+// $ZR_TEST_ARTIFACTS.
+#include "clientwindow.h"
+#include "devicesimfixture.h"
+#include "signedindevice.h"
+#include "tabstandin.h"
+
+#include "models/user/devicemangermodel.h"
+#include "storages/zandorilsdk.h"
+#include "utils/memorycredentialstore.h"
+#include "zrresources.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWait = 20000;
+
+void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& found)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name)
+            found << child;
+        collect(child, name, found);
+    }
+}
+
+} // namespace
+
+class TestManagePages : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void infoPanelAndRename();
+    void rebootWait_data();
+    void rebootWait();
+    void usersAndBindRequest();
+    void groupsPickerAndRename();
+    void safeCodeDialog();
+
+private:
+    QQuickItem* item(const QString& name) const;
+    QList<QQuickItem*> items(const QString& name) const;
+    void click(QQuickItem* target) const;
+    void shot(const QString& name) const;
+    QString toast() const { return m_client->find("sg_toast")->property("text").toString(); }
+
+    QTemporaryDir m_data;
+    DeviceSimFixture m_sim;
+    MemoryCredentialStore m_store;
+    std::unique_ptr<ClientWindow> m_client;
+    std::unique_ptr<SignedInDevice> m_dev;
+    std::unique_ptr<TabStandIn> m_tab;
+    QTranslator m_translator;
+    QQuickItem* m_page = nullptr;
+};
+
+void TestManagePages::initTestCase()
+{
+    zrInitResources();
+    QVERIFY(m_data.isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    pointClientAt(m_sim, m_data);
+    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
+    ini.setValue("Environment/Lang", "en");
+    ini.sync();
+    CredentialStore::setInstance(&m_store);
+}
+
+void TestManagePages::cleanupTestCase()
+{
+    CredentialStore::setInstance(nullptr);
+}
+
+void TestManagePages::init()
+{
+    QVERIFY(m_sim.clearFaults());
+    QCOMPARE(m_sim.control("device/stores/reset", {{"deviceId", m_sim.deviceId(0)}}).value("code").toInt(), 1);
+    QVERIFY(m_sim.setOnline(0, true));
+    m_client.reset(new ClientWindow());
+    QVERIFY(m_client->load());
+    m_client->sdk->loadLanguage(&m_translator);
+    QVERIFY(QTest::qWaitForWindowExposed(m_client->window));
+    m_dev.reset(new SignedInDevice(m_sim));
+    QVERIFY2(m_dev->start(), qPrintable(m_dev->error));
+    m_tab.reset(new TabStandIn(&m_dev->user()));
+    // The page joins the main window's context, where the shared overlays live.
+    // A context of its own under the main window's, where the shared overlays live.
+    auto* context = new QQmlContext(qmlContext(m_client->window), m_tab.get());
+    context->setContextProperty("zrTab", m_tab.get());
+    QQmlComponent component(m_client->engine.get(), QUrl("qrc:/compoments/manage/DeviceManagePage.qml"));
+    QObject* made = component.beginCreate(context);
+    QVERIFY2(made, qPrintable(component.errorString()));
+    m_page = qobject_cast<QQuickItem*>(made);
+    // In place of the login page: above the window's ground, under its overlays.
+    auto* loader = qobject_cast<QQuickItem*>(m_client->find("root_loader"));
+    loader->setProperty("active", false);
+    m_page->setParentItem(loader);
+    m_page->setSize(loader->size());
+    component.completeCreate();
+    QVERIFY(m_sim.clearRequests());
+}
+
+void TestManagePages::cleanup()
+{
+    delete m_page;
+    m_page = nullptr;
+    m_client.reset();
+    m_tab.reset();
+    m_dev.reset();
+}
+
+QQuickItem* TestManagePages::item(const QString& name) const
+{
+    const QList<QQuickItem*> found = items(name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QList<QQuickItem*> TestManagePages::items(const QString& name) const
+{
+    QList<QQuickItem*> found;
+    collect(m_client->window->contentItem(), name, found);
+    return found;
+}
+
+void TestManagePages::click(QQuickItem* target) const
+{
+    QVERIFY(target);
+    const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(m_client->window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
+}
+
+void TestManagePages::shot(const QString& name) const
+{
+    const QImage image = m_client->window->grabWindow();
+    QVERIFY(!image.isNull());
+    const QString folder = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::currentPath());
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(image.save(QDir(folder).filePath(name)));
+    qInfo() << "screenshot:" << QDir(folder).filePath(name);
+}
+
+void TestManagePages::infoPanelAndRename()
+{
+    QQuickItem* panel = item("deviceInfoPanel");
+    QVERIFY(panel);
+    auto* model = panel->property("model").value<DeviceMangerModel*>();
+    QVERIFY(model);
+    QTRY_COMPARE_WITH_TIMEOUT(model->deviceInfo().property("SSId").toString(), QStringLiteral("home"), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(item("deviceQrImage")->property("text").toString().contains(m_sim.deviceSn(0)), kWait);
+    QVERIFY(item("restartButton")->isVisible());
+    QVERIFY(item("safeCodeButton")->isVisible());
+    shot("accounts_manage_info.png");
+
+    click(item("renameButton"));
+    QQuickItem* edit = item("deviceNameEdit");
+    QTRY_VERIFY(edit->hasActiveFocus());
+    edit->setProperty("text", QString());
+    for (const QChar ch : QStringLiteral("Study"))
+        QTest::keyClick(m_client->window, ch.toLatin1());
+    QTest::keyClick(m_client->window, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(model->deviceInfo().property("deviceName").toString(), QStringLiteral("Study"), kWait);
+    QCOMPARE(item("deviceNameText")->property("text").toString(), QStringLiteral("Study"));
+}
+
+void TestManagePages::rebootWait_data()
+{
+    QTest::addColumn<int>("nextCheckMs");
+    QTest::addColumn<QString>("ending");
+    // The device is away for 1.5 s: five quick checks give up, slower ones see it back.
+    QTest::newRow("back in time") << 600 << "Altheron restart complete";
+    QTest::newRow("still away after five checks") << 50 << "Please wait while the device is being rebooted";
+}
+
+void TestManagePages::rebootWait()
+{
+    QFETCH(int, nextCheckMs);
+    QFETCH(QString, ending);
+    QCOMPARE(m_sim.control("users/config", {{"deviceId", m_sim.deviceId(0)}, {"rebootMs", 1500}})
+                 .value("code").toInt(), 1);
+    QQuickItem* panel = item("deviceInfoPanel");
+    panel->setProperty("firstCheckMs", 400);
+    panel->setProperty("nextCheckMs", nextCheckMs);
+    QObject* alert = m_client->find("sg_alert");
+    click(item("restartButton"));
+    QTRY_VERIFY(alert->property("isShow").toBool());
+    QMetaObject::invokeMethod(alert, "confirmAction");
+    QTRY_VERIFY_WITH_TIMEOUT(m_client->find("sg_alert")->property("massage").toString() == ending
+                                 && alert->property("isShow").toBool(),
+                             kWait);
+    QVERIFY(m_sim.requests("isOnline").size() <= 5);
+}
+
+void TestManagePages::usersAndBindRequest()
+{
+    click(item("userManagerTab"));
+    QTRY_VERIFY_WITH_TIMEOUT(items("userCell").size() == 2, kWait);
+    QTRY_VERIFY(item("exteralSwitch"));
+    shot("accounts_manage_users.png");
+    click(item("userMenu0"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("agreeButton") && item("agreeButton")->isVisible(), kWait);
+    shot("accounts_manage_bind_request.png");
+    click(item("agreeButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("confirmBind").size(), 1, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(item("userPlaceholder")->isVisible(), kWait); // no request left
+    click(item("userMenu1"));
+    QTRY_COMPARE_WITH_TIMEOUT(items("userCell").size(), 3, kWait);
+}
+
+void TestManagePages::groupsPickerAndRename()
+{
+    m_dev->user().createGroup(1, "Family", {"zr-user-0002"});
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("createGroup").size(), 1, kWait);
+    click(item("userManagerTab"));
+    QTRY_VERIFY(item("groupTab"));
+    click(item("groupTab"));
+    QTRY_COMPARE_WITH_TIMEOUT(items("groupCell").size(), 1, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(items("memberCell").size(), 2, kWait);
+    shot("accounts_manage_groups.png");
+
+    click(item("createGroupButton"));
+    QObject* picker = item("sg_groupView");
+    QVERIFY(picker);
+    QTRY_VERIFY(picker->property("isShow").toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(items("pickerList").first()->property("count").toInt(), 1, kWait);
+    QVERIFY(!item("pickerButtons")->property("enableYes").toBool());
+    shot("accounts_group_picker.png");
+    QMetaObject::invokeMethod(picker, "finish", Q_ARG(QVariant, false));
+
+    // Reserved characters keep the rename dialog open.
+    QObject* rename = item("sg_renameView");
+    QMetaObject::invokeMethod(rename, "show", Q_ARG(QVariant, "Family"), Q_ARG(QVariant, 2), Q_ARG(QVariant, "Rename"));
+    QTRY_VERIFY(rename->property("isShow").toBool());
+    QCOMPARE(item("renameField")->property("text").toString(), QStringLiteral("Family"));
+    item("renameField")->setProperty("text", "Fam/ily");
+    shot("accounts_rename_dialog.png");
+    QMetaObject::invokeMethod(rename, "finish", Q_ARG(QVariant, true));
+    QTRY_COMPARE(toast(), QStringLiteral("Cannot obtain【\\/:*?<>|】"));
+    QVERIFY(rename->property("isShow").toBool());
+    QCOMPARE(item("renameField")->property("maximumLength").toInt(), 20);
+}
+
+void TestManagePages::safeCodeDialog()
+{
+    QObject* dialog = item("sg_safeCodeView");
+    QVERIFY(dialog);
+    QMetaObject::invokeMethod(dialog, "show", Q_ARG(QVariant, 0), Q_ARG(QVariant, ""));
+    QTRY_VERIFY(dialog->property("isShow").toBool());
+    QCOMPARE(item("safeCodePrompt")->property("text").toString(), QStringLiteral("Input a new security code"));
+    shot("accounts_safe_code.png");
+    // A confirmation that differs asks for the new code again.
+    QMetaObject::invokeMethod(dialog, "entered", Q_ARG(QVariant, "1234"));
+    QCOMPARE(item("safeCodePrompt")->property("text").toString(), QStringLiteral("Please input the security code again"));
+    QMetaObject::invokeMethod(dialog, "entered", Q_ARG(QVariant, "4321"));
+    QCOMPARE(item("safeCodePrompt")->property("text").toString(), QStringLiteral("Input a new security code"));
+    QTRY_COMPARE(toast(), QStringLiteral("The two security codes are inconsistent. Please retry"));
+}
+
+QTEST_MAIN(TestManagePages)
+#include "tst_managepages.moc"

@@ -1,0 +1,17 @@
+// What the device-management handlers keep that other handlers read: the
+// device's own name (renamed through the cloud), whether it has an operate
+// code, and the signed-in account's rights on it.
+#pragma once
+
+#include "simstate.h"
+
+#include <string>
+
+namespace sim {
+
+std::string deviceNameOf(const SimDevice& dev);
+bool hasOperateCode(const SimDevice& dev);
+// 1 while accessId owns the device, 0 otherwise.
+int permissionOf(const SimDevice& dev, const std::string& accessId);
+
+} // namespace sim
