@@ -183,18 +183,19 @@ void TestManagePages::infoPanelAndRename()
 
 void TestManagePages::rebootWait_data()
 {
+    QTest::addColumn<int>("rebootMs");
     QTest::addColumn<int>("nextCheckMs");
     QTest::addColumn<QString>("ending");
-    // The device is away for 1.5 s: five quick checks give up, slower ones see it back.
-    QTest::newRow("back in time") << 600 << "Altheron restart complete";
-    QTest::newRow("still away after five checks") << 50 << "Please wait while the device is being rebooted";
+    QTest::newRow("back in time") << 1500 << 600 << "Altheron restart complete";
+    QTest::newRow("still away after five checks") << 8000 << 50 << "Please wait while the device is being rebooted";
 }
 
 void TestManagePages::rebootWait()
 {
+    QFETCH(int, rebootMs);
     QFETCH(int, nextCheckMs);
     QFETCH(QString, ending);
-    QCOMPARE(m_sim.control("users/config", {{"deviceId", m_sim.deviceId(0)}, {"rebootMs", 1500}})
+    QCOMPARE(m_sim.control("users/config", {{"deviceId", m_sim.deviceId(0)}, {"rebootMs", rebootMs}})
                  .value("code").toInt(), 1);
     QQuickItem* panel = item("deviceInfoPanel");
     panel->setProperty("firstCheckMs", 400);
