@@ -107,8 +107,10 @@ echo "demo:   curl -s --cacert $ca_path -X POST $cloud_url/_sim/qr/scan"
 echo "demo: and confirm it with"
 echo "demo:   curl -s --cacert $ca_path -X POST $cloud_url/_sim/qr/confirm"
 echo "demo: (qr/cancel and qr/expire end the code instead)."
-echo "demo: \"Offline account login\" lists the first device on the local network; its local account is above."
-echo "demo: each device has users Lin and Mei and a bind request from Tao; groups are made in its user panel."
+echo "demo: \"Offline account login\" lists the first device on the local network; a click opens its tab,"
+echo "demo: which asks for the device's local account (above)."
+echo "demo: \"Device Manager\" in a tab's device menu (bottom left) shows the device's details, rename, restart"
+echo "demo: and security code, and its users (Lin, Mei, a bind request from Tao) and user groups."
 
 if [ "${ZR_DEMO_UPGRADE:-0}" = "1" ]; then
   sim_control upgrade/package '{"name":"zandoril_quorvella.dmg","size":6291456}'

@@ -2327,7 +2327,7 @@ Code:
     </message>
 </context>
 <context>
-    <name>DeviceManagePage</name>
+    <name>DevicePage</name>
     <message>
         <source>tab_device_info</source>
         <translation>Basic information</translation>

@@ -102,11 +102,10 @@ void TestManagePages::init()
     m_dev.reset(new SignedInDevice(m_sim));
     QVERIFY2(m_dev->start(), qPrintable(m_dev->error));
     m_tab.reset(new TabStandIn(&m_dev->user()));
-    // The page joins the main window's context, where the shared overlays live.
     // A context of its own under the main window's, where the shared overlays live.
     auto* context = new QQmlContext(qmlContext(m_client->window), m_tab.get());
     context->setContextProperty("zrTab", m_tab.get());
-    QQmlComponent component(m_client->engine.get(), QUrl("qrc:/compoments/manage/DeviceManagePage.qml"));
+    QQmlComponent component(m_client->engine.get(), QUrl("qrc:/compoments/manage/DevicePage.qml"));
     QObject* made = component.beginCreate(context);
     QVERIFY2(made, qPrintable(component.errorString()));
     m_page = qobject_cast<QQuickItem*>(made);
@@ -116,6 +115,9 @@ void TestManagePages::init()
     m_page->setParentItem(loader);
     m_page->setSize(loader->size());
     component.completeCreate();
+    // A connected tab holds the device's details (and so the viewer's rights)
+    // before its management page opens; here the information panel asks for them.
+    QTRY_VERIFY_WITH_TIMEOUT(m_dev->user().isPermission(), kWait);
     QVERIFY(m_sim.clearRequests());
 }
 

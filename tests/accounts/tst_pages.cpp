@@ -4,10 +4,8 @@
 // forced sign-out, and opening a device from the grid. Screenshots of the
 // login page, the captcha, the bind code and the device grid go to
 // $ZR_TEST_ARTIFACTS.
-#include "accountsession.h"
 #include "clientwindow.h"
 #include "devicesimfixture.h"
-#include "tabstandin.h"
 
 #include "models/user/cconfig.h"
 #include "models/user/devicelistmodel.h"
@@ -569,19 +567,8 @@ void TestPages::localLoginDialog()
 {
     Client c;
     QVERIFY(c.load());
-    AccountSession session(m_sim);
-    session.setLocalLogin(true);
-    ZandorilUser user(nullptr);
-    QVERIFY(user.init(&session));
-    TabStandIn tab(&user);
-    // A context of its own under the main window's, where the shared overlays live.
-    QQmlContext context(qmlContext(c.window));
-    context.setContextProperty("zrTab", &tab);
-    QQmlComponent component(c.engine.get(), QUrl("qrc:/compoments/local_login/LocalLoginAerltView.qml"));
-    std::unique_ptr<QObject> made(component.beginCreate(&context));
-    QVERIFY2(made, qPrintable(component.errorString()));
-    auto* dialog = qobject_cast<QQuickItem*>(made.get());
-    dialog->setParentItem(c.window->contentItem());
+    QMetaObject::invokeMethod(c.window, "login");
+    QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
     DeviceInfo device;
     device.deviceId = m_sim.deviceId(0);
     device.deviceSN = m_sim.deviceSn(0);
@@ -590,30 +577,47 @@ void TestPages::localLoginDialog()
     device.port = QString::number(m_sim.devicePort(0));
     device.local_hport = device.port;
     device.local_hsport = device.port;
-    dialog->setProperty("device", device.toJSValue());
-    component.completeCreate();
-    QMetaObject::invokeMethod(dialog, "show");
+    device.localState = 1;
+    // A device chosen in the local list opens its tab, which asks for the local account.
+    emit c.sdk->switchLocal(device.toJSValue());
+    QTRY_VERIFY(c.shown("localLoginAlert"));
+    QQuickItem* dialog = c.item("localLoginAlert");
+    QCOMPARE(dialog->property("device").toMap().value("deviceId").toString(), m_sim.deviceId(0));
     QTRY_VERIFY(c.item("localAccountField") && c.item("localAccountField")->isVisible());
     QVERIFY(!c.item("localLoginButton")->isEnabled());
     c.type(c.item("localAccountField"), " " + m_sim.localAccount(0) + " ");
     c.type(c.item("localPasswordField"), "wrong");
     QVERIFY(c.item("localLoginButton")->isEnabled());
+    QVERIFY(c.opaque("localLoginAlert"));
     c.shot("accounts_local_login.png");
     c.click(c.item("localLoginButton"));
     QTRY_VERIFY_WITH_TIMEOUT(!c.item("sg_toast")->property("text").toString().isEmpty(), kWait);
     QVERIFY(dialog->property("isShow").toBool());
-    QVERIFY(!dialog->property("busy").toBool());
-    QCOMPARE(c.page(), QStringLiteral("loginPage"));
+    QTRY_VERIFY(!dialog->property("busy").toBool());
     c.item("localPasswordField")->setProperty("text", QString());
     c.type(c.item("localPasswordField"), m_sim.localPassword(0));
     QTest::keyClick(c.window, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
-    QTRY_VERIFY(!dialog->property("isShow").toBool());
+    // Signed in: the dialog closes and the device's home page replaces the connection page.
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("isShow").toBool(), kWait);
+    QObject* page = c.window->findChild<QObject*>("mainPage");
+    QVERIFY(page);
+    QTRY_COMPARE_WITH_TIMEOUT(page->property("currentPage").toString(), QStringLiteral("HomePage"), kWait);
+    QCOMPARE(c.page(), QStringLiteral("mainLayout"));
     // The account went out trimmed.
     const QJsonArray logins = m_sim.requests(QString(), "/netsdk/login");
     QVERIFY(!logins.isEmpty());
     QCOMPARE(QJsonDocument::fromJson(logins.last().toObject().value("body").toString().toUtf8())
                  .object().value("account").toString(), m_sim.localAccount(0));
+
+    // The device menu's manager page, over the tab's own session: during a
+    // local login the share code is made from the serial number, unasked.
+    QVERIFY(QMetaObject::invokeMethod(page, "showDeviceManager"));
+    QTRY_VERIFY(c.item("devicePage") && c.item("deviceInfoPanel"));
+    QTRY_VERIFY_WITH_TIMEOUT(c.item("deviceQrImage")->property("text").toString()
+                                 .endsWith("?shareDevice=" + m_sim.deviceSn(0)), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!c.item("deviceSnValue")->property("value").toString().isEmpty(), kWait);
+    QCOMPARE(m_sim.requests("getDeviceQrcode").size(), 0);
+    c.shot("accounts_device_page_local.png");
 }
 
 QTEST_MAIN(TestPages)

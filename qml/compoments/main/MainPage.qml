@@ -3,6 +3,7 @@ import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "../extlink/Alert"
+import "../local_login"
 import "../media/Picture"
 import "../media/Video"
 import "View"
@@ -53,8 +54,8 @@ Rectangle {
             zrTab.init()
     }
     function openLocalLogin(device) {
-        if (typeof sg_local_login !== "undefined" && typeof sg_local_login.show === "function")
-            sg_local_login.show(device)
+        sg_local_login.device = device
+        sg_local_login.show()
     }
 
     // Shows a page of the device by name; one not in this version yet shows
@@ -214,6 +215,12 @@ Rectangle {
         down: zrTab.zrSingleDown
     }
 
+    // The local-account login of this device, over the device's page only.
+    LocalLoginAerltView {
+        id: sg_local_login
+        z: 100
+    }
+
     Timer {
         id: usbTimer
         interval: 10000
@@ -287,7 +294,7 @@ Rectangle {
         }
         function onRTokenExpire(value) {
             usbTimer.stop()
-            if (typeof sg_local_login !== "undefined" && sg_local_login.visible)
+            if (sg_local_login.visible)
                 return
             var deviceId = value.deviceId
             sg_alert.show(qsTr("Login token expire, try again the login"), qsTr("Tip"), qsTr("Local account login"))

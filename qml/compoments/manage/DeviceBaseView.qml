@@ -28,7 +28,7 @@ Column {
     DataLineText { width: parent.width; title: qsTr("device_color"); value: root.field("deviceColor") }
     DataLineText { width: parent.width; title: qsTr("device_size"); value: root.field("deviceSize") }
     DataLineText { width: parent.width; title: qsTr("device_manager"); value: root.field("ownerName"); visible: false }
-    DataLineText { width: parent.width; title: qsTr("device_sn"); value: root.field("deviceSN") }
+    DataLineText { objectName: "deviceSnValue"; width: parent.width; title: qsTr("device_sn"); value: root.field("deviceSN") }
     DataLineText { width: parent.width; title: qsTr("device_appCode"); value: root.field("atoCode") }
     DataLineText { width: parent.width; title: qsTr("device_appName"); value: root.field("appCode") }
     DataLineText { width: parent.width; title: qsTr("device_connect_state"); value: root.field("SSId") }

@@ -10,6 +10,8 @@ Item {
 
     readonly property alias model: users
     property int menu: 1
+    // Read once the model has its service: the menus follow the viewer's rights.
+    property bool admin: false
 
     signal ownerChanged()
 
@@ -31,7 +33,8 @@ Item {
     }
 
     Component.onCompleted: {
-        root.menu = users.isPermission() ? 1 : 0
+        root.admin = users.isPermission()
+        root.menu = root.admin ? 1 : 0
         users.loadData()
     }
 
@@ -40,7 +43,7 @@ Item {
         x: 24
         spacing: 10
         Repeater {
-            model: users.isPermission() ? [{"text": qsTr("hp_NoPower"), "type": 0},
+            model: root.admin ? [{"text": qsTr("hp_NoPower"), "type": 0},
                                            {"text": qsTr("hp_power"), "type": 1},
                                            {"text": qsTr("hp_unbind"), "type": 2}]
                                         : [{"text": qsTr("hp_user"), "type": 0}]
@@ -62,6 +65,6 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         model: users
-        showUsed: !(users.isPermission() && root.menu === 0)
+        showUsed: !(root.admin && root.menu === 0)
     }
 }

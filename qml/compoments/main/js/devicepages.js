@@ -9,7 +9,7 @@ var files = {
     "SharePage": "",
     "PubGroupPage": "",
     "TransferPage": "",
-    "DevicePage": "",
+    "DevicePage": "qrc:/compoments/manage/DevicePage.qml",
     // Entries of the home page.
     "AllPage": "qrc:/compoments/file/AllPage.qml",
     "PicturePage": "",

@@ -5,7 +5,7 @@ import Zandoril.Theme 1.0
 // the dialogs those pages open (security code, member picker, rename).
 Rectangle {
     id: root
-    objectName: "deviceManagePage"
+    objectName: "devicePage"
     color: Theme.backgroundColor
 
     property int tab: 0
