@@ -17,6 +17,6 @@ Item {
         anchors.fill: parent
         netDown: typeof zrNetDown !== "undefined" ? zrNetDown : null
         url: root.url
-        placeholder: "qrc:/compoments/base/Image/user_head@2x.png"
+        placeholder: ":/compoments/base/Image/user_head@2x.png"
     }
 }
