@@ -141,6 +141,64 @@ if [ -n "${ZR_DEMO_UPLOAD:-}" ]; then
 else
   echo "demo: ZR_DEMO_UPLOAD=<folder> uploads a local folder into the first device before the client starts"
 fi
+# Transfers of the first device for its transfer page (ZR_DEMO_TRANSFERS=0 skips
+# them): a finished upload and download, a folder whose upload partly failed,
+# and uploads still running when the client starts (the device takes their
+# chunks slowly for the first minute or so). They go through the client's own
+# queues, in the client's database, under the demo account.
+seed_transfers() {
+  local first dport child_args db="$data_dir/quorvella.db" src="$state/transfers" id out pid
+  first="$(printf '%s' "$ready" | grep -o '"devices":\[{[^}]*}')"
+  dport="$(printf '%s' "$first" | grep -o '"port":[0-9]*' | head -n1 | cut -d: -f2)"
+  child_args=("cloudUrl=$cloud_url" "cloudHost=$cloud_host" "accessId=$(field accessId)"
+    "deviceId=$(printf '%s' "$first" | grep -o '"id":"[^"]*"' | head -n1 | cut -d'"' -f4)"
+    "deviceSn=$(printf '%s' "$first" | grep -o '"sn":"[^"]*"' | head -n1 | cut -d'"' -f4)"
+    "port=$dport" "db=$db" "retryMs=500")
+  # timeout passes a kill on to the child it runs.
+  child() { ZANDORIL_CA_BUNDLE="$ca_path" ZR_DATA_DIR="$data_dir" timeout "$1" "$build/bin/zr-transfer-child" "${@:2}" 2>>"$state/seed.log"; }
+  mkdir -p "$src/Holiday" "$src/Reports" "$src/Camera"
+  for n in beach sunset harbour; do head -c 150000 /dev/urandom >"$src/Holiday/$n.jpg"; done
+  for n in q1 q2 q3; do head -c 40000 /dev/urandom >"$src/Reports/report-$n.pdf"; done
+  for n in 2041 2042 2043; do head -c 25000000 /dev/urandom >"$src/Camera/VID_$n.mp4"; done
+  child 120 up "${child_args[@]}" "path=$src/Holiday" exitWhenDone=1 >/dev/null || return 1
+  # Two files of a folder are refused (device full): the folder ends failed.
+  sim_control fault '{"path":"/netsdk/upload/create","count":2,"code":2014,"info":"Capacity is full"}'
+  child 120 up "${child_args[@]}" "path=$src/Reports" exitWhenDone=1 >/dev/null || true
+  sim_control faults/clear '{}'
+  # A folder of the device, downloaded.
+  id="$(curl -fsS --cacert "$ca_path" -H 'Content-Type: application/json' -X POST "$cloud_url/_sim/fileId" \
+    -d "{\"deviceId\":\"$(printf '%s' "${child_args[3]}" | cut -d= -f2)\",\"path\":\"Documents\"}" |
+    grep -o '"idText":"[0-9]*"' | cut -d'"' -f4)"
+  if [ -n "$id" ]; then
+    ZANDORIL_CA_BUNDLE="$ca_path" ZR_DATA_DIR="$data_dir" timeout 20 "$build/bin/zr-transfer-child" down \
+      "${child_args[@]}" "save=$downloads" "id=$id" name=Documents folder=1 >/dev/null 2>>"$state/seed.log" &
+    pid=$!
+    for _ in $(seq 100); do
+      [ "$(sqlite3 "$db" 'select count(1) from qv_finish_file where isUp = 0' 2>/dev/null)" -gt 0 ] 2>/dev/null &&
+        [ "$(sqlite3 "$db" 'select count(1) from qv_down_file' 2>/dev/null)" = "0" ] && break
+      sleep 0.2
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  # Uploads that are still running: queued here, carried on by the client.
+  sim_control fault '{"path":"/netsdk/upload/chunk","count":90,"delayMs":1500}'
+  out="$state/camera.out"
+  ZANDORIL_CA_BUNDLE="$ca_path" ZR_DATA_DIR="$data_dir" timeout 60 "$build/bin/zr-transfer-child" up \
+    "${child_args[@]}" "path=$src/Camera" >"$out" 2>>"$state/seed.log" &
+  pid=$!
+  for _ in $(seq 100); do grep -q QUEUED "$out" 2>/dev/null && break; sleep 0.2; done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+if [ "${ZR_DEMO_TRANSFERS:-1}" = "1" ]; then
+  if seed_transfers; then
+    echo "demo: the first device's transfer page (arrows, left bar) shows running, failed and finished transfers"
+  else
+    echo "demo: the sample transfers could not be made" >&2
+  fi
+fi
+
 
 # A share link of the first device's Documents folder, protected by a code, as
 # its owner would pass it on.

@@ -2702,6 +2702,78 @@ Code:
         <source>Device set safe code tip</source>
         <translation>To ensure device security, set a security code for your device</translation>
     </message>
+    <name>DownloadFileModel</name>
+    <message>
+        <source>No Download Task</source>
+        <translation>No Download Task</translation>
+    </message>
+</context>
+<context>
+    <name>TSFailListModel</name>
+    <message>
+        <source>No Data</source>
+        <translation>No Data</translation>
+    </message>
+</context>
+<context>
+    <name>TSFailTaskAlert</name>
+    <message>
+        <source>ts_file_name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>ts_file_size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>ts_file_msg</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>TSFinishFileModel</name>
+    <message>
+        <source>No Data</source>
+        <translation>No Data</translation>
+    </message>
+</context>
+<context>
+    <name>TS_FinishCell</name>
+    <message>
+        <source>fileName</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>fileSize</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>UploadTime</source>
+        <translation>Upload Time</translation>
+    </message>
+    <message>
+        <source>DownloadTime</source>
+        <translation>Download Time</translation>
+    </message>
+    <message>
+        <source>UploadPath</source>
+        <translation>Upload Path</translation>
+    </message>
+    <message>
+        <source>DownloadPath</source>
+        <translation>Download Path</translation>
+    </message>
+    <message>
+        <source>Uploaded</source>
+        <translation>Uploaded</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>Downloaded</translation>
+    </message>
+</context>
+<context>
+    <name>TS_FinishPanel</name>
     <message>
         <source>Tip</source>
         <translation>Tip</translation>
@@ -2753,6 +2825,16 @@ Code:
     <message>
         <source>Are you sure unbind user ?</source>
         <translation>Are you sure you want to unbind the current user from the device?</translation>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>Are you sure clear all task ?</source>
+        <translation>Are you sure you want to clear all the tasks?</translation>
     </message>
     <message>
         <source>Clear Data</source>
@@ -2810,6 +2892,157 @@ Code:
     <message>
         <source>Set Success</source>
         <translation>Success</translation>
+        <source>Are you sure clear selete task ?</source>
+        <translation>Are you sure you want to clear selected tasks?</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Finished</source>
+        <translation>Finished</translation>
+    </message>
+</context>
+<context>
+    <name>TS_ListHeader</name>
+    <message>
+        <source>ts_file_name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>ts_file_size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>ts_file_status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>ts_operate</source>
+        <translation>Operate</translation>
+    </message>
+</context>
+<context>
+    <name>TS_QueuePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ts_all_start</source>
+        <translation>Start All </translation>
+    </message>
+    <message>
+        <source>ts_all_pause</source>
+        <translation>Pause ALL </translation>
+    </message>
+    <message>
+        <source>ts_all_delete</source>
+        <translation>Delete All </translation>
+    </message>
+    <message>
+        <source>Are you sure delete all download task ?</source>
+        <translation>Are you sure you want to delete all the download tasks?</translation>
+    </message>
+    <message>
+        <source>Are you sure delete all upload task ?</source>
+        <translation>Are you sure you want to delete all uploads?</translation>
+    </message>
+    <message>
+        <source>ts_start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>ts_pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>ts_delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Are you sure delete select download task ?</source>
+        <translation>Are you sure you want to delete the selected download task?</translation>
+    </message>
+    <message>
+        <source>Are you sure delete select upload task ?</source>
+        <translation>Are you sure you want to delete the selected upload task?</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Uploading</source>
+        <translation>Uploading</translation>
+    </message>
+</context>
+<context>
+    <name>TS_StatusBar</name>
+    <message>
+        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
+        <translation>Total %1 Item, Loaded %2 Item, Selected %3 Item</translation>
+    </message>
+</context>
+<context>
+    <name>TransferPage</name>
+    <message>
+        <source>hp_Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>hp_Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>hp_Finish</source>
+        <translation>Finish</translation>
+    </message>
+</context>
+<context>
+    <name>TransferQueueModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>UploadFileModel</name>
+    <message>
+        <source>No Upload Task</source>
+        <translation>No Upload Task</translation>
+    </message>
+</context>
+<context>
+    <name>transfer</name>
+    <message>
+        <source>File Parsing</source>
+        <translation>BT file Parsing</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Download failed</translation>
+    </message>
+    <message>
+        <source>Upload failed</source>
+        <translation>Upload failed</translation>
+    </message>
+    <message>
+        <source>File Detail</source>
+        <translation>Detail&gt;</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finish</translation>
     </message>
 </context>
 </TS>

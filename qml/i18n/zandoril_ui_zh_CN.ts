@@ -2702,6 +2702,78 @@ Code:
         <source>Device set safe code tip</source>
         <translation>为保障设备安全，请为您的设备设置安全码</translation>
     </message>
+    <name>DownloadFileModel</name>
+    <message>
+        <source>No Download Task</source>
+        <translation>暂无下载任务</translation>
+    </message>
+</context>
+<context>
+    <name>TSFailListModel</name>
+    <message>
+        <source>No Data</source>
+        <translation>暂无数据</translation>
+    </message>
+</context>
+<context>
+    <name>TSFailTaskAlert</name>
+    <message>
+        <source>ts_file_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>ts_file_size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>ts_file_msg</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>TSFinishFileModel</name>
+    <message>
+        <source>No Data</source>
+        <translation>暂无数据</translation>
+    </message>
+</context>
+<context>
+    <name>TS_FinishCell</name>
+    <message>
+        <source>fileName</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>fileSize</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>UploadTime</source>
+        <translation>上传时间</translation>
+    </message>
+    <message>
+        <source>DownloadTime</source>
+        <translation>下载时间</translation>
+    </message>
+    <message>
+        <source>UploadPath</source>
+        <translation>上传路径</translation>
+    </message>
+    <message>
+        <source>DownloadPath</source>
+        <translation>下载路径</translation>
+    </message>
+    <message>
+        <source>Uploaded</source>
+        <translation>已上传</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>已下载</translation>
+    </message>
+</context>
+<context>
+    <name>TS_FinishPanel</name>
     <message>
         <source>Tip</source>
         <translation>提示</translation>
@@ -2810,6 +2882,173 @@ Code:
     <message>
         <source>Set Success</source>
         <translation>设置成功</translation>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>Are you sure clear all task ?</source>
+        <translation>确定清除全部记录吗？</translation>
+    </message>
+    <message>
+        <source>Clear Data</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Are you sure clear selete task ?</source>
+        <translation>确定清除所选记录吗？</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Finished</source>
+        <translation>已完成</translation>
+    </message>
+</context>
+<context>
+    <name>TS_ListHeader</name>
+    <message>
+        <source>ts_file_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>ts_file_size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>ts_file_status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>ts_operate</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>TS_QueuePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>ts_all_start</source>
+        <translation>全部开始</translation>
+    </message>
+    <message>
+        <source>ts_all_pause</source>
+        <translation>全部暂停</translation>
+    </message>
+    <message>
+        <source>ts_all_delete</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Are you sure delete all download task ?</source>
+        <translation>确定删除全部下载任务吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure delete all upload task ?</source>
+        <translation>确定删除全部上传任务吗？</translation>
+    </message>
+    <message>
+        <source>ts_start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>ts_pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>ts_delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Are you sure delete select download task ?</source>
+        <translation>确定删除所选下载任务吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure delete select upload task ?</source>
+        <translation>确定删除所选上传任务吗？</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Uploading</source>
+        <translation>正在上传</translation>
+    </message>
+</context>
+<context>
+    <name>TS_StatusBar</name>
+    <message>
+        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
+        <translation>共 %1 项，已加载 %2 项，已选 %3 项</translation>
+    </message>
+</context>
+<context>
+    <name>TransferPage</name>
+    <message>
+        <source>hp_Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>hp_Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>hp_Finish</source>
+        <translation>已完成</translation>
+    </message>
+</context>
+<context>
+    <name>TransferQueueModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>UploadFileModel</name>
+    <message>
+        <source>No Upload Task</source>
+        <translation>暂无上传任务</translation>
+    </message>
+</context>
+<context>
+    <name>transfer</name>
+    <message>
+        <source>File Parsing</source>
+        <translation>文件解析中</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Upload failed</source>
+        <translation>上传失败</translation>
+    </message>
+    <message>
+        <source>File Detail</source>
+        <translation>详情&gt;</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>已完成</translation>
     </message>
 </context>
 </TS>

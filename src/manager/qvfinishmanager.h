@@ -1,23 +1,97 @@
 #pragma once
 
+#include "models/transfer/downfileinfo.h"
+#include "models/transfer/finishfileinfo.h"
+#include "models/transfer/uploadfileinfo.h"
+#include "utils/ownthread.h"
+
+#include <QtCore/QList>
 #include <QtCore/QObject>
+
+#include <atomic>
+#include <memory>
 
 class Zandoril;
 class DBHelp;
 
-// Reads the finished transfers of a session.
+// Answers the database questions of the transfer pages on a thread of its own:
+// pages of both queues with their folders' queued counts, each queue's overall
+// state, the finished transfers (count, pages, deletion) and the failed files
+// of a transferred folder. No network call, no queue row changed. The public
+// methods only emit their request; the "o" slot of the same name runs on the
+// reader's thread and emits the result, which every bound model receives.
 class QVFinishManager : public QObject {
     Q_OBJECT
 public:
+    // parent is ignored: the object lives on its own thread.
     explicit QVFinishManager(QObject* parent = nullptr);
+    ~QVFinishManager() override;
 
+    // False, and nothing bound, without a session. Without an accessor the
+    // reader opens its own on the application database.
     bool init(Zandoril* zr, DBHelp* db);
-    // Switches to the finished transfers of share links.
+    // Marks the reader of share-link transfers; no operation depends on it.
     QVFinishManager* modeExtlink();
-    bool isExtlinkMode() const { return m_extlink; }
+    bool isExtlink() const { return m_mode == 1; }
+    bool isDevice() const { return m_mode == 0; }
+    bool isExtlinkMode() const { return isExtlink(); }
+
+    void getTotalNum();
+    void getFinishFileList(int pageIndex, int pageSize);
+    void deleteAll();
+    void deleteFinishFiles(QList<FinishFileInfo> listData);
+    void getUploadFailFiles(int pageIndex, int pageSize, UploadFileInfo parentInfo);
+    void getDownloadFailFiles(int pageIndex, int pageSize, DownFileInfo parentInfo);
+    void getUpFileList(int pageIndex, int pageSize);
+    void getDownFileList(int pageIndex, int pageSize);
+    void getUpFileState();
+    void getDownFileState();
+
+signals:
+    void sGetTotalNum();
+    void sGetFinishFileList(int pageIndex, int pageSize);
+    void sDeleteAll();
+    void sDeleteFinishFiles(QList<FinishFileInfo> listData);
+    void sGetUploadFailFiles(int pageIndex, int pageSize, UploadFileInfo parentInfo);
+    void sGetDownloadFailFiles(int pageIndex, int pageSize, DownFileInfo parentInfo);
+    void sUpFileList(int pageIndex, int pageSize);
+    void sDownFileList(int pageIndex, int pageSize);
+    void sGetUpFileState();
+    void sGetDownFileState();
+
+    void rGetTotalNum(bool rs, int num);
+    void rGetFinishFileList(bool rs, QList<FinishFileInfo> listData);
+    void rDeleteAll(bool rs);
+    // listData: the rows the request named, so that a list removes exactly those.
+    void rDeleteFinishFiles(bool rs, QList<FinishFileInfo> listData);
+    // parentFId and pageIndex: the folder and page asked for, so that a list
+    // takes only the answers to its own requests.
+    void rGetUploadFailFiles(bool rs, QList<UploadFileInfo> listData, int parentFId, int pageIndex);
+    void rGetDownloadFailFiles(bool rs, QList<DownFileInfo> listData, int parentFId, int pageIndex);
+    void rUpFileList(int rs, QList<UploadFileInfo> files);
+    void rDownFileList(int rs, QList<DownFileInfo> files);
+    void rGetUpFileState(int state);
+    void rGetDownFileState(int state);
+
+private slots:
+    void oGetTotalNum();
+    void oGetFinishFileList(int pageIndex, int pageSize);
+    void oDeleteAll();
+    void oDeleteFinishFiles(QList<FinishFileInfo> listData);
+    void oGetUploadFailFiles(int pageIndex, int pageSize, UploadFileInfo parentInfo);
+    void oGetDownloadFailFiles(int pageIndex, int pageSize, DownFileInfo parentInfo);
+    void oUpFileList(int pageIndex, int pageSize);
+    void oDownFileList(int pageIndex, int pageSize);
+    void oGetUpFileState();
+    void oGetDownFileState();
 
 private:
+    // The current user and device of the session.
+    void scope(QString& accessId, QString& deviceId) const;
+
     Zandoril* m_zr = nullptr;
     DBHelp* m_db = nullptr;
-    bool m_extlink = false;
+    std::unique_ptr<DBHelp> m_ownDb;
+    std::atomic<int> m_mode{0};
+    OwnThread m_thread;
 };

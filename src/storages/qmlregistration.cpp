@@ -40,6 +40,10 @@
 #include "models/transfer/filedownmodel.h"
 #include "models/transfer/finishfileinfo.h"
 #include "models/transfer/uploadfileinfo.h"
+#include "models/transfer/downloadfilemodel.h"
+#include "models/transfer/tsfaillistmodel.h"
+#include "models/transfer/tsfinishfilemodel.h"
+#include "models/transfer/uploadfilemodel.h"
 #include "protocols/addtosafetyboxresp.h"
 #include "storages/thumb/thumbinfo.h"
 #include "protocols/apibase.h"
@@ -266,7 +270,9 @@ void registerModelTypes()
 {
     const char* uri = "Zandoril.Model";
     regType<FileListModel>(uri, "FileListModel");
-    // UploadFileModel, TSFinishFileModel, DownloadFileModel
+    regType<UploadFileModel>(uri, "UploadFileModel");
+    regType<TSFinishFileModel>(uri, "TSFinishFileModel");
+    regType<DownloadFileModel>(uri, "DownloadFileModel");
     regType<AllListModel>(uri, "AllListModel");
     // MediaListModel, GroupListModel, ComposeListModel, PerfListModel,
     // LabelListModel, UsbListModel, SambaListModel, DocListModel, RecycleListModel,
@@ -285,7 +291,8 @@ void registerModelTypes()
     regType<DeviceUserListModel>(uri, "DeviceUserListModel");
     // ShareUserListModel, ShareAllUserFileModel, ShareUserDirModel, ShareUserFileModel,
     // ShareFileModel, ShareSearchFileModel
-    // TSFailListModel, SmartDownModel, SmartDownFinishModel
+    regType<TSFailListModel>(uri, "TSFailListModel");
+    // SmartDownModel, SmartDownFinishModel
     regType<FileDownModel>(uri, "FileDownModel");
     regType<OutsideListModel>(uri, "OutsideListModel");
     // DiskModel, PubGroupModel, PubGroupUserModel, PubFileBaseModel, PubFileListModel

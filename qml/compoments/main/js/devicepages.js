@@ -8,7 +8,7 @@ var files = {
     "HomePage": "qrc:/compoments/home/HomePage.qml",
     "SharePage": "",
     "PubGroupPage": "",
-    "TransferPage": "",
+    "TransferPage": "qrc:/compoments/transfer/TransferPage.qml",
     "DevicePage": "qrc:/compoments/manage/DevicePage.qml",
     // Entries of the home page.
     "AllPage": "qrc:/compoments/file/AllPage.qml",

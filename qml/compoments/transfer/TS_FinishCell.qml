@@ -1,0 +1,142 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Theme 1.0
+import "js/transfer.js" as TS
+
+// One finished transfer: name, size, when it finished and in which direction,
+// and buttons that open its folder or take it off the list.
+Rectangle {
+    id: root
+    height: 50
+    color: selected || hover.containsMouse ? Theme.cellSelectColor : Theme.colorWhite
+
+    property int fileType: 0
+    property string fileName: ""
+    property string fileSize: ""
+    property bool isUp: false
+    property string dTime: ""
+    property string savePath: ""
+    property bool selected: false
+    property real sizeWidth: 140
+    property real statusWidth: 260
+    property real operateWidth: 90
+
+    signal rowClicked()
+    signal rowDoubleClicked()
+    signal checkClicked()
+    signal openClicked()
+    signal deleteClicked()
+
+    MouseArea {
+        id: hover
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.rowClicked()
+        onDoubleClicked: root.rowDoubleClicked()
+    }
+    ToolTip {
+        objectName: "ts_finish_tip"
+        visible: hover.containsMouse
+        delay: 800
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        text: qsTr("fileName") + ": " + root.fileName + "\n" + qsTr("fileSize") + ": " + root.fileSize + "\n"
+              + (root.isUp ? qsTr("UploadTime") : qsTr("DownloadTime")) + ": " + root.dTime + "\n"
+              + (root.isUp ? qsTr("UploadPath") : qsTr("DownloadPath")) + ": " + root.savePath
+    }
+    Image {
+        id: check
+        x: 16
+        width: 16
+        height: 16
+        anchors.verticalCenter: parent.verticalCenter
+        source: root.selected ? "qrc:/compoments/base/Image/checkbox-on@2x.png"
+                              : "qrc:/compoments/base/Image/checkbox-off@2x.png"
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -4
+            onClicked: root.checkClicked()
+        }
+    }
+    Image {
+        id: icon
+        anchors.left: check.right
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: Theme.cellIconHeight
+        height: Theme.cellIconHeight
+        source: TS.iconOf(root.fileType)
+    }
+    Text {
+        anchors.left: icon.right
+        anchors.leftMargin: 8
+        anchors.right: sizeText.left
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.fileName
+        textFormat: Text.PlainText
+        elide: Text.ElideMiddle
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        color: Theme.textColor
+    }
+    Text {
+        id: sizeText
+        x: root.width - root.operateWidth - root.statusWidth - root.sizeWidth
+        width: root.sizeWidth - 10
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.fileSize
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        color: Theme.textColor2
+    }
+    Row {
+        x: root.width - root.operateWidth - root.statusWidth
+        width: root.statusWidth - 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        Image {
+            width: 12
+            height: 12
+            anchors.verticalCenter: parent.verticalCenter
+            source: root.isUp ? "qrc:/compoments/transfer/Image/ts_arrow_up@2x.png"
+                              : "qrc:/compoments/transfer/Image/ts_arrow_down@2x.png"
+        }
+        Text {
+            objectName: "ts_finish_status"
+            width: parent.width - 18
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.dTime + "  " + (root.isUp ? qsTr("Uploaded") : qsTr("Downloaded"))
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            color: Theme.noticeText
+        }
+    }
+    Row {
+        x: root.width - root.operateWidth
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+        TS_IconButton {
+            objectName: "ts_row_open"
+            icon_src: "qrc:/compoments/transfer/Image/ts_open@2x.png"
+            onClicked: root.openClicked()
+        }
+        TS_IconButton {
+            objectName: "ts_row_delete"
+            icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
+            onClicked: root.deleteClicked()
+        }
+    }
+    Rectangle {
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16
+        height: 1
+        color: Theme.lineColor
+    }
+}

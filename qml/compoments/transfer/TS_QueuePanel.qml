@@ -1,0 +1,166 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Theme 1.0
+import "../base"
+
+// An upload or download queue: tool bar, tip, the rows, the counts, and the
+// empty state. Shared by the transfer page and the share-link downloads.
+Rectangle {
+    id: root
+    color: Theme.colorWhite
+
+    // UploadFileModel or DownloadFileModel.
+    property QtObject tsModel: null
+    property bool isDown: false
+    readonly property bool hasNum: tsModel !== null && tsModel.totalNum > 0
+    readonly property bool isCheck: tsModel !== null && tsModel.isCheck
+    readonly property int taskState: tsModel !== null ? tsModel.taskState : 0
+
+    // A failed folder's row asks for its failed files.
+    signal failDetail(string title, var file)
+
+    function confirm(text, action) {
+        sg_alert.show(text, qsTr("Tip"), qsTr("OK"))
+        sg_alert.conform = action
+    }
+
+    Rectangle {
+        id: toolBar
+        objectName: "ts_toolbar"
+        width: parent.width
+        height: Theme.menuBarHeight + 8
+        color: Theme.colorWhite
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
+            TS_ToolButton {
+                objectName: "ts_all_start"
+                visible: !root.isCheck
+                enabled: root.hasNum && (root.taskState === 1 || root.taskState === 2)
+                text: qsTr("ts_all_start")
+                icon_src: "qrc:/compoments/transfer/Image/ts_start@2x.png"
+                onClicked: root.tsModel.startAll()
+            }
+            TS_ToolButton {
+                objectName: "ts_all_pause"
+                visible: !root.isCheck
+                enabled: root.hasNum && (root.taskState === 0 || root.taskState === 2)
+                text: qsTr("ts_all_pause")
+                icon_src: "qrc:/compoments/transfer/Image/ts_pause@2x.png"
+                onClicked: root.tsModel.pauseAll()
+            }
+            TS_ToolButton {
+                objectName: "ts_all_delete"
+                visible: !root.isCheck
+                enabled: root.hasNum
+                text: qsTr("ts_all_delete")
+                icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
+                onClicked: root.confirm(root.isDown ? qsTr("Are you sure delete all download task ?")
+                                                    : qsTr("Are you sure delete all upload task ?"),
+                                        function() { root.tsModel.deleteAll() })
+            }
+            TS_ToolButton {
+                objectName: "ts_start"
+                visible: root.isCheck
+                enabled: root.hasNum
+                text: qsTr("ts_start")
+                icon_src: "qrc:/compoments/transfer/Image/ts_start@2x.png"
+                onClicked: root.tsModel.startSelect()
+            }
+            TS_ToolButton {
+                objectName: "ts_pause"
+                visible: root.isCheck
+                enabled: root.hasNum
+                text: qsTr("ts_pause")
+                icon_src: "qrc:/compoments/transfer/Image/ts_pause@2x.png"
+                onClicked: root.tsModel.pauseSelect()
+            }
+            TS_ToolButton {
+                objectName: "ts_delete"
+                visible: root.isCheck
+                enabled: root.hasNum
+                text: qsTr("ts_delete")
+                icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
+                onClicked: root.confirm(root.isDown ? qsTr("Are you sure delete select download task ?")
+                                                    : qsTr("Are you sure delete select upload task ?"),
+                                        function() { root.tsModel.deleteSelect() })
+            }
+        }
+        TS_IconButton {
+            objectName: "ts_refresh"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            icon_src: "qrc:/compoments/transfer/Image/ts_refresh@2x.png"
+            onClicked: root.tsModel.refershData()
+        }
+    }
+    TS_TipBar {
+        id: tipBar
+        anchors.top: toolBar.bottom
+        width: parent.width
+        text: root.isDown ? qsTr("Transfer> Download") : qsTr("Transfer> Uploading")
+    }
+    ListView {
+        id: list
+        objectName: "ts_list"
+        anchors.top: tipBar.bottom
+        anchors.bottom: statusBar.top
+        width: parent.width
+        clip: true
+        model: root.tsModel
+        headerPositioning: ListView.OverlayHeader
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: SKScrollBar {}
+        header: TS_ListHeader {
+            z: 2
+            width: list.width
+            isAll: root.tsModel !== null && root.tsModel.isAll
+            onAllClicked: root.tsModel.allSelect()
+        }
+        delegate: TS_QueueCell {
+            width: list.width
+            isDown: root.isDown
+            fileType: model["$FileType"]
+            fileName: model["$FileName"]
+            receiveSize: model["$ReceiveSize"]
+            fileSize: model["$FileSize"]
+            writeSize: model["$WriteSize"]
+            status: model["$Status"]
+            pval: model["$PVal"]
+            speed: model["$Speed"]
+            msg: model["$Msg"]
+            selected: model["$Selected"]
+            onRowClicked: root.tsModel.singleSelect(index)
+            onCheckClicked: root.tsModel.multiSelect(index)
+            onStartClicked: root.tsModel.startFile(index)
+            onPauseClicked: root.tsModel.pauseFile(index)
+            onDeleteClicked: root.tsModel.deleteFile(index)
+            onDetailClicked: root.failDetail(model["$FileName"], root.tsModel.getFileData(index))
+        }
+    }
+    SKDefaultView {
+        id: emptyView
+        objectName: "ts_empty"
+        anchors.centerIn: list
+        visible: false
+        icon_name: root.isDown ? "down" : "up"
+    }
+    TS_StatusBar {
+        id: statusBar
+        anchors.bottom: parent.bottom
+        width: parent.width
+        total: root.tsModel !== null ? root.tsModel.totalNum : 0
+        loaded: root.tsModel !== null ? root.tsModel.loadNum : 0
+        selected: root.tsModel !== null ? root.tsModel.selectNum : 0
+    }
+    Connections {
+        target: root.tsModel
+        function onSg_DefaultStateChange(dState, message) {
+            emptyView.visible = dState !== 0
+            emptyView.text = message
+        }
+    }
+}

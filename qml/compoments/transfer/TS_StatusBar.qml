@@ -1,0 +1,27 @@
+import QtQuick 2.15
+import Zandoril.Theme 1.0
+
+// The counts under a transfer list.
+Rectangle {
+    objectName: "ts_statusbar"
+    height: Theme.statusBarHeight - 12
+    color: Theme.statusBarColor
+
+    property int total: 0
+    property int loaded: 0
+    property int selected: 0
+
+    Text {
+        objectName: "ts_status_counts"
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item").arg(total).arg(loaded).arg(selected)
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        color: Theme.textColor3
+    }
+}

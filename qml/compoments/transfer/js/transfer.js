@@ -1,0 +1,37 @@
+.pragma library
+
+// Wording and pictures shared by the transfer pages.
+
+function escapeHtml(s) {
+    return String(s).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+}
+
+function iconOf(fileType) {
+    return fileType === 5 ? "qrc:/compoments/base/Image/fileType/type_folder@2x.png"
+                          : "qrc:/compoments/transfer/Image/ts_file@2x.png"
+}
+
+// The state of a queue row in words (styled text: the failure text of a
+// folder ends in a link to its failed files).
+function statusText(status, isDown, writeSize, speed, msg, fileType, linkColor) {
+    switch (status) {
+    case 1:
+        if (!isDown && Number(writeSize) === 0)
+            return qsTr("File Parsing")
+        return escapeHtml(speed)
+    case 2:
+        return qsTr("Waiting")
+    case 3:
+        return qsTr("Pause")
+    case 4:
+        var failed = isDown ? qsTr("Download failed") : qsTr("Upload failed")
+        if (fileType === 5)
+            return escapeHtml(failed) + ", <font color=\"" + linkColor + "\">" + escapeHtml(qsTr("File Detail"))
+                    + "</font>"
+        return escapeHtml(failed + msg)
+    case 5:
+        return qsTr("Finish")
+    default:
+        return qsTr("Waiting")
+    }
+}

@@ -1,0 +1,255 @@
+#pragma once
+
+#include "transferqueuemodel.h"
+#include "types/transferstate.h"
+#include "utils/common.h"
+#include "utils/utils.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QList>
+
+// The rows of one transfer queue and what the two lists do alike with them:
+// page answers, the queue's per-row reports, finishes, role values, and the
+// user's actions handed to the queue manager. Queue names the manager's calls:
+// Row, Manager and the static functions startMany, pauseMany, deleteMany,
+// startOne, pauseOne, deleteOne (manager, rows or row).
+template <typename Queue>
+class QueueRowsModel : public TransferQueueModel {
+public:
+    using Row = typename Queue::Row;
+    using Manager = typename Queue::Manager;
+    using TransferQueueModel::TransferQueueModel;
+
+    void startAll() override { if (m_manager) m_manager->allStart(); }
+    void pauseAll() override { if (m_manager) m_manager->allPause(); }
+    void deleteAll() override { if (m_manager) m_manager->allDelete(); }
+    void startSelect() override { if (m_manager) Queue::startMany(*m_manager, selectedCopies(false)); }
+    void pauseSelect() override { if (m_manager) Queue::pauseMany(*m_manager, selectedCopies(false)); }
+    void deleteSelect() override { if (m_manager) Queue::deleteMany(*m_manager, selectedCopies(true)); }
+    void startFile(int index) override
+    {
+        Row row;
+        if (m_manager && rowAt(index, row))
+            Queue::startOne(*m_manager, row);
+    }
+    void pauseFile(int index) override
+    {
+        Row row;
+        if (m_manager && rowAt(index, row))
+            Queue::pauseOne(*m_manager, row);
+    }
+    void deleteFile(int index) override
+    {
+        Row row;
+        if (m_manager && rowAt(index, row))
+            Queue::deleteOne(*m_manager, row);
+    }
+
+    enum class RowEvent { Start, Progress, Pause, Error };
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows.size();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return QVariant();
+        const Row& r = m_rows.at(index.row());
+        switch (role) {
+        case FileTypeRole:
+            return r.isFolder ? int(Common::MT_Folder) : int(Utils::getMediaType(QFileInfo(r.fileName).suffix()));
+        case FileNameRole:
+            return r.isFolder ? QStringLiteral("%1 (%2)").arg(r.fileName).arg(r.num) : r.fileName;
+        case ReceiveSizeRole:
+            return Utils::fileSizeFormat(r.fileWriteLen);
+        case WriteSizeRole:
+            return r.fileWriteLen;
+        case FileSizeRole:
+            return Utils::fileSizeFormat(r.fileSize);
+        case StatusRole:
+            return r.fileState;
+        case PValRole:
+            return r.progress;
+        case SpeedRole:
+            return Utils::fileSizeFormat(r.speed) + QStringLiteral("/s");
+        case MsgRole:
+            return QStringLiteral(", ") + (r.msg.isEmpty() ? TransferQueueModel::tr("Unknown error") : r.msg);
+        case SelectedRole:
+            return isSelected(index.row());
+        default:
+            return QVariant();
+        }
+    }
+
+    // Stores a value into a row's field chosen by the role; emits nothing (the
+    // report handlers emit one change per report).
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return false;
+        Row& r = m_rows[index.row()];
+        switch (role) {
+        case FileNameRole: r.num = value.toInt(); break;
+        case ReceiveSizeRole: r.fileWriteLen = value.toLongLong(); break;
+        case FileSizeRole: r.fileSize = value.toLongLong(); break;
+        case StatusRole: r.fileState = value.toInt(); break;
+        case PValRole: r.progress = value.toFloat(); break;
+        case SpeedRole: r.speed = value.toInt(); break;
+        case MsgRole: r.msg = value.toString(); break;
+        default: break;
+        }
+        return true;
+    }
+
+    QVariantMap getFileData(int index) const override
+    {
+        return index >= 0 && index < m_rows.size() ? m_rows.at(index).toJSValue() : QVariantMap();
+    }
+
+protected:
+    int rowFId(int row) const override { return m_rows.at(row).fId; }
+    void requestTotal() override
+    {
+        if (m_manager)
+            m_manager->getTotalNum();
+    }
+    Manager* manager() const { return m_manager.data(); }
+    // Stores the manager and connects its reports (the names the two queues
+    // share); the caller adds what only its queue has.
+    void bindManager(QObject* object)
+    {
+        m_manager = qobject_cast<Manager*>(object);
+        if (!m_manager)
+            return;
+        Manager* q = m_manager;
+        connect(q, &Manager::rStart, this, &TransferQueueModel::rStart);
+        connect(q, &Manager::rStop, this, &TransferQueueModel::rStop);
+        connect(q, &Manager::rGetTotalNum, this, &TransferQueueModel::rGetTotalNum);
+    }
+    void onStart(const Row& r) { applyEvent(RowEvent::Start, r); }
+    void onProgress(const Row& r) { applyEvent(RowEvent::Progress, r); }
+    void onPause(const Row& r) { applyEvent(RowEvent::Pause, r); }
+    void onError(const Row& r) { applyEvent(RowEvent::Error, r); }
+
+    int searchDataIndex(int fId) const
+    {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (m_rows.at(i).fId == fId)
+                return i;
+        }
+        return -1;
+    }
+
+    bool rowAt(int index, Row& out) const
+    {
+        if (index < 0 || index >= m_rows.size())
+            return false;
+        out = m_rows.at(index);
+        return true;
+    }
+
+    QList<Row> selectedCopies(bool descending) const
+    {
+        QList<Row> out;
+        for (int i : selectedRows(descending))
+            out.append(m_rows.at(i));
+        return out;
+    }
+
+    void applyPage(const QList<Row>& rows)
+    {
+        if (!takeAnswer())
+            return;
+        if (showsLoading())
+            cancelLading();
+        if (m_cursor.firstPage()) {
+            beginResetModel();
+            m_rows = rows;
+            endResetModel();
+        } else if (!rows.isEmpty()) {
+            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
+            m_rows.append(rows);
+            endInsertRows();
+        }
+        pageDone(rows.size());
+    }
+
+    void applyEvent(RowEvent event, const Row& report)
+    {
+        const int i = searchDataIndex(report.fId);
+        if (i < 0)
+            return;
+        const QModelIndex at = index(i);
+        const bool folder = m_rows.at(i).isFolder;
+        QVector<int> roles{StatusRole};
+        setData(at, report.fileState, StatusRole);
+        switch (event) {
+        case RowEvent::Start:
+            if (folder) {
+                writeFigures(at, report);
+                setData(at, report.num, FileNameRole);
+                roles << ReceiveSizeRole << WriteSizeRole << PValRole << FileSizeRole << FileNameRole;
+            }
+            break;
+        case RowEvent::Progress:
+            setData(at, report.fileWriteLen, ReceiveSizeRole);
+            setData(at, report.progress, PValRole);
+            setData(at, report.speed, SpeedRole);
+            roles << ReceiveSizeRole << WriteSizeRole << PValRole;
+            if (folder) {
+                setData(at, report.fileSize, FileSizeRole);
+                roles << FileSizeRole;
+            }
+            roles << SpeedRole;
+            break;
+        case RowEvent::Pause:
+        case RowEvent::Error:
+            if (event == RowEvent::Error) {
+                setData(at, report.msg, MsgRole);
+                roles << MsgRole;
+            }
+            if (folder) {
+                setData(at, report.num, FileNameRole);
+                roles << FileNameRole;
+            }
+            break;
+        }
+        emit dataChanged(at, at, roles);
+        if (event == RowEvent::Start || event == RowEvent::Pause)
+            requestState();
+    }
+
+    void applyFinish(const Row& report)
+    {
+        if (m_finishCount >= kRemovalsBeforeReload) {
+            m_finishCount = 0;
+            resetData();
+            return;
+        }
+        ++m_finishCount;
+        const int i = searchDataIndex(report.fId);
+        if (i < 0)
+            return;
+        beginRemoveRows(QModelIndex(), i, i);
+        m_rows.removeAt(i);
+        endRemoveRows();
+        selectionRowRemoved(i);
+        requestTotal();
+        emit loadNumChanged();
+        dataCheck();
+        requestState();
+    }
+
+private:
+    void writeFigures(const QModelIndex& at, const Row& report)
+    {
+        setData(at, report.fileWriteLen, ReceiveSizeRole);
+        setData(at, report.progress, PValRole);
+        setData(at, report.fileSize, FileSizeRole);
+    }
+
+    QList<Row> m_rows;
+    QPointer<Manager> m_manager;
+};

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "models/file/basemodel.h"
+#include "pagecursor.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
+
+class QVFinishManager;
+
+// What the upload and download lists share: paging through the list reader,
+// the selection, the counters and the feedback of an empty list. The rows and
+// the queue manager are the subclasses' (see QueueRowsModel).
+class TransferQueueModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* zrfs READ zrfs WRITE setZrfs NOTIFY zrfsChanged)
+    Q_PROPERTY(bool isAll READ isAll NOTIFY isAllChanged)
+    Q_PROPERTY(int selectNum READ selectNum NOTIFY selectNumChanged)
+    Q_PROPERTY(bool isCheck READ isCheck NOTIFY isCheckChanged)
+    Q_PROPERTY(int totalNum READ totalNum NOTIFY totalNumChanged)
+    Q_PROPERTY(int loadNum READ loadNum NOTIFY loadNumChanged)
+    Q_PROPERTY(int taskState READ taskState NOTIFY taskStateChanged)
+public:
+    enum Roles {
+        FileTypeRole = Qt::UserRole + 1, // 257
+        FileNameRole,
+        ReceiveSizeRole,
+        WriteSizeRole,
+        FileSizeRole,
+        StatusRole,
+        PValRole,
+        SpeedRole,
+        MsgRole,
+        SelectedRole, // 266
+    };
+    static constexpr int kPageSize = 30;
+    // Single removals before the list reloads instead.
+    static constexpr int kRemovalsBeforeReload = 10;
+
+    using BaseModel::BaseModel;
+
+    QObject* zrfs() const;
+    void setZrfs(QObject* reader);
+    bool isAll() const { return rowCount() > 0 && m_select.size() >= rowCount(); }
+    int selectNum() const { return m_select.size(); }
+    bool isCheck() const { return !m_select.isEmpty(); }
+    int totalNum() const { return m_total; }
+    int loadNum() const { return rowCount(); }
+    int taskState() const { return m_taskState; }
+
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    Q_INVOKABLE void refershData() { resetData(); }
+    Q_INVOKABLE void allSelect();
+    Q_INVOKABLE void singleSelect(int itemIndex);
+    Q_INVOKABLE void multiSelect(int itemIndex);
+
+    Q_INVOKABLE virtual void startAll() = 0;
+    Q_INVOKABLE virtual void pauseAll() = 0;
+    Q_INVOKABLE virtual void deleteAll() = 0;
+    Q_INVOKABLE virtual void startSelect() = 0;
+    Q_INVOKABLE virtual void pauseSelect() = 0;
+    Q_INVOKABLE virtual void deleteSelect() = 0;
+    Q_INVOKABLE virtual void startFile(int index) = 0;
+    Q_INVOKABLE virtual void pauseFile(int index) = 0;
+    Q_INVOKABLE virtual void deleteFile(int index) = 0;
+    Q_INVOKABLE virtual QVariantMap getFileData(int index) const = 0;
+
+public slots:
+    void rStart() { resetData(); }
+    void rStop() { resetData(); }
+    void rGetTotalNum(bool rs, int num);
+
+signals:
+    void zrfsChanged();
+    void isAllChanged();
+    void selectNumChanged();
+    void isCheckChanged();
+    void totalNumChanged();
+    void loadNumChanged();
+    void taskStateChanged();
+
+protected:
+    QVFinishManager* reader() const;
+    // Binds the reader's page and state answers of the subclass's queue.
+    virtual void bindReader(QVFinishManager* reader) = 0;
+    // Asks the reader for a page, the queue manager for its total, the reader
+    // for the queue's overall state.
+    virtual void requestPage(int page, int size) = 0;
+    virtual void requestTotal() = 0;
+    virtual void requestState() = 0;
+    virtual QString emptyText() const = 0;
+    // Whether a page request shows the busy overlay.
+    virtual bool showsLoading() const { return false; }
+    virtual int rowFId(int row) const = 0;
+
+    void resetData();
+    void loadData();
+    void dataCheck();
+    void emitSelection();
+    // Whether a page answer is the one the list waits for.
+    bool takeAnswer() { return m_cursor.accept(); }
+    // Bookkeeping of a page answer once its rows are in place.
+    void pageDone(int received);
+    // A row left the list: the selection follows the rows below it.
+    void selectionRowRemoved(int row);
+    void setTaskState(int state);
+    bool isSelected(int row) const { return m_select.contains(row); }
+    // Every selected index within the rows, ascending or descending.
+    QList<int> selectedRows(bool descending) const;
+
+    PageCursor m_cursor{kPageSize};
+    int m_finishCount = 0;
+
+private:
+    QPointer<QVFinishManager> m_reader;
+    QMap<int, int> m_select; // row index -> the row's fId
+    int m_total = 0;
+    int m_taskState = 0;
+    bool m_wanted = false; // a view asked for rows
+};

@@ -1,0 +1,282 @@
+#include "tsfinishfilemodel.h"
+
+#include "manager/qvfinishmanager.h"
+#include "utils/common.h"
+#include "utils/utils.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+
+#include <algorithm>
+
+TSFinishFileModel::TSFinishFileModel(QObject* parent)
+    : BaseModel(parent)
+{
+}
+
+QObject* TSFinishFileModel::zr() const
+{
+    return m_reader.data();
+}
+
+void TSFinishFileModel::setZr(QObject* reader)
+{
+    m_reader = qobject_cast<QVFinishManager*>(reader);
+    if (m_reader) {
+        connect(m_reader, &QVFinishManager::rGetTotalNum, this, &TSFinishFileModel::rGetTotalNum);
+        connect(m_reader, &QVFinishManager::rGetFinishFileList, this, &TSFinishFileModel::rGetFinishFileList);
+        connect(m_reader, &QVFinishManager::rDeleteAll, this, &TSFinishFileModel::rDeleteAll);
+        connect(m_reader, &QVFinishManager::rDeleteFinishFiles, this, &TSFinishFileModel::rDeleteFinishFiles);
+    }
+    emit zrChanged();
+    if (m_reader && m_wanted)
+        fetchMore(QModelIndex());
+}
+
+int TSFinishFileModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+QVariant TSFinishFileModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    const FinishFileInfo& r = m_rows.at(index.row());
+    switch (role) {
+    case FileTypeRole:
+        return r.isFolder ? int(Common::MT_Folder) : int(Utils::getMediaType(QFileInfo(r.fileName).suffix()));
+    case FileNameRole:
+        return r.fileName;
+    case FileSizeRole:
+        return r.isFolder ? QStringLiteral("--") : Utils::fileSizeFormat(r.fileSize);
+    case StatusRole:
+        return r.isUp;
+    case DTimeRole:
+        return Utils::dateTimeFormat(r.createTime, QStringLiteral("yyyy-MM-dd HH:mm"));
+    case SavePathRole:
+        return r.savePath;
+    case SelectedRole:
+        return m_select.contains(index.row());
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> TSFinishFileModel::roleNames() const
+{
+    QHash<int, QByteArray> roles = BaseModel::roleNames();
+    roles.insert(FileTypeRole, "$FileType");
+    roles.insert(FileNameRole, "$FileName");
+    roles.insert(FileSizeRole, "$FileSize");
+    roles.insert(StatusRole, "$Status");
+    roles.insert(DTimeRole, "$DTime");
+    roles.insert(SavePathRole, "$SavePath");
+    roles.insert(SelectedRole, "$Selected");
+    return roles;
+}
+
+bool TSFinishFileModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_cursor.more();
+}
+
+void TSFinishFileModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid())
+        return;
+    // A view may ask before QML has bound the reader: it loads once bound.
+    m_wanted = true;
+    if (!m_reader || !m_cursor.begin())
+        return;
+    m_reader->getFinishFileList(m_cursor.nextPage(), kPageSize);
+    m_reader->getTotalNum();
+}
+
+void TSFinishFileModel::resetData()
+{
+    if (!m_cursor.reset())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    // The indexes named rows that are gone.
+    m_select.clear();
+    endResetModel();
+    emit loadNumChanged();
+    emitSelection();
+}
+
+void TSFinishFileModel::rGetFinishFileList(bool rs, QList<FinishFileInfo> listData)
+{
+    Q_UNUSED(rs)
+    // Another list on the same reader, or a page asked before a reload.
+    if (!m_cursor.accept())
+        return;
+    if (!listData.isEmpty()) {
+        if (m_cursor.firstPage()) {
+            beginResetModel();
+            m_rows = listData;
+            endResetModel();
+        } else {
+            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + listData.size() - 1);
+            m_rows.append(listData);
+            endInsertRows();
+        }
+    }
+    m_cursor.done(listData.size());
+    emit loadNumChanged();
+    dataCheck();
+}
+
+void TSFinishFileModel::rGetTotalNum(bool rs, int num)
+{
+    if (!rs)
+        return;
+    m_total = num;
+    emit totalNumChanged();
+}
+
+void TSFinishFileModel::dataCheck()
+{
+    if (m_rows.isEmpty())
+        setDefaultState(DS_Empty, tr("No Data"));
+    else
+        setDefaultState(DS_Normal, QString());
+}
+
+// ---- deleting ---------------------------------------------------------------------
+
+void TSFinishFileModel::clearAll()
+{
+    if (m_reader)
+        m_reader->deleteAll();
+}
+
+void TSFinishFileModel::deleteItem(int itemIndex)
+{
+    if (!m_reader || itemIndex < 0 || itemIndex >= m_rows.size())
+        return;
+    m_reader->deleteFinishFiles({m_rows.at(itemIndex)});
+}
+
+void TSFinishFileModel::deleteSelect()
+{
+    if (!m_reader)
+        return;
+    QList<int> indexes = m_select.values();
+    std::sort(indexes.begin(), indexes.end(), std::greater<int>());
+    QList<FinishFileInfo> rows;
+    for (int i : indexes) {
+        if (i >= 0 && i < m_rows.size())
+            rows.append(m_rows.at(i));
+    }
+    m_reader->deleteFinishFiles(rows);
+}
+
+void TSFinishFileModel::rDeleteAll(bool rs)
+{
+    if (rs)
+        resetData();
+}
+
+void TSFinishFileModel::rDeleteFinishFiles(bool rs, QList<FinishFileInfo> listData)
+{
+    // Only rows the database let go leave the list, found by their ids: the
+    // rows may have moved since the request, and a failed delete keeps them.
+    if (!rs)
+        return;
+    QSet<int> ids;
+    for (const FinishFileInfo& r : listData)
+        ids.insert(r.fId);
+    for (int i = m_rows.size() - 1; i >= 0; --i) {
+        if (ids.contains(m_rows.at(i).fId))
+            removeRowAt(i);
+    }
+    dataCheck();
+    if (m_reader)
+        m_reader->getTotalNum();
+    emit loadNumChanged();
+    emitSelection();
+}
+
+void TSFinishFileModel::removeRowAt(int row)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    QSet<int> shifted;
+    for (int i : qAsConst(m_select)) {
+        if (i != row)
+            shifted.insert(i > row ? i - 1 : i);
+    }
+    m_select = shifted;
+}
+
+// ---- selection --------------------------------------------------------------------
+
+void TSFinishFileModel::emitSelection()
+{
+    emit isAllChanged();
+    emit selectNumChanged();
+    emit isCheckChanged();
+}
+
+void TSFinishFileModel::selectionChanged(int first, int last)
+{
+    if (first <= last)
+        emit dataChanged(index(first), index(last), {SelectedRole});
+    emitSelection();
+}
+
+void TSFinishFileModel::allSelect()
+{
+    if (m_select.size() < m_rows.size()) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            m_select.insert(i);
+    } else {
+        m_select.clear();
+    }
+    selectionChanged(0, m_rows.size() - 1);
+}
+
+void TSFinishFileModel::singleSelect(int itemIndex)
+{
+    if (itemIndex < 0 || itemIndex >= m_rows.size())
+        return;
+    const bool wasSelected = m_select.contains(itemIndex);
+    m_select.clear();
+    if (!wasSelected)
+        m_select.insert(itemIndex);
+    selectionChanged(0, m_rows.size() - 1);
+}
+
+void TSFinishFileModel::multiSelect(int itemIndex)
+{
+    if (itemIndex < 0 || itemIndex >= m_rows.size())
+        return;
+    if (!m_select.remove(itemIndex))
+        m_select.insert(itemIndex);
+    selectionChanged(itemIndex, itemIndex);
+}
+
+// ---- opening ----------------------------------------------------------------------
+
+QString TSFinishFileModel::localPath(const FinishFileInfo& row, bool folderOnly)
+{
+    QString path = row.isUp ? row.filePath : row.savePath;
+    if (folderOnly && !row.isFolder)
+        path = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void TSFinishFileModel::openFile(int itemIndex)
+{
+    if (itemIndex >= 0 && itemIndex < m_rows.size())
+        Utils::openUrl(QUrl::fromLocalFile(localPath(m_rows.at(itemIndex), false)));
+}
+
+void TSFinishFileModel::openLocation(int itemIndex)
+{
+    if (itemIndex >= 0 && itemIndex < m_rows.size())
+        Utils::openUrl(QUrl::fromLocalFile(localPath(m_rows.at(itemIndex), true)));
+}

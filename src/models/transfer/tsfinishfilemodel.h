@@ -1,0 +1,93 @@
+#pragma once
+
+#include "finishfileinfo.h"
+#include "models/file/basemodel.h"
+#include "pagecursor.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+class QVFinishManager;
+
+// The finished tab's list (QML: TSFinishFileModel): finished uploads and
+// downloads of the current user and device, newest first, page by page; rows
+// leave the history (the files stay on disk) and open with the desktop.
+class TSFinishFileModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
+    Q_PROPERTY(bool isAll READ isAll NOTIFY isAllChanged)
+    Q_PROPERTY(int selectNum READ selectNum NOTIFY selectNumChanged)
+    Q_PROPERTY(bool isCheck READ isCheck NOTIFY isCheckChanged)
+    Q_PROPERTY(int totalNum READ totalNum NOTIFY totalNumChanged)
+    Q_PROPERTY(int loadNum READ loadNum NOTIFY loadNumChanged)
+public:
+    enum Roles {
+        FileTypeRole = Qt::UserRole + 1, // 257
+        FileNameRole,
+        FileSizeRole,
+        StatusRole,
+        DTimeRole,
+        SavePathRole,
+        SelectedRole, // 263
+    };
+    static constexpr int kPageSize = 30;
+
+    explicit TSFinishFileModel(QObject* parent = nullptr);
+
+    QObject* zr() const;
+    void setZr(QObject* reader);
+    bool isAll() const { return !m_rows.isEmpty() && m_select.size() >= m_rows.size(); }
+    int selectNum() const { return m_select.size(); }
+    bool isCheck() const { return !m_select.isEmpty(); }
+    int totalNum() const { return m_total; }
+    int loadNum() const { return m_rows.size(); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    Q_INVOKABLE void refershData() { resetData(); }
+    Q_INVOKABLE void clearAll();
+    Q_INVOKABLE void deleteSelect();
+    Q_INVOKABLE void deleteItem(int itemIndex);
+    Q_INVOKABLE void allSelect();
+    Q_INVOKABLE void singleSelect(int itemIndex);
+    Q_INVOKABLE void multiSelect(int itemIndex);
+    Q_INVOKABLE void openFile(int itemIndex);
+    Q_INVOKABLE void openLocation(int itemIndex);
+
+    // The local path a row opens: the saved file of a download, the source of
+    // an upload; with folderOnly, the folder holding it (a folder row itself).
+    static QString localPath(const FinishFileInfo& row, bool folderOnly);
+
+public slots:
+    void rGetTotalNum(bool rs, int num);
+    void rGetFinishFileList(bool rs, QList<FinishFileInfo> listData);
+    void rDeleteAll(bool rs);
+    void rDeleteFinishFiles(bool rs, QList<FinishFileInfo> listData);
+
+signals:
+    void zrChanged();
+    void isAllChanged();
+    void selectNumChanged();
+    void isCheckChanged();
+    void totalNumChanged();
+    void loadNumChanged();
+
+private:
+    void resetData();
+    void dataCheck();
+    void emitSelection();
+    void selectionChanged(int first, int last);
+    void removeRowAt(int row);
+
+    QPointer<QVFinishManager> m_reader;
+    QList<FinishFileInfo> m_rows;
+    QSet<int> m_select; // row indexes
+    PageCursor m_cursor{kPageSize};
+    int m_total = 0;
+    bool m_wanted = false; // a view asked for rows
+};

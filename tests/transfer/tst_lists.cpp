@@ -1,0 +1,1028 @@
+// The transfer lists over the real list reader and database: pages of the
+// queues, finished transfers and failed files, role values, selection and the
+// actions handed to the queue managers, deletions keyed by row ids, answers
+// meant for other lists, and real queues against the test device server
+// feeding the lists.
+
+#include "devicesimfixture.h"
+#include "queuesession.h"
+#include "recorder.h"
+#include "transferenv.h"
+
+#include "../db/dbtestutil.h"
+#include "manager/qvdownloadmanager.h"
+#include "manager/qvfinishmanager.h"
+#include "manager/qvuploadmanager.h"
+#include "models/transfer/downloadfilemodel.h"
+#include "models/transfer/tsfaillistmodel.h"
+#include "models/transfer/tsfinishfilemodel.h"
+#include "models/transfer/uploadfilemodel.h"
+#include "types/transferstate.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QDesktopServices>
+#include <QtTest/QAbstractItemModelTester>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 60000;
+
+// Takes the URLs the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+// A list model under the item-model checker.
+template <typename Model>
+struct Checked {
+    Checked()
+        : tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest)
+    {
+    }
+    Model model;
+    QAbstractItemModelTester tester;
+};
+
+QStringList names(const QAbstractItemModel& m, int role)
+{
+    QStringList out;
+    for (int i = 0; i < m.rowCount(); ++i)
+        out << m.index(i, 0).data(role).toString();
+    return out;
+}
+
+} // namespace
+
+class TestLists : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void readerNeedsSession();
+    void queueState_data();
+    void queueState();
+    void readerOnEmptyHistory();
+    void folderRowsCountTheirSubRows();
+
+    void pages_data();
+    void pages();
+    void reloadDropsAnswerAskedBefore();
+    void queueRoles();
+    void rowReports_data();
+    void rowReports();
+    void eleventhFinishReloads();
+    void selection();
+    void selectionFollowsRemovedRows();
+    void actionsReachTheQueue();
+
+    void finishRoles_data();
+    void finishRoles();
+    void finishDeletes();
+    void failedDeleteKeepsRows();
+    void deletesOfAnotherListAreKeyedById();
+    void opening_data();
+    void opening();
+
+    void failedFilesInPages();
+    void failListsTakeOnlyTheirOwnAnswers();
+    void taskBeforeDirectionFindsNothing();
+
+    void downloadQueueFeedsTheLists();
+    void failedUploadFolderListsItsFiles();
+
+private:
+    QString accessId() { return m_session.getCurDeviceInfo().accessId; }
+    QString deviceId() { return m_session.getCurDeviceInfo().deviceId; }
+    // Queue rows in the current scope; returns the new ids in order.
+    QList<int> addDown(int count, int state = TransferState::Paused, const QString& prefix = "d");
+    QList<int> addUp(int count, int state = TransferState::Paused);
+    int addDownFolder(const QString& name, int subRows, int failedSubRows, int state = TransferState::Failed);
+    int addFinished(const QString& name, bool isUp, bool isFolder, qint64 createTime, const QString& filePath,
+                    const QString& savePath);
+    // Lets a list load as a view would (the checker asks for pages too) until
+    // it holds rows and wants no more.
+    template <typename Model>
+    void settle(Model& m, int rows);
+    template <typename Model>
+    void bindQueue(Model& m);
+
+    std::unique_ptr<TransferEnv> m_env;
+    DeviceSimFixture m_sim;
+    QueueSession m_session;
+    std::unique_ptr<QVFinishManager> m_reader;
+    std::unique_ptr<QVDownloadManager> m_down;
+    std::unique_ptr<QVUploadManager> m_up;
+    std::unique_ptr<DBHelp> m_db;
+    int m_handle = 0;
+};
+
+void TestLists::initTestCase()
+{
+    m_env.reset(new TransferEnv());
+    QVERIFY(m_env->isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    QVERIFY(m_session.connect(m_sim));
+    m_session.setDownloadPath(m_env->downloads());
+    m_db.reset(new DBHelp(nullptr));
+    m_reader.reset(new QVFinishManager(nullptr));
+    QVERIFY(m_reader->init(&m_session, nullptr));
+    QVERIFY(m_reader->isDevice());
+    m_down.reset(new QVDownloadManager(nullptr));
+    QVERIFY(m_down->init(&m_session));
+    m_up.reset(new QVUploadManager(nullptr));
+    QVERIFY(m_up->init(&m_session));
+}
+
+void TestLists::init()
+{
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec("DROP TRIGGER IF EXISTS keep_finished"));
+    for (const char* table : {"qv_upload_file", "qv_upload_sub_file", "qv_down_file", "qv_down_sub_file",
+                              "qv_finish_file"})
+        QVERIFY(db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+    QVERIFY(m_sim.clearFaults());
+}
+
+QList<int> TestLists::addDown(int count, int state, const QString& prefix)
+{
+    QList<int> ids;
+    for (int i = 0; i < count; ++i) {
+        DownFileInfo r;
+        r.fileId = (qint64(1) << 33) + i;
+        r.fileName = QStringLiteral("%1%2.txt").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
+        r.accessId = accessId();
+        r.deviceId = deviceId();
+        r.savePath = m_env->downloads();
+        r.fileState = state;
+        r.fileSize = 1000 + i;
+        if (!m_db->addDownFile(r))
+            return {};
+        ids << r.fId;
+    }
+    return ids;
+}
+
+QList<int> TestLists::addUp(int count, int state)
+{
+    QList<UploadFileInfo> rows;
+    for (int i = 0; i < count; ++i) {
+        UploadFileInfo r;
+        r.fileName = QStringLiteral("u%1.txt").arg(i, 3, 10, QLatin1Char('0'));
+        r.filePath = m_env->root() + "/" + r.fileName;
+        r.accessId = accessId();
+        r.deviceId = deviceId();
+        r.fileState = state;
+        r.upPath = "/";
+        rows << r;
+    }
+    if (!m_db->addUploadFile(rows))
+        return {};
+    RawDb db(m_env->dbPath());
+    QList<int> ids;
+    for (const QVariant& v : db.column("SELECT fId FROM qv_upload_file ORDER BY fId"))
+        ids << v.toInt();
+    return ids;
+}
+
+int TestLists::addDownFolder(const QString& name, int subRows, int failedSubRows, int state)
+{
+    DownFileInfo top;
+    top.isFolder = true;
+    top.fileName = name;
+    top.accessId = accessId();
+    top.deviceId = deviceId();
+    top.savePath = m_env->downloads();
+    top.fileState = state;
+    if (!m_db->addDownFile(top))
+        return -1;
+    for (int i = 0; i < subRows; ++i) {
+        DownFileInfo sub;
+        sub.isSubItem = true;
+        sub.pId = top.fId;
+        sub.fileName = QStringLiteral("%1-%2.docx").arg(name).arg(i, 3, 10, QLatin1Char('0'));
+        sub.savePath = m_env->downloads();
+        sub.fileSize = 2048;
+        sub.fileState = i < failedSubRows ? TransferState::Failed : TransferState::Waiting;
+        sub.msg = i % 2 ? QString() : QStringLiteral("File not found");
+        if (!m_db->addDownSubFile(sub))
+            return -1;
+    }
+    return top.fId;
+}
+
+int TestLists::addFinished(const QString& name, bool isUp, bool isFolder, qint64 createTime,
+                           const QString& filePath, const QString& savePath)
+{
+    FinishFileInfo r;
+    r.fileName = name;
+    r.isUp = isUp;
+    r.isFolder = isFolder;
+    r.accessId = accessId();
+    r.deviceId = deviceId();
+    r.filePath = filePath;
+    r.savePath = savePath;
+    r.fileSize = 5 * 1024 * 1024;
+    r.createTime = createTime;
+    if (!m_db->addFinishFile(r))
+        return -1;
+    RawDb db(m_env->dbPath());
+    return db.value("SELECT max(fId) FROM qv_finish_file").toInt();
+}
+
+template <typename Model>
+void TestLists::settle(Model& m, int rows)
+{
+    auto pull = [&m] {
+        if (!m.canFetchMore(QModelIndex()))
+            return true;
+        m.fetchMore(QModelIndex());
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(pull() && m.rowCount() == rows, kWaitMs);
+}
+
+template <>
+void TestLists::bindQueue(UploadFileModel& m)
+{
+    m.setZr(m_up.get());
+    m.setZrfs(m_reader.get());
+}
+
+template <>
+void TestLists::bindQueue(DownloadFileModel& m)
+{
+    m.setDown(m_down.get());
+    m.setZrfs(m_reader.get());
+}
+
+// ---- the reader ---------------------------------------------------------------------
+
+void TestLists::readerNeedsSession()
+{
+    QVFinishManager reader;
+    QVERIFY(!reader.init(nullptr, m_db.get()));
+    QVERIFY(reader.modeExtlink()->isExtlink());
+    QVERIFY(!reader.isDevice());
+}
+
+void TestLists::queueState_data()
+{
+    QTest::addColumn<QList<int>>("states");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("empty queue") << QList<int>{} << 0;
+    QTest::newRow("only running and waiting") << QList<int>{1, 2} << 0;
+    QTest::newRow("only paused") << QList<int>{3, 3} << 1;
+    QTest::newRow("failed and paused") << QList<int>{4, 3} << 1;
+    QTest::newRow("paused and waiting") << QList<int>{3, 2} << 2;
+    QTest::newRow("failed and running") << QList<int>{4, 1} << 2;
+}
+
+void TestLists::queueState()
+{
+    QFETCH(QList<int>, states);
+    QFETCH(int, expected);
+    for (int s : states) {
+        QCOMPARE(addDown(1, s).size(), 1);
+        QVERIFY(!addUp(1, s).isEmpty());
+    }
+    Recorder down(m_reader.get(), &QVFinishManager::rGetDownFileState);
+    Recorder up(m_reader.get(), &QVFinishManager::rGetUpFileState);
+    m_reader->getDownFileState();
+    m_reader->getUpFileState();
+    QTRY_COMPARE_WITH_TIMEOUT(down.size() + up.size(), 2, kWaitMs);
+    QCOMPARE(down.last().value(0).toInt(), expected);
+    QCOMPARE(up.last().value(0).toInt(), expected);
+}
+
+void TestLists::readerOnEmptyHistory()
+{
+    Recorder total(m_reader.get(), &QVFinishManager::rGetTotalNum);
+    Recorder page(m_reader.get(), &QVFinishManager::rGetFinishFileList);
+    Recorder deleted(m_reader.get(), &QVFinishManager::rDeleteFinishFiles);
+    m_reader->getTotalNum();
+    m_reader->getFinishFileList(1, 30);
+    m_reader->deleteFinishFiles({});
+    QTRY_COMPARE_WITH_TIMEOUT(deleted.size(), 1, kWaitMs);
+    QCOMPARE(total.last(), (QVariantList{true, 0}));
+    QCOMPARE(page.last().value(0).toBool(), true);
+    QVERIFY(page.last().value(1).value<QList<FinishFileInfo>>().isEmpty());
+    QCOMPARE(deleted.last().value(0).toBool(), true);
+}
+
+void TestLists::folderRowsCountTheirSubRows()
+{
+    const int a = addDownFolder("A", 0, 0);
+    const int b = addDownFolder("B", 2, 0);
+    const int c = addDownFolder("C", 7, 3);
+    Recorder page(m_reader.get(), &QVFinishManager::rDownFileList);
+    m_reader->getDownFileList(1, 30);
+    QTRY_COMPARE_WITH_TIMEOUT(page.size(), 1, kWaitMs);
+    QMap<int, int> nums;
+    for (const DownFileInfo& r : page.last().value(1).value<QList<DownFileInfo>>())
+        nums.insert(r.fId, r.num);
+    QCOMPARE(nums, (QMap<int, int>{{a, 0}, {b, 2}, {c, 7}}));
+}
+
+// ---- the queue lists ------------------------------------------------------------------
+
+void TestLists::pages_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("answers"); // rows of each page answer
+    QTest::addColumn<QString>("emptyText");
+    for (const char* list : {"upload", "download", "finished"}) {
+        const QString empty = QString(list) == "upload" ? "No Upload Task"
+            : QString(list) == "download"              ? "No Download Task"
+                                                       : "No Data";
+        QTest::addRow("%s: nothing", list) << list << 0 << QList<int>{0} << empty;
+        QTest::addRow("%s: exactly a page", list) << list << 30 << QList<int>{30, 0} << QString();
+        QTest::addRow("%s: a page and 12", list) << list << 42 << QList<int>{30, 12} << QString();
+    }
+}
+
+void TestLists::pages()
+{
+    QFETCH(QString, list);
+    QFETCH(int, rows);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, emptyText);
+    if (list == "upload")
+        QCOMPARE(addUp(rows).size(), rows);
+    else if (list == "download")
+        QCOMPARE(addDown(rows).size(), rows);
+    for (int i = 0; list == "finished" && i < rows; ++i)
+        QVERIFY(addFinished(QStringLiteral("f%1").arg(i), false, false, 1000 + i, "/d", "/l") > 0);
+
+    Recorder up(m_reader.get(), &QVFinishManager::rUpFileList);
+    Recorder down(m_reader.get(), &QVFinishManager::rDownFileList);
+    Recorder finished(m_reader.get(), &QVFinishManager::rGetFinishFileList);
+    std::unique_ptr<QAbstractListModel> model;
+    if (list == "upload") {
+        auto* m = new UploadFileModel;
+        bindQueue(*m);
+        model.reset(m);
+    } else if (list == "download") {
+        auto* m = new DownloadFileModel;
+        bindQueue(*m);
+        model.reset(m);
+    } else {
+        auto* m = new TSFinishFileModel;
+        m->setZr(m_reader.get());
+        model.reset(m);
+    }
+    QSignalSpy state(model.get(), SIGNAL(sg_DefaultStateChange(int, QString)));
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    settle(*model, rows);
+    QTRY_COMPARE_WITH_TIMEOUT(model->property("totalNum").toInt(), rows, kWaitMs);
+    QCOMPARE(model->property("loadNum").toInt(), rows);
+    const Recorder& pagesOf = list == "upload" ? up : list == "download" ? down : finished;
+    auto sizeOf = [&list](const QVariant& page) {
+        if (list == "upload")
+            return page.value<QList<UploadFileInfo>>().size();
+        if (list == "download")
+            return page.value<QList<DownFileInfo>>().size();
+        return page.value<QList<FinishFileInfo>>().size();
+    };
+    QList<int> sizes;
+    for (int i = 0; i < pagesOf.size(); ++i)
+        sizes << sizeOf(pagesOf.at(i).value(1));
+    QCOMPARE(sizes, answers);
+    QVERIFY(!state.isEmpty());
+    QCOMPARE(state.last(), (QVariantList{rows ? 0 : 1, emptyText}));
+    // Rows in the reader's order, none twice.
+    const QStringList shown = names(*model, Qt::UserRole + 2);
+    QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), rows);
+}
+
+void TestLists::reloadDropsAnswerAskedBefore()
+{
+    QCOMPARE(addDown(42).size(), 42);
+    // Paged by hand here: the checker would ask for page 2 at once.
+    DownloadFileModel m;
+    bindQueue(m);
+    m.fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 30, kWaitMs);
+    const QStringList first = names(m, DownloadFileModel::FileNameRole);
+    // Page 2 is on its way when the queue restarts.
+    Recorder pages(m_reader.get(), &QVFinishManager::rDownFileList);
+    m.fetchMore(QModelIndex());
+    m.rStart();
+    QTRY_COMPARE_WITH_TIMEOUT(pages.size(), 2, kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(names(m, DownloadFileModel::FileNameRole), first);
+    QVERIFY(m.canFetchMore(QModelIndex()));
+    settle(m, 42);
+}
+
+void TestLists::queueRoles()
+{
+    const int photos = addDownFolder("Photos", 7, 0, TransferState::Waiting);
+    DownFileInfo failed;
+    failed.fileName = "broken.mp4";
+    failed.accessId = accessId();
+    failed.deviceId = deviceId();
+    failed.fileState = TransferState::Failed;
+    failed.fileSize = 3 * 1024 * 1024;
+    failed.fileWriteLen = 1024 * 1024;
+    QVERIFY(m_db->addDownFile(failed));
+    Checked<DownloadFileModel> c;
+    bindQueue(c.model);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 2, kWaitMs);
+    const QModelIndex folder = c.model.index(0, 0);
+    const QModelIndex file = c.model.index(1, 0);
+    QCOMPARE(c.model.getFileData(0).value("fId").toInt(), photos);
+    QCOMPARE(folder.data(DownloadFileModel::FileNameRole).toString(), QString("Photos (7)"));
+    QCOMPARE(folder.data(DownloadFileModel::FileTypeRole).toInt(), 5);
+    QCOMPARE(file.data(DownloadFileModel::FileTypeRole).toInt(), int(Utils::getMediaType("mp4")));
+    QCOMPARE(file.data(DownloadFileModel::MsgRole).toString(), QString(", Unknown error"));
+    QCOMPARE(file.data(DownloadFileModel::ReceiveSizeRole).toString(), Utils::fileSizeFormat(1024 * 1024));
+    QCOMPARE(file.data(DownloadFileModel::FileSizeRole).toString(), Utils::fileSizeFormat(3 * 1024 * 1024));
+    QCOMPARE(file.data(DownloadFileModel::StatusRole).toInt(), int(TransferState::Failed));
+    QVERIFY(!c.model.index(2, 0).data(DownloadFileModel::FileNameRole).isValid());
+    QVERIFY(!file.data(Qt::DisplayRole).isValid());
+    QVERIFY(c.model.getFileData(2).isEmpty());
+    QVERIFY(c.model.getFileData(-1).isEmpty());
+    QCOMPARE(c.model.roleNames().size(), 10);
+    QCOMPARE(c.model.taskState(), 2);
+}
+
+void TestLists::rowReports_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QVector<int>>("roles");
+    QTest::addColumn<QString>("name");
+    const int st = 262, rs = 259, ws = 260, pv = 263, fs = 261, fn = 258, sp = 264, ms = 265;
+    QTest::newRow("start, file") << "start" << false << QVector<int>{st} << "d000.txt";
+    QTest::newRow("start, folder") << "start" << true << QVector<int>{st, rs, ws, pv, fs, fn} << "F (4)";
+    QTest::newRow("progress, file") << "progress" << false << QVector<int>{st, rs, ws, pv, sp} << "d000.txt";
+    QTest::newRow("progress, folder") << "progress" << true << QVector<int>{st, rs, ws, pv, fs, sp} << "F (9)";
+    QTest::newRow("pause, file") << "pause" << false << QVector<int>{st} << "d000.txt";
+    QTest::newRow("pause, folder") << "pause" << true << QVector<int>{st, fn} << "F (4)";
+    QTest::newRow("error, file") << "error" << false << QVector<int>{st, ms} << "d000.txt";
+    QTest::newRow("error, folder") << "error" << true << QVector<int>{st, ms, fn} << "F (4)";
+}
+
+void TestLists::rowReports()
+{
+    QFETCH(QString, report);
+    QFETCH(bool, folder);
+    QFETCH(QVector<int>, roles);
+    QFETCH(QString, name);
+    const int fId = folder ? addDownFolder("F", 9, 0, TransferState::Waiting) : addDown(1).value(0);
+    QCOMPARE(addDown(1, TransferState::Paused, "other").size(), 1);
+    Checked<DownloadFileModel> c;
+    bindQueue(c.model);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 2, kWaitMs);
+    const int row = c.model.getFileData(0).value("fId").toInt() == fId ? 0 : 1;
+    QSignalSpy changed(&c.model, &QAbstractItemModel::dataChanged);
+
+    DownFileInfo r;
+    r.fId = fId;
+    r.isFolder = folder;
+    r.fileState = report == "error" ? 4 : report == "pause" ? 3 : 1;
+    r.fileWriteLen = 4096;
+    r.fileSize = 8192;
+    r.progress = 0.5f;
+    r.speed = 2048;
+    r.num = 4;
+    r.msg = "Disk full";
+    // A report about a row the list does not hold changes nothing.
+    DownFileInfo stranger = r;
+    stranger.fId = fId + 1000;
+    if (report == "start") {
+        emit m_down->rDownloadStart(stranger);
+        emit m_down->rDownloadStart(r);
+    } else if (report == "progress") {
+        emit m_down->rDownloadProgress(stranger);
+        emit m_down->rDownloadProgress(r);
+    } else if (report == "pause") {
+        emit m_down->rDownloadPause(stranger);
+        emit m_down->rDownloadPause(r);
+    } else {
+        emit m_down->rDownloadError(stranger);
+        emit m_down->rDownloadError(r);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, kWaitMs);
+    QCOMPARE(changed.last().value(0).toModelIndex().row(), row);
+    QCOMPARE(changed.last().value(1).toModelIndex().row(), row);
+    QCOMPARE(changed.last().value(2).value<QVector<int>>(), roles);
+    const QModelIndex at = c.model.index(row, 0);
+    QCOMPARE(at.data(DownloadFileModel::StatusRole).toInt(), r.fileState);
+    QCOMPARE(at.data(DownloadFileModel::FileNameRole).toString(), name);
+    if (report == "progress")
+        QCOMPARE(at.data(DownloadFileModel::SpeedRole).toString(), Utils::fileSizeFormat(2048) + "/s");
+    if (report == "error")
+        QCOMPARE(at.data(DownloadFileModel::MsgRole).toString(), QString(", Disk full"));
+}
+
+void TestLists::eleventhFinishReloads()
+{
+    const QList<int> ids = addDown(15);
+    Checked<DownloadFileModel> c;
+    bindQueue(c.model);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 15, kWaitMs);
+    c.model.multiSelect(14);
+    for (int i = 0; i < 10; ++i) {
+        DownFileInfo r;
+        r.fId = ids.at(i);
+        emit m_down->rDownloadFinish(r);
+        QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 14 - i, kWaitMs);
+    }
+    QCOMPARE(c.model.selectNum(), 1);
+    // The rows are still in the database: the reload brings them back.
+    DownFileInfo eleventh;
+    eleventh.fId = ids.at(10);
+    emit m_down->rDownloadFinish(eleventh);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 15, kWaitMs);
+    QCOMPARE(c.model.selectNum(), 0);
+}
+
+void TestLists::selection()
+{
+    QCOMPARE(addDown(4).size(), 4);
+    Checked<DownloadFileModel> c;
+    DownloadFileModel& m = c.model;
+    m.allSelect();
+    QCOMPARE(m.selectNum(), 0);
+    QVERIFY(!m.isAll());
+    bindQueue(m);
+    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 4, kWaitMs);
+
+    m.singleSelect(2);
+    QCOMPARE(m.selectNum(), 1);
+    QVERIFY(m.index(2, 0).data(DownloadFileModel::SelectedRole).toBool());
+    m.singleSelect(-2);
+    m.singleSelect(4);
+    QCOMPARE(m.selectNum(), 1);
+    m.singleSelect(1);
+    QCOMPARE(m.selectNum(), 1);
+    QVERIFY(!m.index(2, 0).data(DownloadFileModel::SelectedRole).toBool());
+    m.singleSelect(1);
+    QVERIFY(!m.isCheck());
+    m.multiSelect(0);
+    m.multiSelect(3);
+    m.multiSelect(9);
+    QCOMPARE(m.selectNum(), 2);
+    m.singleSelect(-1);
+    QCOMPARE(m.selectNum(), 0);
+    m.allSelect();
+    QVERIFY(m.isAll());
+    QCOMPARE(m.selectNum(), 4);
+    m.allSelect();
+    QCOMPARE(m.selectNum(), 0);
+}
+
+void TestLists::selectionFollowsRemovedRows()
+{
+    const QList<int> ids = addDown(6);
+    Checked<DownloadFileModel> c;
+    bindQueue(c.model);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 6, kWaitMs);
+    QList<int> shownIds;
+    for (int i = 0; i < 6; ++i)
+        shownIds << c.model.getFileData(i).value("fId").toInt();
+    c.model.multiSelect(1);
+    c.model.multiSelect(4);
+    // Row 2 finishes: the selected rows move up with the list.
+    DownFileInfo r;
+    r.fId = shownIds.at(2);
+    emit m_down->rDownloadFinish(r);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 5, kWaitMs);
+    QVERIFY(c.model.index(1, 0).data(DownloadFileModel::SelectedRole).toBool());
+    QVERIFY(c.model.index(3, 0).data(DownloadFileModel::SelectedRole).toBool());
+    QCOMPARE(c.model.selectNum(), 2);
+    // A selected row finishing leaves the selection.
+    r.fId = shownIds.at(4);
+    emit m_down->rDownloadFinish(r);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 4, kWaitMs);
+    QCOMPARE(c.model.selectNum(), 1);
+
+    Recorder deletes(m_down.get(), &QVDownloadManager::sDeleteFiles);
+    c.model.deleteSelect();
+    QTRY_COMPARE_WITH_TIMEOUT(deletes.size(), 1, kWaitMs);
+    const QList<DownFileInfo> sent = deletes.last().value(0).value<QList<DownFileInfo>>();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).fId, shownIds.at(1));
+}
+
+void TestLists::actionsReachTheQueue()
+{
+    QCOMPARE(addDown(5).size(), 5);
+    Checked<DownloadFileModel> c;
+    bindQueue(c.model);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 5, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.totalNum(), 5, kWaitMs);
+    emit m_down->rGetTotalNum(false, 9);
+    QCoreApplication::processEvents();
+    QCOMPARE(c.model.totalNum(), 5);
+
+    Recorder starts(m_down.get(), &QVDownloadManager::sStartFiles);
+    Recorder pauses(m_down.get(), &QVDownloadManager::sPauseFiles);
+    Recorder deletes(m_down.get(), &QVDownloadManager::sDeleteFiles);
+    Recorder deleteOne(m_down.get(), &QVDownloadManager::sDeleteFile);
+    QList<int> shown;
+    for (int i = 0; i < 5; ++i)
+        shown << c.model.getFileData(i).value("fId").toInt();
+    for (int i : {3, 0, 4})
+        c.model.multiSelect(i);
+    c.model.pauseSelect();
+    c.model.deleteSelect();
+    c.model.startFile(5);
+    c.model.deleteFile(-1);
+    c.model.deleteFile(1);
+    QTRY_COMPARE_WITH_TIMEOUT(deletes.size() + pauses.size() + deleteOne.size(), 3, kWaitMs);
+    QCOMPARE(starts.size(), 0);
+    auto ids = [](const Recorder& r) {
+        QList<int> out;
+        for (const DownFileInfo& f : r.last().value(0).value<QList<DownFileInfo>>())
+            out << f.fId;
+        return out;
+    };
+    QCOMPARE(ids(pauses), (QList<int>{shown[0], shown[3], shown[4]}));
+    QCOMPARE(ids(deletes), (QList<int>{shown[4], shown[3], shown[0]}));
+    QCOMPARE(deleteOne.last().value(0).value<DownFileInfo>().fId, shown[1]);
+    // The queue deleted them and stopped: the list reloads from the database.
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 1, kWaitMs);
+    QCOMPARE(c.model.getFileData(0).value("fId").toInt(), shown[2]);
+    QCOMPARE(c.model.selectNum(), 0);
+}
+
+// ---- finished transfers ---------------------------------------------------------------
+
+void TestLists::finishRoles_data()
+{
+    QTest::addColumn<bool>("isFolder");
+    QTest::addColumn<bool>("isUp");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("downloaded file") << false << false << "report.docx" << int(Utils::getMediaType("docx"))
+                                     << Utils::fileSizeFormat(5 * 1024 * 1024);
+    QTest::newRow("uploaded folder") << true << true << "Holiday" << 5 << "--";
+}
+
+void TestLists::finishRoles()
+{
+    QFETCH(bool, isFolder);
+    QFETCH(bool, isUp);
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QFETCH(QString, size);
+    const qint64 when = QDateTime(QDate(2023, 3, 3), QTime(14, 5, 30)).toMSecsSinceEpoch();
+    QVERIFY(addFinished(name, isUp, isFolder, when, "/src/" + name, "/dst/" + name) > 0);
+    Checked<TSFinishFileModel> c;
+    c.model.setZr(m_reader.get());
+    settle(c.model, 1);
+    const QModelIndex at = c.model.index(0, 0);
+    QCOMPARE(at.data(TSFinishFileModel::FileNameRole).toString(), name);
+    QCOMPARE(at.data(TSFinishFileModel::FileTypeRole).toInt(), type);
+    QCOMPARE(at.data(TSFinishFileModel::FileSizeRole).toString(), size);
+    QCOMPARE(at.data(TSFinishFileModel::StatusRole).toBool(), isUp);
+    QCOMPARE(at.data(TSFinishFileModel::DTimeRole).toString(), QString("2023-03-03 14:05"));
+    QCOMPARE(at.data(TSFinishFileModel::SavePathRole).toString(), "/dst/" + name);
+    QVERIFY(!at.data(Qt::DisplayRole).isValid());
+    QVERIFY(!c.model.index(1, 0).data(TSFinishFileModel::FileNameRole).isValid());
+}
+
+void TestLists::finishDeletes()
+{
+    QList<int> ids;
+    for (int i = 0; i < 12; ++i)
+        ids << addFinished(QStringLiteral("f%1").arg(i), i % 2, false, 1000 - i, "/s", "/d");
+    Checked<TSFinishFileModel> c;
+    TSFinishFileModel& m = c.model;
+    m.setZr(m_reader.get());
+    settle(m, 12);
+    QTRY_COMPARE_WITH_TIMEOUT(m.totalNum(), 12, kWaitMs);
+    Recorder sent(m_reader.get(), &QVFinishManager::sDeleteFinishFiles);
+
+    m.deleteItem(12);
+    m.deleteItem(0);
+    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 11, kWaitMs);
+    QCOMPARE(m.index(0, 0).data(TSFinishFileModel::FileNameRole).toString(), QString("f1"));
+    QTRY_COMPARE_WITH_TIMEOUT(m.totalNum(), 11, kWaitMs);
+
+    // Rows 2, 5 and 9 go in the order 9, 5, 2.
+    for (int i : {5, 2, 9})
+        m.multiSelect(i);
+    const QStringList gone{m.index(9, 0).data(TSFinishFileModel::FileNameRole).toString(),
+                           m.index(5, 0).data(TSFinishFileModel::FileNameRole).toString(),
+                           m.index(2, 0).data(TSFinishFileModel::FileNameRole).toString()};
+    m.deleteSelect();
+    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 8, kWaitMs);
+    QStringList sentNames;
+    for (const FinishFileInfo& r : sent.last().value(0).value<QList<FinishFileInfo>>())
+        sentNames << r.fileName;
+    QCOMPARE(sentNames, gone);
+    for (const QString& g : gone)
+        QVERIFY(!names(m, TSFinishFileModel::FileNameRole).contains(g));
+    QCOMPARE(m.selectNum(), 0);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.value("SELECT count(1) FROM qv_finish_file").toInt(), 8);
+
+    QSignalSpy state(&m, &TSFinishFileModel::sg_DefaultStateChange);
+    m.clearAll();
+    settle(m, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isEmpty(), kWaitMs);
+    QCOMPARE(state.last(), (QVariantList{1, QString("No Data")}));
+    QCOMPARE(db.value("SELECT count(1) FROM qv_finish_file").toInt(), 0);
+}
+
+void TestLists::failedDeleteKeepsRows()
+{
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(addFinished(QStringLiteral("f%1").arg(i), false, false, 100 - i, "/s", "/d") > 0);
+    Checked<TSFinishFileModel> c;
+    c.model.setZr(m_reader.get());
+    settle(c.model, 3);
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec("CREATE TRIGGER keep_finished BEFORE DELETE ON qv_finish_file "
+                    "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    Recorder answers(m_reader.get(), &QVFinishManager::rDeleteFinishFiles);
+    Recorder cleared(m_reader.get(), &QVFinishManager::rDeleteAll);
+    c.model.deleteItem(1);
+    c.model.allSelect();
+    c.model.deleteSelect();
+    c.model.clearAll();
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size() + cleared.size(), 3, kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(answers.at(0).value(0).toBool(), false);
+    QCOMPARE(c.model.rowCount(), 3);
+    QCOMPARE(c.model.selectNum(), 3);
+}
+
+void TestLists::deletesOfAnotherListAreKeyedById()
+{
+    for (int i = 0; i < 8; ++i)
+        QVERIFY(addFinished(QStringLiteral("f%1").arg(i), false, false, 100 - i, "/s", "/d") > 0);
+    // Two lists on one reader (a page and the one that replaced it): each
+    // answer removes exactly the rows its request named, from both lists.
+    Checked<TSFinishFileModel> a;
+    Checked<TSFinishFileModel> b;
+    a.model.setZr(m_reader.get());
+    b.model.setZr(m_reader.get());
+    settle(a.model, 8);
+    settle(b.model, 8);
+    b.model.multiSelect(6);
+    a.model.deleteItem(3);
+    b.model.deleteItem(5);
+    b.model.deleteSelect();
+    QTRY_COMPARE_WITH_TIMEOUT(a.model.rowCount() + b.model.rowCount(), 10, kWaitMs);
+    const QStringList left{"f0", "f1", "f2", "f4", "f7"};
+    QCOMPARE(names(a.model, TSFinishFileModel::FileNameRole), left);
+    QCOMPARE(names(b.model, TSFinishFileModel::FileNameRole), left);
+    QCOMPARE(b.model.selectNum(), 0);
+}
+
+void TestLists::opening_data()
+{
+    QTest::addColumn<bool>("isUp");
+    QTest::addColumn<bool>("isFolder");
+    QTest::addColumn<bool>("location");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("downloaded file") << false << false << false << "/home/u/Downloads/a.txt";
+    QTest::newRow("downloaded file's folder") << false << false << true << "/home/u/Downloads";
+    QTest::newRow("uploaded folder's location") << true << true << true << "/home/u/Pictures/Trip";
+    QTest::newRow("uploaded file") << true << false << false << "/home/u/Pictures/b.jpg";
+}
+
+void TestLists::opening()
+{
+    QFETCH(bool, isUp);
+    QFETCH(bool, isFolder);
+    QFETCH(bool, location);
+    QFETCH(QString, expected);
+    const QString local = isUp ? (isFolder ? "/home/u/Pictures/Trip" : "/home/u/Pictures/b.jpg") : "/elsewhere";
+    const QString saved = isUp ? "/Device/Trip" : "/home/u/Downloads/a.txt";
+    QVERIFY(addFinished("x", isUp, isFolder, 1, local, saved) > 0);
+    Checked<TSFinishFileModel> c;
+    c.model.setZr(m_reader.get());
+    settle(c.model, 1);
+    UrlCatcher catcher;
+    c.model.openFile(-1);
+    c.model.openLocation(1);
+    location ? c.model.openLocation(0) : c.model.openFile(0);
+    QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(expected)}));
+}
+
+// ---- failed files ---------------------------------------------------------------------
+
+void TestLists::failedFilesInPages()
+{
+    const int folder = addDownFolder("Big", 130, 120);
+    DownloadFileModel queue;
+    bindQueue(queue);
+    queue.fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(queue.rowCount(), 1, kWaitMs);
+
+    Checked<TSFailListModel> c;
+    TSFailListModel& m = c.model;
+    QSignalSpy zrChanged(&m, &TSFailListModel::zrChanged);
+    m.setZr(m_reader.get());
+    m.setZr(m_reader.get());
+    QCOMPARE(zrChanged.size(), 1);
+    m.setIsDown(true);
+    m.setTask(queue.getFileData(0));
+    QCOMPARE(m.task().value("fId").toInt(), folder);
+    QSignalSpy busy(&m, &TSFailListModel::sg_showLoading);
+    QSignalSpy idle(&m, &TSFailListModel::sg_cancelLading);
+    Recorder answers(m_reader.get(), &QVFinishManager::rGetDownloadFailFiles);
+    m.resetData();
+    settle(m, 120);
+    QList<int> sizes;
+    for (int i = 0; i < answers.size(); ++i)
+        sizes << answers.at(i).value(1).value<QList<DownFileInfo>>().size();
+    QCOMPARE(sizes, (QList<int>{50, 50, 20}));
+    QCOMPARE(busy.size(), 3);
+    QCOMPARE(idle.size(), 3);
+    QCOMPARE(m.index(0, 0).data(TSFailListModel::FileNameRole).toString(), QString("Big-000.docx"));
+    QCOMPARE(m.index(0, 0).data(TSFailListModel::FileTypeRole).toInt(), int(Utils::getMediaType("docx")));
+    QCOMPARE(m.index(0, 0).data(TSFailListModel::FileSizeRole).toString(), Utils::fileSizeFormat(2048));
+    QCOMPARE(m.index(0, 0).data(TSFailListModel::ErrorMsgRole).toString(), QString("File not found"));
+    QCOMPARE(m.index(1, 0).data(TSFailListModel::ErrorMsgRole).toString(), QString());
+
+    // Retried meanwhile: nothing failed is left.
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec("UPDATE qv_down_sub_file SET fileState = 2"));
+    QSignalSpy state(&m, &TSFailListModel::sg_DefaultStateChange);
+    m.resetData();
+    settle(m, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isEmpty(), kWaitMs);
+    QCOMPARE(state.last(), (QVariantList{1, QString("No Data")}));
+}
+
+void TestLists::failListsTakeOnlyTheirOwnAnswers()
+{
+    // A download folder and an upload folder with the same row id, and a
+    // second download folder: three dialogs of three device pages.
+    const int down = addDownFolder("Down", 3, 3);
+    const int other = addDownFolder("Other", 5, 5);
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec("INSERT INTO qv_upload_file (fId, isFolder, name, accessId, deviceId, fileState) "
+                    "VALUES (?, 1, 'Up', ?, ?, 4)",
+                    {down, accessId(), deviceId()}));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(db.exec("INSERT INTO qv_upload_sub_file (pId, name, fileState, msg) VALUES (?, ?, 4, 'no')",
+                        {down, QStringLiteral("up%1.bin").arg(i)}));
+    Checked<TSFailListModel> a, b, u;
+    for (auto* m : {&a.model, &b.model, &u.model})
+        m->setZr(m_reader.get());
+    auto open = [](TSFailListModel& m, bool isDown, int fId) {
+        m.setIsDown(isDown);
+        m.setTask({{"fId", fId}, {"isFolder", true}});
+        m.resetData();
+        if (m.canFetchMore(QModelIndex()))
+            m.fetchMore(QModelIndex());
+    };
+    open(a.model, true, down);
+    open(b.model, true, other);
+    open(u.model, false, down);
+    QTRY_VERIFY_WITH_TIMEOUT(a.model.rowCount() == 3 && b.model.rowCount() == 5 && u.model.rowCount() == 2,
+                             kWaitMs);
+    QVERIFY(!a.model.canFetchMore(QModelIndex()));
+    // Reopened on another folder while its first page is still on its way.
+    Recorder answers(m_reader.get(), &QVFinishManager::rGetDownloadFailFiles);
+    open(a.model, true, other);
+    open(a.model, true, down);
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(a.model.rowCount(), 3, kWaitMs);
+    QCOMPARE(b.model.rowCount(), 5);
+    QCOMPARE(a.model.index(0, 0).data(TSFailListModel::FileNameRole).toString(), QString("Down-000.docx"));
+}
+
+void TestLists::taskBeforeDirectionFindsNothing()
+{
+    const int folder = addDownFolder("Late", 2, 2);
+    Checked<TSFailListModel> c;
+    c.model.setZr(m_reader.get());
+    c.model.setTask({{"fId", folder}});
+    c.model.setIsDown(true);
+    QCOMPARE(c.model.task().value("fId").toInt(), 0);
+    QSignalSpy state(&c.model, &TSFailListModel::sg_DefaultStateChange);
+    c.model.resetData();
+    settle(c.model, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isEmpty(), kWaitMs);
+}
+
+// ---- real queues ----------------------------------------------------------------------
+
+void TestLists::downloadQueueFeedsTheLists()
+{
+    QStringList files;
+    QList<ZrFileInfo> entries;
+    for (int i = 0; i < 3; ++i) {
+        const QString rel = QStringLiteral("lists/file%1.bin").arg(i);
+        QVERIFY(m_sim.writeDeviceFile(0, rel, TransferEnv::pattern(200000 + i, i)));
+        ZrFileInfo f;
+        f.id = m_sim.fileId(0, rel);
+        f.name = QFileInfo(rel).fileName();
+        f.isFile = true;
+        f.fileLen = 200000 + i;
+        f.filePath = "/" + rel;
+        entries << f;
+        files << f.name;
+    }
+    Checked<DownloadFileModel> queue;
+    bindQueue(queue.model);
+    Checked<TSFinishFileModel> done;
+    done.model.setZr(m_reader.get());
+    Recorder stopped(m_down.get(), &QVDownloadManager::rStop);
+    Recorder finished(m_down.get(), &QVDownloadManager::rDownloadFinish);
+    // The first file is held a moment: the list shows the queue running.
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/file";
+    hold.delayMs = 1500;
+    QVERIFY(m_sim.scriptFault(hold));
+    const QString save = m_env->downloads() + "/lists";
+    QDir().mkpath(save);
+    QVERIFY(m_down->addDownFiles(++m_handle, save, entries));
+    m_down->start();
+    auto running = [&queue] {
+        for (int i = 0; i < queue.model.rowCount(); ++i) {
+            if (queue.model.index(i, 0).data(DownloadFileModel::StatusRole).toInt() == TransferState::Running)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(queue.model.rowCount() == 3 && running(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(finished.size() == 3 && !m_down->isRun() && stopped.size() > 0, kWaitMs);
+    // Every row left the list; it shows the empty queue.
+    QTRY_COMPARE_WITH_TIMEOUT(queue.model.rowCount(), 0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(queue.model.totalNum(), 0, kWaitMs);
+    QCOMPARE(queue.model.taskState(), 0);
+
+    // The history was read while it was empty; a refresh reads it again.
+    QCOMPARE(done.model.rowCount(), 0);
+    done.model.refershData();
+    settle(done.model, 3);
+    QStringList shown = names(done.model, TSFinishFileModel::FileNameRole);
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(shown, files);
+    for (int i = 0; i < 3; ++i) {
+        const QString path = done.model.index(i, 0).data(TSFinishFileModel::SavePathRole).toString();
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+    }
+    UrlCatcher catcher;
+    done.model.openLocation(0);
+    QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(save)}));
+}
+
+void TestLists::failedUploadFolderListsItsFiles()
+{
+    const QString folder = m_env->root() + "/upfolder";
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < 3; ++i) {
+        QFile f(folder + QStringLiteral("/part%1.bin").arg(i));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(TransferEnv::pattern(3000 + i, 40 + i));
+    }
+    // The device refuses two of the three files: full.
+    DeviceSimFixture::Fault full = DeviceSimFixture::Fault::replyCode(QString(), 2014, 2);
+    full.path = "/netsdk/upload/create";
+    QVERIFY(m_sim.scriptFault(full));
+
+    Checked<UploadFileModel> queue;
+    bindQueue(queue.model);
+    Recorder stopped(m_up.get(), &QVUploadManager::rStop);
+    ZrFolderInfo dest;
+    dest.serialNo = "DISK-" + m_sim.deviceId(0);
+    dest.upPath = "/";
+    QVERIFY(m_up->addUpFiles(dest, {QUrl::fromLocalFile(folder)}, true));
+    QTRY_VERIFY_WITH_TIMEOUT(stopped.size() > 0 && !m_up->isRun(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(queue.model.rowCount() == 1
+                                 && queue.model.index(0, 0).data(UploadFileModel::StatusRole).toInt() == 4,
+                             kWaitMs);
+    QCOMPARE(queue.model.index(0, 0).data(UploadFileModel::FileTypeRole).toInt(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(queue.model.taskState(), 1, kWaitMs);
+
+    Checked<TSFailListModel> fails;
+    fails.model.setZr(m_reader.get());
+    fails.model.setIsDown(false);
+    fails.model.setTask(queue.model.getFileData(0));
+    fails.model.resetData();
+    settle(fails.model, 2);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(fails.model.index(i, 0).data(TSFailListModel::ErrorMsgRole).toString(),
+                 QString("Capacity is full"));
+}
+
+QTEST_MAIN(TestLists)
+#include "tst_lists.moc"
