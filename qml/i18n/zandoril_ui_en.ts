@@ -32,10 +32,202 @@
     </message>
 </context>
 <context>
+    <name>AllDataView</name>
+    <message>
+        <source>Drag upload files to here</source>
+        <translation>Drag files here to upload them</translation>
+    </message>
+</context>
+<context>
+    <name>AllListModel</name>
+    <message>
+        <source>No disks</source>
+        <translation>No disks</translation>
+    </message>
+    <message>
+        <source>Get Samba File List failed(%1)</source>
+        <translation>Listing the Samba folder failed (%1)</translation>
+    </message>
+    <message>
+        <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
+        <translation>Deleting %1 entries failed (%2)</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Samb Copy to Disk &lt;%1&gt; failed(%2)</source>
+        <translation>Copying to disk &lt;%1&gt; failed (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>AllPage</name>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+</context>
+<context>
+    <name>AllPopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Create Share Extlink</source>
+        <translation>Create share link</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>Sharing</translation>
+    </message>
+    <message>
+        <source>Cancel Collect</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>Remove From Label</source>
+        <translation>Remove From Label</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>Add To Label</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>Move to safe box</translation>
+    </message>
+</context>
+<context>
+    <name>AllRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>Sharing</translation>
+    </message>
+    <message>
+        <source>Cancel Collect</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>Add To Label</translation>
+    </message>
+    <message>
+        <source>Remove From Label</source>
+        <translation>Remove From Label</translation>
+    </message>
+    <message>
+        <source>Move to SafeBox</source>
+        <translation>Move to safe box</translation>
+    </message>
+    <message>
+        <source>Create Extlink</source>
+        <translation>Create share link</translation>
+    </message>
+</context>
+<context>
+    <name>AppQRCode</name>
+    <message>
+        <source>login_app_scan_code_tip</source>
+        <translation>APP scans QR code to login Altheron</translation>
+    </message>
+    <message>
+        <source>login_scan_code_ask_tip1</source>
+        <translation>Please use Altheron APP to scan the QR code to login</translation>
+    </message>
+    <message>
+        <source>login_scan_code_ask_tip2</source>
+        <translation>（Please use the latest Altheron APP to scan QR code）</translation>
+    </message>
+</context>
+<context>
     <name>AppUpgrade</name>
     <message>
         <source>Download %1</source>
         <translation>Downloading...%1</translation>
+    </message>
+</context>
+<context>
+    <name>CellHeadBar</name>
+    <message>
+        <source>Selected %1 Item</source>
+        <translation>%1 selected</translation>
+    </message>
+    <message>
+        <source>all_select</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>file_time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>file_num</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>file_size</source>
+        <translation>Size</translation>
+    </message>
+</context>
+<context>
+    <name>CellStatusBar</name>
+    <message>
+        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
+        <translation>Total %1, loaded %2, selected %3</translation>
     </message>
 </context>
 <context>
@@ -47,6 +239,32 @@
     <message>
         <source>Input Extlink Password</source>
         <translation>Input the 4-character extraction code</translation>
+    </message>
+</context>
+<context>
+    <name>ComingPage</name>
+    <message>
+        <source>%1 is coming soon</source>
+        <translation>%1 is coming soon</translation>
+    </message>
+    <message>
+        <source>Coming soon</source>
+        <translation>Coming soon</translation>
+    </message>
+    <message>
+        <source>This part of the device is not available in this version yet.</source>
+        <translation>This part of the device is not available in this version yet.</translation>
+    </message>
+</context>
+<context>
+    <name>CopyDiskList</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Used Volume</source>
+        <translation>Used Volume</translation>
     </message>
 </context>
 <context>
@@ -77,25 +295,57 @@
     </message>
 </context>
 <context>
-    <name>ComingPage</name>
-    <message>
-        <source>%1 is coming soon</source>
-        <translation>%1 is coming soon</translation>
-    </message>
-    <message>
-        <source>Coming soon</source>
-        <translation>Coming soon</translation>
-    </message>
-    <message>
-        <source>This part of the device is not available in this version yet.</source>
-        <translation>This part of the device is not available in this version yet.</translation>
-    </message>
-</context>
-<context>
     <name>DBHelp</name>
     <message>
         <source>Cannot read the folder %1: %2</source>
         <translation>Cannot read the folder %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceBaseView</name>
+    <message>
+        <source>Device_info</source>
+        <translation>Basic information</translation>
+    </message>
+    <message>
+        <source>device_color</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>device_size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>device_manager</source>
+        <translation>Owner</translation>
+    </message>
+    <message>
+        <source>device_sn</source>
+        <translation>Device NO</translation>
+    </message>
+    <message>
+        <source>device_appCode</source>
+        <translation>Firmware version</translation>
+    </message>
+    <message>
+        <source>device_appName</source>
+        <translation>Device version</translation>
+    </message>
+    <message>
+        <source>device_connect_state</source>
+        <translation>Connection type</translation>
+    </message>
+    <message>
+        <source>device_network_state</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>device_ip</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>device_mac</source>
+        <translation>MAC</translation>
     </message>
 </context>
 <context>
@@ -132,6 +382,73 @@
     </message>
 </context>
 <context>
+    <name>DeviceInfoPanel</name>
+    <message>
+        <source>Reboot complete</source>
+        <translation>Altheron restart complete</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>Device is reboot, please waitting</source>
+        <translation>Please wait while the device is being rebooted</translation>
+    </message>
+    <message>
+        <source>Device unbind success</source>
+        <translation>The Altheron is unbound</translation>
+    </message>
+    <message>
+        <source>Device set safe code tip</source>
+        <translation>To ensure device security, set a security code for your Altheron</translation>
+    </message>
+    <message>
+        <source>Device unbind alert tip</source>
+        <translation>Unbinding the device will unbind the device and erase all user data on the device without recovery. Are you sure you want to unbind the Altheron?</translation>
+    </message>
+    <message>
+        <source>Unbind device</source>
+        <translation>Unbundling Altheron</translation>
+    </message>
+    <message>
+        <source>Device unbind alert tip2</source>
+        <translation>Unbind device will not be able to use the device, are you sure to unbind the current device?</translation>
+    </message>
+    <message>
+        <source>Are you sure reboot devices?</source>
+        <translation>Are you sure you want to restart the Altheron?</translation>
+    </message>
+    <message>
+        <source>Local_login_the_funciton_not_working</source>
+        <translation>&gt;Offline account login operation is not supported </translation>
+    </message>
+    <message>
+        <source>Device_detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Get_more</source>
+        <translation>More&gt;</translation>
+    </message>
+    <message>
+        <source>btn_unBind</source>
+        <translation>Unbundling Altheron</translation>
+    </message>
+    <message>
+        <source>btn_restart</source>
+        <translation>Restart the Altheron</translation>
+    </message>
+    <message>
+        <source>btn_safe_code</source>
+        <translation>Modifying a security Code</translation>
+    </message>
+    <message>
+        <source>btn_set_safe_code</source>
+        <translation>Setting a security code</translation>
+    </message>
+</context>
+<context>
     <name>DeviceLeftPanel</name>
     <message>
         <source>m_home</source>
@@ -162,10 +479,33 @@
     </message>
 </context>
 <context>
-    <name>DeviceLocalPage</name>
+    <name>DeviceMangerModel</name>
     <message>
-        <source>m_locals</source>
-        <translation>Local Network</translation>
+        <source>None</source>
+        <translation>No network</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Local network</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>Remote network</translation>
+    </message>
+    <message>
+        <source>Device is rebooting</source>
+        <translation>Rebooting</translation>
+    </message>
+</context>
+<context>
+    <name>DevicePage</name>
+    <message>
+        <source>tab_device_info</source>
+        <translation>Basic information</translation>
+    </message>
+    <message>
+        <source>tab_user_manager</source>
+        <translation>Users</translation>
     </message>
 </context>
 <context>
@@ -184,6 +524,20 @@
     </message>
 </context>
 <context>
+    <name>DeviceUserListModel</name>
+    <message>
+        <source>No User</source>
+        <translation>No User</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUserView</name>
+    <message>
+        <source>user_size</source>
+        <translation>Used size</translation>
+    </message>
+</context>
+<context>
     <name>DialogButton</name>
     <message>
         <source>Yes</source>
@@ -195,6 +549,20 @@
     </message>
 </context>
 <context>
+    <name>DiskLabel</name>
+    <message>
+        <source>Volume </source>
+        <translation>Volume </translation>
+    </message>
+</context>
+<context>
+    <name>DiskListModel</name>
+    <message>
+        <source>Hard Disk</source>
+        <translation>Hard Disk</translation>
+    </message>
+</context>
+<context>
     <name>DocDownView</name>
     <message>
         <source>It&apos;s being opened</source>
@@ -203,6 +571,13 @@
     <message>
         <source>The file download will open automatically</source>
         <translation>After the download is complete, it will be automatically opened. If you modify it, you need to upload it again.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadFileModel</name>
+    <message>
+        <source>No Download Task</source>
+        <translation>No Download Task</translation>
     </message>
 </context>
 <context>
@@ -310,6 +685,24 @@ Code:
     <message>
         <source>extlink not existed or invalid</source>
         <translation>The share link does not exist or is no longer valid</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFilePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFileRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
     </message>
 </context>
 <context>
@@ -421,6 +814,77 @@ Code:
     </message>
 </context>
 <context>
+    <name>FileListModel</name>
+    <message>
+        <source>Network Error</source>
+        <translation>Network exception</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>No File</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>No item selected.</translation>
+    </message>
+    <message>
+        <source>Rename file not current selected.</source>
+        <translation>The renamed file is no longer selected.</translation>
+    </message>
+    <message>
+        <source>Delete files failed(%1)</source>
+        <translation>Deleting files failed (%1)</translation>
+    </message>
+    <message>
+        <source>Move files failed(%1)</source>
+        <translation>Moving files failed (%1)</translation>
+    </message>
+    <message>
+        <source>Copy to success</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>File Collect failed(%1)</source>
+        <translation>Favourite failed (%1)</translation>
+    </message>
+    <message>
+        <source>Relate Label %1 Count failed(%2)</source>
+        <translation>Adding %1 files to the label failed (%2)</translation>
+    </message>
+    <message>
+        <source>Not_set_safebox_pwd</source>
+        <translation>Please enable the safebox space password before performing this operation</translation>
+    </message>
+    <message>
+        <source>Move files to Safe Box failed(%1)</source>
+        <translation>Moving files to the safe box failed (%1)</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>Failed to add the files to downloads</translation>
+    </message>
+    <message>
+        <source>%1 File have been added for download</source>
+        <translation>%1 files have been added to downloads</translation>
+    </message>
+    <message>
+        <source>Create Extlink Success</source>
+        <translation>Share link created; its address is on the clipboard</translation>
+    </message>
+    <message>
+        <source>No Impliment.</source>
+        <translation>Not available yet.</translation>
+    </message>
+</context>
+<context>
     <name>FilesDataTaskHelp</name>
     <message>
         <source>Network Error</source>
@@ -433,6 +897,37 @@ Code:
     <message>
         <source>The folder holds too many files</source>
         <translation>The folder holds too many files</translation>
+    </message>
+</context>
+<context>
+    <name>GroupUserAlertView</name>
+    <message>
+        <source>Add Member</source>
+        <translation>Add Members</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>Create group</translation>
+    </message>
+    <message>
+        <source>Input group name</source>
+        <translation>Input group name</translation>
+    </message>
+    <message>
+        <source>Select %1</source>
+        <translation>Select %1 items</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Join Time</source>
+        <translation>Add Time</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -506,6 +1001,40 @@ Code:
     </message>
 </context>
 <context>
+    <name>LabelPopupMenu</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>Move to safe box</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>LabelRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>Move to safe box</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
     <name>LeftPanel</name>
     <message>
         <source>m_devices</source>
@@ -526,6 +1055,134 @@ Code:
     <message>
         <source>Do you want Log out?</source>
         <translation>Do you want to exit the current account?</translation>
+    </message>
+</context>
+<context>
+    <name>LocalAcountInfoView</name>
+    <message>
+        <source>Local Acount</source>
+        <translation>Offline account</translation>
+    </message>
+    <message>
+        <source>Local_acount_info</source>
+        <translation>An offline account belongs to one Altheron: it signs in to that device directly on the local network, without the cloud service.</translation>
+    </message>
+    <message>
+        <source>Applicable Scene</source>
+        <translation>When to use it</translation>
+    </message>
+    <message>
+        <source>Applicable_scene_info1</source>
+        <translation>When the internet is down or limited, the computer and the Altheron on the same local network still reach each other.</translation>
+    </message>
+    <message>
+        <source>Applicable_scene_info2</source>
+        <translation>Files stay on the local network; remote access and sharing need the cloud account.</translation>
+    </message>
+    <message>
+        <source>How to open</source>
+        <translation>How to open</translation>
+    </message>
+    <message>
+        <source>local_guide1_tip</source>
+        <translation>①.Altheron devices and mobile phones must be connected</translation>
+    </message>
+    <message>
+        <source>local_guide2_tip</source>
+        <translation>②.Go to the [My] page and click on the profile picture information area</translation>
+    </message>
+    <message>
+        <source>local_guide3_tip</source>
+        <translation>③.Click offline account to set</translation>
+    </message>
+    <message>
+        <source>local_guide4_tip</source>
+        <translation>④.After the Settings are complete, return to the login page and use the offline account</translation>
+    </message>
+    <message>
+        <source>I Know</source>
+        <translation>I Know</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceListPage</name>
+    <message>
+        <source>Search_data_tip</source>
+        <translation>Searching for Altheron devices in your LAN…</translation>
+    </message>
+    <message>
+        <source>Local Network Devices</source>
+        <translation>Local Network Devices</translation>
+    </message>
+    <message>
+        <source>No_matching_data_Search_again_tip</source>
+        <translation>Can&apos;t find the device you want? try</translation>
+    </message>
+    <message>
+        <source>search again</source>
+        <translation>search again</translation>
+    </message>
+    <message>
+        <source>No_search_data_tip</source>
+        <translation>No result</translation>
+    </message>
+    <message>
+        <source>No_search_data_info</source>
+        <translation>Ensure that the device is powered on and on the same LAN as the PC</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>Search Again</translation>
+    </message>
+</context>
+<context>
+    <name>LocalLoginPage</name>
+    <message>
+        <source>Local account login</source>
+        <translation>Offline accout login</translation>
+    </message>
+    <message>
+        <source>Local_login_tip</source>
+        <translation>When the network is limited, users on the same LAN can access the network offline</translation>
+    </message>
+    <message>
+        <source>Input_local_account_tip</source>
+        <translation>Input offline account</translation>
+    </message>
+    <message>
+        <source>Input_local_pwd_tip</source>
+        <translation>Please input your password</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>login_froget_pwd</source>
+        <translation>Forget your password?</translation>
+    </message>
+</context>
+<context>
+    <name>LocalPwdInfoPage</name>
+    <message>
+        <source>How to Change a Password</source>
+        <translation>How to Change a Password</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip1</source>
+        <translation>①.Altheron devices and mobile phones must be connected</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip2</source>
+        <translation>②.Go to [my] page and click on personal information</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip3</source>
+        <translation>③.Find the offline account entry</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip4</source>
+        <translation>④.Click reset to change the password</translation>
     </message>
 </context>
 <context>
@@ -649,6 +1306,161 @@ Code:
     </message>
 </context>
 <context>
+    <name>OutsideListModel</name>
+    <message>
+        <source>Network Error</source>
+        <translation>Network exception</translation>
+    </message>
+    <message>
+        <source>No peripheral</source>
+        <translation>No peripheral</translation>
+    </message>
+</context>
+<context>
+    <name>PG_BreadCAndDiskPanel</name>
+    <message>
+        <source>Disk Selector</source>
+        <translation>Disk Selector</translation>
+    </message>
+</context>
+<context>
+    <name>PG_BreadCPanel</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>PG_DataPanel</name>
+    <message>
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>Please Select only one item rename.</source>
+        <translation>Please select only one item to rename.</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 files to recycle?</source>
+        <translation>Move %1 files to the recycle bin?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 files?</source>
+        <translation>Delete %1 files?</translation>
+    </message>
+    <message>
+        <source>Move To</source>
+        <translation>Move To</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Move Out</source>
+        <translation>Move Out</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Copy To Outside</source>
+        <translation>Copy To Outside</translation>
+    </message>
+    <message>
+        <source>Are you sure move %1 files to safe box?</source>
+        <translation>Move %1 files to the safe box?</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>Add To Label</translation>
+    </message>
+    <message>
+        <source>Clear up files cannot be retrieved. Are you sure to clear up the recycle bin?</source>
+        <translation>Cleared files cannot be retrieved. Clear the recycle bin?</translation>
+    </message>
+    <message>
+        <source>Clear Up Tip</source>
+        <translation>Clear Up Tip</translation>
+    </message>
+    <message>
+        <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
+        <translation>A deleted file cannot be retrieved. Delete it?</translation>
+    </message>
+    <message>
+        <source>Delete File Tip</source>
+        <translation>Delete File Tip</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore these files?</source>
+        <translation>Restore these files?</translation>
+    </message>
+    <message>
+        <source>Restore File Tip</source>
+        <translation>Restore File Tip</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened in the recycle bin. Please restore and try again</source>
+        <translation>The file cannot be opened in the recycle bin. Please restore and try again</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>New Label</translation>
+    </message>
+    <message>
+        <source>Rename Label</source>
+        <translation>Rename Label</translation>
+    </message>
+    <message>
+        <source>Delete Label</source>
+        <translation>Delete Label</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 labels?</source>
+        <translation>Delete %1 labels?</translation>
+    </message>
+    <message>
+        <source>SafeBox Setting Password</source>
+        <translation>Safe box password</translation>
+    </message>
+</context>
+<context>
+    <name>PG_MenuPanel</name>
+    <message>
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>Grid</translation>
+    </message>
+</context>
+<context>
     <name>PicturePreview</name>
     <message>
         <source>Pictrue Preview</source>
@@ -737,6 +1549,101 @@ Code:
     </message>
 </context>
 <context>
+    <name>PubFilePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>PubFileRightMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroup2RightMenu</name>
+    <message>
+        <source>Member Info</source>
+        <translation>Member Info</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupRightMenu</name>
+    <message>
+        <source>Add Member</source>
+        <translation>Add Members</translation>
+    </message>
+    <message>
+        <source>Manager</source>
+        <translation>Manager</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>PubUserAuthRightMenu</name>
+    <message>
+        <source>Manager</source>
+        <translation>Manageable (Change group management rights)</translation>
+    </message>
+    <message>
+        <source>Editer</source>
+        <translation>Editable (View/download/Create/Delete)</translation>
+    </message>
+    <message>
+        <source>Brower</source>
+        <translation>View/Download</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Search %1 Results</source>
@@ -781,6 +1688,17 @@ Code:
     <message>
         <source>Vennidor</source>
         <translation>Vennidor</translation>
+    </message>
+</context>
+<context>
+    <name>QRCode</name>
+    <message>
+        <source>Code Invalid</source>
+        <translation>QR code is invalid</translation>
+    </message>
+    <message>
+        <source>User Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -840,6 +1758,58 @@ Code:
     </message>
 </context>
 <context>
+    <name>ReconnectView</name>
+    <message>
+        <source>device connecting...</source>
+        <translation>device connecting...</translation>
+    </message>
+    <message>
+        <source>try again reconnect to device</source>
+        <translation>try again reconnect to device</translation>
+    </message>
+</context>
+<context>
+    <name>RecyclePopupMenu</name>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>RecycleRightMenu</name>
+    <message>
+        <source>Restore File</source>
+        <translation>Restore File</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>Delete Permanently</translation>
+    </message>
+</context>
+<context>
+    <name>RenameUserAlertView</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Not include Special characters</source>
+        <translation>Cannot obtain【\/:*?&lt;&gt;|】</translation>
+    </message>
+    <message>
+        <source>Input new name</source>
+        <translation>Input a new name</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ReportExtlinkAlert</name>
     <message>
         <source>Report Extlink</source>
@@ -887,17 +1857,6 @@ Code:
     </message>
 </context>
 <context>
-    <name>ReconnectView</name>
-    <message>
-        <source>device connecting...</source>
-        <translation>device connecting...</translation>
-    </message>
-    <message>
-        <source>try again reconnect to device</source>
-        <translation>try again reconnect to device</translation>
-    </message>
-</context>
-<context>
     <name>SKAlertView</name>
     <message>
         <source>Tip</source>
@@ -910,6 +1869,13 @@ Code:
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SKBgButton</name>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
     </message>
 </context>
 <context>
@@ -1060,6 +2026,109 @@ Code:
     </message>
 </context>
 <context>
+    <name>SafeCodeAlertView</name>
+    <message>
+        <source>Set safe code</source>
+        <translation>Set the security code</translation>
+    </message>
+    <message>
+        <source>Modify safe code</source>
+        <translation>Modify the security code</translation>
+    </message>
+    <message>
+        <source>Input new safe code</source>
+        <translation>Input a new security code</translation>
+    </message>
+    <message>
+        <source>Input old safe code</source>
+        <translation>Input the old security code</translation>
+    </message>
+    <message>
+        <source>Input safe code</source>
+        <translation>Input the security code</translation>
+    </message>
+    <message>
+        <source>The entered passwords are inconsistent</source>
+        <translation>The two security codes are inconsistent. Please retry</translation>
+    </message>
+    <message>
+        <source>Input confirm safe code</source>
+        <translation>Please input the security code again</translation>
+    </message>
+</context>
+<context>
+    <name>SafePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Move Out</source>
+        <translation>Move Out</translation>
+    </message>
+</context>
+<context>
+    <name>SafeRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Renanme</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Move out</source>
+        <translation>Move out</translation>
+    </message>
+</context>
+<context>
+    <name>ScanOKView</name>
+    <message>
+        <source>Scan Success</source>
+        <translation>Scan Success</translation>
+    </message>
+    <message>
+        <source>Please Conform App</source>
+        <translation>Please Conform App</translation>
+    </message>
+    <message>
+        <source>Refersh Code</source>
+        <translation>Refersh QR Code</translation>
+    </message>
+</context>
+<context>
+    <name>ScanTimeoutView</name>
+    <message>
+        <source>Refersh Code</source>
+        <translation>Refersh QR Code</translation>
+    </message>
+</context>
+<context>
     <name>ShareExtlinkAlert</name>
     <message>
         <source>Share Extlink: %1</source>
@@ -1107,10 +2176,228 @@ Code:
     </message>
 </context>
 <context>
+    <name>ShareRightMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Cancel share</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Cancel share</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
     <name>SingleFileDownManager</name>
     <message>
         <source>Network Error</source>
         <translation>Network error</translation>
+    </message>
+</context>
+<context>
+    <name>TSFailListModel</name>
+    <message>
+        <source>No Data</source>
+        <translation>No Data</translation>
+    </message>
+</context>
+<context>
+    <name>TSFailTaskAlert</name>
+    <message>
+        <source>ts_file_name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>ts_file_size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>ts_file_msg</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>TSFinishFileModel</name>
+    <message>
+        <source>No Data</source>
+        <translation>No Data</translation>
+    </message>
+</context>
+<context>
+    <name>TS_FinishCell</name>
+    <message>
+        <source>fileName</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>fileSize</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>UploadTime</source>
+        <translation>Upload Time</translation>
+    </message>
+    <message>
+        <source>DownloadTime</source>
+        <translation>Download Time</translation>
+    </message>
+    <message>
+        <source>UploadPath</source>
+        <translation>Upload Path</translation>
+    </message>
+    <message>
+        <source>DownloadPath</source>
+        <translation>Download Path</translation>
+    </message>
+    <message>
+        <source>Uploaded</source>
+        <translation>Uploaded</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>Downloaded</translation>
+    </message>
+</context>
+<context>
+    <name>TS_FinishPanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>Are you sure clear all task ?</source>
+        <translation>Are you sure you want to clear all the tasks?</translation>
+    </message>
+    <message>
+        <source>Clear Data</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Are you sure clear selete task ?</source>
+        <translation>Are you sure you want to clear selected tasks?</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Finished</source>
+        <translation>Finished</translation>
+    </message>
+</context>
+<context>
+    <name>TS_ListHeader</name>
+    <message>
+        <source>ts_file_name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>ts_file_size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>ts_file_status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>ts_operate</source>
+        <translation>Operate</translation>
+    </message>
+</context>
+<context>
+    <name>TS_QueuePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ts_all_start</source>
+        <translation>Start All </translation>
+    </message>
+    <message>
+        <source>ts_all_pause</source>
+        <translation>Pause ALL </translation>
+    </message>
+    <message>
+        <source>ts_all_delete</source>
+        <translation>Delete All </translation>
+    </message>
+    <message>
+        <source>Are you sure delete all download task ?</source>
+        <translation>Are you sure you want to delete all the download tasks?</translation>
+    </message>
+    <message>
+        <source>Are you sure delete all upload task ?</source>
+        <translation>Are you sure you want to delete all uploads?</translation>
+    </message>
+    <message>
+        <source>ts_start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>ts_pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>ts_delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Are you sure delete select download task ?</source>
+        <translation>Are you sure you want to delete the selected download task?</translation>
+    </message>
+    <message>
+        <source>Are you sure delete select upload task ?</source>
+        <translation>Are you sure you want to delete the selected upload task?</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Uploading</source>
+        <translation>Uploading</translation>
+    </message>
+</context>
+<context>
+    <name>TS_StatusBar</name>
+    <message>
+        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
+        <translation>Total %1 Item, Loaded %2 Item, Selected %3 Item</translation>
     </message>
 </context>
 <context>
@@ -1121,10 +2408,109 @@ Code:
     </message>
 </context>
 <context>
+    <name>TextRightMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>TransferPage</name>
+    <message>
+        <source>hp_Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>hp_Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>hp_Finish</source>
+        <translation>Finish</translation>
+    </message>
+</context>
+<context>
+    <name>TransferQueueModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
     <name>TransferTipView</name>
     <message>
         <source>No File</source>
         <translation>No File</translation>
+    </message>
+</context>
+<context>
+    <name>UdpDeviceListModel</name>
+    <message>
+        <source>No Device</source>
+        <translation>No Device</translation>
+    </message>
+</context>
+<context>
+    <name>UpRightMenuView</name>
+    <message>
+        <source>Upload File</source>
+        <translation>Upload files</translation>
+    </message>
+    <message>
+        <source>Upload Folder</source>
+        <translation>Upload folders</translation>
+    </message>
+</context>
+<context>
+    <name>UploadFileModel</name>
+    <message>
+        <source>No Upload Task</source>
+        <translation>No Upload Task</translation>
+    </message>
+</context>
+<context>
+    <name>UploadMenu</name>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+</context>
+<context>
+    <name>UsbPopupMenu</name>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>UsbRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>
@@ -1139,6 +2525,205 @@ Code:
     </message>
 </context>
 <context>
+    <name>UserDataView</name>
+    <message>
+        <source>No User</source>
+        <translation>No User</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupCellView</name>
+    <message>
+        <source>Total %1</source>
+        <translation>Total %1 person</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailModel</name>
+    <message>
+        <source>No Group</source>
+        <translation>No groups</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailRightMenu</name>
+    <message>
+        <source>Rename Alias</source>
+        <translation>Modify remark</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Delete members</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailToolMenu</name>
+    <message>
+        <source>Rename Alias</source>
+        <translation>Modify remark</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Delete members</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupListView</name>
+    <message>
+        <source>Create Group</source>
+        <translation>Create group</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>Delete groups</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupRightMenu</name>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>Delete groups</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSubCellView</name>
+    <message>
+        <source>Add Member</source>
+        <translation>Add Members</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSubListView</name>
+    <message>
+        <source>No Group</source>
+        <translation>No groups</translation>
+    </message>
+    <message>
+        <source>Rename Alias</source>
+        <translation>Modify remark</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Delete members</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoPanel</name>
+    <message>
+        <source>hp_NoPower</source>
+        <translation>Authorizing</translation>
+    </message>
+    <message>
+        <source>hp_power</source>
+        <translation>Authorized</translation>
+    </message>
+    <message>
+        <source>hp_unbind</source>
+        <translation>Unlocked</translation>
+    </message>
+    <message>
+        <source>hp_user</source>
+        <translation>User</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoView</name>
+    <message>
+        <source>Device set safe code tip</source>
+        <translation>To ensure device security, set a security code for your device</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>User_info</source>
+        <translation>Basic information</translation>
+    </message>
+    <message>
+        <source>nick_name</source>
+        <translation>Nick name</translation>
+    </message>
+    <message>
+        <source>user_size</source>
+        <translation>Used size</translation>
+    </message>
+    <message>
+        <source>join_time</source>
+        <translation>Add time</translation>
+    </message>
+    <message>
+        <source>access_auth</source>
+        <translation>Access permission</translation>
+    </message>
+    <message>
+        <source>remote_access_device</source>
+        <translation>Whether to allow access to peripheral devices</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Agree</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Reject</translation>
+    </message>
+    <message>
+        <source>set_ower</source>
+        <translation>Set to owner</translation>
+    </message>
+    <message>
+        <source>Are you sure set this user ower ?</source>
+        <translation>This operation will cause you to lose the management and control of your private cloud device. Are you sure you want to perform this operation?</translation>
+    </message>
+    <message>
+        <source>dis_ower</source>
+        <translation>Termination of right of use</translation>
+    </message>
+    <message>
+        <source>Are you sure unbind user ?</source>
+        <translation>Are you sure you want to unbind the current user from the device?</translation>
+    </message>
+    <message>
+        <source>Clear Data</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Are you sure clear current user data ?</source>
+        <translation>Are you sure you want to clear the current user&apos;s data?</translation>
+    </message>
+</context>
+<context>
+    <name>UserListDataView</name>
+    <message>
+        <source>User_list</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation>Used</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerPanel</name>
+    <message>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Group</translation>
+    </message>
+</context>
+<context>
     <name>UserModel</name>
     <message>
         <source>Verification code error</source>
@@ -1147,6 +2732,33 @@ Code:
     <message>
         <source>Failed to generate QR code</source>
         <translation>Failed to generate QR code</translation>
+    </message>
+</context>
+<context>
+    <name>V2UserListModel</name>
+    <message>
+        <source>No User</source>
+        <translation>No User</translation>
+    </message>
+    <message>
+        <source>Change ower user success</source>
+        <translation>Changing owner succeeded</translation>
+    </message>
+    <message>
+        <source>Unbind user success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Delete user data success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Modify Success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Set Success</source>
+        <translation>Success</translation>
     </message>
 </context>
 <context>
@@ -1407,1611 +3019,6 @@ Code:
     <message>
         <source>Tip</source>
         <translation>Tip</translation>
-    </message>
-</context>
-<context>
-    <name>AllDataView</name>
-    <message>
-        <source>Drag upload files to here</source>
-        <translation>Drag files here to upload them</translation>
-    </message>
-</context>
-<context>
-    <name>AllListModel</name>
-    <message>
-        <source>No disks</source>
-        <translation>No disks</translation>
-    </message>
-    <message>
-        <source>Get Samba File List failed(%1)</source>
-        <translation>Listing the Samba folder failed (%1)</translation>
-    </message>
-    <message>
-        <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
-        <translation>Deleting %1 entries failed (%2)</translation>
-    </message>
-    <message>
-        <source>Operation Successfully.</source>
-        <translation>Done.</translation>
-    </message>
-    <message>
-        <source>Samb Copy to Disk &lt;%1&gt; failed(%2)</source>
-        <translation>Copying to disk &lt;%1&gt; failed (%2)</translation>
-    </message>
-</context>
-<context>
-    <name>AllPage</name>
-    <message>
-        <source>All</source>
-        <translation>All</translation>
-    </message>
-</context>
-<context>
-    <name>AllPopupMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Create Share Extlink</source>
-        <translation>Create share link</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Move</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>Copy To</translation>
-    </message>
-    <message>
-        <source>Sharing</source>
-        <translation>Sharing</translation>
-    </message>
-    <message>
-        <source>Cancel Collect</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Collect</source>
-        <translation>Favourite</translation>
-    </message>
-    <message>
-        <source>Remove From Label</source>
-        <translation>Remove From Label</translation>
-    </message>
-    <message>
-        <source>Add To Label</source>
-        <translation>Add To Label</translation>
-    </message>
-    <message>
-        <source>Move To SafeBox</source>
-        <translation>Move to safe box</translation>
-    </message>
-</context>
-<context>
-    <name>AllRightMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Move</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>Copy To</translation>
-    </message>
-    <message>
-        <source>Sharing</source>
-        <translation>Sharing</translation>
-    </message>
-    <message>
-        <source>Cancel Collect</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Collect</source>
-        <translation>Favourite</translation>
-    </message>
-    <message>
-        <source>Add To Label</source>
-        <translation>Add To Label</translation>
-    </message>
-    <message>
-        <source>Remove From Label</source>
-        <translation>Remove From Label</translation>
-    </message>
-    <message>
-        <source>Move to SafeBox</source>
-        <translation>Move to safe box</translation>
-    </message>
-    <message>
-        <source>Create Extlink</source>
-        <translation>Create share link</translation>
-    </message>
-</context>
-<context>
-    <name>CellHeadBar</name>
-    <message>
-        <source>Selected %1 Item</source>
-        <translation>%1 selected</translation>
-    </message>
-    <message>
-        <source>all_select</source>
-        <translation>All</translation>
-    </message>
-    <message>
-        <source>file_name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>file_time</source>
-        <translation>Time</translation>
-    </message>
-    <message>
-        <source>file_num</source>
-        <translation>Number</translation>
-    </message>
-    <message>
-        <source>file_size</source>
-        <translation>Size</translation>
-    </message>
-</context>
-<context>
-    <name>CellStatusBar</name>
-    <message>
-        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
-        <translation>Total %1, loaded %2, selected %3</translation>
-    </message>
-</context>
-<context>
-    <name>CopyDiskList</name>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Used Volume</source>
-        <translation>Used Volume</translation>
-    </message>
-</context>
-<context>
-    <name>DiskLabel</name>
-    <message>
-        <source>Volume </source>
-        <translation>Volume </translation>
-    </message>
-</context>
-<context>
-    <name>DiskListModel</name>
-    <message>
-        <source>Hard Disk</source>
-        <translation>Hard Disk</translation>
-    </message>
-</context>
-<context>
-    <name>ExtlinkFilePopupMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-</context>
-<context>
-    <name>ExtlinkFileRightMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-</context>
-<context>
-    <name>FileListModel</name>
-    <message>
-        <source>Network Error</source>
-        <translation>Network exception</translation>
-    </message>
-    <message>
-        <source>No File</source>
-        <translation>No File</translation>
-    </message>
-    <message>
-        <source>New folder</source>
-        <translation>New folder</translation>
-    </message>
-    <message>
-        <source>Operation Successfully.</source>
-        <translation>Done.</translation>
-    </message>
-    <message>
-        <source>not selected item.</source>
-        <translation>No item selected.</translation>
-    </message>
-    <message>
-        <source>Rename file not current selected.</source>
-        <translation>The renamed file is no longer selected.</translation>
-    </message>
-    <message>
-        <source>Delete files failed(%1)</source>
-        <translation>Deleting files failed (%1)</translation>
-    </message>
-    <message>
-        <source>Move files failed(%1)</source>
-        <translation>Moving files failed (%1)</translation>
-    </message>
-    <message>
-        <source>Copy to success</source>
-        <translation>Copied</translation>
-    </message>
-    <message>
-        <source>File Collect failed(%1)</source>
-        <translation>Favourite failed (%1)</translation>
-    </message>
-    <message>
-        <source>Relate Label %1 Count failed(%2)</source>
-        <translation>Adding %1 files to the label failed (%2)</translation>
-    </message>
-    <message>
-        <source>Not_set_safebox_pwd</source>
-        <translation>Please enable the safebox space password before performing this operation</translation>
-    </message>
-    <message>
-        <source>Move files to Safe Box failed(%1)</source>
-        <translation>Moving files to the safe box failed (%1)</translation>
-    </message>
-    <message>
-        <source>Failed to add file to download</source>
-        <translation>Failed to add the files to downloads</translation>
-    </message>
-    <message>
-        <source>%1 File have been added for download</source>
-        <translation>%1 files have been added to downloads</translation>
-    </message>
-    <message>
-        <source>Create Extlink Success</source>
-        <translation>Share link created; its address is on the clipboard</translation>
-    </message>
-    <message>
-        <source>No Impliment.</source>
-        <translation>Not available yet.</translation>
-    </message>
-</context>
-<context>
-    <name>LabelPopupMenu</name>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Move To SafeBox</source>
-        <translation>Move to safe box</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>LabelRightMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Move To SafeBox</source>
-        <translation>Move to safe box</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>OutsideListModel</name>
-    <message>
-        <source>Network Error</source>
-        <translation>Network exception</translation>
-    </message>
-    <message>
-        <source>No peripheral</source>
-        <translation>No peripheral</translation>
-    </message>
-</context>
-<context>
-    <name>PG_BreadCAndDiskPanel</name>
-    <message>
-        <source>Disk Selector</source>
-        <translation>Disk Selector</translation>
-    </message>
-</context>
-<context>
-    <name>PG_BreadCPanel</name>
-    <message>
-        <source>Back</source>
-        <translation>Back</translation>
-    </message>
-</context>
-<context>
-    <name>PG_DataPanel</name>
-    <message>
-        <source>New Folder</source>
-        <translation>New Folder</translation>
-    </message>
-    <message>
-        <source>Please Select only one item rename.</source>
-        <translation>Please select only one item to rename.</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Are you sure delete %1 files to recycle?</source>
-        <translation>Move %1 files to the recycle bin?</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Are you sure delete %1 files?</source>
-        <translation>Delete %1 files?</translation>
-    </message>
-    <message>
-        <source>Move To</source>
-        <translation>Move To</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Move</translation>
-    </message>
-    <message>
-        <source>Move Out</source>
-        <translation>Move Out</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>Copy To</translation>
-    </message>
-    <message>
-        <source>Copy To Outside</source>
-        <translation>Copy To Outside</translation>
-    </message>
-    <message>
-        <source>Are you sure move %1 files to safe box?</source>
-        <translation>Move %1 files to the safe box?</translation>
-    </message>
-    <message>
-        <source>Tip</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>Add To Label</source>
-        <translation>Add To Label</translation>
-    </message>
-    <message>
-        <source>Clear up files cannot be retrieved. Are you sure to clear up the recycle bin?</source>
-        <translation>Cleared files cannot be retrieved. Clear the recycle bin?</translation>
-    </message>
-    <message>
-        <source>Clear Up Tip</source>
-        <translation>Clear Up Tip</translation>
-    </message>
-    <message>
-        <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
-        <translation>A deleted file cannot be retrieved. Delete it?</translation>
-    </message>
-    <message>
-        <source>Delete File Tip</source>
-        <translation>Delete File Tip</translation>
-    </message>
-    <message>
-        <source>Are you sure to restore these files?</source>
-        <translation>Restore these files?</translation>
-    </message>
-    <message>
-        <source>Restore File Tip</source>
-        <translation>Restore File Tip</translation>
-    </message>
-    <message>
-        <source>The file cannot be opened in the recycle bin. Please restore and try again</source>
-        <translation>The file cannot be opened in the recycle bin. Please restore and try again</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
-        <source>New Label</source>
-        <translation>New Label</translation>
-    </message>
-    <message>
-        <source>Rename Label</source>
-        <translation>Rename Label</translation>
-    </message>
-    <message>
-        <source>Delete Label</source>
-        <translation>Delete Label</translation>
-    </message>
-    <message>
-        <source>Are you sure delete %1 labels?</source>
-        <translation>Delete %1 labels?</translation>
-    </message>
-    <message>
-        <source>SafeBox Setting Password</source>
-        <translation>Safe box password</translation>
-    </message>
-</context>
-<context>
-    <name>PG_MenuPanel</name>
-    <message>
-        <source>New Folder</source>
-        <translation>New Folder</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Refresh</translation>
-    </message>
-    <message>
-        <source>List</source>
-        <translation>List</translation>
-    </message>
-    <message>
-        <source>Grid</source>
-        <translation>Grid</translation>
-    </message>
-</context>
-<context>
-    <name>PubFilePopupMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Move</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>Copy To</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>PubFileRightMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Move</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>Copy To</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>PubGroup2RightMenu</name>
-    <message>
-        <source>Member Info</source>
-        <translation>Member Info</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>Exit</translation>
-    </message>
-</context>
-<context>
-    <name>PubGroupRightMenu</name>
-    <message>
-        <source>Add Member</source>
-        <translation>Add Members</translation>
-    </message>
-    <message>
-        <source>Manager</source>
-        <translation>Manager</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>PubUserAuthRightMenu</name>
-    <message>
-        <source>Manager</source>
-        <translation>Manageable (Change group management rights)</translation>
-    </message>
-    <message>
-        <source>Editer</source>
-        <translation>Editable (View/download/Create/Delete)</translation>
-    </message>
-    <message>
-        <source>Brower</source>
-        <translation>View/Download</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remove</translation>
-    </message>
-</context>
-<context>
-    <name>RecyclePopupMenu</name>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>Restore</translation>
-    </message>
-</context>
-<context>
-    <name>RecycleRightMenu</name>
-    <message>
-        <source>Restore File</source>
-        <translation>Restore File</translation>
-    </message>
-    <message>
-        <source>Delete Permanently</source>
-        <translation>Delete Permanently</translation>
-    </message>
-</context>
-<context>
-    <name>SKBgButton</name>
-    <message>
-        <source>Create</source>
-        <translation>Create</translation>
-    </message>
-</context>
-<context>
-    <name>SafePopupMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Move</translation>
-    </message>
-    <message>
-        <source>Move Out</source>
-        <translation>Move Out</translation>
-    </message>
-</context>
-<context>
-    <name>SafeRightMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Renanme</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Move</translation>
-    </message>
-    <message>
-        <source>Move out</source>
-        <translation>Move out</translation>
-    </message>
-</context>
-<context>
-    <name>ShareRightMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>Copy To</translation>
-    </message>
-    <message>
-        <source>Cancel share</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>ShareToolMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>Copy To</translation>
-    </message>
-    <message>
-        <source>Cancel share</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>TextRightMenu</name>
-    <message>
-        <source>Copy</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Paste</translation>
-    </message>
-</context>
-<context>
-    <name>UpRightMenuView</name>
-    <message>
-        <source>Upload File</source>
-        <translation>Upload files</translation>
-    </message>
-    <message>
-        <source>Upload Folder</source>
-        <translation>Upload folders</translation>
-    </message>
-</context>
-<context>
-    <name>UploadMenu</name>
-    <message>
-        <source>Upload</source>
-        <translation>Upload</translation>
-    </message>
-</context>
-<context>
-    <name>UsbPopupMenu</name>
-    <message>
-        <source>Copy To</source>
-        <translation>Copy To</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>UsbRightMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>Copy To</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupDetailRightMenu</name>
-    <message>
-        <source>Rename Alias</source>
-        <translation>Modify remark</translation>
-    </message>
-    <message>
-        <source>Delete User</source>
-        <translation>Delete members</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupDetailToolMenu</name>
-    <message>
-        <source>Rename Alias</source>
-        <translation>Modify remark</translation>
-    </message>
-    <message>
-        <source>Delete User</source>
-        <translation>Delete members</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupRightMenu</name>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Delete Group</source>
-        <translation>Delete groups</translation>
-    </message>
-</context>
-<context>
-    <name>AppQRCode</name>
-    <message>
-        <source>login_app_scan_code_tip</source>
-        <translation>APP scans QR code to login Altheron</translation>
-    </message>
-    <message>
-        <source>login_scan_code_ask_tip1</source>
-        <translation>Please use Altheron APP to scan the QR code to login</translation>
-    </message>
-    <message>
-        <source>login_scan_code_ask_tip2</source>
-        <translation>（Please use the latest Altheron APP to scan QR code）</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceBaseView</name>
-    <message>
-        <source>Device_info</source>
-        <translation>Basic information</translation>
-    </message>
-    <message>
-        <source>device_color</source>
-        <translation>Color</translation>
-    </message>
-    <message>
-        <source>device_size</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>device_manager</source>
-        <translation>Owner</translation>
-    </message>
-    <message>
-        <source>device_sn</source>
-        <translation>Device NO</translation>
-    </message>
-    <message>
-        <source>device_appCode</source>
-        <translation>Firmware version</translation>
-    </message>
-    <message>
-        <source>device_appName</source>
-        <translation>Device version</translation>
-    </message>
-    <message>
-        <source>device_connect_state</source>
-        <translation>Connection type</translation>
-    </message>
-    <message>
-        <source>device_network_state</source>
-        <translation>Network</translation>
-    </message>
-    <message>
-        <source>device_ip</source>
-        <translation>IP</translation>
-    </message>
-    <message>
-        <source>device_mac</source>
-        <translation>MAC</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceInfoPanel</name>
-    <message>
-        <source>Reboot complete</source>
-        <translation>Altheron restart complete</translation>
-    </message>
-    <message>
-        <source>Tip</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>Device is reboot, please waitting</source>
-        <translation>Please wait while the device is being rebooted</translation>
-    </message>
-    <message>
-        <source>Device unbind success</source>
-        <translation>The Altheron is unbound</translation>
-    </message>
-    <message>
-        <source>Device set safe code tip</source>
-        <translation>To ensure device security, set a security code for your Altheron</translation>
-    </message>
-    <message>
-        <source>Device unbind alert tip</source>
-        <translation>Unbinding the device will unbind the device and erase all user data on the device without recovery. Are you sure you want to unbind the Altheron?</translation>
-    </message>
-    <message>
-        <source>Unbind device</source>
-        <translation>Unbundling Altheron</translation>
-    </message>
-    <message>
-        <source>Device unbind alert tip2</source>
-        <translation>Unbind device will not be able to use the device, are you sure to unbind the current device?</translation>
-    </message>
-    <message>
-        <source>Are you sure reboot devices?</source>
-        <translation>Are you sure you want to restart the Altheron?</translation>
-    </message>
-    <message>
-        <source>Local_login_the_funciton_not_working</source>
-        <translation>&gt;Offline account login operation is not supported </translation>
-    </message>
-    <message>
-        <source>Device_detail</source>
-        <translation>Detail</translation>
-    </message>
-    <message>
-        <source>Get_more</source>
-        <translation>More&gt;</translation>
-    </message>
-    <message>
-        <source>btn_unBind</source>
-        <translation>Unbundling Altheron</translation>
-    </message>
-    <message>
-        <source>btn_restart</source>
-        <translation>Restart the Altheron</translation>
-    </message>
-    <message>
-        <source>btn_safe_code</source>
-        <translation>Modifying a security Code</translation>
-    </message>
-    <message>
-        <source>btn_set_safe_code</source>
-        <translation>Setting a security code</translation>
-    </message>
-</context>
-<context>
-    <name>DevicePage</name>
-    <message>
-        <source>tab_device_info</source>
-        <translation>Basic information</translation>
-    </message>
-    <message>
-        <source>tab_user_manager</source>
-        <translation>Users</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceMangerModel</name>
-    <message>
-        <source>None</source>
-        <translation>No network</translation>
-    </message>
-    <message>
-        <source>Local</source>
-        <translation>Local network</translation>
-    </message>
-    <message>
-        <source>Remote</source>
-        <translation>Remote network</translation>
-    </message>
-    <message>
-        <source>Device is rebooting</source>
-        <translation>Rebooting</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceUserListModel</name>
-    <message>
-        <source>No User</source>
-        <translation>No User</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceUserView</name>
-    <message>
-        <source>user_size</source>
-        <translation>Used size</translation>
-    </message>
-</context>
-<context>
-    <name>GroupUserAlertView</name>
-    <message>
-        <source>Add Member</source>
-        <translation>Add Members</translation>
-    </message>
-    <message>
-        <source>Create Group</source>
-        <translation>Create group</translation>
-    </message>
-    <message>
-        <source>Input group name</source>
-        <translation>Input group name</translation>
-    </message>
-    <message>
-        <source>Select %1</source>
-        <translation>Select %1 items</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Join Time</source>
-        <translation>Add Time</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>LocalAcountInfoView</name>
-    <message>
-        <source>Local Acount</source>
-        <translation>Offline account</translation>
-    </message>
-    <message>
-        <source>Local_acount_info</source>
-        <translation>An offline account belongs to one Altheron: it signs in to that device directly on the local network, without the cloud service.</translation>
-    </message>
-    <message>
-        <source>Applicable Scene</source>
-        <translation>When to use it</translation>
-    </message>
-    <message>
-        <source>Applicable_scene_info1</source>
-        <translation>When the internet is down or limited, the computer and the Altheron on the same local network still reach each other.</translation>
-    </message>
-    <message>
-        <source>Applicable_scene_info2</source>
-        <translation>Files stay on the local network; remote access and sharing need the cloud account.</translation>
-    </message>
-    <message>
-        <source>How to open</source>
-        <translation>How to open</translation>
-    </message>
-    <message>
-        <source>local_guide1_tip</source>
-        <translation>①.Altheron devices and mobile phones must be connected</translation>
-    </message>
-    <message>
-        <source>local_guide2_tip</source>
-        <translation>②.Go to the [My] page and click on the profile picture information area</translation>
-    </message>
-    <message>
-        <source>local_guide3_tip</source>
-        <translation>③.Click offline account to set</translation>
-    </message>
-    <message>
-        <source>local_guide4_tip</source>
-        <translation>④.After the Settings are complete, return to the login page and use the offline account</translation>
-    </message>
-    <message>
-        <source>I Know</source>
-        <translation>I Know</translation>
-    </message>
-</context>
-<context>
-    <name>LocalDeviceListPage</name>
-    <message>
-        <source>Search_data_tip</source>
-        <translation>Searching for Altheron devices in your LAN…</translation>
-    </message>
-    <message>
-        <source>Local Network Devices</source>
-        <translation>Local Network Devices</translation>
-    </message>
-    <message>
-        <source>No_matching_data_Search_again_tip</source>
-        <translation>Can&apos;t find the device you want? try</translation>
-    </message>
-    <message>
-        <source>search again</source>
-        <translation>search again</translation>
-    </message>
-    <message>
-        <source>No_search_data_tip</source>
-        <translation>No result</translation>
-    </message>
-    <message>
-        <source>No_search_data_info</source>
-        <translation>Ensure that the device is powered on and on the same LAN as the PC</translation>
-    </message>
-    <message>
-        <source>Search Again</source>
-        <translation>Search Again</translation>
-    </message>
-</context>
-<context>
-    <name>LocalLoginPage</name>
-    <message>
-        <source>Local account login</source>
-        <translation>Offline accout login</translation>
-    </message>
-    <message>
-        <source>Local_login_tip</source>
-        <translation>When the network is limited, users on the same LAN can access the network offline</translation>
-    </message>
-    <message>
-        <source>Input_local_account_tip</source>
-        <translation>Input offline account</translation>
-    </message>
-    <message>
-        <source>Input_local_pwd_tip</source>
-        <translation>Please input your password</translation>
-    </message>
-    <message>
-        <source>Login</source>
-        <translation>Login</translation>
-    </message>
-    <message>
-        <source>login_froget_pwd</source>
-        <translation>Forget your password?</translation>
-    </message>
-</context>
-<context>
-    <name>LocalPwdInfoPage</name>
-    <message>
-        <source>How to Change a Password</source>
-        <translation>How to Change a Password</translation>
-    </message>
-    <message>
-        <source>Guide_set_pwd_tip1</source>
-        <translation>①.Altheron devices and mobile phones must be connected</translation>
-    </message>
-    <message>
-        <source>Guide_set_pwd_tip2</source>
-        <translation>②.Go to [my] page and click on personal information</translation>
-    </message>
-    <message>
-        <source>Guide_set_pwd_tip3</source>
-        <translation>③.Find the offline account entry</translation>
-    </message>
-    <message>
-        <source>Guide_set_pwd_tip4</source>
-        <translation>④.Click reset to change the password</translation>
-    </message>
-</context>
-<context>
-    <name>QRCode</name>
-    <message>
-        <source>Code Invalid</source>
-        <translation>QR code is invalid</translation>
-    </message>
-    <message>
-        <source>User Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>RenameUserAlertView</name>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Not include Special characters</source>
-        <translation>Cannot obtain【\/:*?&lt;&gt;|】</translation>
-    </message>
-    <message>
-        <source>Input new name</source>
-        <translation>Input a new name</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>SafeCodeAlertView</name>
-    <message>
-        <source>Set safe code</source>
-        <translation>Set the security code</translation>
-    </message>
-    <message>
-        <source>Modify safe code</source>
-        <translation>Modify the security code</translation>
-    </message>
-    <message>
-        <source>Input new safe code</source>
-        <translation>Input a new security code</translation>
-    </message>
-    <message>
-        <source>Input old safe code</source>
-        <translation>Input the old security code</translation>
-    </message>
-    <message>
-        <source>Input safe code</source>
-        <translation>Input the security code</translation>
-    </message>
-    <message>
-        <source>The entered passwords are inconsistent</source>
-        <translation>The two security codes are inconsistent. Please retry</translation>
-    </message>
-    <message>
-        <source>Input confirm safe code</source>
-        <translation>Please input the security code again</translation>
-    </message>
-</context>
-<context>
-    <name>ScanOKView</name>
-    <message>
-        <source>Scan Success</source>
-        <translation>Scan Success</translation>
-    </message>
-    <message>
-        <source>Please Conform App</source>
-        <translation>Please Conform App</translation>
-    </message>
-    <message>
-        <source>Refersh Code</source>
-        <translation>Refersh QR Code</translation>
-    </message>
-</context>
-<context>
-    <name>ScanTimeoutView</name>
-    <message>
-        <source>Refersh Code</source>
-        <translation>Refersh QR Code</translation>
-    </message>
-</context>
-<context>
-    <name>UdpDeviceListModel</name>
-    <message>
-        <source>No Device</source>
-        <translation>No Device</translation>
-    </message>
-</context>
-<context>
-    <name>UserDataView</name>
-    <message>
-        <source>No User</source>
-        <translation>No User</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupCellView</name>
-    <message>
-        <source>Total %1</source>
-        <translation>Total %1 person</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupDetailModel</name>
-    <message>
-        <source>No Group</source>
-        <translation>No groups</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupListView</name>
-    <message>
-        <source>Create Group</source>
-        <translation>Create group</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>Delete Group</source>
-        <translation>Delete groups</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupSubCellView</name>
-    <message>
-        <source>Add Member</source>
-        <translation>Add Members</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupSubListView</name>
-    <message>
-        <source>No Group</source>
-        <translation>No groups</translation>
-    </message>
-    <message>
-        <source>Rename Alias</source>
-        <translation>Modify remark</translation>
-    </message>
-    <message>
-        <source>Delete User</source>
-        <translation>Delete members</translation>
-    </message>
-</context>
-<context>
-    <name>UserInfoPanel</name>
-    <message>
-        <source>hp_NoPower</source>
-        <translation>Authorizing</translation>
-    </message>
-    <message>
-        <source>hp_power</source>
-        <translation>Authorized</translation>
-    </message>
-    <message>
-        <source>hp_unbind</source>
-        <translation>Unlocked</translation>
-    </message>
-    <message>
-        <source>hp_user</source>
-        <translation>User</translation>
-    </message>
-</context>
-<context>
-    <name>UserInfoView</name>
-    <message>
-        <source>Device set safe code tip</source>
-        <translation>To ensure device security, set a security code for your device</translation>
-    </message>
-    <name>DownloadFileModel</name>
-    <message>
-        <source>No Download Task</source>
-        <translation>No Download Task</translation>
-    </message>
-</context>
-<context>
-    <name>TSFailListModel</name>
-    <message>
-        <source>No Data</source>
-        <translation>No Data</translation>
-    </message>
-</context>
-<context>
-    <name>TSFailTaskAlert</name>
-    <message>
-        <source>ts_file_name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>ts_file_size</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>ts_file_msg</source>
-        <translation>Error</translation>
-    </message>
-</context>
-<context>
-    <name>TSFinishFileModel</name>
-    <message>
-        <source>No Data</source>
-        <translation>No Data</translation>
-    </message>
-</context>
-<context>
-    <name>TS_FinishCell</name>
-    <message>
-        <source>fileName</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>fileSize</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>UploadTime</source>
-        <translation>Upload Time</translation>
-    </message>
-    <message>
-        <source>DownloadTime</source>
-        <translation>Download Time</translation>
-    </message>
-    <message>
-        <source>UploadPath</source>
-        <translation>Upload Path</translation>
-    </message>
-    <message>
-        <source>DownloadPath</source>
-        <translation>Download Path</translation>
-    </message>
-    <message>
-        <source>Uploaded</source>
-        <translation>Uploaded</translation>
-    </message>
-    <message>
-        <source>Downloaded</source>
-        <translation>Downloaded</translation>
-    </message>
-</context>
-<context>
-    <name>TS_FinishPanel</name>
-    <message>
-        <source>Tip</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>User_info</source>
-        <translation>Basic information</translation>
-    </message>
-    <message>
-        <source>nick_name</source>
-        <translation>Nick name</translation>
-    </message>
-    <message>
-        <source>user_size</source>
-        <translation>Used size</translation>
-    </message>
-    <message>
-        <source>join_time</source>
-        <translation>Add time</translation>
-    </message>
-    <message>
-        <source>access_auth</source>
-        <translation>Access permission</translation>
-    </message>
-    <message>
-        <source>remote_access_device</source>
-        <translation>Whether to allow access to peripheral devices</translation>
-    </message>
-    <message>
-        <source>Agree</source>
-        <translation>Agree</translation>
-    </message>
-    <message>
-        <source>Reject</source>
-        <translation>Reject</translation>
-    </message>
-    <message>
-        <source>set_ower</source>
-        <translation>Set to owner</translation>
-    </message>
-    <message>
-        <source>Are you sure set this user ower ?</source>
-        <translation>This operation will cause you to lose the management and control of your private cloud device. Are you sure you want to perform this operation?</translation>
-    </message>
-    <message>
-        <source>dis_ower</source>
-        <translation>Termination of right of use</translation>
-    </message>
-    <message>
-        <source>Are you sure unbind user ?</source>
-        <translation>Are you sure you want to unbind the current user from the device?</translation>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Clear All</translation>
-    </message>
-    <message>
-        <source>Are you sure clear all task ?</source>
-        <translation>Are you sure you want to clear all the tasks?</translation>
-    </message>
-    <message>
-        <source>Clear Data</source>
-        <translation>Clear</translation>
-    </message>
-    <message>
-        <source>Are you sure clear current user data ?</source>
-        <translation>Are you sure you want to clear the current user&apos;s data?</translation>
-    </message>
-</context>
-<context>
-    <name>UserListDataView</name>
-    <message>
-        <source>User_list</source>
-        <translation>Users</translation>
-    </message>
-    <message>
-        <source>Used</source>
-        <translation>Used</translation>
-    </message>
-</context>
-<context>
-    <name>UserManagerPanel</name>
-    <message>
-        <source>User</source>
-        <translation>User</translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation>Group</translation>
-    </message>
-</context>
-<context>
-    <name>V2UserListModel</name>
-    <message>
-        <source>No User</source>
-        <translation>No User</translation>
-    </message>
-    <message>
-        <source>Change ower user success</source>
-        <translation>Changing owner succeeded</translation>
-    </message>
-    <message>
-        <source>Unbind user success</source>
-        <translation>Success</translation>
-    </message>
-    <message>
-        <source>Delete user data success</source>
-        <translation>Success</translation>
-    </message>
-    <message>
-        <source>Modify Success</source>
-        <translation>Success</translation>
-    </message>
-    <message>
-        <source>Set Success</source>
-        <translation>Success</translation>
-        <source>Are you sure clear selete task ?</source>
-        <translation>Are you sure you want to clear selected tasks?</translation>
-    </message>
-    <message>
-        <source>Transfer&gt; Finished</source>
-        <translation>Finished</translation>
-    </message>
-</context>
-<context>
-    <name>TS_ListHeader</name>
-    <message>
-        <source>ts_file_name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>ts_file_size</source>
-        <translation>Size</translation>
-    </message>
-    <message>
-        <source>ts_file_status</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>ts_operate</source>
-        <translation>Operate</translation>
-    </message>
-</context>
-<context>
-    <name>TS_QueuePanel</name>
-    <message>
-        <source>Tip</source>
-        <translation>Tip</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>ts_all_start</source>
-        <translation>Start All </translation>
-    </message>
-    <message>
-        <source>ts_all_pause</source>
-        <translation>Pause ALL </translation>
-    </message>
-    <message>
-        <source>ts_all_delete</source>
-        <translation>Delete All </translation>
-    </message>
-    <message>
-        <source>Are you sure delete all download task ?</source>
-        <translation>Are you sure you want to delete all the download tasks?</translation>
-    </message>
-    <message>
-        <source>Are you sure delete all upload task ?</source>
-        <translation>Are you sure you want to delete all uploads?</translation>
-    </message>
-    <message>
-        <source>ts_start</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <source>ts_pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>ts_delete</source>
-        <translation>Delete</translation>
-    </message>
-    <message>
-        <source>Are you sure delete select download task ?</source>
-        <translation>Are you sure you want to delete the selected download task?</translation>
-    </message>
-    <message>
-        <source>Are you sure delete select upload task ?</source>
-        <translation>Are you sure you want to delete the selected upload task?</translation>
-    </message>
-    <message>
-        <source>Transfer&gt; Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Transfer&gt; Uploading</source>
-        <translation>Uploading</translation>
-    </message>
-</context>
-<context>
-    <name>TS_StatusBar</name>
-    <message>
-        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
-        <translation>Total %1 Item, Loaded %2 Item, Selected %3 Item</translation>
-    </message>
-</context>
-<context>
-    <name>TransferPage</name>
-    <message>
-        <source>hp_Upload</source>
-        <translation>Upload</translation>
-    </message>
-    <message>
-        <source>hp_Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>hp_Finish</source>
-        <translation>Finish</translation>
-    </message>
-</context>
-<context>
-    <name>TransferQueueModel</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>Unknown error</translation>
-    </message>
-</context>
-<context>
-    <name>UploadFileModel</name>
-    <message>
-        <source>No Upload Task</source>
-        <translation>No Upload Task</translation>
     </message>
 </context>
 <context>

@@ -32,10 +32,202 @@
     </message>
 </context>
 <context>
+    <name>AllDataView</name>
+    <message>
+        <source>Drag upload files to here</source>
+        <translation>拖拽文件到此处上传</translation>
+    </message>
+</context>
+<context>
+    <name>AllListModel</name>
+    <message>
+        <source>No disks</source>
+        <translation>没有磁盘</translation>
+    </message>
+    <message>
+        <source>Get Samba File List failed(%1)</source>
+        <translation>获取Samba文件列表失败(%1)</translation>
+    </message>
+    <message>
+        <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
+        <translation>删除%1项失败(%2)</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
+    </message>
+    <message>
+        <source>Samb Copy to Disk &lt;%1&gt; failed(%2)</source>
+        <translation>复制到磁盘&lt;%1&gt;失败(%2)</translation>
+    </message>
+</context>
+<context>
+    <name>AllPage</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>AllPopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Create Share Extlink</source>
+        <translation>创建分享链接</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>Cancel Collect</source>
+        <translation>取消收藏</translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Remove From Label</source>
+        <translation>从标签移除</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>添加到标签</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>移入保险箱</translation>
+    </message>
+</context>
+<context>
+    <name>AllRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>Cancel Collect</source>
+        <translation>取消收藏</translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation>收藏</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>添加到标签</translation>
+    </message>
+    <message>
+        <source>Remove From Label</source>
+        <translation>从标签移除</translation>
+    </message>
+    <message>
+        <source>Move to SafeBox</source>
+        <translation>移入保险箱</translation>
+    </message>
+    <message>
+        <source>Create Extlink</source>
+        <translation>创建分享链接</translation>
+    </message>
+</context>
+<context>
+    <name>AppQRCode</name>
+    <message>
+        <source>login_app_scan_code_tip</source>
+        <translation>使用 APP 扫码登录 Altheron</translation>
+    </message>
+    <message>
+        <source>login_scan_code_ask_tip1</source>
+        <translation>请使用 Altheron APP 扫描二维码登录</translation>
+    </message>
+    <message>
+        <source>login_scan_code_ask_tip2</source>
+        <translation>（请使用最新版 Altheron APP 扫码）</translation>
+    </message>
+</context>
+<context>
     <name>AppUpgrade</name>
     <message>
         <source>Download %1</source>
         <translation>正在下载 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CellHeadBar</name>
+    <message>
+        <source>Selected %1 Item</source>
+        <translation>已选择%1项</translation>
+    </message>
+    <message>
+        <source>all_select</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>file_time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>file_num</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>file_size</source>
+        <translation>大小</translation>
+    </message>
+</context>
+<context>
+    <name>CellStatusBar</name>
+    <message>
+        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
+        <translation>共%1项，已加载%2项，已选择%3项</translation>
     </message>
 </context>
 <context>
@@ -47,6 +239,32 @@
     <message>
         <source>Input Extlink Password</source>
         <translation>请输入提取码</translation>
+    </message>
+</context>
+<context>
+    <name>ComingPage</name>
+    <message>
+        <source>%1 is coming soon</source>
+        <translation>%1 即将推出</translation>
+    </message>
+    <message>
+        <source>Coming soon</source>
+        <translation>即将推出</translation>
+    </message>
+    <message>
+        <source>This part of the device is not available in this version yet.</source>
+        <translation>此版本暂未提供设备的这部分功能。</translation>
+    </message>
+</context>
+<context>
+    <name>CopyDiskList</name>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Used Volume</source>
+        <translation>已用容量</translation>
     </message>
 </context>
 <context>
@@ -77,25 +295,57 @@
     </message>
 </context>
 <context>
-    <name>ComingPage</name>
-    <message>
-        <source>%1 is coming soon</source>
-        <translation>%1 即将推出</translation>
-    </message>
-    <message>
-        <source>Coming soon</source>
-        <translation>即将推出</translation>
-    </message>
-    <message>
-        <source>This part of the device is not available in this version yet.</source>
-        <translation>此版本暂未提供设备的这部分功能。</translation>
-    </message>
-</context>
-<context>
     <name>DBHelp</name>
     <message>
         <source>Cannot read the folder %1: %2</source>
         <translation>无法读取文件夹 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceBaseView</name>
+    <message>
+        <source>Device_info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>device_color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>device_size</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>device_manager</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>device_sn</source>
+        <translation>设备编号</translation>
+    </message>
+    <message>
+        <source>device_appCode</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>device_appName</source>
+        <translation>设备版本</translation>
+    </message>
+    <message>
+        <source>device_connect_state</source>
+        <translation>连接方式</translation>
+    </message>
+    <message>
+        <source>device_network_state</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>device_ip</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>device_mac</source>
+        <translation>MAC</translation>
     </message>
 </context>
 <context>
@@ -132,6 +382,73 @@
     </message>
 </context>
 <context>
+    <name>DeviceInfoPanel</name>
+    <message>
+        <source>Reboot complete</source>
+        <translation>Altheron 重启完成</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Device is reboot, please waitting</source>
+        <translation>设备正在重启，请稍候</translation>
+    </message>
+    <message>
+        <source>Device unbind success</source>
+        <translation>Altheron 已解绑</translation>
+    </message>
+    <message>
+        <source>Device set safe code tip</source>
+        <translation>为保障设备安全，请为您的 Altheron 设置安全码</translation>
+    </message>
+    <message>
+        <source>Device unbind alert tip</source>
+        <translation>解绑后将清除设备上所有用户的数据且无法恢复，确定要解绑 Altheron 吗？</translation>
+    </message>
+    <message>
+        <source>Unbind device</source>
+        <translation>解绑 Altheron</translation>
+    </message>
+    <message>
+        <source>Device unbind alert tip2</source>
+        <translation>解绑后将无法使用该设备，确定要解绑当前设备吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure reboot devices?</source>
+        <translation>确定要重启设备吗？</translation>
+    </message>
+    <message>
+        <source>Local_login_the_funciton_not_working</source>
+        <translation>离线账号登录不支持此操作</translation>
+    </message>
+    <message>
+        <source>Device_detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Get_more</source>
+        <translation>了解更多&gt;</translation>
+    </message>
+    <message>
+        <source>btn_unBind</source>
+        <translation>解绑 Altheron</translation>
+    </message>
+    <message>
+        <source>btn_restart</source>
+        <translation>重启 Altheron</translation>
+    </message>
+    <message>
+        <source>btn_safe_code</source>
+        <translation>修改安全码</translation>
+    </message>
+    <message>
+        <source>btn_set_safe_code</source>
+        <translation>设置安全码</translation>
+    </message>
+</context>
+<context>
     <name>DeviceLeftPanel</name>
     <message>
         <source>m_home</source>
@@ -162,10 +479,33 @@
     </message>
 </context>
 <context>
-    <name>DeviceLocalPage</name>
+    <name>DeviceMangerModel</name>
     <message>
-        <source>m_locals</source>
+        <source>None</source>
+        <translation>无网络</translation>
+    </message>
+    <message>
+        <source>Local</source>
         <translation>局域网</translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation>远程网络</translation>
+    </message>
+    <message>
+        <source>Device is rebooting</source>
+        <translation>设备正在重启</translation>
+    </message>
+</context>
+<context>
+    <name>DevicePage</name>
+    <message>
+        <source>tab_device_info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>tab_user_manager</source>
+        <translation>用户管理</translation>
     </message>
 </context>
 <context>
@@ -184,6 +524,20 @@
     </message>
 </context>
 <context>
+    <name>DeviceUserListModel</name>
+    <message>
+        <source>No User</source>
+        <translation>暂无用户</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUserView</name>
+    <message>
+        <source>user_size</source>
+        <translation>已用空间</translation>
+    </message>
+</context>
+<context>
     <name>DialogButton</name>
     <message>
         <source>Yes</source>
@@ -195,6 +549,20 @@
     </message>
 </context>
 <context>
+    <name>DiskLabel</name>
+    <message>
+        <source>Volume </source>
+        <translation>容量 </translation>
+    </message>
+</context>
+<context>
+    <name>DiskListModel</name>
+    <message>
+        <source>Hard Disk</source>
+        <translation>硬盘</translation>
+    </message>
+</context>
+<context>
     <name>DocDownView</name>
     <message>
         <source>It&apos;s being opened</source>
@@ -203,6 +571,13 @@
     <message>
         <source>The file download will open automatically</source>
         <translation>下载完成后将自动打开，如有修改，需要重新上传。</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadFileModel</name>
+    <message>
+        <source>No Download Task</source>
+        <translation>暂无下载任务</translation>
     </message>
 </context>
 <context>
@@ -310,6 +685,24 @@ Code:
     <message>
         <source>extlink not existed or invalid</source>
         <translation>外链不存在或已失效</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFilePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFileRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
     </message>
 </context>
 <context>
@@ -421,6 +814,77 @@ Code:
     </message>
 </context>
 <context>
+    <name>FileListModel</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络异常</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>暂无文件</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>未选择项目。</translation>
+    </message>
+    <message>
+        <source>Rename file not current selected.</source>
+        <translation>重命名的文件已不是当前选中项。</translation>
+    </message>
+    <message>
+        <source>Delete files failed(%1)</source>
+        <translation>删除文件失败(%1)</translation>
+    </message>
+    <message>
+        <source>Move files failed(%1)</source>
+        <translation>移动文件失败(%1)</translation>
+    </message>
+    <message>
+        <source>Copy to success</source>
+        <translation>复制成功</translation>
+    </message>
+    <message>
+        <source>File Collect failed(%1)</source>
+        <translation>收藏失败(%1)</translation>
+    </message>
+    <message>
+        <source>Relate Label %1 Count failed(%2)</source>
+        <translation>将%1个文件添加到标签失败(%2)</translation>
+    </message>
+    <message>
+        <source>Not_set_safebox_pwd</source>
+        <translation>请先设置保险箱密码再执行此操作</translation>
+    </message>
+    <message>
+        <source>Move files to Safe Box failed(%1)</source>
+        <translation>移入保险箱失败(%1)</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>添加下载失败</translation>
+    </message>
+    <message>
+        <source>%1 File have been added for download</source>
+        <translation>已将%1个文件加入下载</translation>
+    </message>
+    <message>
+        <source>Create Extlink Success</source>
+        <translation>分享链接已创建，地址已复制</translation>
+    </message>
+    <message>
+        <source>No Impliment.</source>
+        <translation>暂不支持。</translation>
+    </message>
+</context>
+<context>
     <name>FilesDataTaskHelp</name>
     <message>
         <source>Network Error</source>
@@ -433,6 +897,37 @@ Code:
     <message>
         <source>The folder holds too many files</source>
         <translation>文件夹中的文件过多</translation>
+    </message>
+</context>
+<context>
+    <name>GroupUserAlertView</name>
+    <message>
+        <source>Add Member</source>
+        <translation>添加成员</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>创建分组</translation>
+    </message>
+    <message>
+        <source>Input group name</source>
+        <translation>请输入分组名称</translation>
+    </message>
+    <message>
+        <source>Select %1</source>
+        <translation>已选 %1 项</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Join Time</source>
+        <translation>加入时间</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -506,6 +1001,40 @@ Code:
     </message>
 </context>
 <context>
+    <name>LabelPopupMenu</name>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>移入保险箱</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>LabelRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Move To SafeBox</source>
+        <translation>移入保险箱</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>LeftPanel</name>
     <message>
         <source>m_devices</source>
@@ -526,6 +1055,134 @@ Code:
     <message>
         <source>Do you want Log out?</source>
         <translation>是否退出当前账号？</translation>
+    </message>
+</context>
+<context>
+    <name>LocalAcountInfoView</name>
+    <message>
+        <source>Local Acount</source>
+        <translation>离线账号</translation>
+    </message>
+    <message>
+        <source>Local_acount_info</source>
+        <translation>离线账号属于一台 Altheron，无需云服务即可在局域网内直接登录该设备。</translation>
+    </message>
+    <message>
+        <source>Applicable Scene</source>
+        <translation>适用场景</translation>
+    </message>
+    <message>
+        <source>Applicable_scene_info1</source>
+        <translation>当外网中断或受限时，同一局域网内的电脑仍可访问 Altheron。</translation>
+    </message>
+    <message>
+        <source>Applicable_scene_info2</source>
+        <translation>文件仅在局域网内传输；远程访问与分享需使用云账号。</translation>
+    </message>
+    <message>
+        <source>How to open</source>
+        <translation>如何开通</translation>
+    </message>
+    <message>
+        <source>local_guide1_tip</source>
+        <translation>①.Altheron 设备与手机需已连接</translation>
+    </message>
+    <message>
+        <source>local_guide2_tip</source>
+        <translation>②.进入【我的】页面，点击头像信息区域</translation>
+    </message>
+    <message>
+        <source>local_guide3_tip</source>
+        <translation>③.点击离线账号进行设置</translation>
+    </message>
+    <message>
+        <source>local_guide4_tip</source>
+        <translation>④.设置完成后，返回登录页使用离线账号登录</translation>
+    </message>
+    <message>
+        <source>I Know</source>
+        <translation>我知道了</translation>
+    </message>
+</context>
+<context>
+    <name>LocalDeviceListPage</name>
+    <message>
+        <source>Search_data_tip</source>
+        <translation>正在搜索局域网内的 Altheron 设备…</translation>
+    </message>
+    <message>
+        <source>Local Network Devices</source>
+        <translation>局域网设备</translation>
+    </message>
+    <message>
+        <source>No_matching_data_Search_again_tip</source>
+        <translation>找不到想要的设备？试试</translation>
+    </message>
+    <message>
+        <source>search again</source>
+        <translation>重新搜索</translation>
+    </message>
+    <message>
+        <source>No_search_data_tip</source>
+        <translation>未搜索到设备</translation>
+    </message>
+    <message>
+        <source>No_search_data_info</source>
+        <translation>请确认设备已开机，且与电脑处于同一局域网</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>重新搜索</translation>
+    </message>
+</context>
+<context>
+    <name>LocalLoginPage</name>
+    <message>
+        <source>Local account login</source>
+        <translation>离线账号登录</translation>
+    </message>
+    <message>
+        <source>Local_login_tip</source>
+        <translation>网络受限时，同一局域网内的用户可离线访问设备</translation>
+    </message>
+    <message>
+        <source>Input_local_account_tip</source>
+        <translation>请输入离线账号</translation>
+    </message>
+    <message>
+        <source>Input_local_pwd_tip</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>login_froget_pwd</source>
+        <translation>忘记密码？</translation>
+    </message>
+</context>
+<context>
+    <name>LocalPwdInfoPage</name>
+    <message>
+        <source>How to Change a Password</source>
+        <translation>如何修改密码</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip1</source>
+        <translation>①.Altheron 设备与手机需已连接</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip2</source>
+        <translation>②.进入【我的】页面，点击个人信息</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip3</source>
+        <translation>③.找到离线账号入口</translation>
+    </message>
+    <message>
+        <source>Guide_set_pwd_tip4</source>
+        <translation>④.点击重置以修改密码</translation>
     </message>
 </context>
 <context>
@@ -649,6 +1306,161 @@ Code:
     </message>
 </context>
 <context>
+    <name>OutsideListModel</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络异常</translation>
+    </message>
+    <message>
+        <source>No peripheral</source>
+        <translation>无外设存储</translation>
+    </message>
+</context>
+<context>
+    <name>PG_BreadCAndDiskPanel</name>
+    <message>
+        <source>Disk Selector</source>
+        <translation>选择磁盘</translation>
+    </message>
+</context>
+<context>
+    <name>PG_BreadCPanel</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>PG_DataPanel</name>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Please Select only one item rename.</source>
+        <translation>请只选择一项进行重命名。</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 files to recycle?</source>
+        <translation>确定将%1个文件删除到回收站吗？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 files?</source>
+        <translation>确定删除%1个文件吗？</translation>
+    </message>
+    <message>
+        <source>Move To</source>
+        <translation>移动到</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Move Out</source>
+        <translation>移出</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Copy To Outside</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Are you sure move %1 files to safe box?</source>
+        <translation>确定将%1个文件移入保险箱吗？</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>添加到标签</translation>
+    </message>
+    <message>
+        <source>Clear up files cannot be retrieved. Are you sure to clear up the recycle bin?</source>
+        <translation>清空后文件无法找回，确定清空回收站吗？</translation>
+    </message>
+    <message>
+        <source>Clear Up Tip</source>
+        <translation>清空提示</translation>
+    </message>
+    <message>
+        <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
+        <translation>删除后文件无法找回，确定删除吗？</translation>
+    </message>
+    <message>
+        <source>Delete File Tip</source>
+        <translation>删除提示</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore these files?</source>
+        <translation>确定恢复这些文件吗？</translation>
+    </message>
+    <message>
+        <source>Restore File Tip</source>
+        <translation>恢复提示</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened in the recycle bin. Please restore and try again</source>
+        <translation>回收站中的文件无法打开，请恢复后再试</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>新建标签</translation>
+    </message>
+    <message>
+        <source>Rename Label</source>
+        <translation>重命名标签</translation>
+    </message>
+    <message>
+        <source>Delete Label</source>
+        <translation>删除标签</translation>
+    </message>
+    <message>
+        <source>Are you sure delete %1 labels?</source>
+        <translation>确定删除%1个标签吗？</translation>
+    </message>
+    <message>
+        <source>SafeBox Setting Password</source>
+        <translation>设置保险箱密码</translation>
+    </message>
+</context>
+<context>
+    <name>PG_MenuPanel</name>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>Grid</source>
+        <translation>网格</translation>
+    </message>
+</context>
+<context>
     <name>PicturePreview</name>
     <message>
         <source>Pictrue Preview</source>
@@ -737,6 +1549,101 @@ Code:
     </message>
 </context>
 <context>
+    <name>PubFilePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PubFileRightMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroup2RightMenu</name>
+    <message>
+        <source>Member Info</source>
+        <translation>成员信息</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupRightMenu</name>
+    <message>
+        <source>Add Member</source>
+        <translation>添加成员</translation>
+    </message>
+    <message>
+        <source>Manager</source>
+        <translation>管理</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PubUserAuthRightMenu</name>
+    <message>
+        <source>Manager</source>
+        <translation>可管理（修改群组管理权限）</translation>
+    </message>
+    <message>
+        <source>Editer</source>
+        <translation>可编辑（查看/下载/新建/删除）</translation>
+    </message>
+    <message>
+        <source>Brower</source>
+        <translation>仅查看/下载</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Search %1 Results</source>
@@ -781,6 +1688,17 @@ Code:
     <message>
         <source>Vennidor</source>
         <translation>Vennidor</translation>
+    </message>
+</context>
+<context>
+    <name>QRCode</name>
+    <message>
+        <source>Code Invalid</source>
+        <translation>二维码已失效</translation>
+    </message>
+    <message>
+        <source>User Cancel</source>
+        <translation>已取消</translation>
     </message>
 </context>
 <context>
@@ -840,6 +1758,58 @@ Code:
     </message>
 </context>
 <context>
+    <name>ReconnectView</name>
+    <message>
+        <source>device connecting...</source>
+        <translation>设备连接中...</translation>
+    </message>
+    <message>
+        <source>try again reconnect to device</source>
+        <translation>重新连接设备</translation>
+    </message>
+</context>
+<context>
+    <name>RecyclePopupMenu</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+</context>
+<context>
+    <name>RecycleRightMenu</name>
+    <message>
+        <source>Restore File</source>
+        <translation>恢复文件</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>彻底删除</translation>
+    </message>
+</context>
+<context>
+    <name>RenameUserAlertView</name>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Not include Special characters</source>
+        <translation>不能包含【\/:*?&lt;&gt;|】</translation>
+    </message>
+    <message>
+        <source>Input new name</source>
+        <translation>请输入新名称</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
     <name>ReportExtlinkAlert</name>
     <message>
         <source>Report Extlink</source>
@@ -887,17 +1857,6 @@ Code:
     </message>
 </context>
 <context>
-    <name>ReconnectView</name>
-    <message>
-        <source>device connecting...</source>
-        <translation>设备连接中...</translation>
-    </message>
-    <message>
-        <source>try again reconnect to device</source>
-        <translation>重新连接设备</translation>
-    </message>
-</context>
-<context>
     <name>SKAlertView</name>
     <message>
         <source>Tip</source>
@@ -910,6 +1869,13 @@ Code:
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SKBgButton</name>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
     </message>
 </context>
 <context>
@@ -1060,6 +2026,109 @@ Code:
     </message>
 </context>
 <context>
+    <name>SafeCodeAlertView</name>
+    <message>
+        <source>Set safe code</source>
+        <translation>设置安全码</translation>
+    </message>
+    <message>
+        <source>Modify safe code</source>
+        <translation>修改安全码</translation>
+    </message>
+    <message>
+        <source>Input new safe code</source>
+        <translation>请输入新安全码</translation>
+    </message>
+    <message>
+        <source>Input old safe code</source>
+        <translation>请输入原安全码</translation>
+    </message>
+    <message>
+        <source>Input safe code</source>
+        <translation>请输入安全码</translation>
+    </message>
+    <message>
+        <source>The entered passwords are inconsistent</source>
+        <translation>两次输入的安全码不一致，请重试</translation>
+    </message>
+    <message>
+        <source>Input confirm safe code</source>
+        <translation>请再次输入安全码</translation>
+    </message>
+</context>
+<context>
+    <name>SafePopupMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Move Out</source>
+        <translation>移出</translation>
+    </message>
+</context>
+<context>
+    <name>SafeRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Renanme</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Move out</source>
+        <translation>移出</translation>
+    </message>
+</context>
+<context>
+    <name>ScanOKView</name>
+    <message>
+        <source>Scan Success</source>
+        <translation>扫描成功</translation>
+    </message>
+    <message>
+        <source>Please Conform App</source>
+        <translation>请在 APP 上确认登录</translation>
+    </message>
+    <message>
+        <source>Refersh Code</source>
+        <translation>刷新二维码</translation>
+    </message>
+</context>
+<context>
+    <name>ScanTimeoutView</name>
+    <message>
+        <source>Refersh Code</source>
+        <translation>刷新二维码</translation>
+    </message>
+</context>
+<context>
     <name>ShareExtlinkAlert</name>
     <message>
         <source>Share Extlink: %1</source>
@@ -1107,10 +2176,228 @@ Code:
     </message>
 </context>
 <context>
+    <name>ShareRightMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Cancel share</source>
+        <translation>取消共享</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>ShareToolMenu</name>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Cancel share</source>
+        <translation>取消共享</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>SingleFileDownManager</name>
     <message>
         <source>Network Error</source>
         <translation>网络错误</translation>
+    </message>
+</context>
+<context>
+    <name>TSFailListModel</name>
+    <message>
+        <source>No Data</source>
+        <translation>暂无数据</translation>
+    </message>
+</context>
+<context>
+    <name>TSFailTaskAlert</name>
+    <message>
+        <source>ts_file_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>ts_file_size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>ts_file_msg</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>TSFinishFileModel</name>
+    <message>
+        <source>No Data</source>
+        <translation>暂无数据</translation>
+    </message>
+</context>
+<context>
+    <name>TS_FinishCell</name>
+    <message>
+        <source>fileName</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>fileSize</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>UploadTime</source>
+        <translation>上传时间</translation>
+    </message>
+    <message>
+        <source>DownloadTime</source>
+        <translation>下载时间</translation>
+    </message>
+    <message>
+        <source>UploadPath</source>
+        <translation>上传路径</translation>
+    </message>
+    <message>
+        <source>DownloadPath</source>
+        <translation>下载路径</translation>
+    </message>
+    <message>
+        <source>Uploaded</source>
+        <translation>已上传</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>已下载</translation>
+    </message>
+</context>
+<context>
+    <name>TS_FinishPanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Clear Data</source>
+        <translation>清除数据</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>Are you sure clear all task ?</source>
+        <translation>确定清除全部记录吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure clear selete task ?</source>
+        <translation>确定清除所选记录吗？</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Finished</source>
+        <translation>已完成</translation>
+    </message>
+</context>
+<context>
+    <name>TS_ListHeader</name>
+    <message>
+        <source>ts_file_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>ts_file_size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>ts_file_status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>ts_operate</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>TS_QueuePanel</name>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>ts_all_start</source>
+        <translation>全部开始</translation>
+    </message>
+    <message>
+        <source>ts_all_pause</source>
+        <translation>全部暂停</translation>
+    </message>
+    <message>
+        <source>ts_all_delete</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>Are you sure delete all download task ?</source>
+        <translation>确定删除全部下载任务吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure delete all upload task ?</source>
+        <translation>确定删除全部上传任务吗？</translation>
+    </message>
+    <message>
+        <source>ts_start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>ts_pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>ts_delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Are you sure delete select download task ?</source>
+        <translation>确定删除所选下载任务吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure delete select upload task ?</source>
+        <translation>确定删除所选上传任务吗？</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Uploading</source>
+        <translation>正在上传</translation>
+    </message>
+</context>
+<context>
+    <name>TS_StatusBar</name>
+    <message>
+        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
+        <translation>共 %1 项，已加载 %2 项，已选 %3 项</translation>
     </message>
 </context>
 <context>
@@ -1121,10 +2408,109 @@ Code:
     </message>
 </context>
 <context>
+    <name>TextRightMenu</name>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+</context>
+<context>
+    <name>TransferPage</name>
+    <message>
+        <source>hp_Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>hp_Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>hp_Finish</source>
+        <translation>已完成</translation>
+    </message>
+</context>
+<context>
+    <name>TransferQueueModel</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
     <name>TransferTipView</name>
     <message>
         <source>No File</source>
         <translation>暂无文件</translation>
+    </message>
+</context>
+<context>
+    <name>UdpDeviceListModel</name>
+    <message>
+        <source>No Device</source>
+        <translation>暂无设备</translation>
+    </message>
+</context>
+<context>
+    <name>UpRightMenuView</name>
+    <message>
+        <source>Upload File</source>
+        <translation>上传文件</translation>
+    </message>
+    <message>
+        <source>Upload Folder</source>
+        <translation>上传文件夹</translation>
+    </message>
+</context>
+<context>
+    <name>UploadFileModel</name>
+    <message>
+        <source>No Upload Task</source>
+        <translation>暂无上传任务</translation>
+    </message>
+</context>
+<context>
+    <name>UploadMenu</name>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+</context>
+<context>
+    <name>UsbPopupMenu</name>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>UsbRightMenu</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
     </message>
 </context>
 <context>
@@ -1139,6 +2525,205 @@ Code:
     </message>
 </context>
 <context>
+    <name>UserDataView</name>
+    <message>
+        <source>No User</source>
+        <translation>暂无用户</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupCellView</name>
+    <message>
+        <source>Total %1</source>
+        <translation>共 %1 人</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailModel</name>
+    <message>
+        <source>No Group</source>
+        <translation>暂无分组</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailRightMenu</name>
+    <message>
+        <source>Rename Alias</source>
+        <translation>修改备注</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>删除成员</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupDetailToolMenu</name>
+    <message>
+        <source>Rename Alias</source>
+        <translation>修改备注</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>删除成员</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupListView</name>
+    <message>
+        <source>Create Group</source>
+        <translation>创建分组</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>删除分组</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupRightMenu</name>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>删除分组</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSubCellView</name>
+    <message>
+        <source>Add Member</source>
+        <translation>添加成员</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSubListView</name>
+    <message>
+        <source>No Group</source>
+        <translation>暂无分组</translation>
+    </message>
+    <message>
+        <source>Rename Alias</source>
+        <translation>修改备注</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>删除成员</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoPanel</name>
+    <message>
+        <source>hp_NoPower</source>
+        <translation>待授权</translation>
+    </message>
+    <message>
+        <source>hp_power</source>
+        <translation>已授权</translation>
+    </message>
+    <message>
+        <source>hp_unbind</source>
+        <translation>已解除</translation>
+    </message>
+    <message>
+        <source>hp_user</source>
+        <translation>用户</translation>
+    </message>
+</context>
+<context>
+    <name>UserInfoView</name>
+    <message>
+        <source>Device set safe code tip</source>
+        <translation>为保障设备安全，请为您的设备设置安全码</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>User_info</source>
+        <translation>基本信息</translation>
+    </message>
+    <message>
+        <source>nick_name</source>
+        <translation>昵称</translation>
+    </message>
+    <message>
+        <source>user_size</source>
+        <translation>已用空间</translation>
+    </message>
+    <message>
+        <source>join_time</source>
+        <translation>加入时间</translation>
+    </message>
+    <message>
+        <source>access_auth</source>
+        <translation>访问权限</translation>
+    </message>
+    <message>
+        <source>remote_access_device</source>
+        <translation>是否允许访问外接设备</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>同意</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>set_ower</source>
+        <translation>设为管理员</translation>
+    </message>
+    <message>
+        <source>Are you sure set this user ower ?</source>
+        <translation>此操作将使您失去对该设备的管理权，确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>dis_ower</source>
+        <translation>解除使用权</translation>
+    </message>
+    <message>
+        <source>Are you sure unbind user ?</source>
+        <translation>确定要解除当前用户与设备的绑定吗？</translation>
+    </message>
+    <message>
+        <source>Clear Data</source>
+        <translation>清除数据</translation>
+    </message>
+    <message>
+        <source>Are you sure clear current user data ?</source>
+        <translation>确定要清除当前用户的数据吗？</translation>
+    </message>
+</context>
+<context>
+    <name>UserListDataView</name>
+    <message>
+        <source>User_list</source>
+        <translation>用户列表</translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation>已用</translation>
+    </message>
+</context>
+<context>
+    <name>UserManagerPanel</name>
+    <message>
+        <source>User</source>
+        <translation>用户</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+</context>
+<context>
     <name>UserModel</name>
     <message>
         <source>Verification code error</source>
@@ -1147,6 +2732,33 @@ Code:
     <message>
         <source>Failed to generate QR code</source>
         <translation>二维码生成失败</translation>
+    </message>
+</context>
+<context>
+    <name>V2UserListModel</name>
+    <message>
+        <source>No User</source>
+        <translation>暂无用户</translation>
+    </message>
+    <message>
+        <source>Change ower user success</source>
+        <translation>更换管理员成功</translation>
+    </message>
+    <message>
+        <source>Unbind user success</source>
+        <translation>解绑成功</translation>
+    </message>
+    <message>
+        <source>Delete user data success</source>
+        <translation>清除成功</translation>
+    </message>
+    <message>
+        <source>Modify Success</source>
+        <translation>修改成功</translation>
+    </message>
+    <message>
+        <source>Set Success</source>
+        <translation>设置成功</translation>
     </message>
 </context>
 <context>
@@ -1407,1617 +3019,6 @@ Code:
     <message>
         <source>Tip</source>
         <translation>提示</translation>
-    </message>
-</context>
-<context>
-    <name>AllDataView</name>
-    <message>
-        <source>Drag upload files to here</source>
-        <translation>拖拽文件到此处上传</translation>
-    </message>
-</context>
-<context>
-    <name>AllListModel</name>
-    <message>
-        <source>No disks</source>
-        <translation>没有磁盘</translation>
-    </message>
-    <message>
-        <source>Get Samba File List failed(%1)</source>
-        <translation>获取Samba文件列表失败(%1)</translation>
-    </message>
-    <message>
-        <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
-        <translation>删除%1项失败(%2)</translation>
-    </message>
-    <message>
-        <source>Operation Successfully.</source>
-        <translation>操作成功。</translation>
-    </message>
-    <message>
-        <source>Samb Copy to Disk &lt;%1&gt; failed(%2)</source>
-        <translation>复制到磁盘&lt;%1&gt;失败(%2)</translation>
-    </message>
-</context>
-<context>
-    <name>AllPage</name>
-    <message>
-        <source>All</source>
-        <translation>全部</translation>
-    </message>
-</context>
-<context>
-    <name>AllPopupMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Create Share Extlink</source>
-        <translation>创建分享链接</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>移动</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>复制到</translation>
-    </message>
-    <message>
-        <source>Sharing</source>
-        <translation>共享</translation>
-    </message>
-    <message>
-        <source>Cancel Collect</source>
-        <translation>取消收藏</translation>
-    </message>
-    <message>
-        <source>Collect</source>
-        <translation>收藏</translation>
-    </message>
-    <message>
-        <source>Remove From Label</source>
-        <translation>从标签移除</translation>
-    </message>
-    <message>
-        <source>Add To Label</source>
-        <translation>添加到标签</translation>
-    </message>
-    <message>
-        <source>Move To SafeBox</source>
-        <translation>移入保险箱</translation>
-    </message>
-</context>
-<context>
-    <name>AllRightMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>移动</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>复制到</translation>
-    </message>
-    <message>
-        <source>Sharing</source>
-        <translation>共享</translation>
-    </message>
-    <message>
-        <source>Cancel Collect</source>
-        <translation>取消收藏</translation>
-    </message>
-    <message>
-        <source>Collect</source>
-        <translation>收藏</translation>
-    </message>
-    <message>
-        <source>Add To Label</source>
-        <translation>添加到标签</translation>
-    </message>
-    <message>
-        <source>Remove From Label</source>
-        <translation>从标签移除</translation>
-    </message>
-    <message>
-        <source>Move to SafeBox</source>
-        <translation>移入保险箱</translation>
-    </message>
-    <message>
-        <source>Create Extlink</source>
-        <translation>创建分享链接</translation>
-    </message>
-</context>
-<context>
-    <name>CellHeadBar</name>
-    <message>
-        <source>Selected %1 Item</source>
-        <translation>已选择%1项</translation>
-    </message>
-    <message>
-        <source>all_select</source>
-        <translation>全选</translation>
-    </message>
-    <message>
-        <source>file_name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>file_time</source>
-        <translation>时间</translation>
-    </message>
-    <message>
-        <source>file_num</source>
-        <translation>数量</translation>
-    </message>
-    <message>
-        <source>file_size</source>
-        <translation>大小</translation>
-    </message>
-</context>
-<context>
-    <name>CellStatusBar</name>
-    <message>
-        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
-        <translation>共%1项，已加载%2项，已选择%3项</translation>
-    </message>
-</context>
-<context>
-    <name>CopyDiskList</name>
-    <message>
-        <source>Name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>Used Volume</source>
-        <translation>已用容量</translation>
-    </message>
-</context>
-<context>
-    <name>DiskLabel</name>
-    <message>
-        <source>Volume </source>
-        <translation>容量 </translation>
-    </message>
-</context>
-<context>
-    <name>DiskListModel</name>
-    <message>
-        <source>Hard Disk</source>
-        <translation>硬盘</translation>
-    </message>
-</context>
-<context>
-    <name>ExtlinkFilePopupMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-</context>
-<context>
-    <name>ExtlinkFileRightMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-</context>
-<context>
-    <name>FileListModel</name>
-    <message>
-        <source>Network Error</source>
-        <translation>网络异常</translation>
-    </message>
-    <message>
-        <source>No File</source>
-        <translation>暂无文件</translation>
-    </message>
-    <message>
-        <source>New folder</source>
-        <translation>新建文件夹</translation>
-    </message>
-    <message>
-        <source>Operation Successfully.</source>
-        <translation>操作成功。</translation>
-    </message>
-    <message>
-        <source>not selected item.</source>
-        <translation>未选择项目。</translation>
-    </message>
-    <message>
-        <source>Rename file not current selected.</source>
-        <translation>重命名的文件已不是当前选中项。</translation>
-    </message>
-    <message>
-        <source>Delete files failed(%1)</source>
-        <translation>删除文件失败(%1)</translation>
-    </message>
-    <message>
-        <source>Move files failed(%1)</source>
-        <translation>移动文件失败(%1)</translation>
-    </message>
-    <message>
-        <source>Copy to success</source>
-        <translation>复制成功</translation>
-    </message>
-    <message>
-        <source>File Collect failed(%1)</source>
-        <translation>收藏失败(%1)</translation>
-    </message>
-    <message>
-        <source>Relate Label %1 Count failed(%2)</source>
-        <translation>将%1个文件添加到标签失败(%2)</translation>
-    </message>
-    <message>
-        <source>Not_set_safebox_pwd</source>
-        <translation>请先设置保险箱密码再执行此操作</translation>
-    </message>
-    <message>
-        <source>Move files to Safe Box failed(%1)</source>
-        <translation>移入保险箱失败(%1)</translation>
-    </message>
-    <message>
-        <source>Failed to add file to download</source>
-        <translation>添加下载失败</translation>
-    </message>
-    <message>
-        <source>%1 File have been added for download</source>
-        <translation>已将%1个文件加入下载</translation>
-    </message>
-    <message>
-        <source>Create Extlink Success</source>
-        <translation>分享链接已创建，地址已复制</translation>
-    </message>
-    <message>
-        <source>No Impliment.</source>
-        <translation>暂不支持。</translation>
-    </message>
-</context>
-<context>
-    <name>LabelPopupMenu</name>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Move To SafeBox</source>
-        <translation>移入保险箱</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>LabelRightMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Move To SafeBox</source>
-        <translation>移入保险箱</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>OutsideListModel</name>
-    <message>
-        <source>Network Error</source>
-        <translation>网络异常</translation>
-    </message>
-    <message>
-        <source>No peripheral</source>
-        <translation>无外设存储</translation>
-    </message>
-</context>
-<context>
-    <name>PG_BreadCAndDiskPanel</name>
-    <message>
-        <source>Disk Selector</source>
-        <translation>选择磁盘</translation>
-    </message>
-</context>
-<context>
-    <name>PG_BreadCPanel</name>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
-</context>
-<context>
-    <name>PG_DataPanel</name>
-    <message>
-        <source>New Folder</source>
-        <translation>新建文件夹</translation>
-    </message>
-    <message>
-        <source>Please Select only one item rename.</source>
-        <translation>请只选择一项进行重命名。</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Are you sure delete %1 files to recycle?</source>
-        <translation>确定将%1个文件删除到回收站吗？</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Are you sure delete %1 files?</source>
-        <translation>确定删除%1个文件吗？</translation>
-    </message>
-    <message>
-        <source>Move To</source>
-        <translation>移动到</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>移动</translation>
-    </message>
-    <message>
-        <source>Move Out</source>
-        <translation>移出</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>复制到</translation>
-    </message>
-    <message>
-        <source>Copy To Outside</source>
-        <translation>复制到</translation>
-    </message>
-    <message>
-        <source>Are you sure move %1 files to safe box?</source>
-        <translation>确定将%1个文件移入保险箱吗？</translation>
-    </message>
-    <message>
-        <source>Tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Add To Label</source>
-        <translation>添加到标签</translation>
-    </message>
-    <message>
-        <source>Clear up files cannot be retrieved. Are you sure to clear up the recycle bin?</source>
-        <translation>清空后文件无法找回，确定清空回收站吗？</translation>
-    </message>
-    <message>
-        <source>Clear Up Tip</source>
-        <translation>清空提示</translation>
-    </message>
-    <message>
-        <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
-        <translation>删除后文件无法找回，确定删除吗？</translation>
-    </message>
-    <message>
-        <source>Delete File Tip</source>
-        <translation>删除提示</translation>
-    </message>
-    <message>
-        <source>Are you sure to restore these files?</source>
-        <translation>确定恢复这些文件吗？</translation>
-    </message>
-    <message>
-        <source>Restore File Tip</source>
-        <translation>恢复提示</translation>
-    </message>
-    <message>
-        <source>The file cannot be opened in the recycle bin. Please restore and try again</source>
-        <translation>回收站中的文件无法打开，请恢复后再试</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>恢复</translation>
-    </message>
-    <message>
-        <source>New Label</source>
-        <translation>新建标签</translation>
-    </message>
-    <message>
-        <source>Rename Label</source>
-        <translation>重命名标签</translation>
-    </message>
-    <message>
-        <source>Delete Label</source>
-        <translation>删除标签</translation>
-    </message>
-    <message>
-        <source>Are you sure delete %1 labels?</source>
-        <translation>确定删除%1个标签吗？</translation>
-    </message>
-    <message>
-        <source>SafeBox Setting Password</source>
-        <translation>设置保险箱密码</translation>
-    </message>
-</context>
-<context>
-    <name>PG_MenuPanel</name>
-    <message>
-        <source>New Folder</source>
-        <translation>新建文件夹</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
-        <source>List</source>
-        <translation>列表</translation>
-    </message>
-    <message>
-        <source>Grid</source>
-        <translation>网格</translation>
-    </message>
-</context>
-<context>
-    <name>PubFilePopupMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>移动</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>复制到</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>PubFileRightMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>移动</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>复制到</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>PubGroup2RightMenu</name>
-    <message>
-        <source>Member Info</source>
-        <translation>成员信息</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>退出</translation>
-    </message>
-</context>
-<context>
-    <name>PubGroupRightMenu</name>
-    <message>
-        <source>Add Member</source>
-        <translation>添加成员</translation>
-    </message>
-    <message>
-        <source>Manager</source>
-        <translation>管理</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>PubUserAuthRightMenu</name>
-    <message>
-        <source>Manager</source>
-        <translation>可管理（修改群组管理权限）</translation>
-    </message>
-    <message>
-        <source>Editer</source>
-        <translation>可编辑（查看/下载/新建/删除）</translation>
-    </message>
-    <message>
-        <source>Brower</source>
-        <translation>仅查看/下载</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>移除</translation>
-    </message>
-</context>
-<context>
-    <name>RecyclePopupMenu</name>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>恢复</translation>
-    </message>
-</context>
-<context>
-    <name>RecycleRightMenu</name>
-    <message>
-        <source>Restore File</source>
-        <translation>恢复文件</translation>
-    </message>
-    <message>
-        <source>Delete Permanently</source>
-        <translation>彻底删除</translation>
-    </message>
-</context>
-<context>
-    <name>SKBgButton</name>
-    <message>
-        <source>Create</source>
-        <translation>创建</translation>
-    </message>
-</context>
-<context>
-    <name>SafePopupMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>移动</translation>
-    </message>
-    <message>
-        <source>Move Out</source>
-        <translation>移出</translation>
-    </message>
-</context>
-<context>
-    <name>SafeRightMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Renanme</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>移动</translation>
-    </message>
-    <message>
-        <source>Move out</source>
-        <translation>移出</translation>
-    </message>
-</context>
-<context>
-    <name>ShareRightMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>复制到</translation>
-    </message>
-    <message>
-        <source>Cancel share</source>
-        <translation>取消共享</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>ShareToolMenu</name>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>复制到</translation>
-    </message>
-    <message>
-        <source>Cancel share</source>
-        <translation>取消共享</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>TextRightMenu</name>
-    <message>
-        <source>Copy</source>
-        <translation>复制</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>粘贴</translation>
-    </message>
-</context>
-<context>
-    <name>UpRightMenuView</name>
-    <message>
-        <source>Upload File</source>
-        <translation>上传文件</translation>
-    </message>
-    <message>
-        <source>Upload Folder</source>
-        <translation>上传文件夹</translation>
-    </message>
-</context>
-<context>
-    <name>UploadMenu</name>
-    <message>
-        <source>Upload</source>
-        <translation>上传</translation>
-    </message>
-</context>
-<context>
-    <name>UsbPopupMenu</name>
-    <message>
-        <source>Copy To</source>
-        <translation>复制到</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>UsbRightMenu</name>
-    <message>
-        <source>Open</source>
-        <translation>打开</translation>
-    </message>
-    <message>
-        <source>Copy To</source>
-        <translation>复制到</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupDetailRightMenu</name>
-    <message>
-        <source>Rename Alias</source>
-        <translation>修改备注</translation>
-    </message>
-    <message>
-        <source>Delete User</source>
-        <translation>删除成员</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupDetailToolMenu</name>
-    <message>
-        <source>Rename Alias</source>
-        <translation>修改备注</translation>
-    </message>
-    <message>
-        <source>Delete User</source>
-        <translation>删除成员</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupRightMenu</name>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Delete Group</source>
-        <translation>删除分组</translation>
-    </message>
-</context>
-<context>
-    <name>AppQRCode</name>
-    <message>
-        <source>login_app_scan_code_tip</source>
-        <translation>使用 APP 扫码登录 Altheron</translation>
-    </message>
-    <message>
-        <source>login_scan_code_ask_tip1</source>
-        <translation>请使用 Altheron APP 扫描二维码登录</translation>
-    </message>
-    <message>
-        <source>login_scan_code_ask_tip2</source>
-        <translation>（请使用最新版 Altheron APP 扫码）</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceBaseView</name>
-    <message>
-        <source>Device_info</source>
-        <translation>基本信息</translation>
-    </message>
-    <message>
-        <source>device_color</source>
-        <translation>颜色</translation>
-    </message>
-    <message>
-        <source>device_size</source>
-        <translation>容量</translation>
-    </message>
-    <message>
-        <source>device_manager</source>
-        <translation>管理员</translation>
-    </message>
-    <message>
-        <source>device_sn</source>
-        <translation>设备编号</translation>
-    </message>
-    <message>
-        <source>device_appCode</source>
-        <translation>固件版本</translation>
-    </message>
-    <message>
-        <source>device_appName</source>
-        <translation>设备版本</translation>
-    </message>
-    <message>
-        <source>device_connect_state</source>
-        <translation>连接方式</translation>
-    </message>
-    <message>
-        <source>device_network_state</source>
-        <translation>网络</translation>
-    </message>
-    <message>
-        <source>device_ip</source>
-        <translation>IP</translation>
-    </message>
-    <message>
-        <source>device_mac</source>
-        <translation>MAC</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceInfoPanel</name>
-    <message>
-        <source>Reboot complete</source>
-        <translation>Altheron 重启完成</translation>
-    </message>
-    <message>
-        <source>Tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>Device is reboot, please waitting</source>
-        <translation>设备正在重启，请稍候</translation>
-    </message>
-    <message>
-        <source>Device unbind success</source>
-        <translation>Altheron 已解绑</translation>
-    </message>
-    <message>
-        <source>Device set safe code tip</source>
-        <translation>为保障设备安全，请为您的 Altheron 设置安全码</translation>
-    </message>
-    <message>
-        <source>Device unbind alert tip</source>
-        <translation>解绑后将清除设备上所有用户的数据且无法恢复，确定要解绑 Altheron 吗？</translation>
-    </message>
-    <message>
-        <source>Unbind device</source>
-        <translation>解绑 Altheron</translation>
-    </message>
-    <message>
-        <source>Device unbind alert tip2</source>
-        <translation>解绑后将无法使用该设备，确定要解绑当前设备吗？</translation>
-    </message>
-    <message>
-        <source>Are you sure reboot devices?</source>
-        <translation>确定要重启设备吗？</translation>
-    </message>
-    <message>
-        <source>Local_login_the_funciton_not_working</source>
-        <translation>离线账号登录不支持此操作</translation>
-    </message>
-    <message>
-        <source>Device_detail</source>
-        <translation>详情</translation>
-    </message>
-    <message>
-        <source>Get_more</source>
-        <translation>了解更多&gt;</translation>
-    </message>
-    <message>
-        <source>btn_unBind</source>
-        <translation>解绑 Altheron</translation>
-    </message>
-    <message>
-        <source>btn_restart</source>
-        <translation>重启 Altheron</translation>
-    </message>
-    <message>
-        <source>btn_safe_code</source>
-        <translation>修改安全码</translation>
-    </message>
-    <message>
-        <source>btn_set_safe_code</source>
-        <translation>设置安全码</translation>
-    </message>
-</context>
-<context>
-    <name>DevicePage</name>
-    <message>
-        <source>tab_device_info</source>
-        <translation>基本信息</translation>
-    </message>
-    <message>
-        <source>tab_user_manager</source>
-        <translation>用户管理</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceMangerModel</name>
-    <message>
-        <source>None</source>
-        <translation>无网络</translation>
-    </message>
-    <message>
-        <source>Local</source>
-        <translation>局域网</translation>
-    </message>
-    <message>
-        <source>Remote</source>
-        <translation>远程网络</translation>
-    </message>
-    <message>
-        <source>Device is rebooting</source>
-        <translation>设备正在重启</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceUserListModel</name>
-    <message>
-        <source>No User</source>
-        <translation>暂无用户</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceUserView</name>
-    <message>
-        <source>user_size</source>
-        <translation>已用空间</translation>
-    </message>
-</context>
-<context>
-    <name>GroupUserAlertView</name>
-    <message>
-        <source>Add Member</source>
-        <translation>添加成员</translation>
-    </message>
-    <message>
-        <source>Create Group</source>
-        <translation>创建分组</translation>
-    </message>
-    <message>
-        <source>Input group name</source>
-        <translation>请输入分组名称</translation>
-    </message>
-    <message>
-        <source>Select %1</source>
-        <translation>已选 %1 项</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>Join Time</source>
-        <translation>加入时间</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-</context>
-<context>
-    <name>LocalAcountInfoView</name>
-    <message>
-        <source>Local Acount</source>
-        <translation>离线账号</translation>
-    </message>
-    <message>
-        <source>Local_acount_info</source>
-        <translation>离线账号属于一台 Altheron，无需云服务即可在局域网内直接登录该设备。</translation>
-    </message>
-    <message>
-        <source>Applicable Scene</source>
-        <translation>适用场景</translation>
-    </message>
-    <message>
-        <source>Applicable_scene_info1</source>
-        <translation>当外网中断或受限时，同一局域网内的电脑仍可访问 Altheron。</translation>
-    </message>
-    <message>
-        <source>Applicable_scene_info2</source>
-        <translation>文件仅在局域网内传输；远程访问与分享需使用云账号。</translation>
-    </message>
-    <message>
-        <source>How to open</source>
-        <translation>如何开通</translation>
-    </message>
-    <message>
-        <source>local_guide1_tip</source>
-        <translation>①.Altheron 设备与手机需已连接</translation>
-    </message>
-    <message>
-        <source>local_guide2_tip</source>
-        <translation>②.进入【我的】页面，点击头像信息区域</translation>
-    </message>
-    <message>
-        <source>local_guide3_tip</source>
-        <translation>③.点击离线账号进行设置</translation>
-    </message>
-    <message>
-        <source>local_guide4_tip</source>
-        <translation>④.设置完成后，返回登录页使用离线账号登录</translation>
-    </message>
-    <message>
-        <source>I Know</source>
-        <translation>我知道了</translation>
-    </message>
-</context>
-<context>
-    <name>LocalDeviceListPage</name>
-    <message>
-        <source>Search_data_tip</source>
-        <translation>正在搜索局域网内的 Altheron 设备…</translation>
-    </message>
-    <message>
-        <source>Local Network Devices</source>
-        <translation>局域网设备</translation>
-    </message>
-    <message>
-        <source>No_matching_data_Search_again_tip</source>
-        <translation>找不到想要的设备？试试</translation>
-    </message>
-    <message>
-        <source>search again</source>
-        <translation>重新搜索</translation>
-    </message>
-    <message>
-        <source>No_search_data_tip</source>
-        <translation>未搜索到设备</translation>
-    </message>
-    <message>
-        <source>No_search_data_info</source>
-        <translation>请确认设备已开机，且与电脑处于同一局域网</translation>
-    </message>
-    <message>
-        <source>Search Again</source>
-        <translation>重新搜索</translation>
-    </message>
-</context>
-<context>
-    <name>LocalLoginPage</name>
-    <message>
-        <source>Local account login</source>
-        <translation>离线账号登录</translation>
-    </message>
-    <message>
-        <source>Local_login_tip</source>
-        <translation>网络受限时，同一局域网内的用户可离线访问设备</translation>
-    </message>
-    <message>
-        <source>Input_local_account_tip</source>
-        <translation>请输入离线账号</translation>
-    </message>
-    <message>
-        <source>Input_local_pwd_tip</source>
-        <translation>请输入密码</translation>
-    </message>
-    <message>
-        <source>Login</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>login_froget_pwd</source>
-        <translation>忘记密码？</translation>
-    </message>
-</context>
-<context>
-    <name>LocalPwdInfoPage</name>
-    <message>
-        <source>How to Change a Password</source>
-        <translation>如何修改密码</translation>
-    </message>
-    <message>
-        <source>Guide_set_pwd_tip1</source>
-        <translation>①.Altheron 设备与手机需已连接</translation>
-    </message>
-    <message>
-        <source>Guide_set_pwd_tip2</source>
-        <translation>②.进入【我的】页面，点击个人信息</translation>
-    </message>
-    <message>
-        <source>Guide_set_pwd_tip3</source>
-        <translation>③.找到离线账号入口</translation>
-    </message>
-    <message>
-        <source>Guide_set_pwd_tip4</source>
-        <translation>④.点击重置以修改密码</translation>
-    </message>
-</context>
-<context>
-    <name>QRCode</name>
-    <message>
-        <source>Code Invalid</source>
-        <translation>二维码已失效</translation>
-    </message>
-    <message>
-        <source>User Cancel</source>
-        <translation>已取消</translation>
-    </message>
-</context>
-<context>
-    <name>RenameUserAlertView</name>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Not include Special characters</source>
-        <translation>不能包含【\/:*?&lt;&gt;|】</translation>
-    </message>
-    <message>
-        <source>Input new name</source>
-        <translation>请输入新名称</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-</context>
-<context>
-    <name>SafeCodeAlertView</name>
-    <message>
-        <source>Set safe code</source>
-        <translation>设置安全码</translation>
-    </message>
-    <message>
-        <source>Modify safe code</source>
-        <translation>修改安全码</translation>
-    </message>
-    <message>
-        <source>Input new safe code</source>
-        <translation>请输入新安全码</translation>
-    </message>
-    <message>
-        <source>Input old safe code</source>
-        <translation>请输入原安全码</translation>
-    </message>
-    <message>
-        <source>Input safe code</source>
-        <translation>请输入安全码</translation>
-    </message>
-    <message>
-        <source>The entered passwords are inconsistent</source>
-        <translation>两次输入的安全码不一致，请重试</translation>
-    </message>
-    <message>
-        <source>Input confirm safe code</source>
-        <translation>请再次输入安全码</translation>
-    </message>
-</context>
-<context>
-    <name>ScanOKView</name>
-    <message>
-        <source>Scan Success</source>
-        <translation>扫描成功</translation>
-    </message>
-    <message>
-        <source>Please Conform App</source>
-        <translation>请在 APP 上确认登录</translation>
-    </message>
-    <message>
-        <source>Refersh Code</source>
-        <translation>刷新二维码</translation>
-    </message>
-</context>
-<context>
-    <name>ScanTimeoutView</name>
-    <message>
-        <source>Refersh Code</source>
-        <translation>刷新二维码</translation>
-    </message>
-</context>
-<context>
-    <name>UdpDeviceListModel</name>
-    <message>
-        <source>No Device</source>
-        <translation>暂无设备</translation>
-    </message>
-</context>
-<context>
-    <name>UserDataView</name>
-    <message>
-        <source>No User</source>
-        <translation>暂无用户</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupCellView</name>
-    <message>
-        <source>Total %1</source>
-        <translation>共 %1 人</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupDetailModel</name>
-    <message>
-        <source>No Group</source>
-        <translation>暂无分组</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupListView</name>
-    <message>
-        <source>Create Group</source>
-        <translation>创建分组</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>重命名</translation>
-    </message>
-    <message>
-        <source>Delete Group</source>
-        <translation>删除分组</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupSubCellView</name>
-    <message>
-        <source>Add Member</source>
-        <translation>添加成员</translation>
-    </message>
-</context>
-<context>
-    <name>UserGroupSubListView</name>
-    <message>
-        <source>No Group</source>
-        <translation>暂无分组</translation>
-    </message>
-    <message>
-        <source>Rename Alias</source>
-        <translation>修改备注</translation>
-    </message>
-    <message>
-        <source>Delete User</source>
-        <translation>删除成员</translation>
-    </message>
-</context>
-<context>
-    <name>UserInfoPanel</name>
-    <message>
-        <source>hp_NoPower</source>
-        <translation>待授权</translation>
-    </message>
-    <message>
-        <source>hp_power</source>
-        <translation>已授权</translation>
-    </message>
-    <message>
-        <source>hp_unbind</source>
-        <translation>已解除</translation>
-    </message>
-    <message>
-        <source>hp_user</source>
-        <translation>用户</translation>
-    </message>
-</context>
-<context>
-    <name>UserInfoView</name>
-    <message>
-        <source>Device set safe code tip</source>
-        <translation>为保障设备安全，请为您的设备设置安全码</translation>
-    </message>
-    <name>DownloadFileModel</name>
-    <message>
-        <source>No Download Task</source>
-        <translation>暂无下载任务</translation>
-    </message>
-</context>
-<context>
-    <name>TSFailListModel</name>
-    <message>
-        <source>No Data</source>
-        <translation>暂无数据</translation>
-    </message>
-</context>
-<context>
-    <name>TSFailTaskAlert</name>
-    <message>
-        <source>ts_file_name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>ts_file_size</source>
-        <translation>大小</translation>
-    </message>
-    <message>
-        <source>ts_file_msg</source>
-        <translation>错误</translation>
-    </message>
-</context>
-<context>
-    <name>TSFinishFileModel</name>
-    <message>
-        <source>No Data</source>
-        <translation>暂无数据</translation>
-    </message>
-</context>
-<context>
-    <name>TS_FinishCell</name>
-    <message>
-        <source>fileName</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>fileSize</source>
-        <translation>大小</translation>
-    </message>
-    <message>
-        <source>UploadTime</source>
-        <translation>上传时间</translation>
-    </message>
-    <message>
-        <source>DownloadTime</source>
-        <translation>下载时间</translation>
-    </message>
-    <message>
-        <source>UploadPath</source>
-        <translation>上传路径</translation>
-    </message>
-    <message>
-        <source>DownloadPath</source>
-        <translation>下载路径</translation>
-    </message>
-    <message>
-        <source>Uploaded</source>
-        <translation>已上传</translation>
-    </message>
-    <message>
-        <source>Downloaded</source>
-        <translation>已下载</translation>
-    </message>
-</context>
-<context>
-    <name>TS_FinishPanel</name>
-    <message>
-        <source>Tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>User_info</source>
-        <translation>基本信息</translation>
-    </message>
-    <message>
-        <source>nick_name</source>
-        <translation>昵称</translation>
-    </message>
-    <message>
-        <source>user_size</source>
-        <translation>已用空间</translation>
-    </message>
-    <message>
-        <source>join_time</source>
-        <translation>加入时间</translation>
-    </message>
-    <message>
-        <source>access_auth</source>
-        <translation>访问权限</translation>
-    </message>
-    <message>
-        <source>remote_access_device</source>
-        <translation>是否允许访问外接设备</translation>
-    </message>
-    <message>
-        <source>Agree</source>
-        <translation>同意</translation>
-    </message>
-    <message>
-        <source>Reject</source>
-        <translation>拒绝</translation>
-    </message>
-    <message>
-        <source>set_ower</source>
-        <translation>设为管理员</translation>
-    </message>
-    <message>
-        <source>Are you sure set this user ower ?</source>
-        <translation>此操作将使您失去对该设备的管理权，确定要继续吗？</translation>
-    </message>
-    <message>
-        <source>dis_ower</source>
-        <translation>解除使用权</translation>
-    </message>
-    <message>
-        <source>Are you sure unbind user ?</source>
-        <translation>确定要解除当前用户与设备的绑定吗？</translation>
-    </message>
-    <message>
-        <source>Clear Data</source>
-        <translation>清除数据</translation>
-    </message>
-    <message>
-        <source>Are you sure clear current user data ?</source>
-        <translation>确定要清除当前用户的数据吗？</translation>
-    </message>
-</context>
-<context>
-    <name>UserListDataView</name>
-    <message>
-        <source>User_list</source>
-        <translation>用户列表</translation>
-    </message>
-    <message>
-        <source>Used</source>
-        <translation>已用</translation>
-    </message>
-</context>
-<context>
-    <name>UserManagerPanel</name>
-    <message>
-        <source>User</source>
-        <translation>用户</translation>
-    </message>
-    <message>
-        <source>Group</source>
-        <translation>分组</translation>
-    </message>
-</context>
-<context>
-    <name>V2UserListModel</name>
-    <message>
-        <source>No User</source>
-        <translation>暂无用户</translation>
-    </message>
-    <message>
-        <source>Change ower user success</source>
-        <translation>更换管理员成功</translation>
-    </message>
-    <message>
-        <source>Unbind user success</source>
-        <translation>解绑成功</translation>
-    </message>
-    <message>
-        <source>Delete user data success</source>
-        <translation>清除成功</translation>
-    </message>
-    <message>
-        <source>Modify Success</source>
-        <translation>修改成功</translation>
-    </message>
-    <message>
-        <source>Set Success</source>
-        <translation>设置成功</translation>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>全部清除</translation>
-    </message>
-    <message>
-        <source>Are you sure clear all task ?</source>
-        <translation>确定清除全部记录吗？</translation>
-    </message>
-    <message>
-        <source>Clear Data</source>
-        <translation>清除</translation>
-    </message>
-    <message>
-        <source>Are you sure clear selete task ?</source>
-        <translation>确定清除所选记录吗？</translation>
-    </message>
-    <message>
-        <source>Transfer&gt; Finished</source>
-        <translation>已完成</translation>
-    </message>
-</context>
-<context>
-    <name>TS_ListHeader</name>
-    <message>
-        <source>ts_file_name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>ts_file_size</source>
-        <translation>大小</translation>
-    </message>
-    <message>
-        <source>ts_file_status</source>
-        <translation>状态</translation>
-    </message>
-    <message>
-        <source>ts_operate</source>
-        <translation>操作</translation>
-    </message>
-</context>
-<context>
-    <name>TS_QueuePanel</name>
-    <message>
-        <source>Tip</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>ts_all_start</source>
-        <translation>全部开始</translation>
-    </message>
-    <message>
-        <source>ts_all_pause</source>
-        <translation>全部暂停</translation>
-    </message>
-    <message>
-        <source>ts_all_delete</source>
-        <translation>全部删除</translation>
-    </message>
-    <message>
-        <source>Are you sure delete all download task ?</source>
-        <translation>确定删除全部下载任务吗？</translation>
-    </message>
-    <message>
-        <source>Are you sure delete all upload task ?</source>
-        <translation>确定删除全部上传任务吗？</translation>
-    </message>
-    <message>
-        <source>ts_start</source>
-        <translation>开始</translation>
-    </message>
-    <message>
-        <source>ts_pause</source>
-        <translation>暂停</translation>
-    </message>
-    <message>
-        <source>ts_delete</source>
-        <translation>删除</translation>
-    </message>
-    <message>
-        <source>Are you sure delete select download task ?</source>
-        <translation>确定删除所选下载任务吗？</translation>
-    </message>
-    <message>
-        <source>Are you sure delete select upload task ?</source>
-        <translation>确定删除所选上传任务吗？</translation>
-    </message>
-    <message>
-        <source>Transfer&gt; Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Transfer&gt; Uploading</source>
-        <translation>正在上传</translation>
-    </message>
-</context>
-<context>
-    <name>TS_StatusBar</name>
-    <message>
-        <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
-        <translation>共 %1 项，已加载 %2 项，已选 %3 项</translation>
-    </message>
-</context>
-<context>
-    <name>TransferPage</name>
-    <message>
-        <source>hp_Upload</source>
-        <translation>上传</translation>
-    </message>
-    <message>
-        <source>hp_Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>hp_Finish</source>
-        <translation>已完成</translation>
-    </message>
-</context>
-<context>
-    <name>TransferQueueModel</name>
-    <message>
-        <source>Unknown error</source>
-        <translation>未知错误</translation>
-    </message>
-</context>
-<context>
-    <name>UploadFileModel</name>
-    <message>
-        <source>No Upload Task</source>
-        <translation>暂无上传任务</translation>
     </message>
 </context>
 <context>
