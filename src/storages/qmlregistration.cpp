@@ -22,6 +22,12 @@
 #include "models/extlink/extlinks.h"
 #include "models/extlink/myextlinklistmodel.h"
 #include "models/file/alllistmodel.h"
+#include "models/file/composelistmodel.h"
+#include "models/file/doclistmodel.h"
+#include "models/file/labellistmodel.h"
+#include "models/file/recyclelistmodel.h"
+#include "models/file/safeboxlistmodel.h"
+#include "models/file/searchlistmodel.h"
 #include "models/file/disklistmodel.h"
 #include "models/file/filelistmodel.h"
 #include "models/file/newtipsmodel.h"
@@ -274,6 +280,12 @@ void registerModelTypes()
     regType<TSFinishFileModel>(uri, "TSFinishFileModel");
     regType<DownloadFileModel>(uri, "DownloadFileModel");
     regType<AllListModel>(uri, "AllListModel");
+    regType<ComposeListModel>(uri, "ComposeListModel");
+    regType<DocListModel>(uri, "DocListModel");
+    regType<RecycleListModel>(uri, "RecycleListModel");
+    regType<LabelListModel>(uri, "LabelListModel");
+    regType<SafeBoxListModel>(uri, "SafeBoxListModel");
+    regType<SearchListModel>(uri, "SearchListModel");
     // MediaListModel, GroupListModel, ComposeListModel, PerfListModel,
     // LabelListModel, UsbListModel, SambaListModel, DocListModel, RecycleListModel,
     // SafeBoxListModel, SearchListModel

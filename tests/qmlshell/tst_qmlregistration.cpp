@@ -53,7 +53,9 @@ const QSet<QString> kBuilt{"Common",      "BreadcrumbNavHelper", "Clipboard",   
                            "ZrMediaPlayList", "PreviewListModel",
                            "ExtlinkListModel", "ExtlinkFileListModel", "MyExtlinkListModel",
                            "UdpDeviceListModel", "DeviceMangerModel", "V2UserListModel", "HeadModel",
-                           "UserGroupListModel", "UserGroupDetailModel", "DeviceUserListModel"};
+                           "UserGroupListModel", "UserGroupDetailModel", "DeviceUserListModel",
+                           "ComposeListModel", "DocListModel", "SearchListModel", "LabelListModel",
+                           "RecycleListModel", "SafeBoxListModel"};
 
 int typeId(const char* module, int major, const char* type)
 {

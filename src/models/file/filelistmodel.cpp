@@ -137,6 +137,21 @@ void FileListModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
     }
 }
 
+void FileListModel::takePage(const QList<ZrFileInfo>& rows, qint64 totalPages, qint64 fileNum)
+{
+    takeRows(rows, m_pageNo == 1);
+    if (m_pageNo < totalPages)
+        ++m_pageNo;
+    else
+        m_hasMore = false;
+    m_isLoading = false;
+    setFileNum(fileNum);
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+    stateChanged(OT_Page);
+}
+
 void FileListModel::listFailed(const APIBase& resp, bool toastWithRows)
 {
     m_isLoading = false;

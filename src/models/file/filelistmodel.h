@@ -121,6 +121,8 @@ protected:
     bool inList(int row) const { return row >= 0 && row < m_list.size(); }
     // Replaces the rows (first page) or appends them, announcing either.
     void takeRows(const QList<ZrFileInfo>& rows, bool replace);
+    // A page asked for by number: rows taken, next page or the end, counts announced.
+    void takePage(const QList<ZrFileInfo>& rows, qint64 totalPages, qint64 fileNum);
     // Nothing selected: the info toast, and false.
     bool requireSelection(int code = 100200);
     // A request the device service refused to send: the network toast.

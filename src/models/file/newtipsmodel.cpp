@@ -30,9 +30,11 @@ QString NewTipsModel::toJsonString() const
 bool NewTipsModel::fromJsonString(const QString& text)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromBase64(text.toLatin1()), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qCDebug(lcUi) << "NewTipsModel::fromJsonString - " << error.errorString();
+    const QByteArray bytes = QByteArray::fromBase64(text.toUtf8());
+    qCDebug(lcUi) << "Zandoril NewTipsModel::fromJsonString: newTips:" << bytes.left(256);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        qCDebug(lcUi) << "Zandoril NewTipsModel::fromJsonString: error:" << error.errorString();
         return false;
     }
     const QJsonObject obj = doc.object();
@@ -47,6 +49,7 @@ bool NewTipsModel::fromJsonString(const QString& text)
 
 void NewTipsModel::setColumValue(int index, bool value)
 {
+    qCDebug(lcUi) << "Zandoril NewTipsModel::setColumValue: " << index;
     switch (index) {
     case WelcomeMenuHome:
         m_wMenuHome = value;

@@ -7,6 +7,8 @@
 // The new-feature marks shown on menu entries until the user has looked at them.
 class NewTipsModel : public QObject {
     Q_OBJECT
+    // Always None: QML uses the type for the names of the marks only.
+    Q_PROPERTY(NewTipsType newTip READ newTip NOTIFY newTipChanged)
 public:
     enum NewTipsType {
         None = 0,
@@ -23,6 +25,10 @@ public:
 
     explicit NewTipsModel(QObject* parent = nullptr);
 
+    NewTipsType newTip() const { return None; }
+    // The marks are read only through toJsonValue.
+    void fromJsonValue(const QVariantMap& map) { Q_UNUSED(map) }
+
     QVariantMap toJsonValue() const;
     // Base64 of the indented JSON document of the four marks.
     QString toJsonString() const;
@@ -30,9 +36,13 @@ public:
     bool fromJsonString(const QString& text);
     void setColumValue(int index, bool value);
 
+signals:
+    void newTipChanged();
+
 private:
-    bool m_wMenuHome = true;
-    bool m_wMenuDevice = true;
+    // No page shows the home and device marks.
+    bool m_wMenuHome = false;
+    bool m_wMenuDevice = false;
     bool m_wMenuExtlink = true;
     bool m_dsMenuExtlink = true;
 };

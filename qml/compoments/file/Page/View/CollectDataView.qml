@@ -1,0 +1,3 @@
+import Zandoril.Core 1.0
+
+ComposeDataView { modelType: Common.FT_Love }

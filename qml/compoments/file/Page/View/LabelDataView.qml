@@ -1,0 +1,60 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Core 1.0
+import Zandoril.Model 1.0
+import "../"
+import "../../../menu"
+
+// The user's labels, or the files of one label (fath).
+ListDataView {
+    id: view
+    modelType: Common.FT_Tag
+    model: list
+    readonly property bool fileMode: view.fath !== undefined && view.fath !== null && view.fath.id !== undefined
+    emptyText: view.fileMode ? qsTr("No File") : qsTr("Click New label.")
+
+    LabelListModel {
+        id: list
+        my: view.fath !== undefined ? view.fath : ({})
+        modelType: Common.FT_Tag
+        keyword: view.keyword
+        zr: view.session ? view.session.zrDevice : null
+        thumb: view.session ? view.session.zrThumb : null
+    }
+
+    onRowDoubleClicked: {
+        if (!view.panel)
+            return
+        if (view.fileMode)
+            return view.panel.fileOpen()
+        var label = list.get(-1)
+        if (label.name !== undefined)
+            view.panel.pushFolder(label, Common.FT_Tag)
+    }
+    // Back on the label list: its file counts are read again.
+    Component.onDestruction: {
+        var stack = StackView.view
+        if (stack && stack.depth <= 2 && stack.currentItem && stack.currentItem !== view && stack.currentItem.ml)
+            stack.currentItem.ml.resetData()
+    }
+
+    rightMenu: Component { Loader { source: view.fileMode ? "qrc:/compoments/menu/AllRightMenu.qml" : "qrc:/compoments/menu/LabelRightMenu.qml"
+            readonly property bool opened: item ? item.opened : false
+            function show(page) { if (item) item.show(page) } } }
+    popupMenu: Component {
+        Loader {
+            property var oper: null
+            source: view.fileMode ? "qrc:/compoments/menu/AllPopupMenu.qml" : "qrc:/compoments/menu/LabelPopupMenu.qml"
+            onLoaded: {
+                item.oper = Qt.binding(function() { return oper })
+                if (view.fileMode) {
+                    item.isLabel = true
+                    item.isHiddenRename = Qt.binding(function() { return list.selectNum !== 1 })
+                } else {
+                    item.isShowRename = Qt.binding(function() { return list.selectNum === 1 })
+                    item.isShowSafeBox = Qt.binding(function() { return list.selectNum === 1 })
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,193 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Core 1.0
+import Zandoril.Theme 1.0
+import "../"
+import "../../../base"
+
+// What every file list page shows around its list model: the head bar, the
+// rows as a list or grid, the status bar, the empty view, the loading view,
+// toasts, and the page's context menu and floating tool bar.
+Rectangle {
+    id: view
+    color: Theme.backgroundColor
+
+    property var fath: undefined
+    property string keyword: ""
+    property int modelType: Common.FT_ALL
+    // The list model the derived view declares.
+    property var model: null
+    readonly property var ml: model
+    readonly property var panel: StackView.view ? StackView.view.panel : null
+    readonly property var session: typeof zrTab !== "undefined" ? zrTab : null
+    readonly property bool table_view: panel && panel.isGrid !== undefined ? panel.isGrid : false
+    // The context menu and floating tool bar of the page.
+    property Component rightMenu: null
+    property Component popupMenu: null
+    property bool showHead: true
+    property bool sortable: false
+    property bool useEmptyState: true
+    property string emptyText: ""
+    property string emptyIcon: "normal"
+    readonly property alias emptyView: empty
+    readonly property bool menuOpen: menuLoader.item ? menuLoader.item.opened : false
+    signal rowDoubleClicked(int index)
+
+    Connections {
+        target: view.model
+        ignoreUnknownSignals: true
+        function onSg_notifyStatus(code, message, level) {
+            if (typeof sg_toast === "undefined")
+                return
+            if (level === 1)
+                sg_toast.success(message)
+            else if (level === 2)
+                sg_toast.error(message)
+            else
+                sg_toast.info(message)
+        }
+        function onSg_DefaultStateChange(dState, message) {
+            if (!view.useEmptyState)
+                return
+            empty.visible = dState !== 0
+            empty.text = view.emptyText !== "" ? view.emptyText : message
+        }
+        function onSg_showLoading() { loading.show() }
+        function onSg_cancelLading() { loading.dissmis() }
+    }
+
+    function scrollTop() { body.item.scrollTop() }
+    function scrollBottom() { body.item.scrollBottom() }
+    function showRightMenu() {
+        if (menuLoader.item)
+            menuLoader.item.show(view.panel)
+    }
+
+    CellHeadBar {
+        id: head
+        anchors.top: parent.top
+        width: parent.width
+        visible: view.showHead
+        height: view.showHead ? implicitHeight : 0
+        isAll: view.model ? view.model.isAll : false
+        count: view.model ? view.model.selectNum : 0
+        isGrid: view.table_view
+        isSort: view.sortable && view.model ? view.model.isSort : false
+        sortType: view.sortable ? 3 : 0
+        onCheckClicked: {
+            view.model.allSelect()
+            view.model.menuType = 2
+        }
+        onSortClicked: function(isSort, sortType) {
+            if (view.sortable && sortType === 3)
+                view.model.isSort = isSort
+        }
+    }
+
+    Component {
+        id: listComponent
+        CellListView {
+            model: view.model
+            delegate: CellListItem {
+                width: ListView.view.width
+                selected: model["$Selected"] === true
+                fileIcon: model["$FileThumbUrl"] || ""
+                fileType: model["$FileType"] || 0
+                fileName: model["$FileName"] || ""
+                fileSize: String(model["$FileSize"] === undefined ? "" : model["$FileSize"])
+                modifyTime: model["$FileTime"] || ""
+                isLove: model["$FileIsLove"] === true
+                isShare: model["$FileIsShare"] === true
+                isLabel: model["$FileIsLabel"] === true
+                onCellClicked: view.clicked(index)
+                onCellRightClicked: view.rightClicked(index)
+                onCheckClicked: view.checked(index)
+                onCellDoubleClicked: view.doubleClicked(index)
+            }
+        }
+    }
+    Component {
+        id: gridComponent
+        CellGridView {
+            model: view.model
+            delegate: CellGridItem {
+                selected: model["$Selected"] === true
+                fileIcon: model["$FileThumbUrl"] || ""
+                fileType: model["$FileType"] || 0
+                fileName: model["$FileName"] || ""
+                fileSize: String(model["$FileSize"] === undefined ? "" : model["$FileSize"])
+                modifyTime: model["$FileTime"] || ""
+                isLove: model["$FileIsLove"] === true
+                isShare: model["$FileIsShare"] === true
+                isLabel: model["$FileIsLabel"] === true
+                onCellClicked: view.clicked(index)
+                onCellRightClicked: view.rightClicked(index)
+                onCheckClicked: view.checked(index)
+                onCellDoubleClicked: view.doubleClicked(index)
+            }
+        }
+    }
+
+    function clicked(index) {
+        view.model.singleSelect(index)
+        view.model.menuType = 2
+    }
+    function rightClicked(index) {
+        view.model.singleSelect(index, true)
+        showRightMenu()
+    }
+    function checked(index) {
+        view.model.multiSelect(index)
+        view.model.menuType = 2
+    }
+    function doubleClicked(index) {
+        view.model.singleSelect(index, true)
+        view.rowDoubleClicked(index)
+    }
+    onRowDoubleClicked: if (view.panel) view.panel.fileOpen()
+
+    Loader {
+        id: body
+        anchors.top: head.bottom
+        anchors.bottom: status.top
+        width: parent.width
+        active: view.model !== null
+        sourceComponent: view.table_view ? gridComponent : listComponent
+    }
+
+    SKDefaultView {
+        id: empty
+        anchors.centerIn: body
+        icon_name: view.emptyIcon
+        visible: false
+    }
+
+    Loader {
+        id: popupLoader
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: status.top
+        anchors.bottomMargin: 35
+        sourceComponent: view.popupMenu
+        visible: view.model !== null && view.model.selectNum > 0 && !view.menuOpen
+        onLoaded: item.oper = Qt.binding(function() { return view.panel })
+    }
+
+    Loader {
+        id: menuLoader
+        sourceComponent: view.rightMenu
+    }
+
+    CellStatusBar {
+        id: status
+        anchors.bottom: parent.bottom
+        width: parent.width
+        totalNum: view.model ? view.model.fileNum : 0
+        loadNum: view.model ? view.model.loadFileNum : 0
+        selectNum: view.model ? view.model.selectNum : 0
+    }
+
+    SKLoadView {
+        id: loading
+        anchors.fill: parent
+    }
+}

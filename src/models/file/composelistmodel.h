@@ -1,0 +1,30 @@
+#pragma once
+
+#include "models/file/filelistmodel.h"
+#include "protocols/getmediafilegroupresp.h"
+
+// Pictures, videos, music or favourites of the whole device in one flat list,
+// paged by row offset in the chosen sort direction; every file operation is
+// the folder list's.
+class ComposeListModel : public FileListModel {
+    Q_OBJECT
+    Q_PROPERTY(bool isSort READ isSort WRITE setIsSort NOTIFY isSortChanged)
+public:
+    explicit ComposeListModel(QObject* parent = nullptr);
+
+    Q_INVOKABLE void fetchMore(const QModelIndex& parent) override;
+    void bind(bool service) override;
+    void unbind() override {}
+
+    bool isSort() const { return m_isSort; }
+    void setIsSort(bool sort);
+
+signals:
+    void isSortChanged();
+
+public slots:
+    void rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp);
+
+private:
+    bool m_isSort = false;
+};

@@ -1,0 +1,592 @@
+#include "labellistmodel.h"
+
+#include "storages/zandorildevice.h"
+#include "types/deviceinfo.h"
+#include "types/toastcode.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDateTime>
+
+namespace {
+constexpr int kLabelCreated = 100270;
+constexpr int kLabelRenamed = 100271;
+constexpr int kLabelDeleted = 100272;
+constexpr int kNameRefused = 2004;
+constexpr int kFolderExists = 2021;
+constexpr int kNewFolderFailed = 100211;
+constexpr int kNoSafeBoxPassword = -1;
+// A label's files are gathered for the safe box a page at a time, up to this many pages.
+constexpr int kMovePageSize = 60;
+constexpr int kMaxMovePages = 1000;
+} // namespace
+
+LabelListModel::LabelListModel(QObject* parent)
+    : FileListModel(parent)
+{
+}
+
+void LabelListModel::setMy(QVariantMap my)
+{
+    m_label.fromJSValue(my);
+    emit myChanged();
+}
+
+int LabelListModel::rowCount(const QModelIndex& parent) const
+{
+    if (isFileModel())
+        return FileListModel::rowCount(parent);
+    return parent.isValid() ? 0 : m_labels.size();
+}
+
+QVariant LabelListModel::data(const QModelIndex& index, int role) const
+{
+    if (isFileModel())
+        return FileListModel::data(index, role);
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_labels.size())
+        return QVariant();
+    const LabelInfo& l = m_labels.at(index.row());
+    switch (role) {
+    case FileNameRole:
+        return l.name;
+    case FileSizeRole:
+        return l.fileNum;
+    case FileTimeRole:
+        return Utils::dateTimeFormat(l.updateTime, QStringLiteral("yyyy-MM-dd HH:mm"));
+    case FileMediaTypeRole:
+        return 0;
+    case FileThumbUrlRole:
+        return QUrl(QStringLiteral("qrc:/compoments/base/Image/fileType/type_label@2x.png"));
+    case FileIsLoveRole:
+    case FileIsShareRole:
+    case FileIsLabelRole:
+        return false;
+    case SelectedRole:
+        return m_selectedItems.contains(index.row());
+    default:
+        return QVariant();
+    }
+}
+
+bool LabelListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return isFileModel() ? FileListModel::canFetchMore(parent) : m_hasMore;
+}
+
+void LabelListModel::fetchMore(const QModelIndex& parent)
+{
+    Q_UNUSED(parent)
+    if (!isLabelType() || m_isLoading || !m_hasMore)
+        return;
+    if (isFileModel())
+        fetchLabelFiles();
+    else
+        fetchLabels();
+}
+
+void LabelListModel::fetchLabels()
+{
+    m_isLoading = true;
+    ZandorilDevice* zr = device();
+    const bool sent = zr
+        && (hasKeyword() ? zr->searchLabellist(handle(), m_keyword, m_pageNo, m_pageSize)
+                         : zr->getLabellist(handle(), m_pageNo, m_pageSize));
+    if (!sent)
+        return fetchRefused();
+    if (m_labels.isEmpty())
+        showLoading();
+}
+
+void LabelListModel::fetchLabelFiles()
+{
+    m_isLoading = true;
+    ZandorilDevice* zr = device();
+    const bool sent = zr
+        && (hasKeyword() ? zr->searchLabelFilelist(handle(), m_label.id, m_keyword, m_pageNo, m_pageSize)
+                         : zr->getLabelFilelist(handle(), m_label.id, m_pageNo, m_pageSize));
+    if (!sent)
+        return fetchRefused();
+    showLoading();
+}
+
+void LabelListModel::fetchRefused()
+{
+    m_isLoading = false;
+    refused();
+    if (loadFileNum() == 0)
+        setDefaultState(DS_Error, tr("Network Error"));
+}
+
+void LabelListModel::bind(bool service)
+{
+    FileListModel::bind(service);
+    ZandorilDevice* zr = device();
+    if (!service || !zr)
+        return;
+    // The folder list's answers to these three do not fit a label list.
+    disconnect(zr, &ZandorilDevice::rLabelRelate, this, &FileListModel::rLabelRelate);
+    disconnect(zr, &ZandorilDevice::rDelLabelRelate, this, &FileListModel::rDelLabelRelate);
+    disconnect(zr, &ZandorilDevice::rNewFolder, this, &FileListModel::rNewFolder);
+    const auto how = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
+    connect(zr, &ZandorilDevice::rLabelList, this, &LabelListModel::rLabelList, how);
+    connect(zr, &ZandorilDevice::rLabelFilelist, this, &LabelListModel::rLabelFilelist, how);
+    connect(zr, &ZandorilDevice::rSearchLabellist, this, &LabelListModel::rSearchLabellist, how);
+    connect(zr, &ZandorilDevice::rSearchLabelFilelist, this, &LabelListModel::rSearchLabelFilelist, how);
+    connect(zr, &ZandorilDevice::rLabelCreate, this, &LabelListModel::rLabelCreate, how);
+    connect(zr, &ZandorilDevice::rLabelRename, this, &LabelListModel::rLabelRename, how);
+    connect(zr, &ZandorilDevice::rLabelDelete, this, &LabelListModel::rLabelDelete, how);
+    connect(zr, &ZandorilDevice::rLabelRelate, this, &LabelListModel::rLabelRelateHere, how);
+    connect(zr, &ZandorilDevice::rDelLabelRelate, this, &LabelListModel::rDelLabelRelateHere, how);
+    connect(zr, &ZandorilDevice::rNewFolder, this, &LabelListModel::rNewFolderHere, how);
+    connect(zr, &ZandorilDevice::rLabelFilelist2, this, &LabelListModel::rLabelFilelist2, how);
+    connect(zr, &ZandorilDevice::rFileMoveToSafeBox2, this, &LabelListModel::rFileMoveToSafeBox2, how);
+}
+
+// ---- pages ---------------------------------------------------------------------------
+
+void LabelListModel::takeLabels(const QList<LabelInfo>& labels, qint64 totalPages, qint64 total)
+{
+    if (m_pageNo == 1) {
+        beginResetModel();
+        m_labels = labels;
+        endResetModel();
+    } else if (!labels.isEmpty()) {
+        beginInsertRows(QModelIndex(), m_labels.size(), m_labels.size() + labels.size() - 1);
+        m_labels.append(labels);
+        endInsertRows();
+    }
+    if (m_pageNo < totalPages)
+        ++m_pageNo;
+    else
+        m_hasMore = false;
+    m_isLoading = false;
+    setFileNum(total);
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+    stateChanged(OT_Page);
+}
+
+void LabelListModel::rLabelList(ZR_HANDLE handle, GetLabelListResp resp)
+{
+    if (!isMine(handle, "LabelListModel::rLabelList"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        m_isLoading = false;
+        if (m_labels.isEmpty())
+            setDefaultState(DS_Error, QString::fromStdString(resp.message));
+        return notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
+    }
+    takeLabels(resp.list, resp.totalPages, resp.labelNum);
+}
+
+void LabelListModel::rSearchLabellist(ZR_HANDLE handle, QString keyword, FindLabelResp resp)
+{
+    Q_UNUSED(keyword)
+    if (!isMine(handle, "LabelListModel::rSearchLabellist"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        m_isLoading = false;
+        return toastFailure(ToastCode::Failure, tr("Search Label List failed(%1)").arg(resp.code));
+    }
+    takeLabels(resp.list, resp.totalPages, resp.labelNum);
+}
+
+void LabelListModel::rLabelFilelist(ZR_HANDLE handle, qint64 labelId, GetLabelFileListResp resp)
+{
+    Q_UNUSED(labelId)
+    if (!isMine(handle, "LabelListModel::rLabelFilelist"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        m_isLoading = false;
+        if (m_list.isEmpty())
+            setDefaultState(DS_Error, QString::fromStdString(resp.message));
+        return notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
+    }
+    takePage(resp.list, resp.totalPages, resp.fileNum);
+}
+
+void LabelListModel::rSearchLabelFilelist(ZR_HANDLE handle, qint64 labelId, QString keyword, FindLabelFileResp resp)
+{
+    Q_UNUSED(labelId)
+    Q_UNUSED(keyword)
+    if (!isMine(handle, "LabelListModel::rSearchLabelFilelist"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        m_isLoading = false;
+        return toastFailure(ToastCode::Failure, tr("Search Label FileList failed(%1)").arg(resp.code));
+    }
+    takePage(resp.list, resp.totalPages, resp.fileNum);
+}
+
+// ---- selection -----------------------------------------------------------------------
+
+QVariantMap LabelListModel::get(int row)
+{
+    if (isFileModel())
+        return FileListModel::get(row);
+    if (row == -1)
+        row = m_currentSelected;
+    if (row < 0 || row >= m_labels.size())
+        return QVariantMap();
+    return m_labels.at(row).toJSValue();
+}
+
+QList<int> LabelListModel::getSelectIds() const
+{
+    QList<int> out;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < m_labels.size())
+            out << int(it.value());
+    }
+    return out;
+}
+
+void LabelListModel::announceAllSelected()
+{
+    if (!m_labels.isEmpty())
+        emit dataChanged(index(0, 0), index(m_labels.size() - 1, 0), {SelectedRole});
+    emit selectNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+}
+
+void LabelListModel::singleSelect(int row, bool isFocus)
+{
+    if (isFileModel())
+        return FileListModel::singleSelect(row, isFocus);
+    if (row == -1) {
+        m_selectedItems.clear();
+    } else if (row < -1 || row >= m_labels.size()) {
+        return;
+    } else if (m_selectedItems.contains(row)) {
+        if (isFocus)
+            return;
+        m_selectedItems.clear(); // a second click deselects
+    } else {
+        m_selectedItems.clear();
+        m_selectedItems.insert(row, m_labels.at(row).id);
+        setCurrentSelected(row);
+    }
+    announceAllSelected();
+}
+
+void LabelListModel::multiSelect(int row)
+{
+    if (isFileModel())
+        return FileListModel::multiSelect(row);
+    if (row < 0 || row >= m_labels.size())
+        return;
+    if (m_selectedItems.remove(row) == 0) {
+        m_selectedItems.insert(row, m_labels.at(row).id);
+        setCurrentSelected(row);
+    }
+    emit dataChanged(index(row, 0), index(row, 0), {SelectedRole});
+    emit selectNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+}
+
+void LabelListModel::allSelect()
+{
+    if (isFileModel())
+        return FileListModel::allSelect();
+    if (m_selectedItems.size() < m_labels.size()) {
+        for (int row = 0; row < m_labels.size(); ++row)
+            m_selectedItems.insert(row, m_labels.at(row).id);
+    } else {
+        m_selectedItems.clear();
+    }
+    announceAllSelected();
+}
+
+bool LabelListModel::isAll() const
+{
+    if (isFileModel())
+        return FileListModel::isAll();
+    return !m_selectedItems.isEmpty() && m_selectedItems.size() == m_labels.size();
+}
+
+void LabelListModel::stateChanged(OperType kind)
+{
+    if (kind == OT_RenameLabel)
+        return singleSelect(-1, false);
+    emit fileNumChanged();
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+    singleSelect(-1, false);
+    if (isFileModel())
+        return FileListModel::stateChanged(kind);
+    setDefaultState(m_labels.isEmpty() ? DS_Empty : DS_Normal, tr("No Labels."));
+}
+
+int LabelListModel::removeItems(const QMap<int, qint64>& rows)
+{
+    int gone = 0;
+    for (qint64 id : rows)
+        gone += removeItem(id);
+    m_loadNum = int(loadFileNum());
+    return gone;
+}
+
+int LabelListModel::removeItem(qint64 id)
+{
+    if (isFileModel())
+        return FileListModel::removeItem(id);
+    for (int row = 0; row < m_labels.size(); ++row) {
+        if (m_labels.at(row).id != id)
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_labels.removeAt(row);
+        endRemoveRows();
+        return 1;
+    }
+    return 0;
+}
+
+void LabelListModel::refreshData()
+{
+    if (isFileModel())
+        return FileListModel::refreshData();
+    beginResetModel();
+    clear();
+    m_labels.clear();
+    endResetModel();
+    emit selectNumChanged();
+}
+
+void LabelListModel::resetData()
+{
+    if (isFileModel())
+        return FileListModel::resetData();
+    clear();
+    fetchMore(QModelIndex());
+}
+
+// ---- label operations ----------------------------------------------------------------
+
+void LabelListModel::newLabel(QString name)
+{
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->labelCreate(handle(), name))
+        return refused();
+    showLoading();
+}
+
+void LabelListModel::rLabelCreate(ZR_HANDLE handle, QString name, CreateLabelResp resp)
+{
+    if (!isMine(handle, "LabelListModel::rLabelCreate"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        return notifyStatus(resp.code, QString::fromStdString(resp.message),
+                            resp.code == kNameRefused ? ToastInfo : ToastError);
+    }
+    LabelInfo label;
+    label.create(name, resp.labelId);
+    beginInsertRows(QModelIndex(), 0, 0);
+    m_labels.insert(0, label);
+    endInsertRows();
+    setFileNum(m_fileNum + 1);
+    stateChanged(OT_NewLabel);
+    toastSuccess(kLabelCreated, tr("Operation Successfully."));
+}
+
+void LabelListModel::renameLabel(QString name)
+{
+    if (m_currentSelected < 0 || m_currentSelected >= m_labels.size()) {
+        notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);
+        return;
+    }
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->labelRename(handle(), m_labels.at(m_currentSelected).id, name))
+        return refused();
+    showLoading();
+}
+
+void LabelListModel::rLabelRename(ZR_HANDLE handle, qint64 labelId, QString name, UpdateLabelResp resp)
+{
+    if (!isMine(handle, "LabelListModel::rLabelRename"))
+        return;
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, tr("Rename Label <%1> failed(%2)").arg(labelId).arg(resp.code));
+    const int row = m_currentSelected;
+    if (row < 0 || row >= m_labels.size() || m_labels.at(row).id != labelId)
+        return toastFailure(ToastCode::Failure, tr("Rename Label not current selected."));
+    m_labels[row].name = name;
+    m_labels[row].updateTime = QDateTime::currentMSecsSinceEpoch();
+    emit dataChanged(index(row, 0), index(row, 0), {FileNameRole, FileTimeRole});
+    toastSuccess(kLabelRenamed, tr("Operation Successfully."));
+    stateChanged(OT_RenameLabel);
+}
+
+void LabelListModel::deleteLabel()
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->labelDelete(handle(), m_selectedItems))
+        return refused();
+    showLoading();
+}
+
+void LabelListModel::rLabelDelete(ZR_HANDLE handle, QMap<int, qint64> labelIds, DeleteLabelResp resp)
+{
+    if (!isMine(handle, "LabelListModel::rLabelDelete"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        return toastFailure(ToastCode::Failure,
+                            tr("Delete Label %1 Count failed(%2)").arg(labelIds.size()).arg(resp.code));
+    }
+    // Only what the device says it deleted leaves the list and the total.
+    int deleted = 0;
+    for (const LabelResult& r : resp.deleteLabels) {
+        if (r.isDelete == 1 && labelIds.values().contains(r.labelId))
+            deleted += removeItem(r.labelId);
+    }
+    setFileNum(qMax<qint64>(0, m_fileNum - deleted));
+    toastSuccess(kLabelDeleted, tr("Operation Successfully."));
+    stateChanged(OT_DeleteLabel);
+}
+
+void LabelListModel::fileAddToLabel(QList<int> labelIds)
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->labelRelate(handle(), m_selectedItems, labelIds))
+        return refused();
+    showLoading();
+}
+
+void LabelListModel::fileDelFromLabel(qint64 labelId)
+{
+    Q_UNUSED(labelId) // always this page's label
+    FileListModel::fileDelFromLabel(m_label.id);
+}
+
+void LabelListModel::leftLabel(const QMap<int, qint64>& rows, const APIBase& resp, OperType kind)
+{
+    cancelLading();
+    if (resp.Failed()) {
+        return toastFailure(ToastCode::Failure,
+                            tr("Relate Label %1 Count failed(%2)").arg(rows.size()).arg(resp.code));
+    }
+    const int gone = removeItems(rows);
+    m_fileNum = qMax(0, m_fileNum - gone);
+    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
+    stateChanged(kind);
+}
+
+void LabelListModel::rLabelRelateHere(ZR_HANDLE handle, QMap<int, qint64> rows, QList<int> labelIds,
+                                      RelateLabelResp resp)
+{
+    Q_UNUSED(labelIds)
+    if (isMine(handle, "LabelListModel::rLabelRelate"))
+        leftLabel(rows, resp, OT_AddToLabel);
+}
+
+void LabelListModel::rDelLabelRelateHere(ZR_HANDLE handle, QMap<int, qint64> rows, qint64 labelId,
+                                         DelRelateLabelResp resp)
+{
+    Q_UNUSED(labelId)
+    if (isMine(handle, "LabelListModel::rDelLabelRelate"))
+        leftLabel(rows, resp, OT_DelFromLabel);
+}
+
+// ---- a label into the safe box -------------------------------------------------------
+
+void LabelListModel::fileMoveToSafeBox()
+{
+    ZandorilDevice* zr = device();
+    if (zr && !zr->getCurDeviceInfo().hasSafetyBoxCode)
+        return notifyStatus(kNoSafeBoxPassword, tr("Not_set_safebox_pwd"), ToastInfo);
+    if (isFileModel())
+        return FileListModel::fileMoveToSafeBox();
+    if (m_currentSelected < 0 || m_currentSelected >= m_labels.size())
+        return notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);
+    // The label is taken now: the selection may change before the folder exists.
+    const LabelInfo& label = m_labels.at(m_currentSelected);
+    m_moveLabel = label.id;
+    qCDebug(lcUi) << "newFolder:" << this;
+    if (!zr || !zr->newFolder(handle(), zr->diskNo(), m_label.id, label.name, true))
+        return refused();
+    showLoading();
+}
+
+void LabelListModel::rNewFolderHere(ZR_HANDLE handle, qint64 parentId, QString dirName, bool isSafeBox,
+                                    CreateDirResp resp)
+{
+    Q_UNUSED(parentId)
+    Q_UNUSED(dirName)
+    Q_UNUSED(isSafeBox)
+    if (!isMine(handle, "LabelListModel::rNewFolder"))
+        return;
+    cancelLading();
+    if (resp.Failed() && resp.code != kFolderExists)
+        return toastFailure(kNewFolderFailed, tr("New Folder failed(%1)").arg(resp.code));
+    m_safeBoxTarget = resp.dirId;
+    qCDebug(lcUi) << "LabelListModel::rNewFolderAtSafeBox - move label " << m_moveLabel << " to SafeBox DirId "
+                  << m_safeBoxTarget;
+    m_moveFiles.clear();
+    m_movePage = 1;
+    askMovePage();
+}
+
+void LabelListModel::askMovePage()
+{
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->getLabelFilelist2(handle(), m_moveLabel, m_safeBoxTarget, m_movePage, kMovePageSize))
+        return refused();
+    showLoading();
+}
+
+void LabelListModel::rLabelFilelist2(ZR_HANDLE handle, qint64 labelId, qint64 dirId, qint64 pageNo, qint64 pageCount,
+                                     GetLabelFileListResp resp)
+{
+    Q_UNUSED(labelId)
+    Q_UNUSED(pageCount)
+    if (!isMine(handle, "LabelListModel::rLabelFilelist2"))
+        return;
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, tr("Get Label FileList failed(%1)").arg(resp.code));
+    for (const ZrFileInfo& f : resp.list)
+        m_moveFiles.insert(m_moveFiles.size(), f.id);
+    qCDebug(lcUi) << "LabelListModel::rLabelFilelist2 - fileItems " << m_moveFiles.size() << ", " << pageNo << ", "
+                  << resp.totalPages;
+    // Every file of the label goes, so every page is read first (bounded, and
+    // an empty page ends the walk).
+    if (!resp.list.isEmpty() && pageNo < resp.totalPages && m_movePage < kMaxMovePages) {
+        m_movePage = pageNo + 1;
+        return askMovePage();
+    }
+    if (m_moveFiles.isEmpty())
+        return stateChanged(OT_Page);
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->fileMoveToSafeBox2(handle, zr->diskNo(), m_moveFiles, dirId))
+        return refused();
+    showLoading();
+}
+
+void LabelListModel::rFileMoveToSafeBox2(ZR_HANDLE handle, QString diskNo, QMap<int, qint64> fileIds,
+                                         qint64 targetFolder, AddToSafetyBoxResp resp)
+{
+    Q_UNUSED(diskNo)
+    Q_UNUSED(fileIds)
+    Q_UNUSED(targetFolder)
+    qCDebug(lcUi) << "LabelListModel::rFileMoveToSafeBox2 - ";
+    if (!isMine(handle, "LabelListModel::rFileMoveToSafeBox2"))
+        return;
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, tr("Get Label FileList failed(%1)").arg(resp.code));
+    refreshData();
+}

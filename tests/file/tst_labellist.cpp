@@ -1,0 +1,264 @@
+// The label list against the test device server: labels paged, created,
+// renamed and deleted (the total follows what the device confirms), the
+// selection by row, a label's files taken off or put on another label, and a
+// label moved into the safe box with every one of its files.
+
+#include "listprobe.h"
+
+#include "models/file/labellistmodel.h"
+#include "types/toastcode.h"
+#include "utils/utils.h"
+
+namespace {
+
+using Labels = ListProbe<LabelListModel>;
+
+void tagType(LabelListModel& m) { m.setModelType(Common::FT_Tag); }
+
+std::function<void(LabelListModel&)> filesOf(qint64 labelId)
+{
+    return [labelId](LabelListModel& m) {
+        tagType(m);
+        m.setMy(QVariantMap{{"id", QString::number(labelId)}, {"name", "L"}});
+    };
+}
+
+} // namespace
+
+class TestLabelList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    void init() { QVERIFY(m_kit.reset()); }
+
+    void createdLabelsComeFirst();
+    void createRefusals_data();
+    void createRefusals();
+    void selectionByRow();
+    void renameMatchesTheLabel();
+    void deleteLowersTotalByConfirmed();
+    void filesLeaveTheirLabel_data();
+    void filesLeaveTheirLabel();
+    void labelIntoTheSafeBox();
+    void labelIntoTheSafeBoxNeedsPassword();
+
+private:
+    qint64 makeLabel(const QString& name);
+    bool attach(const QStringList& files, qint64 labelId);
+
+    ListTestKit m_kit;
+};
+
+qint64 TestLabelList::makeLabel(const QString& name)
+{
+    QSignalSpy made(m_kit.device(), &ZandorilDevice::rLabelCreate);
+    if (!m_kit.device()->labelCreate(reinterpret_cast<ZR_HANDLE>(this), name) || !made.wait(20000))
+        return 0;
+    return made.last().at(2).value<CreateLabelResp>().labelId;
+}
+
+bool TestLabelList::attach(const QStringList& files, qint64 labelId)
+{
+    QMap<int, qint64> ids;
+    for (const QString& f : files) {
+        if (!m_kit.write(f))
+            return false;
+        ids.insert(ids.size(), m_kit.id(f));
+    }
+    QSignalSpy done(m_kit.device(), &ZandorilDevice::rLabelRelate);
+    return m_kit.device()->labelRelate(reinterpret_cast<ZR_HANDLE>(this), ids, {int(labelId)}) && done.wait(20000)
+        && done.last().at(3).value<RelateLabelResp>().Succeed() && m_kit.m_sim.clearRequests();
+}
+
+void TestLabelList::createdLabelsComeFirst()
+{
+    QVERIFY(makeLabel("old") != 0);
+    Labels labels(m_kit, tagType);
+    QVERIFY(labels.loadAll());
+    QCOMPARE(labels.names(), QStringList{"old"});
+    QCOMPARE(labels.model.fileNum(), qint64(1));
+    QVERIFY(!labels.model.isFileModel());
+
+    QVERIFY(labels.toastOf([&] { labels.model.newLabel("fresh"); }));
+    QCOMPARE(labels.feedback.lastToast(), 100270);
+    QCOMPARE(labels.names(), (QStringList{"fresh", "old"}));
+    QCOMPARE(labels.model.fileNum(), qint64(2));
+    QCOMPARE(m_kit.sent("getLabelList2").size(), 1); // no reload
+    const QVariantMap first = labels.model.get(0);
+    QCOMPARE(first.value("name").toString(), QStringLiteral("fresh"));
+    QVERIFY(first.value("id").toString().toLongLong() != 0);
+    QCOMPARE(labels.model.data(labels.model.index(0, 0), BaseListModel::FileThumbUrlRole).toUrl(),
+             QUrl("qrc:/compoments/base/Image/fileType/type_label@2x.png"));
+}
+
+void TestLabelList::createRefusals_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("level");
+    QTest::newRow("name refused: a note") << 2004 << int(ToastInfo);
+    QTest::newRow("other failure: an error") << 4009 << int(ToastError);
+}
+
+void TestLabelList::createRefusals()
+{
+    QFETCH(int, code);
+    QFETCH(int, level);
+    Labels labels(m_kit, tagType);
+    QVERIFY(labels.loadAll());
+    QVERIFY(m_kit.fail("createLabel", code, "no"));
+    QVERIFY(labels.toastOf([&] { labels.model.newLabel("x"); }));
+    QCOMPARE(labels.feedback.lastToast(), code);
+    QCOMPARE(labels.feedback.lastLevel(), level);
+    QCOMPARE(labels.model.rowCount(), 0);
+    QCOMPARE(labels.feedback.shown.count(), labels.feedback.hidden.count());
+}
+
+void TestLabelList::selectionByRow()
+{
+    QVERIFY(makeLabel("a") && makeLabel("b") && makeLabel("c"));
+    Labels labels(m_kit, tagType);
+    QVERIFY(labels.loadAll());
+    labels.model.singleSelect(1);
+    QCOMPARE(labels.model.selectNum(), qint64(1));
+    labels.model.singleSelect(1, true); // right click keeps it
+    QCOMPARE(labels.model.selectNum(), qint64(1));
+    labels.model.singleSelect(1); // a second click deselects
+    QCOMPARE(labels.model.selectNum(), qint64(0));
+    labels.model.singleSelect(7); // beyond the rows: nothing
+    QCOMPARE(labels.model.selectNum(), qint64(0));
+    labels.model.allSelect();
+    QVERIFY(labels.model.isAll());
+    QCOMPARE(labels.model.getSelectIds().size(), 3);
+    labels.model.multiSelect(0);
+    QVERIFY(!labels.model.isAll());
+    QVERIFY(!labels.model.data(labels.model.index(0, 0), BaseListModel::SelectedRole).toBool());
+    labels.model.allSelect();
+    labels.model.allSelect();
+    QCOMPARE(labels.model.selectNum(), qint64(0));
+}
+
+void TestLabelList::renameMatchesTheLabel()
+{
+    QVERIFY(makeLabel("a") && makeLabel("b"));
+    Labels labels(m_kit, tagType);
+    QVERIFY(labels.loadAll());
+    const QStringList before = labels.names();
+    labels.selectOnly(0);
+    QVERIFY(labels.toastOf([&] { labels.model.renameLabel("renamed"); }));
+    QCOMPARE(labels.feedback.lastToast(), 100271);
+    QCOMPARE(labels.names().at(0), QStringLiteral("renamed"));
+
+    // The current row moves to another label before the answer comes.
+    labels.selectOnly(0);
+    QVERIFY(labels.toastOf([&] {
+        labels.model.renameLabel("again");
+        labels.model.setCurrentSelected(1);
+    }));
+    QCOMPARE(labels.feedback.lastText(), QStringLiteral("Rename Label not current selected."));
+    QCOMPARE(labels.names().at(1), before.at(1));
+
+    labels.model.singleSelect(-1);
+    labels.model.setCurrentSelected(-1);
+    labels.model.renameLabel("none");
+    QCOMPARE(labels.feedback.lastToast(), int(ToastCode::NothingSelected));
+}
+
+void TestLabelList::deleteLowersTotalByConfirmed()
+{
+    const qint64 a = makeLabel("a");
+    QVERIFY(a && makeLabel("b") && makeLabel("c"));
+    Labels labels(m_kit, tagType);
+    QVERIFY(labels.loadAll());
+    QCOMPARE(labels.model.fileNum(), qint64(3));
+    // Another client deletes "a" first: the device confirms two of three.
+    QSignalSpy gone(m_kit.device(), &ZandorilDevice::rLabelDelete);
+    QVERIFY(m_kit.device()->labelDelete(reinterpret_cast<ZR_HANDLE>(this), {{0, a}}));
+    QVERIFY(gone.wait(20000));
+    labels.model.allSelect();
+    QVERIFY(labels.toastOf([&] { labels.model.deleteLabel(); }));
+    QCOMPARE(labels.feedback.lastToast(), 100272);
+    QCOMPARE(labels.model.fileNum(), qint64(1));
+    QCOMPARE(labels.names(), QStringList{"a"});
+    QCOMPARE(labels.model.selectNum(), qint64(0));
+
+    labels.model.deleteLabel();
+    QCOMPARE(labels.feedback.lastToast(), int(ToastCode::NothingSelected));
+}
+
+void TestLabelList::filesLeaveTheirLabel_data()
+{
+    QTest::addColumn<bool>("takeOff");
+    QTest::newRow("taken off") << true;
+    QTest::newRow("put on another label") << false;
+}
+
+void TestLabelList::filesLeaveTheirLabel()
+{
+    QFETCH(bool, takeOff);
+    const qint64 label = makeLabel("L");
+    const qint64 other = makeLabel("M");
+    QVERIFY(label && other);
+    QVERIFY(attach({"f1.txt", "f2.txt", "f3.txt"}, label));
+    Labels files(m_kit, filesOf(label));
+    QVERIFY(files.model.isFileModel());
+    QVERIFY(files.loadAll());
+    QCOMPARE(files.model.rowCount(), 3);
+    QCOMPARE(files.model.fileNum(), qint64(3));
+    const int row = files.rowOf("f2.txt");
+    files.selectOnly(row);
+    QVERIFY(files.toastOf([&] {
+        if (takeOff)
+            files.model.fileDelFromLabel(other); // always this page's label
+        else
+            files.model.fileAddToLabel({int(other)});
+    }));
+    QCOMPARE(files.feedback.lastToast(), int(ToastCode::Success));
+    QCOMPARE(files.model.rowCount(), 2);
+    QVERIFY(!files.names().contains("f2.txt"));
+    QCOMPARE(files.model.fileNum(), qint64(2));
+    if (takeOff)
+        QCOMPARE(qint64(m_kit.lastBody("delRelateLabel2").value("labelId").toDouble()), label);
+}
+
+void TestLabelList::labelIntoTheSafeBox()
+{
+    const qint64 label = makeLabel("trip");
+    QStringList names;
+    for (int i = 0; i < 63; ++i)
+        names << QStringLiteral("t%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+    QVERIFY(attach(names, label));
+    QString pass = "123456";
+    QSignalSpy set(m_kit.device(), &ZandorilDevice::rSetSafetyBoxPwd);
+    QVERIFY(m_kit.device()->setSafetyBoxPwd(reinterpret_cast<ZR_HANDLE>(this), QString(), Utils::getSha1(pass), 0));
+    QVERIFY(set.wait(20000));
+    m_kit.m_session.getCurDeviceInfo().hasSafetyBoxCode = true;
+
+    Labels labels(m_kit, tagType);
+    QVERIFY(labels.loadAll());
+    labels.selectOnly(0);
+    QSignalSpy reset(&labels.model, &QAbstractItemModel::modelReset);
+    labels.model.fileMoveToSafeBox();
+    QVERIFY(reset.wait(20000));
+    QVERIFY(labels.loadAll());
+    // Every file of the label, not only the first page's.
+    for (const QString& name : names)
+        QVERIFY2(m_kit.exists(".safebox/trip/" + name), qPrintable(name));
+    QCOMPARE(labels.feedback.lastLevel(), -1);
+    QCOMPARE(labels.feedback.shown.count(), labels.feedback.hidden.count());
+}
+
+void TestLabelList::labelIntoTheSafeBoxNeedsPassword()
+{
+    QVERIFY(makeLabel("trip"));
+    Labels labels(m_kit, tagType);
+    QVERIFY(labels.loadAll());
+    labels.selectOnly(0);
+    labels.model.fileMoveToSafeBox();
+    QCOMPARE(labels.feedback.lastToast(), -1);
+    QVERIFY(labels.settle());
+    QCOMPARE(m_kit.sent("createDir").size(), 0);
+}
+
+QTEST_MAIN(TestLabelList)
+#include "tst_labellist.moc"

@@ -1,0 +1,268 @@
+// The home page's list pages (pictures, videos, music, favourites, documents,
+// labels, recycle bin, safe box) shown against the test device server: each
+// lists its rows with readable texts, and a screenshot of each goes to the
+// test artefacts. The safe box is opened through its password view.
+
+#include "listtestkit.h"
+
+#include "models/file/baselistmodel.h"
+#include "storages/thumb/zandorilthumb.h"
+#include "utils/utils.h"
+#include "zrresources.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+#include <QtGui/QImage>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+namespace {
+
+// A device tab's surroundings for one page: the session, toast and alert.
+const char* const kHost = R"(
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import "qrc:/compoments/base"
+Window {
+    width: 1000; height: 700; visible: true
+    property alias page: page
+    QtObject {
+        id: zrSdk
+        property var newTips: ({})
+        function clearNewTip(which) {}
+    }
+    QtObject {
+        id: zrTab
+        property var zrDevice: device
+        property var zrThumb: thumbs
+        property bool isSort: false
+        property int sortType: 3
+        property bool noUploadPower: false
+        property int deivceType: 0
+        property bool isPCDevice: false
+        property bool isUsbPlug: false
+        function showNoUploadAlertView() {}
+    }
+    Loader { id: page; anchors.fill: parent; source: pageUrl }
+    SKAlertView { id: sg_alert; objectName: "sg_alert" }
+    SKMessage { id: sg_toast; objectName: "sg_toast" }
+}
+)";
+
+QString artefacts()
+{
+    const QString dir = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void collect(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    out << item;
+    for (QQuickItem* child : item->childItems())
+        collect(child, out);
+}
+
+} // namespace
+
+class TestListPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pagesListTheirRows_data();
+    void pagesListTheirRows();
+    void safeBoxOpensByPassword();
+
+private:
+    bool open(const QString& page);
+    QList<QQuickItem*> items();
+    QQuickItem* named(const QString& name);
+    BaseListModel* topList();
+    bool hasRows(int atLeast);
+    void shoot(const QString& name);
+    QStringList shownIds();
+
+    ListTestKit m_kit;
+    QTemporaryDir m_cache;
+    QTranslator m_translator;
+    std::unique_ptr<ZandorilThumb> m_thumbs;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_window;
+};
+
+void TestListPages::initTestCase()
+{
+    zrInitResources();
+    registerZandorilQmlTypes();
+    QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en.qm")));
+    QCoreApplication::installTranslator(&m_translator);
+    QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
+    m_thumbs.reset(new ZandorilThumb());
+    m_thumbs->init(&m_kit.m_session, m_cache.path());
+    m_thumbs->start();
+}
+
+void TestListPages::init()
+{
+    QVERIFY(m_kit.reset());
+    for (const char* rel : {"Photos/lake.jpg", "Photos/beach.jpg", "Films/holiday.mp4", "Music/song.mp3",
+                            "Music/tune.flac", "Documents/report.pdf", "Documents/budget.xlsx", "old/draft.txt",
+                            "old/memo.docx"})
+        QVERIFY(m_kit.write(rel, QByteArray(2048, 'x')));
+}
+
+void TestListPages::cleanup()
+{
+    m_window.reset();
+    m_engine.reset();
+}
+
+bool TestListPages::open(const QString& page)
+{
+    m_engine.reset(new QQmlEngine());
+    m_engine->addImportPath(QStringLiteral(":/imports"));
+    m_engine->rootContext()->setContextProperty("device", m_kit.device());
+    m_engine->rootContext()->setContextProperty("thumbs", m_thumbs.get());
+    m_engine->rootContext()->setContextProperty("pageUrl", QUrl("qrc:/compoments/file/" + page + ".qml"));
+    QQmlComponent component(m_engine.get());
+    component.setData(kHost, QUrl(QStringLiteral("qrc:/tests/host.qml")));
+    m_window.reset(component.create());
+    if (!m_window) {
+        qWarning() << component.errorString();
+        return false;
+    }
+    auto* loader = m_window->property("page").value<QObject*>();
+    if (!loader || !loader->property("item").value<QObject*>()) {
+        qWarning() << "page did not load";
+        return false;
+    }
+    return QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow*>(m_window.get()));
+}
+
+QList<QQuickItem*> TestListPages::items()
+{
+    QList<QQuickItem*> out;
+    collect(qobject_cast<QQuickWindow*>(m_window.get())->contentItem(), out);
+    return out;
+}
+
+QQuickItem* TestListPages::named(const QString& name)
+{
+    for (QQuickItem* item : items()) {
+        if (item->objectName() == name && item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+BaseListModel* TestListPages::topList()
+{
+    for (QQuickItem* item : items()) {
+        if (QString::fromLatin1(item->metaObject()->className()).contains(QLatin1String("DataView")))
+            if (auto* ml = qobject_cast<BaseListModel*>(item->property("ml").value<QObject*>()))
+                return ml;
+    }
+    return nullptr;
+}
+
+bool TestListPages::hasRows(int atLeast)
+{
+    BaseListModel* ml = topList();
+    return ml && ml->rowCount() >= atLeast && !ml->isLoading();
+}
+
+void TestListPages::shoot(const QString& name)
+{
+    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    QTest::qWait(200); // let pictures loaded asynchronously arrive
+    const QImage image = window->grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(artefacts() + "/" + name + ".png"));
+}
+
+QStringList TestListPages::shownIds()
+{
+    static const QRegularExpression id(QStringLiteral("^([a-z]+|[A-Z][a-z]+)(_[A-Za-z0-9]+)+$"));
+    QStringList out;
+    for (QQuickItem* item : items()) {
+        const QString text = item->property("text").toString();
+        if (item->isVisible() && id.match(text).hasMatch())
+            out << text;
+    }
+    return out;
+}
+
+void TestListPages::pagesListTheirRows_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("pictures") << "PicturePage" << 2;
+    QTest::newRow("videos") << "VideoPage" << 1;
+    QTest::newRow("music") << "MusicPage" << 2;
+    QTest::newRow("favourites") << "CollectPage" << 2;
+    QTest::newRow("documents") << "DocPage" << 4;
+    QTest::newRow("labels") << "LabelPage" << 2;
+    QTest::newRow("recycle bin") << "RecyclePage" << 2;
+}
+
+void TestListPages::pagesListTheirRows()
+{
+    QFETCH(QString, page);
+    QFETCH(int, rows);
+    const ZR_HANDLE h = reinterpret_cast<ZR_HANDLE>(this);
+    ZandorilDevice* zr = m_kit.device();
+    const QMap<int, qint64> two{{0, m_kit.id("old/draft.txt")}, {1, m_kit.id("Photos/lake.jpg")}};
+    if (page == "CollectPage") {
+        QSignalSpy done(zr, &ZandorilDevice::rFileCollect);
+        QVERIFY(zr->fileCollect(h, two, true) && done.wait(20000));
+    } else if (page == "RecyclePage") {
+        QSignalSpy done(zr, &ZandorilDevice::rFileDelete);
+        QVERIFY(zr->fileDelete(h, {{0, m_kit.id("old/draft.txt")}, {1, m_kit.id("old/memo.docx")}}, false));
+        QVERIFY(done.wait(20000));
+    } else if (page == "LabelPage") {
+        for (const char* name : {"Travel", "Work"}) {
+            QSignalSpy made(zr, &ZandorilDevice::rLabelCreate);
+            QVERIFY(zr->labelCreate(h, name) && made.wait(20000));
+        }
+    }
+    QVERIFY(open(page));
+    QTRY_VERIFY_WITH_TIMEOUT(hasRows(rows), 20000);
+    QCOMPARE(topList()->rowCount(), rows);
+    QCOMPARE(shownIds(), QStringList());
+    shoot("listpage-" + page);
+}
+
+void TestListPages::safeBoxOpensByPassword()
+{
+    QString pass = "246810";
+    QSignalSpy set(m_kit.device(), &ZandorilDevice::rSetSafetyBoxPwd);
+    QVERIFY(m_kit.device()->setSafetyBoxPwd(reinterpret_cast<ZR_HANDLE>(this), QString(), Utils::getSha1(pass), 0));
+    QVERIFY(set.wait(20000));
+    QSignalSpy moved(m_kit.device(), &ZandorilDevice::rFileMoveToSafeBox);
+    QVERIFY(m_kit.device()->fileMoveToSafeBox(reinterpret_cast<ZR_HANDLE>(this),
+                                              {{0, m_kit.id("old/draft.txt")}, {1, m_kit.id("old/memo.docx")}}));
+    QVERIFY(moved.wait(20000));
+
+    QVERIFY(open("SafeBoxPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(named("safePassword") != nullptr, 20000);
+    QQuickItem* field = named("safePassword");
+    QCOMPARE(shownIds(), QStringList());
+    shoot("listpage-SafeBoxPage-password");
+    field->forceActiveFocus();
+    QTest::keyClicks(qobject_cast<QQuickWindow*>(m_window.get()), "246810");
+    QTest::keyClick(qobject_cast<QQuickWindow*>(m_window.get()), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(hasRows(2), 20000);
+    QVERIFY(!named("safePassword"));
+    shoot("listpage-SafeBoxPage");
+}
+
+QTEST_MAIN(TestListPages)
+#include "tst_listpages.moc"
