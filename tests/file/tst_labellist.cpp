@@ -68,7 +68,7 @@ bool TestLabelList::attach(const QStringList& files, qint64 labelId)
     }
     QSignalSpy done(m_kit.device(), &ZandorilDevice::rLabelRelate);
     return m_kit.device()->labelRelate(reinterpret_cast<ZR_HANDLE>(this), ids, {int(labelId)}) && done.wait(20000)
-        && done.last().at(3).value<RelateLabelResp>().Succeed() && m_kit.m_sim.clearRequests();
+        && done.last().at(3).value<RelateLabelResp>().Success() && m_kit.m_sim.clearRequests();
 }
 
 void TestLabelList::createdLabelsComeFirst()

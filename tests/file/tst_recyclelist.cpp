@@ -50,11 +50,8 @@ bool TestRecycleList::binOf(int n)
     const ZR_HANDLE h = reinterpret_cast<ZR_HANDLE>(this);
     if (!m_kit.device()->fileDelete(h, ids, false))
         return false;
-    while (m_kit.device()->runningJobs() > 0 || done.isEmpty()) {
-        if (!done.wait(20000))
-            return false;
-    }
-    return !m_kit.device()->runningJobs() && m_kit.m_sim.clearRequests();
+    return done.wait(20000) && done.last().at(2).value<DeleteDirOrFileResp>().Success()
+        && m_kit.m_sim.clearRequests();
 }
 
 void TestRecycleList::pagesByNumberWithDeletionTime()

@@ -69,7 +69,7 @@ bool TestSafeBoxList::boxWith(const QStringList& names)
     }
     QSignalSpy moved(m_kit.device(), &ZandorilDevice::rFileMoveToSafeBox);
     return m_kit.device()->fileMoveToSafeBox(h, ids) && moved.wait(20000)
-        && moved.last().at(2).value<AddToSafetyBoxResp>().Succeed() && m_kit.m_sim.clearRequests();
+        && moved.last().at(2).value<AddToSafetyBoxResp>().Success() && m_kit.m_sim.clearRequests();
 }
 
 bool TestSafeBoxList::openBox(Box& box)
