@@ -6,9 +6,9 @@ ListPage {
     objectName: "safeBoxPage"
     title: qsTr("SafeBox")
     tab: "SafeBox"
-    readonly property bool open: dataPanel.dataInst !== null && dataPanel.dataInst.safePhase !== undefined
+    readonly property bool isOpen: dataPanel.dataInst !== null && dataPanel.dataInst.safePhase !== undefined
                                  && dataPanel.dataInst.safePhase >= SafeBoxListModel.SP_Empty
-    showBtn: open
-    searchable: open
+    showBtn: isOpen
+    searchable: isOpen
     onAction: dataPanel.newFolder()
 }

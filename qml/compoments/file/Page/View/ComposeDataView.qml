@@ -6,7 +6,7 @@ import "../../../menu"
 // Pictures, videos, music or favourites of the whole device.
 ListDataView {
     id: view
-    model: list
+    listModel: list
     sortable: view.modelType !== Common.FT_Love
     emptyIcon: view.modelType === Common.FT_Love ? "love" : "normal"
 

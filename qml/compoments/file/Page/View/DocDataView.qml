@@ -7,7 +7,7 @@ import "../../../menu"
 ListDataView {
     id: view
     modelType: Common.FT_Doc
-    model: list
+    listModel: list
     sortable: view.keyword === ""
 
     DocListModel {

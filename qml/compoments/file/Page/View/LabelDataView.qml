@@ -9,7 +9,7 @@ import "../../../menu"
 ListDataView {
     id: view
     modelType: Common.FT_Tag
-    model: list
+    listModel: list
     readonly property bool fileMode: view.fath !== undefined && view.fath !== null && view.fath.id !== undefined
     emptyText: view.fileMode ? qsTr("No File") : qsTr("Click New label.")
 
@@ -22,15 +22,6 @@ ListDataView {
         thumb: view.session ? view.session.zrThumb : null
     }
 
-    onRowDoubleClicked: {
-        if (!view.panel)
-            return
-        if (view.fileMode)
-            return view.panel.fileOpen()
-        var label = list.get(-1)
-        if (label.name !== undefined)
-            view.panel.pushFolder(label, Common.FT_Tag)
-    }
     // Back on the label list: its file counts are read again.
     Component.onDestruction: {
         var stack = StackView.view

@@ -16,8 +16,8 @@ Rectangle {
     property string keyword: ""
     property int modelType: Common.FT_ALL
     // The list model the derived view declares.
-    property var model: null
-    readonly property var ml: model
+    property var listModel: null
+    readonly property var ml: listModel
     readonly property var panel: StackView.view ? StackView.view.panel : null
     readonly property var session: typeof zrTab !== "undefined" ? zrTab : null
     readonly property bool table_view: panel && panel.isGrid !== undefined ? panel.isGrid : false
@@ -27,6 +27,8 @@ Rectangle {
     property bool showHead: true
     property bool sortable: false
     property bool useEmptyState: true
+    // A double click opens the row through the page (off where rows never open).
+    property bool opensRows: true
     property string emptyText: ""
     property string emptyIcon: "normal"
     readonly property alias emptyView: empty
@@ -34,7 +36,7 @@ Rectangle {
     signal rowDoubleClicked(int index)
 
     Connections {
-        target: view.model
+        target: view.listModel
         ignoreUnknownSignals: true
         function onSg_notifyStatus(code, message, level) {
             if (typeof sg_toast === "undefined")
@@ -69,25 +71,25 @@ Rectangle {
         width: parent.width
         visible: view.showHead
         height: view.showHead ? implicitHeight : 0
-        isAll: view.model ? view.model.isAll : false
-        count: view.model ? view.model.selectNum : 0
+        isAll: view.listModel ? view.listModel.isAll : false
+        count: view.listModel ? view.listModel.selectNum : 0
         isGrid: view.table_view
-        isSort: view.sortable && view.model ? view.model.isSort : false
+        isSort: view.sortable && view.listModel ? view.listModel.isSort : false
         sortType: view.sortable ? 3 : 0
         onCheckClicked: {
-            view.model.allSelect()
-            view.model.menuType = 2
+            view.listModel.allSelect()
+            view.listModel.menuType = 2
         }
         onSortClicked: function(isSort, sortType) {
             if (view.sortable && sortType === 3)
-                view.model.isSort = isSort
+                view.listModel.isSort = isSort
         }
     }
 
     Component {
         id: listComponent
         CellListView {
-            model: view.model
+            model: view.listModel
             delegate: CellListItem {
                 width: ListView.view.width
                 selected: model["$Selected"] === true
@@ -109,7 +111,7 @@ Rectangle {
     Component {
         id: gridComponent
         CellGridView {
-            model: view.model
+            model: view.listModel
             delegate: CellGridItem {
                 selected: model["$Selected"] === true
                 fileIcon: model["$FileThumbUrl"] || ""
@@ -129,29 +131,29 @@ Rectangle {
     }
 
     function clicked(index) {
-        view.model.singleSelect(index)
-        view.model.menuType = 2
+        view.listModel.singleSelect(index)
+        view.listModel.menuType = 2
     }
     function rightClicked(index) {
-        view.model.singleSelect(index, true)
+        view.listModel.singleSelect(index, true)
         showRightMenu()
     }
     function checked(index) {
-        view.model.multiSelect(index)
-        view.model.menuType = 2
+        view.listModel.multiSelect(index)
+        view.listModel.menuType = 2
     }
     function doubleClicked(index) {
-        view.model.singleSelect(index, true)
+        view.listModel.singleSelect(index, true)
         view.rowDoubleClicked(index)
     }
-    onRowDoubleClicked: if (view.panel) view.panel.fileOpen()
+    onRowDoubleClicked: if (view.opensRows && view.panel) view.panel.fileOpen()
 
     Loader {
         id: body
         anchors.top: head.bottom
         anchors.bottom: status.top
         width: parent.width
-        active: view.model !== null
+        active: view.listModel !== null
         sourceComponent: view.table_view ? gridComponent : listComponent
     }
 
@@ -168,7 +170,7 @@ Rectangle {
         anchors.bottom: status.top
         anchors.bottomMargin: 35
         sourceComponent: view.popupMenu
-        visible: view.model !== null && view.model.selectNum > 0 && !view.menuOpen
+        visible: view.listModel !== null && view.listModel.selectNum > 0 && !view.menuOpen
         onLoaded: item.oper = Qt.binding(function() { return view.panel })
     }
 
@@ -181,9 +183,9 @@ Rectangle {
         id: status
         anchors.bottom: parent.bottom
         width: parent.width
-        totalNum: view.model ? view.model.fileNum : 0
-        loadNum: view.model ? view.model.loadFileNum : 0
-        selectNum: view.model ? view.model.selectNum : 0
+        totalNum: view.listModel ? view.listModel.fileNum : 0
+        loadNum: view.listModel ? view.listModel.loadFileNum : 0
+        selectNum: view.listModel ? view.listModel.selectNum : 0
     }
 
     SKLoadView {

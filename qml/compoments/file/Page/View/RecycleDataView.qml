@@ -7,11 +7,12 @@ import "../../../menu"
 ListDataView {
     id: view
     modelType: Common.FT_Recycle
-    model: list
+    listModel: list
+    opensRows: false
 
     RecycleListModel {
         id: list
-        my: view.fath
+        my: view.fath !== undefined ? view.fath : ({})
         modelType: Common.FT_Recycle
         zr: view.session ? view.session.zrDevice : null
         thumb: view.session ? view.session.zrThumb : null

@@ -11,7 +11,7 @@ import "../../../menu"
 ListDataView {
     id: view
     modelType: Common.FT_Safe
-    model: list
+    listModel: list
     useEmptyState: false
     readonly property int safePhase: list.safePhase
     showHead: list.safePhase === SafeBoxListModel.SP_List

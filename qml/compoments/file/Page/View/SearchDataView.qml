@@ -7,7 +7,7 @@ import "../../../menu"
 ListDataView {
     id: view
     modelType: Common.FT_Search
-    model: list
+    listModel: list
     emptyText: qsTr("None Search Results")
 
     SearchListModel {
