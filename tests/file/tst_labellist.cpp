@@ -30,7 +30,7 @@ class TestLabelList : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
-    void init() { QVERIFY(m_kit.reset()); }
+    void init();
 
     void createdLabelsComeFirst();
     void createRefusals_data();
@@ -49,6 +49,23 @@ private:
 
     ListTestKit m_kit;
 };
+
+void TestLabelList::init()
+{
+    QVERIFY(m_kit.reset());
+    // Labels outlive a reset of the device's stores: delete them all.
+    const ZR_HANDLE h = reinterpret_cast<ZR_HANDLE>(this);
+    QSignalSpy listed(m_kit.device(), &ZandorilDevice::rLabelList);
+    QVERIFY(m_kit.device()->getLabellist(h, 1, 1000) && listed.wait(20000));
+    QMap<int, qint64> all;
+    for (const LabelInfo& l : listed.last().at(1).value<GetLabelListResp>().list)
+        all.insert(all.size(), l.id);
+    if (!all.isEmpty()) {
+        QSignalSpy gone(m_kit.device(), &ZandorilDevice::rLabelDelete);
+        QVERIFY(m_kit.device()->labelDelete(h, all) && gone.wait(20000));
+    }
+    QVERIFY(m_kit.m_sim.clearRequests());
+}
 
 qint64 TestLabelList::makeLabel(const QString& name)
 {
@@ -196,8 +213,8 @@ void TestLabelList::filesLeaveTheirLabel_data()
 void TestLabelList::filesLeaveTheirLabel()
 {
     QFETCH(bool, takeOff);
-    const qint64 label = makeLabel("L");
-    const qint64 other = makeLabel("M");
+    const qint64 label = makeLabel(takeOff ? "L1" : "L2");
+    const qint64 other = makeLabel(takeOff ? "M1" : "M2");
     QVERIFY(label && other);
     QVERIFY(attach({"f1.txt", "f2.txt", "f3.txt"}, label));
     Labels files(m_kit, filesOf(label));

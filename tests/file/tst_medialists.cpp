@@ -20,6 +20,14 @@ std::function<void(ComposeListModel&)> kindOf(Common::FileType type)
     return [type](ComposeListModel& m) { m.setModelType(type); };
 }
 
+// Moves a file's modification time by days.
+bool touch(const QString& path, int days)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(QDateTime::currentDateTime().addDays(days), QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 class TestMediaLists : public QObject {
@@ -93,10 +101,8 @@ void TestMediaLists::sortDirectionReloads()
     QVERIFY(m_kit.write("a.jpg"));
     QVERIFY(m_kit.write("b.jpg"));
     QVERIFY(m_kit.write("c.jpg"));
-    QVERIFY(QFile::setFileTime(m_kit.root() + "/a.jpg", QDateTime::currentDateTime().addDays(-2),
-                               QFileDevice::FileModificationTime));
-    QVERIFY(QFile::setFileTime(m_kit.root() + "/c.jpg", QDateTime::currentDateTime().addDays(1),
-                               QFileDevice::FileModificationTime));
+    QVERIFY(touch(m_kit.root() + "/a.jpg", -2));
+    QVERIFY(touch(m_kit.root() + "/c.jpg", 1));
     Compose list(m_kit, kindOf(Common::FT_Image));
     QVERIFY(list.loadAll());
     QCOMPARE(list.names(), (QStringList{"c.jpg", "b.jpg", "a.jpg"}));
@@ -132,17 +138,16 @@ void TestMediaLists::favouritesListTheMarkedFiles()
 void TestMediaLists::failedLoads_data()
 {
     QTest::addColumn<bool>("offline");
-    QTest::addColumn<int>("state");
-    QTest::addColumn<int>("toast");
-    QTest::newRow("device refuses") << false << int(BaseModel::DS_Error) << 0;
-    QTest::newRow("not sent") << true << -1 << int(ToastCode::NetworkError);
+    QTest::addColumn<QString>("message");
+    QTest::newRow("device refuses") << false << "class listing refused";
+    // A listing is not held back offline: it fails on its way.
+    QTest::newRow("offline") << true << "Network Error";
 }
 
 void TestMediaLists::failedLoads()
 {
     QFETCH(bool, offline);
-    QFETCH(int, state);
-    QFETCH(int, toast);
+    QFETCH(QString, message);
     QVERIFY(m_kit.write("a.jpg"));
     if (offline)
         m_kit.m_session.setOnline(false);
@@ -152,10 +157,9 @@ void TestMediaLists::failedLoads()
     QVERIFY(list.settle());
     QCOMPARE(list.model.rowCount(), 0);
     QVERIFY(!list.model.isLoading());
-    QCOMPARE(list.feedback.lastState(), state);
-    QCOMPARE(list.feedback.lastToast(), toast);
-    if (state == BaseModel::DS_Error)
-        QCOMPARE(list.feedback.lastStateText(), QStringLiteral("class listing refused"));
+    QCOMPARE(list.feedback.lastState(), int(BaseModel::DS_Error));
+    QCOMPARE(list.feedback.lastStateText(), message);
+    QCOMPARE(list.feedback.toasts.count(), 0); // the empty view says it
     QCOMPARE(list.feedback.shown.count(), list.feedback.hidden.count());
 
     // The next scroll tries again.
@@ -285,7 +289,7 @@ void TestMediaLists::documentsByKind()
 {
     QFETCH(int, kind);
     QFETCH(QStringList, names);
-    for (const QString& f : {"a.pdf", "b.docx", "c.xlsx", "d.jpg"})
+    for (const char* f : {"a.pdf", "b.docx", "c.xlsx", "d.jpg"})
         QVERIFY(m_kit.write(QStringLiteral("docs/") + f));
     Docs docs(m_kit, [kind](DocListModel& m) {
         m.setModelType(Common::FT_Doc);
