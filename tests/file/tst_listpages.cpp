@@ -257,7 +257,8 @@ void TestListPages::safeBoxOpensByPassword()
     QCOMPARE(shownIds(), QStringList());
     shoot("listpage-SafeBoxPage-password");
     field->forceActiveFocus();
-    QTest::keyClicks(qobject_cast<QQuickWindow*>(m_window.get()), "246810");
+    for (const char digit : QByteArray("246810"))
+        QTest::keyClick(qobject_cast<QQuickWindow*>(m_window.get()), digit);
     QTest::keyClick(qobject_cast<QQuickWindow*>(m_window.get()), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(hasRows(2), 20000);
     QVERIFY(!named("safePassword"));
