@@ -53,16 +53,19 @@ private:
 void TestLabelList::init()
 {
     QVERIFY(m_kit.reset());
-    // Labels outlive a reset of the device's stores: delete them all.
+    // Labels outlive a reset of the device's stores: delete them all, a page at a time.
     const ZR_HANDLE h = reinterpret_cast<ZR_HANDLE>(this);
-    QSignalSpy listed(m_kit.device(), &ZandorilDevice::rLabelList);
-    QVERIFY(m_kit.device()->getLabellist(h, 1, 1000) && listed.wait(20000));
-    QMap<int, qint64> all;
-    for (const LabelInfo& l : listed.last().at(1).value<GetLabelListResp>().list)
-        all.insert(all.size(), l.id);
-    if (!all.isEmpty()) {
+    for (int page = 0; page < 20; ++page) {
+        QSignalSpy listed(m_kit.device(), &ZandorilDevice::rLabelList);
+        QVERIFY(m_kit.device()->getLabellist(h, 1, 60));
+        QVERIFY(listed.wait(60000));
+        QMap<int, qint64> all;
+        for (const LabelInfo& l : listed.last().at(1).value<GetLabelListResp>().list)
+            all.insert(all.size(), l.id);
+        if (all.isEmpty())
+            break;
         QSignalSpy gone(m_kit.device(), &ZandorilDevice::rLabelDelete);
-        QVERIFY(m_kit.device()->labelDelete(h, all) && gone.wait(20000));
+        QVERIFY(m_kit.device()->labelDelete(h, all) && gone.wait(60000));
     }
     QVERIFY(m_kit.m_sim.clearRequests());
 }
