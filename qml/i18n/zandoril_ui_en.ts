@@ -242,6 +242,13 @@
     </message>
 </context>
 <context>
+    <name>CollectPage</name>
+    <message>
+        <source>Collect</source>
+        <translation>Favourites</translation>
+    </message>
+</context>
+<context>
     <name>ComingPage</name>
     <message>
         <source>%1 is coming soon</source>
@@ -571,6 +578,32 @@
     <message>
         <source>The file download will open automatically</source>
         <translation>After the download is complete, it will be automatically opened. If you modify it, you need to upload it again.</translation>
+    </message>
+</context>
+<context>
+    <name>DocListModel</name>
+    <message>
+        <source>Get File List failed(%1)</source>
+        <translation>Listing the files failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>DocPage</name>
+    <message>
+        <source>ALL</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ZIP</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>EBOOK</source>
+        <translation>E-books</translation>
+    </message>
+    <message>
+        <source>Search %1 result</source>
+        <translation>Results for %1</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1034,83 @@ Code:
     </message>
 </context>
 <context>
+    <name>LabelDataView</name>
+    <message>
+        <source>No File</source>
+        <translation>No files</translation>
+    </message>
+    <message>
+        <source>Click New label.</source>
+        <translation>Click New Label to create one.</translation>
+    </message>
+</context>
+<context>
+    <name>LabelListModel</name>
+    <message>
+        <source>Network Error</source>
+        <translation>Network error</translation>
+    </message>
+    <message>
+        <source>Search Label List failed(%1)</source>
+        <translation>Searching labels failed (%1)</translation>
+    </message>
+    <message>
+        <source>Search Label FileList failed(%1)</source>
+        <translation>Searching the label&apos;s files failed (%1)</translation>
+    </message>
+    <message>
+        <source>No Labels.</source>
+        <translation>No labels</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>No item selected.</translation>
+    </message>
+    <message>
+        <source>Rename Label &lt;%1&gt; failed(%2)</source>
+        <translation>Renaming label &lt;%1&gt; failed (%2)</translation>
+    </message>
+    <message>
+        <source>Rename Label not current selected.</source>
+        <translation>The label renamed is no longer the selected one.</translation>
+    </message>
+    <message>
+        <source>Delete Label %1 Count failed(%2)</source>
+        <translation>Deleting %1 labels failed (%2)</translation>
+    </message>
+    <message>
+        <source>Relate Label %1 Count failed(%2)</source>
+        <translation>Changing the label of %1 files failed (%2)</translation>
+    </message>
+    <message>
+        <source>Not_set_safebox_pwd</source>
+        <translation>Please enable the safebox space password before performing this operation</translation>
+    </message>
+    <message>
+        <source>New Folder failed(%1)</source>
+        <translation>Creating the folder failed (%1)</translation>
+    </message>
+    <message>
+        <source>Get Label FileList failed(%1)</source>
+        <translation>Moving the label&apos;s files failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>LabelPage</name>
+    <message>
+        <source>Label</source>
+        <translation>Labels</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>New Label</translation>
+    </message>
+</context>
+<context>
     <name>LabelPopupMenu</name>
     <message>
         <source>Rename</source>
@@ -1035,6 +1145,21 @@ Code:
     </message>
 </context>
 <context>
+    <name>LabelSelectDialog</name>
+    <message>
+        <source>Input label name</source>
+        <translation>Label name</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>No Label</source>
+        <translation>No labels</translation>
+    </message>
+</context>
+<context>
     <name>LeftPanel</name>
     <message>
         <source>m_devices</source>
@@ -1055,6 +1180,13 @@ Code:
     <message>
         <source>Do you want Log out?</source>
         <translation>Do you want to exit the current account?</translation>
+    </message>
+</context>
+<context>
+    <name>ListPage</name>
+    <message>
+        <source>New Folder</source>
+        <translation>New Folder</translation>
     </message>
 </context>
 <context>
@@ -1280,6 +1412,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>MusicPage</name>
+    <message>
+        <source>Music</source>
+        <translation>Music</translation>
+    </message>
+</context>
+<context>
     <name>NetworkStateView</name>
     <message>
         <source>Local network</source>
@@ -1458,6 +1597,13 @@ Code:
     <message>
         <source>Grid</source>
         <translation>Grid</translation>
+    </message>
+</context>
+<context>
+    <name>PicturePage</name>
+    <message>
+        <source>Pictrue</source>
+        <translation>Pictures</translation>
     </message>
 </context>
 <context>
@@ -1769,6 +1915,24 @@ Code:
     </message>
 </context>
 <context>
+    <name>RecycleListModel</name>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+</context>
+<context>
+    <name>RecyclePage</name>
+    <message>
+        <source>Recycle</source>
+        <translation>Recycle Bin</translation>
+    </message>
+    <message>
+        <source>Clear Up</source>
+        <translation>Empty</translation>
+    </message>
+</context>
+<context>
     <name>RecyclePopupMenu</name>
     <message>
         <source>Delete</source>
@@ -2026,6 +2190,97 @@ Code:
     </message>
 </context>
 <context>
+    <name>SafeBoxAuth</name>
+    <message>
+        <source>Enter the Safe Box password</source>
+        <translation>Enter the safe box password</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit password of the safe</source>
+        <translation>Enter the 6-digit safe box password</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>SafeBoxListModel</name>
+    <message>
+        <source>Enter Password not equal Confirm Password</source>
+        <translation>The two passwords differ</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit password of the safe</source>
+        <translation>Enter the 6-digit safe box password</translation>
+    </message>
+    <message>
+        <source>SafeBox Set Password failed(%1)</source>
+        <translation>Setting the safe box password failed (%1)</translation>
+    </message>
+    <message>
+        <source>Auth SafeBox failed</source>
+        <translation>Auth SafeBox failed</translation>
+    </message>
+    <message>
+        <source>Search SafeBox failed(%1)</source>
+        <translation>Searching the safe box failed (%1)</translation>
+    </message>
+    <message>
+        <source>Move files failed(%1)</source>
+        <translation>Moving files failed (%1)</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>Failed to add the files to downloads</translation>
+    </message>
+</context>
+<context>
+    <name>SafeBoxPage</name>
+    <message>
+        <source>SafeBox</source>
+        <translation>Safe Box</translation>
+    </message>
+</context>
+<context>
+    <name>SafeBoxPasswordDialog</name>
+    <message>
+        <source>Please Check Input Password</source>
+        <translation>Please check the passwords entered</translation>
+    </message>
+    <message>
+        <source>Set the Safe Box password</source>
+        <translation>Set the safe box password</translation>
+    </message>
+    <message>
+        <source>Set the safeBox pwd tip</source>
+        <translation>The safe box password is six digits. It cannot be recovered if forgotten, so keep it safe.</translation>
+    </message>
+    <message>
+        <source>Please enter a 6-digit password</source>
+        <translation>Enter a 6-digit password</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit password again</source>
+        <translation>Enter the 6-digit password again</translation>
+    </message>
+</context>
+<context>
+    <name>SafeBoxStartup</name>
+    <message>
+        <source>Welcome to the Safe Box</source>
+        <translation>Welcome to the safe box</translation>
+    </message>
+    <message>
+        <source>Startup The Safe Box</source>
+        <translation>Start the safe box</translation>
+    </message>
+</context>
+<context>
     <name>SafeCodeAlertView</name>
     <message>
         <source>Set safe code</source>
@@ -2126,6 +2381,20 @@ Code:
     <message>
         <source>Refersh Code</source>
         <translation>Refersh QR Code</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDataView</name>
+    <message>
+        <source>None Search Results</source>
+        <translation>No search results</translation>
+    </message>
+</context>
+<context>
+    <name>SearchListModel</name>
+    <message>
+        <source>Search Keyword failed(%1)</source>
+        <translation>Search failed (%1)</translation>
     </message>
 </context>
 <context>
@@ -2789,6 +3058,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>VideoPage</name>
+    <message>
+        <source>Video</source>
+        <translation>Videos</translation>
+    </message>
+</context>
+<context>
     <name>ZandorilDevice</name>
     <message>
         <source>The device cannot take this item: its id is too large for the command.</source>
@@ -2830,25 +3106,6 @@ Code:
         <source>The path has no permission to write</source>
         <translation>The folder cannot be written to</translation>
     </message>
-    <name>CollectPage</name>
-    <message>
-        <source>Collect</source>
-        <translation>Favourites</translation>
-    </message>
-</context>
-<context>
-    <name>LabelDataView</name>
-    <message>
-        <source>No File</source>
-        <translation>No files</translation>
-    </message>
-    <message>
-        <source>Click New label.</source>
-        <translation>Click New Label to create one.</translation>
-    </message>
-</context>
-<context>
-    <name>LabelListModel</name>
     <message>
         <source>Network Error</source>
         <translation>Network error</translation>
@@ -3065,255 +3322,10 @@ Code:
     <message>
         <source>File Detail</source>
         <translation>Detail&gt;</translation>
-        <source>Search Label List failed(%1)</source>
-        <translation>Searching labels failed (%1)</translation>
-    </message>
-    <message>
-        <source>Search Label FileList failed(%1)</source>
-        <translation>Searching the label's files failed (%1)</translation>
-    </message>
-    <message>
-        <source>No Labels.</source>
-        <translation>No labels</translation>
-    </message>
-    <message>
-        <source>Operation Successfully.</source>
-        <translation>Done.</translation>
-    </message>
-    <message>
-        <source>not selected item.</source>
-        <translation>No item selected.</translation>
-    </message>
-    <message>
-        <source>Rename Label &lt;%1&gt; failed(%2)</source>
-        <translation>Renaming label &lt;%1&gt; failed (%2)</translation>
-    </message>
-    <message>
-        <source>Rename Label not current selected.</source>
-        <translation>The label renamed is no longer the selected one.</translation>
-    </message>
-    <message>
-        <source>Delete Label %1 Count failed(%2)</source>
-        <translation>Deleting %1 labels failed (%2)</translation>
-    </message>
-    <message>
-        <source>Relate Label %1 Count failed(%2)</source>
-        <translation>Changing the label of %1 files failed (%2)</translation>
-    </message>
-    <message>
-        <source>Not_set_safebox_pwd</source>
-        <translation>Please enable the safebox space password before performing this operation</translation>
-    </message>
-    <message>
-        <source>New Folder failed(%1)</source>
-        <translation>Creating the folder failed (%1)</translation>
-    </message>
-    <message>
-        <source>Get Label FileList failed(%1)</source>
-        <translation>Moving the label's files failed (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>LabelPage</name>
-    <message>
-        <source>Label</source>
-        <translation>Labels</translation>
-    </message>
-    <message>
-        <source>New Label</source>
-        <translation>New Label</translation>
-    </message>
-</context>
-<context>
-    <name>LabelSelectDialog</name>
-    <message>
-        <source>Input label name</source>
-        <translation>Label name</translation>
     </message>
     <message>
         <source>Finish</source>
         <translation>Finish</translation>
-    </message>
-    <message>
-        <source>No Label</source>
-        <translation>No labels</translation>
-    </message>
-</context>
-<context>
-    <name>ListPage</name>
-    <message>
-        <source>New Folder</source>
-        <translation>New Folder</translation>
-    </message>
-</context>
-<context>
-    <name>MusicPage</name>
-    <message>
-        <source>Music</source>
-        <translation>Music</translation>
-    </message>
-</context>
-<context>
-    <name>PicturePage</name>
-    <message>
-        <source>Pictrue</source>
-        <translation>Pictures</translation>
-    </message>
-</context>
-<context>
-    <name>RecycleListModel</name>
-    <message>
-        <source>Operation Successfully.</source>
-        <translation>Done.</translation>
-    </message>
-</context>
-<context>
-    <name>RecyclePage</name>
-    <message>
-        <source>Recycle</source>
-        <translation>Recycle Bin</translation>
-    </message>
-    <message>
-        <source>Clear Up</source>
-        <translation>Empty</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxAuth</name>
-    <message>
-        <source>Enter the Safe Box password</source>
-        <translation>Enter the safe box password</translation>
-    </message>
-    <message>
-        <source>Enter the 6-digit password of the safe</source>
-        <translation>Enter the 6-digit safe box password</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>Confirm</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxListModel</name>
-    <message>
-        <source>Enter Password not equal Confirm Password</source>
-        <translation>The two passwords differ</translation>
-    </message>
-    <message>
-        <source>Enter the 6-digit password of the safe</source>
-        <translation>Enter the 6-digit safe box password</translation>
-    </message>
-    <message>
-        <source>SafeBox Set Password failed(%1)</source>
-        <translation>Setting the safe box password failed (%1)</translation>
-    </message>
-    <message>
-        <source>Auth SafeBox failed</source>
-        <translation>Auth SafeBox failed</translation>
-    </message>
-    <message>
-        <source>Search SafeBox failed(%1)</source>
-        <translation>Searching the safe box failed (%1)</translation>
-    </message>
-    <message>
-        <source>Move files failed(%1)</source>
-        <translation>Moving files failed (%1)</translation>
-    </message>
-    <message>
-        <source>Operation Successfully.</source>
-        <translation>Done.</translation>
-    </message>
-    <message>
-        <source>Failed to add file to download</source>
-        <translation>Failed to add the files to downloads</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxPage</name>
-    <message>
-        <source>SafeBox</source>
-        <translation>Safe Box</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxPasswordDialog</name>
-    <message>
-        <source>Please Check Input Password</source>
-        <translation>Please check the passwords entered</translation>
-    </message>
-    <message>
-        <source>Set the Safe Box password</source>
-        <translation>Set the safe box password</translation>
-    </message>
-    <message>
-        <source>Set the safeBox pwd tip</source>
-        <translation>The safe box password is six digits. It cannot be recovered if forgotten, so keep it safe.</translation>
-    </message>
-    <message>
-        <source>Please enter a 6-digit password</source>
-        <translation>Enter a 6-digit password</translation>
-    </message>
-    <message>
-        <source>Enter the 6-digit password again</source>
-        <translation>Enter the 6-digit password again</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxStartup</name>
-    <message>
-        <source>Welcome to the Safe Box</source>
-        <translation>Welcome to the safe box</translation>
-    </message>
-    <message>
-        <source>Startup The Safe Box</source>
-        <translation>Start the safe box</translation>
-    </message>
-</context>
-<context>
-    <name>SearchDataView</name>
-    <message>
-        <source>None Search Results</source>
-        <translation>No search results</translation>
-    </message>
-</context>
-<context>
-    <name>SearchListModel</name>
-    <message>
-        <source>Search Keyword failed(%1)</source>
-        <translation>Search failed (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>VideoPage</name>
-    <message>
-        <source>Video</source>
-        <translation>Videos</translation>
-    </message>
-</context>
-<context>
-    <name>DocListModel</name>
-    <message>
-        <source>Get File List failed(%1)</source>
-        <translation>Listing the files failed (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>DocPage</name>
-    <message>
-        <source>ALL</source>
-        <translation>All</translation>
-    </message>
-    <message>
-        <source>ZIP</source>
-        <translation>Archives</translation>
-    </message>
-    <message>
-        <source>EBOOK</source>
-        <translation>E-books</translation>
-    </message>
-    <message>
-        <source>Search %1 result</source>
-        <translation>Results for %1</translation>
     </message>
 </context>
 </TS>

@@ -242,6 +242,13 @@
     </message>
 </context>
 <context>
+    <name>CollectPage</name>
+    <message>
+        <source>Collect</source>
+        <translation>收藏</translation>
+    </message>
+</context>
+<context>
     <name>ComingPage</name>
     <message>
         <source>%1 is coming soon</source>
@@ -571,6 +578,32 @@
     <message>
         <source>The file download will open automatically</source>
         <translation>下载完成后将自动打开，如有修改，需要重新上传。</translation>
+    </message>
+</context>
+<context>
+    <name>DocListModel</name>
+    <message>
+        <source>Get File List failed(%1)</source>
+        <translation>获取文件列表失败(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>DocPage</name>
+    <message>
+        <source>ALL</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>ZIP</source>
+        <translation>压缩包</translation>
+    </message>
+    <message>
+        <source>EBOOK</source>
+        <translation>电子书</translation>
+    </message>
+    <message>
+        <source>Search %1 result</source>
+        <translation>“%1”的搜索结果</translation>
     </message>
 </context>
 <context>
@@ -1001,6 +1034,83 @@ Code:
     </message>
 </context>
 <context>
+    <name>LabelDataView</name>
+    <message>
+        <source>No File</source>
+        <translation>暂无文件</translation>
+    </message>
+    <message>
+        <source>Click New label.</source>
+        <translation>点击新建标签。</translation>
+    </message>
+</context>
+<context>
+    <name>LabelListModel</name>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>Search Label List failed(%1)</source>
+        <translation>搜索标签失败(%1)</translation>
+    </message>
+    <message>
+        <source>Search Label FileList failed(%1)</source>
+        <translation>搜索标签文件失败(%1)</translation>
+    </message>
+    <message>
+        <source>No Labels.</source>
+        <translation>暂无标签</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>未选择项目。</translation>
+    </message>
+    <message>
+        <source>Rename Label &lt;%1&gt; failed(%2)</source>
+        <translation>重命名标签&lt;%1&gt;失败(%2)</translation>
+    </message>
+    <message>
+        <source>Rename Label not current selected.</source>
+        <translation>重命名的标签已不是当前选中的标签。</translation>
+    </message>
+    <message>
+        <source>Delete Label %1 Count failed(%2)</source>
+        <translation>删除%1个标签失败(%2)</translation>
+    </message>
+    <message>
+        <source>Relate Label %1 Count failed(%2)</source>
+        <translation>修改%1个文件的标签失败(%2)</translation>
+    </message>
+    <message>
+        <source>Not_set_safebox_pwd</source>
+        <translation>请先设置保险箱密码再进行此操作</translation>
+    </message>
+    <message>
+        <source>New Folder failed(%1)</source>
+        <translation>新建文件夹失败(%1)</translation>
+    </message>
+    <message>
+        <source>Get Label FileList failed(%1)</source>
+        <translation>移动标签文件失败(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>LabelPage</name>
+    <message>
+        <source>Label</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>新建标签</translation>
+    </message>
+</context>
+<context>
     <name>LabelPopupMenu</name>
     <message>
         <source>Rename</source>
@@ -1035,6 +1145,21 @@ Code:
     </message>
 </context>
 <context>
+    <name>LabelSelectDialog</name>
+    <message>
+        <source>Input label name</source>
+        <translation>输入标签名称</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>No Label</source>
+        <translation>暂无标签</translation>
+    </message>
+</context>
+<context>
     <name>LeftPanel</name>
     <message>
         <source>m_devices</source>
@@ -1055,6 +1180,13 @@ Code:
     <message>
         <source>Do you want Log out?</source>
         <translation>是否退出当前账号？</translation>
+    </message>
+</context>
+<context>
+    <name>ListPage</name>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
     </message>
 </context>
 <context>
@@ -1280,6 +1412,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>MusicPage</name>
+    <message>
+        <source>Music</source>
+        <translation>音乐</translation>
+    </message>
+</context>
+<context>
     <name>NetworkStateView</name>
     <message>
         <source>Local network</source>
@@ -1458,6 +1597,13 @@ Code:
     <message>
         <source>Grid</source>
         <translation>网格</translation>
+    </message>
+</context>
+<context>
+    <name>PicturePage</name>
+    <message>
+        <source>Pictrue</source>
+        <translation>图片</translation>
     </message>
 </context>
 <context>
@@ -1769,6 +1915,24 @@ Code:
     </message>
 </context>
 <context>
+    <name>RecycleListModel</name>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
+    </message>
+</context>
+<context>
+    <name>RecyclePage</name>
+    <message>
+        <source>Recycle</source>
+        <translation>回收站</translation>
+    </message>
+    <message>
+        <source>Clear Up</source>
+        <translation>清空</translation>
+    </message>
+</context>
+<context>
     <name>RecyclePopupMenu</name>
     <message>
         <source>Delete</source>
@@ -2026,6 +2190,97 @@ Code:
     </message>
 </context>
 <context>
+    <name>SafeBoxAuth</name>
+    <message>
+        <source>Enter the Safe Box password</source>
+        <translation>输入保险箱密码</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit password of the safe</source>
+        <translation>请输入6位保险箱密码</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>SafeBoxListModel</name>
+    <message>
+        <source>Enter Password not equal Confirm Password</source>
+        <translation>两次输入的密码不一致</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit password of the safe</source>
+        <translation>请输入6位保险箱密码</translation>
+    </message>
+    <message>
+        <source>SafeBox Set Password failed(%1)</source>
+        <translation>设置保险箱密码失败(%1)</translation>
+    </message>
+    <message>
+        <source>Auth SafeBox failed</source>
+        <translation>保险箱密码错误</translation>
+    </message>
+    <message>
+        <source>Search SafeBox failed(%1)</source>
+        <translation>搜索保险箱失败(%1)</translation>
+    </message>
+    <message>
+        <source>Move files failed(%1)</source>
+        <translation>移动文件失败(%1)</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>添加下载失败</translation>
+    </message>
+</context>
+<context>
+    <name>SafeBoxPage</name>
+    <message>
+        <source>SafeBox</source>
+        <translation>保险箱</translation>
+    </message>
+</context>
+<context>
+    <name>SafeBoxPasswordDialog</name>
+    <message>
+        <source>Please Check Input Password</source>
+        <translation>请检查输入的密码</translation>
+    </message>
+    <message>
+        <source>Set the Safe Box password</source>
+        <translation>设置保险箱密码</translation>
+    </message>
+    <message>
+        <source>Set the safeBox pwd tip</source>
+        <translation>保险箱密码为6位数字，忘记后无法找回，请妥善保管。</translation>
+    </message>
+    <message>
+        <source>Please enter a 6-digit password</source>
+        <translation>请输入6位数字密码</translation>
+    </message>
+    <message>
+        <source>Enter the 6-digit password again</source>
+        <translation>请再次输入6位数字密码</translation>
+    </message>
+</context>
+<context>
+    <name>SafeBoxStartup</name>
+    <message>
+        <source>Welcome to the Safe Box</source>
+        <translation>欢迎使用保险箱</translation>
+    </message>
+    <message>
+        <source>Startup The Safe Box</source>
+        <translation>启用保险箱</translation>
+    </message>
+</context>
+<context>
     <name>SafeCodeAlertView</name>
     <message>
         <source>Set safe code</source>
@@ -2126,6 +2381,20 @@ Code:
     <message>
         <source>Refersh Code</source>
         <translation>刷新二维码</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDataView</name>
+    <message>
+        <source>None Search Results</source>
+        <translation>无搜索结果</translation>
+    </message>
+</context>
+<context>
+    <name>SearchListModel</name>
+    <message>
+        <source>Search Keyword failed(%1)</source>
+        <translation>搜索失败(%1)</translation>
     </message>
 </context>
 <context>
@@ -2789,6 +3058,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>VideoPage</name>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+</context>
+<context>
     <name>ZandorilDevice</name>
     <message>
         <source>The device cannot take this item: its id is too large for the command.</source>
@@ -2830,25 +3106,6 @@ Code:
         <source>The path has no permission to write</source>
         <translation>该路径没有写入权限</translation>
     </message>
-    <name>CollectPage</name>
-    <message>
-        <source>Collect</source>
-        <translation>收藏</translation>
-    </message>
-</context>
-<context>
-    <name>LabelDataView</name>
-    <message>
-        <source>No File</source>
-        <translation>暂无文件</translation>
-    </message>
-    <message>
-        <source>Click New label.</source>
-        <translation>点击新建标签。</translation>
-    </message>
-</context>
-<context>
-    <name>LabelListModel</name>
     <message>
         <source>Network Error</source>
         <translation>网络错误</translation>
@@ -3069,255 +3326,6 @@ Code:
     <message>
         <source>Finish</source>
         <translation>已完成</translation>
-        <source>Search Label List failed(%1)</source>
-        <translation>搜索标签失败(%1)</translation>
-    </message>
-    <message>
-        <source>Search Label FileList failed(%1)</source>
-        <translation>搜索标签文件失败(%1)</translation>
-    </message>
-    <message>
-        <source>No Labels.</source>
-        <translation>暂无标签</translation>
-    </message>
-    <message>
-        <source>Operation Successfully.</source>
-        <translation>操作成功。</translation>
-    </message>
-    <message>
-        <source>not selected item.</source>
-        <translation>未选择项目。</translation>
-    </message>
-    <message>
-        <source>Rename Label &lt;%1&gt; failed(%2)</source>
-        <translation>重命名标签&lt;%1&gt;失败(%2)</translation>
-    </message>
-    <message>
-        <source>Rename Label not current selected.</source>
-        <translation>重命名的标签已不是当前选中的标签。</translation>
-    </message>
-    <message>
-        <source>Delete Label %1 Count failed(%2)</source>
-        <translation>删除%1个标签失败(%2)</translation>
-    </message>
-    <message>
-        <source>Relate Label %1 Count failed(%2)</source>
-        <translation>修改%1个文件的标签失败(%2)</translation>
-    </message>
-    <message>
-        <source>Not_set_safebox_pwd</source>
-        <translation>请先设置保险箱密码再进行此操作</translation>
-    </message>
-    <message>
-        <source>New Folder failed(%1)</source>
-        <translation>新建文件夹失败(%1)</translation>
-    </message>
-    <message>
-        <source>Get Label FileList failed(%1)</source>
-        <translation>移动标签文件失败(%1)</translation>
-    </message>
-</context>
-<context>
-    <name>LabelPage</name>
-    <message>
-        <source>Label</source>
-        <translation>标签</translation>
-    </message>
-    <message>
-        <source>New Label</source>
-        <translation>新建标签</translation>
-    </message>
-</context>
-<context>
-    <name>LabelSelectDialog</name>
-    <message>
-        <source>Input label name</source>
-        <translation>输入标签名称</translation>
-    </message>
-    <message>
-        <source>Finish</source>
-        <translation>完成</translation>
-    </message>
-    <message>
-        <source>No Label</source>
-        <translation>暂无标签</translation>
-    </message>
-</context>
-<context>
-    <name>ListPage</name>
-    <message>
-        <source>New Folder</source>
-        <translation>新建文件夹</translation>
-    </message>
-</context>
-<context>
-    <name>MusicPage</name>
-    <message>
-        <source>Music</source>
-        <translation>音乐</translation>
-    </message>
-</context>
-<context>
-    <name>PicturePage</name>
-    <message>
-        <source>Pictrue</source>
-        <translation>图片</translation>
-    </message>
-</context>
-<context>
-    <name>RecycleListModel</name>
-    <message>
-        <source>Operation Successfully.</source>
-        <translation>操作成功。</translation>
-    </message>
-</context>
-<context>
-    <name>RecyclePage</name>
-    <message>
-        <source>Recycle</source>
-        <translation>回收站</translation>
-    </message>
-    <message>
-        <source>Clear Up</source>
-        <translation>清空</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxAuth</name>
-    <message>
-        <source>Enter the Safe Box password</source>
-        <translation>输入保险箱密码</translation>
-    </message>
-    <message>
-        <source>Enter the 6-digit password of the safe</source>
-        <translation>请输入6位保险箱密码</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>确定</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxListModel</name>
-    <message>
-        <source>Enter Password not equal Confirm Password</source>
-        <translation>两次输入的密码不一致</translation>
-    </message>
-    <message>
-        <source>Enter the 6-digit password of the safe</source>
-        <translation>请输入6位保险箱密码</translation>
-    </message>
-    <message>
-        <source>SafeBox Set Password failed(%1)</source>
-        <translation>设置保险箱密码失败(%1)</translation>
-    </message>
-    <message>
-        <source>Auth SafeBox failed</source>
-        <translation>保险箱密码错误</translation>
-    </message>
-    <message>
-        <source>Search SafeBox failed(%1)</source>
-        <translation>搜索保险箱失败(%1)</translation>
-    </message>
-    <message>
-        <source>Move files failed(%1)</source>
-        <translation>移动文件失败(%1)</translation>
-    </message>
-    <message>
-        <source>Operation Successfully.</source>
-        <translation>操作成功。</translation>
-    </message>
-    <message>
-        <source>Failed to add file to download</source>
-        <translation>添加下载失败</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxPage</name>
-    <message>
-        <source>SafeBox</source>
-        <translation>保险箱</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxPasswordDialog</name>
-    <message>
-        <source>Please Check Input Password</source>
-        <translation>请检查输入的密码</translation>
-    </message>
-    <message>
-        <source>Set the Safe Box password</source>
-        <translation>设置保险箱密码</translation>
-    </message>
-    <message>
-        <source>Set the safeBox pwd tip</source>
-        <translation>保险箱密码为6位数字，忘记后无法找回，请妥善保管。</translation>
-    </message>
-    <message>
-        <source>Please enter a 6-digit password</source>
-        <translation>请输入6位数字密码</translation>
-    </message>
-    <message>
-        <source>Enter the 6-digit password again</source>
-        <translation>请再次输入6位数字密码</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxStartup</name>
-    <message>
-        <source>Welcome to the Safe Box</source>
-        <translation>欢迎使用保险箱</translation>
-    </message>
-    <message>
-        <source>Startup The Safe Box</source>
-        <translation>启用保险箱</translation>
-    </message>
-</context>
-<context>
-    <name>SearchDataView</name>
-    <message>
-        <source>None Search Results</source>
-        <translation>无搜索结果</translation>
-    </message>
-</context>
-<context>
-    <name>SearchListModel</name>
-    <message>
-        <source>Search Keyword failed(%1)</source>
-        <translation>搜索失败(%1)</translation>
-    </message>
-</context>
-<context>
-    <name>VideoPage</name>
-    <message>
-        <source>Video</source>
-        <translation>视频</translation>
-    </message>
-</context>
-<context>
-    <name>DocListModel</name>
-    <message>
-        <source>Get File List failed(%1)</source>
-        <translation>获取文件列表失败(%1)</translation>
-    </message>
-</context>
-<context>
-    <name>DocPage</name>
-    <message>
-        <source>ALL</source>
-        <translation>全部</translation>
-    </message>
-    <message>
-        <source>ZIP</source>
-        <translation>压缩包</translation>
-    </message>
-    <message>
-        <source>EBOOK</source>
-        <translation>电子书</translation>
-    </message>
-    <message>
-        <source>Search %1 result</source>
-        <translation>“%1”的搜索结果</translation>
     </message>
 </context>
 </TS>
