@@ -3,6 +3,7 @@
 #include "manager/networkshare.h"
 #include "manager/qvdownloadmanager.h"
 #include "manager/qvfinishmanager.h"
+#include "manager/qvuploadmanager.h"
 #include "manager/singlefiledownmanager.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
@@ -71,7 +72,7 @@ ZandorilTab::~ZandorilTab()
 void ZandorilTab::releaseServices()
 {
     for (QObject* service : std::initializer_list<QObject*>{m_user.get(), m_device.get(), m_thumb.get(), m_down.get(),
-                                                           m_finish.get(), m_singleDown.get()}) {
+                                                           m_upload.get(), m_finish.get(), m_singleDown.get()}) {
         if (service)
             service->disconnect(this);
     }
@@ -85,6 +86,7 @@ void ZandorilTab::releaseServices()
     m_device.reset();
     m_singleDown.reset();
     m_down.reset();
+    m_upload.reset();
     m_finish.reset();
     m_thumb.reset();
     m_user.reset();
@@ -94,6 +96,8 @@ void ZandorilTab::initManager()
 {
     m_user.reset(new ZandorilUser(nullptr));
     m_user->init(this);
+    m_upload.reset(new QVUploadManager(nullptr));
+    m_upload->init(this);
     m_down.reset(new QVDownloadManager(nullptr));
     m_down->init(this);
     m_singleDown.reset(new SingleFileDownManager(nullptr));
@@ -110,6 +114,8 @@ void ZandorilTab::initManager()
 void ZandorilTab::wireServices()
 {
     // Results come from the services' threads: automatic connections queue them here.
+    connect(m_upload.get(), &QVUploadManager::rAddUpFiles, this, &ZandorilTab::onAddUpFiles);
+    connect(m_upload.get(), &QVUploadManager::rAddUpFiles2, this, &ZandorilTab::onAddUpFiles2);
     connect(m_user.get(), &ZandorilNet::rLogoutChange, this, &ZandorilTab::onLogoutChange);
     connect(m_device.get(), &ZandorilNet::rLogoutChange, this, &ZandorilTab::onLogoutChange);
     connect(m_device.get(), &ZandorilDevice::rGetExternalDevice, this, &ZandorilTab::onGetExternalDevice);
@@ -254,6 +260,8 @@ void ZandorilTab::onConnectState(ZR_HANDLE, DeviceInfo dInfo, int code, QString 
     }
     if (ok && m_down)
         m_down->start();
+    if (ok && m_upload)
+        m_upload->start();
     emit hasGroupChanged();
     emit rConnectState(code, message, isTry);
     emit deviceTypeChange();
@@ -265,6 +273,8 @@ void ZandorilTab::onConnectState(ZR_HANDLE, DeviceInfo dInfo, int code, QString 
     resetDeviceSize();
     deviceVersionCompatible();
     getUsbState();
+    if (m_upload)
+        m_upload->getTotalNum();
     if (m_down)
         m_down->getTotalNum();
 }
@@ -427,6 +437,8 @@ void ZandorilTab::stopAllTask()
 {
     if (!m_user || currentDevice().deviceId.isEmpty())
         return;
+    if (m_upload && m_upload->isRun())
+        m_upload->stopAllTask();
     if (m_down && m_down->isRun())
         m_down->stopAllTask();
 }
@@ -612,7 +624,7 @@ QObject* ZandorilTab::zrUserMgr() const
 
 QObject* ZandorilTab::zrUpload() const
 {
-    return nullptr;
+    return m_upload.get();
 }
 
 QObject* ZandorilTab::zrDown() const
@@ -655,12 +667,12 @@ void ZandorilTab::setSortType(int value)
 
 bool ZandorilTab::isUpRun() const
 {
-    return false;
+    return m_upload && m_upload->isRun();
 }
 
 bool ZandorilTab::hasUp() const
 {
-    return false;
+    return m_upload && m_upload->hasUp();
 }
 
 bool ZandorilTab::isDwonRun() const
@@ -670,7 +682,7 @@ bool ZandorilTab::isDwonRun() const
 
 int ZandorilTab::upTaskNum() const
 {
-    return 0;
+    return m_upload ? m_upload->taskNum() : 0;
 }
 
 int ZandorilTab::downTaskNum() const
@@ -858,8 +870,8 @@ void ZandorilTab::addUploadFiles(QVariantMap value, QList<QUrl> paths)
     m_upPaths = paths;
     m_upFolder = ZrFolderInfo();
     m_upFolder.fromJsonValue(value);
-    // No upload queue in this session yet: the hand-off fails visibly.
-    onAddUpFiles(false);
+    if (!m_upload || !m_upload->addUpFiles(m_upFolder, m_upPaths, false))
+        onAddUpFiles(false);
 }
 
 void ZandorilTab::goUploadFiles()
@@ -867,7 +879,8 @@ void ZandorilTab::goUploadFiles()
     if (m_upPaths.isEmpty())
         return;
     emit sg_showLoading();
-    onAddUpFiles(false);
+    if (!m_upload || !m_upload->addUpFiles(m_upFolder, m_upPaths, true))
+        onAddUpFiles(false);
 }
 
 void ZandorilTab::onAddUpFiles(bool rs)
@@ -875,6 +888,8 @@ void ZandorilTab::onAddUpFiles(bool rs)
     emit sg_cancelLading();
     if (rs) {
         emit sg_notifyStatus(1, tr("%1 file Add upload file completed").arg(m_upPaths.size()), ToastSuccess);
+        if (m_upload)
+            m_upload->getTotalNum();
         m_upPaths.clear();
         return;
     }

@@ -260,12 +260,12 @@ private:
     std::atomic<bool> m_closing{false};
     QPointer<QObject> m_zr;
     std::unique_ptr<ZandorilUser> m_user;
+    std::unique_ptr<QVUploadManager> m_upload;
     std::unique_ptr<ZandorilDevice> m_device;
     std::unique_ptr<ZandorilThumb> m_thumb;
     std::unique_ptr<QVDownloadManager> m_down;
     std::unique_ptr<QVFinishManager> m_finish;
     std::unique_ptr<SingleFileDownManager> m_singleDown;
-    QVUploadManager* m_upload = nullptr;
 
     // The reconnection series: one attempt at a time, counted since the last
     // successful connection.

@@ -9,11 +9,13 @@
 #include "storages/zandorilsdk.h"
 #include "storages/zandoriltab.h"
 #include "storages/zandoriluser.h"
+#include "types/zrfolderinfo.h"
 #include "utils/utils.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <QtQml/QJSValue>
 #include <QtTest/QtTest>
 
@@ -46,6 +48,7 @@ private slots:
     void localAccountSessionReconnectsWithItsOwnAccount();
     void twoTabsHoldIndependentSessions();
     void tabClosedWhileConnecting();
+    void uploadHandOffSendsTheFiles();
     void uploadPermission_data();
     void uploadPermission();
     void deviceSizeFromTheDetails();
@@ -602,6 +605,31 @@ void TestDeviceSession::externalStoragePoll()
     QTRY_COMPARE_WITH_TIMEOUT(states.size(), 1, kWait);
     QCOMPARE(states.first().at(2).toBool(), true);
     QCOMPARE(tokenRequests(0), 1);
+}
+
+// ---- uploads ------------------------------------------------------------------
+
+void TestDeviceSession::uploadHandOffSendsTheFiles()
+{
+    auto tab = openTab(0);
+    QVERIFY(connectTab(tab.get()));
+    QTemporaryDir local;
+    QVERIFY(local.isValid());
+    const QString name = QStringLiteral("handoff.txt");
+    QFile file(local.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("sent through the device tab ").repeated(100) + name.toUtf8());
+    file.close();
+
+    ZrFolderInfo root;
+    root.serialNo = QStringLiteral("DISK-") + m_sim.deviceId(0);
+    root.upPath = QStringLiteral("/");
+    QSignalSpy toasts(tab.get(), &ZandorilTab::sg_notifyStatus);
+    tab->addUploadFiles(root.toJsonValue(), {QUrl::fromLocalFile(file.fileName())});
+    QTRY_VERIFY_WITH_TIMEOUT(!toasts.isEmpty(), kWait);
+    QCOMPARE(toasts.first().at(0).toInt(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, name), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(tab->upTaskNum(), 0, kWait);
 }
 
 QTEST_MAIN(TestDeviceSession)
