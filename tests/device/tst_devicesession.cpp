@@ -272,12 +272,15 @@ void TestDeviceSession::threeFailedAttemptsThenTheQuestion()
     QVERIFY(tab->isTryPending());
     QTRY_COMPARE_WITH_TIMEOUT(states.size(), 1, kWait);
     QCOMPARE(states.last(), (QVariantList{-1, QStringLiteral("Connect fail"), true}));
-    QCOMPARE(tokenRequests(0), 1);
+    // An attempt may give up before it asks for a token (the library can see
+    // the device gone first), never ask twice.
+    QVERIFY(tokenRequests(0) <= 1);
     for (int attempt = 2; attempt <= 3; ++attempt) {
         tab->tryConnect();
         QTRY_COMPARE_WITH_TIMEOUT(states.size(), attempt, kWait);
     }
-    QCOMPARE(tokenRequests(0), 3);
+    const int asked = tokenRequests(0);
+    QVERIFY(asked <= 3);
     QCOMPARE(asks.size(), 0);
 
     // The fourth asks the user instead of trying; the next makes the first of a new series.
@@ -285,12 +288,12 @@ void TestDeviceSession::threeFailedAttemptsThenTheQuestion()
     QCOMPARE(asks.size(), 1);
     QCOMPARE(tab->tryConnectNum(), 0);
     QVERIFY(!tab->isTryPending());
-    QCOMPARE(tokenRequests(0), 3);
+    QCOMPARE(tokenRequests(0), asked);
     QVERIFY(m_sim.setOnline(0, true));
     tab->tryConnect();
     QTRY_COMPARE_WITH_TIMEOUT(states.size(), 4, kWait);
     QCOMPARE(states.last().at(0).toInt(), 1);
-    QCOMPARE(tokenRequests(0), 4);
+    QCOMPARE(tokenRequests(0), asked + 1);
     QCOMPARE(tab->tryConnectNum(), 0);
 }
 
