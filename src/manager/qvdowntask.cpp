@@ -117,6 +117,7 @@ void QVDownTask::onStartTask(DownFileInfo row)
     resetRetries();
     resetReport();
     m_isDelete = false;
+    m_stopped = false;
     tryUploadData();
 }
 
@@ -202,6 +203,11 @@ void QVDownTask::onDownloadProgress(qint64 speed, qint64 written)
 void QVDownTask::onDownloadFinish()
 {
     m_down->releseUp();
+    // Finished while a delete was on its way: the row is gone, so is its file.
+    if (m_stopped && m_isDelete) {
+        onDownloadPause();
+        return;
+    }
     DownFileInfo row = downInfo();
     QString folder;
     if (!row.createDwonFolder(m_folderName, folder)) {
@@ -239,6 +245,12 @@ void QVDownTask::onDownloadError(int code, QString msg)
 void QVDownTask::fail(int code, const QString& message)
 {
     m_down->releseUp();
+    // The library's failure crossed a stop: the stop (and a delete's removal
+    // of the temporary file) wins over a retry.
+    if (m_stopped) {
+        onDownloadPause();
+        return;
+    }
     if (code != kNotFound && takeRetry()) {
         qCDebug(lcTransfer) << "QVDownTask::fail - retry" << retries() << "after code" << code;
         startTry();
@@ -254,6 +266,7 @@ void QVDownTask::fail(int code, const QString& message)
 void QVDownTask::onStopTask(bool isDelete)
 {
     m_isDelete = isDelete;
+    m_stopped = true;
     if (cancelRetry()) {
         onDownloadPause();
         return;

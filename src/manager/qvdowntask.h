@@ -65,4 +65,5 @@ private:
     QString m_folderName;
     QString m_tempPath;
     bool m_isDelete = false;
+    bool m_stopped = false;   // a stop came; a failure reported after it ends the run
 };

@@ -1,6 +1,7 @@
 // The download task against the test device server: retries by failure code,
 // files made without a transfer, resuming a partial temporary file, the free
-// local name, stopping while a retry waits, and a start the library refuses.
+// local name, stopping while a retry waits or while the library's failure is
+// on its way, and a start the library refuses.
 
 #include "devicesimfixture.h"
 #include "queuesession.h"
@@ -11,17 +12,53 @@
 #include "types/transferstate.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtTest/QtTest>
 
+#include <QtCore/QSet>
+#include <QtCore/QThread>
+
+#include <functional>
 #include <memory>
 
 namespace {
 
 constexpr int kWaitMs = 20000;
+
+// The threads of this process (the library runs each transfer on a thread of
+// its own, which ends once its final status was given).
+QSet<QString> processThreads()
+{
+    const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.begin(), ids.end());
+}
+
+// The session of these tests. afterStart, when set, runs on the task's thread
+// right after a transfer began, which is held there until the threads the
+// start made have ended: the library has given its final status by then while
+// the task has not seen it yet.
+class TaskSession : public QueueSession {
+public:
+    bool device_online(const NetworkShare& share, const device_access_func& access) override
+    {
+        const QSet<QString> before = processThreads();
+        const bool ok = QueueSession::device_online(share, access);
+        if (!afterStart)
+            return ok;
+        afterStart();
+        const QSet<QString> started = processThreads() - before;
+        QElapsedTimer waited;
+        waited.start();
+        while (processThreads().intersects(started) && waited.elapsed() < kWaitMs)
+            QThread::yieldCurrentThread();
+        return ok;
+    }
+    std::function<void()> afterStart;
+};
 
 // The end reports of one task, collected on the test thread.
 struct TaskEnds {
@@ -62,6 +99,8 @@ private slots:
     void resumesPartialFile();
     void takenNameIsNumbered();
     void stopWhileRetryWaitsRemovesTemporaryFile();
+    void stopCrossingFailureEndsTask_data();
+    void stopCrossingFailureEndsTask();
     void refusedStartTakesTheRetryRule();
 
 private:
@@ -70,7 +109,7 @@ private:
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
-    QueueSession m_session;
+    TaskSession m_session;
     QByteArray m_content;
     int m_nextFId = 100;
 };
@@ -94,6 +133,7 @@ void TestDownTask::init()
 
 void TestDownTask::cleanup()
 {
+    m_session.afterStart = nullptr;
     QVTransferTask::setRetryDelayMs(20);
 }
 
@@ -295,6 +335,45 @@ void TestDownTask::stopWhileRetryWaitsRemovesTemporaryFile()
     QVERIFY(!QFile::exists(temp));
     QVERIFY(!task.waitingForRetry());
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), requests);
+}
+
+void TestDownTask::stopCrossingFailureEndsTask_data()
+{
+    QTest::addColumn<bool>("isDelete");
+    QTest::newRow("pause keeps the partial file") << false;
+    QTest::newRow("delete removes it") << true;
+}
+
+// The stop reaches the task after the library ended the transfer with a
+// failure and before the task saw that failure: the stop must still end the
+// task, not a retry.
+void TestDownTask::stopCrossingFailureEndsTask()
+{
+    QFETCH(bool, isDelete);
+    QVTransferTask::setRetryDelayMs(600000);
+    DeviceSimFixture::Fault cut;
+    cut.path = "/netsdk/file";
+    cut.count = -1;
+    cut.cutAfterBytes = 100 * 1024;
+    QVERIFY(m_sim.scriptFault(cut));
+
+    QVDownTask task;
+    task.initDelegate(&m_session);
+    TaskEnds ends(&task);
+    m_session.afterStart = [&task, isDelete] {
+        QMetaObject::invokeMethod(&task, [&task, isDelete] { task.stopTask(isDelete); }, Qt::QueuedConnection);
+    };
+    DownFileInfo row = rowFor("docs/report.pdf");
+    QString temp;
+    row.getTempSavePath(temp);
+    task.startTask(row);
+
+    QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
+    QCOMPARE(ends.pause.size(), 1);
+    QCOMPARE(ends.lastRow().fileState, int(TransferState::Paused));
+    QVERIFY(!task.waitingForRetry());
+    QCOMPARE(QFile::exists(temp), !isDelete);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
 }
 
 void TestDownTask::refusedStartTakesTheRetryRule()
