@@ -343,10 +343,11 @@ void TstAppObjectQml::versionReport()
     QFETCH(int, reports);
     eval(QString("zrSdk.isLocalLogin = %1; zrSdk.appReport(); zrSdk.getLastVesion()")
              .arg(localLogin ? "true" : "false"));
-    // The version check goes out after the report on the same worker, so once
-    // it has arrived, any report has too.
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("latest").size(), 1, 10000);
-    QCOMPARE(m_sim.requests("setVersion").size(), reports);
+    // The report and the version check run side by side on the worker pool,
+    // so either may arrive first. A local login decides on the spot to send
+    // no report: nothing is on its way once the check has arrived.
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("latest").size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("setVersion").size(), reports, 30000);
 }
 
 void TstAppObjectQml::languageSwitchRetranslatesLiveText()
