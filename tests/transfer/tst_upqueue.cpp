@@ -345,6 +345,14 @@ void TestUpQueue::parallelUploads()
         names << QStringLiteral("p%1.bin").arg(i);
         QVERIFY(!writeLocal(names.last(), 1536 * 1024).isEmpty());
     }
+    // The first chunks the device gets are held long enough for every upload
+    // allowed at once to send its own first chunk meanwhile, however slowly
+    // the machine starts them: their spans overlap for certain.
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/upload/chunk";
+    hold.count = most;
+    hold.delayMs = 3000;
+    QVERIFY(m_sim.scriptFault(hold));
     QVERIFY(delayChunks(150));
     UpQueue q(m_session);
     q.manager->addUpFiles(deviceFolder(QString()), urls(names), false);
