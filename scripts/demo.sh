@@ -130,6 +130,19 @@ else
   echo "demo: ZR_DEMO_UPLOAD=<folder> uploads a local folder into the first device before the client starts"
 fi
 
+# A share link of the first device's Documents folder, protected by a code, as
+# its owner would pass it on.
+first_id="$(printf '%s' "$ready" | grep -o '"id":"[^"]*"' | sed -n 1p | cut -d'"' -f4)"
+share_reply="$(curl -fsS --cacert "$ca_path" -H 'Content-Type: application/json' -X POST \
+  "$cloud_url/_sim/sharelink/create" \
+  -d "{\"deviceId\":\"$first_id\",\"path\":\"/Documents\",\"title\":\"Demo documents\",\"code\":\"d3mo\"}" || true)"
+app_link="$(printf '%s' "$share_reply" | grep -o '"appLink":"[^"]*"' | cut -d'"' -f4)"
+if [ -n "$app_link" ]; then
+  echo "demo: a share link of the demo device (extraction code d3mo): $app_link"
+  echo "demo: open it with the client running: xdg-open '$app_link',"
+  echo "demo: or paste it under Share Links > Add; browse it and download a file from it."
+fi
+
 export ZANDORIL_CA_BUNDLE="$ca_path"
 export ZR_DATA_DIR="$data_dir"
 export ZR_SERVICE_URL="$cloud_host"

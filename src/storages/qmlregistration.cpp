@@ -16,7 +16,10 @@
 #include "base/skqrcodeimg.h"
 #include "manager/networkshare.h"
 #include "media/zrmediaplayer.h"
+#include "models/extlink/extlinkfilelistmodel.h"
+#include "models/extlink/extlinklistmodel.h"
 #include "models/extlink/extlinks.h"
+#include "models/extlink/myextlinklistmodel.h"
 #include "models/file/alllistmodel.h"
 #include "models/file/disklistmodel.h"
 #include "models/file/filelistmodel.h"
@@ -278,8 +281,9 @@ void registerModelTypes()
     // CopyFileModel
     // PubGroupDetialModel
     // CopyFailModel
-    // ExtlinkListModel, ExtlinkFileListModel
-    // MyExtlinkListModel
+    regType<ExtlinkListModel>(uri, "ExtlinkListModel");
+    regType<ExtlinkFileListModel>(uri, "ExtlinkFileListModel");
+    regType<MyExtlinkListModel>(uri, "MyExtlinkListModel");
     regType<ZandorilExtlink>(uri, "ZandorilExtlink");
     regType<ZandorilTab>(uri, "ZandorilTab");
 }

@@ -1,32 +1,346 @@
 #include "zandorilextlink.h"
 
+#include "manager/qvdownloadmanager.h"
+#include "protocols/devicesharegetinforeq.h"
+#include "protocols/devicesharegettokenreq.h"
+#include "protocols/devicesharereportreq.h"
+#include "protocols/getexterlinkreslistreq.h"
+#include "protocols/getlinkdirpathreq.h"
+#include "storages/dbhelp.h"
+#include "storages/qmlregistration.h"
+#include "storages/secretmask.h"
+#include "types/deviceinfo.h"
+#include "types/replycode.h"
+#include "utils/jobgate.h"
+#include "utils/logcategories.h"
+#include "utils/ownthread.h"
 #include "utils/utils.h"
+#include "utils/zrhandles.h"
+
+#include <netsdk/zandoril_network_sdk.h>
+
+#include <QtCore/QThread>
+
+using sdk::cores::protocol::response;
+using sdk::plugins::zandoril_network_sdk;
+
+namespace {
+
+const char* const kCommandPath = "/device/directTransfer.json";
+const char* const kInfoPath = "/api/v2/tomcat/Drevanto/deviceShare/getInfo";
+const char* const kTokenPath = "/api/v2/tomcat/Drevanto/deviceShare/getToken";
+const char* const kReportPath = "/api/v2/tomcat/Drevanto/deviceShare/report";
+
+// Callers page by rows held; the device by page number from 1.
+int pageOfOffset(int offset, int pageSize) { return pageSize > 0 ? offset / pageSize + 1 : 1; }
+
+} // namespace
 
 ZandorilExtlink::ZandorilExtlink(QObject* parent)
-    : QObject(parent)
+    : ZandorilNet(nullptr)
     , Executer(parent)
+    , m_gate(std::make_shared<JobGate>())
 {
+    registerZandorilMetaTypes();
     setPool(Utils::gThreadPool());
+    m_thread = std::make_unique<OwnThread>(this);
+}
+
+ZandorilExtlink::~ZandorilExtlink()
+{
+    // Jobs on the pool use this object until they report.
+    m_gate->close();
+    m_gate->waitIdle();
 }
 
 bool ZandorilExtlink::init(Zandoril* session, QVDownloadManager* downloads, DBHelp* db)
 {
     if (!session)
         return false;
-    m_zr = session;
+    setZrNet(session);
     m_downloads = downloads;
     m_db = db;
+    connect(this, &ZandorilExtlink::sDeviceShareGetInfo, this, &ZandorilExtlink::oDeviceShareGetInfo);
+    connect(this, &ZandorilExtlink::sDeviceShareGetToken, this, &ZandorilExtlink::oDeviceShareGetToken);
+    connect(this, &ZandorilExtlink::sDeviceShareReport, this, &ZandorilExtlink::oDeviceShareReport);
+    connect(this, &ZandorilExtlink::sGetExterLinkResList, this, &ZandorilExtlink::oGetExterLinkResList);
+    connect(this, &ZandorilExtlink::sGetLinkDirPath, this, &ZandorilExtlink::oGetLinkDirPath);
+    connect(this, &ZandorilExtlink::sGetExtlinkList, this, &ZandorilExtlink::oGetExtlinkList);
+    connect(this, &ZandorilExtlink::sAddExtlink, this, &ZandorilExtlink::oAddExtlink);
+    connect(this, &ZandorilExtlink::sRemoveExtlink, this, &ZandorilExtlink::oRemoveExtlink);
+    connect(this, &ZandorilExtlink::sUpdateExtlink, this, &ZandorilExtlink::oUpdateExtlink);
+    if (downloads)
+        connect(downloads, &QVDownloadManager::rAddDownFiles, this, &ZandorilExtlink::oAddDownFiles);
     return true;
+}
+
+// ---- request methods (caller's thread) ---------------------------------------
+
+void ZandorilExtlink::deviceShareGetInfo(ZR_HANDLE handle, QString shareId, QString url)
+{
+    emit sDeviceShareGetInfo(handle, shareId, url);
+}
+
+void ZandorilExtlink::deviceShareGetToken(ZR_HANDLE handle, QString shareId, QString extractedCode)
+{
+    emit sDeviceShareGetToken(handle, shareId, extractedCode);
+}
+
+void ZandorilExtlink::deviceShareReport(ZR_HANDLE handle, QString shareId, QString phone, int type, QString reason)
+{
+    emit sDeviceShareReport(handle, shareId, phone, type, reason);
+}
+
+void ZandorilExtlink::getExterLinkResList(ZR_HANDLE handle, NetworkShare share, int offset, int pageSize,
+                                          bool isSort, int condition, QString shareId)
+{
+    emit sGetExterLinkResList(handle, share, offset, pageSize, isSort, condition, shareId);
+}
+
+void ZandorilExtlink::getLinkDirPath(ZR_HANDLE handle, NetworkShare share, int offset, int pageSize, bool isSort,
+                                     int condition, qint64 fileId)
+{
+    emit sGetLinkDirPath(handle, share, offset, pageSize, isSort, condition, fileId);
+}
+
+void ZandorilExtlink::getExtlinkList(ZR_HANDLE handle, int offset, int pageSize, bool isSort, int condition,
+                                     int queryType)
+{
+    emit sGetExtlinkList(handle, offset, pageSize, isSort, condition, queryType);
+}
+
+void ZandorilExtlink::addExtlink(ZR_HANDLE handle, Extlink extlink)
+{
+    emit sAddExtlink(handle, extlink);
+}
+
+void ZandorilExtlink::removeExtlink(ZR_HANDLE handle, Extlink extlink)
+{
+    emit sRemoveExtlink(handle, extlink);
+}
+
+void ZandorilExtlink::updateExtlink(ZR_HANDLE handle, QString url, Extlink extlink)
+{
+    emit sUpdateExtlink(handle, url, extlink);
+}
+
+bool ZandorilExtlink::existExtlink(const QString& url)
+{
+    QString accessId;
+    QString deviceId;
+    return scope(accessId, deviceId) && m_db->existExtlink(accessId, deviceId, url);
 }
 
 bool ZandorilExtlink::addDownloadFile(ZR_HANDLE handle, const NetworkShare& share, const QString& savePath,
                                       const QList<ZrFileInfo>& files, int fileType)
 {
-    // The download queue takes these once it offers its hand-off; until then
-    // nothing is queued and the caller is told so.
-    Q_UNUSED(handle)
-    Q_UNUSED(share)
-    Q_UNUSED(savePath)
-    Q_UNUSED(fileType)
-    return !files.isEmpty() && m_downloads && false;
+    if (!m_downloads || files.isEmpty())
+        return false;
+    return m_downloads->addExtlinkDownFiles(handle, share, savePath, files, fileType);
+}
+
+void ZandorilExtlink::showLoading()
+{
+    if (Zandoril* zr = zrNet())
+        zr->showLoading();
+}
+
+void ZandorilExtlink::cancelLading()
+{
+    if (Zandoril* zr = zrNet())
+        zr->cancelLading();
+}
+
+// ---- pool jobs ---------------------------------------------------------------
+
+void ZandorilExtlink::job(const std::function<void()>& work)
+{
+    std::shared_ptr<JobGate> gate = m_gate;
+    invoke([gate, work] {
+        JobGate::Pass pass(*gate);
+        if (pass.open())
+            work();
+    });
+}
+
+void ZandorilExtlink::oDeviceShareGetInfo(ZR_HANDLE handle, QString shareId, QString url)
+{
+    const quint64 generation = ZrHandles::generation(handle);
+    job([this, handle, generation, shareId, url] {
+        DeviceShareGetInfoResp resp;
+        httpReqest(DeviceShareGetInfoReq(shareId).to_string(), "deviceShareGetInfo", kInfoPath, m_timeout, resp);
+        if (ZrHandles::isCurrent(handle, generation))
+            emit rDeviceShareGetInfo(handle, resp, url);
+    });
+}
+
+void ZandorilExtlink::oDeviceShareGetToken(ZR_HANDLE handle, QString shareId, QString extractedCode)
+{
+    const quint64 generation = ZrHandles::generation(handle);
+    job([this, handle, generation, shareId, extractedCode] {
+        DeviceShareGetTokenResp resp;
+        httpReqest(DeviceShareGetTokenReq(shareId, extractedCode).to_string(), "deviceShareGetToken", kTokenPath,
+                   m_timeout, resp);
+        if (ZrHandles::isCurrent(handle, generation))
+            emit rDeviceShareGetToken(handle, resp, extractedCode);
+    });
+}
+
+void ZandorilExtlink::oDeviceShareReport(ZR_HANDLE handle, QString shareId, QString phone, int type, QString reason)
+{
+    const quint64 generation = ZrHandles::generation(handle);
+    job([this, handle, generation, shareId, phone, type, reason] {
+        DeviceShareReportResp resp;
+        httpReqest(DeviceShareReportReq(shareId, phone, type, reason).to_string(), "deviceShareReport", kReportPath,
+                   m_timeout, resp);
+        if (ZrHandles::isCurrent(handle, generation))
+            emit rDeviceShareReport(handle, resp);
+    });
+}
+
+void ZandorilExtlink::oGetExterLinkResList(ZR_HANDLE handle, NetworkShare share, int offset, int pageSize, bool,
+                                           int, QString shareId)
+{
+    listing(handle, share,
+            GetExterLinkResListReq(shareId, pageOfOffset(offset, pageSize), pageSize).to_string(),
+            "getExterLinkResList");
+}
+
+void ZandorilExtlink::oGetLinkDirPath(ZR_HANDLE handle, NetworkShare share, int offset, int pageSize, bool, int,
+                                      qint64 fileId)
+{
+    listing(handle, share, GetLinkDirPathReq(fileId, pageOfOffset(offset, pageSize), pageSize).to_string(),
+            "getLinkDirPath");
+}
+
+void ZandorilExtlink::listing(ZR_HANDLE handle, const NetworkShare& share, const std::string& body,
+                              const char* command)
+{
+    const quint64 generation = ZrHandles::generation(handle);
+    const std::string cmd(command);
+    job([this, handle, generation, share, body, cmd] {
+        GetExterLinkResListResp resp;
+        if (!linkRequest(share, body, cmd, resp)) {
+            resp.code = kLinkInvalid;
+            resp.message = tr("extlink not existed or invalid").toStdString();
+        }
+        if (ZrHandles::isCurrent(handle, generation))
+            emit rGetExterLinkResList(handle, resp);
+    });
+}
+
+// ---- the link's own library instance -----------------------------------------
+
+bool ZandorilExtlink::linkRequest(const NetworkShare& share, const std::string& body, const std::string& command,
+                                  APIBase& result)
+{
+    // One fresh instance after an expired token; wake-up repeats as the device
+    // service does them (at most kMaxWakeupRetries).
+    bool renewed = false;
+    for (int wakeups = 0;;) {
+        const int code = sendOnce(share, body, command, result);
+        if (code == ReplyCode::DeviceTokenExpired && !renewed) {
+            renewed = true;
+            continue;
+        }
+        if (code == ReplyCode::DeviceAsleep && wakeups < kMaxWakeupRetries) {
+            ++wakeups;
+            zrNet()->wakupNotify(true);
+            const int waitMs = wakeupWaitMs();
+            if (waitMs > 0)
+                QThread::msleep(static_cast<unsigned long>(waitMs));
+            zrNet()->wakupNotify(false);
+            continue;
+        }
+        if (code == 0 || code == ReplyCode::DeviceTokenExpired) {
+            setNetworkError(result);
+            return false;
+        }
+        return true;
+    }
+}
+
+int ZandorilExtlink::sendOnce(const NetworkShare& share, const std::string& body, const std::string& command,
+                              APIBase& result)
+{
+    Zandoril* zr = zrNet();
+    if (!zr)
+        return 0;
+    int code = 0;
+    const QString shareId = share.shareId();
+    const device_access_func access = [&](zandoril_network_sdk* sdk, bool) -> bool {
+        if (!sdk)
+            return false;
+        qCDebug(lcExtlink).noquote() << "ZandorilExtlink::apiReqest -" << QString::fromStdString(command) << shareId
+                                 << SecretMask::qbody(body);
+        response reply;
+        const bool answered = sdk->api_req(body, command, kCommandPath, m_timeout, &reply);
+        qCDebug(lcExtlink).noquote() << "ZandorilExtlink::apiReqest -" << QString::fromStdString(command) << "answered"
+                                 << answered << "code" << reply.code << QString::fromStdString(reply.info)
+                                 << SecretMask::qbody(reply.data);
+        if (!answered)
+            return false;
+        code = reply.code;
+        if (code == ReplyCode::DeviceTokenExpired) {
+            zr->extlink_release(shareId, sdk);
+            return true;
+        }
+        result.setShare(share.kind(), shareId.toStdString(), share.code().toStdString());
+        takeReply(reply, result, false);
+        return true;
+    };
+    return zr->extlink_device(share, access) ? code : 0;
+}
+
+// ---- the table of received links (service thread) -----------------------------
+
+bool ZandorilExtlink::scope(QString& accessId, QString& deviceId)
+{
+    Zandoril* zr = zrNet();
+    if (!zr || !m_db)
+        return false;
+    const DeviceInfo device = zr->getCurDeviceInfo();
+    accessId = device.accessId;
+    deviceId = device.deviceId;
+    return true;
+}
+
+void ZandorilExtlink::oGetExtlinkList(ZR_HANDLE handle, int offset, int pageSize, bool isSort, int condition,
+                                      int queryType)
+{
+    Extlinks page(offset, pageSize, isSort, condition, queryType);
+    QString accessId;
+    QString deviceId;
+    if (!scope(accessId, deviceId) || !m_db->getExtlinkList(accessId, deviceId, page))
+        qCWarning(lcExtlink) << "ZandorilExtlink::oGetExtlinkList - read failed, rows read:" << page.list.size();
+    emit rGetExtlinkList(handle, page);
+}
+
+void ZandorilExtlink::oAddExtlink(ZR_HANDLE handle, Extlink extlink)
+{
+    QString accessId;
+    QString deviceId;
+    if (!scope(accessId, deviceId) || !m_db->addExtlink(accessId, deviceId, extlink))
+        emit rAddExtlink(handle, kAddFailed, QStringLiteral("addExtlink error"));
+}
+
+void ZandorilExtlink::oRemoveExtlink(ZR_HANDLE handle, Extlink extlink)
+{
+    QString accessId;
+    QString deviceId;
+    if (!scope(accessId, deviceId) || !m_db->removeExtlink(accessId, deviceId, extlink))
+        emit rRemoveExtlink(handle, kRemoveFailed, QStringLiteral("removeExtlink error"));
+}
+
+void ZandorilExtlink::oUpdateExtlink(ZR_HANDLE handle, QString url, Extlink extlink)
+{
+    QString accessId;
+    QString deviceId;
+    if (!scope(accessId, deviceId) || !m_db->updateExtlink(accessId, deviceId, url, extlink))
+        emit rUpdateExtlink(handle, kUpdateFailed, QStringLiteral("updateExlink error"));
+}
+
+void ZandorilExtlink::oAddDownFiles(ZR_HANDLE handle, bool rs)
+{
+    emit rAddDownFiles(handle, rs);
 }

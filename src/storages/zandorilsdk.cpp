@@ -137,11 +137,14 @@ ZandorilSdk::~ZandorilSdk()
     // The library instances own threads (push poll, transfers): they end here,
     // not while the process tears down the libraries they use.
     QMap<QString, zandoril_network_sdk*> extlinks;
+    QList<zandoril_network_sdk*> retired;
     {
         QMutexLocker locker(&m_extlinkLock);
         extlinks.swap(m_extlinkSdks);
+        retired.swap(m_extlinkRetired);
     }
     qDeleteAll(extlinks);
+    qDeleteAll(retired);
     delete m_sdk;
     m_sdk = nullptr;
 }
@@ -719,6 +722,16 @@ bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_
         }
     }
     return access ? access(instance, false) : false;
+}
+
+void ZandorilSdk::extlink_release(const QString& shareId, zandoril_network_sdk* instance)
+{
+    QMutexLocker locker(&m_extlinkLock);
+    if (!instance || m_extlinkSdks.value(shareId, nullptr) != instance)
+        return;
+    qCDebug(lcApp) << "ZandorilSdk::extlink_release - " << shareId;
+    m_extlinkSdks.remove(shareId);
+    m_extlinkRetired.append(instance);
 }
 
 int ZandorilSdk::extlinkInstanceCount()

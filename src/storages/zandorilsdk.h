@@ -150,6 +150,7 @@ public:
     Q_INVOKABLE void wakupNotify(bool isShow) override;
     DBHelp* db() override { return m_db; }
     bool extlink_device(const NetworkShare& share, const device_access_func& access) override;
+    void extlink_release(const QString& shareId, sdk::plugins::zandoril_network_sdk* instance) override;
 
     // zandoril_observer (library threads; they only log).
     void on_status(int code, const std::string& msg, int errCode) override;
@@ -299,6 +300,9 @@ private:
     QStringList m_published;
     QMutex m_extlinkLock;
     QMap<QString, sdk::plugins::zandoril_network_sdk*> m_extlinkSdks;
+    // Instances let go after their token expired: transfers may still run on
+    // them, so they go with the application object.
+    QList<sdk::plugins::zandoril_network_sdk*> m_extlinkRetired;
     // Held while a share link's instance is first opened: per share id, so one
     // slow link never holds up another.
     QMap<QString, std::shared_ptr<QMutex>> m_extlinkOpening;

@@ -23,6 +23,7 @@ void registerAllHandlers(Registry& r)
     registerSmartDownCommands(r);
     registerPubGroupCommands(r);
     registerCopyTaskCommands(r);
+    registerShareLinkCommands(r);
 }
 
 } // namespace sim

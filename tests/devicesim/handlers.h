@@ -27,6 +27,7 @@ void registerUserShareCommands(Registry& r);  // files shared between the device
 void registerSmartDownCommands(Registry& r);  // downloads the device runs
 void registerPubGroupCommands(Registry& r);   // public groups, members, roles, group entries
 void registerCopyTaskCommands(Registry& r);   // background copy tasks
+void registerShareLinkCommands(Registry& r);  // share links: create, list, delete, contents, cloud info and report
 
 void registerAllHandlers(Registry& r);
 

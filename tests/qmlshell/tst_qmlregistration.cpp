@@ -49,7 +49,8 @@ const Row kTable[] = {
 const QSet<QString> kBuilt{"Common",      "BreadcrumbNavHelper", "Clipboard",   "NewTipsModel", "ZandorilExtlink", "ZandorilTab", "FileDownModel",
                            "PaintItem",   "SKBase64Img",         "SKQRCodeImg", "SKNetworkImg", "SKImage",
                            "SKPhoto",     "SKDashLineView",      "ZrMediaPlayer",
-                           "FileListModel", "AllListModel", "DiskListModel", "OutsideListModel"};
+                           "FileListModel", "AllListModel", "DiskListModel", "OutsideListModel",
+                           "ExtlinkListModel", "ExtlinkFileListModel", "MyExtlinkListModel"};
 
 int typeId(const char* module, int major, const char* type)
 {

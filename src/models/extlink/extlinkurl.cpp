@@ -40,3 +40,12 @@ QVariantMap ExtlinkUrl::toJsonValue() const
     map.insert(QStringLiteral("url"), url);
     return map;
 }
+
+void ExtlinkUrl::fromJsonValue(const QVariantMap& map)
+{
+    if (map.isEmpty())
+        return;
+    shareId = map.value(QStringLiteral("shareId")).toString();
+    code = map.value(QStringLiteral("code")).toString();
+    url = map.value(QStringLiteral("url")).toString();
+}

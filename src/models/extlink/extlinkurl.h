@@ -21,4 +21,6 @@ public:
     void clear();
     // Keys "shareId", "code" and "url".
     QVariantMap toJsonValue() const;
+    // Reads the same keys; an empty map changes nothing.
+    void fromJsonValue(const QVariantMap& map);
 };

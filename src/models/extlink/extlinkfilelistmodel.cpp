@@ -1,0 +1,146 @@
+#include "extlinkfilelistmodel.h"
+
+#include "storages/zandorildevice.h"
+#include "storages/zandorilextlink.h"
+#include "utils/logcategories.h"
+
+#include <QtCore/QDebug>
+
+ExtlinkFileListModel::ExtlinkFileListModel(QObject* parent)
+    : ExtlinkFileBaseModel(parent)
+{
+}
+
+void ExtlinkFileListModel::setZr(QObject* zr)
+{
+    ExtlinkFileBaseModel::setZr(zr);
+    // The mode is set first: it decides whose answers this level takes.
+    if (ZandorilDevice* device = deviceService()) {
+        m_wiring << connect(device, &ZandorilDevice::rGetExterLinkResList, this,
+                            &ExtlinkFileListModel::rGetExterLinkResList);
+    } else if (ZandorilExtlink* links = linkService()) {
+        m_wiring << connect(links, &ZandorilExtlink::rGetExterLinkResList, this,
+                            &ExtlinkFileListModel::rGetExterLinkResList)
+                 << connect(links, &ZandorilExtlink::rDeviceShareReport, this,
+                            &ExtlinkFileListModel::rDeviceShareReport);
+    }
+}
+
+bool ExtlinkFileListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_more;
+}
+
+void ExtlinkFileListModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || m_loading || !m_more || (!deviceService() && !linkService()))
+        return;
+    m_loading = true;
+    loadData();
+}
+
+void ExtlinkFileListModel::loadData()
+{
+    qCDebug(lcExtlink) << "ExtlinkFileListModel::loadData - " << m_rows.size() << m_folder.id;
+    if (m_rows.isEmpty())
+        showLoading();
+    m_loaded = m_rows.size();
+    const ZR_HANDLE self = reinterpret_cast<ZR_HANDLE>(this);
+    const bool top = m_folder.id < 1;
+    if (ZandorilDevice* device = deviceService()) {
+        if (top)
+            device->getExterLinkResList(self, share(), m_loaded, kPageSize, isSort(), sortType(), m_link.shareId);
+        else
+            device->getLinkDirPath(self, share(), m_loaded, kPageSize, isSort(), sortType(), m_folder.id);
+    } else if (ZandorilExtlink* links = linkService()) {
+        if (top)
+            links->getExterLinkResList(self, share(), m_loaded, kPageSize, isSort(), sortType(), m_link.shareId);
+        else
+            links->getLinkDirPath(self, share(), m_loaded, kPageSize, isSort(), sortType(), m_folder.id);
+    }
+}
+
+void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkResListResp resp)
+{
+    if (!mine(handle, "rGetExterLinkResList"))
+        return;
+    cancelLading();
+    qCDebug(lcExtlink) << "ExtlinkFileListModel::rGetExterLinkResList - " << m_loaded << resp.list.size();
+    if (resp.Failed()) {
+        const QString message = QString::fromStdString(resp.message);
+        if (m_rows.isEmpty())
+            setDefaultState(DS_Error, message);
+        else
+            notifyStatus(resp.code, message, ToastError);
+        qCDebug(lcExtlink) << "ExtlinkFileListModel::rGetExterLinkResList - failed" << resp.code << message;
+        // The view does not ask again by itself, but a refresh does.
+        m_loading = false;
+        m_more = false;
+        m_reloading = false;
+        return;
+    }
+    if (resp.list.size() < kPageSize)
+        m_more = false;
+    if (m_loaded > 0) {
+        if (!resp.list.isEmpty()) {
+            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + resp.list.size() - 1);
+            m_rows.append(resp.list);
+            endInsertRows();
+        }
+    } else {
+        beginResetModel();
+        m_rows = resp.list;
+        m_selection.clear();
+        m_current = -1;
+        endResetModel();
+    }
+    m_loaded = m_rows.size();
+    m_loading = false;
+    m_reloading = false;
+    m_fileNum = m_rows.size();
+    emit fileNumChanged();
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+}
+
+void ExtlinkFileListModel::resetData()
+{
+    if (m_reloading)
+        return;
+    m_reloading = true;
+    m_selection.clear();
+    m_current = -1;
+    emit selectNumChanged();
+    beginResetModel();
+    m_more = true;
+    m_loading = false;
+    m_loaded = 0;
+    m_rows.clear();
+    endResetModel();
+    dataCheck();
+}
+
+void ExtlinkFileListModel::dataCheck()
+{
+    if (m_rows.isEmpty())
+        setDefaultState(DS_Empty, tr("No File"));
+    else
+        setDefaultState(DS_Normal, QString());
+}
+
+void ExtlinkFileListModel::reportExtlink(QString phone, int type, QString reason)
+{
+    if (ZandorilExtlink* links = linkService())
+        links->deviceShareReport(reinterpret_cast<ZR_HANDLE>(this), m_link.shareId, phone, type, reason);
+}
+
+void ExtlinkFileListModel::rDeviceShareReport(ZR_HANDLE handle, DeviceShareReportResp resp)
+{
+    if (!mine(handle, "rDeviceShareReport"))
+        return;
+    if (resp.Success())
+        notifyStatus(1, tr("Report Extlink Successful."), ToastSuccess);
+    else
+        notifyStatus(resp.code, QString::fromStdString(resp.message), ToastInfo);
+}

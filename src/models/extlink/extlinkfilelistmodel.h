@@ -1,0 +1,30 @@
+#pragma once
+
+#include "models/extlink/extlinkfilebasemodel.h"
+#include "protocols/devicesharereportresp.h"
+#include "protocols/getexterlinkreslistresp.h"
+
+// The contents of one level of a share link, page by page, from the device
+// service (own links) or the link service (received links), and the report of
+// a received link.
+class ExtlinkFileListModel : public ExtlinkFileBaseModel {
+    Q_OBJECT
+public:
+    explicit ExtlinkFileListModel(QObject* parent = nullptr);
+
+    void setZr(QObject* zr) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    Q_INVOKABLE void refreshData() { resetData(); }
+    Q_INVOKABLE void reportExtlink(QString phone, int type, QString reason);
+
+public slots:
+    void rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkResListResp resp);
+    void rDeviceShareReport(ZR_HANDLE handle, DeviceShareReportResp resp);
+
+private:
+    void loadData();
+    void resetData();
+    void dataCheck();
+};

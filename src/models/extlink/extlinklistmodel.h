@@ -1,0 +1,121 @@
+#pragma once
+
+#include "models/extlink/extlinks.h"
+#include "models/file/basemodel.h"
+#include "protocols/delexternallinkresp.h"
+#include "protocols/devicesharegetinforesp.h"
+#include "protocols/devicesharegettokenresp.h"
+#include "protocols/getexternallinklistresp.h"
+#include "types/extlink.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QImage>
+
+class ZandorilDevice;
+class ZandorilExtlink;
+
+// Share links page by page: the user's own links on the open device (device
+// mode, through the device service) or the links the user received and added
+// by address (link mode, through the link service and its local table).
+class ExtlinkListModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
+    Q_PROPERTY(bool deviceMode READ deviceMode WRITE setDeviceMode NOTIFY deviceModeChanged)
+    Q_PROPERTY(qint64 totalNum READ totalNum NOTIFY totalNumChanged)
+    Q_PROPERTY(qint64 loadNum READ loadNum NOTIFY loadNumChanged)
+    Q_PROPERTY(qint64 selectNum READ selectNum NOTIFY selectNumChanged)
+    Q_PROPERTY(bool isSort READ isSort WRITE setIsSort NOTIFY isSortChanged)
+    Q_PROPERTY(int sortType READ sortType WRITE setSortType NOTIFY sortTypeChanged)
+
+public:
+    enum Roles {
+        NameRole = Qt::UserRole + 1,
+        UrlRole,
+        OwnerRole,
+        CreateTimeRole,
+        SelectedRole,
+        UserVisitTimeRole,
+        ResVisitTimeRole,
+    };
+    static constexpr int kPageSize = 60;
+
+    explicit ExtlinkListModel(QObject* parent = nullptr);
+    ~ExtlinkListModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    QObject* zr() const { return m_zr; }
+    void setZr(QObject* zr);
+    bool deviceMode() const { return m_deviceMode; }
+    void setDeviceMode(bool on);
+    qint64 totalNum() const { return m_total; }
+    qint64 loadNum() const { return m_links.size(); }
+    qint64 selectNum() const { return validRow(m_selected) ? 1 : 0; }
+    bool isSort() const { return m_isSort; }
+    void setIsSort(bool on);
+    int sortType() const { return m_sortType; }
+    void setSortType(int type);
+
+    Q_INVOKABLE void addExtlink(QString url);
+    Q_INVOKABLE void checkExtlink(QString url, QString code);
+    Q_INVOKABLE void operateShare(int index);
+    Q_INVOKABLE void shareExtlink(QString type);
+    Q_INVOKABLE void operateRemove(int index);
+    Q_INVOKABLE void operateCopy(int index);
+    Q_INVOKABLE void resetData();
+    Q_INVOKABLE void singleSelect(int itemIndex, bool isFocus);
+    Q_INVOKABLE void singleSelect(int itemIndex) { singleSelect(itemIndex, false); }
+    Q_INVOKABLE QVariantMap get() const;
+
+    // The address a share action opens ("weibo" or "qq"; empty for another
+    // type), every value percent-encoded into its query.
+    static QUrl shareUrl(const Extlink& link, const QString& type);
+
+signals:
+    void zrChanged();
+    void deviceModeChanged();
+    void totalNumChanged();
+    void loadNumChanged();
+    void selectNumChanged();
+    void isSortChanged();
+    void sortTypeChanged();
+    // A received link needs its extraction code; value is its map form.
+    void extractedCodeExtlink(QVariantMap value);
+    void showShareAlert(QVariantMap info, QImage img);
+
+public slots:
+    void rDeviceShareGetInfo(ZR_HANDLE handle, DeviceShareGetInfoResp resp, QString url);
+    void rDeviceShareGetToken(ZR_HANDLE handle, DeviceShareGetTokenResp resp, QString code);
+    void rGetExtlinkList(ZR_HANDLE handle, Extlinks page);
+    void rGetExtlinkList2(ZR_HANDLE handle, GetExternalLinkListResp resp);
+    void rDelExternalLink(ZR_HANDLE handle, DelExternalLinkResp resp);
+
+private:
+    bool mine(ZR_HANDLE handle, const char* where) const;
+    bool validRow(int row) const { return row >= 0 && row < m_links.size(); }
+    void loadData();
+    void dataCheck();
+    void insertFirst(const Extlink& link);
+    void selectRow(int row);
+    ZandorilExtlink* linkService() const;
+    ZandorilDevice* deviceService() const;
+
+    QPointer<QObject> m_zr;
+    QList<QMetaObject::Connection> m_wiring;
+    QList<Extlink> m_links;
+    int m_selected = -1;
+    bool m_more = true;
+    bool m_loading = false;
+    bool m_reloading = false;
+    qint64 m_total = 0;
+    int m_offset = 0;
+    bool m_isSort = false;
+    int m_sortType = 0;
+    int m_queryType = 0;
+    Extlink m_pending;
+    bool m_deviceMode = false;
+};

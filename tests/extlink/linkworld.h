@@ -1,0 +1,85 @@
+#pragma once
+
+// Both sides of a share link against the test device server: the owner's
+// device session with its device service (creates, lists, deletes links) and
+// the receiving client's application object with its link service, its
+// download queue and its database, signed in as a user of its own.
+
+#include "clientwindow.h"
+#include "devicesession.h"
+#include "devicesimfixture.h"
+#include "queuedspy.h"
+
+#include "protocols/createexternallinkresp.h"
+#include "storages/zandorildevice.h"
+#include "storages/zandorilextlink.h"
+#include "storages/zandoriluser.h"
+#include "types/extlinkresouce.h"
+#include "types/userinfo.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+class LinkWorld {
+public:
+    static constexpr int kWaitMs = 20000;
+
+    ~LinkWorld()
+    {
+        engine.reset();
+        sdk.reset();
+        device.reset();
+    }
+
+    bool start()
+    {
+        if (!m_data.isValid() || !sim.start())
+            return false;
+        pointClientAt(sim, m_data);
+        engine.reset(new QQmlApplicationEngine());
+        sdk.reset(new ZandorilSdk(nullptr));
+        sdk->init(engine.get());
+        UserInfo user;
+        user.accessId = QStringLiteral("receiver-0001");
+        sdk->userService()->setUserInfo(user);
+        links()->setWakeupWaitMs(0);
+        if (!owner.connect(sim))
+            return false;
+        device.reset(new ZandorilDevice());
+        device->setWakeupWaitMs(0);
+        return device->init(&owner, nullptr);
+    }
+
+    ZandorilExtlink* links() const { return sdk->extlinkService(); }
+    QString dataDir() const { return m_data.path(); }
+
+    // The owner shares the device entries at rels; the link as the device made it.
+    Extlink createLink(const QString& title, const QString& code, const QStringList& rels)
+    {
+        ExtlinkResouces resources;
+        for (const QString& rel : rels) {
+            ZrFileInfo f;
+            f.id = sim.fileId(0, rel);
+            f.isFile = QFileInfo(sim.deviceRoot(0) + "/" + rel).isFile();
+            resources << ExtlinkResouce::from(f);
+        }
+        QueuedSpy spy(device.get(), "rFileCreateExtlink");
+        device->fileCreateExtlink(handle(), title, code, resources);
+        if (!spy.wait(kWaitMs))
+            return Extlink();
+        return spy.first().at(1).value<CreateExternalLinkResp>().link;
+    }
+
+    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
+
+    DeviceSimFixture sim;
+    DeviceSession owner;
+    std::unique_ptr<ZandorilDevice> device;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<ZandorilSdk> sdk;
+
+private:
+    QTemporaryDir m_data;
+};

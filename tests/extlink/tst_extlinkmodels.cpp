@@ -1,0 +1,427 @@
+// The link list, the link contents and the file-role link list, driven as the
+// pages drive them, against the real services and the test device server.
+#include "linkworld.h"
+
+#include "models/extlink/extlinkfilelistmodel.h"
+#include "models/extlink/extlinklistmodel.h"
+#include "models/extlink/myextlinklistmodel.h"
+#include "storages/thumb/zandorilthumb.h"
+
+#include <QtTest/QAbstractItemModelTester>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+
+namespace {
+
+// Addresses the desktop would have opened.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// The toasts and empty states a page would show.
+struct Feedback {
+    explicit Feedback(BaseModel* model)
+        : toasts(model, "sg_notifyStatus")
+        , states(model, "sg_DefaultStateChange")
+    {
+    }
+    QString lastToast() const { return toasts.isEmpty() ? QString() : toasts.last().at(1).toString(); }
+    QueuedSpy toasts;
+    QueuedSpy states;
+};
+
+QStringList column(const QAbstractItemModel& model, const QByteArray& role)
+{
+    const int r = model.roleNames().key(role);
+    QStringList values;
+    for (int i = 0; i < model.rowCount(); ++i)
+        values << model.data(model.index(i, 0), r).toString();
+    return values;
+}
+
+} // namespace
+
+class TstExtlinkModels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void receivedListStartsEmpty();
+    void addingReceivedLinks();
+    void addedLinksComeBackAndGo();
+    void shareActions_data();
+    void shareActions();
+    void ownLinksOnTheDevice();
+    void contentsLevels();
+    void contentsPages();
+    void contentsSelectionAndDownload();
+    void unreachableContentsCanBeRetried();
+    void reportFromContents();
+    void thumbTypes_data();
+    void thumbTypes();
+    void fileRoleLinkList();
+
+private:
+    std::unique_ptr<ExtlinkListModel> receivedList();
+    std::unique_ptr<ExtlinkFileListModel> contents(const Extlink& link, const QVariantMap& folder = QVariantMap(),
+                                                   bool deviceMode = false);
+    static bool fetch(QAbstractItemModel& model, int rows);
+
+    LinkWorld m_w;
+    Extlink m_open;       // no code: "Open folder" with "trip" and "notes.txt"
+    Extlink m_locked;     // code k7Q2: "Locked" with "notes.txt"
+    UrlCatcher m_catcher;
+};
+
+void TstExtlinkModels::initTestCase()
+{
+    QVERIFY2(m_w.start(), qPrintable(m_w.sim.errorString()));
+    QVERIFY(m_w.sim.writeDeviceFile(0, "trip/beach.jpg", QByteArray(3000, 'b')));
+    QVERIFY(m_w.sim.writeDeviceFile(0, "trip/day2/map.pdf", "map"));
+    QVERIFY(m_w.sim.writeDeviceFile(0, "notes.txt", "hello from the device"));
+    m_open = m_w.createLink("Open folder", "", {"trip", "notes.txt"});
+    m_locked = m_w.createLink("Locked", "k7Q2", {"notes.txt"});
+    QVERIFY(!m_open.shareId.isEmpty() && !m_locked.shareId.isEmpty());
+    QDesktopServices::setUrlHandler("http", &m_catcher, "open");
+    QDesktopServices::setUrlHandler("https", &m_catcher, "open");
+}
+
+void TstExtlinkModels::init()
+{
+    QVERIFY(m_w.sim.clearFaults());
+    QVERIFY(m_w.sim.clearRequests());
+    m_catcher.urls.clear();
+}
+
+bool TstExtlinkModels::fetch(QAbstractItemModel& model, int rows)
+{
+    if (model.canFetchMore(QModelIndex()))
+        model.fetchMore(QModelIndex());
+    return QTest::qWaitFor([&] { return model.rowCount() == rows; }, LinkWorld::kWaitMs);
+}
+
+std::unique_ptr<ExtlinkListModel> TstExtlinkModels::receivedList()
+{
+    auto model = std::make_unique<ExtlinkListModel>();
+    model->setDeviceMode(false);
+    model->setZr(m_w.links());
+    return model;
+}
+
+std::unique_ptr<ExtlinkFileListModel> TstExtlinkModels::contents(const Extlink& link, const QVariantMap& folder,
+                                                                 bool deviceMode)
+{
+    auto model = std::make_unique<ExtlinkFileListModel>();
+    model->setDeviceMode(deviceMode);
+    model->setZr(deviceMode ? static_cast<QObject*>(m_w.device.get()) : m_w.links());
+    model->setThumb(m_w.sdk->thumbService());
+    QVariantMap map = link.toJsonValue();
+    model->setExtlinkInfo(map);
+    model->setMy(folder);
+    return model;
+}
+
+void TstExtlinkModels::receivedListStartsEmpty()
+{
+    auto model = receivedList();
+    QAbstractItemModelTester tester(model.get());
+    Feedback fb(model.get());
+    model->fetchMore(QModelIndex());
+    QVERIFY(fb.states.wait(LinkWorld::kWaitMs));
+    QCOMPARE(fb.states.last(), (QVariantList{1, "No Extlink Can Add"}));
+    QVERIFY(!model->canFetchMore(QModelIndex()));
+    // A reload asks again and ends the same way.
+    model->resetData();
+    QVERIFY(model->canFetchMore(QModelIndex()));
+    model->fetchMore(QModelIndex());
+    QVERIFY(fb.states.wait(LinkWorld::kWaitMs));
+    QCOMPARE(model->rowCount(), 0);
+}
+
+void TstExtlinkModels::addingReceivedLinks()
+{
+    auto model = receivedList();
+    QAbstractItemModelTester tester(model.get());
+    Feedback fb(model.get());
+    QueuedSpy ask(model.get(), "extractedCodeExtlink");
+
+    model->addExtlink("https://s.quorvella.net/share?id=" + m_open.shareId);
+    QTRY_COMPARE(fb.lastToast(), QString("input extlink"));
+    QCOMPARE(fb.toasts.last().at(0).toInt(), 2054);
+    QCOMPARE(m_w.sim.requests("deviceShareGetInfo").size(), 0);
+
+    // Without a code: shown at the top as soon as the cloud confirms it, no toast.
+    const int toastsBefore = fb.toasts.size();
+    model->addExtlink(m_open.url);
+    QTRY_COMPARE(model->rowCount(), 1);
+    QCOMPARE(column(*model, "$Name"), QStringList{"Open folder"});
+    QCOMPARE(column(*model, "$Owner"), QStringList{"Demo"});
+    QCOMPARE(fb.toasts.size(), toastsBefore);
+    QTRY_VERIFY(m_w.links()->existExtlink(m_open.url));
+    model->addExtlink(m_open.url);
+    QTRY_COMPARE(fb.lastToast(), QString("existed extlink"));
+
+    // With a code: asked for, refused when wrong, shown once accepted.
+    model->addExtlink(m_locked.url);
+    QVERIFY(ask.wait(LinkWorld::kWaitMs));
+    QCOMPARE(ask.first().at(0).toMap().value("title").toString(), QString("Locked"));
+    model->checkExtlink(m_locked.url, "");
+    QTRY_COMPARE(fb.lastToast(), QString("shareId or Code is null"));
+    model->checkExtlink(m_open.url, "k7Q2");
+    QTRY_COMPARE(fb.toasts.size(), toastsBefore + 3);
+    QCOMPARE(fb.lastToast(), QString("shareId or Code is null"));
+    model->checkExtlink(m_locked.url, "zzzz");
+    QTRY_COMPARE(fb.toasts.size(), toastsBefore + 4);
+    QCOMPARE(fb.toasts.last().at(0).toInt(), 2202);
+    QCOMPARE(model->rowCount(), 1);
+    model->checkExtlink(m_locked.url, "k7Q2");
+    QTRY_COMPARE(fb.lastToast(), QString("add extlink url ok"));
+    QCOMPARE(column(*model, "$Name"), (QStringList{"Locked", "Open folder"}));
+    model->singleSelect(0);
+    QCOMPARE(model->get().value("code").toString(), QString("k7Q2"));
+}
+
+void TstExtlinkModels::addedLinksComeBackAndGo()
+{
+    auto model = receivedList();
+    QAbstractItemModelTester tester(model.get());
+    QVERIFY(fetch(*model, 2));
+    QCOMPARE(column(*model, "$Url"), (QStringList{m_locked.url, m_open.url}));
+
+    // Removed at once, and still gone when read again.
+    model->singleSelect(1);
+    model->operateRemove(0);
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->get().value("shareId").toString(), m_open.shareId);   // the selection kept its link
+    auto again = receivedList();
+    QVERIFY(fetch(*again, 1));
+    QCOMPARE(column(*again, "$Name"), QStringList{"Open folder"});
+
+    // Re-adding the removed one asks for its code again.
+    QueuedSpy ask(again.get(), "extractedCodeExtlink");
+    again->addExtlink(m_locked.url);
+    QVERIFY(ask.wait(LinkWorld::kWaitMs));
+}
+
+void TstExtlinkModels::shareActions_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("sharedText");   // the decoded "url" item; "" for clipboard rows
+    QTest::addColumn<QString>("clipboard");    // "" for opened rows
+    const QString url = "https://s.quorvella.net/share?shareId=S1";
+    QTest::newRow("qq keeps the code in the address") << "qq" << "connect.qq.com" << url + "&code=a%2B&" << "";
+    QTest::newRow("weibo shares four lines") << "weibo" << "service.weibo.com"
+                                           << "T & co\n" + url + "\nCode:\na%2B&" << "";
+    QTest::newRow("url") << "url" << "" << "" << url;
+    QTest::newRow("code") << "code" << "" << "" << "a%2B&";
+    QTest::newRow("all") << "all" << "" << "" << "T & co\n" + url + "\nCode:\na%2B&";
+}
+
+void TstExtlinkModels::shareActions()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, host);
+    QFETCH(QString, sharedText);
+    QFETCH(QString, clipboard);
+    // A list holding one link whose title and code need encoding.
+    Extlink link;
+    link.title = "T & co";
+    link.url = "https://s.quorvella.net/share?shareId=S1";
+    link.code = "a%2B&";
+    ExtlinkListModel model;
+    Extlinks page;
+    page.list << link;
+    model.rGetExtlinkList(reinterpret_cast<ZR_HANDLE>(&model), page);
+    model.singleSelect(0);
+    QGuiApplication::clipboard()->clear();
+    model.shareExtlink(type);
+    if (host.isEmpty()) {
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        QVERIFY(m_catcher.urls.isEmpty());
+        return;
+    }
+    QCOMPARE(m_catcher.urls.size(), 1);
+    const QUrl opened = m_catcher.urls.first();
+    QCOMPARE(opened.host(), host);
+    QCOMPARE(QUrlQuery(opened).queryItemValue("url", QUrl::FullyDecoded), sharedText);
+    QCOMPARE(QUrlQuery(opened).queryItems().first().first, QString("url"));
+}
+
+void TstExtlinkModels::ownLinksOnTheDevice()
+{
+    ExtlinkListModel model;
+    QAbstractItemModelTester tester(&model);
+    Feedback fb(&model);
+    model.setDeviceMode(true);
+    model.setZr(m_w.device.get());
+    QVERIFY(fetch(model, 2));
+    QCOMPARE(column(model, "$Name"), (QStringList{"Locked", "Open folder"}));
+    QCOMPARE(column(model, "$Owner").first(), m_w.device->getCurDeviceInfo().deviceOwnerName);
+    QVERIFY(column(model, "$UserVisitTime").first().startsWith("Visit Time: "));
+    QCOMPARE(m_w.sim.requests("getExternalLinkList").size(), 1);
+
+    // A delete the device refuses shows its message; the row is gone anyway.
+    QVERIFY(m_w.sim.scriptFault(DeviceSimFixture::Fault::replyCode("delExternalLink", 1007, 1, "refused here")));
+    model.operateRemove(1);
+    QCOMPARE(model.rowCount(), 1);
+    QTRY_COMPARE(fb.lastToast(), QString("refused here"));
+    QCOMPARE(m_w.sim.requests("getExternalLinkList").size(), 1);
+}
+
+void TstExtlinkModels::contentsLevels()
+{
+    auto top = contents(m_open);
+    QAbstractItemModelTester tester(top.get());
+    QVERIFY(fetch(*top, 2));
+    QCOMPARE(column(*top, "$FileName"), (QStringList{"trip", "notes.txt"}));
+    QCOMPARE(column(*top, "$FileSize").first(), QString("--"));
+    QCOMPARE(top->parentModel().value("upPath").toString(), QString("/Open folder"));
+
+    QueuedSpy opened(top.get(), "openFolder");
+    top->openFileItem(0);
+    QVERIFY(opened.wait(1000));
+    const QVariantMap trip = opened.first().at(0).toMap();
+    QCOMPARE(trip.value("upPath").toString(), QString());
+
+    auto inTrip = contents(m_open, trip);
+    QVERIFY(fetch(*inTrip, 2));
+    QCOMPARE(inTrip->parentModel().value("upPath").toString(), QString("/Open folder/trip"));
+    QCOMPARE(inTrip->parentModel().value("name").toString(), QString("trip"));
+    QueuedSpy deeper(inTrip.get(), "openFolder");
+    inTrip->openFileItem(1);
+    QVERIFY(deeper.wait(1000));
+    QCOMPARE(deeper.first().at(0).toMap().value("upPath").toString(), QString("/trip"));
+    QCOMPARE(deeper.first().at(0).toMap().value("name").toString(), QString("day2"));
+
+    // The own link's contents come through the device service.
+    QVERIFY(m_w.sim.clearRequests());
+    auto own = contents(m_open, QVariantMap(), true);
+    QVERIFY(fetch(*own, 2));
+    QVERIFY(m_w.sim.requests(QString(), "/api/v2/netsdk/extlink/open").isEmpty());
+}
+
+void TstExtlinkModels::contentsPages()
+{
+    for (int i = 0; i < 61; ++i)
+        QVERIFY(m_w.sim.writeDeviceFile(0, QString("many/f%1.txt").arg(i, 2, 10, QChar('0')), "x"));
+    const Extlink many = m_w.createLink("Many", "", {"many"});
+    auto top = contents(many);
+    QVERIFY(fetch(*top, 1));
+    QueuedSpy opened(top.get(), "openFolder");
+    top->openFileItem(0);
+    QVERIFY(opened.wait(1000));
+    auto folder = contents(many, opened.first().at(0).toMap());
+    QAbstractItemModelTester tester(folder.get());
+    QVERIFY(fetch(*folder, 60));
+    QVERIFY(folder->canFetchMore(QModelIndex()));
+    QVERIFY(fetch(*folder, 61));
+    QVERIFY(!folder->canFetchMore(QModelIndex()));
+    QCOMPARE(folder->fileNum(), 61);
+}
+
+void TstExtlinkModels::contentsSelectionAndDownload()
+{
+    auto top = contents(m_open);
+    QAbstractItemModelTester tester(top.get());
+    Feedback fb(top.get());
+    QVERIFY(fetch(*top, 2));
+
+    top->fileDownload(m_w.dataDir());
+    QTRY_COMPARE(fb.lastToast(), QString("not selected item."));
+
+    top->multiSelect(1);
+    top->multiSelect(0);
+    QCOMPARE(top->get(-1).value("name").toString(), QString("trip"));
+    QCOMPARE(top->getSelectFolderIds(), QList<qint64>{m_w.sim.fileId(0, "trip")});
+    top->allSelect();
+    QVERIFY(!top->isCheck());
+    top->singleSelect(1);
+    QTemporaryDir save;
+    top->fileDownload(save.path());
+    QTRY_COMPARE_WITH_TIMEOUT(fb.lastToast(), QString("Already added to download"), LinkWorld::kWaitMs);
+    QCOMPARE(top->selectNum(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(save.filePath("notes.txt")).size(), qint64(21), 30000);
+
+    // The own link's files are not downloaded from the link pages.
+    auto own = contents(m_open, QVariantMap(), true);
+    QVERIFY(fetch(*own, 2));
+    own->singleSelect(1);
+    Feedback ownFb(own.get());
+    own->fileDownload(save.path());
+    QTest::qWait(100);
+    ownFb.toasts.settle();
+    QVERIFY(ownFb.toasts.isEmpty());
+}
+
+void TstExtlinkModels::unreachableContentsCanBeRetried()
+{
+    Extlink wrong = m_locked;
+    wrong.code = "nope";
+    auto top = contents(wrong);
+    Feedback fb(top.get());
+    top->fetchMore(QModelIndex());
+    QTRY_VERIFY_WITH_TIMEOUT(!fb.states.isEmpty() && fb.states.last().at(0).toInt() == 2, LinkWorld::kWaitMs);
+    QCOMPARE(fb.states.last().at(1).toString(), QString("extlink not existed or invalid"));
+    QVERIFY(!top->canFetchMore(QModelIndex()));
+    // The code is put right on the device's side of things: a refresh opens it.
+    top->setExtlinkInfo(m_locked.toJsonValue());
+    top->refreshData();
+    QVERIFY(fetch(*top, 1));
+}
+
+void TstExtlinkModels::reportFromContents()
+{
+    auto top = contents(m_open);
+    Feedback fb(top.get());
+    top->reportExtlink("13912345678", 4, "not mine");
+    QTRY_COMPARE_WITH_TIMEOUT(fb.lastToast(), QString("Report Extlink Successful."), LinkWorld::kWaitMs);
+    top->reportExtlink("12345", 4, "not mine");
+    QTRY_COMPARE_WITH_TIMEOUT(fb.toasts.size(), 2, LinkWorld::kWaitMs);
+    QCOMPARE(fb.toasts.last().at(2).toInt(), 0);
+}
+
+void TstExtlinkModels::thumbTypes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isFile");
+    QTest::addColumn<int>("type");
+    QTest::newRow("no dot") << "README" << true << 22;
+    QTest::newRow("ends with a dot") << "photo." << true << 22;
+    QTest::newRow("starts with a dot") << ".jpg" << true << 6;
+    QTest::newRow("video") << "clip.mp4" << true << 7;
+    QTest::newRow("folder") << "trip.jpg" << false << 5;
+}
+
+void TstExtlinkModels::thumbTypes()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, isFile);
+    QFETCH(int, type);
+    ZrFileInfo f;
+    f.name = name;
+    f.isFile = isFile;
+    QCOMPARE(int(ExtlinkFileBaseModel::thumbType(f)), type);
+}
+
+void TstExtlinkModels::fileRoleLinkList()
+{
+    MyExtlinkListModel model;
+    QAbstractItemModelTester tester(&model);
+    QCOMPARE(model.rowCount(), 0);
+    model.setLinks({m_open});
+    const QModelIndex first = model.index(0, 0);
+    QCOMPARE(model.data(first, model.roleNames().key("$FileName")).toString(), QString("Open folder"));
+    QVERIFY(!model.data(first, model.roleNames().key("$FileIsLove")).isValid());
+    QCOMPARE(model.data(first, model.roleNames().key("$FileType")).toInt(), 0);
+}
+
+QTEST_MAIN(TstExtlinkModels)
+#include "tst_extlinkmodels.moc"

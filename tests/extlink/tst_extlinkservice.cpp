@@ -1,0 +1,388 @@
+// The link service against the test device server: links made on the owner's
+// device, asked about at the cloud, opened with their code, browsed, stored,
+// reported and downloaded from, through the client's own application object.
+#include "linkworld.h"
+
+#include "manager/networkshare.h"
+#include "protocols/delexternallinkresp.h"
+#include "protocols/getexternallinklistresp.h"
+#include "storages/dbhelp.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+namespace {
+
+QStringList g_log;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_log << message;
+    if (g_previous && type != QtDebugMsg)
+        g_previous(type, context, message);
+}
+
+QStringList namesOf(const QList<ZrFileInfo>& files)
+{
+    QStringList names;
+    for (const ZrFileInfo& f : files)
+        names << f.name;
+    return names;
+}
+
+} // namespace
+
+class TstExtlinkService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void ownLinksCreateListDelete();
+    void openWithWrongThenRightCode();
+    void browseTopAndFolders();
+    void pagesOfALargeFolder();
+    void unreachableLinkAnswersOnce_data();
+    void unreachableLinkAnswersOnce();
+    void expiredTokenReopensOnce();
+    void sleepingDeviceWakesFiveTimes();
+    void cloudDownAnswersNetworkError();
+    void linkTable();
+    void report_data();
+    void report();
+    void downloadIntoTheQueue();
+    void secretsStayOutOfLogs();
+
+private:
+    GetExterLinkResListResp listing(const NetworkShare& share, qint64 folderId = 0, int offset = 0);
+    Extlinks tablePage();
+
+    LinkWorld m_w;
+    Extlink m_link;     // "Holiday": folder "trip" and file "notes.txt", code k7Q2
+    Extlink m_secret;   // "Secret": "notes.txt", code Zq9W
+};
+
+void TstExtlinkService::initTestCase()
+{
+    QVERIFY2(m_w.start(), qPrintable(m_w.sim.errorString()));
+    QVERIFY(m_w.sim.writeDeviceFile(0, "trip/beach.jpg", QByteArray(3000, 'b')));
+    QVERIFY(m_w.sim.writeDeviceFile(0, "trip/day2/map.pdf", "map"));
+    QVERIFY(m_w.sim.writeDeviceFile(0, "notes.txt", "hello from the device"));
+    m_link = m_w.createLink("Holiday", "k7Q2", {"trip", "notes.txt"});
+    QVERIFY(!m_link.shareId.isEmpty());
+    m_secret = m_w.createLink("Secret", "Zq9W", {"notes.txt"});
+    QVERIFY(!m_secret.shareId.isEmpty());
+}
+
+void TstExtlinkService::init()
+{
+    QVERIFY(m_w.sim.clearFaults());
+    QVERIFY(m_w.sim.clearRequests());
+}
+
+GetExterLinkResListResp TstExtlinkService::listing(const NetworkShare& share, qint64 folderId, int offset)
+{
+    QueuedSpy spy(m_w.links(), "rGetExterLinkResList");
+    if (folderId == 0)
+        m_w.links()->getExterLinkResList(m_w.handle(), share, offset, 60, false, 3, share.shareId());
+    else
+        m_w.links()->getLinkDirPath(m_w.handle(), share, offset, 60, false, 3, folderId);
+    if (!spy.wait(LinkWorld::kWaitMs))
+        return GetExterLinkResListResp(-99, "no answer");
+    QTest::qWait(50);
+    spy.settle();
+    if (spy.size() != 1)
+        return GetExterLinkResListResp(-98, "more than one answer");
+    return spy.first().at(1).value<GetExterLinkResListResp>();
+}
+
+Extlinks TstExtlinkService::tablePage()
+{
+    QueuedSpy spy(m_w.links(), "rGetExtlinkList");
+    m_w.links()->getExtlinkList(m_w.handle(), 0, 60, false, 0, 0);
+    return spy.wait(LinkWorld::kWaitMs) ? spy.first().at(1).value<Extlinks>() : Extlinks();
+}
+
+void TstExtlinkService::ownLinksCreateListDelete()
+{
+    QCOMPARE(m_link.title, QString("Holiday"));
+    QCOMPARE(m_link.code, QString("k7Q2"));
+    QVERIFY(m_link.url.contains("shareId=" + m_link.shareId));
+    QVERIFY2(m_link.fileId > (qint64(1) << 32), "link ids are 64-bit");
+    // Resources go out in the order given: a file (1), then a folder (2).
+    const Extlink second = m_w.createLink("Only notes", "", {"notes.txt", "trip"});
+    const QJsonObject body
+        = QJsonDocument::fromJson(m_w.sim.requests("createExternalLink").first().toObject()["body"].toString().toUtf8())
+              .object();
+    QCOMPARE(body["resouces"].toArray().at(0).toObject()["resType"].toInt(), 1);
+    QCOMPARE(body["resouces"].toArray().at(1).toObject()["resType"].toInt(), 2);
+    QCOMPARE(qint64(body["resouces"].toArray().at(1).toObject()["resId"].toDouble()), m_w.sim.fileId(0, "trip"));
+
+    QueuedSpy list(m_w.device.get(), "rGetExtlinkList");
+    m_w.device->getExtlinkList(m_w.handle(), 0, 60, false, 0, 0);
+    QVERIFY(list.wait(LinkWorld::kWaitMs));
+    const QList<Extlink> links = list.first().at(1).value<GetExternalLinkListResp>().list;
+    QCOMPARE(links.size(), 3);
+    QCOMPARE(links.at(0).shareId, second.shareId);   // newest first
+    QCOMPARE(links.at(2).code, QString("k7Q2"));
+
+    QueuedSpy del(m_w.device.get(), "rDelExternalLink");
+    m_w.device->delExternalLink(m_w.handle(), {second.fileId});
+    QVERIFY(del.wait(LinkWorld::kWaitMs));
+    QVERIFY(del.first().at(1).value<DelExternalLinkResp>().Success());
+    // A deleted link no longer opens.
+    QCOMPARE(listing(NetworkShare::extlink(second.shareId, "")).code, ZandorilExtlink::kLinkInvalid);
+
+    m_w.device->delExternalLink(m_w.handle(), {second.fileId});
+    QVERIFY(del.wait(LinkWorld::kWaitMs));
+    QVERIFY(del.last().at(1).value<DelExternalLinkResp>().Failed());
+}
+
+void TstExtlinkService::openWithWrongThenRightCode()
+{
+    QueuedSpy info(m_w.links(), "rDeviceShareGetInfo");
+    m_w.links()->deviceShareGetInfo(m_w.handle(), m_link.shareId, m_link.url);
+    QVERIFY(info.wait(LinkWorld::kWaitMs));
+    const auto got = info.first().at(1).value<DeviceShareGetInfoResp>();
+    QVERIFY(got.Success());
+    QCOMPARE(got.title, QString("Holiday"));
+    QCOMPARE(got.extractedCode, true);
+    QCOMPARE(info.first().at(2).toString(), m_link.url);
+
+    QueuedSpy token(m_w.links(), "rDeviceShareGetToken");
+    m_w.links()->deviceShareGetToken(m_w.handle(), m_link.shareId, "zzzz");
+    QVERIFY(token.wait(LinkWorld::kWaitMs));
+    QVERIFY(token.first().at(1).value<DeviceShareGetTokenResp>().Failed());
+    QCOMPARE(token.first().at(2).toString(), QString("zzzz"));
+
+    m_w.links()->deviceShareGetToken(m_w.handle(), m_link.shareId, "k7Q2");
+    QVERIFY(token.wait(LinkWorld::kWaitMs));
+    const auto right = token.last().at(1).value<DeviceShareGetTokenResp>();
+    QVERIFY(right.Success());
+    QCOMPARE(right.shareId, m_link.shareId);
+    QVERIFY(!right.deviceToken.isEmpty());
+}
+
+void TstExtlinkService::browseTopAndFolders()
+{
+    const NetworkShare share = NetworkShare::extlink(m_link.shareId, "k7Q2");
+    const GetExterLinkResListResp top = listing(share);
+    QCOMPARE(top.code, 1);
+    QCOMPARE(namesOf(top.list), (QStringList{"trip", "notes.txt"}));
+    // Later requests for these entries go through the same link.
+    QCOMPARE(top.list.at(1).mode, 1);
+    QCOMPARE(top.list.at(1).shareId, m_link.shareId);
+    QCOMPARE(top.list.at(1).extractedCode, QString("k7Q2"));
+
+    const qint64 trip = top.list.at(0).id;
+    QVERIFY2(trip > (qint64(1) << 32), "folder ids are 64-bit and travel whole");
+    const GetExterLinkResListResp inTrip = listing(share, trip);
+    QCOMPARE(inTrip.code, 1);
+    QCOMPARE(namesOf(inTrip.list), (QStringList{"beach.jpg", "day2"}));
+    const GetExterLinkResListResp inDay2 = listing(share, inTrip.list.at(1).id);
+    QCOMPARE(namesOf(inDay2.list), QStringList{"map.pdf"});
+}
+
+void TstExtlinkService::pagesOfALargeFolder()
+{
+    for (int i = 0; i < 61; ++i)
+        QVERIFY(m_w.sim.writeDeviceFile(0, QString("big/f%1.txt").arg(i, 2, 10, QChar('0')), "x"));
+    const Extlink big = m_w.createLink("Big", "", {"big"});
+    const NetworkShare share = NetworkShare::extlink(big.shareId, "");
+    const qint64 folder = listing(share).list.value(0).id;
+    QCOMPARE(listing(share, folder, 0).list.size(), 60);
+    QCOMPARE(listing(share, folder, 60).list.size(), 1);
+    QCOMPARE(listing(share, folder, 59).list.size(), 60);
+    QVector<int> pages;
+    for (const QJsonValue& r : m_w.sim.requests("getLinkDirPath"))
+        pages << QJsonDocument::fromJson(r.toObject()["body"].toString().toUtf8()).object()["pageNo"].toInt();
+    QCOMPARE(pages, (QVector<int>{1, 2, 1}));
+}
+
+void TstExtlinkService::unreachableLinkAnswersOnce_data()
+{
+    QTest::addColumn<QString>("shareId");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("wrong code, top level") << "" << "nope" << false;
+    QTest::newRow("wrong code, folder") << "" << "nope" << true;
+    QTest::newRow("unknown link") << "zs-none" << "" << false;
+}
+
+void TstExtlinkService::unreachableLinkAnswersOnce()
+{
+    QFETCH(QString, shareId);
+    QFETCH(QString, code);
+    QFETCH(bool, folder);
+    const NetworkShare share = NetworkShare::extlink(shareId.isEmpty() ? m_link.shareId + "-x" : shareId, code);
+    const GetExterLinkResListResp resp = listing(share, folder ? 42 : 0);
+    QCOMPARE(resp.code, ZandorilExtlink::kLinkInvalid);
+    QCOMPARE(QString::fromStdString(resp.message), QString("extlink not existed or invalid"));
+}
+
+void TstExtlinkService::expiredTokenReopensOnce()
+{
+    const NetworkShare share = NetworkShare::extlink(m_link.shareId, "k7Q2");
+    QCOMPARE(listing(share).code, 1);
+    QVERIFY(m_w.sim.clearRequests());
+    QVERIFY(m_w.sim.expireTokens(0));
+    // The old token is refused once; a fresh instance answers.
+    QCOMPARE(listing(share).code, 1);
+    QCOMPARE(m_w.sim.requests(QString(), "/api/v2/netsdk/extlink/open").size(), 1);
+    QCOMPARE(m_w.sim.requests("getExterLinkResList").size(), 2);
+
+    // A token refused again and again ends as an unreachable link, after one renewal.
+    QVERIFY(m_w.sim.clearRequests());
+    QVERIFY(m_w.sim.scriptFault(DeviceSimFixture::Fault::replyCode("getExterLinkResList", 20403, -1)));
+    QCOMPARE(listing(share).code, ZandorilExtlink::kLinkInvalid);
+    QCOMPARE(m_w.sim.requests("getExterLinkResList").size(), 2);
+}
+
+void TstExtlinkService::sleepingDeviceWakesFiveTimes()
+{
+    const NetworkShare share = NetworkShare::extlink(m_link.shareId, "k7Q2");
+    QVERIFY(m_w.sim.scriptFault(DeviceSimFixture::Fault::replyCode("getExterLinkResList", 2150, 6, "asleep")));
+    QueuedSpy wake(m_w.sdk.get(), "sg_wakupNotify");
+    const GetExterLinkResListResp resp = listing(share);
+    QCOMPARE(resp.code, 2150);
+    QCOMPARE(QString::fromStdString(resp.message), QString("asleep"));
+    QCOMPARE(m_w.sim.requests("getExterLinkResList").size(), 6);
+    QTRY_COMPARE(wake.size(), 10);
+    QCOMPARE(wake.first().at(0).toBool(), true);
+    QCOMPARE(wake.last().at(0).toBool(), false);
+}
+
+void TstExtlinkService::cloudDownAnswersNetworkError()
+{
+    DeviceSimFixture::Fault drop;
+    drop.command = "deviceShareGetInfo";
+    drop.drop = true;
+    drop.count = -1;
+    QVERIFY(m_w.sim.scriptFault(drop));
+    QueuedSpy info(m_w.links(), "rDeviceShareGetInfo");
+    m_w.links()->deviceShareGetInfo(m_w.handle(), m_link.shareId, m_link.url);
+    QVERIFY(info.wait(60000));
+    const auto resp = info.first().at(1).value<DeviceShareGetInfoResp>();
+    QCOMPARE(resp.code, -1);
+    QCOMPARE(QString::fromStdString(resp.message), QString("Network Error"));
+}
+
+void TstExtlinkService::linkTable()
+{
+    // Received links as the cloud describes them: no row id yet.
+    Extlink a;
+    a.shareId = m_link.shareId;
+    a.title = m_link.title;
+    a.url = m_link.url;
+    a.code = m_link.code;
+    a.deviceToken = "secret-token";
+    a.dcsCookie = "secret-cookie";
+    m_w.links()->addExtlink(m_w.handle(), a);
+    Extlink b = a;
+    b.shareId = "second";
+    b.url = m_link.url + "&x=1";
+    m_w.links()->addExtlink(m_w.handle(), b);
+    Extlinks page = tablePage();
+    QCOMPARE(page.list.size(), 2);
+    QCOMPARE(page.list.at(0).shareId, QString("second"));   // newest first
+    QCOMPARE(page.count, 60);
+    // Tokens and cookies are fetched again on reopening, never stored.
+    QVERIFY(page.list.at(1).deviceToken.isEmpty());
+    QVERIFY(page.list.at(1).dcsCookie.isEmpty());
+    QCOMPARE(page.list.at(1).code, QString("k7Q2"));
+
+    // The exact address only.
+    QVERIFY(m_w.links()->existExtlink(m_link.url));
+    QVERIFY(!m_w.links()->existExtlink(m_link.url + "/"));
+
+    Extlink changed = a;
+    changed.code = "n3w1";
+    QueuedSpy failed(m_w.links(), "rUpdateExtlink");
+    m_w.links()->updateExtlink(m_w.handle(), m_link.url, changed);
+    QCOMPARE(tablePage().list.at(1).code, QString("n3w1"));
+    QCOMPARE(failed.size(), 0);
+
+    // A link added in this run (no row id yet) is removed by its address and stays removed.
+    QueuedSpy removeFailed(m_w.links(), "rRemoveExtlink");
+    m_w.links()->removeExtlink(m_w.handle(), b);
+    page = tablePage();
+    QCOMPARE(page.list.size(), 1);
+    m_w.links()->removeExtlink(m_w.handle(), page.list.at(0));
+    QCOMPARE(tablePage().list.size(), 0);
+    QCOMPARE(removeFailed.size(), 0);
+}
+
+void TstExtlinkService::report_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("mainland mobile") << "13912345678" << 2 << "spam" << true;
+    QTest::newRow("other country") << "+4915112345678" << 1 << "spam" << false;
+    QTest::newRow("no reason") << "13912345678" << 1 << "" << false;
+}
+
+void TstExtlinkService::report()
+{
+    QFETCH(QString, phone);
+    QFETCH(int, type);
+    QFETCH(QString, reason);
+    QFETCH(bool, taken);
+    const int before = m_w.sim.control("sharelink/reports", {{"shareId", m_link.shareId}})["data"].toObject()["reports"].toInt();
+    QueuedSpy spy(m_w.links(), "rDeviceShareReport");
+    m_w.links()->deviceShareReport(m_w.handle(), m_link.shareId, phone, type, reason);
+    QVERIFY(spy.wait(LinkWorld::kWaitMs));
+    QCOMPARE(spy.first().at(1).value<DeviceShareReportResp>().Success(), taken);
+    const int after = m_w.sim.control("sharelink/reports", {{"shareId", m_link.shareId}})["data"].toObject()["reports"].toInt();
+    QCOMPARE(after - before, taken ? 1 : 0);
+}
+
+void TstExtlinkService::downloadIntoTheQueue()
+{
+    const NetworkShare share = NetworkShare::extlink(m_link.shareId, "k7Q2");
+    const GetExterLinkResListResp top = listing(share);
+    QCOMPARE(top.list.size(), 2);
+    QTemporaryDir save;
+    QueuedSpy added(m_w.links(), "rAddDownFiles");
+    QVERIFY(!m_w.links()->addDownloadFile(m_w.handle(), share, save.path(), {}, 7));
+    QVERIFY(m_w.links()->addDownloadFile(m_w.handle(), share, save.path(), {top.list.at(1)}, 7));
+    QVERIFY(added.wait(LinkWorld::kWaitMs));
+    QCOMPARE(added.first().at(0).value<ZR_HANDLE>(), m_w.handle());
+    QCOMPARE(added.first().at(1).toBool(), true);
+    const QString saved = save.filePath("notes.txt");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(saved).size() == 21, 30000);
+    QFile f(saved);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), m_w.sim.readDeviceFile(0, "notes.txt"));
+    // The file came through the link, with its code.
+    const QJsonArray gets = m_w.sim.requests(QString(), "/netsdk/file");
+    QVERIFY(!gets.isEmpty());
+    QVERIFY(gets.last().toObject()["query"].toString().contains("shareId=" + m_link.shareId));
+}
+
+void TstExtlinkService::secretsStayOutOfLogs()
+{
+    const Extlink& secret = m_secret;
+    g_log.clear();
+    g_previous = qInstallMessageHandler(collect);
+    QLoggingCategory::setFilterRules("zandoril.*=true");
+    QueuedSpy token(m_w.links(), "rDeviceShareGetToken");
+    m_w.links()->deviceShareGetToken(m_w.handle(), secret.shareId, "Zq9W");
+    const bool answered = token.wait(LinkWorld::kWaitMs);
+    const GetExterLinkResListResp top = listing(NetworkShare::extlink(secret.shareId, "Zq9W"));
+    qInstallMessageHandler(g_previous);
+    QVERIFY(answered);
+    QCOMPARE(top.code, 1);
+    const QString deviceToken = token.first().at(1).value<DeviceShareGetTokenResp>().deviceToken;
+    QVERIFY(!g_log.isEmpty());
+    for (const QString& line : qAsConst(g_log)) {
+        QVERIFY2(!line.contains("Zq9W"), qPrintable(line));
+        QVERIFY2(!line.contains(deviceToken), qPrintable(line));
+    }
+}
+
+QTEST_MAIN(TstExtlinkService)
+#include "tst_extlinkservice.moc"
