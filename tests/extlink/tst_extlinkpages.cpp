@@ -6,6 +6,7 @@
 #include "zrresources.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTranslator>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlPropertyMap>
@@ -123,8 +124,15 @@ QObject* TstExtlinkPages::load(const QString& page)
 
 void TstExtlinkPages::shot(const QString& name)
 {
+    // In English, as the client shows it; the checks above read the source texts.
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/i18n/zandoril_ui_en")));
+    QCoreApplication::installTranslator(&english);
+    m_w.engine->retranslate();
     QTest::qWait(300);   // pictures load asynchronously
     const QImage image = m_window->grabWindow();
+    QCoreApplication::removeTranslator(&english);
+    m_w.engine->retranslate();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QDir(m_artifacts).filePath(name)));
 }

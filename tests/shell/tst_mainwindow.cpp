@@ -470,7 +470,10 @@ void TestMainWindow::shareLinkSelectsTheHomeTab()
     QCOMPARE(client.currentDeviceId(), QStringLiteral("welcome"));
     QObject* page = client.find("rightPanel")->property("item").value<QObject*>();
     QCOMPARE(page->objectName(), QStringLiteral("extlinkPage"));
-    QCOMPARE(page->property("pendingShareId").toString(), QStringLiteral("Ab1"));
+    // The page offers the link in its add dialog, as its https address.
+    QObject* add = page->property("addAlert").value<QObject*>();
+    QTRY_VERIFY(add->property("opened").toBool());
+    QCOMPARE(add->property("text").toString(), QStringLiteral("https://s.quorvella.net/share?shareId=Ab1&code=x9Z2"));
     QCOMPARE(client.find("extlinkEntry")->property("down").toBool(), true);
     // The links page took the link.
     QVERIFY(client.sdk->extraExtlink().value("shareId").toString().isEmpty());

@@ -46,6 +46,10 @@ Popup {
             onClicked: root.close()
         }
         Item {
+            width: root.width
+            height: 12
+        }
+        Item {
             id: body
             width: root.width
             height: childrenRect.height
@@ -63,6 +67,7 @@ Popup {
                     visible: root.showCancel
                     text: qsTr("Cancel")
                     font.family: Theme.fontFamily
+                    font.pixelSize: 13
                     onClicked: root.close()
                 }
                 Button {
@@ -72,6 +77,7 @@ Popup {
                     enabled: root.okEnabled
                     highlighted: true
                     font.family: Theme.fontFamily
+                    font.pixelSize: 13
                     onClicked: root.confirm()
                 }
             }

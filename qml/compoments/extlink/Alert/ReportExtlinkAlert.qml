@@ -70,7 +70,9 @@ ExtDialog {
             id: typeBox
             objectName: "typeBox"
             width: root.width - 2 * Theme.margin - 100
+            height: 30
             font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontPixel
             model: [qsTr("PoliticalSensitive"), qsTr("SexualExcitement"), qsTr("BloodyViolence"), qsTr("Other")]
         }
         Text {

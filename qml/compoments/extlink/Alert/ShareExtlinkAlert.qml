@@ -53,12 +53,15 @@ ExtDialog {
                 readOnly: true
                 text: root.link.url !== undefined ? root.link.url : ""
                 disableRightMenu: true
+                // The start of the address is what tells links apart.
+                onTextChanged: cursorPosition = 0
             }
             Button {
                 objectName: "copyUrl"
                 width: 70
                 text: qsTr("Copy")
                 font.family: Theme.fontFamily
+                font.pixelSize: 13
                 onClicked: root.shared("url")
             }
         }
@@ -85,6 +88,7 @@ ExtDialog {
                 width: 70
                 text: qsTr("Copy")
                 font.family: Theme.fontFamily
+                font.pixelSize: 13
                 onClicked: root.shared("code")
             }
         }
@@ -120,6 +124,7 @@ ExtDialog {
                     width: 160
                     text: qsTr("Copy all")
                     font.family: Theme.fontFamily
+                    font.pixelSize: 13
                     onClicked: root.shared("all")
                 }
                 Button {
@@ -127,6 +132,7 @@ ExtDialog {
                     width: 160
                     text: qsTr("Weibo")
                     font.family: Theme.fontFamily
+                    font.pixelSize: 13
                     onClicked: root.shared("weibo")
                 }
                 Button {
@@ -134,6 +140,7 @@ ExtDialog {
                     width: 160
                     text: qsTr("QQ")
                     font.family: Theme.fontFamily
+                    font.pixelSize: 13
                     onClicked: root.shared("qq")
                 }
             }

@@ -245,6 +245,7 @@ Rectangle {
             text: qsTr("Download")
             highlighted: true
             font.family: Theme.fontFamily
+            font.pixelSize: 13
             onClicked: root.download()
         }
     }
