@@ -21,10 +21,59 @@
     </message>
 </context>
 <context>
+    <name>AddExtlinkAlert</name>
+    <message>
+        <source>Add Extlink</source>
+        <translation>Add Share Link</translation>
+    </message>
+    <message>
+        <source>Input Extlink Url</source>
+        <translation>Paste the share link here</translation>
+    </message>
+</context>
+<context>
     <name>AppUpgrade</name>
     <message>
         <source>Download %1</source>
         <translation>Downloading...%1</translation>
+    </message>
+</context>
+<context>
+    <name>CheckExtlinkAlert</name>
+    <message>
+        <source>Check Extlink</source>
+        <translation>Extraction Code</translation>
+    </message>
+    <message>
+        <source>Input Extlink Password</source>
+        <translation>Input the 4-character extraction code</translation>
+    </message>
+</context>
+<context>
+    <name>CreateExtlinkAlert</name>
+    <message>
+        <source>Create Extlink</source>
+        <translation>Create Share Link</translation>
+    </message>
+    <message>
+        <source>input correct extractedCode</source>
+        <translation>The extraction code is 4 letters or digits, or none</translation>
+    </message>
+    <message>
+        <source>extlink title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Input Creating Extlink Title</source>
+        <translation>Title of the share link</translation>
+    </message>
+    <message>
+        <source>extlink code</source>
+        <translation>Extraction code</translation>
+    </message>
+    <message>
+        <source>Input Creating Extlink ExtractedCode</source>
+        <translation>4 letters or digits, or empty</translation>
     </message>
 </context>
 <context>
@@ -157,10 +206,211 @@
     </message>
 </context>
 <context>
+    <name>ExtDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ExtToolView</name>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+</context>
+<context>
+    <name>Extlink</name>
+    <message>
+        <source>%1
+%2
+Code:
+%3</source>
+        <translation>%1
+%2
+Code:
+%3</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkBrowser</name>
+    <message>
+        <source>Extlink</source>
+        <translation>Share Links</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFileBaseModel</name>
+    <message>
+        <source>No Impliment.</source>
+        <translation>This file cannot be opened here.</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>Nothing selected.</translation>
+    </message>
+    <message>
+        <source>Already added to download</source>
+        <translation>Added to the downloads</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>Could not add the files to the downloads</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFileListModel</name>
+    <message>
+        <source>No File</source>
+        <translation>No File</translation>
+    </message>
+    <message>
+        <source>Report Extlink Successful.</source>
+        <translation>The link has been reported.</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFileListPage</name>
+    <message>
+        <source>Selected %1 Item</source>
+        <translation>%1 selected</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>file_time</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>file_size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>extlink not existed or invalid</source>
+        <translation>The share link does not exist or is no longer valid</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkListModel</name>
+    <message>
+        <source>Visit Time: %1</source>
+        <translation>Visits: %1</translation>
+    </message>
+    <message>
+        <source>No Extlink Can Add</source>
+        <translation>No share links yet</translation>
+    </message>
+    <message>
+        <source>input extlink</source>
+        <translation>Please enter a share link</translation>
+    </message>
+    <message>
+        <source>existed extlink</source>
+        <translation>This share link is already in the list</translation>
+    </message>
+    <message>
+        <source>shareId or Code is null</source>
+        <translation>Enter the extraction code of this link</translation>
+    </message>
+    <message>
+        <source>add extlink url ok</source>
+        <translation>Share link added</translation>
+    </message>
+    <message>
+        <source>quorvella extlink -</source>
+        <translation>Quorvella share link -</translation>
+    </message>
+    <message>
+        <source>copyed url</source>
+        <translation>Link copied</translation>
+    </message>
+    <message>
+        <source>copyed code</source>
+        <translation>Extraction code copied</translation>
+    </message>
+    <message>
+        <source>copyed all</source>
+        <translation>Link and code copied</translation>
+    </message>
+    <message>
+        <source>copy:%1</source>
+        <translation>Copied: %1</translation>
+    </message>
+    <message>
+        <source>Delete Extlink Successful.</source>
+        <translation>Share link deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkListPage</name>
+    <message>
+        <source>extlink_name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>extlink_user</source>
+        <translation>Shared by</translation>
+    </message>
+    <message>
+        <source>extlink_url</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>extlink_create_time</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Are you Sure Delete it?</source>
+        <translation>Delete this share link?</translation>
+    </message>
+    <message>
+        <source>I know the risk</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
     <name>ExtlinkPage</name>
     <message>
-        <source>m_extlink</source>
-        <translation>Extlink</translation>
+        <source>hp_extlink</source>
+        <translation>Share Links</translation>
+    </message>
+    <message>
+        <source>hp_Download</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>hp_Finish</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Download</source>
+        <translation>Transfers &gt; Downloading</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Finished</source>
+        <translation>Transfers &gt; Finished</translation>
     </message>
 </context>
 <context>
@@ -521,6 +771,53 @@
     </message>
 </context>
 <context>
+    <name>ReportExtlinkAlert</name>
+    <message>
+        <source>Report Extlink</source>
+        <translation>Report Share Link</translation>
+    </message>
+    <message>
+        <source>input correct content</source>
+        <translation>Please enter a mainland mobile number and a reason</translation>
+    </message>
+    <message>
+        <source>extlink report phone</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>Input Your Phone</source>
+        <translation>Your mobile number</translation>
+    </message>
+    <message>
+        <source>extlink report type</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>PoliticalSensitive</source>
+        <translation>Politically sensitive</translation>
+    </message>
+    <message>
+        <source>SexualExcitement</source>
+        <translation>Sexual content</translation>
+    </message>
+    <message>
+        <source>BloodyViolence</source>
+        <translation>Violence</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>extlink report reason</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Input Report Reason</source>
+        <translation>Why are you reporting this link?</translation>
+    </message>
+</context>
+<context>
     <name>ReconnectView</name>
     <message>
         <source>device connecting...</source>
@@ -694,6 +991,53 @@
     </message>
 </context>
 <context>
+    <name>ShareExtlinkAlert</name>
+    <message>
+        <source>Share Extlink: %1</source>
+        <translation>Share: %1</translation>
+    </message>
+    <message>
+        <source>input correct extractedCode</source>
+        <translation>The extraction code is 4 letters or digits, or none</translation>
+    </message>
+    <message>
+        <source>extlink url</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>extlink code</source>
+        <translation>Extraction code</translation>
+    </message>
+    <message>
+        <source>No ExtractedCode</source>
+        <translation>No extraction code</translation>
+    </message>
+    <message>
+        <source>wechat qrcode</source>
+        <translation>Scan to open</translation>
+    </message>
+    <message>
+        <source>extlink share to</source>
+        <translation>Share to</translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>Copy link and code</translation>
+    </message>
+    <message>
+        <source>Weibo</source>
+        <translation>Weibo</translation>
+    </message>
+    <message>
+        <source>QQ</source>
+        <translation>QQ</translation>
+    </message>
+</context>
+<context>
     <name>SingleFileDownManager</name>
     <message>
         <source>Network Error</source>
@@ -705,6 +1049,13 @@
     <message>
         <source>New</source>
         <translation>New</translation>
+    </message>
+</context>
+<context>
+    <name>TransferTipView</name>
+    <message>
+        <source>No File</source>
+        <translation>No File</translation>
     </message>
 </context>
 <context>
@@ -768,6 +1119,13 @@
     <message>
         <source>Unknown error</source>
         <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilExtlink</name>
+    <message>
+        <source>extlink not existed or invalid</source>
+        <translation>The share link does not exist or is no longer valid</translation>
     </message>
 </context>
 <context>

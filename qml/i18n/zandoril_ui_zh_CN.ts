@@ -21,10 +21,59 @@
     </message>
 </context>
 <context>
+    <name>AddExtlinkAlert</name>
+    <message>
+        <source>Add Extlink</source>
+        <translation>添加外链</translation>
+    </message>
+    <message>
+        <source>Input Extlink Url</source>
+        <translation>请输入外链地址</translation>
+    </message>
+</context>
+<context>
     <name>AppUpgrade</name>
     <message>
         <source>Download %1</source>
         <translation>正在下载 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CheckExtlinkAlert</name>
+    <message>
+        <source>Check Extlink</source>
+        <translation>提取外链</translation>
+    </message>
+    <message>
+        <source>Input Extlink Password</source>
+        <translation>请输入提取码</translation>
+    </message>
+</context>
+<context>
+    <name>CreateExtlinkAlert</name>
+    <message>
+        <source>Create Extlink</source>
+        <translation>创建外链</translation>
+    </message>
+    <message>
+        <source>input correct extractedCode</source>
+        <translation>请输入正确的提取码</translation>
+    </message>
+    <message>
+        <source>extlink title</source>
+        <translation>外链标题</translation>
+    </message>
+    <message>
+        <source>Input Creating Extlink Title</source>
+        <translation>请输入外链标题</translation>
+    </message>
+    <message>
+        <source>extlink code</source>
+        <translation>提取码</translation>
+    </message>
+    <message>
+        <source>Input Creating Extlink ExtractedCode</source>
+        <translation>4位字母或数字，可不填</translation>
     </message>
 </context>
 <context>
@@ -157,10 +206,211 @@
     </message>
 </context>
 <context>
+    <name>ExtDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>ExtToolView</name>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>举报</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>Extlink</name>
+    <message>
+        <source>%1
+%2
+Code:
+%3</source>
+        <translation>%1
+%2
+提取码：
+%3</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkBrowser</name>
+    <message>
+        <source>Extlink</source>
+        <translation>外链</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFileBaseModel</name>
+    <message>
+        <source>No Impliment.</source>
+        <translation>暂不支持打开此文件。</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>未选择文件。</translation>
+    </message>
+    <message>
+        <source>Already added to download</source>
+        <translation>已添加到下载</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>添加下载失败</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFileListModel</name>
+    <message>
+        <source>No File</source>
+        <translation>暂无文件</translation>
+    </message>
+    <message>
+        <source>Report Extlink Successful.</source>
+        <translation>举报成功。</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkFileListPage</name>
+    <message>
+        <source>Selected %1 Item</source>
+        <translation>已选中%1项</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>file_time</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>file_size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>extlink not existed or invalid</source>
+        <translation>外链不存在或已失效</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkListModel</name>
+    <message>
+        <source>Visit Time: %1</source>
+        <translation>访问次数：%1</translation>
+    </message>
+    <message>
+        <source>No Extlink Can Add</source>
+        <translation>暂无外链</translation>
+    </message>
+    <message>
+        <source>input extlink</source>
+        <translation>请输入外链地址</translation>
+    </message>
+    <message>
+        <source>existed extlink</source>
+        <translation>该外链已添加</translation>
+    </message>
+    <message>
+        <source>shareId or Code is null</source>
+        <translation>外链或提取码为空</translation>
+    </message>
+    <message>
+        <source>add extlink url ok</source>
+        <translation>外链添加成功</translation>
+    </message>
+    <message>
+        <source>quorvella extlink -</source>
+        <translation>Quorvella外链 -</translation>
+    </message>
+    <message>
+        <source>copyed url</source>
+        <translation>已复制链接</translation>
+    </message>
+    <message>
+        <source>copyed code</source>
+        <translation>已复制提取码</translation>
+    </message>
+    <message>
+        <source>copyed all</source>
+        <translation>已复制全部</translation>
+    </message>
+    <message>
+        <source>copy:%1</source>
+        <translation>已复制：%1</translation>
+    </message>
+    <message>
+        <source>Delete Extlink Successful.</source>
+        <translation>外链已删除。</translation>
+    </message>
+</context>
+<context>
+    <name>ExtlinkListPage</name>
+    <message>
+        <source>extlink_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>extlink_user</source>
+        <translation>分享者</translation>
+    </message>
+    <message>
+        <source>extlink_url</source>
+        <translation>链接</translation>
+    </message>
+    <message>
+        <source>extlink_create_time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Are you Sure Delete it?</source>
+        <translation>确定删除该外链吗？</translation>
+    </message>
+    <message>
+        <source>I know the risk</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>ExtlinkPage</name>
     <message>
-        <source>m_extlink</source>
+        <source>hp_extlink</source>
         <translation>外链</translation>
+    </message>
+    <message>
+        <source>hp_Download</source>
+        <translation>下载中</translation>
+    </message>
+    <message>
+        <source>hp_Finish</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Download</source>
+        <translation>传输 &gt; 下载中</translation>
+    </message>
+    <message>
+        <source>Transfer&gt; Finished</source>
+        <translation>传输 &gt; 已完成</translation>
     </message>
 </context>
 <context>
@@ -521,6 +771,53 @@
     </message>
 </context>
 <context>
+    <name>ReportExtlinkAlert</name>
+    <message>
+        <source>Report Extlink</source>
+        <translation>举报外链</translation>
+    </message>
+    <message>
+        <source>input correct content</source>
+        <translation>请输入正确的内容</translation>
+    </message>
+    <message>
+        <source>extlink report phone</source>
+        <translation>手机号</translation>
+    </message>
+    <message>
+        <source>Input Your Phone</source>
+        <translation>请输入手机号</translation>
+    </message>
+    <message>
+        <source>extlink report type</source>
+        <translation>举报类型</translation>
+    </message>
+    <message>
+        <source>PoliticalSensitive</source>
+        <translation>政治敏感</translation>
+    </message>
+    <message>
+        <source>SexualExcitement</source>
+        <translation>色情低俗</translation>
+    </message>
+    <message>
+        <source>BloodyViolence</source>
+        <translation>血腥暴力</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>其他</translation>
+    </message>
+    <message>
+        <source>extlink report reason</source>
+        <translation>举报理由</translation>
+    </message>
+    <message>
+        <source>Input Report Reason</source>
+        <translation>请输入举报理由</translation>
+    </message>
+</context>
+<context>
     <name>ReconnectView</name>
     <message>
         <source>device connecting...</source>
@@ -694,6 +991,53 @@
     </message>
 </context>
 <context>
+    <name>ShareExtlinkAlert</name>
+    <message>
+        <source>Share Extlink: %1</source>
+        <translation>分享外链：%1</translation>
+    </message>
+    <message>
+        <source>input correct extractedCode</source>
+        <translation>请输入正确的提取码</translation>
+    </message>
+    <message>
+        <source>extlink url</source>
+        <translation>链接</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>extlink code</source>
+        <translation>提取码</translation>
+    </message>
+    <message>
+        <source>No ExtractedCode</source>
+        <translation>无提取码</translation>
+    </message>
+    <message>
+        <source>wechat qrcode</source>
+        <translation>扫码打开</translation>
+    </message>
+    <message>
+        <source>extlink share to</source>
+        <translation>分享到</translation>
+    </message>
+    <message>
+        <source>Copy all</source>
+        <translation>复制全部</translation>
+    </message>
+    <message>
+        <source>Weibo</source>
+        <translation>微博</translation>
+    </message>
+    <message>
+        <source>QQ</source>
+        <translation>QQ</translation>
+    </message>
+</context>
+<context>
     <name>SingleFileDownManager</name>
     <message>
         <source>Network Error</source>
@@ -705,6 +1049,13 @@
     <message>
         <source>New</source>
         <translation>新</translation>
+    </message>
+</context>
+<context>
+    <name>TransferTipView</name>
+    <message>
+        <source>No File</source>
+        <translation>暂无文件</translation>
     </message>
 </context>
 <context>
@@ -768,6 +1119,13 @@
     <message>
         <source>Unknown error</source>
         <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>ZandorilExtlink</name>
+    <message>
+        <source>extlink not existed or invalid</source>
+        <translation>外链不存在或已失效</translation>
     </message>
 </context>
 <context>
