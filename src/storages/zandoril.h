@@ -89,14 +89,6 @@ public:
         (void)access;
         return false;
     }
-    // The link's instance answered that its token is no longer valid: the next
-    // extlink_device for shareId opens a fresh one. Only that instance is let
-    // go; one opened since is kept.
-    virtual void extlink_release(const QString& shareId, sdk::plugins::zandoril_network_sdk* instance)
-    {
-        (void)shareId;
-        (void)instance;
-    }
 };
 
 Q_DECLARE_METATYPE(ToastLevel)

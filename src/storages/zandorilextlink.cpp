@@ -9,6 +9,7 @@
 #include "storages/dbhelp.h"
 #include "storages/qmlregistration.h"
 #include "storages/secretmask.h"
+#include "storages/zandorilsdk.h"
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
 #include "utils/jobgate.h"
@@ -271,18 +272,20 @@ int ZandorilExtlink::sendOnce(const NetworkShare& share, const std::string& body
     const device_access_func access = [&](zandoril_network_sdk* sdk, bool) -> bool {
         if (!sdk)
             return false;
-        qCDebug(lcExtlink).noquote() << "ZandorilExtlink::apiReqest -" << QString::fromStdString(command) << shareId
+        qCDebug(lcNet).noquote() << "ZandorilExtlink::apiReqest -" << QString::fromStdString(command) << shareId
                                  << SecretMask::qbody(body);
         response reply;
         const bool answered = sdk->api_req(body, command, kCommandPath, m_timeout, &reply);
-        qCDebug(lcExtlink).noquote() << "ZandorilExtlink::apiReqest -" << QString::fromStdString(command) << "answered"
+        qCDebug(lcNet).noquote() << "ZandorilExtlink::apiReqest -" << QString::fromStdString(command) << "answered"
                                  << answered << "code" << reply.code << QString::fromStdString(reply.info)
                                  << SecretMask::qbody(reply.data);
         if (!answered)
             return false;
         code = reply.code;
         if (code == ReplyCode::DeviceTokenExpired) {
-            zr->extlink_release(shareId, sdk);
+            // Only the application object keeps link instances.
+            if (auto* app = dynamic_cast<ZandorilSdk*>(zr))
+                app->extlink_release(shareId, sdk);
             return true;
         }
         result.setShare(share.kind(), shareId.toStdString(), share.code().toStdString());
@@ -312,7 +315,7 @@ void ZandorilExtlink::oGetExtlinkList(ZR_HANDLE handle, int offset, int pageSize
     QString accessId;
     QString deviceId;
     if (!scope(accessId, deviceId) || !m_db->getExtlinkList(accessId, deviceId, page))
-        qCWarning(lcExtlink) << "ZandorilExtlink::oGetExtlinkList - read failed, rows read:" << page.list.size();
+        qCWarning(lcNet) << "ZandorilExtlink::oGetExtlinkList - read failed, rows read:" << page.list.size();
     emit rGetExtlinkList(handle, page);
 }
 

@@ -150,7 +150,10 @@ public:
     Q_INVOKABLE void wakupNotify(bool isShow) override;
     DBHelp* db() override { return m_db; }
     bool extlink_device(const NetworkShare& share, const device_access_func& access) override;
-    void extlink_release(const QString& shareId, sdk::plugins::zandoril_network_sdk* instance) override;
+    // The link's instance answered that its token is no longer valid: the next
+    // extlink_device for shareId opens a fresh one. Only that instance is let
+    // go; one opened since is kept.
+    void extlink_release(const QString& shareId, sdk::plugins::zandoril_network_sdk* instance);
 
     // zandoril_observer (library threads; they only log).
     void on_status(int code, const std::string& msg, int errCode) override;

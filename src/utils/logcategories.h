@@ -22,7 +22,6 @@ inline Q_LOGGING_CATEGORY(lcThumb, "zandoril.thumb")         // thumbnails
 inline Q_LOGGING_CATEGORY(lcMedia, "zandoril.media")         // player, stream, playlist
 inline Q_LOGGING_CATEGORY(lcImage, "zandoril.image")         // painted picture items and their readers
 inline Q_LOGGING_CATEGORY(lcUi, "zandoril.ui")               // other QML-facing items and models
-inline Q_LOGGING_CATEGORY(lcExtlink, "zandoril.extlink")     // share links: service, lists, contents
 inline Q_LOGGING_CATEGORY(lcUpgrade, "zandoril.upgrade")     // upgrade checks and installs
 inline Q_LOGGING_CATEGORY(lcCrashDump, "zandoril.crashdump") // crash dumps and their upload
 inline Q_LOGGING_CATEGORY(lcUtils, "zandoril.utils")         // helpers: files, checksums, pool, machine

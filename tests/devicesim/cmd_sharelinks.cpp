@@ -62,6 +62,14 @@ namespace {
 
     std::string urlOf(const Link& l) { return kShareHost + l.shareId; }
 
+    // The cloud no longer opens shareId: its device is gone from the record.
+    void closeShare(SimState& state, const std::string& shareId)
+    {
+        ShareLink closed;
+        closed.shareId = shareId;
+        state.addShare(closed);
+    }
+
     Json::Value linkJson(const Link& l)
     {
         Json::Value o(Json::objectValue);
@@ -215,7 +223,7 @@ namespace {
             return;
         }
         for (const std::string& shareId : gone)
-            ctx.state.removeShare(shareId);
+            closeShare(ctx.state, shareId);
         ctx.ok();
     }
 
@@ -341,7 +349,7 @@ namespace {
             ctx.reply(404, "unknown link");
             return;
         }
-        ctx.state.removeShare(shareId);
+        closeShare(ctx.state, shareId);
         ctx.ok();
     }
 

@@ -224,12 +224,6 @@ bool SimState::findShare(const std::string& shareId, ShareLink& out) const
     return true;
 }
 
-void SimState::removeShare(const std::string& shareId)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_shares.erase(shareId);
-}
-
 std::string SimState::newTaskId()
 {
     return randomHex(12);

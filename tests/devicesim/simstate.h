@@ -135,7 +135,6 @@ public:
 
     void addShare(const ShareLink& link);
     bool findShare(const std::string& shareId, ShareLink& out) const;
-    void removeShare(const std::string& shareId);
 
     // Upload tasks by id.
     std::string newTaskId();

@@ -186,7 +186,7 @@ bool ExtlinkFileBaseModel::mine(ZR_HANDLE handle, const char* where) const
 {
     if (handle == reinterpret_cast<ZR_HANDLE>(this))
         return true;
-    qCDebug(lcExtlink) << metaObject()->className() << where << handle << " ZR_MYSELF is not me";
+    qCDebug(lcUi) << metaObject()->className() << where << handle << " ZR_MYSELF is not me";
     return false;
 }
 

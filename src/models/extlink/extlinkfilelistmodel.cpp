@@ -41,7 +41,7 @@ void ExtlinkFileListModel::fetchMore(const QModelIndex& parent)
 
 void ExtlinkFileListModel::loadData()
 {
-    qCDebug(lcExtlink) << "ExtlinkFileListModel::loadData - " << m_rows.size() << m_folder.id;
+    qCDebug(lcUi) << "ExtlinkFileListModel::loadData - " << m_rows.size() << m_folder.id;
     if (m_rows.isEmpty())
         showLoading();
     m_loaded = m_rows.size();
@@ -65,14 +65,14 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
     if (!mine(handle, "rGetExterLinkResList"))
         return;
     cancelLading();
-    qCDebug(lcExtlink) << "ExtlinkFileListModel::rGetExterLinkResList - " << m_loaded << resp.list.size();
+    qCDebug(lcUi) << "ExtlinkFileListModel::rGetExterLinkResList - " << m_loaded << resp.list.size();
     if (resp.Failed()) {
         const QString message = QString::fromStdString(resp.message);
         if (m_rows.isEmpty())
             setDefaultState(DS_Error, message);
         else
             notifyStatus(resp.code, message, ToastError);
-        qCDebug(lcExtlink) << "ExtlinkFileListModel::rGetExterLinkResList - failed" << resp.code << message;
+        qCDebug(lcUi) << "ExtlinkFileListModel::rGetExterLinkResList - failed" << resp.code << message;
         // The view does not ask again by itself, but a refresh does.
         m_loading = false;
         m_more = false;

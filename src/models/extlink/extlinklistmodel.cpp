@@ -148,7 +148,7 @@ bool ExtlinkListModel::mine(ZR_HANDLE handle, const char* where) const
 {
     if (handle == reinterpret_cast<ZR_HANDLE>(this))
         return true;
-    qCDebug(lcExtlink) << "ExtlinkListModel::" << where << handle << " ZR_MYSELF is not me";
+    qCDebug(lcUi) << "ExtlinkListModel::" << where << handle << " ZR_MYSELF is not me";
     return false;
 }
 
@@ -337,7 +337,7 @@ void ExtlinkListModel::rDeviceShareGetToken(ZR_HANDLE handle, DeviceShareGetToke
     if (!mine(handle, "rDeviceShareGetToken"))
         return;
     // The reply holds the link's token: only its outcome is logged.
-    qCDebug(lcExtlink) << "ExtlinkListModel::rDeviceShareGetToken - " << resp.code << resp.shareId;
+    qCDebug(lcUi) << "ExtlinkListModel::rDeviceShareGetToken - " << resp.code << resp.shareId;
     if (resp.Failed()) {
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastInfo);
         return;
