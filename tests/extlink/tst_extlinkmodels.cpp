@@ -8,6 +8,7 @@
 #include "storages/thumb/zandorilthumb.h"
 
 #include <QtTest/QAbstractItemModelTester>
+#include <QtTest/QSignalSpy>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
@@ -267,6 +268,15 @@ void TstExtlinkModels::ownLinksOnTheDevice()
     QCOMPARE(column(model, "$Owner").first(), m_w.device->getCurDeviceInfo().deviceOwnerName);
     QVERIFY(column(model, "$UserVisitTime").first().startsWith("Visit Time: "));
     QCOMPARE(m_w.sim.requests("getExternalLinkList").size(), 1);
+    // The page reloads on a sort change: a binding that gives the same value again
+    // (as a retranslation does) is no change.
+    QSignalSpy sortChanges(&model, &ExtlinkListModel::sortTypeChanged);
+    QSignalSpy orderChanges(&model, &ExtlinkListModel::isSortChanged);
+    model.setSortType(model.sortType());
+    model.setIsSort(model.isSort());
+    QCOMPARE(sortChanges.count() + orderChanges.count(), 0);
+    model.setSortType(model.sortType() + 1);
+    QCOMPARE(sortChanges.count(), 1);
 
     // A delete the device refuses shows its message; the row is gone anyway.
     QVERIFY(m_w.sim.scriptFault(DeviceSimFixture::Fault::replyCode("delExternalLink", 1007, 1, "refused here")));
@@ -284,6 +294,11 @@ void TstExtlinkModels::contentsLevels()
     QCOMPARE(column(*top, "$FileName"), (QStringList{"trip", "notes.txt"}));
     QCOMPARE(column(*top, "$FileSize").first(), QString("--"));
     QCOMPARE(top->parentModel().value("upPath").toString(), QString("/Open folder"));
+    QSignalSpy sortChanges(top.get(), &ExtlinkFileBaseModel::sortTypeChanged);
+    QSignalSpy orderChanges(top.get(), &ExtlinkFileBaseModel::isSortChanged);
+    top->setSortType(top->sortType());
+    top->setIsSort(top->isSort());
+    QCOMPARE(sortChanges.count() + orderChanges.count(), 0);
 
     QueuedSpy opened(top.get(), "openFolder");
     top->openFileItem(0);

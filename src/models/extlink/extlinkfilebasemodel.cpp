@@ -128,12 +128,17 @@ void ExtlinkFileBaseModel::setThumb(QObject* thumb)
 
 void ExtlinkFileBaseModel::setIsSort(bool on)
 {
+    // A binding that re-evaluates to the same value must not reload the page.
+    if (m_isSort == on)
+        return;
     m_isSort = on;
     emit isSortChanged();
 }
 
 void ExtlinkFileBaseModel::setSortType(int type)
 {
+    if (m_sortType == type)
+        return;
     m_sortType = type;
     emit sortTypeChanged();
 }

@@ -134,12 +134,17 @@ void ExtlinkListModel::setDeviceMode(bool on)
 
 void ExtlinkListModel::setIsSort(bool on)
 {
+    // A binding that re-evaluates to the same value must not reload the page.
+    if (m_isSort == on)
+        return;
     m_isSort = on;
     emit isSortChanged();
 }
 
 void ExtlinkListModel::setSortType(int type)
 {
+    if (m_sortType == type)
+        return;
     m_sortType = type;
     emit sortTypeChanged();
 }

@@ -19,7 +19,7 @@ var files = {
     "LabelPage": "",
     "CollectPage": "",
     "SafeBoxPage": "",
-    "ExtlinkPage": "",
+    "ExtlinkPage": "qrc:/compoments/extlink/Page/MyExtlinkPage.qml",
     "RecyclePage": "",
     "SmartDownPage": "",
     "SambaPage": "",
