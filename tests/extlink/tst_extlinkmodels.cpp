@@ -299,6 +299,12 @@ void TstExtlinkModels::contentsLevels()
     top->setSortType(top->sortType());
     top->setIsSort(top->isSort());
     QCOMPARE(sortChanges.count() + orderChanges.count(), 0);
+    // The media windows tell a received link's files by these two answers.
+    bool linkFiles = false;
+    bool onDevice = true;
+    QVERIFY(QMetaObject::invokeMethod(top.get(), "modeExtlink", Q_RETURN_ARG(bool, linkFiles)));
+    QVERIFY(QMetaObject::invokeMethod(top.get(), "deviceMode", Q_RETURN_ARG(bool, onDevice)));
+    QVERIFY(linkFiles && !onDevice);
 
     QueuedSpy opened(top.get(), "openFolder");
     top->openFileItem(0);

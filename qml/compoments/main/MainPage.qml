@@ -2,6 +2,7 @@ import QtQuick 2.15
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
+import "../extlink/Alert"
 import "../media/Picture"
 import "../media/Video"
 import "View"
@@ -204,6 +205,8 @@ Rectangle {
         width: Math.min(mainPage.width * 2 / 3, 980 * 0.95)
         height: Math.min(mainPage.height * 2 / 3, 670 * 0.95)
     }
+
+    CreateExtlinkAlert { id: alert_create_extlink }
 
     DocDownView {
         id: sg_doc

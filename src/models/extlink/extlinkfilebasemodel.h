@@ -64,7 +64,8 @@ public:
     void setSortType(int type);
     QVariantMap my() const { return m_folder.toJSValue(); }
     void setMy(const QVariantMap& map);
-    bool deviceMode() const { return m_deviceMode; }
+    // Invokable as well: the media windows ask a list for its kind through the meta-object.
+    Q_INVOKABLE bool deviceMode() const { return m_deviceMode; }
     void setDeviceMode(bool on);
     QVariantMap extlinkInfo() const { return m_link.toJsonValue(); }
     void setExtlinkInfo(const QVariantMap& map);
@@ -90,7 +91,7 @@ public:
     NetworkShare share() const { return NetworkShare::extlink(m_link.shareId, m_link.code); }
     // Appends the rows of media type type; returns the list's new length.
     int previews(QList<ZrFileInfo>& list, Common::MediaType type);
-    bool modeExtlink() const { return true; }
+    Q_INVOKABLE bool modeExtlink() const { return true; }
     // The thumbnail kind of a row: the type of its name's suffix, 22 without one.
     static Common::MediaType thumbType(const ZrFileInfo& file);
 

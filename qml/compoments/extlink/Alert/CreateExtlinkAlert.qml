@@ -15,6 +15,12 @@ ExtDialog {
     readonly property alias codeField: codeField
     property string refusal: ""
     signal created(string title, string code)
+    // Set by the file list that opens the dialog; called with (title, code).
+    property var accepted: null
+
+    function show() {
+        showEmpty()
+    }
 
     function showEmpty() {
         titleField.text = ""
@@ -32,6 +38,8 @@ ExtDialog {
             return false
         }
         root.created(titleField.text, codeField.text)
+        if (typeof root.accepted === "function")
+            root.accepted(titleField.text, codeField.text)
         return true
     }
 
