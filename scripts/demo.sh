@@ -140,7 +140,8 @@ app_link="$(printf '%s' "$share_reply" | grep -o '"appLink":"[^"]*"' | cut -d'"'
 if [ -n "$app_link" ]; then
   echo "demo: a share link of the demo device (extraction code d3mo): $app_link"
   echo "demo: open it with the client running: xdg-open '$app_link',"
-  echo "demo: or paste it under Share Links > Add; browse it and download a file from it."
+  echo "demo: or paste it under Links (left bar) > Add and type the code d3mo; browse it and download a file."
+  echo "demo: the device's own links: open Device 1, then Share Links in its menu."
 fi
 
 export ZANDORIL_CA_BUNDLE="$ca_path"

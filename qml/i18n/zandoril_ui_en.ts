@@ -479,7 +479,7 @@ Code:
     </message>
     <message>
         <source>hp_extlink</source>
-        <translation>Extlink</translation>
+        <translation>Share Links</translation>
     </message>
     <message>
         <source>hp_trash</source>
@@ -517,7 +517,7 @@ Code:
     </message>
     <message>
         <source>m_extlink</source>
-        <translation>Extlink</translation>
+        <translation>Links</translation>
     </message>
     <message>
         <source>m_bbs</source>

@@ -30,14 +30,15 @@ ListShape& shape()
     return s;
 }
 
-// Firmware version of a device by its model, new enough for the newest code type.
+// Firmware version of a device by its model, new enough for the newest code type
+// and for share links (so the demo device shows its own-links page).
 std::string appCodeOf(const std::string& serial)
 {
     if (serial.rfind("JX3", 0) == 0)
-        return "5034";
+        return "5043";
     if (serial.rfind("JX2", 0) == 0)
-        return "4061";
-    return "100105";
+        return "4069";
+    return "100107";
 }
 
 Json::Value deviceJson(const SimState& state, const SimDevice& d)

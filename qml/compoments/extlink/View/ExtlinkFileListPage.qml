@@ -243,10 +243,22 @@ Rectangle {
             objectName: "downloadButton"
             anchors.centerIn: parent
             text: qsTr("Download")
-            highlighted: true
             font.family: Theme.fontFamily
             font.pixelSize: 13
             onClicked: root.download()
+            contentItem: Text {
+                text: parent.text
+                font: parent.font
+                color: Theme.colorWhite
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                implicitWidth: 120
+                implicitHeight: 30
+                radius: Theme.radius
+                color: parent.down ? Qt.darker(Theme.themeColor, 1.15) : Theme.themeColor
+            }
         }
     }
 
