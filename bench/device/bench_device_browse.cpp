@@ -109,7 +109,7 @@ double thumbsThroughCache(DeviceSession& session, const QString& cacheDir, const
     QObject scope;
     QObject::connect(&thumb, &ZandorilThumb::sFinished, &scope, [&](ThumbInfo, int code, QString) {
         ++done;
-        failed += code != 0;
+        failed += code != 1 && code != 100310; // both mean the picture is in place
     });
     QElapsedTimer t;
     t.start();
