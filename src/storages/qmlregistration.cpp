@@ -279,16 +279,16 @@ void registerModelTypes()
     regType<UploadFileModel>(uri, "UploadFileModel");
     regType<TSFinishFileModel>(uri, "TSFinishFileModel");
     regType<DownloadFileModel>(uri, "DownloadFileModel");
-    regType<AllListModel>(uri, "AllListModel");
+    // MediaListModel, GroupListModel
     regType<ComposeListModel>(uri, "ComposeListModel");
+    regType<AllListModel>(uri, "AllListModel");
+    // PerfListModel
+    regType<LabelListModel>(uri, "LabelListModel");
+    // UsbListModel, SambaListModel
     regType<DocListModel>(uri, "DocListModel");
     regType<RecycleListModel>(uri, "RecycleListModel");
-    regType<LabelListModel>(uri, "LabelListModel");
     regType<SafeBoxListModel>(uri, "SafeBoxListModel");
     regType<SearchListModel>(uri, "SearchListModel");
-    // MediaListModel, GroupListModel, ComposeListModel, PerfListModel,
-    // LabelListModel, UsbListModel, SambaListModel, DocListModel, RecycleListModel,
-    // SafeBoxListModel, SearchListModel
     regType<PreviewListModel>(uri, "PreviewListModel");
     regType<DiskListModel>(uri, "DiskListModel");
     // TreeModel, TreeFatherModel

@@ -456,6 +456,7 @@ void TestPages::keychainAnswersAfterThePageShows()
     if (!keychain) {
         // Nothing to fill; ticking the box says the password cannot be kept.
         QCOMPARE(c.item("passwordField")->property("text").toString(), QString());
+        c.click(c.item("accountTab"));
         c.click(c.item("rememberBox"));
         QTRY_VERIFY(c.item("keychainNote")->isVisible());
         return;

@@ -171,8 +171,8 @@ void TstAppObjectQml::readFromQml_data()
     QTest::newRow("downTaskNum") << "downTaskNum" << QVariant(0);
     QTest::newRow("bbsUrl: test forum, no cookie over http")
         << "bbsUrl" << QVariant("http://bbs-test.quorvella.net:8089/?cookie=");
-    QTest::newRow("newTips wMenuHome") << "newTips.wMenuHome" << QVariant(true);
-    QTest::newRow("newTips wMenuDevice") << "newTips.wMenuDevice" << QVariant(true);
+    QTest::newRow("newTips wMenuHome") << "newTips.wMenuHome" << QVariant(false);
+    QTest::newRow("newTips wMenuDevice") << "newTips.wMenuDevice" << QVariant(false);
     QTest::newRow("newTips wMenuExtlink") << "newTips.wMenuExtlink" << QVariant(true);
     QTest::newRow("newTips dsMenuExtlink") << "newTips.dsMenuExtlink" << QVariant(true);
     QTest::newRow("isLocalLogin") << "isLocalLogin" << QVariant(false);

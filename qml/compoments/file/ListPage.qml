@@ -10,7 +10,6 @@ Page {
     id: listPage
     background: Rectangle { color: Theme.transparent }
 
-    property string title: ""
     property string tab: ""
     property bool startGrid: false
     property bool showUp: false
