@@ -91,7 +91,11 @@ void TstQmlFiles::initTestCase()
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
     useTestServices(m_data.path(), m_sim.cloudHost(), m_sim.wsUrl());
     DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
-    QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).setValue("Environment/App", 1);
+    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
+    ini.setValue("Environment/App", 1);
+    // Discovery replies on a free port: other tests bring up clients at the same time.
+    ini.setValue("Environment/UdpLocalPort", 0);
+    ini.sync();
     // The listed pages must still exist: a page that went away leaves the list.
     const QStringList files = shippedQmlFiles();
     for (auto it = kNotBuiltYet.cbegin(); it != kNotBuiltYet.cend(); ++it)

@@ -188,7 +188,7 @@ void TestMainWindow::initTestCase()
     QDir(m_data.path()).mkpath(".");
     QFile ini(m_data.filePath("config.ini"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Environment]\nApp=1\n");
+    ini.write("[Environment]\nApp=1\nUdpLocalPort=0\n"); // discovery replies on a free port
     ini.close();
 }
 
