@@ -82,6 +82,7 @@ private slots:
     void pages_data();
     void pages();
     void reloadDropsAnswerAskedBefore();
+    void rowGoneDuringReloadStaysGone();
     void queueRoles();
     void rowReports_data();
     void rowReports();
@@ -428,6 +429,27 @@ void TestLists::reloadDropsAnswerAskedBefore()
     QCOMPARE(names(m, DownloadFileModel::FileNameRole), first);
     QVERIFY(m.canFetchMore(QModelIndex()));
     settle(m, 42);
+}
+
+void TestLists::rowGoneDuringReloadStaysGone()
+{
+    QCOMPARE(addDown(5).size(), 5);
+    Checked<DownloadFileModel> c;
+    bindQueue(c.model);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 5, kWaitMs);
+    const int gone = c.model.getFileData(2).value("fId").toInt();
+    // A reload is read while the queue reports a row gone (the reader saw the
+    // row before the queue removed it): the answer must not bring it back.
+    Recorder pages(m_reader.get(), &QVFinishManager::rDownFileList);
+    c.model.refershData();
+    DownFileInfo r;
+    r.fId = gone;
+    emit m_down->rDownloadFinish(r);
+    QTRY_COMPARE_WITH_TIMEOUT(pages.size(), 1, kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(c.model.rowCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(c.model.getFileData(i).value("fId").toInt() != gone);
 }
 
 void TestLists::queueRoles()

@@ -7,6 +7,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 
 // The rows of one transfer queue and what the two lists do alike with them:
 // page answers, the queue's per-row reports, finishes, role values, and the
@@ -158,12 +159,20 @@ protected:
         return out;
     }
 
-    void applyPage(const QList<Row>& rows)
+    void applyPage(const QList<Row>& answer)
     {
         if (!takeAnswer())
             return;
         if (showsLoading())
             cancelLading();
+        // The reader may have read the page before a row reported gone was
+        // removed from the database: such a row is not shown again.
+        QList<Row> rows;
+        for (const Row& r : answer) {
+            if (!m_goneWhileAsked.contains(r.fId))
+                rows.append(r);
+        }
+        m_goneWhileAsked.clear();
         if (m_cursor.firstPage()) {
             beginResetModel();
             m_rows = rows;
@@ -173,7 +182,7 @@ protected:
             m_rows.append(rows);
             endInsertRows();
         }
-        pageDone(rows.size());
+        pageDone(answer.size());
     }
 
     void applyEvent(RowEvent event, const Row& report)
@@ -223,6 +232,8 @@ protected:
 
     void applyFinish(const Row& report)
     {
+        if (m_cursor.loading())
+            m_goneWhileAsked.insert(report.fId);
         if (m_finishCount >= kRemovalsBeforeReload) {
             m_finishCount = 0;
             resetData();
@@ -252,4 +263,6 @@ private:
 
     QList<Row> m_rows;
     QPointer<Manager> m_manager;
+    // Rows finished or deleted while a page was being read.
+    QSet<int> m_goneWhileAsked;
 };
