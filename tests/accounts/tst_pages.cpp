@@ -20,6 +20,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QMutex>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
@@ -37,6 +39,43 @@
 namespace {
 
 constexpr int kWait = 20000;
+
+// Every line the client logs while it lives, debug lines included, from any thread.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        s_self = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("zandoril.*=true"));
+        m_previous = qInstallMessageHandler(collect);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+        s_self = nullptr;
+    }
+    QString text() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines.join('\n');
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (LogCapture* self = s_self) {
+            QMutexLocker lock(&self->m_mutex);
+            self->m_lines << message;
+        }
+        Q_UNUSED(type);
+        Q_UNUSED(context);
+    }
+    static inline LogCapture* s_self = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
 
 // The client with the English catalogue, and what these tests do with its window.
 class Client : public ClientWindow {
@@ -249,6 +288,7 @@ void TestPages::loginFrom(Client& c, bool typePassword)
 
 void TestPages::loginChainThroughThePage()
 {
+    LogCapture log;
     Client c;
     QVERIFY(c.load());
     QCOMPARE(c.page(), QStringLiteral("loginPage"));
@@ -365,6 +405,14 @@ void TestPages::loginChainThroughThePage()
     QObject* page = c.window->findChild<QObject*>("mainPage");
     QVERIFY(page);
     QCOMPARE(page->property("deviceInfo").toMap().value("deviceId").toString(), m_sim.deviceId(0));
+
+    // No secret of the whole chain reached a log line.
+    const QString logged = log.text();
+    QVERIFY(!logged.isEmpty());
+    const QString hash = lowerSha1(m_sim.demoPassword());
+    const QString cookie = c.sdk->userService()->getCurrentUserInfo().cookie;
+    for (const QString& secret : {m_sim.demoPassword(), hash, hash.toUpper(), deviceKey(), cookie, code})
+        QVERIFY2(!logged.contains(secret), qPrintable(secret.left(3) + "... was logged"));
 }
 
 void TestPages::wrongCaptchaStartsAgain()
