@@ -103,9 +103,9 @@ sim_control() {
 # The QR-code panel comes first on the login page; these commands stand in for
 # the phone application that scans the code shown and confirms the login.
 echo "demo: QR-code login: scan the code with"
-echo "demo:   curl -s --cacert $ca_path -X POST $cloud_url/_sim/qr/scan"
+echo "demo:   curl -s --cacert $ca_path -X POST -d '{}' $cloud_url/_sim/qr/scan"
 echo "demo: and confirm it with"
-echo "demo:   curl -s --cacert $ca_path -X POST $cloud_url/_sim/qr/confirm"
+echo "demo:   curl -s --cacert $ca_path -X POST -d '{}' $cloud_url/_sim/qr/confirm"
 echo "demo: (qr/cancel and qr/expire end the code instead)."
 echo "demo: \"Offline account login\" lists the first device on the local network; a click opens its tab,"
 echo "demo: which asks for the device's local account (above)."
@@ -214,19 +214,6 @@ if [ -n "$app_link" ]; then
   echo "demo: the device's own links: open Device 1, then Share Links in its menu."
 fi
 
-# A share link of the first device's Documents folder, protected by a code, as
-# its owner would pass it on.
-first_id="$(printf '%s' "$ready" | grep -o '"id":"[^"]*"' | sed -n 1p | cut -d'"' -f4)"
-share_reply="$(curl -fsS --cacert "$ca_path" -H 'Content-Type: application/json' -X POST \
-  "$cloud_url/_sim/sharelink/create" \
-  -d "{\"deviceId\":\"$first_id\",\"path\":\"/Documents\",\"title\":\"Demo documents\",\"code\":\"d3mo\"}" || true)"
-app_link="$(printf '%s' "$share_reply" | grep -o '"appLink":"[^"]*"' | cut -d'"' -f4)"
-if [ -n "$app_link" ]; then
-  echo "demo: a share link of the demo device (extraction code d3mo): $app_link"
-  echo "demo: open it with the client running: xdg-open '$app_link',"
-  echo "demo: or paste it under Links (left bar) > Add and type the code d3mo; browse it and download a file."
-  echo "demo: the device's own links: open Device 1, then Share Links in its menu."
-fi
 
 export ZANDORIL_CA_BUNDLE="$ca_path"
 export ZR_DATA_DIR="$data_dir"

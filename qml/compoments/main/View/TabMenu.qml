@@ -59,14 +59,33 @@ Item {
             color: root.down ? Theme.themeColor : Theme.textColor2
         }
     }
-    Rectangle {
+    // Over the icon's top-left, so it stays inside a narrow bar.
+    Item {
+        objectName: "tabMenuNew"
         visible: root.hasNew
-        x: (root.width + icon.width) / 2
-        y: Math.max(0, column.y - 4)
-        width: newText.implicitWidth + 6
+        x: (root.width - icon.width) / 2 + 10
+        y: Math.max(0, column.y - 3)
+        width: newText.implicitWidth + 8
         height: 12
-        radius: 6
-        color: Theme.errorText
+        // Rounded but for the lower-left corner, drawn as one layer so the
+        // two shapes do not darken where they overlap.
+        Item {
+            anchors.fill: parent
+            opacity: 0.7
+            layer.enabled: true
+            Rectangle {
+                anchors.fill: parent
+                radius: 5
+                color: Theme.errorText
+            }
+            Rectangle {
+                anchors.left: parent.left
+                anchors.bottom: parent.bottom
+                width: 5
+                height: 5
+                color: Theme.errorText
+            }
+        }
         Text {
             id: newText
             anchors.centerIn: parent
