@@ -130,11 +130,12 @@ void TestLocalDevices::refreshWhileScanningChangesNothing()
     scanOnce(*m_model);
     QCOMPARE(m_model->count(), 2);
     QSignalSpy resets(m_model.get(), &UdpDeviceListModel::modelReset);
+    // Gone from the LAN before this run, so no late answer of it reaches the next one.
+    QVERIFY(m_sim.setLanReachable(2, false));
     m_model->loadData();
     m_model->refreshData(); // a scan runs: ignored
     QCOMPARE(resets.size(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!m_model->scanning(), kWait);
-    QVERIFY(m_sim.setLanReachable(2, false));
     scanOnce(*m_model); // after the end: emptied and scanned again
     QCOMPARE(resets.size(), 1);
     QCOMPARE(ids(), QStringList{m_sim.deviceSn(0)});
