@@ -4,6 +4,7 @@
 // label moved into the safe box with every one of its files.
 
 #include "listprobe.h"
+#include "queuedspy.h"
 
 #include "models/file/labellistmodel.h"
 #include "types/toastcode.h"
@@ -56,7 +57,7 @@ void TestLabelList::init()
     // Labels outlive a reset of the device's stores: delete them all, a page at a time.
     const ZR_HANDLE h = reinterpret_cast<ZR_HANDLE>(this);
     for (int page = 0; page < 20; ++page) {
-        QSignalSpy listed(m_kit.device(), &ZandorilDevice::rLabelList);
+        QueuedSpy listed(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rLabelList));
         QVERIFY(m_kit.device()->getLabellist(h, 1, 60));
         QVERIFY(listed.wait(60000));
         QMap<int, qint64> all;
@@ -64,7 +65,7 @@ void TestLabelList::init()
             all.insert(all.size(), l.id);
         if (all.isEmpty())
             break;
-        QSignalSpy gone(m_kit.device(), &ZandorilDevice::rLabelDelete);
+        QueuedSpy gone(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rLabelDelete));
         QVERIFY(m_kit.device()->labelDelete(h, all) && gone.wait(60000));
     }
     QVERIFY(m_kit.m_sim.clearRequests());
@@ -72,7 +73,7 @@ void TestLabelList::init()
 
 qint64 TestLabelList::makeLabel(const QString& name)
 {
-    QSignalSpy made(m_kit.device(), &ZandorilDevice::rLabelCreate);
+    QueuedSpy made(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rLabelCreate));
     if (!m_kit.device()->labelCreate(reinterpret_cast<ZR_HANDLE>(this), name) || !made.wait(20000))
         return 0;
     return made.last().at(2).value<CreateLabelResp>().labelId;
@@ -86,7 +87,7 @@ bool TestLabelList::attach(const QStringList& files, qint64 labelId)
             return false;
         ids.insert(ids.size(), m_kit.id(f));
     }
-    QSignalSpy done(m_kit.device(), &ZandorilDevice::rLabelRelate);
+    QueuedSpy done(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rLabelRelate));
     return m_kit.device()->labelRelate(reinterpret_cast<ZR_HANDLE>(this), ids, {int(labelId)}) && done.wait(20000)
         && done.last().at(3).value<RelateLabelResp>().Success() && m_kit.m_sim.clearRequests();
 }
@@ -192,7 +193,7 @@ void TestLabelList::deleteLowersTotalByConfirmed()
     QVERIFY(labels.loadAll());
     QCOMPARE(labels.model.fileNum(), qint64(3));
     // Another client deletes "a" first: the device confirms two of three.
-    QSignalSpy gone(m_kit.device(), &ZandorilDevice::rLabelDelete);
+    QueuedSpy gone(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rLabelDelete));
     QVERIFY(m_kit.device()->labelDelete(reinterpret_cast<ZR_HANDLE>(this), {{0, a}}));
     QVERIFY(gone.wait(20000));
     labels.model.allSelect();
@@ -249,7 +250,7 @@ void TestLabelList::labelIntoTheSafeBox()
         names << QStringLiteral("t%1.txt").arg(i, 2, 10, QLatin1Char('0'));
     QVERIFY(attach(names, label));
     QString pass = "123456";
-    QSignalSpy set(m_kit.device(), &ZandorilDevice::rSetSafetyBoxPwd);
+    QueuedSpy set(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rSetSafetyBoxPwd));
     QVERIFY(m_kit.device()->setSafetyBoxPwd(reinterpret_cast<ZR_HANDLE>(this), QString(), Utils::getSha1(pass), 0));
     QVERIFY(set.wait(20000));
     m_kit.m_session.getCurDeviceInfo().hasSafetyBoxCode = true;

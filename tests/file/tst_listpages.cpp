@@ -4,6 +4,7 @@
 // test artefacts. The safe box is opened through its password view.
 
 #include "listtestkit.h"
+#include "queuedspy.h"
 
 #include "models/file/baselistmodel.h"
 #include "storages/thumb/zandorilthumb.h"
@@ -221,15 +222,15 @@ void TestListPages::pagesListTheirRows()
     ZandorilDevice* zr = m_kit.device();
     const QMap<int, qint64> two{{0, m_kit.id("old/draft.txt")}, {1, m_kit.id("Photos/lake.jpg")}};
     if (page == "CollectPage") {
-        QSignalSpy done(zr, &ZandorilDevice::rFileCollect);
+        QueuedSpy done(zr, QMetaMethod::fromSignal(&ZandorilDevice::rFileCollect));
         QVERIFY(zr->fileCollect(h, two, true) && done.wait(20000));
     } else if (page == "RecyclePage") {
-        QSignalSpy done(zr, &ZandorilDevice::rFileDelete);
+        QueuedSpy done(zr, QMetaMethod::fromSignal(&ZandorilDevice::rFileDelete));
         QVERIFY(zr->fileDelete(h, {{0, m_kit.id("old/draft.txt")}, {1, m_kit.id("old/memo.docx")}}, false));
         QVERIFY(done.wait(20000));
     } else if (page == "LabelPage") {
         for (const char* name : {"Travel", "Work"}) {
-            QSignalSpy made(zr, &ZandorilDevice::rLabelCreate);
+            QueuedSpy made(zr, QMetaMethod::fromSignal(&ZandorilDevice::rLabelCreate));
             QVERIFY(zr->labelCreate(h, name) && made.wait(20000));
         }
     }
@@ -243,10 +244,10 @@ void TestListPages::pagesListTheirRows()
 void TestListPages::safeBoxOpensByPassword()
 {
     QString pass = "246810";
-    QSignalSpy set(m_kit.device(), &ZandorilDevice::rSetSafetyBoxPwd);
+    QueuedSpy set(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rSetSafetyBoxPwd));
     QVERIFY(m_kit.device()->setSafetyBoxPwd(reinterpret_cast<ZR_HANDLE>(this), QString(), Utils::getSha1(pass), 0));
     QVERIFY(set.wait(20000));
-    QSignalSpy moved(m_kit.device(), &ZandorilDevice::rFileMoveToSafeBox);
+    QueuedSpy moved(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rFileMoveToSafeBox));
     QVERIFY(m_kit.device()->fileMoveToSafeBox(reinterpret_cast<ZR_HANDLE>(this),
                                               {{0, m_kit.id("old/draft.txt")}, {1, m_kit.id("old/memo.docx")}}));
     QVERIFY(moved.wait(20000));

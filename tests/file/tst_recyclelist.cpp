@@ -3,6 +3,7 @@
 // lower, emptying the bin, failures, refusals and an empty selection.
 
 #include "listprobe.h"
+#include "queuedspy.h"
 
 #include "models/file/recyclelistmodel.h"
 #include "types/toastcode.h"
@@ -46,7 +47,7 @@ bool TestRecycleList::binOf(int n)
             return false;
         ids.insert(i, m_kit.id(name));
     }
-    QSignalSpy done(m_kit.device(), &ZandorilDevice::rFileDelete);
+    QueuedSpy done(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rFileDelete));
     const ZR_HANDLE h = reinterpret_cast<ZR_HANDLE>(this);
     if (!m_kit.device()->fileDelete(h, ids, false))
         return false;

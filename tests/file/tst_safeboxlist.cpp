@@ -3,6 +3,7 @@
 // new folders, moves within and out of the safe box, and refusals.
 
 #include "listprobe.h"
+#include "queuedspy.h"
 
 #include "models/file/safeboxlistmodel.h"
 #include "types/toastcode.h"
@@ -56,7 +57,7 @@ bool TestSafeBoxList::boxWith(const QStringList& names)
 {
     const ZR_HANDLE h = reinterpret_cast<ZR_HANDLE>(this);
     QString pass = "123456";
-    QSignalSpy set(m_kit.device(), &ZandorilDevice::rSetSafetyBoxPwd);
+    QueuedSpy set(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rSetSafetyBoxPwd));
     if (!m_kit.device()->setSafetyBoxPwd(h, QString(), Utils::getSha1(pass), 0) || !set.wait(20000))
         return false;
     if (names.isEmpty())
@@ -67,7 +68,7 @@ bool TestSafeBoxList::boxWith(const QStringList& names)
             return false;
         ids.insert(ids.size(), m_kit.id(name));
     }
-    QSignalSpy moved(m_kit.device(), &ZandorilDevice::rFileMoveToSafeBox);
+    QueuedSpy moved(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rFileMoveToSafeBox));
     return m_kit.device()->fileMoveToSafeBox(h, ids) && moved.wait(20000)
         && moved.last().at(2).value<AddToSafetyBoxResp>().Success() && m_kit.m_sim.clearRequests();
 }
