@@ -24,9 +24,14 @@
 #include "models/file/alllistmodel.h"
 #include "models/file/composelistmodel.h"
 #include "models/file/doclistmodel.h"
+#include "models/file/grouplistmodel.h"
 #include "models/file/labellistmodel.h"
+#include "models/file/medialistmodel.h"
 #include "models/file/recyclelistmodel.h"
+#include "models/file/perflistmodel.h"
 #include "models/file/safeboxlistmodel.h"
+#include "models/file/sambalistmodel.h"
+#include "models/file/usblistmodel.h"
 #include "models/file/searchlistmodel.h"
 #include "models/file/disklistmodel.h"
 #include "models/file/filelistmodel.h"
@@ -279,12 +284,14 @@ void registerModelTypes()
     regType<UploadFileModel>(uri, "UploadFileModel");
     regType<TSFinishFileModel>(uri, "TSFinishFileModel");
     regType<DownloadFileModel>(uri, "DownloadFileModel");
-    // MediaListModel, GroupListModel
+    regType<MediaListModel>(uri, "MediaListModel");
+    regType<GroupListModel>(uri, "GroupListModel");
     regType<ComposeListModel>(uri, "ComposeListModel");
     regType<AllListModel>(uri, "AllListModel");
-    // PerfListModel
+    regType<PerfListModel>(uri, "PerfListModel");
     regType<LabelListModel>(uri, "LabelListModel");
-    // UsbListModel, SambaListModel
+    regType<UsbListModel>(uri, "UsbListModel");
+    regType<SambaListModel>(uri, "SambaListModel");
     regType<DocListModel>(uri, "DocListModel");
     regType<RecycleListModel>(uri, "RecycleListModel");
     regType<SafeBoxListModel>(uri, "SafeBoxListModel");

@@ -18,9 +18,25 @@ namespace {
 
     std::string diskSerialOf(const SimDevice& dev) { return "DISK-" + dev.id; }
 
+    // A second disk is there when its folder is: the device folder's "/.disk2".
+    constexpr const char* kSecondDisk = "/.disk2";
+    std::string secondDiskSerialOf(const SimDevice& dev) { return "DISK2-" + dev.id; }
+
+    bool hasSecondDisk(Context& ctx)
+    {
+        fs::path p;
+        std::error_code ec;
+        return ctx.resolve(kSecondDisk, p) && fs::is_directory(p, ec);
+    }
+
     // The folder or file an id names; replies kNotFound and returns false when none.
+    // Id 0 is the root of the disk the request names.
     bool relOfId(Context& ctx, int64_t id, std::string& rel)
     {
+        if (id == 0 && ctx.str("diskSerial") == secondDiskSerialOf(*ctx.device) && hasSecondDisk(ctx)) {
+            rel = kSecondDisk;
+            return true;
+        }
         if (ctx.pathOfId(id, rel))
             return true;
         ctx.reply(kNotFound, "file not found");
@@ -64,25 +80,32 @@ namespace {
         ctx.ok(pageOf(*ctx.device, ctx.state.accessId, entries, pageNo, ctx.int64("pageSize", 60)));
     }
 
-    void getDiskList(Context& ctx)
+    Json::Value diskJson(Context& ctx, const std::string& name, const std::string& serial, const std::string& root)
     {
         std::error_code ec;
         const auto space = fs::space(ctx.device->root, ec);
         Json::Value disk(Json::objectValue);
-        disk["name"] = "Disk 1";
+        disk["name"] = name;
         disk["capacity"] = Json::Int64(ec ? 0 : int64_t(space.capacity));
         disk["userdCapacity"] = Json::Int64(ec ? 0 : int64_t(space.capacity - space.free));
-        disk["serialNo"] = diskSerialOf(*ctx.device);
-        disk["diskSn"] = "SN-" + diskSerialOf(*ctx.device);
-        disk["internalPath"] = "/";
+        disk["serialNo"] = serial;
+        disk["diskSn"] = "SN-" + serial;
+        disk["internalPath"] = root;
         disk["status"] = 1;
         disk["diskType"] = 0;
         disk["diskMountStatus"] = "1";
         disk["partitionNum"] = 1;
         disk["isDiskInit"] = true;
+        return disk;
+    }
+
+    void getDiskList(Context& ctx)
+    {
         Json::Value data(Json::objectValue);
         data["diskModel"] = 1;
-        data["list"].append(disk);
+        data["list"].append(diskJson(ctx, "Disk 1", diskSerialOf(*ctx.device), "/"));
+        if (hasSecondDisk(ctx))
+            data["list"].append(diskJson(ctx, "Disk 2", secondDiskSerialOf(*ctx.device), kSecondDisk));
         ctx.ok(data);
     }
 

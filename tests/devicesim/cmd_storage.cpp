@@ -29,7 +29,19 @@ namespace {
         {"USB", "/storage/usb", "USB disk", 1},
         {"SD", "/storage/sd", "SD card", 2},
         {"SMB", "/storage/samba", "Samba share", 3},
+        {"SMB2", "/storage/samba2", "Media share", 3},
     };
+
+    // The Samba share a path lies in; the first share for any other path.
+    const Storage& shareOf(const std::string& path)
+    {
+        for (const Storage& s : kStorages) {
+            const size_t n = std::char_traits<char>::length(s.rel);
+            if (s.type == 3 && path.compare(0, n, s.rel) == 0 && (path.size() == n || path[n] == '/'))
+                return s;
+        }
+        return kStorages[2];
+    }
 
     std::string serialOf(const SimDevice& dev, const Storage& s) { return std::string(s.key) + "-" + dev.id; }
 
@@ -214,8 +226,9 @@ namespace {
     void getSambDisks(Context& ctx)
     {
         Json::Value disks(Json::arrayValue);
-        const Storage& s = kStorages[2];
-        if (present(ctx, s)) {
+        for (const Storage& s : kStorages) {
+            if (s.type != 3 || !present(ctx, s))
+                continue;
             fs::path p;
             ctx.resolve(s.rel, p);
             std::error_code ec;
@@ -309,7 +322,7 @@ void registerStorageCommands(Registry& r)
     r.deviceCommand("getSambDisks", getSambDisks);
     r.deviceCommand("getUDiskPath", [](Context& ctx) { listStorage(ctx, kStorages[0]); });
     r.deviceCommand("getSDPath", [](Context& ctx) { listStorage(ctx, kStorages[1]); });
-    r.deviceCommand("getSambPath", [](Context& ctx) { listStorage(ctx, kStorages[2]); });
+    r.deviceCommand("getSambPath", [](Context& ctx) { listStorage(ctx, shareOf(ctx.str("pathName"))); });
 
     // Device files to attached storage, and back.
     r.deviceCommand("copyDeviceToPeripheral", [](Context& ctx) {
@@ -323,8 +336,10 @@ void registerStorageCommands(Registry& r)
         std::string to;
         // No path: the root of the share the serial names.
         std::string path = ctx.str("path");
-        if (path.empty() && ctx.str("diskSerial") == serialOf(*ctx.device, kStorages[2]))
-            path = kStorages[2].rel;
+        for (const Storage& s : kStorages) {
+            if (path.empty() && s.type == 3 && ctx.str("diskSerial") == serialOf(*ctx.device, s))
+                path = s.rel;
+        }
         if (idsToPaths(ctx, "ids", from) && storagePath(ctx, path, to))
             transfer(ctx, from, to, false);
     });

@@ -230,7 +230,8 @@ std::string mimeTypeOf(const std::string& name)
 
 bool isReservedPath(const std::string& rel)
 {
-    return startsWithDir(rel, "/storage") || startsWithDir(rel, "/.pubgroups") || startsWithDir(rel, "/.safebox");
+    return startsWithDir(rel, "/storage") || startsWithDir(rel, "/.pubgroups") || startsWithDir(rel, "/.safebox")
+        || startsWithDir(rel, "/.disk2");
 }
 
 bool isFavourite(const SimDevice& dev, int64_t id)

@@ -2,6 +2,7 @@
 
 #include "handlers.h"
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -53,6 +54,31 @@ void writeSampleFiles(const std::filesystem::path& root, int deviceIndex)
     writeSamplePicture(root / "storage" / "usb" / "DCIM" / "IMG_0001.jpg", 3, 1600, 1200);
     writeFile(root / "storage" / "usb" / "notes.txt", "On the USB disk.\n");
     writeFile(root / "storage" / "samba" / "Shared" / "plan.md", "# Plan\n");
+    if (deviceIndex == 0)
+        writeDemoStorage(root);
+}
+
+void writeDemoStorage(const std::filesystem::path& root)
+{
+    // A second disk, a second Samba share and an SD card beside the USB disk.
+    writeFile(root / ".disk2" / "Backups" / "phone-2023.tar", std::string(4096, 'b'));
+    writeFile(root / ".disk2" / "Archive" / "letters.txt", "Old letters.\n");
+    writeSamplePicture(root / "storage" / "samba2" / "Albums" / "Garden.jpg", 11, 1600, 1200);
+    writeFile(root / "storage" / "samba2" / "playlist.m3u", "#EXTM3U\n");
+    writeFile(root / "storage" / "sd" / "DCIM" / "clip-notes.txt", "On the SD card.\n");
+    // Folders for paging: two pages and a bit, and a long one. The entries are
+    // of no media or document kind, so the kind lists stay short.
+    const struct {
+        const char* folder;
+        int count;
+    } paging[] = {{"130 entries", 130}, {"10000 entries", 10000}};
+    for (const auto& p : paging) {
+        for (int i = 1; i <= p.count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "entry-%05d.dat", i);
+            writeFile(root / "Paging" / p.folder / name, std::to_string(i) + "\n");
+        }
+    }
 }
 
 } // namespace sim

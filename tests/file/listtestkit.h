@@ -25,7 +25,12 @@
 class ModelSession : public DeviceSession {
 public:
     int getCurrentDeviceType() override { return m_type; }
+    // The session's loading view, as the lists that use it show and end it.
+    void showLoading() override { ++m_loadingShown; }
+    void cancelLading() override { ++m_loadingHidden; }
     int m_type = 0;
+    int m_loadingShown = 0;
+    int m_loadingHidden = 0;
 };
 
 // The toasts, placeholder states and overlay changes a model reported.

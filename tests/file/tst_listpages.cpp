@@ -1,5 +1,5 @@
 // The home page's list pages (pictures, videos, music, favourites, documents,
-// labels, recycle bin, safe box) shown against the test device server: each
+// labels, recycle bin, safe box, Samba shares, USB disks) shown against the test device server: each
 // lists its rows with readable texts, and a screenshot of each goes to the
 // test artefacts. The safe box is opened through its password view.
 
@@ -11,6 +11,7 @@
 #include "utils/utils.h"
 #include "zrresources.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
@@ -27,10 +28,12 @@ namespace {
 const char* const kHost = R"(
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import Zandoril.Model 1.0
 import "qrc:/compoments/base"
 Window {
     width: 1000; height: 700; visible: true
     property alias page: page
+    property var preview: previewModel
     QtObject {
         id: zrSdk
         property var newTips: ({})
@@ -48,6 +51,10 @@ Window {
         property bool isUsbPlug: false
         function showNoUploadAlertView() {}
     }
+    PreviewListModel { id: previewModel }
+    QtObject { id: sg_ppw; property var listModel: previewModel }
+    DiskListModel { id: sg_smbModel; operType: 3; zr: device }
+    DiskListModel { id: sg_usbModel; operType: 2; zr: device }
     Loader { id: page; anchors.fill: parent; source: pageUrl }
     SKAlertView { id: sg_alert; objectName: "sg_alert" }
     SKMessage { id: sg_toast; objectName: "sg_toast" }
@@ -81,6 +88,9 @@ private slots:
     void pagesListTheirRows_data();
     void pagesListTheirRows();
     void safeBoxOpensByPassword();
+    void picturesFollowTheViewer();
+    void storagePageOpensFolders();
+    void dateGroupedView();
 
 private:
     bool open(const QString& page);
@@ -116,7 +126,8 @@ void TestListPages::init()
     QVERIFY(m_kit.reset());
     for (const char* rel : {"Photos/lake.jpg", "Photos/beach.jpg", "Films/holiday.mp4", "Music/song.mp3",
                             "Music/tune.flac", "Documents/report.pdf", "Documents/budget.xlsx", "old/draft.txt",
-                            "old/memo.docx"})
+                            "old/memo.docx", "storage/samba/Shared/plan.md", "storage/samba/movie.mkv",
+                            "storage/usb/DCIM/IMG_0001.jpg", "storage/usb/notes.txt", "storage/usb/README"})
         QVERIFY(m_kit.write(rel, QByteArray(2048, 'x')));
 }
 
@@ -132,7 +143,8 @@ bool TestListPages::open(const QString& page)
     m_engine->addImportPath(QStringLiteral(":/imports"));
     m_engine->rootContext()->setContextProperty("device", m_kit.device());
     m_engine->rootContext()->setContextProperty("thumbs", m_thumbs.get());
-    m_engine->rootContext()->setContextProperty("pageUrl", QUrl("qrc:/compoments/file/" + page + ".qml"));
+    const QUrl url = page.contains(QLatin1Char(':')) ? QUrl(page) : QUrl("qrc:/compoments/file/" + page + ".qml");
+    m_engine->rootContext()->setContextProperty("pageUrl", url);
     QQmlComponent component(m_engine.get());
     component.setData(kHost, QUrl(QStringLiteral("qrc:/tests/host.qml")));
     m_window.reset(component.create());
@@ -167,7 +179,7 @@ QQuickItem* TestListPages::named(const QString& name)
 BaseListModel* TestListPages::topList()
 {
     for (QQuickItem* item : items()) {
-        if (QString::fromLatin1(item->metaObject()->className()).contains(QLatin1String("DataView")))
+        if (item->isVisible() && QString::fromLatin1(item->metaObject()->className()).contains(QLatin1String("DataView")))
             if (auto* ml = qobject_cast<BaseListModel*>(item->property("ml").value<QObject*>()))
                 return ml;
     }
@@ -212,6 +224,8 @@ void TestListPages::pagesListTheirRows_data()
     QTest::newRow("documents") << "DocPage" << 4;
     QTest::newRow("labels") << "LabelPage" << 2;
     QTest::newRow("recycle bin") << "RecyclePage" << 2;
+    QTest::newRow("Samba share") << "SambaPage" << 2;
+    QTest::newRow("USB disk") << "UsbPage" << 3;
 }
 
 void TestListPages::pagesListTheirRows()
@@ -264,6 +278,89 @@ void TestListPages::safeBoxOpensByPassword()
     QTRY_VERIFY_WITH_TIMEOUT(hasRows(2), 20000);
     QVERIFY(!named("safePassword"));
     shoot("listpage-SafeBoxPage");
+}
+
+void TestListPages::picturesFollowTheViewer()
+{
+    QVERIFY(open("PicturePage"));
+    QTRY_VERIFY_WITH_TIMEOUT(hasRows(2), 20000);
+    BaseListModel* pictures = topList();
+    QObject* preview = m_window->property("preview").value<QObject*>();
+    QVERIFY(preview);
+    // A viewer opened from another list moves nothing here.
+    pictures->singleSelect(-1);
+    preview->setProperty("currentSelected", 1);
+    QCOMPARE(pictures->selectNum(), qint64(0));
+    // Opened from this list: the shown picture becomes the selected row.
+    preview->setProperty("zr", QVariant::fromValue<QObject*>(pictures));
+    preview->setProperty("currentSelected", 1);
+    QCOMPARE(pictures->selectNum(), qint64(1));
+    QCOMPARE(pictures->currentSelected(), qint64(1));
+    preview->setProperty("currentSelected", 0);
+    QCOMPARE(pictures->currentSelected(), qint64(0));
+    QCOMPARE(pictures->selectNum(), qint64(1));
+}
+
+void TestListPages::storagePageOpensFolders()
+{
+    QVERIFY(open("UsbPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(hasRows(3), 20000);
+    BaseListModel* root = topList();
+    int dcim = -1;
+    for (int i = 0; i < root->rowCount(); ++i) {
+        if (root->data(root->index(i, 0), BaseListModel::FileNameRole).toString() == QLatin1String("DCIM"))
+            dcim = i;
+    }
+    QVERIFY(dcim >= 0);
+    root->singleSelect(dcim, true);
+    QObject* page = m_window->property("page").value<QObject*>()->property("item").value<QObject*>();
+    QObject* panel = page->property("dataPanel").value<QObject*>();
+    QVERIFY(QMetaObject::invokeMethod(panel, "fileOpen"));
+    QTRY_VERIFY_WITH_TIMEOUT(topList() != root && hasRows(1), 20000);
+    QCOMPARE(topList()->data(topList()->index(0, 0), BaseListModel::FileNameRole).toString(),
+             QStringLiteral("IMG_0001.jpg"));
+    QCOMPARE(page->property("crumbs").value<QObject*>()->property("count").toInt(), 2);
+    QCOMPARE(shownIds(), QStringList());
+    shoot("listpage-UsbPage-folder");
+}
+
+void TestListPages::dateGroupedView()
+{
+    // No page of the client hosts the date-grouped view: this host does.
+    QTemporaryDir dir;
+    const QString host = dir.path() + "/GroupHost.qml";
+    QFile file(host);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"(
+import QtQuick 2.15
+import Zandoril.Core 1.0
+import Zandoril.Model 1.0
+import "qrc:/compoments/file/Page/Cell"
+Rectangle {
+    color: "white"
+    GroupListModel { id: group; objectName: "group"; modelType: Common.FT_Image; zr: zrTab.zrDevice; thumb: zrTab.zrThumb }
+    CellGroupView { objectName: "groupView"; anchors.fill: parent; model: group; table_view: true }
+    Component.onCompleted: group.fetchGroup()
+}
+)");
+    file.close();
+    QFile old(m_kit.root() + "/Photos/beach.jpg");
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+    old.close();
+    QVERIFY(open(QUrl::fromLocalFile(host).toString()));
+    QObject* page = m_window->property("page").value<QObject*>()->property("item").value<QObject*>();
+    auto* group = page->findChild<BaseListModel*>("group");
+    QVERIFY(group);
+    QTRY_COMPARE_WITH_TIMEOUT(group->rowCount(), 2, 20000);
+    QTRY_VERIFY(named("groupHeaderCheck") != nullptr);
+    // A day's header box selects the whole day.
+    QQuickItem* box = named("groupHeaderCheck");
+    QTest::mouseClick(qobject_cast<QQuickWindow*>(m_window.get()), Qt::LeftButton, Qt::NoModifier,
+                      box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint());
+    QTRY_COMPARE(group->selectNum(), qint64(1));
+    QCOMPARE(shownIds(), QStringList());
+    shoot("listpage-DateGroupedView");
 }
 
 QTEST_MAIN(TestListPages)

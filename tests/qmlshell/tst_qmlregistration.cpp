@@ -55,7 +55,8 @@ const QSet<QString> kBuilt{"Common",      "BreadcrumbNavHelper", "Clipboard",   
                            "UdpDeviceListModel", "DeviceMangerModel", "V2UserListModel", "HeadModel",
                            "UserGroupListModel", "UserGroupDetailModel", "DeviceUserListModel",
                            "ComposeListModel", "DocListModel", "SearchListModel", "LabelListModel",
-                           "RecycleListModel", "SafeBoxListModel"};
+                           "RecycleListModel", "SafeBoxListModel", "UsbListModel", "SambaListModel", "PerfListModel", "MediaListModel",
+                           "GroupListModel"};
 
 int typeId(const char* module, int major, const char* type)
 {

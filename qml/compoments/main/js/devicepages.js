@@ -22,8 +22,8 @@ var files = {
     "ExtlinkPage": "qrc:/compoments/extlink/Page/MyExtlinkPage.qml",
     "RecyclePage": "qrc:/compoments/file/RecyclePage.qml",
     "SmartDownPage": "",
-    "SambaPage": "",
-    "UsbPage": ""
+    "SambaPage": "qrc:/compoments/file/SambaPage.qml",
+    "UsbPage": "qrc:/compoments/file/UsbPage.qml"
 }
 
 function url(name) {

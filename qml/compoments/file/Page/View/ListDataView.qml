@@ -29,6 +29,8 @@ Rectangle {
     property bool useEmptyState: true
     // A double click opens the row through the page (off where rows never open).
     property bool opensRows: true
+    // Lists whose answers carry no total count show the loaded rows as the total.
+    property bool totalIsLoaded: false
     property string emptyText: ""
     property string emptyIcon: "normal"
     readonly property alias emptyView: empty
@@ -60,6 +62,11 @@ Rectangle {
 
     function scrollTop() { body.item.scrollTop() }
     function scrollBottom() { body.item.scrollBottom() }
+    // Brings a row to the middle of the list or grid.
+    function centreOn(index) {
+        if (body.item)
+            body.item.positionViewAtIndex(index, ListView.Center)
+    }
     function showRightMenu() {
         if (menuLoader.item)
             menuLoader.item.show(view.panel)
@@ -183,7 +190,7 @@ Rectangle {
         id: status
         anchors.bottom: parent.bottom
         width: parent.width
-        totalNum: view.listModel ? view.listModel.fileNum : 0
+        totalNum: !view.listModel ? 0 : view.totalIsLoaded ? view.listModel.loadFileNum : view.listModel.fileNum
         loadNum: view.listModel ? view.listModel.loadFileNum : 0
         selectNum: view.listModel ? view.listModel.selectNum : 0
     }

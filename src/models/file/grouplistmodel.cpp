@@ -1,0 +1,667 @@
+#include "grouplistmodel.h"
+
+#include "models/file/medialistmodel.h"
+#include "storages/zandorildevice.h"
+#include "types/toastcode.h"
+#include "types/zrfolderinfo.h"
+#include "utils/logcategories.h"
+
+namespace {
+
+constexpr int kRowCountRole = 259; // the header's file count, not a named role
+constexpr int kQueued = 1;
+constexpr int kDownloadFailed = 303;
+constexpr qint64 kRowMask = 0xFFFFFF;
+
+} // namespace
+
+GroupListModel::GroupListModel(QObject* parent)
+    : FileListModel(parent)
+{
+    qCDebug(lcUi) << "GroupListModel::GroupListModel - " << this;
+}
+
+GroupListModel::~GroupListModel()
+{
+    qCDebug(lcUi) << "GroupListModel::~GroupListModel - " << this << ", " << m_sections.size();
+    qDeleteAll(m_sections);
+}
+
+MediaListModel* GroupListModel::section(int index) const
+{
+    return index >= 0 && index < m_sections.size() ? m_sections.at(index) : nullptr;
+}
+
+int GroupListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_sections.size(); }
+
+QVariant GroupListModel::data(const QModelIndex& index, int role) const
+{
+    MediaListModel* s = index.isValid() ? section(index.row()) : nullptr;
+    if (!s)
+        return QVariant();
+    switch (role) {
+    case FileItemModelRole:
+        return QVariant::fromValue<QObject*>(s);
+    case FileMediaTypeRole:
+        return s->get(-1).value(QStringLiteral("type"), 0).toInt();
+    case SectionNameRole:
+        return QStringLiteral("%1_%2_%3_%4").arg(s->sectionName()).arg(index.row()).arg(s->rowCount()).arg(
+            s->isAll() ? 1 : 0);
+    case kRowCountRole:
+        return s->rowCount();
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> GroupListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(FileItemModelRole, "$FileItemModel");
+    names.insert(FileMediaTypeRole, "$FileType");
+    names.insert(SectionNameRole, "$SectionName");
+    return names;
+}
+
+bool GroupListModel::canFetchMore(const QModelIndex& parent) const
+{
+    Q_UNUSED(parent)
+    return m_hasMore;
+}
+
+void GroupListModel::fetchMore(const QModelIndex& parent)
+{
+    Q_UNUSED(parent)
+    if (m_isLoading || !m_hasMore)
+        return;
+    m_isLoading = true;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->getMediaFilelist(handle(), m_modelType, m_loadNum, m_pageSize, 1, false)) {
+        m_isLoading = false;
+        return refused();
+    }
+    showLoading();
+}
+
+void GroupListModel::addToSection(const QString& key, const QList<ZrFileInfo>& files)
+{
+    for (int row = 0; row < m_sections.size(); ++row) {
+        if (m_sections.at(row)->sectionName() != key)
+            continue;
+        m_sections.at(row)->rMediaFilelist(handle(), files);
+        emit dataChanged(index(row), index(row), {kRowCountRole, FileItemModelRole, SectionNameRole});
+        return;
+    }
+    const int n = m_sections.size();
+    beginInsertRows(QModelIndex(), n, n);
+    auto* s = new MediaListModel();
+    s->setZr(this);
+    s->setThumb(m_thumb);
+    s->setModelType(m_modelType);
+    s->setSectionName(key);
+    s->setGroupIndex(n);
+    s->rMediaFilelist(handle(), files);
+    m_sections.append(s);
+    endInsertRows();
+}
+
+void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp)
+{
+    if (!isMine(handle, "GroupListModel::rMediaFilelist"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        m_isLoading = false;
+        toastFailure(ToastCode::Failure, tr("Get File List failed(%1)").arg(resp.code));
+        stateChanged(OT_Page);
+        return;
+    }
+    QStringList keys;
+    QHash<QString, QList<ZrFileInfo>> byKey;
+    for (ZrFileInfo f : resp.list) {
+        const QString key = f.sectionName();
+        if (!byKey.contains(key))
+            keys << key;
+        byKey[key].append(f);
+    }
+    for (const QString& key : qAsConst(keys))
+        addToSection(key, byKey.value(key));
+    if (resp.list.size() < kPageSize)
+        m_hasMore = false;
+    m_loadNum += resp.list.size();
+    m_isLoading = false;
+    setFileNum(m_fileNum + resp.list.size());
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+    stateChanged(OT_Page);
+}
+
+void GroupListModel::refreshData()
+{
+    beginResetModel();
+    clear();
+    m_list.clear();
+    const QList<MediaListModel*> old = m_sections;
+    m_sections.clear();
+    endResetModel();
+    for (MediaListModel* s : old)
+        s->deleteLater();
+}
+
+void GroupListModel::search(QString keyword)
+{
+    qCDebug(lcUi) << "GroupListModel::search -" << keyword;
+    setKeyword(keyword);
+    refreshData();
+}
+
+QObject* GroupListModel::getItem(int index) const { return section(index); }
+
+QVariantMap GroupListModel::get(int index)
+{
+    if (index == -1)
+        index = int(m_currentSelected);
+    qCDebug(lcUi) << "GroupListModel::get -" << index;
+    MediaListModel* s = section(index);
+    return s ? s->get(-1) : QVariantMap();
+}
+
+// ---- selection across sections --------------------------------------------------------
+
+qint64 GroupListModel::selectNum() const
+{
+    qint64 n = 0;
+    for (MediaListModel* s : m_sections)
+        n += s->selectNum();
+    return n;
+}
+
+bool GroupListModel::isAll() const
+{
+    if (m_sections.isEmpty())
+        return false;
+    for (MediaListModel* s : m_sections) {
+        if (!s->isAll())
+            return false;
+    }
+    return true;
+}
+
+qint64 GroupListModel::loadFileNum() const
+{
+    qint64 n = 0;
+    for (MediaListModel* s : m_sections)
+        n += s->fileNum();
+    return n;
+}
+
+QMap<qint64, qint64> GroupListModel::selectedKeys() const
+{
+    QMap<qint64, qint64> keys;
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const QMap<int, qint64> rows = m_sections.at(s)->selectedItems();
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+            keys.insert(keyOf(s, it.key()), it.value());
+            qCDebug(lcUi) << "GroupListModel::selectedKeys -" << keyOf(s, it.key()) << it.value();
+        }
+    }
+    return keys;
+}
+
+QMap<int, qint64> GroupListModel::selectedItems() const
+{
+    QMap<int, qint64> items;
+    for (qint64 id : selectedKeys())
+        items.insert(items.size(), id);
+    return items;
+}
+
+QMap<int, QMap<int, qint64>> GroupListModel::groupItems(const QMap<qint64, qint64>& keys)
+{
+    QMap<int, QMap<int, qint64>> out;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        out[int(it.key() >> kRowBits)].insert(int(it.key() & kRowMask), it.value());
+    return out;
+}
+
+QMap<int, QMap<int, qint64>> GroupListModel::rowsOf(const QList<qint64>& fileIds) const
+{
+    QMap<int, QMap<int, qint64>> out;
+    for (qint64 id : fileIds) {
+        for (int s = 0; s < m_sections.size(); ++s) {
+            const QList<ZrFileInfo>& rows = m_sections.at(s)->rows();
+            int row = -1;
+            for (int r = 0; r < rows.size() && row < 0; ++r) {
+                if (rows.at(r).id == id)
+                    row = r;
+            }
+            if (row >= 0) {
+                out[s].insert(row, id);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+QList<ZrFileInfo> GroupListModel::selectedFileInfos() const
+{
+    QList<ZrFileInfo> out;
+    for (MediaListModel* s : m_sections)
+        out += s->selectedFileInfos();
+    return out;
+}
+
+QList<qint64> GroupListModel::selectedFileIds() const { return selectedKeys().values(); }
+
+void GroupListModel::announceHeaders()
+{
+    if (!m_sections.isEmpty())
+        emit dataChanged(index(0), index(m_sections.size() - 1), {SectionNameRole});
+}
+
+void GroupListModel::allSelect()
+{
+    const bool all = isAll();
+    for (MediaListModel* s : qAsConst(m_sections)) {
+        if (s->isAll() == all)
+            s->allSelect();
+    }
+    announceHeaders();
+    emit isAllChanged();
+    emit selectNumChanged();
+    emit isCheckChanged();
+}
+
+void GroupListModel::multiSelect(int row)
+{
+    MediaListModel* s = section(row);
+    if (!s)
+        return;
+    s->allSelect();
+    emit dataChanged(index(row), index(row), {SectionNameRole});
+    emit selectNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+}
+
+void GroupListModel::singleSelect(int row, bool isFocus)
+{
+    Q_UNUSED(isFocus)
+    m_groupSelecting = true;
+    if (row == -1) {
+        for (MediaListModel* s : qAsConst(m_sections))
+            s->singleSelect(-1, false);
+    }
+    announceHeaders();
+    m_groupSelecting = false;
+}
+
+void GroupListModel::selectedChanged(int row)
+{
+    Q_UNUSED(row)
+    announceHeaders();
+    emit selectNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+}
+
+void GroupListModel::sortRow() { toastFailure(ToastCode::Success, tr("No Support Now.")); }
+
+void GroupListModel::stateChanged(OperType kind)
+{
+    if (kind == OT_Rename) {
+        singleSelect(-1, false);
+        return;
+    }
+    emit fileNumChanged();
+    emit loadFileNumChanged();
+    singleSelect(-1, false);
+    emit selectNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+    setDefaultState(m_sections.isEmpty() ? DS_Empty : DS_Normal, tr("No File"));
+}
+
+int GroupListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
+{
+    for (MediaListModel* s : qAsConst(m_sections))
+        s->previews(out, type);
+    return out.size();
+}
+
+// ---- file operations on the combined selection ------------------------------------------
+
+bool GroupListModel::needSelection()
+{
+    if (selectNum() > 0)
+        return true;
+    notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);
+    return false;
+}
+
+void GroupListModel::sentOrRefused(bool sent)
+{
+    if (sent)
+        showLoading();
+    else
+        refused();
+}
+
+void GroupListModel::fileDownload(QString savePath)
+{
+    if (!needSelection())
+        return;
+    const QList<ZrFileInfo> files = selectedFileInfos();
+    m_downloadCount = files.size();
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return refused();
+    showLoading();
+    if (!zr->addDownloadFile(handle(), savePath, files)) {
+        // Nothing was queued and no answer will come.
+        cancelLading();
+        toastFailure(kDownloadFailed, tr("Failed to add file to download"));
+    }
+}
+
+void GroupListModel::fileRename(int row, QString newName)
+{
+    Q_UNUSED(row) // the current file is renamed
+    MediaListModel* s = section(int(m_currentSelected));
+    const QVariantMap current = s ? s->get(-1) : QVariantMap();
+    if (current.isEmpty()) {
+        notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);
+        return;
+    }
+    ZrFileInfo file;
+    file.fromJSValue(current);
+    const int dot = file.name.lastIndexOf(QLatin1Char('.'));
+    if (file.isFile && dot > 0)
+        newName += file.name.mid(dot);
+    qCDebug(lcUi) << "GroupListModel::fileRename -" << file.id << newName;
+    ZandorilDevice* zr = device();
+    sentOrRefused(zr
+                  && (file.isFile ? zr->fileRename(handle(), file.id, newName, false)
+                                  : zr->dirRename(handle(), file.id, newName, false)));
+}
+
+void GroupListModel::fileDelete()
+{
+    if (!needSelection())
+        return;
+    ZandorilDevice* zr = device();
+    sentOrRefused(zr && zr->fileDelete(handle(), selectedItems(), false));
+}
+
+void GroupListModel::fileMove(qint64 folderId, QString diskSerial)
+{
+    Q_UNUSED(folderId)
+    Q_UNUSED(diskSerial)
+}
+
+void GroupListModel::fileMove(QVariantMap target)
+{
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return refused();
+    ZrFolderInfo folder;
+    folder.fromJsonValue(target);
+    showLoading();
+    zr->fileMove(handle(), folder, selectedItems());
+}
+
+void GroupListModel::fileCopyTo2(qint64 kind, QString target)
+{
+    if (!needSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (kind == 2)
+        return sentOrRefused(zr && zr->diskCopyToUsb(handle(), target, selectedItems()));
+    if (kind == 3)
+        return sentOrRefused(zr && zr->diskCopyToSamb(handle(), target, QString(), selectedItems()));
+    // No other kind of copy exists here: said so, and no loading is left up.
+    toastFailure(ToastCode::Success, tr("No Support Now."));
+}
+
+void GroupListModel::fileSharing(QJSValue data)
+{
+    if (!needSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return refused();
+    m_shareIds = selectedFileIds();
+    showLoading();
+    if (data.property(QStringLiteral("isPublic")).toBool())
+        return zr->shareFileToAll(handle(), m_shareIds);
+    const QJSValue users = data.property(QStringLiteral("accessIds"));
+    QStringList accessIds;
+    const int count = users.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < count; ++i)
+        accessIds << users.property(quint32(i)).toString();
+    zr->shareFileToUsers(handle(), m_shareIds, accessIds);
+}
+
+void GroupListModel::fileCollect()
+{
+    if (!needSelection())
+        return;
+    ZandorilDevice* zr = device();
+    sentOrRefused(zr && zr->fileCollect(handle(), selectedItems(), true));
+}
+
+void GroupListModel::fileCancelCollect()
+{
+    if (!needSelection())
+        return;
+    ZandorilDevice* zr = device();
+    sentOrRefused(zr && zr->fileCollect(handle(), selectedItems(), false));
+}
+
+void GroupListModel::fileAddToLabel(QList<int> labelIds)
+{
+    if (!needSelection())
+        return;
+    ZandorilDevice* zr = device();
+    sentOrRefused(zr && zr->labelRelate(handle(), selectedItems(), labelIds));
+}
+
+void GroupListModel::fileMoveToSafeBox()
+{
+    if (!needSelection())
+        return;
+    ZandorilDevice* zr = device();
+    sentOrRefused(zr && zr->fileMoveToSafeBox(handle(), selectedItems()));
+}
+
+// ---- results ----------------------------------------------------------------------------
+
+bool GroupListModel::failed(const APIBase& resp, int code, const QString& text)
+{
+    cancelLading();
+    if (!resp.Failed())
+        return false;
+    toastFailure(code, text);
+    return true;
+}
+
+void GroupListModel::done(int code, OperType kind)
+{
+    toastSuccess(code, tr("Operation Successfully."));
+    stateChanged(kind);
+}
+
+void GroupListModel::rFileRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox,
+                                 ModifyFileResp resp)
+{
+    if (!isMine(handle, "GroupListModel::rFileRename")
+        || failed(resp, 100221, tr("Rename file failed(%1)").arg(resp.code)))
+        return;
+    if (MediaListModel* s = section(int(m_currentSelected)))
+        s->rFileRename(handle, fileId, newName, isSafeBox, resp);
+    done(100220, OT_Rename);
+}
+
+void GroupListModel::rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyDirResp resp)
+{
+    if (!isMine(handle, "GroupListModel::rDirRename")
+        || failed(resp, 100221, tr("Rename file failed(%1)").arg(resp.code)))
+        return;
+    if (MediaListModel* s = section(int(m_currentSelected)))
+        s->rDirRename(handle, fileId, newName, isSafeBox, resp);
+    done(100220, OT_Rename);
+}
+
+void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, DeleteDirOrFileResp resp)
+{
+    if (!isMine(handle, "GroupListModel::rFileDelete")
+        || failed(resp, 100231, tr("Delete files failed(%1)").arg(resp.code)))
+        return;
+    const auto split = rowsOf(rows.values());
+    for (auto it = split.cbegin(); it != split.cend(); ++it)
+        m_sections.at(it.key())->rFileDelete(handle, it.value());
+    m_loadNum = qMax(0, m_loadNum - rows.size());
+    done(100230, OT_Delete);
+}
+
+void GroupListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> rows)
+{
+    Q_UNUSED(rows) // the list is by date: moved files keep their rows
+    if (!isMine(handle, "GroupListModel::rFileMove") || failed(resp, 100241, tr("Move files failed(%1)").arg(resp.code)))
+        return;
+    done(100240, OT_Move);
+}
+
+void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows, AddToSafetyBoxResp resp)
+{
+    if (!isMine(handle, "GroupListModel::rFileMoveToSafeBox")
+        || failed(resp, 100251, tr("Move files to Safe Box failed(%1)").arg(resp.code)))
+        return;
+    const auto split = rowsOf(rows.values());
+    for (auto it = split.cbegin(); it != split.cend(); ++it)
+        m_sections.at(it.key())->rFileMoveToSafeBox(handle, it.value());
+    m_loadNum = qMax(0, m_loadNum - rows.size());
+    done(100250, OT_SafeBox);
+}
+
+void GroupListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool isCollect, MyLoveResp resp)
+{
+    if (!isMine(handle, "GroupListModel::rFileCollect")
+        || failed(resp, 100261, tr("File Collect failed(%1)").arg(resp.code)))
+        return;
+    const auto split = rowsOf(rows.values());
+    for (auto it = split.cbegin(); it != split.cend(); ++it)
+        m_sections.at(it.key())->rFileCollect(handle, it.value(), isCollect);
+    done(100260, isCollect ? OT_Collect : OT_CancelCollect);
+}
+
+void GroupListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList<int> labelIds,
+                                  RelateLabelResp resp)
+{
+    Q_UNUSED(labelIds)
+    if (!isMine(handle, "GroupListModel::rLabelRelate")
+        || failed(resp, ToastCode::Failure, tr("Relate Label %1 Count failed(%2)").arg(rows.size()).arg(resp.code)))
+        return;
+    done(ToastCode::Success, OT_AddToLabel);
+}
+
+void GroupListModel::rDiskCopyToSamb(ZR_HANDLE handle, QString diskSerial, QString path, QMap<int, qint64> rows,
+                                     CopyToSambResp resp)
+{
+    Q_UNUSED(diskSerial)
+    Q_UNUSED(path)
+    Q_UNUSED(rows)
+    if (!isMine(handle, "GroupListModel::rDiskCopyToSamb")
+        || failed(resp, ToastCode::Failure, QString::fromStdString(resp.message)))
+        return;
+    done(ToastCode::Success, OT_Download);
+}
+
+void GroupListModel::rDiskCopyToUsb(ZR_HANDLE handle, QString path, QMap<int, qint64> rows,
+                                    CopyToPeripheralResp resp)
+{
+    Q_UNUSED(path)
+    Q_UNUSED(rows)
+    if (!isMine(handle, "GroupListModel::rDiskCopyToUsb")
+        || failed(resp, ToastCode::Failure, QString::fromStdString(resp.message)))
+        return;
+    done(ToastCode::Success, OT_Copy);
+}
+
+void GroupListModel::onShareFileToAll(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle, "GroupListModel::onShareFileToAll"))
+        return;
+    cancelLading();
+    if (code != 1)
+        return toastFailure(ToastCode::Failure, message);
+    const auto split = rowsOf(m_shareIds);
+    for (auto it = split.cbegin(); it != split.cend(); ++it)
+        m_sections.at(it.key())->rShareFileToAll(handle, it.value());
+    done(ToastCode::Success, OT_Share);
+}
+
+void GroupListModel::onShareFileToUsers(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle, "GroupListModel::onShareFileToUsers"))
+        return;
+    cancelLading();
+    if (code != 1)
+        return toastFailure(ToastCode::Failure, message);
+    const auto split = rowsOf(m_shareIds);
+    for (auto it = split.cbegin(); it != split.cend(); ++it)
+        m_sections.at(it.key())->rShareFileToUsers(handle, it.value());
+    done(ToastCode::Success, OT_Share);
+}
+
+void GroupListModel::rAddDownFiles(ZR_HANDLE handle, bool rs)
+{
+    if (!isMine(handle, "GroupListModel::rAddDownFiles"))
+        return;
+    cancelLading();
+    if (!rs)
+        return toastFailure(kDownloadFailed, tr("Failed to add file to download"));
+    notifyStatus(kQueued, tr("%1 File have been added for download").arg(m_downloadCount), ToastInfo);
+    stateChanged(OT_Download);
+}
+
+void GroupListModel::rThumbFinished(ThumbInfo info, int code, QString message)
+{
+    qCDebug(lcUi) << "GroupListModel::rThumbFinished - " << info.fileId << ":" << info.fileMd5 << ", get thumb code "
+                  << code << ", msg " << message;
+    if (code != 1 && code != 100310) {
+        qCDebug(lcUi) << "GroupListModel::rThumbFinished - info " << info.fileId << code;
+        return;
+    }
+    for (MediaListModel* s : qAsConst(m_sections))
+        s->rThumbFinished(info, code, message);
+}
+
+void GroupListModel::bind(bool service)
+{
+    const auto how = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
+    if (!service) {
+        if (m_thumb)
+            connect(m_thumb.data(), SIGNAL(sFinished(ThumbInfo, int, QString)), this,
+                    SLOT(rThumbFinished(ThumbInfo, int, QString)), Qt::UniqueConnection);
+        return;
+    }
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return;
+    connect(zr, &ZandorilDevice::rMediaFilelist, this, &GroupListModel::rMediaFilelist, how);
+    connect(zr, &ZandorilDevice::rFileRename, this, &GroupListModel::rFileRename, how);
+    connect(zr, &ZandorilDevice::rDirRename, this, &GroupListModel::rDirRename, how);
+    connect(zr, &ZandorilDevice::rFileDelete, this, &GroupListModel::rFileDelete, how);
+    connect(zr, &ZandorilDevice::rFileMove, this, &GroupListModel::rFileMove, how);
+    connect(zr, &ZandorilDevice::rFileMoveToSafeBox, this, &GroupListModel::rFileMoveToSafeBox, how);
+    connect(zr, &ZandorilDevice::rFileCollect, this, &GroupListModel::rFileCollect, how);
+    connect(zr, &ZandorilDevice::rAddDownFiles, this, &GroupListModel::rAddDownFiles, how);
+    connect(zr, &ZandorilDevice::rLabelRelate, this, &GroupListModel::rLabelRelate, how);
+    connect(zr, &ZandorilDevice::rDiskCopyToSamb, this, &GroupListModel::rDiskCopyToSamb, how);
+    connect(zr, &ZandorilDevice::rDiskCopyToUsb, this, &GroupListModel::rDiskCopyToUsb, how);
+    connect(zr, &ZandorilDevice::rShareFileToAll, this, &GroupListModel::onShareFileToAll, how);
+    connect(zr, &ZandorilDevice::rShareFileToUsers, this, &GroupListModel::onShareFileToUsers, how);
+}

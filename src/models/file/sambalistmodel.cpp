@@ -1,0 +1,454 @@
+#include "sambalistmodel.h"
+
+#include "models/file/disklistmodel.h"
+#include "storages/zandorildevice.h"
+#include "types/toastcode.h"
+#include "types/zrfolderinfo.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+namespace {
+
+constexpr int kQueued = 1;
+constexpr int kDownloadFailed = 303;
+constexpr int kCopyDone = 100270;
+
+} // namespace
+
+SambaListModel::SambaListModel(QObject* parent)
+    : FileListModel(parent)
+{
+    m_isFileModel = false;
+}
+
+int SambaListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+QUrl SambaListModel::iconOf(const USBInfo& entry)
+{
+    Common::MediaType type = Common::MT_Unknown;
+    if (!entry.isFile) {
+        type = Common::MT_Folder;
+    } else {
+        const QStringList parts = entry.name.split(QLatin1Char('.'));
+        if (parts.size() >= 2 && !parts.last().isEmpty())
+            type = Utils::getMediaType(parts.last());
+    }
+    return Utils::getThumbUrlDefault(type);
+}
+
+QVariant SambaListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !inRows(index.row()))
+        return QVariant();
+    const USBInfo& e = m_rows.at(index.row());
+    switch (role) {
+    case FileNameRole:
+        return e.name;
+    case FileTimeRole:
+        return Utils::dateTimeFormat(e.lastModified, QStringLiteral("yyyy-MM-dd HH:mm"));
+    case FileSizeRole:
+        return e.isFile ? Utils::fileSizeFormat(e.fileLen) : QStringLiteral("--");
+    case FileMediaTypeRole:
+        return e.type;
+    case FileThumbUrlRole:
+        return iconOf(e);
+    case SelectedRole:
+        return m_selectedItems.contains(index.row());
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> SambaListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(FileNameRole, "$FileName");
+    names.insert(FileTimeRole, "$FileTime");
+    names.insert(FileSizeRole, "$FileSize");
+    names.insert(FileMediaTypeRole, "$FileType");
+    names.insert(FileThumbUrlRole, "$FileThumbUrl");
+    names.insert(SelectedRole, "$Selected");
+    return names;
+}
+
+bool SambaListModel::canFetchMore(const QModelIndex& parent) const
+{
+    Q_UNUSED(parent)
+    return m_hasMore;
+}
+
+Common::ExternalType SambaListModel::storageType() const
+{
+    const QVariantMap disk = m_disks ? m_disks->get() : QVariantMap();
+    return Common::ExternalType(disk.value(QStringLiteral("DiskType")).toInt());
+}
+
+void SambaListModel::fetchMore(const QModelIndex& parent)
+{
+    Q_UNUSED(parent)
+    const QVariantMap disk = m_disks ? m_disks->get() : QVariantMap();
+    if (disk.isEmpty()) {
+        qCDebug(lcUi) << "UsbListModel::fetchMore - get disks list now.";
+        if (m_disks)
+            m_disks->refresh();
+        showLoading();
+        return;
+    }
+    if (m_isLoading || !m_hasMore)
+        return;
+    m_isLoading = true;
+    m_disks->setRefreshSelected(m_disks->currentSelected());
+    const auto type = Common::ExternalType(disk.value(QStringLiteral("DiskType")).toInt());
+    QString path = m_folder.filePath;
+    if (m_folder.name.isEmpty() || m_folder.name == QLatin1String("undefined"))
+        path = disk.value(QStringLiteral("InternalPath")).toString();
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->getExternalPath(handle(), type, path, m_pageNo, m_pageSize)) {
+        m_isLoading = false;
+        return refused();
+    }
+    showLoading();
+}
+
+void SambaListModel::rGetDisk(ZR_HANDLE handle, int code, bool hasData)
+{
+    Q_UNUSED(handle) // every level of the page follows the one disk list
+    qCDebug(lcUi) << "SambaListModel::rGetDisk - call.";
+    if (code == 1 && hasData)
+        return;
+    cancelLading();
+    setDefaultState(DS_Error, code == 1 ? noStorageText() : noPermissionText());
+}
+
+QString SambaListModel::noStorageText() const { return tr("Samba not open"); }
+
+QString SambaListModel::noPermissionText() const { return tr("Samba without permission"); }
+
+void SambaListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, QString pathName,
+                                   GetExternalFileResp rsp)
+{
+    Q_UNUSED(type)
+    Q_UNUSED(pathName)
+    if (!isMine(handle, "SambaListModel::rExternalPath"))
+        return;
+    cancelLading();
+    if (rsp.Failed()) {
+        m_isLoading = false;
+        if (!m_rows.isEmpty())
+            toastFailure(rsp.code, QString::fromStdString(rsp.message));
+        else
+            setDefaultState(DS_Error, QString::fromStdString(rsp.message));
+        return;
+    }
+    if (m_pageNo == 1) {
+        beginResetModel();
+        m_rows = rsp.list;
+        endResetModel();
+    } else if (!rsp.list.isEmpty()) {
+        beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rsp.list.size() - 1);
+        m_rows += rsp.list;
+        endInsertRows();
+    }
+    if (m_pageNo < rsp.totalPages)
+        ++m_pageNo;
+    else
+        m_hasMore = false;
+    m_isLoading = false;
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+    stateChanged(OT_Page);
+}
+
+void SambaListModel::refreshData()
+{
+    beginResetModel();
+    clear();
+    m_rows.clear();
+    endResetModel();
+}
+
+QVariantMap SambaListModel::get(int row)
+{
+    if (row == -1)
+        row = int(m_currentSelected);
+    if (!inRows(row))
+        return QVariantMap();
+    return m_rows.at(row).toJSValue();
+}
+
+bool SambaListModel::isAll() const
+{
+    return !m_selectedItems.isEmpty() && m_selectedItems.size() == m_rows.size();
+}
+
+void SambaListModel::allSelect()
+{
+    if (m_selectedItems.size() < m_rows.size()) {
+        for (int row = 0; row < m_rows.size(); ++row)
+            m_selectedItems.insert(row, m_rows.at(row).id);
+    } else {
+        m_selectedItems.clear();
+    }
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(m_rows.size() - 1), {SelectedRole});
+    announceSelection();
+}
+
+void SambaListModel::singleSelect(int row, bool isFocus)
+{
+    if (row == -1) {
+        m_selectedItems.clear();
+    } else if (!inRows(row)) {
+        return;
+    } else if (m_selectedItems.contains(row) && !isFocus) {
+        m_selectedItems.clear(); // a second click deselects
+    } else {
+        m_selectedItems.clear();
+        m_selectedItems.insert(row, m_rows.at(row).id);
+        setCurrentSelected(row);
+    }
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(m_rows.size() - 1), {SelectedRole});
+    announceSelection();
+}
+
+void SambaListModel::multiSelect(int row)
+{
+    if (!inRows(row))
+        return;
+    if (m_selectedItems.remove(row) == 0) {
+        m_selectedItems.insert(row, m_rows.at(row).id);
+        if (currentFollowsCheck())
+            setCurrentSelected(row);
+    }
+    emit dataChanged(index(row), index(row), {SelectedRole});
+    announceSelection();
+}
+
+void SambaListModel::stateChanged(OperType kind)
+{
+    singleSelect(-1, false);
+    if (kind == OT_Rename)
+        return;
+    emit fileNumChanged();
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+    setDefaultState(m_rows.isEmpty() ? DS_Empty : DS_Normal, tr("No File"));
+}
+
+int SambaListModel::removeItem(qint64 fileId)
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).id != fileId)
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+        return 1;
+    }
+    return 0;
+}
+
+int SambaListModel::removeItems(const QMap<int, qint64>& rows)
+{
+    int removed = 0;
+    for (qint64 id : rows)
+        removed += removeItem(id);
+    return removed;
+}
+
+bool SambaListModel::removeItemByPath(const QString& path)
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).filePath != path)
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+        return true;
+    }
+    return false;
+}
+
+QStringList SambaListModel::selectedPaths() const
+{
+    QStringList paths;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (inRows(it.key()))
+            paths << m_rows.at(it.key()).filePath;
+    }
+    return paths;
+}
+
+void SambaListModel::fileCopyTo(QVariantMap target)
+{
+    // A copy of nothing would be answered as done: refused before it is sent.
+    if (!requireSelection(kQueued))
+        return;
+    ZrFolderInfo folder;
+    folder.fromJsonValue(target);
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return refused();
+    showLoading();
+    zr->fileCopy(handle(), copySourceKind(), folder, 0, QMap<int, qint64>(), selectedPaths());
+}
+
+void SambaListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
+{
+    // The Samba list takes the folder list's copy answer; see UsbListModel.
+    Q_UNUSED(handle)
+    Q_UNUSED(resp)
+}
+
+bool SambaListModel::sendCopyToDisk(qint64 saveDirId, const QString& diskSerial, const QStringList& paths)
+{
+    ZandorilDevice* zr = device();
+    return zr && zr->sambCopyToDisk(handle(), saveDirId, diskSerial, paths);
+}
+
+void SambaListModel::fileCopyTo2(qint64 saveDirId, QString diskSerial)
+{
+    if (!requireSelection(kQueued))
+        return;
+    if (!sendCopyToDisk(saveDirId, diskSerial, selectedPaths()))
+        return refused();
+    showLoading();
+}
+
+void SambaListModel::copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind)
+{
+    cancelLading();
+    if (rsp.Failed())
+        return toastFailure(ToastCode::Failure, failure);
+    stateChanged(kind);
+    toastSuccess(kCopyDone, tr("Operation Successfully."));
+}
+
+void SambaListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString diskSerial,
+                                     QList<QString> fileNames, CopySambToDeviceResp rsp)
+{
+    Q_UNUSED(saveDirId)
+    Q_UNUSED(fileNames)
+    if (!isMine(handle, "SambaListModel::rSambCopyToDisk"))
+        return;
+    copiedToDisk(rsp, tr("Samba Copy to Disk <%1> failed(%2)").arg(diskSerial).arg(rsp.code), OT_SambCopyToDisk);
+}
+
+void SambaListModel::fileDelete()
+{
+    if (!requireSelection(kQueued))
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->usbDelteFile(handle(), selectedPaths()))
+        return refused();
+    deleteStarted();
+}
+
+void SambaListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, UsbDeleteFileResp rsp)
+{
+    if (!isMine(handle, "SambaListModel::rUsbDelteFile"))
+        return;
+    deleteEnded();
+    if (rsp.Failed()) {
+        toastFailure(ToastCode::Failure, tr("Usb Delete File <%1> failed(%2)").arg(fileNames.size()).arg(rsp.code));
+        return;
+    }
+    // Result i is the one of path i of the paths the answer came with (the
+    // service gathers every batch of a long delete into one answer).
+    for (int i = 0; i < rsp.deleteFiles.size() && i < fileNames.size(); ++i) {
+        if (rsp.deleteFiles.at(i).isDelete == 1)
+            removeItemByPath(fileNames.at(i));
+    }
+    stateChanged(OT_UsbDelete);
+    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
+}
+
+void SambaListModel::fileDownload(QString savePath)
+{
+    if (!requireSelection(kQueued))
+        return;
+    QList<USBInfo> entries;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (inRows(it.key()))
+            entries << m_rows.at(it.key());
+    }
+    qCDebug(lcUi) << "UsbListModel::fileDownload - to path: " << savePath << ", down files." << entries.size();
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return refused();
+    m_queued = entries.size();
+    showLoading();
+    if (!zr->addDownUsbFiles(handle(), savePath, entries, storageType())) {
+        // Nothing was queued and no answer will come.
+        cancelLading();
+        toastFailure(kDownloadFailed, tr("Failed to add file to download"));
+    }
+}
+
+void SambaListModel::rAddDownUsbFiles(ZR_HANDLE handle, int rs)
+{
+    if (!isMine(handle, "SambaListModel::rAddDownUsbFiles"))
+        return;
+    cancelLading();
+    if (!rs)
+        return toastFailure(kDownloadFailed, tr("Failed to add file to download"));
+    notifyStatus(kQueued, tr("%1 File have been added for download").arg(m_queued), ToastInfo);
+}
+
+int SambaListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
+{
+    for (const USBInfo& e : m_rows) {
+        if (e.type == type)
+            out.append(e.toFileInfo());
+    }
+    return out.size();
+}
+
+void SambaListModel::setMy(QVariantMap my)
+{
+    m_folder.fromJSValue(my);
+    emit myChanged();
+}
+
+QVariant SambaListModel::diskModel() const
+{
+    return QVariant::fromValue<QObject*>(m_disks.data());
+}
+
+void SambaListModel::setDiskModel(const QVariant& model)
+{
+    m_disks = qobject_cast<DiskListModel*>(model.value<QObject*>());
+    // A page may set the service first: the disk list's answers are bound now.
+    if (m_disks && device())
+        connect(m_disks.data(), &DiskListModel::rGetDisk, this, &SambaListModel::rGetDisk, Qt::UniqueConnection);
+    emit diskModelChanged();
+}
+
+void SambaListModel::bindCopyResults()
+{
+    ZandorilDevice* zr = device();
+    const auto how = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
+    connect(zr, &ZandorilDevice::rFileCopy, this, &SambaListModel::onFileCopy, how);
+    connect(zr, &ZandorilDevice::rSambCopyToDisk, this, &SambaListModel::rSambCopyToDisk, how);
+}
+
+void SambaListModel::bind(bool service)
+{
+    FileListModel::bind(service);
+    ZandorilDevice* zr = device();
+    if (!service || !zr)
+        return;
+    const auto how = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
+    if (m_disks)
+        connect(m_disks.data(), &DiskListModel::rGetDisk, this, &SambaListModel::rGetDisk, how);
+    connect(zr, &ZandorilDevice::rExternalPath, this, &SambaListModel::rExternalPath, how);
+    bindCopyResults();
+    connect(zr, &ZandorilDevice::rUsbDelteFile, this, &SambaListModel::rUsbDelteFile, how);
+    connect(zr, &ZandorilDevice::rAddDownUsbFiles, this, &SambaListModel::rAddDownUsbFiles, how);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "models/file/filelistmodel.h"
+#include "protocols/copysambtodeviceresp.h"
+#include "protocols/getexternalfileresp.h"
+#include "protocols/usbdeletefileresp.h"
+#include "types/usbinfo.h"
+
+#include <QtCore/QPointer>
+
+class DiskListModel;
+
+// One folder of a storage the device reaches (a Samba share here, a USB disk or
+// an SD card in UsbListModel), paged by number and addressed by path: copy the
+// selection into the device, download it, delete it on the storage. The storage
+// is the selected entry of the page's disk list; the folder is `my` (its root
+// while `my` is empty). The folder list's own rows stay empty.
+class SambaListModel : public FileListModel {
+    Q_OBJECT
+    Q_PROPERTY(QVariant diskModel READ diskModel WRITE setDiskModel NOTIFY diskModelChanged)
+public:
+    explicit SambaListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    Q_INVOKABLE bool canFetchMore(const QModelIndex& parent) const override;
+    Q_INVOKABLE void fetchMore(const QModelIndex& parent) override;
+    Q_INVOKABLE QVariantMap get(int row) override;
+    Q_INVOKABLE void refreshData() override;
+    Q_INVOKABLE void allSelect() override;
+    Q_INVOKABLE void singleSelect(int row, bool isFocus = false) override;
+    Q_INVOKABLE void multiSelect(int row) override;
+    Q_INVOKABLE void sortRow() override {}
+    Q_INVOKABLE void fileDownload(QString savePath) override;
+    Q_INVOKABLE void fileCopyTo(QVariantMap target) override;
+    Q_INVOKABLE void fileCopyTo2(qint64 saveDirId, QString diskSerial) override;
+    Q_INVOKABLE void fileDelete() override;
+
+    int previews(QList<ZrFileInfo>& out, Common::MediaType type) override;
+    bool isAll() const override;
+    qint64 loadFileNum() const override { return m_rows.size(); }
+    bool isCheck() const override { return !m_selectedItems.isEmpty(); }
+    void stateChanged(OperType kind) override;
+    int removeItems(const QMap<int, qint64>& rows) override;
+    int removeItem(qint64 fileId) override;
+    void bind(bool service) override;
+    void unbind() override {}
+    QVariantMap my() const override { return m_folder.toJSValue(); }
+    void setMy(QVariantMap my) override;
+    bool isFileModel() const override { return false; }
+
+    QVariant diskModel() const;
+    void setDiskModel(const QVariant& model);
+    const QList<USBInfo>& entries() const { return m_rows; }
+    // The type icon of an entry: folder, the suffix's kind, or unknown.
+    static QUrl iconOf(const USBInfo& entry);
+
+signals:
+    void diskModelChanged();
+
+public slots:
+    void rGetDisk(ZR_HANDLE handle, int code, bool hasData);
+    void rExternalPath(ZR_HANDLE handle, Common::ExternalType type, QString pathName, GetExternalFileResp rsp);
+    void onFileCopy(ZR_HANDLE handle, APIBase resp);
+    void rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString diskSerial, QList<QString> fileNames,
+                         CopySambToDeviceResp rsp);
+    void rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, UsbDeleteFileResp rsp);
+    void rAddDownUsbFiles(ZR_HANDLE handle, int rs);
+
+protected:
+    // What the USB twin does differently.
+    virtual int copySourceKind() const { return 2; }
+    virtual bool currentFollowsCheck() const { return true; }
+    virtual bool sendCopyToDisk(qint64 saveDirId, const QString& diskSerial, const QStringList& paths);
+    virtual void bindCopyResults();
+    virtual QString noStorageText() const;
+    virtual QString noPermissionText() const;
+    // The loading shown while a delete runs, and its end.
+    virtual void deleteStarted() { showLoading(); }
+    virtual void deleteEnded() { cancelLading(); }
+
+    bool inRows(int row) const { return row >= 0 && row < m_rows.size(); }
+    QStringList selectedPaths() const;
+    bool removeItemByPath(const QString& path);
+    // A copy into the device finished: toast and state change.
+    void copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind);
+    Common::ExternalType storageType() const;
+
+    QPointer<DiskListModel> m_disks;
+    USBInfo m_folder;
+    QList<USBInfo> m_rows;
+    // The entries handed to the download queue by the last download.
+    int m_queued = 0;
+};
