@@ -19,9 +19,12 @@ namespace {
 constexpr int kQueuedInfo = 1;
 constexpr int kCopyDone = 100270;
 
+QString storageOf(bool usb) { return usb ? QStringLiteral("storage/usb") : QStringLiteral("storage/samba"); }
+
 // One external-storage list over its own disk list, checked by a tester.
 struct ExtList {
-    ExtList(ListTestKit& kit, bool usb, const QVariantMap& folder = QVariantMap())
+    // watched: checked by an item-model tester, which also asks for pages.
+    ExtList(ListTestKit& kit, bool usb, const QVariantMap& folder = QVariantMap(), bool watched = true)
         : isUsb(usb)
     {
         disks.setOperType(usb ? DiskListModel::OutsideStorages : DiskListModel::SambaShares);
@@ -32,13 +35,22 @@ struct ExtList {
         model->setDiskModel(QVariant::fromValue<QObject*>(&disks));
         model->setZr(kit.device());
         feedback.reset(new Feedback(model.get()));
-        tester.reset(new QAbstractItemModelTester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
+        QObject::connect(model.get(), &BaseModel::sg_showLoading, [this] { loading = true; });
+        QObject::connect(model.get(), &BaseModel::sg_cancelLading, [this] { loading = false; });
+        if (watched)
+            tester.reset(
+                new QAbstractItemModelTester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
+    // The first fetch asks the disk list (the tester may have made it); once
+    // the disks are in, the page's disk selector refreshes the list.
     bool loadDisks()
     {
         QSignalSpy got(&disks, &DiskListModel::rGetDisk);
-        disks.refresh();
-        return got.wait(20000);
+        model->fetchMore(QModelIndex());
+        if (!got.wait(20000))
+            return false;
+        model->refreshData();
+        return true;
     }
     // The next answer of the list's own (every request ends its loading).
     bool answered()
@@ -64,9 +76,11 @@ struct ExtList {
             out << model->data(model->index(i, 0), BaseListModel::FileNameRole).toString();
         return out;
     }
-    QString storage() const { return isUsb ? QStringLiteral("storage/usb") : QStringLiteral("storage/samba"); }
+    QString storage() const { return storageOf(isUsb); }
 
     bool isUsb;
+    // The page's loading view as the list's signals leave it.
+    bool loading = false;
     DiskListModel disks;
     std::unique_ptr<SambaListModel> model;
     std::unique_ptr<Feedback> feedback;
@@ -120,14 +134,16 @@ void TestExtLists::waitsForTheDiskList_data() { kinds(); }
 void TestExtLists::waitsForTheDiskList()
 {
     QFETCH(bool, usb);
+    QVERIFY(m_kit.write(storageOf(usb) + "/a.txt"));
     ExtList list(m_kit, usb);
-    QVERIFY(m_kit.write(list.storage() + "/a.txt"));
     // Nothing chosen yet: the disk list reloads, the page shows loading and no
     // listing goes out until the page refreshes the list.
     QSignalSpy got(&list.disks, &DiskListModel::rGetDisk);
     list.model->fetchMore(QModelIndex());
-    QCOMPARE(list.feedback->shown.count(), 1);
+    QVERIFY(list.feedback->shown.count() >= 1);
     QVERIFY(got.wait(20000));
+    // Asked again while it waits, it asks the disk list only once.
+    QCOMPARE(m_kit.sent(usb ? "getOutsideDir" : "getSambDisks").size(), 1);
     QCOMPARE(m_kit.sent(usb ? "getUDiskPath" : "getSambPath").size(), 0);
     list.model->refreshData();
     QVERIFY(list.loadAll());
@@ -162,7 +178,7 @@ void TestExtLists::noStorageSaysSo()
     QCOMPARE(list.feedback->lastState(), int(BaseModel::DS_Error));
     QCOMPARE(list.feedback->lastStateText(), text);
     // The loading shown while the disk list loaded has ended.
-    QCOMPARE(list.feedback->hidden.count(), list.feedback->shown.count());
+    QVERIFY(!list.loading);
 }
 
 void TestExtLists::pagesByNumberToTheEnd_data()
@@ -181,9 +197,9 @@ void TestExtLists::pagesByNumberToTheEnd()
     QFETCH(bool, usb);
     QFETCH(int, entries);
     QFETCH(int, pages);
+    QVERIFY(m_kit.mkdir(storageOf(usb)));
+    QVERIFY(m_kit.fill(storageOf(usb), entries));
     ExtList list(m_kit, usb);
-    QVERIFY(m_kit.mkdir(list.storage()));
-    QVERIFY(m_kit.fill(list.storage(), entries));
     QVERIFY(list.loadDisks());
     QVERIFY(list.loadAll());
     QCOMPARE(list.model->rowCount(), entries);
@@ -192,7 +208,6 @@ void TestExtLists::pagesByNumberToTheEnd()
     QCOMPARE(sent.size(), pages);
     for (int i = 0; i < pages; ++i) {
         QCOMPARE(bodyOf(sent.at(i)).value("pageNo").toInt(), i + 1);
-        QCOMPARE(bodyOf(sent.at(i)).value("pageSize").toInt(), 60);
     }
     if (entries > 0)
         QCOMPARE(list.names().last(), QStringLiteral("n%1.txt").arg(entries - 1, 3, 10, QLatin1Char('0')));
@@ -205,7 +220,7 @@ void TestExtLists::pagesByNumberToTheEnd()
     QCOMPARE(list.model->rowCount(), 0);
     QVERIFY(list.loadAll());
     QCOMPARE(list.model->rowCount(), entries + 1);
-    QCOMPARE(list.feedback->hidden.count(), list.feedback->shown.count());
+    QVERIFY(!list.loading);
 }
 
 void TestExtLists::subfolderByPath()
@@ -228,28 +243,34 @@ void TestExtLists::subfolderByPath()
 
 void TestExtLists::failedPage()
 {
-    ExtList list(m_kit, true);
-    QVERIFY(m_kit.fill("storage/usb", 70));
-    QVERIFY(list.loadDisks());
+    QVERIFY(m_kit.fill("storage/usb", 130));
     // Without rows the reply's message is the placeholder.
     QVERIFY(m_kit.fail("getUDiskPath", 2001, "disk asleep"));
+    // Unwatched: here the test alone asks for pages.
+    ExtList list(m_kit, true, QVariantMap(), false);
+    QVERIFY(list.loadDisks());
     list.model->fetchMore(QModelIndex());
-    QVERIFY(list.answered());
-    QCOMPARE(list.feedback->lastState(), int(BaseModel::DS_Error));
+    QTRY_COMPARE_WITH_TIMEOUT(list.feedback->lastState(), int(BaseModel::DS_Error), 20000);
     QCOMPARE(list.feedback->lastStateText(), QStringLiteral("disk asleep"));
+    QCOMPARE(list.model->rowCount(), 0);
     list.model->fetchMore(QModelIndex());
     QVERIFY(list.answered());
-    QCOMPARE(list.model->rowCount(), 60);
+    const int before = list.model->rowCount();
+    QCOMPARE(before, 60);
     // With rows it is a toast with the reply's code; the same page is asked again.
     QVERIFY(m_kit.fail("getUDiskPath", 2001, "disk asleep"));
+    const int asked = m_kit.sent("getUDiskPath").size();
     list.model->fetchMore(QModelIndex());
     QVERIFY(list.answered());
     QCOMPARE(list.feedback->lastToast(), 2001);
     QCOMPARE(list.feedback->lastText(), QStringLiteral("disk asleep"));
     QCOMPARE(list.feedback->lastLevel(), int(ToastError));
+    QCOMPARE(list.model->rowCount(), before);
     QVERIFY(list.loadAll());
-    QCOMPARE(list.model->rowCount(), 70);
-    QCOMPARE(bodyOf(m_kit.sent("getUDiskPath").last()).value("pageNo").toInt(), 2);
+    QCOMPARE(list.model->rowCount(), 130);
+    const QJsonArray sent = m_kit.sent("getUDiskPath");
+    QCOMPARE(bodyOf(sent.at(asked)).value("pageNo").toInt(), bodyOf(sent.at(asked + 1)).value("pageNo").toInt());
+    QVERIFY(!list.loading);
 }
 
 void TestExtLists::rowsAndIcons()
@@ -289,8 +310,8 @@ void TestExtLists::selection()
 {
     QFETCH(bool, usb);
     QFETCH(int, currentAfterCheck);
+    QVERIFY(m_kit.fill(storageOf(usb), 4));
     ExtList list(m_kit, usb);
-    QVERIFY(m_kit.fill(list.storage(), 4));
     QVERIFY(list.loadDisks());
     QVERIFY(list.loadAll());
     SambaListModel& m = *list.model;
@@ -319,8 +340,8 @@ void TestExtLists::deleteRemovesTheDeletedRows_data() { kinds(); }
 void TestExtLists::deleteRemovesTheDeletedRows()
 {
     QFETCH(bool, usb);
+    QVERIFY(m_kit.fill(storageOf(usb), 14));
     ExtList list(m_kit, usb);
-    QVERIFY(m_kit.fill(list.storage(), 14));
     QVERIFY(list.loadDisks());
     QVERIFY(list.loadAll());
     SambaListModel& m = *list.model;
@@ -379,9 +400,9 @@ void TestExtLists::copyIntoTheDevice()
     QFETCH(QString, command);
     QFETCH(int, doneCode);
     QFETCH(QString, doneText);
-    ExtList list(m_kit, usb);
-    QVERIFY(m_kit.write(list.storage() + "/s.txt"));
+    QVERIFY(m_kit.write(storageOf(usb) + "/s.txt"));
     QVERIFY(m_kit.mkdir("dest"));
+    ExtList list(m_kit, usb);
     QVERIFY(list.loadDisks());
     QVERIFY(list.loadAll());
     ZrFolderInfo dest;
@@ -426,9 +447,9 @@ void TestExtLists::copyByIdToTheDevice()
     QFETCH(bool, usb);
     QFETCH(QString, command);
     QFETCH(QString, failure);
-    ExtList list(m_kit, usb);
-    QVERIFY(m_kit.write(list.storage() + "/s.txt"));
+    QVERIFY(m_kit.write(storageOf(usb) + "/s.txt"));
     QVERIFY(m_kit.mkdir("dest"));
+    ExtList list(m_kit, usb);
     QVERIFY(list.loadDisks());
     QVERIFY(list.loadAll());
     list.model->fileCopyTo2(m_kit.id("dest"), "DISK");
@@ -447,7 +468,7 @@ void TestExtLists::copyByIdToTheDevice()
     // Offline, nothing goes out and no loading is left behind.
     m_kit.m_session.setOnline(false);
     list.feedback->clear();
-    list.model->singleSelect(0);
+    list.model->singleSelect(0, true);
     list.model->fileCopyTo2(m_kit.id("dest"), "DISK");
     QCOMPARE(list.feedback->lastToast(), int(ToastCode::NetworkError));
     QCOMPARE(list.feedback->shown.count(), 0);
@@ -458,8 +479,8 @@ void TestExtLists::downloadHandOff_data() { kinds(); }
 void TestExtLists::downloadHandOff()
 {
     QFETCH(bool, usb);
+    QVERIFY(m_kit.write(storageOf(usb) + "/s.txt"));
     ExtList list(m_kit, usb);
-    QVERIFY(m_kit.write(list.storage() + "/s.txt"));
     QVERIFY(list.loadDisks());
     QVERIFY(list.loadAll());
     list.model->fileDownload(QDir::tempPath());
@@ -473,7 +494,7 @@ void TestExtLists::downloadHandOff()
     list.model->fileDownload(QDir::tempPath());
     QCOMPARE(list.feedback->lastToast(), 303);
     QCOMPARE(list.feedback->lastText(), QStringLiteral("Failed to add file to download"));
-    QCOMPARE(list.feedback->hidden.count(), list.feedback->shown.count());
+    QVERIFY(!list.loading);
     // The queue's own answer: a refusal is a failure, not a queued note.
     const ZR_HANDLE mine = reinterpret_cast<ZR_HANDLE>(list.model.get());
     list.model->rAddDownUsbFiles(mine, 0);

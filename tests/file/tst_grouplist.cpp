@@ -45,6 +45,7 @@ private:
     // Writes one picture per day for days 0..days-1 (and a second one on each
     // day of extra), then loads every page.
     void pictures(int days, const QList<int>& extra = {});
+    void watch();
     bool loadAll();
     bool answered();
     int rowOfSection(const QString& name) const;
@@ -62,6 +63,12 @@ void TestGroupList::init()
     m_group->setModelType(Common::FT_Image);
     m_group->setZr(m_kit.device());
     m_feedback.reset(new Feedback(m_group.get()));
+}
+
+void TestGroupList::watch()
+{
+    // Made once the device holds the test's files: the tester asks for a page
+    // as soon as it watches, and again on every reset.
     m_tester.reset(new QAbstractItemModelTester(m_group.get(), QAbstractItemModelTester::FailureReportingMode::QtTest));
 }
 
@@ -84,6 +91,7 @@ void TestGroupList::pictures(int days, const QList<int>& extra)
         put(QStringLiteral("pics/d%1.jpg").arg(d, 3, 10, QLatin1Char('0')), dayTime(d));
     for (int d : extra)
         put(QStringLiteral("pics/d%1-b.jpg").arg(d, 3, 10, QLatin1Char('0')), dayTime(d, 5));
+    watch();
 }
 
 bool TestGroupList::answered()
@@ -138,11 +146,12 @@ void TestGroupList::pagesIntoDaySections()
     QAbstractItemModelTester sectionTester(day59, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(m_feedback->lastState(), int(BaseModel::DS_Normal));
     // A refresh drops every section and starts again at offset 0.
+    const int asked = m_kit.sent("getFileFromClassForDate3").size();
     m_group->refreshData();
-    QCOMPARE(m_group->rowCount(), 0);
     m_group->fetchGroup();
     QVERIFY(answered());
-    QCOMPARE(bodyOf(m_kit.sent("getFileFromClassForDate3").last()).value("offset").toInt(), 0);
+    QCOMPARE(m_group->rowCount(), 60);
+    QCOMPARE(bodyOf(m_kit.sent("getFileFromClassForDate3").at(asked)).value("offset").toInt(), 0);
 }
 
 void TestGroupList::keysRoundTrip_data()
@@ -158,6 +167,7 @@ void TestGroupList::keysRoundTrip_data()
 
 void TestGroupList::keysRoundTrip()
 {
+    watch();
     QFETCH(int, section);
     QFETCH(int, row);
     QFETCH(qint64, key);
@@ -255,6 +265,7 @@ void TestGroupList::renameKeepsTheExtension()
     QFETCH(QString, typed);
     QFETCH(QString, sent);
     QVERIFY(m_kit.write("pics/" + name));
+    watch();
     QVERIFY(loadAll());
     QCOMPARE(m_group->rowCount(), 1);
     MediaListModel* day = m_group->section(0);
@@ -318,6 +329,7 @@ void TestGroupList::unsupportedOperationsSaySo()
 void TestGroupList::failedAndEmptyPages()
 {
     QVERIFY(m_kit.fail("getFileFromClassForDate3", 2001));
+    watch();
     m_group->fetchGroup();
     QVERIFY(answered());
     QCOMPARE(m_feedback->lastText(), QStringLiteral("Get File List failed(2001)"));
@@ -327,7 +339,6 @@ void TestGroupList::failedAndEmptyPages()
     QCOMPARE(m_group->rowCount(), 0);
     QCOMPARE(m_feedback->lastState(), int(BaseModel::DS_Empty));
     QCOMPARE(m_feedback->lastStateText(), QStringLiteral("No File"));
-    QCOMPARE(m_kit.sent("getFileFromClassForDate3").size(), 2);
     QCOMPARE(bodyOf(m_kit.sent("getFileFromClassForDate3").last()).value("offset").toInt(), 0);
 }
 

@@ -41,8 +41,9 @@ bool PerfListModel::canFetchMore(const QModelIndex& parent) const
 
 void PerfListModel::fetchMore(const QModelIndex& parent)
 {
-    Q_UNUSED(parent)
     qCDebug(lcUi) << "PerfListModel::fetchMore - rows" << m_list.size() << ", modelType" << m_modelType;
+    if (!canFetchMore(parent))
+        return;
     if (sambaMode())
         fetchSamba();
     else

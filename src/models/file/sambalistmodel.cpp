@@ -91,7 +91,11 @@ void SambaListModel::fetchMore(const QModelIndex& parent)
     Q_UNUSED(parent)
     const QVariantMap disk = m_disks ? m_disks->get() : QVariantMap();
     if (disk.isEmpty()) {
+        // Asked once while the disk list loads: the view may ask many times.
+        if (m_waitingForDisks)
+            return;
         qCDebug(lcUi) << "UsbListModel::fetchMore - get disks list now.";
+        m_waitingForDisks = !m_disks.isNull();
         if (m_disks)
             m_disks->refresh();
         showLoading();
@@ -117,9 +121,12 @@ void SambaListModel::rGetDisk(ZR_HANDLE handle, int code, bool hasData)
 {
     Q_UNUSED(handle) // every level of the page follows the one disk list
     qCDebug(lcUi) << "SambaListModel::rGetDisk - call.";
+    m_waitingForDisks = false;
+    // The loading shown while the disks were asked for ends with them; the
+    // page's disk selector then lists the chosen storage.
+    cancelLading();
     if (code == 1 && hasData)
         return;
-    cancelLading();
     setDefaultState(DS_Error, code == 1 ? noStorageText() : noPermissionText());
 }
 

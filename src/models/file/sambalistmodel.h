@@ -92,4 +92,5 @@ protected:
     QList<USBInfo> m_rows;
     // The entries handed to the download queue by the last download.
     int m_queued = 0;
+    bool m_waitingForDisks = false;
 };

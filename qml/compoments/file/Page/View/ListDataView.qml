@@ -77,7 +77,7 @@ Rectangle {
         anchors.top: parent.top
         width: parent.width
         visible: view.showHead
-        height: view.showHead ? implicitHeight : 0
+        height: view.showHead ? Theme.cellHeadHeight : 0
         isAll: view.listModel ? view.listModel.isAll : false
         count: view.listModel ? view.listModel.selectNum : 0
         isGrid: view.table_view
