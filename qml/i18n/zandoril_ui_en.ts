@@ -933,6 +933,61 @@ Code:
     </message>
 </context>
 <context>
+    <name>GroupListModel</name>
+    <message>
+        <source>Get File List failed(%1)</source>
+        <translation>Listing the files failed (%1)</translation>
+    </message>
+    <message>
+        <source>No Support Now.</source>
+        <translation>No Support Now.</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>No File</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>Nothing selected.</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>Could not add the files to the downloads</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Rename file failed(%1)</source>
+        <translation>Rename file failed(%1)</translation>
+    </message>
+    <message>
+        <source>Delete files failed(%1)</source>
+        <translation>Deleting files failed (%1)</translation>
+    </message>
+    <message>
+        <source>Move files failed(%1)</source>
+        <translation>Moving files failed (%1)</translation>
+    </message>
+    <message>
+        <source>Move files to Safe Box failed(%1)</source>
+        <translation>Moving files to the safe box failed (%1)</translation>
+    </message>
+    <message>
+        <source>File Collect failed(%1)</source>
+        <translation>Favourite failed (%1)</translation>
+    </message>
+    <message>
+        <source>Relate Label %1 Count failed(%2)</source>
+        <translation>Adding %1 files to the label failed (%2)</translation>
+    </message>
+    <message>
+        <source>%1 File have been added for download</source>
+        <translation>The %1 items has been added to the download queue</translation>
+    </message>
+</context>
+<context>
     <name>GroupUserAlertView</name>
     <message>
         <source>Add Member</source>
@@ -1412,6 +1467,25 @@ Code:
     </message>
 </context>
 <context>
+    <name>MediaListModel</name>
+    <message>
+        <source>No File</source>
+        <translation>No File</translation>
+    </message>
+    <message>
+        <source>Rename file not current selected.</source>
+        <translation>The renamed file is no longer selected.</translation>
+    </message>
+    <message>
+        <source>No Support Now.</source>
+        <translation>No Support Now.</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>Nothing selected.</translation>
+    </message>
+</context>
+<context>
     <name>MusicPage</name>
     <message>
         <source>Music</source>
@@ -1597,6 +1671,25 @@ Code:
     <message>
         <source>Grid</source>
         <translation>Grid</translation>
+    </message>
+</context>
+<context>
+    <name>PerfListModel</name>
+    <message>
+        <source>Get Samba File List failed(%1)</source>
+        <translation>Listing the Samba folder failed (%1)</translation>
+    </message>
+    <message>
+        <source>Samb Copy to Disk &lt;%1&gt; failed(%2)</source>
+        <translation>Copying to disk &lt;%1&gt; failed (%2)</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
+        <translation>Deleting %1 entries failed (%2)</translation>
     </message>
 </context>
 <context>
@@ -2362,6 +2455,41 @@ Code:
     </message>
 </context>
 <context>
+    <name>SambaListModel</name>
+    <message>
+        <source>Samba not open</source>
+        <translation>The SAMBA service is not enabled</translation>
+    </message>
+    <message>
+        <source>Samba without permission</source>
+        <translation>SAMBA has no access permission</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>No File</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Samba Copy to Disk &lt;%1&gt; failed(%2)</source>
+        <translation>Samba Copy to Disk &lt;%1&gt; failed(%2)</translation>
+    </message>
+    <message>
+        <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
+        <translation>Deleting %1 entries failed (%2)</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>Could not add the files to the downloads</translation>
+    </message>
+    <message>
+        <source>%1 File have been added for download</source>
+        <translation>The %1 items has been added to the download queue</translation>
+    </message>
+</context>
+<context>
     <name>ScanOKView</name>
     <message>
         <source>Scan Success</source>
@@ -2746,6 +2874,32 @@ Code:
     <message>
         <source>Upload</source>
         <translation>Upload</translation>
+    </message>
+</context>
+<context>
+    <name>UsbListModel</name>
+    <message>
+        <source>Usb no plug in</source>
+        <translation>Usb no plug in</translation>
+    </message>
+    <message>
+        <source>Usb without permission</source>
+        <translation>Usb without permission</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Usb Copy to Disk &lt;%1&gt; failed(%2)</source>
+        <translation>Usb Copy to Disk &lt;%1&gt; failed(%2)</translation>
+    </message>
+</context>
+<context>
+    <name>UsbPage</name>
+    <message>
+        <source>Usb</source>
+        <translation>Usb</translation>
     </message>
 </context>
 <context>

@@ -933,6 +933,61 @@ Code:
     </message>
 </context>
 <context>
+    <name>GroupListModel</name>
+    <message>
+        <source>Get File List failed(%1)</source>
+        <translation>获取文件列表失败(%1)</translation>
+    </message>
+    <message>
+        <source>No Support Now.</source>
+        <translation>暂不支持</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>无文件</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>您未选择操作项</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>添加下载失败</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功</translation>
+    </message>
+    <message>
+        <source>Rename file failed(%1)</source>
+        <translation>重命名失败(%1)</translation>
+    </message>
+    <message>
+        <source>Delete files failed(%1)</source>
+        <translation>删除文件失败(%1)</translation>
+    </message>
+    <message>
+        <source>Move files failed(%1)</source>
+        <translation>移动文件失败(%1)</translation>
+    </message>
+    <message>
+        <source>Move files to Safe Box failed(%1)</source>
+        <translation>移入保险箱失败(%1)</translation>
+    </message>
+    <message>
+        <source>File Collect failed(%1)</source>
+        <translation>收藏失败(%1)</translation>
+    </message>
+    <message>
+        <source>Relate Label %1 Count failed(%2)</source>
+        <translation>为%1个文件添加标签失败(%2)</translation>
+    </message>
+    <message>
+        <source>%1 File have been added for download</source>
+        <translation>已添加%1项内容到下载队列</translation>
+    </message>
+</context>
+<context>
     <name>GroupUserAlertView</name>
     <message>
         <source>Add Member</source>
@@ -1412,6 +1467,25 @@ Code:
     </message>
 </context>
 <context>
+    <name>MediaListModel</name>
+    <message>
+        <source>No File</source>
+        <translation>无文件</translation>
+    </message>
+    <message>
+        <source>Rename file not current selected.</source>
+        <translation>重命名的文件不是当前选中项</translation>
+    </message>
+    <message>
+        <source>No Support Now.</source>
+        <translation>暂不支持</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>您未选择操作项</translation>
+    </message>
+</context>
+<context>
     <name>MusicPage</name>
     <message>
         <source>Music</source>
@@ -1597,6 +1671,25 @@ Code:
     <message>
         <source>Grid</source>
         <translation>网格</translation>
+    </message>
+</context>
+<context>
+    <name>PerfListModel</name>
+    <message>
+        <source>Get Samba File List failed(%1)</source>
+        <translation>获取Samba文件列表失败(%1)</translation>
+    </message>
+    <message>
+        <source>Samb Copy to Disk &lt;%1&gt; failed(%2)</source>
+        <translation>从Samba复制文件到磁盘 &lt;%1&gt;失败(%2)</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功</translation>
+    </message>
+    <message>
+        <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
+        <translation>外设删除&lt;%1&gt;文件失败(%2)</translation>
     </message>
 </context>
 <context>
@@ -2362,6 +2455,41 @@ Code:
     </message>
 </context>
 <context>
+    <name>SambaListModel</name>
+    <message>
+        <source>Samba not open</source>
+        <translation>Samba服务未开通</translation>
+    </message>
+    <message>
+        <source>Samba without permission</source>
+        <translation>无访问权限</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>无文件</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功</translation>
+    </message>
+    <message>
+        <source>Samba Copy to Disk &lt;%1&gt; failed(%2)</source>
+        <translation>从Samba复制文件到磁盘 &lt;%1&gt;失败(%2)</translation>
+    </message>
+    <message>
+        <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
+        <translation>外设删除&lt;%1&gt;文件失败(%2)</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>添加下载失败</translation>
+    </message>
+    <message>
+        <source>%1 File have been added for download</source>
+        <translation>已添加%1项内容到下载队列</translation>
+    </message>
+</context>
+<context>
     <name>ScanOKView</name>
     <message>
         <source>Scan Success</source>
@@ -2746,6 +2874,32 @@ Code:
     <message>
         <source>Upload</source>
         <translation>上传</translation>
+    </message>
+</context>
+<context>
+    <name>UsbListModel</name>
+    <message>
+        <source>Usb no plug in</source>
+        <translation>无外设设备</translation>
+    </message>
+    <message>
+        <source>Usb without permission</source>
+        <translation>无权限访问</translation>
+    </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功</translation>
+    </message>
+    <message>
+        <source>Usb Copy to Disk &lt;%1&gt; failed(%2)</source>
+        <translation>从外设复制文件到磁盘 &lt;%1&gt;失败(%2)</translation>
+    </message>
+</context>
+<context>
+    <name>UsbPage</name>
+    <message>
+        <source>Usb</source>
+        <translation>外设</translation>
     </message>
 </context>
 <context>
