@@ -15,6 +15,7 @@
 
 #include "clientwindow.h"
 #include "devicesimfixture.h"
+#include "../procstatus.h"
 
 #include "media/mpvlibrary.h"
 #include "media/zrmediaplayer.h"
@@ -65,17 +66,6 @@ double median(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
 }
 
 // Counts libmpv's playback restarts (the first frame after a load or a seek)
@@ -157,7 +147,7 @@ Run playOnce(ZrMediaPlayer* player, RestartProbe& probe, const std::function<voi
         return run;
     run.seekMs = std::chrono::duration<double, std::milli>(probe.last() - t1).count();
     waitFor([&] { return player->position() >= middle + 1; }, 30000);
-    run.rssKiB = residentKiB();
+    run.rssKiB = procStatusKiB("VmRSS:");
     return run;
 }
 

@@ -5,9 +5,12 @@
 // end the same way. Time the whole process with farm-bench:
 //   bench_transfer_page <dir> --make     (once: the database of 10,000 rows)
 //   farm-bench -n 7 --timeout 600 --vs 'bench_transfer_page <dir> --bare' -- bench_transfer_page <dir>
-// Each run also prints the milliseconds to the first rows and to the end.
+// Each run also prints the milliseconds to the first rows in the model, to the
+// first frame drawn with them, to the end, and its resident memory at the end.
+// Under a display (xvfb-run -a) for the default renderer, or QT_QPA_PLATFORM=offscreen.
 
 #include "queuesession.h"
+#include "../procstatus.h"
 
 #include "manager/qvdownloadmanager.h"
 #include "manager/qvfinishmanager.h"
@@ -140,14 +143,21 @@ int main(int argc, char** argv)
     auto* items = qobject_cast<QAbstractItemModel*>(model);
     QQuickItem* listView = bare ? qobject_cast<QQuickItem*>(root) : root->findChild<QQuickItem*>(QStringLiteral("ts_list"));
     qint64 firstRows = -1;
+    qint64 firstShown = -1;
+    QObject::connect(&view, &QQuickWindow::frameSwapped, &app, [&] {
+        if (firstRows >= 0 && firstShown < 0)
+            firstShown = clock.elapsed();
+    }, Qt::QueuedConnection);
     QTimer scroll;
     QObject::connect(&scroll, &QTimer::timeout, [&] {
         if (firstRows < 0 && items->rowCount() > 0)
             firstRows = clock.elapsed();
         if (firstRows >= 0)
             QMetaObject::invokeMethod(listView, "positionViewAtEnd");
-        if (items->rowCount() >= kRows && !items->canFetchMore(QModelIndex())) {
-            std::printf("rows %d first %lld ms end %lld ms\n", items->rowCount(), firstRows, clock.elapsed());
+        if (items->rowCount() >= kRows && !items->canFetchMore(QModelIndex()) && firstShown >= 0) {
+            std::printf("rows %d first-rows-ms %lld first-shown-ms %lld end-ms %lld rss-kib %lld hwm-kib %lld\n",
+                        items->rowCount(), firstRows, firstShown, clock.elapsed(), procStatusKiB("VmRSS:"),
+                        procStatusKiB("VmHWM:"));
             app.quit();
         }
     });

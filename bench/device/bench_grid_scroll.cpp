@@ -1,0 +1,335 @@
+// The All page's grid view over a folder of 10,000 entries on the test device
+// server, on a display with OpenGL (xvfb-run): the folder is opened in the grid
+// and, each time a page of rows arrives, the view is moved to its end as a user
+// scrolling down does, which makes the list ask for the next page, until every
+// row is loaded. For each page: the time from the file service handing on the
+// device's reply to the first frame drawn after its rows were inserted and the
+// view moved to them. After the last page: the process's resident memory.
+// The memory's yardstick is a bare Qt Quick window (bench_bare_window --rss),
+// started in turn with this one; medians of each and their ratio.
+//
+//   xvfb-run -a bench_grid_scroll [pairs, default 5]   both in turn, medians and ratios
+//   xvfb-run -a bench_grid_scroll --once [entries]     one run of the page alone
+// Built, not run by CI.
+#include "devicesession.h"
+#include "devicesimfixture.h"
+#include "../procstatus.h"
+
+#include "models/file/alllistmodel.h"
+#include "models/file/disklistmodel.h"
+#include "storages/qmlregistration.h"
+#include "storages/thumb/zandorilthumb.h"
+#include "storages/zandorildevice.h"
+#include "zrresources.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a device tab gives its home page: the file service, thumbnails, the
+// disk list and the main window's toast, alert and drop target.
+const char* const kHost = R"(
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import "qrc:/compoments/base"
+import "qrc:/compoments/home"
+Window {
+    width: 1000; height: 700; visible: true
+    QtObject {
+        id: zrSdk
+        property var newTips: ({})
+        function clearNewTip(which) {}
+    }
+    QtObject {
+        id: zrTab
+        property var zrDevice: device
+        property var zrThumb: thumbs
+        property bool isSort: false
+        property int sortType: 3
+        property bool noUploadPower: false
+        property int deivceType: 0
+        property bool isPCDevice: false
+        property bool isUsbPlug: false
+        property var menuType: ({ photo: true, video: true, audio: true, doc: true, tag: true, collection: true,
+                                  safeBox: true, recycle: true, smartDown: true, samba: true, usb: true,
+                                  extlink: true })
+        property var deviceSize: ({ pval: 0.4, pval2: 0.6, userSize: "4 GB", totalSize: "10 GB" })
+        function showNoUploadAlertView() {}
+    }
+    Item { id: sg_drop_view; property var jsonFolder: undefined; function isRoot(f) { return f === undefined } }
+    HomePage { anchors.fill: parent }
+    SKAlertView { id: sg_alert }
+    SKMessage { id: sg_toast }
+}
+)";
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+bool spin(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void collect(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    out << item;
+    for (QQuickItem* child : item->childItems())
+        collect(child, out);
+}
+
+QList<QQuickItem*> itemsOfType(QQuickWindow* window, const char* prefix)
+{
+    QList<QQuickItem*> all;
+    collect(window->contentItem(), all);
+    QList<QQuickItem*> out;
+    for (QQuickItem* item : all)
+        if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(prefix)))
+            out << item;
+    return out;
+}
+
+AllListModel* listOf(QQuickItem* view)
+{
+    return qobject_cast<AllListModel*>(view->property("ml").value<QObject*>());
+}
+
+// Frame bookkeeping across the GUI and render threads: rows inserted (GUI),
+// then a synchronisation that took them (render thread), then the swap of
+// that frame, which is when they are on screen.
+struct FrameWatch {
+    enum { Idle, Inserted, Synced };
+    std::atomic<int> state{Idle};
+    std::atomic<Clock::rep> reply{0};
+    std::atomic<Clock::rep> shown{0};
+};
+
+int runOnce(int entries)
+{
+    DeviceSimFixture sim;
+    DeviceSession session;
+    QTemporaryDir cache;
+    if (!sim.start() || !session.connect(sim)) {
+        std::fprintf(stderr, "server: %s\n", qPrintable(sim.errorString()));
+        return 1;
+    }
+    // Files of several kinds (their type icons), no pictures: the figure is the
+    // page's, not the thumbnail fetches'.
+    const char* kinds[] = {"txt", "pdf", "docx", "mp3", "zip", "xlsx", "mp4"};
+    for (int i = 0; i < entries; ++i) {
+        if (!sim.writeDeviceFile(0, QStringLiteral("Big/entry-%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(kinds[i % 7]),
+                                 QByteArray("x"))) {
+            std::fprintf(stderr, "cannot fill the folder\n");
+            return 1;
+        }
+    }
+    zrInitResources();
+    registerZandorilQmlTypes();
+    ZandorilDevice device;
+    device.setWakeupWaitMs(0);
+    device.init(&session, nullptr);
+    ZandorilThumb thumbs;
+    thumbs.init(&session, cache.path());
+    thumbs.start();
+    DiskListModel disks;
+    disks.setZr(&device);
+    FrameWatch watch;
+    QObject::connect(&device, &ZandorilDevice::rFilelist, &device,
+                     [&](ZR_HANDLE, DirPathResp) { watch.reply.store(Clock::now().time_since_epoch().count()); },
+                     Qt::DirectConnection);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(":/imports"));
+    engine.rootContext()->setContextProperty("device", &device);
+    engine.rootContext()->setContextProperty("thumbs", &thumbs);
+    engine.rootContext()->setContextProperty("sg_diskModel", &disks);
+    QQmlComponent component(&engine);
+    component.setData(kHost, QUrl(QStringLiteral("qrc:/bench/host.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [&] {
+        int inserted = FrameWatch::Inserted;
+        watch.state.compare_exchange_strong(inserted, FrameWatch::Synced);
+    }, Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (watch.state.load() == FrameWatch::Synced) {
+            watch.shown.store(Clock::now().time_since_epoch().count());
+            watch.state.store(FrameWatch::Idle);
+        }
+    }, Qt::DirectConnection);
+
+    // The root of the first disk, then the grid, then the big folder.
+    AllListModel* top = nullptr;
+    if (!spin([&] {
+            const auto views = itemsOfType(window, "AllDataView");
+            top = views.isEmpty() ? nullptr : listOf(views.first());
+            return top && top->rowCount() > 0;
+        }, 60000)) {
+        std::fprintf(stderr, "the All page listed nothing\n");
+        return 1;
+    }
+    for (QQuickItem* panel : itemsOfType(window, "PG_MenuPanel"))
+        panel->setProperty("isGrid", true);
+    int bigRow = -1;
+    for (int i = 0; i < top->rowCount(); ++i)
+        if (top->rows().at(i).name == QLatin1String("Big"))
+            bigRow = i;
+    QQuickItem* topView = itemsOfType(window, "AllDataView").first();
+    if (bigRow < 0 || !QMetaObject::invokeMethod(topView, "doubleClicked", Q_ARG(QVariant, bigRow))) {
+        std::fprintf(stderr, "no folder to open\n");
+        return 1;
+    }
+    AllListModel* big = nullptr;
+    QQuickItem* grid = nullptr;
+    if (!spin([&] {
+            for (QQuickItem* v : itemsOfType(window, "AllDataView"))
+                if (listOf(v) != top)
+                    big = listOf(v);
+            const auto grids = itemsOfType(window, "CellGridView");
+            grid = grids.isEmpty() ? nullptr : grids.last();
+            return big && grid && grid->property("model").value<QObject*>() == big;
+        }, 60000)) {
+        std::fprintf(stderr, "the folder did not open in the grid\n");
+        return 1;
+    }
+
+    std::vector<double> pageMs;
+    Clock::rep pageReply = 0;
+    QObject::connect(big, &QAbstractItemModel::rowsInserted, window, [&] {
+        pageReply = watch.reply.load();
+        watch.state.store(FrameWatch::Inserted);
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        window->update();
+    });
+    QObject::connect(big, &QAbstractItemModel::modelReset, window, [&] {
+        if (big->rowCount() > 0) {
+            pageReply = watch.reply.load();
+            watch.state.store(FrameWatch::Inserted);
+            window->update();
+        }
+    });
+    QElapsedTimer total;
+    total.start();
+    // A first page that came in before the watch was set only needs the scroll.
+    if (big->rowCount() > 0)
+        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+    const bool loaded = spin([&] {
+        const Clock::rep shown = watch.shown.exchange(0);
+        if (shown && pageReply)
+            pageMs.push_back(std::chrono::duration<double, std::milli>(Clock::duration(shown - pageReply)).count());
+        return big->rowCount() >= entries && watch.state.load() == FrameWatch::Idle && !shown;
+    }, 10 * 60 * 1000);
+    if (!loaded || pageMs.empty()) {
+        std::fprintf(stderr, "loaded %d of %d rows (%d pages)\n", big->rowCount(), entries, int(pageMs.size()));
+        return 1;
+    }
+    const double allMs = total.nsecsElapsed() / 1e6;
+    const qint64 rss = procStatusKiB("VmRSS:");
+    const double worst = *std::max_element(pageMs.begin(), pageMs.end());
+    std::vector<double> sorted = pageMs;
+    std::sort(sorted.begin(), sorted.end());
+    const double p90 = sorted[size_t(sorted.size() * 0.9)];
+    std::printf("rows %d pages %d page-ms median %.2f p90 %.2f max %.2f all-rows-ms %.0f rss-kib %lld hwm-kib %lld\n",
+                big->rowCount(), int(pageMs.size()), median(pageMs), p90, worst, allMs, rss, procStatusKiB("VmHWM:"));
+    std::fflush(stdout);
+    thumbs.stop();
+    return 0;
+}
+
+// Runs one child and returns the numbers after the given words in its output.
+QMap<QString, double> runChild(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
+    QMap<QString, double> out;
+    if (!p.waitForFinished(15 * 60 * 1000) || p.exitCode() != 0)
+        return out;
+    const QStringList words = QString::fromLocal8Bit(p.readAllStandardOutput()).simplified().split(' ');
+    for (int i = 0; i + 1 < words.size(); ++i) {
+        bool ok = false;
+        const double v = words.at(i + 1).toDouble(&ok);
+        if (ok && !out.contains(words.at(i)))
+            out.insert(words.at(i), v);
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--once"))
+        return runOnce(args.size() > 2 ? args.at(2).toInt() : 10000);
+
+    const int pairs = args.size() > 1 ? qMax(1, args.at(1).toInt()) : 5;
+    std::vector<double> medianMs, p90Ms, maxMs, allMs, rssPage, rssBare, ratios;
+    for (int i = 0; i < pairs; ++i) {
+        // Alternate which goes first, so drift in the machine's load hits both.
+        QMap<QString, double> page, bare;
+        for (int k = 0; k < 2; ++k) {
+            if ((i + k) % 2 == 0)
+                page = runChild(app.applicationFilePath(), {"--once"});
+            else
+                bare = runChild(QStringLiteral(ZR_BARE_WINDOW_PATH), {"--rss"});
+        }
+        if (!page.contains("rss-kib") || !bare.contains("rss-kib")) {
+            std::fprintf(stderr, "pair %d failed\n", i);
+            return 1;
+        }
+        medianMs.push_back(page.value("median"));
+        p90Ms.push_back(page.value("p90"));
+        maxMs.push_back(page.value("max"));
+        allMs.push_back(page.value("all-rows-ms"));
+        rssPage.push_back(page.value("rss-kib") / 1024);
+        rssBare.push_back(bare.value("rss-kib") / 1024);
+        ratios.push_back(rssPage.back() / rssBare.back());
+        std::printf("pair %d: %d pages, page median %.2f ms, max %.2f ms, all rows %.0f ms; rss %.1f MiB, bare %.1f MiB\n",
+                    i + 1, int(page.value("pages")), medianMs.back(), maxMs.back(), allMs.back(), rssPage.back(),
+                    rssBare.back());
+        std::fflush(stdout);
+    }
+    std::printf("medians over %d pairs: reply -> rows shown per page %.2f ms (p90 %.2f, max %.2f); all rows %.0f ms; "
+                "resident memory %.1f MiB vs bare window %.1f MiB, ratio of medians %.2f (median of pair ratios %.2f)\n",
+                pairs, median(medianMs), median(p90Ms), median(maxMs), median(allMs), median(rssPage),
+                median(rssBare), median(rssPage) / median(rssBare), median(ratios));
+    return 0;
+}
