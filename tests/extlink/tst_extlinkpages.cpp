@@ -6,6 +6,7 @@
 #include "zrresources.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
@@ -50,6 +51,19 @@ QObject* prop(QObject* object, const char* name)
     return object ? object->property(name).value<QObject*>() : nullptr;
 }
 
+// The "$FileName" of every row of a transfer list.
+QStringList fileNames(QObject* object)
+{
+    auto* model = qobject_cast<QAbstractItemModel*>(object);
+    QStringList names;
+    if (!model)
+        return names;
+    const int role = model->roleNames().key("$FileName", -1);
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data(role).toString();
+    return names;
+}
+
 } // namespace
 
 class TstExtlinkPages : public QObject {
@@ -66,6 +80,7 @@ private slots:
     void createDialog_data();
     void createDialog();
     void ownLinksPage();
+    void transferEntriesShowTheQueues();
 
 private:
     QObject* load(const QString& page);
@@ -339,6 +354,50 @@ void TstExtlinkPages::ownLinksPage()
     QTRY_COMPARE(linkModel->property("loadNum").toLongLong(), 1);
     QTRY_COMPARE(prop(prop(page, "linkList"), "feedback")->property("lastToast").toString(),
                  QString("Delete Extlink Successful."));
+}
+
+void TstExtlinkPages::transferEntriesShowTheQueues()
+{
+    QObject* page = load("ExtlinkPage.qml");
+    QVERIFY(page);
+    QObject* browser = prop(prop(page, "content"), "item");
+    QObject* list = prop(browser, "linkList");
+    QObject* linkModel = prop(list, "model");
+    call(list, "addExtlink", m_open.url);
+    QTRY_VERIFY_WITH_TIMEOUT(linkModel->property("loadNum").toLongLong() >= 1, LinkWorld::kWaitMs);
+    QMetaObject::invokeMethod(linkModel, "singleSelect", Q_ARG(int, 0), Q_ARG(bool, true));
+    QVariantMap link;
+    QMetaObject::invokeMethod(linkModel, "get", Q_RETURN_ARG(QVariantMap, link));
+    QMetaObject::invokeMethod(list, "openLink", Q_ARG(QVariant, link));
+    QObject* fileModel = prop(prop(prop(browser, "stack"), "currentItem"), "model");
+    QTRY_COMPARE_WITH_TIMEOUT(fileModel->property("loadFileNum").toLongLong(), 2, LinkWorld::kWaitMs);
+
+    // The device holds the file back a while: the download entry shows it running.
+    DeviceSimFixture::Fault slow;
+    slow.path = QStringLiteral("/netsdk/file");
+    slow.delayMs = 3000;
+    QVERIFY(m_w.sim.scriptFault(slow));
+    QTemporaryDir save;
+    QMetaObject::invokeMethod(fileModel, "singleSelect", Q_ARG(int, 1));
+    QMetaObject::invokeMethod(fileModel, "fileDownload", Q_ARG(QString, save.path()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_w.sdk->property("downTaskNum").toInt() > 0, LinkWorld::kWaitMs);
+    call(page, "select", 1);
+    QObject* downloads = prop(prop(page, "content"), "item");
+    QCOMPARE(downloads->objectName(), QString("extlinkDownloads"));
+    QTRY_COMPARE_WITH_TIMEOUT(fileNames(prop(downloads, "tsModel")), QStringList{"Trip notes.txt"}, LinkWorld::kWaitMs);
+    QVERIFY(downloads->findChild<QQuickItem*>("ts_all_delete")->property("enabled").toBool());
+    shot("extlink_downloads.png");
+
+    // Done: it leaves the queue and is listed among the finished transfers.
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(save.filePath("Trip notes.txt")).size(), qint64(21), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(fileNames(prop(downloads, "tsModel")).isEmpty(), LinkWorld::kWaitMs);
+    call(page, "select", 2);
+    QObject* finished = prop(prop(page, "content"), "item");
+    QCOMPARE(finished->objectName(), QString("extlinkFinished"));
+    QTRY_VERIFY_WITH_TIMEOUT(fileNames(prop(finished, "tsModel")).contains("Trip notes.txt"), LinkWorld::kWaitMs);
+    shot("extlink_finished.png");
+    call(page, "select", 0);
+    QCOMPARE(prop(prop(page, "content"), "item")->objectName(), QString("extExtlinkPage"));
 }
 
 QTEST_MAIN(TstExtlinkPages)

@@ -1,6 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
+import "../transfer"
 import "Alert"
 import "Page"
 
@@ -16,6 +18,7 @@ Rectangle {
     readonly property alias reportAlert: reportAlert
     readonly property alias shareAlert: shareAlert
     readonly property alias content: content
+    readonly property alias failDialog: failDialog
     property int current: 0
 
     function select(index) {
@@ -110,21 +113,33 @@ Rectangle {
             shareAlert: root.shareAlert
         }
     }
+    // The application's queues: received links download into them.
     Component {
         id: downloadPage
-        TransferTipView {
-            tip: qsTr("Transfer> Download")
-            icon_name: "down"
+        TS_QueuePanel {
+            objectName: "extlinkDownloads"
+            isDown: true
+            tsModel: DownloadFileModel {
+                down: zrDown
+                zrfs: zrFinish
+            }
+            onFailDetail: failDialog.show(title, true, file)
         }
     }
     Component {
         id: finishedPage
-        TransferTipView {
-            tip: qsTr("Transfer> Finished")
-            icon_name: "normal"
+        TS_FinishPanel {
+            objectName: "extlinkFinished"
+            tsModel: TSFinishFileModel {
+                zr: zrFinish
+            }
         }
     }
 
+    TSFailTaskAlert {
+        id: failDialog
+        zr: zrFinish
+    }
     AddExtlinkAlert {
         id: addAlert
     }

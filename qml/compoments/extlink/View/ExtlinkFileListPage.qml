@@ -1,7 +1,8 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import Zandoril.Theme 1.0
+import Zandoril.Media 1.0
 import Zandoril.Model 1.0
+import Zandoril.Theme 1.0
 import "../../base"
 
 // One level of a link's contents: its top level or a folder in it.
@@ -45,9 +46,9 @@ Rectangle {
         if (kind === "image" && typeof sg_ppw !== "undefined")
             sg_ppw.open(fileModel)
         else if (kind === "video" && typeof sg_vplayer !== "undefined")
-            sg_vplayer.open(fileModel, 1)
+            sg_vplayer.open(fileModel, ZrMediaPlayList.LVideo)
         else if (kind === "music" && typeof sg_vplayer !== "undefined")
-            sg_vplayer.open(fileModel, 2)
+            sg_vplayer.open(fileModel, ZrMediaPlayList.LMusic)
         else if (["doc", "excel", "ppt", "pdf", "txt", "book"].indexOf(kind) >= 0 && typeof sg_doc !== "undefined")
             sg_doc.show(info)
         else
