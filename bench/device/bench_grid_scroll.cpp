@@ -26,6 +26,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
@@ -147,9 +148,9 @@ int runOnce(int entries)
     }
     // Files of several kinds (their type icons), no pictures: the figure is the
     // page's, not the thumbnail fetches'.
-    const char* kinds[] = {"txt", "pdf", "docx", "mp3", "zip", "xlsx", "mp4"};
+    const char* kinds[] = {"txt", "pdf", "docx", "mp3", "zip", "xlsx"};
     for (int i = 0; i < entries; ++i) {
-        if (!sim.writeDeviceFile(0, QStringLiteral("Big/entry-%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(kinds[i % 7]),
+        if (!sim.writeDeviceFile(0, QStringLiteral("Big/entry-%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(kinds[i % 6]),
                                  QByteArray("x"))) {
             std::fprintf(stderr, "cannot fill the folder\n");
             return 1;
@@ -163,6 +164,10 @@ int runOnce(int entries)
     ZandorilThumb thumbs;
     thumbs.init(&session, cache.path());
     thumbs.start();
+    struct StopThumbs {
+        ZandorilThumb& t;
+        ~StopThumbs() { t.stop(); }
+    } stopThumbs{thumbs};
     DiskListModel disks;
     disks.setZr(&device);
     FrameWatch watch;
@@ -229,26 +234,38 @@ int runOnce(int entries)
         return 1;
     }
 
-    std::vector<double> pageMs;
+    std::vector<double> pageMs, takenMs;
     Clock::rep pageReply = 0;
-    QObject::connect(big, &QAbstractItemModel::rowsInserted, window, [&] {
+    // Reply to rows in the model: the share of the page time before the view.
+    const auto taken = [&] {
         pageReply = watch.reply.load();
-        watch.state.store(FrameWatch::Inserted);
-        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
-        window->update();
+        takenMs.push_back(std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()
+                                                                    - Clock::duration(pageReply)).count());
+    };
+    // Rows came: the view moves to the end, as a user scrolling down, once it
+    // has taken them; the frame drawn after that shows them.
+    const auto scrollToEnd = [&] {
+        QTimer::singleShot(0, grid, [&] {
+            QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+            watch.state.store(FrameWatch::Inserted);
+            window->update();
+        });
+    };
+    QObject::connect(big, &QAbstractItemModel::rowsInserted, window, [&] {
+        taken();
+        scrollToEnd();
     });
     QObject::connect(big, &QAbstractItemModel::modelReset, window, [&] {
         if (big->rowCount() > 0) {
-            pageReply = watch.reply.load();
-            watch.state.store(FrameWatch::Inserted);
-            window->update();
+            taken();
+            scrollToEnd();
         }
     });
     QElapsedTimer total;
     total.start();
     // A first page that came in before the watch was set only needs the scroll.
     if (big->rowCount() > 0)
-        QMetaObject::invokeMethod(grid, "positionViewAtEnd");
+        scrollToEnd();
     const bool loaded = spin([&] {
         const Clock::rep shown = watch.shown.exchange(0);
         if (shown && pageReply)
@@ -265,10 +282,10 @@ int runOnce(int entries)
     std::vector<double> sorted = pageMs;
     std::sort(sorted.begin(), sorted.end());
     const double p90 = sorted[size_t(sorted.size() * 0.9)];
-    std::printf("rows %d pages %d page-ms median %.2f p90 %.2f max %.2f all-rows-ms %.0f rss-kib %lld hwm-kib %lld\n",
-                big->rowCount(), int(pageMs.size()), median(pageMs), p90, worst, allMs, rss, procStatusKiB("VmHWM:"));
+    std::printf("rows %d pages %d page-ms median %.2f p90 %.2f max %.2f in-model-ms %.2f all-rows-ms %.0f rss-kib %lld "
+                "hwm-kib %lld\n", big->rowCount(), int(pageMs.size()), median(pageMs), p90, worst, median(takenMs), allMs,
+                rss, procStatusKiB("VmHWM:"));
     std::fflush(stdout);
-    thumbs.stop();
     return 0;
 }
 
@@ -301,7 +318,7 @@ int main(int argc, char** argv)
         return runOnce(args.size() > 2 ? args.at(2).toInt() : 10000);
 
     const int pairs = args.size() > 1 ? qMax(1, args.at(1).toInt()) : 5;
-    std::vector<double> medianMs, p90Ms, maxMs, allMs, rssPage, rssBare, ratios;
+    std::vector<double> modelMs, medianMs, p90Ms, maxMs, allMs, rssPage, rssBare, ratios;
     for (int i = 0; i < pairs; ++i) {
         // Alternate which goes first, so drift in the machine's load hits both.
         QMap<QString, double> page, bare;
@@ -315,6 +332,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "pair %d failed\n", i);
             return 1;
         }
+        modelMs.push_back(page.value("in-model-ms"));
         medianMs.push_back(page.value("median"));
         p90Ms.push_back(page.value("p90"));
         maxMs.push_back(page.value("max"));
@@ -327,9 +345,10 @@ int main(int argc, char** argv)
                     rssBare.back());
         std::fflush(stdout);
     }
-    std::printf("medians over %d pairs: reply -> rows shown per page %.2f ms (p90 %.2f, max %.2f); all rows %.0f ms; "
-                "resident memory %.1f MiB vs bare window %.1f MiB, ratio of medians %.2f (median of pair ratios %.2f)\n",
-                pairs, median(medianMs), median(p90Ms), median(maxMs), median(allMs), median(rssPage),
+    std::printf("medians over %d pairs: reply -> rows shown per page %.2f ms (p90 %.2f, max %.2f; reply -> rows in the "
+                "model %.2f ms); all rows %.0f ms; resident memory %.1f MiB vs bare window %.1f MiB, ratio of medians %.2f "
+                "(median of pair ratios %.2f)\n",
+                pairs, median(medianMs), median(p90Ms), median(maxMs), median(modelMs), median(allMs), median(rssPage),
                 median(rssBare), median(rssPage) / median(rssBare), median(ratios));
     return 0;
 }

@@ -2,9 +2,11 @@
 // shows its first rows, and is scrolled to the end (every page of 30 read by the
 // list reader). The yardstick (--bare) reads the same rows with one query on the
 // GUI thread into a plain string list shown by a bare list view, scrolled to the
-// end the same way. Time the whole process with farm-bench:
+// end the same way. Run the two in turn under one display, several times each,
+// and compare the medians (whole-process time and peak memory with /usr/bin/time -v):
 //   bench_transfer_page <dir> --make     (once: the database of 10,000 rows)
-//   farm-bench -n 7 --timeout 600 --vs 'bench_transfer_page <dir> --bare' -- bench_transfer_page <dir>
+//   bench_transfer_page <dir>            the page
+//   bench_transfer_page <dir> --bare     the yardstick
 // Each run also prints the milliseconds to the first rows in the model, to the
 // first frame drawn with them, to the end, and its resident memory at the end.
 // Under a display (xvfb-run -a) for the default renderer, or QT_QPA_PLATFORM=offscreen.

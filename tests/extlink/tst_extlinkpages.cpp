@@ -365,9 +365,13 @@ void TstExtlinkPages::transferEntriesShowTheQueues()
     QObject* linkModel = prop(list, "model");
     call(list, "addExtlink", m_open.url);
     QTRY_VERIFY_WITH_TIMEOUT(linkModel->property("loadNum").toLongLong() >= 1, LinkWorld::kWaitMs);
-    QMetaObject::invokeMethod(linkModel, "singleSelect", Q_ARG(int, 0), Q_ARG(bool, true));
+    // The table keeps the links of the tests before: open this one by its title.
     QVariantMap link;
-    QMetaObject::invokeMethod(linkModel, "get", Q_RETURN_ARG(QVariantMap, link));
+    for (int row = 0; row < linkModel->property("loadNum").toInt() && link.value("title") != m_open.title; ++row) {
+        QMetaObject::invokeMethod(linkModel, "singleSelect", Q_ARG(int, row), Q_ARG(bool, true));
+        QMetaObject::invokeMethod(linkModel, "get", Q_RETURN_ARG(QVariantMap, link));
+    }
+    QCOMPARE(link.value("title").toString(), m_open.title);
     QMetaObject::invokeMethod(list, "openLink", Q_ARG(QVariant, link));
     QObject* fileModel = prop(prop(prop(browser, "stack"), "currentItem"), "model");
     QTRY_COMPARE_WITH_TIMEOUT(fileModel->property("loadFileNum").toLongLong(), 2, LinkWorld::kWaitMs);
