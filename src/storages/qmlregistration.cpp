@@ -38,6 +38,18 @@
 #include "models/file/newtipsmodel.h"
 #include "models/file/outsidelistmodel.h"
 #include "models/file/previewlistmodel.h"
+#include "models/pubgroup/diskmodel.h"
+#include "models/pubgroup/pubfilebasemodel.h"
+#include "models/pubgroup/pubfilelistmodel.h"
+#include "models/pubgroup/pubgroupdetialmodel.h"
+#include "models/pubgroup/pubgroupmodel.h"
+#include "models/pubgroup/pubgroupusermodel.h"
+#include "models/share/sharealluserfilemodel.h"
+#include "models/share/sharefilemodel.h"
+#include "models/share/sharesearchfilemodel.h"
+#include "models/share/shareuserdirmodel.h"
+#include "models/share/shareuserfilemodel.h"
+#include "models/share/shareuserlistmodel.h"
 #include "models/user/devicelistmodel.h"
 #include "models/user/devicemangermodel.h"
 #include "models/user/headmodel.h"
@@ -308,15 +320,23 @@ void registerModelTypes()
     regType<UserGroupListModel>(uri, "UserGroupListModel");
     regType<UserGroupDetailModel>(uri, "UserGroupDetailModel");
     regType<DeviceUserListModel>(uri, "DeviceUserListModel");
-    // ShareUserListModel, ShareAllUserFileModel, ShareUserDirModel, ShareUserFileModel,
-    // ShareFileModel, ShareSearchFileModel
+    regType<ShareUserListModel>(uri, "ShareUserListModel");
+    regType<ShareAllUserFileModel>(uri, "ShareAllUserFileModel");
+    regType<ShareUserDirModel>(uri, "ShareUserDirModel");
+    regType<ShareUserFileModel>(uri, "ShareUserFileModel");
+    regType<ShareFileModel>(uri, "ShareFileModel");
+    regType<ShareSearchFileModel>(uri, "ShareSearchFileModel");
     regType<TSFailListModel>(uri, "TSFailListModel");
     // SmartDownModel, SmartDownFinishModel
     regType<FileDownModel>(uri, "FileDownModel");
     regType<OutsideListModel>(uri, "OutsideListModel");
-    // DiskModel, PubGroupModel, PubGroupUserModel, PubFileBaseModel, PubFileListModel
+    regType<DiskModel>(uri, "DiskModel");
+    regType<PubGroupModel>(uri, "PubGroupModel");
+    regType<PubGroupUserModel>(uri, "PubGroupUserModel");
+    regType<PubFileBaseModel>(uri, "PubFileBaseModel");
+    regType<PubFileListModel>(uri, "PubFileListModel");
     // CopyFileModel
-    // PubGroupDetialModel
+    regType<PubGroupDetialModel>(uri, "PubGroupDetialModel");
     // CopyFailModel
     regType<ExtlinkListModel>(uri, "ExtlinkListModel");
     regType<ExtlinkFileListModel>(uri, "ExtlinkFileListModel");

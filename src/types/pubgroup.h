@@ -3,6 +3,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
+#include <QtCore/QVariantMap>
 
 // One public group: a shared area on a disk of the device.
 struct PubGroup {
@@ -16,6 +17,13 @@ struct PubGroup {
     QString diskSerial;
     qint64 createTime = 0;
     qint64 lastModified = 0;
+
+    // The map QML sees: the ten field names as keys, 64-bit values as numbers.
+    QVariantMap toJsonValue() const;
+    // Reads the map back; an empty map changes nothing, a missing key resets its field.
+    void fromJsonValue(const QVariantMap& map);
+    // May the signed-in user change the group's files (editor or manager)?
+    bool isAuth() const { return memberAuthority < 2; }
 };
 
 Q_DECLARE_METATYPE(PubGroup)

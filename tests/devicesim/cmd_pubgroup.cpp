@@ -520,6 +520,22 @@ void registerPubGroupCommands(Registry& r)
     r.deviceCommand("modifyPubDirOrFile", modifyPubDirOrFile);
     r.deviceCommand("deletePubDirOrFile", deletePubDirOrFile);
     r.deviceCommand("moviePubDirOrFile", moviePubDirOrFile);
+    // The owner changes a member's right from another client: {deviceId, gId, accessId, right}.
+    r.control("pubgroup/right", [](Context& ctx) {
+        SimDevice* dev = ctx.state.device(ctx.str("deviceId"));
+        const std::string who = ctx.str("accessId");
+        const bool done = dev && groups().with(*dev, [&](Groups& s) {
+            auto it = s.byId.find(ctx.integer("gId"));
+            if (it == s.byId.end() || !it->second.members.count(who) || it->second.members[who].authority == kOwner)
+                return false;
+            it->second.members[who].authority = ctx.integer("right");
+            return true;
+        });
+        if (done)
+            ctx.ok();
+        else
+            ctx.reply(404, "unknown device, group or member");
+    });
 }
 
 } // namespace sim

@@ -56,7 +56,10 @@ const QSet<QString> kBuilt{"Common",      "BreadcrumbNavHelper", "Clipboard",   
                            "UserGroupListModel", "UserGroupDetailModel", "DeviceUserListModel",
                            "ComposeListModel", "DocListModel", "SearchListModel", "LabelListModel",
                            "RecycleListModel", "SafeBoxListModel", "UsbListModel", "SambaListModel", "PerfListModel", "MediaListModel",
-                           "GroupListModel"};
+                           "GroupListModel",
+                           "ShareUserListModel", "ShareAllUserFileModel", "ShareUserDirModel", "ShareUserFileModel",
+                           "ShareFileModel", "ShareSearchFileModel", "DiskModel", "PubGroupModel",
+                           "PubGroupUserModel", "PubFileBaseModel", "PubFileListModel", "PubGroupDetialModel"};
 
 int typeId(const char* module, int major, const char* type)
 {

@@ -6,6 +6,7 @@ import "../extlink/Alert"
 import "../local_login"
 import "../media/Picture"
 import "../media/Video"
+import "../share" as Share
 import "View"
 import "js/devicepages.js" as DevicePages
 
@@ -208,6 +209,9 @@ Rectangle {
     }
 
     CreateExtlinkAlert { id: alert_create_extlink }
+
+    // Whom the file pages share a selection with.
+    Share.ShareFileAlertView { id: sg_shareFileView }
 
     DocDownView {
         id: sg_doc

@@ -6,8 +6,8 @@
 var files = {
     // Tabs of the device page.
     "HomePage": "qrc:/compoments/home/HomePage.qml",
-    "SharePage": "",
-    "PubGroupPage": "",
+    "SharePage": "qrc:/compoments/share/SharePage.qml",
+    "PubGroupPage": "qrc:/compoments/pubgroup/PubGroupPage.qml",
     "TransferPage": "qrc:/compoments/transfer/TransferPage.qml",
     "DevicePage": "qrc:/compoments/manage/DevicePage.qml",
     // Entries of the home page.

@@ -1,0 +1,228 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Model 1.0
+import Zandoril.Theme 1.0
+import "../base"
+import "../file/Page"
+import "../menu"
+
+// One folder of an opened group (or, with a keyword, the search in it): the
+// rows as a list or tiles, and what the user's right allows on them.
+Rectangle {
+    id: root
+    objectName: keyword !== "" ? "pubSearchFileListPage" : "pubGroupFileListPage"
+    color: Theme.backgroundColor
+
+    property var groupItem: ({})
+    property var fileItem: undefined
+    property string keyword: ""
+    property int sortType: 3
+    property bool isSort: false
+    property bool isGrid: false
+    property var detail: null
+    readonly property alias ml: files
+    readonly property int authType: groupItem.memberAuthority === undefined ? 2 : groupItem.memberAuthority
+    readonly property var totalNum: files.fileNum
+    readonly property var loadNum: files.loadFileNum
+    readonly property var selectNum: files.selectNum
+    readonly property var parentModel: files.parentModel
+    readonly property bool menuOpen: rightMenu.opened
+
+    signal sortChanged(int sortType, bool isSort)
+    signal openSubFolder(var folder)
+
+    function refershData() { files.refreshData() }
+    function newFolder(name) { files.newFolder(name) }
+    function download() {
+        sg_downFolder.accepted = function(path) { files.fileDownload(path) }
+        sg_downFolder.show()
+    }
+    function move() {
+        if (typeof sg_folder === "undefined" || !sg_folder) {
+            sg_toast.info(qsTr("Choose a destination is not available yet"))
+            return
+        }
+        sg_folder.accepted = function(folder) { files.fileMove(folder.fid, folder.serialNo) }
+        sg_folder.show(qsTr("Move To"), 4, files.getSelectFolderIds(), root.groupItem)
+    }
+    function copy() {
+        if (typeof sg_folder === "undefined" || !sg_folder) {
+            sg_toast.info(qsTr("Choose a destination is not available yet"))
+            return
+        }
+        sg_folder.accepted = function(folder) { files.fileCopyTo(folder) }
+        sg_folder.show(qsTr("Copy To"), 3, [])
+    }
+    function rename() {
+        var row = files.currentSelected
+        sg_renameView.accepted = function(name) { files.fileRename(name) }
+        sg_renameView.showFile(files.editableName(row), 1, qsTr("Rename"))
+    }
+    function remove() {
+        sg_alert.conform = function() { files.fileDelete() }
+        sg_alert.show(qsTr("Pub_file_delete_tip"), qsTr("Delete files"))
+    }
+    function open(file) {
+        if (!file.isFile) {
+            root.openSubFolder(file)
+            return
+        }
+        var kind = getMediaTypeName(file.type)
+        if (kind === "image")
+            sg_ppw.open(files)
+        else if (kind === "video")
+            sg_vplayer.open(files, ZrMediaPlayList.LVideo)
+        else if (kind === "music")
+            sg_vplayer.open(files, ZrMediaPlayList.LMusic)
+        else if (["doc", "excel", "ppt", "pdf", "txt", "book"].indexOf(kind) >= 0)
+            sg_doc.show(file)
+        else
+            files.fileOpen()
+    }
+
+    PubFileListModel {
+        id: files
+        objectName: "pubFileModel"
+        zr: zrTab.zrDevice
+        thumb: zrTab.zrThumb
+        groupInfo: root.groupItem
+        my: root.fileItem === undefined ? ({}) : root.fileItem
+        keyword: root.keyword
+        sortType: root.sortType
+        isSort: root.isSort
+        onSortTypeChanged: refreshData()
+        onIsSortChanged: refreshData()
+        onOpenFolder: function(fileInfo) { root.open(fileInfo) }
+        onParentChange: {
+            if (root.keyword === "" && typeof sg_drop_view !== "undefined")
+                sg_drop_view.jsonFolder = parentModel
+        }
+        onSg_notifyStatus: function(code, message, level) {
+            if (level === 1)
+                sg_toast.success(message)
+            else if (level === 2)
+                sg_toast.error(message)
+            else
+                sg_toast.info(message)
+        }
+        onSg_DefaultStateChange: function(dState, message) {
+            empty.visible = dState !== 0
+            empty.text = dState === 1 && root.keyword === "" ? qsTr("Drag upload files to here") : message
+        }
+        onSg_showLoading: loading.show()
+        onSg_cancelLading: loading.dissmis()
+    }
+
+    // The header's right follows the group's as the device reports it.
+    Connections {
+        target: root.detail
+        function onMemberAuthorityChanged() {
+            var g = root.groupItem
+            g.memberAuthority = root.detail.memberAuthority
+            root.groupItem = g
+        }
+    }
+
+    CellHeadBar {
+        id: head
+        width: parent.width
+        isAll: files.isAll
+        count: files.selectNum
+        isGrid: root.isGrid
+        isSort: root.isSort
+        sortType: root.sortType
+        onCheckClicked: files.allSelect()
+        onSortClicked: function(isSort, sortType) {
+            if (sortType === root.sortType)
+                root.sortChanged(root.sortType, !root.isSort)
+            else
+                root.sortChanged(sortType, root.isSort)
+        }
+    }
+
+    Component {
+        id: listComponent
+        CellListView {
+            model: files
+            delegate: CellListItem {
+                width: ListView.view.width
+                selected: $Selected === true
+                fileIcon: $FileThumbUrl || ""
+                fileType: $FileIcon || 0
+                fileName: $FileName || ""
+                fileSize: $FileSize || ""
+                modifyTime: $FileTime || ""
+                onCellClicked: files.singleSelect(index)
+                onCellRightClicked: { files.singleSelect(index, true); rightMenu.popup() }
+                onCheckClicked: files.multiSelect(index)
+                onCellDoubleClicked: { files.singleSelect(index, true); files.openFileItem(index) }
+            }
+        }
+    }
+    Component {
+        id: gridComponent
+        CellGridView {
+            model: files
+            delegate: CellGridItem {
+                selected: $Selected === true
+                fileIcon: $FileThumbUrl || ""
+                fileType: $FileIcon || 0
+                fileName: $FileName || ""
+                fileSize: $FileSize || ""
+                modifyTime: $FileTime || ""
+                onCellClicked: files.singleSelect(index)
+                onCellRightClicked: { files.singleSelect(index, true); rightMenu.popup() }
+                onCheckClicked: files.multiSelect(index)
+                onCellDoubleClicked: { files.singleSelect(index, true); files.openFileItem(index) }
+            }
+        }
+    }
+    Loader {
+        id: body
+        anchors.top: head.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        sourceComponent: root.isGrid ? gridComponent : listComponent
+    }
+
+    SKDefaultView {
+        id: empty
+        objectName: "pubFileEmpty"
+        anchors.centerIn: body
+        visible: false
+    }
+
+    PubFileRightMenu {
+        id: rightMenu
+        enableMove: files.isAuth
+        enableCopy: files.isAuth
+        enableDelete: files.isAuth
+        enableRename: files.isAuth && files.selectNum === 1
+        onMenu_download: root.download()
+        onMenu_move: root.move()
+        onMenu_copy: root.copy()
+        onMenu_rename: root.rename()
+        onMenu_delete: root.remove()
+    }
+    PubFilePopupMenu {
+        objectName: "pubFileTools"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 35
+        visible: files.selectNum > 0 && !root.menuOpen
+        enableMove: files.isAuth
+        enableCopy: files.isAuth
+        enableDelete: files.isAuth
+        enableRename: files.isAuth && files.selectNum === 1
+        onMenu_download: root.download()
+        onMenu_move: root.move()
+        onMenu_copy: root.copy()
+        onMenu_rename: root.rename()
+        onMenu_delete: root.remove()
+    }
+
+    SKLoadView {
+        id: loading
+        anchors.fill: body
+    }
+}

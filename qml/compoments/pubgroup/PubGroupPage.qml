@@ -1,0 +1,202 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Qt.labs.platform 1.1 as Platform
+import Zandoril.Model 1.0
+import Zandoril.Theme 1.0
+import "../base"
+import "../file/Page"
+import "../manage"
+
+// The public-group tab of a device: the group list, then the folders of an
+// opened group and its search results, stacked under one tool bar, one
+// breadcrumb bar and one status bar.
+Rectangle {
+    id: root
+    objectName: "pubGroupPage"
+    color: Theme.backgroundColor
+
+    property int sortType: 3
+    property bool isSort: false
+    property bool isSearch: false
+    property int searchIndex: 0
+    property bool isGrid: false
+    readonly property var current: stack.currentItem
+    readonly property alias stack: stack
+    readonly property alias crumbs: nav.crumbs
+    readonly property alias detail: detail
+
+    PubGroupDetialModel {
+        id: detail
+        objectName: "groupDetail"
+        zr: zrTab.zrDevice
+    }
+
+    function openGroup(group) {
+        detail.groupInfo = group
+        detail.loadData()
+        nav.crumbs.add(group.gName)
+        stack.push(folderPage, { "groupItem": group })
+    }
+    function openFolder(folder) {
+        nav.crumbs.add(folder.name)
+        stack.push(folderPage, { "groupItem": current.groupItem, "fileItem": folder })
+    }
+    function afterPop() {
+        if (stack.depth < searchIndex) {
+            tool.clearQueryText()
+            isSearch = false
+            searchIndex = 0
+        }
+    }
+    function back() {
+        if (stack.depth <= 1)
+            return
+        nav.crumbs.remove()
+        stack.pop()
+        afterPop()
+    }
+    // Back to the page at breadcrumb position index (0 is the group list).
+    function popTo(index) {
+        while (stack.depth > index + 1)
+            stack.pop(StackView.Immediate)
+        afterPop()
+    }
+    function search(text) {
+        if (stack.depth < 2)
+            return
+        var label = qsTr("Search %1 result").arg(text)
+        if (!isSearch) {
+            nav.crumbs.add(label)
+            stack.push(folderPage, { "groupItem": current.groupItem, "fileItem": current.fileItem, "keyword": text })
+            searchIndex = stack.depth
+            isSearch = true
+            return
+        }
+        nav.crumbs.goIndex(searchIndex - 1)
+        popTo(searchIndex - 1)
+        nav.crumbs.itemRename(searchIndex - 1, label)
+        current.keyword = text
+        current.refershData()
+    }
+    // The member dialog of the opened group; as owner its "Add Member" leads on
+    // to the add-member dialog.
+    function openMembers() {
+        var gId = detail.groupInfo.gId
+        membersView.show(gId, detail.groupInfo.ower, detail.isOwer)
+        membersView.accepted = function() {
+            addUserView.showUser(gId)
+            addUserView.accepted = function(data) { detail.editPubGroupMember(gId, 1, data.userIds) }
+        }
+    }
+    function newFolder() {
+        sg_renameView.accepted = function(name) { root.current.newFolder(name) }
+        sg_renameView.showFile(qsTr("New Folder"), 1, qsTr("New Folder"))
+    }
+    function chooseDestination(urls) {
+        if (typeof sg_folder === "undefined" || !sg_folder) {
+            sg_toast.info(qsTr("Choose a destination is not available yet"))
+            return
+        }
+        sg_folder.accepted = function(folder) { zrTab.addUploadFiles(folder, urls) }
+        sg_folder.show(qsTr("Upload To"), 0, [])
+    }
+
+    Platform.FileDialog {
+        id: fileDialog
+        fileMode: Platform.FileDialog.OpenFiles
+        onAccepted: root.chooseDestination(files)
+    }
+    Platform.FolderDialog {
+        id: folderDialog
+        onAccepted: root.chooseDestination([folder])
+    }
+
+    PG_MenuPanel {
+        id: tool
+        objectName: "pubGroupTool"
+        anchors.top: parent.top
+        width: parent.width
+        showBtn: stack.depth === 1 || (stack.depth > 1 && root.current && root.current.authType === 1)
+        showUp: stack.depth > 1 && root.current && root.current.authType === 1
+        btn_title: stack.depth === 1 ? qsTr("Create") : qsTr("New Folder")
+        search_visible: stack.depth > 1
+        onIsGridChanged: root.isGrid = isGrid
+        onNewFolder: stack.depth === 1 ? stack.currentItem.addGroup() : root.newFolder()
+        onRefershData: if (root.current) root.current.refershData()
+        onSearchKeyValue: function(value) { root.search(value) }
+        onUpFileClicked: fileDialog.open()
+        onUpFolderClicked: folderDialog.open()
+    }
+
+    PBNavView {
+        id: nav
+        anchors.top: tool.bottom
+        width: parent.width
+        showMembers: stack.depth === 2 && !root.isSearch
+        detail: detail
+        onBack: root.back()
+        onCrumbClicked: function(index) { root.popTo(index) }
+        onOpenMembers: root.openMembers()
+    }
+
+    StackView {
+        id: stack
+        objectName: "pubGroupStack"
+        anchors.top: nav.bottom
+        anchors.bottom: status.top
+        width: parent.width
+        clip: true
+        initialItem: PubGroupListPage {
+            id: groupList
+            onOpenGroup: function(group) { root.openGroup(group) }
+        }
+    }
+
+    CellStatusBar {
+        id: status
+        objectName: "pubGroupStatus"
+        anchors.bottom: parent.bottom
+        width: parent.width
+        totalNum: root.current ? root.current.totalNum : 0
+        loadNum: root.current ? root.current.loadNum : 0
+        selectNum: root.current ? root.current.selectNum : 0
+    }
+
+    Component {
+        id: folderPage
+        PubGroupFileListPage {
+            sortType: root.sortType
+            isSort: root.isSort
+            isGrid: root.isGrid
+            detail: detail
+            onSortChanged: function(sortType, isSort) {
+                root.sortType = sortType
+                root.isSort = isSort
+            }
+            onOpenSubFolder: function(folder) { root.openFolder(folder) }
+            Component.onDestruction: {
+                if (typeof sg_drop_view === "undefined" || sg_drop_view.jsonFolder === undefined)
+                    return
+                if (stack.depth <= 1) {
+                    sg_drop_view.jsonFolder = undefined
+                    groupList.refershData()
+                } else if (stack.currentItem && stack.currentItem.parentModel !== undefined) {
+                    sg_drop_view.jsonFolder = stack.currentItem.parentModel
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: zrTab
+        function onIsUpRunChanged() {
+            if (!zrTab.isUpRun && zrTab.hasUp && stack.depth > 1)
+                root.current.refershData()
+        }
+    }
+
+    RenameUserAlertView { id: sg_renameView }
+    AddGroupAlert { id: addGroupView }
+    AddGroupUserAlert { id: addUserView }
+    EditerGroupUserAlert { id: membersView }
+}

@@ -1,0 +1,12 @@
+import QtQuick 2.15
+import Zandoril.Model 1.0
+
+// Every file shared on the device.
+SH_DataView {
+    objectName: "shareAllDataView"
+    kind: "all"
+    listModel: ShareAllUserFileModel {
+        zr: zrTab.zrDevice
+        thumb: zrTab.zrThumb
+    }
+}

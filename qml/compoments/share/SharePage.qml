@@ -1,0 +1,51 @@
+import QtQuick 2.15
+import Zandoril.Theme 1.0
+
+// The Share tab of a device: the sharing users on the left, and all shared
+// files or the chosen user's on the right (a new page for every choice).
+Rectangle {
+    id: root
+    objectName: "sharePage"
+    color: Theme.backgroundColor
+
+    readonly property alias menu: menu
+    readonly property var page: right.item
+
+    SH_MenuPanel {
+        id: menu
+        width: 200
+        height: parent.height
+        onAllClicked: right.show("", "")
+        onUserChosen: function(accessId, userName) { right.show(accessId, userName) }
+    }
+    Rectangle {
+        id: line
+        anchors.left: menu.right
+        width: 1
+        height: parent.height
+        color: Theme.lineColor
+    }
+    Loader {
+        id: right
+        objectName: "shareRight"
+        anchors.left: line.right
+        anchors.right: parent.right
+        height: parent.height
+        property string accessId: ""
+        property string userName: ""
+        function show(id, name) {
+            right.sourceComponent = undefined
+            right.accessId = id
+            right.userName = name
+            right.sourceComponent = filePage
+        }
+        sourceComponent: filePage
+    }
+    Component {
+        id: filePage
+        ShareFilePage {
+            accessId: right.accessId
+            userName: right.userName
+        }
+    }
+}

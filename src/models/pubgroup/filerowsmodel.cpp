@@ -1,0 +1,334 @@
+#include "filerowsmodel.h"
+
+#include "storages/zandorildevice.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+namespace {
+const char* const kTimeFormat = "yyyy-MM-dd HH:mm";
+// Toast codes of the hand-off to the download queue.
+constexpr int kQueued = -1;
+constexpr int kNotQueued = 303;
+constexpr int kNotSelected = 1;
+constexpr int kNotBuilt = 100201;
+} // namespace
+
+FileRowsModel::FileRowsModel(QObject* parent)
+    : BaseListModel(parent)
+{
+}
+
+ZandorilDevice* FileRowsModel::device() const
+{
+    return qobject_cast<ZandorilDevice*>(m_zr.data());
+}
+
+int FileRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+QVariant FileRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return QVariant();
+    const ZrFileInfo& f = m_rows.at(index.row());
+    switch (role) {
+    case FileNameRole:
+        return f.name;
+    case FileIconRole: {
+        ZrFileInfo copy = f;
+        return copy.mediaType();
+    }
+    case FileSizeRole:
+        return f.isFile ? Utils::fileSizeFormat(f.fileLen) : QStringLiteral("--");
+    case FileTimeRole:
+        return Utils::dateTimeFormat(timeOf(f), QLatin1String(kTimeFormat));
+    case FileThumbUrlRole:
+        return getThumb(f);
+    case SelectedRole:
+        return m_selectedItems.contains(index.row());
+    case UserHeadRole:
+        return f.userHead;
+    case UserNameRole:
+        return f.userName;
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> FileRowsModel::roleNames() const
+{
+    return {{FileNameRole, "$FileName"},         {FileIconRole, "$FileIcon"}, {FileSizeRole, "$FileSize"},
+            {FileTimeRole, "$FileTime"},         {FileThumbUrlRole, "$FileThumbUrl"},
+            {SelectedRole, "$Selected"},         {UserHeadRole, "$UserHead"}, {UserNameRole, "$UserName"}};
+}
+
+bool FileRowsModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_hasMore;
+}
+
+void FileRowsModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || m_isLoading || !m_hasMore)
+        return;
+    m_isLoading = true;
+    loadData();
+}
+
+void FileRowsModel::bind(bool service)
+{
+    const auto how = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
+    if (service && device()) {
+        connect(device(), &ZandorilDevice::rAddDownFiles, this, &FileRowsModel::onAddDownFiles, how);
+    } else if (!service && m_thumb) {
+        connect(m_thumb.data(), SIGNAL(sFinished(ThumbInfo, int, QString)), this,
+                SLOT(onThumbFinished(ThumbInfo, int, QString)), how);
+    }
+}
+
+void FileRowsModel::resetData()
+{
+    if (m_resetPending)
+        return;
+    m_resetPending = true;
+    m_selectedItems.clear();
+    emit selectNumChanged();
+    beginResetModel();
+    m_hasMore = true;
+    m_isLoading = false;
+    m_pageNo = 1;
+    m_loadNum = 0;
+    m_rows.clear();
+    endResetModel();
+    announceSelection();
+}
+
+void FileRowsModel::dataCheck()
+{
+    if (m_rows.isEmpty())
+        setDefaultState(DS_Empty, tr("No File"));
+    else
+        setDefaultState(DS_Normal, QString());
+}
+
+void FileRowsModel::announceRows()
+{
+    emit loadFileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+}
+
+void FileRowsModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
+{
+    if (replace) {
+        beginResetModel();
+        m_rows = rows;
+        m_selectedItems.clear();
+        endResetModel();
+    } else if (!rows.isEmpty()) {
+        beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
+        m_rows.append(rows);
+        endInsertRows();
+    }
+}
+
+void FileRowsModel::loadingDone()
+{
+    m_isLoading = false;
+    m_resetPending = false;
+}
+
+void FileRowsModel::pageFailed(const APIBase& resp, const char* where)
+{
+    qCWarning(lcUi) << where << resp.code << QString::fromStdString(resp.message);
+    // A failed page ends the reset too, so that a refresh can ask again.
+    loadingDone();
+    if (m_rows.isEmpty())
+        setDefaultState(DS_Error, QString::fromStdString(resp.message));
+    else
+        notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
+}
+
+void FileRowsModel::allSelect()
+{
+    if (m_selectedItems.size() < m_rows.size()) {
+        for (int row = 0; row < m_rows.size(); ++row)
+            m_selectedItems.insert(row, m_rows.at(row).id);
+    } else {
+        m_selectedItems.clear();
+    }
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(m_rows.size() - 1), {SelectedRole});
+    announceSelection();
+}
+
+void FileRowsModel::singleSelect(int itemIndex, bool isFocus)
+{
+    if (itemIndex == -1) {
+        m_selectedItems.clear();
+    } else if (itemIndex < 0 || itemIndex >= m_rows.size()) {
+        return;
+    } else if (m_selectedItems.contains(itemIndex)) {
+        if (isFocus)
+            return;
+        m_selectedItems.clear();
+    } else {
+        m_selectedItems.clear();
+        m_selectedItems.insert(itemIndex, m_rows.at(itemIndex).id);
+        setCurrentSelected(itemIndex);
+    }
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(m_rows.size() - 1), {SelectedRole});
+    announceSelection();
+}
+
+void FileRowsModel::multiSelect(int itemIndex)
+{
+    if (itemIndex < 0 || itemIndex >= m_rows.size())
+        return;
+    if (m_selectedItems.contains(itemIndex)) {
+        m_selectedItems.remove(itemIndex);
+    } else {
+        m_selectedItems.insert(itemIndex, m_rows.at(itemIndex).id);
+        setCurrentSelected(itemIndex);
+    }
+    emit dataChanged(index(itemIndex), index(itemIndex), {SelectedRole});
+    announceSelection();
+}
+
+QVariantMap FileRowsModel::mapOf(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QVariantMap();
+    ZrFileInfo copy = m_rows.at(row);
+    copy.mediaType();
+    return copy.toJSValue();
+}
+
+QVariantMap FileRowsModel::get(int itemIndex)
+{
+    if (itemIndex == -1)
+        return m_selectedItems.isEmpty() ? QVariantMap() : mapOf(m_selectedItems.firstKey());
+    return mapOf(itemIndex);
+}
+
+void FileRowsModel::openFileItem(int itemIndex)
+{
+    if (itemIndex < 0 || itemIndex >= m_rows.size())
+        return;
+    setCurrentSelected(itemIndex);
+    emit openFolder(mapOf(itemIndex));
+}
+
+void FileRowsModel::fileOpen()
+{
+    notifyStatus(kNotBuilt, tr("No Impliment."), ToastInfo);
+}
+
+bool FileRowsModel::requireSelection()
+{
+    if (!m_selectedItems.isEmpty())
+        return true;
+    notifyStatus(kNotSelected, tr("not selected item."), ToastInfo);
+    return false;
+}
+
+QList<int> FileRowsModel::selectedRowList() const
+{
+    QList<int> rows;
+    for (int row : m_selectedItems.keys()) {
+        if (row >= 0 && row < m_rows.size())
+            rows << row;
+    }
+    return rows;
+}
+
+QList<qint64> FileRowsModel::selectedIds() const
+{
+    QList<qint64> ids;
+    for (int row : selectedRowList())
+        ids << m_rows.at(row).id;
+    return ids;
+}
+
+int FileRowsModel::removeRows(const QList<int>& rows)
+{
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+    int removed = 0;
+    for (int row : sorted) {
+        if (row < 0 || row >= m_rows.size())
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+        ++removed;
+    }
+    return removed;
+}
+
+int FileRowsModel::removeIds(const QList<qint64>& ids)
+{
+    QList<int> rows;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (ids.contains(m_rows.at(row).id))
+            rows << row;
+    }
+    return removeRows(rows);
+}
+
+void FileRowsModel::fileDownload(QString savePath)
+{
+    if (!requireSelection())
+        return;
+    QList<ZrFileInfo> files;
+    for (int row : selectedRowList())
+        files << m_rows.at(row);
+    ZandorilDevice* service = device();
+    if (!service)
+        return;
+    sessionOverlay() ? service->showLoading() : showLoading();
+    if (!service->addDownloadFile(handle(), savePath, files, downloadKind()))
+        onAddDownFiles(handle(), false); // nothing queued, no answer follows
+}
+
+void FileRowsModel::onAddDownFiles(ZR_HANDLE handle, bool rs)
+{
+    if (!isMine(handle, "FileRowsModel::onAddDownFiles"))
+        return;
+    if (sessionOverlay() && device())
+        device()->cancelLading();
+    else
+        cancelLading();
+    if (!rs) {
+        notifyStatus(kNotQueued, tr("Failed to add file to download"), ToastError);
+        return;
+    }
+    notifyStatus(kQueued, tr("Already added to download"), ToastInfo);
+    singleSelect(-1);
+}
+
+void FileRowsModel::onThumbFinished(ThumbInfo info, int code, QString msg)
+{
+    Q_UNUSED(msg)
+    if (code != 1 && code != 100310)
+        return;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).id == info.fileId && m_rows.at(row).fileMd5 == info.fileMd5) {
+            emit dataChanged(index(row), index(row), {FileThumbUrlRole});
+            return;
+        }
+    }
+}
+
+int FileRowsModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
+{
+    for (const ZrFileInfo& f : m_rows) {
+        ZrFileInfo copy = f;
+        if (copy.mediaType() == type)
+            out << copy;
+    }
+    return out.size();
+}

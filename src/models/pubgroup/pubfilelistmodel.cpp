@@ -1,0 +1,48 @@
+#include "pubfilelistmodel.h"
+
+#include "storages/zandorildevice.h"
+
+PubFileListModel::PubFileListModel(QObject* parent)
+    : PubFileBaseModel(parent)
+{
+}
+
+void PubFileListModel::bind(bool service)
+{
+    PubFileBaseModel::bind(service);
+    if (service && device())
+        connect(device(), &ZandorilDevice::rGetPubFileList, this, &PubFileListModel::onGetPubFileList,
+                Qt::UniqueConnection);
+}
+
+void PubFileListModel::loadData()
+{
+    ZandorilDevice* service = device();
+    if (!service) {
+        m_isLoading = false;
+        return;
+    }
+    if (m_loadNum == 0)
+        showLoading();
+    m_loadNum = m_rows.size();
+    service->getPubFileList(handle(), m_loadNum, m_pageSize, m_isSort, m_sortType, m_group.gId, qint32(m_my.id),
+                            false, m_keyword);
+}
+
+void PubFileListModel::onGetPubFileList(ZR_HANDLE handle, GetPubFileListResp resp)
+{
+    if (!isMine(handle, "PubFileListModel::onGetPubFileList"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        pageFailed(resp, "-----PubFileListModel::onGetPubFileList:");
+        return;
+    }
+    takeRows(resp.list, m_loadNum == 0);
+    m_loadNum = m_rows.size();
+    // An empty page ends the list whatever total the device claims.
+    m_hasMore = !resp.list.isEmpty() && m_rows.size() < resp.totalNum;
+    loadingDone();
+    setFileNum(resp.totalNum);
+    announceRows();
+}

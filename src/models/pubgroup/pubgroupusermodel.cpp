@@ -1,0 +1,289 @@
+#include "pubgroupusermodel.h"
+
+#include "storages/zandorildevice.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+namespace {
+const char* const kJoinTimeFormat = "yyyy-MM-dd hh:mm";
+} // namespace
+
+PubGroupUserModel::PubGroupUserModel(QObject* parent)
+    : BaseModel(parent)
+{
+}
+
+int PubGroupUserModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+QVariant PubGroupUserModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return QVariant();
+    const PubGroupUserInfo& u = m_rows.at(index.row());
+    switch (role) {
+    case UserHeadRole:
+        return u.headImg;
+    case UserNameRole:
+        return u.markName;
+    case JoinTimeRole:
+        return Utils::dateTimeFormat(u.createTime, QLatin1String(kJoinTimeFormat));
+    case AuthTypeRole:
+        // The owner shows as manager whatever right the device reports for it.
+        return u.accId == m_accId ? 0 : u.memberAuthority;
+    case SelectedRole:
+        return m_selected.contains(index.row());
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> PubGroupUserModel::roleNames() const
+{
+    return {{UserHeadRole, "$UserHead"}, {UserNameRole, "$UserName"}, {JoinTimeRole, "$JoinTime"},
+            {AuthTypeRole, "$AuthType"}, {SelectedRole, "$Selected"}};
+}
+
+ZandorilDevice* PubGroupUserModel::device() const
+{
+    return qobject_cast<ZandorilDevice*>(m_zr.data());
+}
+
+QObject* PubGroupUserModel::zr() const
+{
+    return m_zr.data();
+}
+
+void PubGroupUserModel::setZr(QObject* zr)
+{
+    m_zr = zr;
+    ZandorilDevice* service = device();
+    if (service && !m_bound) {
+        m_bound = true;
+        connect(service, &ZandorilDevice::rGetPubGroupMemList, this, &PubGroupUserModel::onGetPubGroupMemList);
+        connect(service, &ZandorilDevice::rChangePubGroupOwner, this, &PubGroupUserModel::onChangePubGroupOwner);
+        connect(service, &ZandorilDevice::rEditPubGroupMember, this, &PubGroupUserModel::onEditPubGroupMember);
+        connect(service, &ZandorilDevice::rDelPubGroupMember, this, &PubGroupUserModel::onDelPubGroupMember);
+    }
+    emit zrChanged();
+}
+
+void PubGroupUserModel::setUserType(int type)
+{
+    m_userType = type;
+    emit userTypeChanged();
+}
+
+void PubGroupUserModel::setGroupId(int id)
+{
+    m_groupId = id;
+    emit groupIdChanged();
+}
+
+void PubGroupUserModel::setAccId(const QString& accId)
+{
+    m_accId = accId;
+    emit accIdChanged();
+}
+
+bool PubGroupUserModel::isMine(ZR_HANDLE handle) const
+{
+    if (handle == this->handle())
+        return true;
+    qCDebug(lcUi) << handle << " ZR_MYSELF is not me" << this;
+    return false;
+}
+
+void PubGroupUserModel::announceSelection()
+{
+    emit isAllChanged();
+    emit selectNumChanged();
+    emit isCheckChanged();
+}
+
+void PubGroupUserModel::refreshSelected(int row)
+{
+    if (m_rows.isEmpty())
+        return;
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {SelectedRole});
+    else
+        emit dataChanged(index(0), index(m_rows.size() - 1), {SelectedRole});
+}
+
+void PubGroupUserModel::loadData()
+{
+    beginResetModel();
+    m_selected.clear();
+    m_rows.clear();
+    endResetModel();
+    announceSelection();
+    if (!device())
+        return;
+    showLoading();
+    device()->getPubGroupMemList(handle(), 0, kListSize, m_userType, m_groupId);
+}
+
+void PubGroupUserModel::onGetPubGroupMemList(ZR_HANDLE handle, GetPubGroupMemListResp resp)
+{
+    if (!isMine(handle))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        qCWarning(lcUi) << "onGetPubGroupMemList: code:" << resp.code << " message:"
+                        << QString::fromStdString(resp.message);
+        setDefaultState(DS_Error, QString::fromStdString(resp.message));
+        return;
+    }
+    if (!resp.list.isEmpty()) {
+        beginResetModel();
+        m_rows = resp.list.mid(0, kListSize);
+        m_selected.clear();
+        endResetModel();
+        announceSelection();
+    }
+    if (m_rows.isEmpty())
+        setDefaultState(DS_Empty, tr("No User"));
+    else
+        setDefaultState(DS_Normal, QString());
+}
+
+QVariantMap PubGroupUserModel::get() const
+{
+    const int row = firstSelected();
+    if (row < 0 || row >= m_rows.size())
+        return QVariantMap();
+    const PubGroupUserInfo& u = m_rows.at(row);
+    return QVariantMap{{QStringLiteral("accId"), u.accId},
+                       {QStringLiteral("headImg"), u.headImg},
+                       {QStringLiteral("markName"), u.markName},
+                       {QStringLiteral("memberAuthority"), u.memberAuthority},
+                       {QStringLiteral("createTime"), u.createTime}};
+}
+
+void PubGroupUserModel::allSelect()
+{
+    if (m_selected.size() < m_rows.size()) {
+        for (int row = 0; row < m_rows.size(); ++row)
+            m_selected.insert(row, row);
+    } else {
+        m_selected.clear();
+    }
+    refreshSelected();
+    announceSelection();
+}
+
+void PubGroupUserModel::multiSelect(int itemIndex)
+{
+    if (itemIndex < 0 || itemIndex >= m_rows.size())
+        return;
+    if (m_selected.contains(itemIndex))
+        m_selected.remove(itemIndex);
+    else
+        m_selected.insert(itemIndex, itemIndex);
+    refreshSelected(itemIndex);
+    announceSelection();
+}
+
+void PubGroupUserModel::singleSelect(int itemIndex, bool isFocus)
+{
+    if (itemIndex == -1) {
+        m_selected.clear();
+    } else if (itemIndex < 0 || itemIndex >= m_rows.size()) {
+        return;
+    } else if (m_selected.contains(itemIndex)) {
+        if (isFocus)
+            return;
+        m_selected.clear();
+    } else {
+        m_selected.clear();
+        m_selected.insert(itemIndex, itemIndex);
+    }
+    refreshSelected();
+    announceSelection();
+}
+
+QVariantMap PubGroupUserModel::getSelectData() const
+{
+    QStringList ids;
+    for (int row : m_selected.keys()) {
+        if (row < m_rows.size())
+            ids << m_rows.at(row).accId;
+    }
+    return QVariantMap{{QStringLiteral("userIds"), ids}};
+}
+
+void PubGroupUserModel::changePubGroupOwner()
+{
+    const int row = firstSelected();
+    if (row < 0 || row >= m_rows.size() || !device())
+        return;
+    showLoading();
+    device()->changePubGroupOwner(handle(), m_groupId, m_accId, m_rows.at(row).accId);
+}
+
+void PubGroupUserModel::editPubGroupMember(int authType)
+{
+    const int row = firstSelected();
+    if (row < 0 || row >= m_rows.size() || !device())
+        return;
+    showLoading();
+    device()->editPubGroupMember(handle(), m_groupId, authType, {m_rows.at(row).accId});
+}
+
+void PubGroupUserModel::delPubGroupMember()
+{
+    const int row = firstSelected();
+    if (row < 0 || row >= m_rows.size() || !device())
+        return;
+    showLoading();
+    device()->delPubGroupMember(handle(), m_groupId, {m_rows.at(row).accId});
+}
+
+bool PubGroupUserModel::failed(const APIBase& resp)
+{
+    cancelLading();
+    if (resp.Success())
+        return false;
+    notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
+    return true;
+}
+
+void PubGroupUserModel::onChangePubGroupOwner(ZR_HANDLE handle, APIBase resp)
+{
+    if (isMine(handle) && !failed(resp))
+        emit rChangePubGroupOwner();
+}
+
+void PubGroupUserModel::onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int memberAuth)
+{
+    if (!isMine(handle) || failed(resp))
+        return;
+    const int row = firstSelected();
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row].memberAuthority = memberAuth;
+    emit dataChanged(index(row), index(row), {AuthTypeRole});
+}
+
+void PubGroupUserModel::onDelPubGroupMember(ZR_HANDLE handle, APIBase resp)
+{
+    if (!isMine(handle) || failed(resp))
+        return;
+    const int row = firstSelected();
+    if (row < 0 || row >= m_rows.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    // Rows after it moved up one place: the selection follows them.
+    QMap<int, int> moved;
+    for (int r : m_selected.keys()) {
+        if (r != row)
+            moved.insert(r > row ? r - 1 : r, r > row ? r - 1 : r);
+    }
+    m_selected = moved;
+    announceSelection();
+}

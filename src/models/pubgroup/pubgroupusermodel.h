@@ -1,0 +1,98 @@
+#pragma once
+
+#include "models/file/basemodel.h"
+#include "protocols/apibase.h"
+#include "protocols/getpubgroupmemlistresp.h"
+#include "protocols/pubgroupuserinfo.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
+
+class ZandorilDevice;
+
+// The members of a group (userType 1) or the device's users who can still be
+// added (2), with the owner's changes of owner, right and membership.
+class PubGroupUserModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
+    Q_PROPERTY(bool isAll READ isAll NOTIFY isAllChanged)
+    Q_PROPERTY(int selectNum READ selectNum NOTIFY selectNumChanged)
+    Q_PROPERTY(bool isCheck READ isCheck NOTIFY isCheckChanged)
+    Q_PROPERTY(int userType READ userType WRITE setUserType NOTIFY userTypeChanged)
+    Q_PROPERTY(int groupId READ groupId WRITE setGroupId NOTIFY groupIdChanged)
+    Q_PROPERTY(QString accId READ accId WRITE setAccId NOTIFY accIdChanged)
+public:
+    enum Roles {
+        UserHeadRole = 257,
+        UserNameRole,
+        JoinTimeRole,
+        AuthTypeRole,
+        SelectedRole,
+    };
+    // At most this many users are listed; there is no further page.
+    static constexpr int kListSize = 200;
+
+    explicit PubGroupUserModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QObject* zr() const;
+    void setZr(QObject* zr);
+    bool isAll() const { return !m_rows.isEmpty() && m_selected.size() == m_rows.size(); }
+    int selectNum() const { return m_selected.size(); }
+    bool isCheck() const { return !m_selected.isEmpty(); }
+    int userType() const { return m_userType; }
+    void setUserType(int type);
+    int groupId() const { return m_groupId; }
+    void setGroupId(int id);
+    QString accId() const { return m_accId; }
+    void setAccId(const QString& accId);
+    const QList<PubGroupUserInfo>& rows() const { return m_rows; }
+
+    Q_INVOKABLE void loadData();
+    Q_INVOKABLE QVariantMap get() const;
+    Q_INVOKABLE void allSelect();
+    Q_INVOKABLE void multiSelect(int itemIndex);
+    Q_INVOKABLE void singleSelect(int itemIndex, bool isFocus = false);
+    Q_INVOKABLE QVariantMap getSelectData() const;
+    Q_INVOKABLE void changePubGroupOwner();
+    Q_INVOKABLE void editPubGroupMember(int authType);
+    Q_INVOKABLE void delPubGroupMember();
+
+signals:
+    void zrChanged();
+    void isAllChanged();
+    void selectNumChanged();
+    void isCheckChanged();
+    void userTypeChanged();
+    void groupIdChanged();
+    void accIdChanged();
+    void rChangePubGroupOwner();
+
+public slots:
+    void onGetPubGroupMemList(ZR_HANDLE handle, GetPubGroupMemListResp resp);
+    void onChangePubGroupOwner(ZR_HANDLE handle, APIBase resp);
+    void onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int memberAuth);
+    void onDelPubGroupMember(ZR_HANDLE handle, APIBase resp);
+
+private:
+    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
+    ZandorilDevice* device() const;
+    bool isMine(ZR_HANDLE handle) const;
+    int firstSelected() const { return m_selected.isEmpty() ? -1 : m_selected.firstKey(); }
+    void announceSelection();
+    void refreshSelected(int row = -1);
+    // Cancels the overlay; a failure becomes an error toast and answers true.
+    bool failed(const APIBase& resp);
+
+    QPointer<QObject> m_zr;
+    bool m_bound = false;
+    QString m_accId;
+    int m_groupId = 0;
+    int m_userType = 2;
+    QList<PubGroupUserInfo> m_rows;
+    QMap<int, int> m_selected;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "models/share/sharebasemodel.h"
+#include "protocols/getsharefileresp.h"
+
+// Every file shared on the device, by any user, with its sharer.
+class ShareAllUserFileModel : public ShareBaseModel {
+    Q_OBJECT
+public:
+    explicit ShareAllUserFileModel(QObject* parent = nullptr);
+    void loadData() override;
+
+public slots:
+    void onGetShareFile(ZR_HANDLE handle, GetShareFileResp dataRsp);
+
+protected:
+    void bind(bool service) override;
+};

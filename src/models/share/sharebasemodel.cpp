@@ -1,0 +1,133 @@
+#include "sharebasemodel.h"
+
+#include "storages/zandorildevice.h"
+#include "types/zrfolderinfo.h"
+
+namespace {
+constexpr int kCopied = 1;
+// Kinds of the device's copy command: 0 files of the device.
+constexpr int kFromDevice = 0;
+} // namespace
+
+ShareBaseModel::ShareBaseModel(QObject* parent)
+    : FileRowsModel(parent)
+{
+}
+
+void ShareBaseModel::bind(bool service)
+{
+    FileRowsModel::bind(service);
+    ZandorilDevice* zr = device();
+    if (!service || !zr)
+        return;
+    const auto how = Qt::ConnectionType(Qt::AutoConnection | Qt::UniqueConnection);
+    connect(zr, &ZandorilDevice::rShareFileToCancel, this, &ShareBaseModel::onShareFileToCancel, how);
+    connect(zr, &ZandorilDevice::rFileDelete, this, &ShareBaseModel::onFileDelete, how);
+    connect(zr, &ZandorilDevice::rFileCopy, this, &ShareBaseModel::onFileCopy, how);
+}
+
+void ShareBaseModel::setIsSort(bool isSort)
+{
+    m_isSort = isSort;
+    emit isSortChanged();
+}
+
+QVariantMap ShareBaseModel::get(int itemIndex)
+{
+    return mapOf(itemIndex == -1 ? int(m_currentSelected) : itemIndex);
+}
+
+void ShareBaseModel::firstPageOverlay()
+{
+    if (m_pageNo == 1)
+        showLoading();
+}
+
+void ShareBaseModel::takePage(const APIBase& resp, const QList<ZrFileInfo>& rows, int totalPages, int total,
+                              const char* where)
+{
+    cancelLading();
+    if (resp.Failed()) {
+        pageFailed(resp, where);
+        return;
+    }
+    takeRows(rows, m_pageNo == 1);
+    // An empty page ends the list whatever count of pages the device claims.
+    if (m_pageNo < totalPages && !rows.isEmpty()) {
+        ++m_pageNo;
+    } else {
+        m_hasMore = false;
+    }
+    loadingDone();
+    setFileNum(total);
+    announceRows();
+}
+
+void ShareBaseModel::fileCancelShare()
+{
+    if (!requireSelection() || !device())
+        return;
+    showLoading();
+    m_cancelIds = selectedIds();
+    device()->shareFileToCancel(handle(), m_cancelIds);
+}
+
+void ShareBaseModel::onShareFileToCancel(ZR_HANDLE handle, int code, QString message)
+{
+    if (!isMine(handle, "ShareBaseModel::onShareFileToCancel"))
+        return;
+    cancelLading();
+    if (code != 1) {
+        notifyStatus(code, message, ToastError);
+        return;
+    }
+    // The rows of the files the request named, wherever they are now.
+    removeIds(m_cancelIds);
+    singleSelect(-1);
+}
+
+void ShareBaseModel::fileDelete()
+{
+    if (!requireSelection() || !device())
+        return;
+    showLoading();
+    // Refused while offline: nothing is sent and no answer comes.
+    if (!device()->fileDelete(handle(), m_selectedItems, false))
+        cancelLading();
+}
+
+void ShareBaseModel::onFileDelete(ZR_HANDLE handle, QMap<int, qint64> selection, DeleteDirOrFileResp resp)
+{
+    if (!isMine(handle, "ShareBaseModel::onFileDelete"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
+        return;
+    }
+    removeIds(selection.values());
+    singleSelect(-1);
+}
+
+void ShareBaseModel::fileCopyTo(QVariantMap data)
+{
+    if (!requireSelection() || !device())
+        return;
+    ZrFolderInfo folder;
+    folder.fromJsonValue(data);
+    showLoading();
+    device()->fileCopy(handle(), kFromDevice, folder, 0, m_selectedItems, QStringList());
+}
+
+void ShareBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
+{
+    if (!isMine(handle, "ShareBaseModel::onFileCopy"))
+        return;
+    cancelLading();
+    if (resp.Failed()) {
+        notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
+        return;
+    }
+    notifyStatus(kCopied, tr("Copy to success"), ToastSuccess);
+    singleSelect(-1);
+}

@@ -1,0 +1,37 @@
+#include "sharesearchfilemodel.h"
+
+#include "storages/zandorildevice.h"
+
+ShareSearchFileModel::ShareSearchFileModel(QObject* parent)
+    : ShareBaseModel(parent)
+{
+}
+
+void ShareSearchFileModel::bind(bool service)
+{
+    ShareBaseModel::bind(service);
+    if (service && device())
+        connect(device(), &ZandorilDevice::rFindShareFile, this, &ShareSearchFileModel::onFindShareFile,
+                Qt::UniqueConnection);
+}
+
+void ShareSearchFileModel::setKeyValue(const QString& keyValue)
+{
+    m_keyValue = keyValue;
+    emit keyValueChanged();
+}
+
+void ShareSearchFileModel::loadData()
+{
+    // Without a keyword nothing is asked for; the next refresh starts again.
+    if (m_keyValue.isEmpty() || !device())
+        return;
+    firstPageOverlay();
+    device()->findShareFile(handle(), m_keyValue, m_pageNo);
+}
+
+void ShareSearchFileModel::onFindShareFile(ZR_HANDLE handle, FindShareFileResp dataRsp)
+{
+    if (isMine(handle, "ShareSearchFileModel::onFindShareFile"))
+        takePage(dataRsp, dataRsp.list, dataRsp.totalPages, dataRsp.totalNum, "onFindShareFile:");
+}

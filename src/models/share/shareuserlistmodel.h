@@ -1,0 +1,56 @@
+#pragma once
+
+#include "models/file/basemodel.h"
+#include "protocols/deviceuserinfo.h"
+#include "protocols/getshareuserlistresp.h"
+
+#include <QtCore/QPointer>
+
+class ZandorilDevice;
+
+// The users who share files on the device, paged by number, with one
+// selected user whose files the Share tab then shows.
+class ShareUserListModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
+public:
+    enum Roles {
+        UserHeadRole = 257,
+        UserNameRole,
+        SelectedRole,
+    };
+
+    explicit ShareUserListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    QObject* zr() const;
+    void setZr(QObject* zr);
+    bool isLoading() const { return m_busy; }
+    const QList<DeviceUserInfo>& rows() const { return m_rows; }
+
+    Q_INVOKABLE void singleSelect(int itemIndex);
+
+signals:
+    void zrChanged();
+    void selectData(QString accessId, QString userName);
+
+public slots:
+    void onGetShareUserList(ZR_HANDLE handle, GetShareUserListResp dataRsp);
+
+private:
+    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
+    ZandorilDevice* device() const;
+
+    QPointer<QObject> m_zr;
+    bool m_bound = false;
+    QList<DeviceUserInfo> m_rows;
+    bool m_hasMore = true;
+    bool m_busy = false;
+    int m_pageNo = 0;
+    int m_selected = -1;
+};

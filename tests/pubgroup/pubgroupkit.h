@@ -1,0 +1,43 @@
+#pragma once
+
+// Public groups made on the kit's device through the device service, as the
+// signed-in account, for the group-list and group-file tests.
+
+#include "listtestkit.h"
+
+#include "protocols/createpubgroupresp.h"
+
+namespace pubgroupkit {
+
+const char* const kLin = "zr-user-0002";
+const char* const kMei = "zr-user-0003";
+
+// A new group owned by the signed-in account; its id, or 0.
+inline int createGroup(ListTestKit& kit, const QString& name, const QString& disk = QStringLiteral("DISK-1"))
+{
+    QSignalSpy made(kit.device(), &ZandorilDevice::rCreatePubGroup);
+    kit.device()->createPubGroup(reinterpret_cast<ZR_HANDLE>(&kit), name, disk);
+    if (!made.wait(20000))
+        return 0;
+    const CreatePubGroupResp r = made.last().at(1).value<CreatePubGroupResp>();
+    return r.Success() ? r.groupId : 0;
+}
+
+// Adds users to group gId with a right (1 editor, 2 browse only).
+inline bool addMembers(ListTestKit& kit, int gId, int right, const QStringList& users)
+{
+    QSignalSpy done(kit.device(), &ZandorilDevice::rEditPubGroupMember);
+    kit.device()->editPubGroupMember(reinterpret_cast<ZR_HANDLE>(&kit), gId, right, users);
+    return done.wait(20000) && done.last().at(1).value<APIBase>().Success();
+}
+
+inline bool handOver(ListTestKit& kit, int gId, const QString& to)
+{
+    QSignalSpy done(kit.device(), &ZandorilDevice::rChangePubGroupOwner);
+    kit.device()->changePubGroupOwner(reinterpret_cast<ZR_HANDLE>(&kit), gId, kit.m_sim.accessId(), to);
+    return done.wait(20000) && done.last().at(1).value<APIBase>().Success();
+}
+
+inline QString folderOf(int gId) { return QStringLiteral(".pubgroups/%1").arg(gId); }
+
+} // namespace pubgroupkit

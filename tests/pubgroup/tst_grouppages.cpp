@@ -1,0 +1,301 @@
+// The group and share tabs and the share-to dialog shown against the test
+// device server under a window system: the group list with its rows, an
+// opened group with its files and member header, the member and create
+// dialogs, the Share tab with its users and files, and the share-to choice.
+// Every page is checked for untranslated ids and saved as a screenshot.
+
+#include "listtestkit.h"
+#include "pubgroupkit.h"
+
+#include "models/pubgroup/pubfilelistmodel.h"
+#include "models/pubgroup/pubgroupmodel.h"
+#include "models/share/sharealluserfilemodel.h"
+#include "models/share/sharefilemodel.h"
+#include "models/share/shareuserlistmodel.h"
+#include "storages/thumb/zandorilthumb.h"
+#include "zrresources.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+#include <QtGui/QImage>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+
+using namespace pubgroupkit;
+
+namespace {
+
+// A device tab's surroundings for one page: the session and the main page's
+// shared dialogs.
+const char* const kHost = R"(
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import "qrc:/compoments/base"
+import "qrc:/compoments/share"
+Window {
+    width: 1000; height: 700; visible: true
+    property alias page: page
+    property alias shareView: shareView
+    function getMediaTypeName(type) { return "other" }
+    QtObject {
+        id: zrSdk
+        property string savePath: ""
+    }
+    QtObject {
+        id: zrTab
+        property var zrDevice: device
+        property var zrThumb: thumbs
+        property bool noUploadPower: false
+        property bool isUpRun: false
+        property bool hasUp: false
+        property var deviceSize: ({ "totalSize": "1.00 TB", "userSize": "400.00 GB", "pval": 0.4 })
+        function showNoUploadAlertView() {}
+        function addUploadFiles(folder, urls) {}
+    }
+    QtObject {
+        id: sg_drop_view
+        property var jsonFolder: undefined
+    }
+    Loader { id: page; anchors.fill: parent; source: pageUrl }
+    ShareFileAlertView { id: shareView; objectName: "sg_shareFileView" }
+    SKAlertView { id: sg_alert; objectName: "sg_alert" }
+    SKMessage { id: sg_toast; objectName: "sg_toast" }
+}
+)";
+
+QString artefacts()
+{
+    const QString dir = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void collect(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    out << item;
+    for (QQuickItem* child : item->childItems())
+        collect(child, out);
+}
+
+} // namespace
+
+class TestGroupPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void groupListAndAGroup();
+    void groupDialogs();
+    void shareTabAndChoice();
+
+private:
+    bool open(const QString& url);
+    QQuickWindow* window() { return qobject_cast<QQuickWindow*>(m_window.get()); }
+    QList<QQuickItem*> items();
+    QObject* named(const QString& name);
+    template <typename Model>
+    Model* model(const QString& name)
+    {
+        return qobject_cast<Model*>(named(name));
+    }
+    void shoot(const QString& name);
+    QStringList shownIds();
+
+    ListTestKit m_kit;
+    QTemporaryDir m_cache;
+    QTranslator m_translator;
+    std::unique_ptr<ZandorilThumb> m_thumbs;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_window;
+};
+
+void TestGroupPages::initTestCase()
+{
+    zrInitResources();
+    registerZandorilQmlTypes();
+    QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en.qm")));
+    QCoreApplication::installTranslator(&m_translator);
+    QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
+    m_thumbs.reset(new ZandorilThumb());
+    m_thumbs->init(&m_kit.m_session, m_cache.path());
+    m_thumbs->start();
+}
+
+void TestGroupPages::init()
+{
+    QVERIFY(m_kit.reset());
+}
+
+void TestGroupPages::cleanup()
+{
+    m_window.reset();
+    m_engine.reset();
+}
+
+bool TestGroupPages::open(const QString& url)
+{
+    m_engine.reset(new QQmlEngine());
+    m_engine->addImportPath(QStringLiteral(":/imports"));
+    m_engine->rootContext()->setContextProperty("device", m_kit.device());
+    m_engine->rootContext()->setContextProperty("thumbs", m_thumbs.get());
+    m_engine->rootContext()->setContextProperty("pageUrl", QUrl(url));
+    QQmlComponent component(m_engine.get());
+    component.setData(kHost, QUrl(QStringLiteral("qrc:/tests/host.qml")));
+    m_window.reset(component.create());
+    if (!m_window) {
+        qWarning() << component.errorString();
+        return false;
+    }
+    auto* loader = m_window->property("page").value<QObject*>();
+    if (!loader || !loader->property("item").value<QObject*>()) {
+        qWarning() << "page did not load";
+        return false;
+    }
+    return QTest::qWaitForWindowExposed(window());
+}
+
+QList<QQuickItem*> TestGroupPages::items()
+{
+    QList<QQuickItem*> out;
+    collect(window()->contentItem(), out);
+    return out;
+}
+
+QObject* TestGroupPages::named(const QString& name)
+{
+    return m_window ? m_window->findChild<QObject*>(name) : nullptr;
+}
+
+void TestGroupPages::shoot(const QString& name)
+{
+    QTest::qWait(300); // let pictures loaded asynchronously arrive
+    const QImage image = window()->grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(artefacts() + "/" + name + ".png"));
+}
+
+QStringList TestGroupPages::shownIds()
+{
+    static const QRegularExpression id(QStringLiteral("^([a-z]+|[A-Z][a-z]+)(_[A-Za-z0-9]+)+$"));
+    QStringList out;
+    for (QQuickItem* item : items()) {
+        const QString text = item->property("text").toString();
+        if (item->isVisible() && item->opacity() > 0 && id.match(text).hasMatch())
+            out << text;
+    }
+    return out;
+}
+
+void TestGroupPages::groupListAndAGroup()
+{
+    const int family = createGroup(m_kit, "Family");
+    QVERIFY(family > 0 && addMembers(m_kit, family, 1, {kLin}) && addMembers(m_kit, family, 2, {kMei}));
+    QVERIFY(createGroup(m_kit, "Holiday photos") > 0);
+    QVERIFY(m_kit.write(folderOf(family) + "/Trip plan.md", QByteArray(300, 't')));
+    QVERIFY(m_kit.write(folderOf(family) + "/budget.xlsx", QByteArray(5000, 'b')));
+    QVERIFY(m_kit.mkdir(folderOf(family) + "/Recipes"));
+
+    QVERIFY(open("qrc:/compoments/pubgroup/PubGroupPage.qml"));
+    auto* groups = model<PubGroupModel>("pubGroupModel");
+    QVERIFY(groups);
+    QTRY_COMPARE_WITH_TIMEOUT(groups->rowCount(), 2, 20000);
+    QCOMPARE(shownIds(), QStringList());
+    shoot("pubgroup-list");
+
+    // Open the family group as a double click does.
+    const int row = groups->rows().at(0).gName == "Family" ? 0 : 1;
+    groups->singleSelect(row, true);
+    QObject* page = named("pubGroupPage");
+    QVERIFY(QMetaObject::invokeMethod(page, "openGroup", Q_ARG(QVariant, groups->get())));
+    PubFileListModel* files = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((files = model<PubFileListModel>("pubFileModel")) && files->rowCount() == 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(named("pubGroupMembers")->property("totalNum").toInt() == 3, 20000);
+    QCOMPARE(shownIds(), QStringList());
+    shoot("pubgroup-files");
+
+    // Back to the list: it reloads in place and the drop target is cleared.
+    QVERIFY(QMetaObject::invokeMethod(page, "back"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->property("current").value<QObject*>()->objectName(),
+                              QStringLiteral("pubGroupListPage"), 20000);
+}
+
+void TestGroupPages::groupDialogs()
+{
+    const int family = createGroup(m_kit, "Family");
+    QVERIFY(family > 0 && addMembers(m_kit, family, 1, {kLin}));
+    QVERIFY(open("qrc:/compoments/pubgroup/PubGroupPage.qml"));
+    QObject* members = named("editerGroupUserAlert");
+    QVERIFY(members);
+    QVERIFY(QMetaObject::invokeMethod(members, "show", Q_ARG(QVariant, family), Q_ARG(QVariant, m_kit.m_sim.accessId()),
+                                      Q_ARG(QVariant, true)));
+    QTRY_COMPARE_WITH_TIMEOUT(model<QAbstractItemModel>("memberModel")->rowCount(), 2, 20000);
+    QCOMPARE(shownIds(), QStringList());
+    shoot("pubgroup-members");
+    QVERIFY(QMetaObject::invokeMethod(members, "finish", Q_ARG(QVariant, false)));
+
+    QObject* create = named("addGroupAlert");
+    QVERIFY(QMetaObject::invokeMethod(create, "show"));
+    QTRY_COMPARE_WITH_TIMEOUT(model<QAbstractItemModel>("diskModel")->rowCount(), 1, 20000);
+    QCOMPARE(shownIds(), QStringList());
+    shoot("pubgroup-create");
+    QVERIFY(QMetaObject::invokeMethod(create, "finish", Q_ARG(QVariant, false)));
+
+    QObject* add = named("addGroupUserAlert");
+    QVERIFY(QMetaObject::invokeMethod(add, "showUser", Q_ARG(QVariant, family)));
+    QTRY_COMPARE_WITH_TIMEOUT(model<QAbstractItemModel>("addUserModel")->rowCount(), 1, 20000);
+    QCOMPARE(shownIds(), QStringList());
+    shoot("pubgroup-addmember");
+}
+
+void TestGroupPages::shareTabAndChoice()
+{
+    for (const char* rel : {"Documents/notes.md", "Pictures/lake.jpg", "Films/"}) {
+        const QString r = QString::fromLatin1(rel);
+        QVERIFY(r.endsWith('/') ? m_kit.mkdir(r) : m_kit.write(r, QByteArray(4096, 'n')));
+        QString path = "/" + r;
+        if (path.endsWith('/'))
+            path.chop(1);
+        const QJsonObject body{{"deviceId", m_kit.m_sim.deviceId(0)}, {"path", path},
+                               {"owner", r.startsWith("Doc") ? QString(kLin) : m_kit.m_sim.accessId()}};
+        QCOMPARE(m_kit.m_sim.control("usershare/add", body).value("code").toInt(), 1);
+    }
+    QVERIFY(open("qrc:/compoments/share/SharePage.qml"));
+    auto* users = model<ShareUserListModel>("shareUserModel");
+    QVERIFY(users);
+    QTRY_COMPARE_WITH_TIMEOUT(users->rowCount(), 2, 20000);
+    QObject* right = named("shareRight");
+    QTRY_VERIFY_WITH_TIMEOUT(right->property("item").value<QObject*>()
+                                 && right->property("item").value<QObject*>()->property("ml").value<QObject*>(),
+                             20000);
+    auto* all = qobject_cast<BaseListModel*>(
+        right->property("item").value<QObject*>()->property("ml").value<QObject*>());
+    QVERIFY(all);
+    QTRY_COMPARE_WITH_TIMEOUT(all->rowCount(), 3, 20000);
+    QCOMPARE(shownIds(), QStringList());
+    shoot("share-all");
+
+    users->singleSelect(0);
+    QTRY_VERIFY_WITH_TIMEOUT(named("shareUserDataView") != nullptr, 20000);
+    auto* mine = qobject_cast<BaseListModel*>(named("shareUserDataView")->property("ml").value<QObject*>());
+    QTRY_VERIFY_WITH_TIMEOUT(mine->rowCount() > 0, 20000);
+    shoot("share-user");
+
+    QObject* dialog = m_window->property("shareView").value<QObject*>();
+    QVERIFY(QMetaObject::invokeMethod(dialog, "show"));
+    QVERIFY(QMetaObject::invokeMethod(dialog, "choose", Q_ARG(QVariant, false)));
+    auto* candidates = model<ShareFileModel>("shareCandidates");
+    QTRY_VERIFY_WITH_TIMEOUT(candidates->rowCount() == 3, 20000);
+    candidates->multiSelect(1);
+    QCOMPARE(shownIds(), QStringList());
+    shoot("share-choose-users");
+}
+
+QTEST_MAIN(TestGroupPages)
+#include "tst_grouppages.moc"

@@ -1,0 +1,455 @@
+// The public-group list, the disk choice of a new group and the member models
+// against the test device server: paging by offset, creation on the chosen
+// disk followed by new members, rename, delete and leave by the group named
+// in the request, owner changes that reset the list, member rights and
+// removal, the header's count and avatars, and a failed page that does not
+// leave the list stuck.
+
+#include "listprobe.h"
+#include "pubgroupkit.h"
+
+#include "models/pubgroup/diskmodel.h"
+#include "models/pubgroup/pubgroupdetialmodel.h"
+#include "models/pubgroup/pubgroupmodel.h"
+#include "models/pubgroup/pubgroupusermodel.h"
+#include "types/deviceinfo.h"
+
+using namespace pubgroupkit;
+
+namespace {
+
+constexpr qint64 kGB = 1024LL * 1024 * 1024;
+
+// A model of any kind on the kit's device, watched by an item-model tester.
+template <typename Model>
+struct Probe {
+    explicit Probe(ListTestKit& kit)
+        : feedback(&model)
+    {
+        model.setZr(kit.device());
+        tester.reset(new QAbstractItemModelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+    }
+    Model model;
+    Feedback feedback;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+struct Groups : Probe<PubGroupModel> {
+    using Probe::Probe;
+    bool settle()
+    {
+        while (model.isLoading()) {
+            QSignalSpy answered(&model, &BaseModel::sg_cancelLading);
+            if (!answered.wait(20000))
+                return false;
+        }
+        return true;
+    }
+    bool loadAll()
+    {
+        for (int guard = 0; guard < 100; ++guard) {
+            if (!settle())
+                return false;
+            if (!model.canFetchMore(QModelIndex()))
+                return true;
+            model.fetchMore(QModelIndex());
+        }
+        return false;
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const PubGroup& g : model.rows())
+            out << g.gName;
+        return out;
+    }
+    int rowOf(const QString& name) const { return names().indexOf(name); }
+    // Runs an operation and waits until its overlay ends.
+    bool done(const std::function<void()>& operation)
+    {
+        QSignalSpy ended(&model, &BaseModel::sg_cancelLading);
+        operation();
+        return ended.count() > 0 || ended.wait(20000);
+    }
+};
+
+} // namespace
+
+class TestPubGroupList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    void init();
+
+    void pagesSixtyThenOne();
+    void createOnChosenDiskThenAddMembers();
+    void singleDiskRowShowsUsedOverTotal();
+    void noDeviceNoDiskRequest();
+    void threeDisksSelectFirstThenMove();
+    void changesOfTheNamedGroup_data();
+    void changesOfTheNamedGroup();
+    void refusalsShowTheDevicesMessage_data();
+    void refusalsShowTheDevicesMessage();
+    void ownerChangeResetsEveryGroupList();
+    void memberRightsAndRemoval();
+    void headerCountsAndReloadsOnMemberChange_data();
+    void headerCountsAndReloadsOnMemberChange();
+    void failedPageDoesNotStickTheList();
+
+private:
+    ListTestKit m_kit;
+};
+
+void TestPubGroupList::init()
+{
+    QVERIFY(m_kit.reset());
+}
+
+void TestPubGroupList::pagesSixtyThenOne()
+{
+    for (int i = 0; i < 61; ++i)
+        QVERIFY(createGroup(m_kit, QStringLiteral("g%1").arg(i, 2, 10, QLatin1Char('0'))) > 0);
+    QVERIFY(m_kit.m_sim.clearRequests());
+    Groups groups(m_kit);
+    QSignalSpy empty(&groups.model, &BaseModel::sg_DefaultStateChange);
+    QVERIFY(groups.loadAll());
+    QCOMPARE(groups.model.rowCount(), 61);
+    QCOMPARE(groups.model.totalNum(), qint64(61));
+    QCOMPARE(groups.model.loadNum(), qint64(61));
+    QList<int> offsets, sizes;
+    for (const QJsonValue& r : m_kit.sent("getPubGroupList")) {
+        offsets << bodyOf(r).value("offset").toInt();
+        sizes << bodyOf(r).value("pageSize").toInt();
+    }
+    QCOMPARE(offsets, (QList<int>{0, 60}));
+    QCOMPARE(sizes, (QList<int>{60, 60}));
+    QVERIFY(!groups.model.canFetchMore(QModelIndex()));
+    const QModelIndex first = groups.model.index(0);
+    QCOMPARE(groups.model.data(first, PubGroupModel::IsOwerRole).toBool(), true);
+    QCOMPARE(groups.model.data(first, PubGroupModel::SelectedRole).toBool(), false);
+    QCOMPARE(empty.last().at(0).toInt(), int(BaseModel::DS_Normal));
+    // A refresh with more than one page loaded asks for nothing.
+    QVERIFY(m_kit.m_sim.clearRequests());
+    groups.model.refershData();
+    QVERIFY(!groups.model.isLoading());
+    QCOMPARE(m_kit.sent("getPubGroupList").size(), 0);
+}
+
+void TestPubGroupList::createOnChosenDiskThenAddMembers()
+{
+    Probe<DiskModel> disks(m_kit);
+    disks.model.resetData();
+    QTRY_COMPARE_WITH_TIMEOUT(disks.model.rowCount(), 1, 20000);
+    QVERIFY(disks.model.isCheck());
+    const QVariantMap disk = disks.model.get();
+    QCOMPARE(disk.size(), 12);
+    const QString serial = disk.value("SerialNo").toString();
+    QVERIFY(!serial.isEmpty());
+
+    Groups groups(m_kit);
+    QVERIFY(groups.loadAll());
+    QCOMPARE(groups.feedback.lastState(), int(BaseModel::DS_Empty));
+    QSignalSpy created(&groups.model, &PubGroupModel::rCreatePubGroup);
+    QVERIFY(groups.done([&] { groups.model.createPubGroup("Trip", serial); }));
+    QCOMPARE(created.size(), 1);
+    const int gId = created.last().at(2).toInt();
+    QVERIFY(gId > 0);
+    QCOMPARE(m_kit.lastBody("createPubGroup").value("diskSerial").toString(), serial);
+
+    QSignalSpy added(&groups.model, &PubGroupModel::rEditPubGroupMember);
+    QVERIFY(groups.done([&] { groups.model.editPubGroupMember(gId, 1, {kLin, kMei}); }));
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(groups.feedback.lastLevel(), int(ToastSuccess));
+    QCOMPARE(m_kit.lastBody("editPubGroupMember").value("memberAuth").toInt(), 1);
+
+    groups.model.resetData();
+    QVERIFY(groups.loadAll());
+    QCOMPARE(groups.names(), QStringList{"Trip"});
+    QCOMPARE(groups.model.rows().first().diskSerial, serial);
+    Probe<PubGroupUserModel> members(m_kit);
+    members.model.setGroupId(gId);
+    members.model.setUserType(1);
+    members.model.setAccId(m_kit.m_sim.accessId());
+    members.model.loadData();
+    QTRY_COMPARE_WITH_TIMEOUT(members.model.rowCount(), 3, 20000);
+    QCOMPARE(members.model.data(members.model.index(1), PubGroupUserModel::AuthTypeRole).toInt(), 1);
+}
+
+void TestPubGroupList::singleDiskRowShowsUsedOverTotal()
+{
+    m_kit.m_session.m_type = 1;
+    DeviceInfo& info = m_kit.m_session.getCurDeviceInfo();
+    const DeviceInfo before = info;
+    info.capacity = 1000 * kGB;
+    info.userdCapacity = 400 * kGB;
+    Probe<DiskModel> disks(m_kit);
+    disks.model.resetData();
+    info.capacity = before.capacity;
+    info.userdCapacity = before.userdCapacity;
+    QCOMPARE(disks.model.rowCount(), 1);
+    const QModelIndex row = disks.model.index(0);
+    QCOMPARE(disks.model.data(row, DiskModel::DiskNameRole).toString(), QStringLiteral("Hard Disk"));
+    // Used space first, then the whole disk: 400 of 1000 are used, not free.
+    QCOMPARE(disks.model.data(row, DiskModel::DiskSizeRole).toString(),
+             Utils::fileSizeFormat(400 * kGB) + " / " + Utils::fileSizeFormat(1000 * kGB));
+    QCOMPARE(disks.model.data(row, DiskModel::SelectedRole).toBool(), true);
+    QCOMPARE(disks.model.get().value("SerialNo").toString(), QString());
+    QCOMPARE(m_kit.sent("getDiskListInfo").size(), 0);
+}
+
+void TestPubGroupList::noDeviceNoDiskRequest()
+{
+    DeviceInfo& info = m_kit.m_session.getCurDeviceInfo();
+    const QString id = info.deviceId;
+    info.deviceId.clear();
+    Probe<DiskModel> disks(m_kit);
+    disks.model.resetData();
+    info.deviceId = id;
+    QCOMPARE(disks.model.rowCount(), 0);
+    QVERIFY(!disks.model.isCheck());
+    QCOMPARE(disks.feedback.shown.size(), 0);
+    QCOMPARE(m_kit.sent("getDiskListInfo").size(), 0);
+}
+
+void TestPubGroupList::threeDisksSelectFirstThenMove()
+{
+    QJsonArray list;
+    for (const char* name : {"A", "B", "C"})
+        list.append(QJsonObject{{"name", name}, {"serialNo", QString("S-") + name}, {"capacity", 10}});
+    QVERIFY(m_kit.answer("getDiskListInfo", QJsonObject{{"diskModel", 1}, {"list", list}}));
+    Probe<DiskModel> disks(m_kit);
+    QSignalSpy check(&disks.model, &DiskModel::isCheckChanged);
+    disks.model.resetData();
+    QTRY_COMPARE_WITH_TIMEOUT(disks.model.rowCount(), 3, 20000);
+    QCOMPARE(disks.model.get().value("SerialNo").toString(), QStringLiteral("S-A"));
+    disks.model.singleSelect(2);
+    disks.model.singleSelect(2);
+    disks.model.singleSelect(7);
+    QCOMPARE(disks.model.get().value("SerialNo").toString(), QStringLiteral("S-C"));
+    QCOMPARE(disks.model.data(disks.model.index(0), DiskModel::SelectedRole).toBool(), false);
+    QCOMPARE(disks.model.data(disks.model.index(2), DiskModel::DiskIconRole).toString(),
+             QStringLiteral("qrc:/compoments/file/images/disk_green@2x.png"));
+}
+
+void TestPubGroupList::changesOfTheNamedGroup_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("rename") << "rename";
+    QTest::newRow("delete") << "delete";
+    QTest::newRow("leave") << "leave";
+}
+
+void TestPubGroupList::changesOfTheNamedGroup()
+{
+    QFETCH(QString, change);
+    const int a = createGroup(m_kit, "Alpha");
+    const int b = createGroup(m_kit, "Beta");
+    QVERIFY(a > 0 && b > 0);
+    // Leaving needs a group someone else owns.
+    QVERIFY(addMembers(m_kit, b, 1, {kLin}) && handOver(m_kit, b, kLin));
+    Groups groups(m_kit);
+    QVERIFY(groups.loadAll());
+    QCOMPARE(groups.model.rowCount(), 2);
+    // Nothing selected: nothing is sent.
+    groups.model.editPubGroupName("x");
+    groups.model.delPubGroup();
+    groups.model.exitPubGroup();
+    QCOMPARE(m_kit.sent("modifyPubGroupName").size() + m_kit.sent("delPubGroup").size()
+                 + m_kit.sent("exitPubGroup").size(), 0);
+
+    const QString name = change == "leave" ? "Beta" : "Alpha";
+    groups.model.singleSelect(groups.rowOf(name), true);
+    QCOMPARE(groups.model.get().value("gName").toString(), name);
+    groups.feedback.clear();
+    if (change == "rename") {
+        QVERIFY(groups.done([&] { groups.model.editPubGroupName("Gamma"); }));
+        QCOMPARE(groups.names().size(), 2);
+        QVERIFY(groups.names().contains("Gamma"));
+        QVERIFY(groups.feedback.toasts.isEmpty());
+    } else {
+        QVERIFY(groups.done([&] { change == "delete" ? groups.model.delPubGroup() : groups.model.exitPubGroup(); }));
+        QCOMPARE(groups.names().size(), 1);
+        QVERIFY(!groups.names().contains(name));
+        QCOMPARE(groups.model.totalNum(), qint64(1));
+        QCOMPARE(groups.model.selectNum(), qint64(0));
+    }
+    // The device did what the list shows.
+    Groups again(m_kit);
+    QVERIFY(again.loadAll());
+    QCOMPARE(again.names().size(), groups.names().size());
+    for (const QString& n : groups.names())
+        QVERIFY2(again.names().contains(n), qPrintable(n));
+    if (change == "leave")
+        QCOMPARE(m_kit.lastBody("exitPubGroup").value("accessId").toString(), m_kit.m_sim.accessId());
+}
+
+void TestPubGroupList::refusalsShowTheDevicesMessage_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a member renames") << "rename";
+    QTest::newRow("a member deletes") << "delete";
+    QTest::newRow("the owner leaves") << "leave";
+}
+
+// The device's rules refuse what the user may not do; the list keeps its rows.
+void TestPubGroupList::refusalsShowTheDevicesMessage()
+{
+    QFETCH(QString, change);
+    const int g = createGroup(m_kit, "Ours");
+    QVERIFY(g > 0);
+    if (change != "leave")
+        QVERIFY(addMembers(m_kit, g, 1, {kLin}) && handOver(m_kit, g, kLin));
+    Groups groups(m_kit);
+    QVERIFY(groups.loadAll());
+    groups.model.singleSelect(0);
+    groups.feedback.clear();
+    QVERIFY(groups.done([&] {
+        if (change == "rename")
+            groups.model.editPubGroupName("Mine now");
+        else if (change == "delete")
+            groups.model.delPubGroup();
+        else
+            groups.model.exitPubGroup();
+    }));
+    QCOMPARE(groups.feedback.lastLevel(), int(ToastError));
+    QVERIFY(groups.feedback.lastToast() != 1);
+    QVERIFY(!groups.feedback.lastText().isEmpty());
+    QCOMPARE(groups.names(), QStringList{"Ours"});
+    QCOMPARE(groups.model.totalNum(), qint64(1));
+}
+
+void TestPubGroupList::ownerChangeResetsEveryGroupList()
+{
+    const int g = createGroup(m_kit, "Handed");
+    QVERIFY(g > 0 && addMembers(m_kit, g, 1, {kLin}));
+    Groups groups(m_kit);
+    QVERIFY(groups.loadAll());
+    QCOMPARE(groups.model.data(groups.model.index(0), PubGroupModel::IsOwerRole).toBool(), true);
+
+    Probe<PubGroupUserModel> members(m_kit);
+    members.model.setGroupId(g);
+    members.model.setUserType(1);
+    members.model.setAccId(m_kit.m_sim.accessId());
+    members.model.loadData();
+    QTRY_COMPARE_WITH_TIMEOUT(members.model.rowCount(), 2, 20000);
+    // The owner's row shows as manager and is never the one handed the group.
+    QCOMPARE(members.model.data(members.model.index(0), PubGroupUserModel::AuthTypeRole).toInt(), 0);
+    members.model.changePubGroupOwner();
+    QCOMPARE(m_kit.sent("changePubGroupOwner").size(), 0);
+    members.model.singleSelect(1);
+    QCOMPARE(members.model.get().value("accId").toString(), QString(kLin));
+    QSignalSpy changed(&members.model, &PubGroupUserModel::rChangePubGroupOwner);
+    QSignalSpy reset(&groups.model, &QAbstractItemModel::modelReset);
+    members.model.changePubGroupOwner();
+    QVERIFY(changed.wait(20000));
+    QVERIFY(reset.count() > 0 || reset.wait(20000));
+    QVERIFY(groups.loadAll());
+    QCOMPARE(groups.model.rowCount(), 1);
+    QCOMPARE(groups.model.data(groups.model.index(0), PubGroupModel::IsOwerRole).toBool(), false);
+    const QJsonObject body = m_kit.lastBody("changePubGroupOwner");
+    QCOMPARE(body.value("fromUser").toString(), m_kit.m_sim.accessId());
+    QCOMPARE(body.value("toUser").toString(), QString(kLin));
+}
+
+void TestPubGroupList::memberRightsAndRemoval()
+{
+    const int g = createGroup(m_kit, "Family");
+    QVERIFY(g > 0 && addMembers(m_kit, g, 1, {kLin, kMei}));
+    Probe<PubGroupUserModel> members(m_kit);
+    members.model.setGroupId(g);
+    members.model.setUserType(1);
+    members.model.setAccId(m_kit.m_sim.accessId());
+    members.model.loadData();
+    QTRY_COMPARE_WITH_TIMEOUT(members.model.rowCount(), 3, 20000);
+    const int lin = 1;
+    members.model.singleSelect(lin);
+    members.feedback.clear();
+    QSignalSpy ended(&members.model, &BaseModel::sg_cancelLading);
+    members.model.editPubGroupMember(2);
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(members.model.data(members.model.index(lin), PubGroupUserModel::AuthTypeRole).toInt(), 2);
+    QVERIFY(members.feedback.toasts.isEmpty());
+    QCOMPARE(members.model.rowCount(), 3);
+
+    members.model.delPubGroupMember();
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(members.model.rowCount(), 2);
+    QCOMPARE(members.model.selectNum(), 0);
+    QVERIFY(!members.model.isCheck());
+
+    // The users who can still be added: everyone on the device but the members.
+    Probe<PubGroupUserModel> candidates(m_kit);
+    candidates.model.setGroupId(g);
+    candidates.model.loadData();
+    QTRY_VERIFY_WITH_TIMEOUT(candidates.model.rowCount() > 0, 20000);
+    QStringList ids;
+    for (const PubGroupUserInfo& u : candidates.model.rows())
+        ids << u.accId;
+    QVERIFY(ids.contains(kLin));
+    QVERIFY(!ids.contains(kMei));
+    QVERIFY(!candidates.model.isCheck());
+    candidates.model.allSelect();
+    QVERIFY(candidates.model.isAll());
+    QCOMPARE(candidates.model.getSelectData().value("userIds").toStringList(), ids);
+    QCOMPARE(m_kit.lastBody("getPubGroupMemList").value("pageSize").toInt(), 200);
+}
+
+void TestPubGroupList::headerCountsAndReloadsOnMemberChange_data()
+{
+    QTest::addColumn<int>("others");
+    QTest::addColumn<int>("heads");
+    QTest::newRow("owner and one") << 1 << 2;
+    QTest::newRow("owner and two") << 2 << 3;
+}
+
+void TestPubGroupList::headerCountsAndReloadsOnMemberChange()
+{
+    QFETCH(int, others);
+    QFETCH(int, heads);
+    const QStringList all{kLin, kMei};
+    const int g = createGroup(m_kit, "Header");
+    QVERIFY(g > 0 && addMembers(m_kit, g, 2, all.mid(0, others)));
+    PubGroupDetialModel header;
+    header.setZr(m_kit.device());
+    Groups groups(m_kit);
+    QVERIFY(groups.loadAll());
+    groups.model.singleSelect(0);
+    header.setGroupInfo(groups.model.get());
+    QSignalSpy counted(&header, &PubGroupDetialModel::userInfoChanged);
+    QSignalSpy right(&header, &PubGroupDetialModel::memberAuthorityChanged);
+    header.loadData();
+    QVERIFY(counted.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(right.size(), 1, 20000);
+    QCOMPARE(header.userInfo().value("totalNum").toInt(), others + 1);
+    QCOMPARE(header.userInfo().value("urls").toStringList().size(), heads);
+    QVERIFY(header.isOwer());
+    QCOMPARE(header.memberAuthority(), 0);
+    // A member change made by another model reloads the header.
+    counted.clear();
+    QVERIFY(addMembers(m_kit, g, 1, {all.at(0)}));
+    QVERIFY(counted.wait(20000));
+}
+
+void TestPubGroupList::failedPageDoesNotStickTheList()
+{
+    QVERIFY(createGroup(m_kit, "Later") > 0);
+    QVERIFY(m_kit.fail("getPubGroupList", 1001, "device busy"));
+    Groups groups(m_kit);
+    groups.model.resetData();
+    groups.model.fetchMore(QModelIndex());
+    QVERIFY(groups.settle());
+    QCOMPARE(groups.feedback.lastState(), int(BaseModel::DS_Error));
+    QCOMPARE(groups.feedback.lastStateText(), QStringLiteral("device busy"));
+    QCOMPARE(groups.model.rowCount(), 0);
+    // The reset that follows is not refused as if the failed one were still under way.
+    QSignalSpy reset(&groups.model, &QAbstractItemModel::modelReset);
+    groups.model.resetData();
+    QCOMPARE(reset.size(), 1);
+    QVERIFY(groups.loadAll());
+    QCOMPARE(groups.names(), QStringList{"Later"});
+    QCOMPARE(groups.feedback.lastState(), int(BaseModel::DS_Normal));
+}
+
+QTEST_MAIN(TestPubGroupList)
+#include "tst_pubgrouplist.moc"
