@@ -11,6 +11,7 @@
 // A display name can be set for any entry these listings show (control call
 // names/set), so that tests can hand the client names no real file can carry
 // ("../x", "a/b").
+#include "cmdkit.h"
 #include "handlers.h"
 
 #include <algorithm>
@@ -147,6 +148,11 @@ void groupPage(Context& ctx)
         ctx.reply(kFolderNotFound, "folder not found");
         return;
     }
+    // A keyword lists the folder's entries whose name holds it.
+    const std::string word = ctx.str("keyValue");
+    if (!word.empty())
+        all.erase(std::remove_if(all.begin(), all.end(), [&](const FolderEntry& e) { return !containsText(e.name, word); }),
+            all.end());
     const int pageSize = pageSizeOf(ctx);
     const int64_t offset = std::max<int64_t>(0, ctx.int64("offset"));
     Json::Value data(Json::objectValue);

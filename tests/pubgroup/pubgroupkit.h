@@ -17,7 +17,8 @@ inline int createGroup(ListTestKit& kit, const QString& name, const QString& dis
 {
     QSignalSpy made(kit.device(), &ZandorilDevice::rCreatePubGroup);
     kit.device()->createPubGroup(reinterpret_cast<ZR_HANDLE>(&kit), name, disk);
-    if (!made.wait(20000))
+    // The spy records on the service's thread: the answer may be in before the wait.
+    if (made.isEmpty() && !made.wait(20000))
         return 0;
     const CreatePubGroupResp r = made.last().at(1).value<CreatePubGroupResp>();
     return r.Success() ? r.groupId : 0;
@@ -28,14 +29,23 @@ inline bool addMembers(ListTestKit& kit, int gId, int right, const QStringList& 
 {
     QSignalSpy done(kit.device(), &ZandorilDevice::rEditPubGroupMember);
     kit.device()->editPubGroupMember(reinterpret_cast<ZR_HANDLE>(&kit), gId, right, users);
-    return done.wait(20000) && done.last().at(1).value<APIBase>().Success();
+    return (!done.isEmpty() || done.wait(20000)) && done.last().at(1).value<APIBase>().Success();
 }
 
 inline bool handOver(ListTestKit& kit, int gId, const QString& to)
 {
     QSignalSpy done(kit.device(), &ZandorilDevice::rChangePubGroupOwner);
     kit.device()->changePubGroupOwner(reinterpret_cast<ZR_HANDLE>(&kit), gId, kit.m_sim.accessId(), to);
-    return done.wait(20000) && done.last().at(1).value<APIBase>().Success();
+    return (!done.isEmpty() || done.wait(20000)) && done.last().at(1).value<APIBase>().Success();
+}
+
+// Gives an entry an id that fits the 32-bit fields of the group commands (the
+// test device server hands out ids above 2^32 otherwise).
+inline bool pin(ListTestKit& kit, const QString& rel)
+{
+    static qint64 next = 1000;
+    const QJsonObject body{{"deviceId", kit.m_sim.deviceId(0)}, {"path", "/" + rel}, {"id", double(++next)}};
+    return kit.m_sim.control("fileId/pin", body).value("code").toInt() == 1;
 }
 
 inline QString folderOf(int gId) { return QStringLiteral(".pubgroups/%1").arg(gId); }

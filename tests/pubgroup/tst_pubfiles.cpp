@@ -71,7 +71,10 @@ QVariantMap TestPubFiles::group(const QStringList& files, int right)
     if (gId == 0)
         return QVariantMap();
     for (const QString& f : files) {
-        if (f.endsWith('/') ? !m_kit.mkdir(folderOf(gId) + "/" + f) : !m_kit.write(folderOf(gId) + "/" + f, f.toUtf8()))
+        const QString rel = folderOf(gId) + "/" + f;
+        if (f.endsWith('/') ? !m_kit.mkdir(rel) : !m_kit.write(rel, f.toUtf8()))
+            return QVariantMap();
+        if (!pin(m_kit, f.endsWith('/') ? rel.chopped(1) : rel))
             return QVariantMap();
     }
     if (right > 0 && !(addMembers(m_kit, gId, 1, {kLin}) && handOver(m_kit, gId, kLin)))
@@ -240,7 +243,7 @@ void TestPubFiles::moveStopsAtTheSecondFile()
     QVERIFY(files.loadAll());
     QCOMPARE(files.model.rowCount(), 4);
     const int box = files.rowOf("Box");
-    for (const QString& n : {"m1.txt", "m2.txt", "m3.txt"})
+    for (const char* n : {"m1.txt", "m2.txt", "m3.txt"})
         files.model.multiSelect(files.rowOf(n));
     QCOMPARE(files.model.getSelectFolderIds(), QVariantList());
     const qint64 target = files.model.rows().at(box).id;
@@ -290,13 +293,14 @@ void TestPubFiles::downloadGoesThroughTheQueue()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setGroupInfo(g);
     model.setZr(&device);
+    model.fetchMore(QModelIndex());
     model.fileDownload(m_env->downloads());
     QCOMPARE(feedback.lastText(), QStringLiteral("not selected item."));
     QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 2, 20000);
     model.allSelect();
     QSignalSpy answered(&device, &ZandorilDevice::rAddDownFiles);
     model.fileDownload(m_env->downloads());
-    QVERIFY(answered.wait(20000));
+    QVERIFY(!answered.isEmpty() || answered.wait(20000));
     QCOMPARE(feedback.lastToast(), -1);
     QCOMPARE(model.selectNum(), qint64(0));
     queue.start();

@@ -13,6 +13,7 @@
 #include "models/pubgroup/pubgroupmodel.h"
 #include "models/pubgroup/pubgroupusermodel.h"
 #include "types/deviceinfo.h"
+#include "utils/utils.h"
 
 using namespace pubgroupkit;
 

@@ -75,6 +75,9 @@ bool TestShareLists::share(const QStringList& paths, const QString& owner)
         QString rel = p;
         if (rel.endsWith('/'))
             rel.chop(1);
+        // Copies between users carry the ids in 32-bit fields.
+        static int next = 2000;
+        m_kit.m_sim.control("fileId/pin", {{"deviceId", m_kit.m_sim.deviceId(0)}, {"path", "/" + rel}, {"id", ++next}});
         const QJsonObject body{{"deviceId", m_kit.m_sim.deviceId(0)},
                                {"path", "/" + rel},
                                {"owner", owner.isEmpty() ? m_kit.m_sim.accessId() : owner}};
@@ -234,6 +237,7 @@ void TestShareLists::cancelShareDeleteAndCopy()
         paths << QStringLiteral("s/f%1.txt").arg(i);
     QVERIFY(share(paths));
     QVERIFY(m_kit.mkdir("Copies"));
+    m_kit.m_sim.control("fileId/pin", {{"deviceId", m_kit.m_sim.deviceId(0)}, {"path", "/Copies"}, {"id", 1999}});
     ListProbe<ShareUserFileModel> list(m_kit, [&](ShareUserFileModel& m) { m.setAccessId(m_kit.m_sim.accessId()); });
     QVERIFY(list.loadAll());
     QCOMPARE(list.model.rowCount(), 8);
@@ -277,6 +281,12 @@ void TestShareLists::cancelShareDeleteAndCopy()
 
 void TestShareLists::sharedFolderAndSearch()
 {
+    QVERIFY(m_kit.mkdir("Trip"));
+    // The folder listing carries the id in a 32-bit field.
+    QVERIFY(m_kit.m_sim.control("fileId/pin", {{"deviceId", m_kit.m_sim.deviceId(0)}, {"path", "/Trip"}, {"id", 777}})
+                .value("code")
+                .toInt()
+            == 1);
     QVERIFY(share({"Trip/"}, kLin));
     QVERIFY(m_kit.write("Trip/day1.jpg") && m_kit.write("Trip/day2.jpg"));
     QVERIFY(share({"notes/trip list.txt"}));

@@ -42,16 +42,17 @@ Rectangle {
             sg_toast.info(qsTr("Choose a destination is not available yet"))
             return
         }
+        sg_folder.groupInfo = root.groupItem
+        sg_folder.show(qsTr("Move To"), 4, files.getSelectFolderIds())
         sg_folder.accepted = function(folder) { files.fileMove(folder.fid, folder.serialNo) }
-        sg_folder.show(qsTr("Move To"), 4, files.getSelectFolderIds(), root.groupItem)
     }
     function copy() {
         if (typeof sg_folder === "undefined" || !sg_folder) {
             sg_toast.info(qsTr("Choose a destination is not available yet"))
             return
         }
-        sg_folder.accepted = function(folder) { files.fileCopyTo(folder) }
         sg_folder.show(qsTr("Copy To"), 3, [])
+        sg_folder.accepted = function(folder) { files.fileCopyTo(folder) }
     }
     function rename() {
         var row = files.currentSelected

@@ -97,8 +97,8 @@ Rectangle {
             sg_toast.info(qsTr("Choose a destination is not available yet"))
             return
         }
-        sg_folder.accepted = function(folder) { zrTab.addUploadFiles(folder, urls) }
         sg_folder.show(qsTr("Upload To"), 0, [])
+        sg_folder.accepted = function(folder) { zrTab.addUploadFiles(folder, urls) }
     }
 
     Platform.FileDialog {

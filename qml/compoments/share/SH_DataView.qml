@@ -38,8 +38,8 @@ Rectangle {
             sg_toast.info(qsTr("Choose a destination is not available yet"))
             return
         }
-        sg_folder.accepted = function(folder) { root.listModel.fileCopyTo(folder) }
         sg_folder.show(qsTr("Copy To"), 3, [])
+        sg_folder.accepted = function(folder) { root.listModel.fileCopyTo(folder) }
     }
     function remove() {
         sg_alert.conform = function() { root.listModel.fileDelete() }

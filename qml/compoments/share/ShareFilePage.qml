@@ -16,8 +16,8 @@ Rectangle {
     property bool searching: false
     // The plain trail while a search is shown, to put back after it.
     property var plainTrail: []
-    readonly property var top: searching ? searchStack.currentItem : plainStack.currentItem
-    readonly property var ml: top ? top.ml : null
+    readonly property var topView: searching ? searchStack.currentItem : plainStack.currentItem
+    readonly property var ml: topView ? topView.ml : null
 
     function openFolder(fileInfo) {
         crumbs.add(fileInfo.name)
@@ -76,7 +76,7 @@ Rectangle {
         anchors.top: parent.top
         width: parent.width
         onIsGridChanged: root.isGrid = isGrid
-        onRefershData: if (root.top) root.top.refreshData()
+        onRefershData: if (root.topView) root.topView.refreshData()
         onSearchKeyValue: function(value) { root.search(value) }
     }
 

@@ -124,7 +124,7 @@ void PubFileBaseModel::newFolder(QString name)
     if (name.trimmed().isEmpty() || !device())
         return;
     showLoading();
-    device()->createPubDir(handle(), m_group.gId, qint32(m_my.id), name, m_group.diskSerial, false);
+    device()->createPubDir(handle(), m_group.gId, m_my.id, name, m_group.diskSerial, false);
 }
 
 void PubFileBaseModel::fileRename(QString newName)
@@ -138,7 +138,7 @@ void PubFileBaseModel::fileRename(QString newName)
     qCDebug(lcUi) << "--------newName:" << name;
     showLoading();
     m_renameId = m_rows.at(row).id;
-    device()->modifyPubDirOrFile(handle(), m_group.gId, qint32(m_renameId), name);
+    device()->modifyPubDirOrFile(handle(), m_group.gId, m_renameId, name);
 }
 
 void PubFileBaseModel::fileDelete()
@@ -155,7 +155,7 @@ QVariantList PubFileBaseModel::getSelectFolderIds()
     QVariantList ids;
     for (int row : selectedRowList()) {
         if (!m_rows.at(row).isFile)
-            ids << int(m_rows.at(row).id);
+            ids << m_rows.at(row).id;
     }
     return ids;
 }

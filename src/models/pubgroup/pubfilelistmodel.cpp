@@ -25,7 +25,7 @@ void PubFileListModel::loadData()
     if (m_loadNum == 0)
         showLoading();
     m_loadNum = m_rows.size();
-    service->getPubFileList(handle(), m_loadNum, m_pageSize, m_isSort, m_sortType, m_group.gId, qint32(m_my.id),
+    service->getPubFileList(handle(), m_loadNum, m_pageSize, m_isSort, m_sortType, m_group.gId, m_my.id,
                             false, m_keyword);
 }
 

@@ -175,10 +175,10 @@ void PubGroupModel::onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp resp
     if (!isMine(handle))
         return;
     cancelLading();
-    m_loading = false;
     if (resp.Failed()) {
         qCWarning(lcUi) << "-----SPubGroupModel::onGetPubGroupList:" << resp.code << QString::fromStdString(resp.message);
         // A failed page ends the reset too: otherwise no refresh asks again.
+        m_loading = false;
         m_resetPending = false;
         if (m_rows.isEmpty())
             setDefaultState(DS_Error, QString::fromStdString(resp.message));
@@ -199,6 +199,9 @@ void PubGroupModel::onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp resp
     m_offset = m_rows.size();
     // An empty page ends the list whatever total the device claims.
     m_hasMore = !resp.list.isEmpty() && m_rows.size() < resp.totalNum;
+    // Loading ends only now: a view that asks for more while the rows change
+    // must not start a page from the old offset.
+    m_loading = false;
     m_resetPending = false;
     m_totalNum = resp.totalNum;
     emit totalNumChanged();

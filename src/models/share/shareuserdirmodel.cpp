@@ -37,7 +37,7 @@ void ShareUserDirModel::loadData()
         return;
     }
     firstPageOverlay();
-    device()->getUserShareFilesForDir(handle(), m_pageNo, kPageSize, qint32(m_my.id));
+    device()->getUserShareFilesForDir(handle(), m_pageNo, kPageSize, m_my.id);
 }
 
 void ShareUserDirModel::onGetUserShareFilesForDir(ZR_HANDLE handle, GetUserShareFilesForDirResp dataRsp)

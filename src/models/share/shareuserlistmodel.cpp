@@ -81,17 +81,19 @@ void ShareUserListModel::onGetShareUserList(ZR_HANDLE handle, GetShareUserListRe
         qCDebug(lcUi) << handle << " ZR_MYSELF is not me" << this;
         return;
     }
-    m_busy = false;
     if (dataRsp.Failed()) {
         // The same page is asked for again on the next scroll.
         qCWarning(lcUi) << "onGetShareUserList:" << dataRsp.code << QString::fromStdString(dataRsp.message);
         --m_pageNo;
+        m_busy = false;
         return;
     }
     // An empty page ends the list whatever count of pages the device claims.
     m_hasMore = m_pageNo < dataRsp.totalPages && !dataRsp.list.isEmpty();
-    if (dataRsp.list.isEmpty())
+    if (dataRsp.list.isEmpty()) {
+        m_busy = false;
         return;
+    }
     if (m_pageNo == 1) {
         beginResetModel();
         m_rows = dataRsp.list;
@@ -102,6 +104,9 @@ void ShareUserListModel::onGetShareUserList(ZR_HANDLE handle, GetShareUserListRe
         m_rows.append(dataRsp.list);
         endInsertRows();
     }
+    // Busy ends only now: a view that asks for more while the rows change
+    // must not ask for the same page again.
+    m_busy = false;
 }
 
 void ShareUserListModel::singleSelect(int itemIndex)
