@@ -168,7 +168,7 @@ Rectangle {
             sortType: root.sortType
             isSort: root.isSort
             isGrid: root.isGrid
-            detail: detail
+            detail: root.detail
             onSortChanged: function(sortType, isSort) {
                 root.sortType = sortType
                 root.isSort = isSort

@@ -8,7 +8,7 @@ import "../manage"
 Rectangle {
     id: root
     objectName: "shareMenuPanel"
-    color: Theme.colorBg
+    color: Theme.tipBarColor
 
     property bool allSelected: true
     readonly property alias users: users

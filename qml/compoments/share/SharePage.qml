@@ -9,14 +9,14 @@ Rectangle {
     color: Theme.backgroundColor
 
     readonly property alias menu: menu
-    readonly property var page: right.item
+    readonly property var page: rightSide.item
 
     SH_MenuPanel {
         id: menu
         width: 200
         height: parent.height
-        onAllClicked: right.show("", "")
-        onUserChosen: function(accessId, userName) { right.show(accessId, userName) }
+        onAllClicked: rightSide.show("", "")
+        onUserChosen: function(accessId, userName) { rightSide.show(accessId, userName) }
     }
     Rectangle {
         id: line
@@ -26,7 +26,7 @@ Rectangle {
         color: Theme.lineColor
     }
     Loader {
-        id: right
+        id: rightSide
         objectName: "shareRight"
         anchors.left: line.right
         anchors.right: parent.right
@@ -34,18 +34,18 @@ Rectangle {
         property string accessId: ""
         property string userName: ""
         function show(id, name) {
-            right.sourceComponent = undefined
-            right.accessId = id
-            right.userName = name
-            right.sourceComponent = filePage
+            rightSide.sourceComponent = undefined
+            rightSide.accessId = id
+            rightSide.userName = name
+            rightSide.sourceComponent = filePage
         }
         sourceComponent: filePage
     }
     Component {
         id: filePage
         ShareFilePage {
-            accessId: right.accessId
-            userName: right.userName
+            accessId: rightSide.accessId
+            userName: rightSide.userName
         }
     }
 }

@@ -93,6 +93,8 @@ void FileRowsModel::resetData()
     if (m_resetPending)
         return;
     m_resetPending = true;
+    if (m_isLoading)
+        ++m_staleReplies;
     m_selectedItems.clear();
     emit selectNumChanged();
     beginResetModel();
@@ -132,6 +134,14 @@ void FileRowsModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
         m_rows.append(rows);
         endInsertRows();
     }
+}
+
+bool FileRowsModel::staleReply()
+{
+    if (m_staleReplies == 0)
+        return false;
+    --m_staleReplies;
+    return true;
 }
 
 void FileRowsModel::loadingDone()

@@ -78,7 +78,10 @@ protected:
     QList<qint64> selectedIds() const;
     void clearSelection() { singleSelect(-1); }
     void loadingDone();
+    // A page asked for before the last reset: its answer is dropped (true).
+    bool staleReply();
 
     QList<ZrFileInfo> m_rows;
     bool m_resetPending = false;
+    int m_staleReplies = 0;
 };

@@ -34,6 +34,8 @@ void PubFileListModel::onGetPubFileList(ZR_HANDLE handle, GetPubFileListResp res
     if (!isMine(handle, "PubFileListModel::onGetPubFileList"))
         return;
     cancelLading();
+    if (staleReply())
+        return;
     if (resp.Failed()) {
         pageFailed(resp, "-----PubFileListModel::onGetPubFileList:");
         return;

@@ -149,6 +149,8 @@ void PubGroupModel::resetData()
     if (m_resetPending)
         return;
     m_resetPending = true;
+    if (m_loading)
+        ++m_staleReplies;
     clearSelection();
     beginResetModel();
     m_hasMore = true;
@@ -163,6 +165,8 @@ void PubGroupModel::refershData()
     if (m_resetPending || m_offset > kPageSize)
         return;
     m_resetPending = true;
+    if (m_loading)
+        ++m_staleReplies;
     clearSelection();
     m_hasMore = true;
     m_loading = false;
@@ -175,6 +179,11 @@ void PubGroupModel::onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp resp
     if (!isMine(handle))
         return;
     cancelLading();
+    // A page asked for before a reset belongs to the list as it was.
+    if (m_staleReplies > 0) {
+        --m_staleReplies;
+        return;
+    }
     if (resp.Failed()) {
         qCWarning(lcUi) << "-----SPubGroupModel::onGetPubGroupList:" << resp.code << QString::fromStdString(resp.message);
         // A failed page ends the reset too: otherwise no refresh asks again.

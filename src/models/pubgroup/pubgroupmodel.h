@@ -110,6 +110,8 @@ private:
     int m_offset = 0;
     bool m_isSort = false;
     int m_sortType = 0;
+    // Pages asked for before the last reset whose answers are still to come.
+    int m_staleReplies = 0;
     // The group the outstanding rename, delete or leave named.
     int m_pendingGroup = 0;
 };

@@ -47,6 +47,8 @@ void ShareBaseModel::takePage(const APIBase& resp, const QList<ZrFileInfo>& rows
                               const char* where)
 {
     cancelLading();
+    if (staleReply())
+        return;
     if (resp.Failed()) {
         pageFailed(resp, where);
         return;

@@ -23,9 +23,12 @@ void ShareSearchFileModel::setKeyValue(const QString& keyValue)
 
 void ShareSearchFileModel::loadData()
 {
-    // Without a keyword nothing is asked for; the next refresh starts again.
-    if (m_keyValue.isEmpty() || !device())
+    // Without a keyword there is nothing to ask for until the next refresh.
+    if (m_keyValue.isEmpty() || !device()) {
+        m_isLoading = false;
+        m_hasMore = false;
         return;
+    }
     firstPageOverlay();
     device()->findShareFile(handle(), m_keyValue, m_pageNo);
 }
