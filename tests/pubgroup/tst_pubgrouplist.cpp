@@ -437,8 +437,7 @@ void TestPubGroupList::failedPageDoesNotStickTheList()
     QVERIFY(createGroup(m_kit, "Later") > 0);
     QVERIFY(m_kit.fail("getPubGroupList", 1001, "device busy"));
     Groups groups(m_kit);
-    groups.model.resetData();
-    groups.model.fetchMore(QModelIndex());
+    groups.model.fetchMore(QModelIndex()); // the view's first page (its tester may have asked already)
     QVERIFY(groups.settle());
     QCOMPARE(groups.feedback.lastState(), int(BaseModel::DS_Error));
     QCOMPARE(groups.feedback.lastStateText(), QStringLiteral("device busy"));
