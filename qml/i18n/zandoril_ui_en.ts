@@ -32,6 +32,52 @@
     </message>
 </context>
 <context>
+    <name>AddGroupAlert</name>
+    <message>
+        <source>Create Group</source>
+        <translation>Create Group</translation>
+    </message>
+    <message>
+        <source>Input public group name</source>
+        <translation>Enter the group name</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>AddGroupUserAlert</name>
+    <message>
+        <source>Add Member</source>
+        <translation>Add Member</translation>
+    </message>
+    <message>
+        <source>Select %1</source>
+        <translation>%1 selected</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Join Time</source>
+        <translation>Joined</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>AllDataView</name>
     <message>
         <source>Drag upload files to here</source>
@@ -570,6 +616,17 @@
     </message>
 </context>
 <context>
+    <name>DiskModel</name>
+    <message>
+        <source>Hard Disk</source>
+        <translation>Hard Disk</translation>
+    </message>
+    <message>
+        <source>No disk</source>
+        <translation>No disk</translation>
+    </message>
+</context>
+<context>
     <name>DocDownView</name>
     <message>
         <source>It&apos;s being opened</source>
@@ -611,6 +668,53 @@
     <message>
         <source>No Download Task</source>
         <translation>No Download Task</translation>
+    </message>
+</context>
+<context>
+    <name>EditerGroupUserAlert</name>
+    <message>
+        <source>Has Manager</source>
+        <translation>Manager</translation>
+    </message>
+    <message>
+        <source>Has Editer</source>
+        <translation>Can edit</translation>
+    </message>
+    <message>
+        <source>Has Browse</source>
+        <translation>Can browse</translation>
+    </message>
+    <message>
+        <source>Change ower success</source>
+        <translation>Owner changed</translation>
+    </message>
+    <message>
+        <source>Are you sure change ower to %1</source>
+        <translation>Are you sure you want to make %1 the owner?</translation>
+    </message>
+    <message>
+        <source>Change_ower_tip</source>
+        <translation>Change owner</translation>
+    </message>
+    <message>
+        <source>Are you sure remove %1</source>
+        <translation>Are you sure you want to remove %1?</translation>
+    </message>
+    <message>
+        <source>Remve_member_tip</source>
+        <translation>Remove member</translation>
+    </message>
+    <message>
+        <source>Manager</source>
+        <translation>Manager</translation>
+    </message>
+    <message>
+        <source>Member Info</source>
+        <translation>Members</translation>
+    </message>
+    <message>
+        <source>Add Member</source>
+        <translation>Add Member</translation>
     </message>
 </context>
 <context>
@@ -915,6 +1019,29 @@ Code:
     <message>
         <source>No Impliment.</source>
         <translation>Not available yet.</translation>
+    </message>
+</context>
+<context>
+    <name>FileRowsModel</name>
+    <message>
+        <source>No File</source>
+        <translation>No files</translation>
+    </message>
+    <message>
+        <source>No Impliment.</source>
+        <translation>Not available.</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>Nothing selected.</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>Failed to add files to downloads</translation>
+    </message>
+    <message>
+        <source>Already added to download</source>
+        <translation>Added to downloads</translation>
     </message>
 </context>
 <context>
@@ -1530,6 +1657,17 @@ Code:
     </message>
 </context>
 <context>
+    <name>PBNavView</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>PubGroup</source>
+        <translation>Groups</translation>
+    </message>
+</context>
+<context>
     <name>PG_BreadCAndDiskPanel</name>
     <message>
         <source>Disk Selector</source>
@@ -1788,6 +1926,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>PubFileBaseModel</name>
+    <message>
+        <source>Copying file</source>
+        <translation>Copying files</translation>
+    </message>
+</context>
+<context>
     <name>PubFilePopupMenu</name>
     <message>
         <source>Download</source>
@@ -1845,6 +1990,130 @@ Code:
     </message>
 </context>
 <context>
+    <name>PubGroupFileListPage</name>
+    <message>
+        <source>Choose a destination is not available yet</source>
+        <translation>Choosing a destination is not available yet</translation>
+    </message>
+    <message>
+        <source>Move To</source>
+        <translation>Move To</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Pub_file_delete_tip</source>
+        <translation>The files will be deleted from the group for every member. Continue?</translation>
+    </message>
+    <message>
+        <source>Delete files</source>
+        <translation>Delete files</translation>
+    </message>
+    <message>
+        <source>Drag upload files to here</source>
+        <translation>Drag files here to upload them</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupListPage</name>
+    <message>
+        <source>group_name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>group_user_name</source>
+        <translation>Owner</translation>
+    </message>
+    <message>
+        <source>group_create_time</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>group_modify_time</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>group_size</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>What is a group</source>
+        <translation>What is a group?</translation>
+    </message>
+    <message>
+        <source>A group is a shared space of chosen device users, with folders only they see.</source>
+        <translation>A group is a shared space of chosen device users, with folders only they see.</translation>
+    </message>
+    <message>
+        <source>What is group files</source>
+        <translation>Group files</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Remove_zhe_group_tip</source>
+        <translation>The group and all its files will be deleted for every member.</translation>
+    </message>
+    <message>
+        <source>I know the risk</source>
+        <translation>I know the risk</translation>
+    </message>
+    <message>
+        <source>Operate Tip</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>You will not be able to view the group file after you exit</source>
+        <translation>After leaving you will no longer see the group&apos;s files.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to quit</source>
+        <translation>Are you sure you want to leave?</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupModel</name>
+    <message>
+        <source>No Public Group</source>
+        <translation>No groups</translation>
+    </message>
+    <message>
+        <source>Add Member Success</source>
+        <translation>Members added</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupPage</name>
+    <message>
+        <source>Search %1 result</source>
+        <translation>Results for &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>Choose a destination is not available yet</source>
+        <translation>Choosing a destination is not available yet</translation>
+    </message>
+    <message>
+        <source>Upload To</source>
+        <translation>Upload To</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+</context>
+<context>
     <name>PubGroupRightMenu</name>
     <message>
         <source>Add Member</source>
@@ -1861,6 +2130,13 @@ Code:
     <message>
         <source>Delete</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupUserModel</name>
+    <message>
+        <source>No User</source>
+        <translation>No users</translation>
     </message>
 </context>
 <context>
@@ -2111,6 +2387,32 @@ Code:
     <message>
         <source>Input Report Reason</source>
         <translation>Why are you reporting this link?</translation>
+    </message>
+</context>
+<context>
+    <name>SH_DataView</name>
+    <message>
+        <source>Choose a destination is not available yet</source>
+        <translation>Choosing a destination is not available yet</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy To</translation>
+    </message>
+    <message>
+        <source>Aray you sure delete file?</source>
+        <translation>Are you sure you want to delete the files?</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>Delete Files</translation>
+    </message>
+</context>
+<context>
+    <name>SH_MenuPanel</name>
+    <message>
+        <source>All File</source>
+        <translation>All Files</translation>
     </message>
 </context>
 <context>
@@ -2526,6 +2828,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>ShareBaseModel</name>
+    <message>
+        <source>Copy to success</source>
+        <translation>Copied</translation>
+    </message>
+</context>
+<context>
     <name>ShareExtlinkAlert</name>
     <message>
         <source>Share Extlink: %1</source>
@@ -2570,6 +2879,56 @@ Code:
     <message>
         <source>QQ</source>
         <translation>QQ</translation>
+    </message>
+</context>
+<context>
+    <name>ShareFileAlertView</name>
+    <message>
+        <source>Choose share users</source>
+        <translation>Choose who to share with</translation>
+    </message>
+    <message>
+        <source>Share to all</source>
+        <translation>Everybody</translation>
+    </message>
+    <message>
+        <source>Share to all device users</source>
+        <translation>Share with every user of the device</translation>
+    </message>
+    <message>
+        <source>Share to user</source>
+        <translation>Chosen users</translation>
+    </message>
+    <message>
+        <source>Share to some device users</source>
+        <translation>Share with chosen users of the device</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ShareFilePage</name>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>All File</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,52 @@
     </message>
 </context>
 <context>
+    <name>AddGroupAlert</name>
+    <message>
+        <source>Create Group</source>
+        <translation>创建群组</translation>
+    </message>
+    <message>
+        <source>Input public group name</source>
+        <translation>请输入群组名称</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>AddGroupUserAlert</name>
+    <message>
+        <source>Add Member</source>
+        <translation>添加成员</translation>
+    </message>
+    <message>
+        <source>Select %1</source>
+        <translation>已选 %1 项</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Join Time</source>
+        <translation>加入时间</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
     <name>AllDataView</name>
     <message>
         <source>Drag upload files to here</source>
@@ -570,6 +616,17 @@
     </message>
 </context>
 <context>
+    <name>DiskModel</name>
+    <message>
+        <source>Hard Disk</source>
+        <translation>硬盘</translation>
+    </message>
+    <message>
+        <source>No disk</source>
+        <translation>暂无磁盘</translation>
+    </message>
+</context>
+<context>
     <name>DocDownView</name>
     <message>
         <source>It&apos;s being opened</source>
@@ -611,6 +668,53 @@
     <message>
         <source>No Download Task</source>
         <translation>暂无下载任务</translation>
+    </message>
+</context>
+<context>
+    <name>EditerGroupUserAlert</name>
+    <message>
+        <source>Has Manager</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>Has Editer</source>
+        <translation>可编辑</translation>
+    </message>
+    <message>
+        <source>Has Browse</source>
+        <translation>仅浏览</translation>
+    </message>
+    <message>
+        <source>Change ower success</source>
+        <translation>群主已转让</translation>
+    </message>
+    <message>
+        <source>Are you sure change ower to %1</source>
+        <translation>确定将群主转让给 %1 吗？</translation>
+    </message>
+    <message>
+        <source>Change_ower_tip</source>
+        <translation>转让群主</translation>
+    </message>
+    <message>
+        <source>Are you sure remove %1</source>
+        <translation>确定要移除 %1 吗？</translation>
+    </message>
+    <message>
+        <source>Remve_member_tip</source>
+        <translation>移除成员</translation>
+    </message>
+    <message>
+        <source>Manager</source>
+        <translation>管理</translation>
+    </message>
+    <message>
+        <source>Member Info</source>
+        <translation>成员信息</translation>
+    </message>
+    <message>
+        <source>Add Member</source>
+        <translation>添加成员</translation>
     </message>
 </context>
 <context>
@@ -915,6 +1019,29 @@ Code:
     <message>
         <source>No Impliment.</source>
         <translation>暂不支持。</translation>
+    </message>
+</context>
+<context>
+    <name>FileRowsModel</name>
+    <message>
+        <source>No File</source>
+        <translation>暂无文件</translation>
+    </message>
+    <message>
+        <source>No Impliment.</source>
+        <translation>暂不支持。</translation>
+    </message>
+    <message>
+        <source>not selected item.</source>
+        <translation>未选择项目。</translation>
+    </message>
+    <message>
+        <source>Failed to add file to download</source>
+        <translation>添加下载失败</translation>
+    </message>
+    <message>
+        <source>Already added to download</source>
+        <translation>已添加到下载</translation>
     </message>
 </context>
 <context>
@@ -1530,6 +1657,17 @@ Code:
     </message>
 </context>
 <context>
+    <name>PBNavView</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>PubGroup</source>
+        <translation>群组</translation>
+    </message>
+</context>
+<context>
     <name>PG_BreadCAndDiskPanel</name>
     <message>
         <source>Disk Selector</source>
@@ -1788,6 +1926,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>PubFileBaseModel</name>
+    <message>
+        <source>Copying file</source>
+        <translation>正在复制文件</translation>
+    </message>
+</context>
+<context>
     <name>PubFilePopupMenu</name>
     <message>
         <source>Download</source>
@@ -1845,6 +1990,130 @@ Code:
     </message>
 </context>
 <context>
+    <name>PubGroupFileListPage</name>
+    <message>
+        <source>Choose a destination is not available yet</source>
+        <translation>暂不支持选择目标位置</translation>
+    </message>
+    <message>
+        <source>Move To</source>
+        <translation>移动到</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Pub_file_delete_tip</source>
+        <translation>文件将从群组中删除，所有成员都将无法查看。是否继续？</translation>
+    </message>
+    <message>
+        <source>Delete files</source>
+        <translation>删除文件</translation>
+    </message>
+    <message>
+        <source>Drag upload files to here</source>
+        <translation>拖动文件到此处上传</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupListPage</name>
+    <message>
+        <source>group_name</source>
+        <translation>群组名称</translation>
+    </message>
+    <message>
+        <source>group_user_name</source>
+        <translation>群主</translation>
+    </message>
+    <message>
+        <source>group_create_time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>group_modify_time</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>group_size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>What is a group</source>
+        <translation>什么是群组？</translation>
+    </message>
+    <message>
+        <source>A group is a shared space of chosen device users, with folders only they see.</source>
+        <translation>群组是所选设备用户的共享空间，其中的文件夹只有他们可见。</translation>
+    </message>
+    <message>
+        <source>What is group files</source>
+        <translation>群组文件</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Remove_zhe_group_tip</source>
+        <translation>群组及其所有文件将被删除，所有成员都将无法查看。</translation>
+    </message>
+    <message>
+        <source>I know the risk</source>
+        <translation>我已了解风险</translation>
+    </message>
+    <message>
+        <source>Operate Tip</source>
+        <translation>操作提示</translation>
+    </message>
+    <message>
+        <source>You will not be able to view the group file after you exit</source>
+        <translation>退出后将无法查看群组文件。</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to quit</source>
+        <translation>确定要退出吗？</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupModel</name>
+    <message>
+        <source>No Public Group</source>
+        <translation>暂无群组</translation>
+    </message>
+    <message>
+        <source>Add Member Success</source>
+        <translation>添加成员成功</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupPage</name>
+    <message>
+        <source>Search %1 result</source>
+        <translation>“%1”的搜索结果</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Choose a destination is not available yet</source>
+        <translation>暂不支持选择目标位置</translation>
+    </message>
+    <message>
+        <source>Upload To</source>
+        <translation>上传到</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
     <name>PubGroupRightMenu</name>
     <message>
         <source>Add Member</source>
@@ -1861,6 +2130,13 @@ Code:
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>PubGroupUserModel</name>
+    <message>
+        <source>No User</source>
+        <translation>暂无用户</translation>
     </message>
 </context>
 <context>
@@ -2111,6 +2387,32 @@ Code:
     <message>
         <source>Input Report Reason</source>
         <translation>请输入举报理由</translation>
+    </message>
+</context>
+<context>
+    <name>SH_DataView</name>
+    <message>
+        <source>Choose a destination is not available yet</source>
+        <translation>暂不支持选择目标位置</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制到</translation>
+    </message>
+    <message>
+        <source>Aray you sure delete file?</source>
+        <translation>确定要删除文件吗？</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>删除文件</translation>
+    </message>
+</context>
+<context>
+    <name>SH_MenuPanel</name>
+    <message>
+        <source>All File</source>
+        <translation>全部文件</translation>
     </message>
 </context>
 <context>
@@ -2526,6 +2828,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>ShareBaseModel</name>
+    <message>
+        <source>Copy to success</source>
+        <translation>复制成功</translation>
+    </message>
+</context>
+<context>
     <name>ShareExtlinkAlert</name>
     <message>
         <source>Share Extlink: %1</source>
@@ -2570,6 +2879,56 @@ Code:
     <message>
         <source>QQ</source>
         <translation>QQ</translation>
+    </message>
+</context>
+<context>
+    <name>ShareFileAlertView</name>
+    <message>
+        <source>Choose share users</source>
+        <translation>选择共享用户</translation>
+    </message>
+    <message>
+        <source>Share to all</source>
+        <translation>所有人</translation>
+    </message>
+    <message>
+        <source>Share to all device users</source>
+        <translation>共享给设备的所有用户</translation>
+    </message>
+    <message>
+        <source>Share to user</source>
+        <translation>指定用户</translation>
+    </message>
+    <message>
+        <source>Share to some device users</source>
+        <translation>共享给设备的部分用户</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ShareFilePage</name>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>All File</source>
+        <translation>全部文件</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
