@@ -139,6 +139,9 @@ void TestPerfList::passesFollowTheQueue()
     // Released, the cached thumbnails having been deleted, every row downloads again.
     m_thumbs->start();
     QTRY_COMPARE_WITH_TIMEOUT(m_list->thumbRetCount(), before + 4, 20000);
+    // The service counts a download done before it leaves its queue: the next
+    // pass is sent only once the queue is empty.
+    QTRY_COMPARE_WITH_TIMEOUT(m_thumbs->pendingCount() + m_thumbs->runningCount(), 0, 20000);
     m_list->perfNext();
     QTRY_COMPARE_WITH_TIMEOUT(m_list->thumbRetCount(), before + 8, 20000);
     // A stopped run sends no pass.
