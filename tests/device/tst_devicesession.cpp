@@ -276,6 +276,8 @@ void TestDeviceSession::threeFailedAttemptsThenTheQuestion()
     // the device gone first), never ask twice.
     QVERIFY(tokenRequests(0) <= 1);
     for (int attempt = 2; attempt <= 3; ++attempt) {
+        // The state is reported before the attempt lets go: a call before that does nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(!tab->isTryPending(), kWait);
         tab->tryConnect();
         QTRY_COMPARE_WITH_TIMEOUT(states.size(), attempt, kWait);
     }

@@ -385,6 +385,7 @@ void TestTransferPage::bulkDeletesAskFirst()
         click(item("ts_all_check"));
     const QByteArray name = button.toLatin1();
     QTRY_VERIFY(item(name.constData())->isVisible());
+    QTRY_VERIFY(item(name.constData())->isEnabled());
     // Declined: nothing goes.
     click(item(name.constData()));
     QTRY_VERIFY(alert()->property("isShow").toBool());
