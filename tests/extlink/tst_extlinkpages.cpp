@@ -389,7 +389,9 @@ void TstExtlinkPages::transferEntriesShowTheQueues()
     QObject* downloads = prop(prop(page, "content"), "item");
     QCOMPARE(downloads->objectName(), QString("extlinkDownloads"));
     QTRY_COMPARE_WITH_TIMEOUT(fileNames(prop(downloads, "tsModel")), QStringList{"Trip notes.txt"}, LinkWorld::kWaitMs);
-    QVERIFY(downloads->findChild<QQuickItem*>("ts_all_delete")->property("enabled").toBool());
+    // Enabled once the queue's total, asked after the rows, is in.
+    QTRY_VERIFY_WITH_TIMEOUT(downloads->findChild<QQuickItem*>("ts_all_delete")->property("enabled").toBool(),
+                             LinkWorld::kWaitMs);
     shot("extlink_downloads.png");
 
     // Done: it leaves the queue and is listed among the finished transfers.
