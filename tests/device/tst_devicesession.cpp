@@ -262,6 +262,12 @@ void TestDeviceSession::threeFailedAttemptsThenTheQuestion()
     auto tab = openTab(0);
     QVERIFY(connectTab(tab.get()));
     QVERIFY(dropDevice(tab.get(), 0));
+    // A request that found the device gone may have started the tab's own
+    // attempt: it counts as one of the three.
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isTryPending(), kWait);
+    QCoreApplication::processEvents();
+    const int before = tab->tryConnectNum();
+    QVERIFY(before <= 1);
     m_sim.clearRequests();
     QSignalSpy states(tab.get(), &ZandorilTab::rConnectState);
     QSignalSpy asks(tab.get(), &ZandorilTab::sg_deviceConnectFail);
@@ -275,12 +281,13 @@ void TestDeviceSession::threeFailedAttemptsThenTheQuestion()
     // An attempt may give up before it asks for a token (the library can see
     // the device gone first), never ask twice.
     QVERIFY(tokenRequests(0) <= 1);
-    for (int attempt = 2; attempt <= 3; ++attempt) {
+    for (int attempt = before + 2; attempt <= 3; ++attempt) {
         // The state is reported before the attempt lets go: a call before that does nothing.
         QTRY_VERIFY_WITH_TIMEOUT(!tab->isTryPending(), kWait);
         tab->tryConnect();
-        QTRY_COMPARE_WITH_TIMEOUT(states.size(), attempt, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), attempt - before, kWait);
     }
+    QCOMPARE(tab->tryConnectNum(), 3);
     const int asked = tokenRequests(0);
     QVERIFY(asked <= 3);
     QCOMPARE(asks.size(), 0);
@@ -293,7 +300,7 @@ void TestDeviceSession::threeFailedAttemptsThenTheQuestion()
     QCOMPARE(tokenRequests(0), asked);
     QVERIFY(m_sim.setOnline(0, true));
     tab->tryConnect();
-    QTRY_COMPARE_WITH_TIMEOUT(states.size(), 4, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(states.size(), 4 - before, kWait);
     QCOMPARE(states.last().at(0).toInt(), 1);
     QCOMPARE(tokenRequests(0), asked + 1);
     QCOMPARE(tab->tryConnectNum(), 0);

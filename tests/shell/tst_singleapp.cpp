@@ -687,7 +687,8 @@ void TestSingleApp::terminationTakesTheQuitRoad()
         QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
     }
     const QStringList sockets = QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System);
-    QCOMPARE(sockets.size(), 1);
+    client.said("");
+    QVERIFY2(sockets.size() == 1, client.log.right(6000).constData());
 
     QVERIFY(::kill(static_cast<pid_t>(client.process.processId()), signalNumber) == 0);
     QVERIFY(client.process.waitForFinished(kWaitMs));

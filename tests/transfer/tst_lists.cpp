@@ -481,7 +481,8 @@ void TestLists::queueRoles()
     QVERIFY(c.model.getFileData(2).isEmpty());
     QVERIFY(c.model.getFileData(-1).isEmpty());
     QCOMPARE(c.model.roleNames().size(), 10);
-    QCOMPARE(c.model.taskState(), 2);
+    // The state is asked after the page and answered after it.
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.taskState(), 2, kWaitMs);
 }
 
 void TestLists::rowReports_data()

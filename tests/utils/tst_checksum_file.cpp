@@ -18,11 +18,12 @@
 namespace {
 
 // Pseudo-random bytes written for real (not a hole), so both sides read data.
-bool writeRandomFile(const QString& path, qint64 bytes)
+// Returns why it could not, or an empty string.
+QString writeRandomFile(const QString& path, qint64 bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+        return f.errorString();
     QByteArray chunk(1024 * 1024, Qt::Uninitialized);
     uint32_t state = 2463534242u;
     for (qint64 done = 0; done < bytes;) {
@@ -34,10 +35,10 @@ bool writeRandomFile(const QString& path, qint64 bytes)
         }
         const qint64 n = qMin<qint64>(chunk.size(), bytes - done);
         if (f.write(chunk.constData(), n) != n)
-            return false;
+            return f.errorString();
         done += n;
     }
-    return true;
+    return f.flush() ? QString() : f.errorString();
 }
 
 // Runs an action from inside the run after each block, with the block's index,
@@ -105,7 +106,7 @@ private slots:
             QSKIP("md5sum is not installed");
         // 50 MB and a few bytes, so the last block is a short one.
         const QString path = m_dir.filePath("fifty.bin");
-        QVERIFY(writeRandomFile(path, qint64(50) * 1000 * 1000 + 77));
+        QCOMPARE(writeRandomFile(path, qint64(50) * 1000 * 1000 + 77), QString());
         QProcess md5sum;
         md5sum.start(tool, {path});
         QVERIFY(md5sum.waitForFinished(60000));
@@ -132,7 +133,7 @@ private slots:
         QFETCH(int, blocks);
         const qint64 block = FileMd5Asyn::blockSize();
         const QString path = m_dir.filePath("stop.bin");
-        QVERIFY(writeRandomFile(path, block * blocks));
+        QCOMPARE(writeRandomFile(path, block * blocks), QString());
 
         HookedTask task([stopAt](HookedTask& self, int index) {
             if (index == stopAt)
@@ -153,7 +154,7 @@ private slots:
         // would pass for the file's own, so the run reports a failure.
         const qint64 block = FileMd5Asyn::blockSize();
         const QString path = m_dir.filePath("shrink.bin");
-        QVERIFY(writeRandomFile(path, block * 4));
+        QCOMPARE(writeRandomFile(path, block * 4), QString());
         HookedTask task([path, block](HookedTask&, int index) {
             if (index == 0)
                 QFile::resize(path, block + 10);

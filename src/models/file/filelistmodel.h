@@ -95,8 +95,8 @@ signals:
     void isFileModelChanged();
 
 public slots:
-    void rFilelist(ZR_HANDLE handle, DirPathResp resp);
-    void rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSafeBox, DirPathResp resp);
+    virtual void rFilelist(ZR_HANDLE handle, DirPathResp resp);
+    virtual void rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSafeBox, DirPathResp resp);
     void rThumbFinished(ThumbInfo info, int code, QString msg);
     void rNewFolder(ZR_HANDLE handle, qint64 parentId, QString dirName, bool isSafeBox, CreateDirResp resp);
     void rFileRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyFileResp resp);

@@ -99,11 +99,20 @@ void PerfListModel::fetchSamba()
     showLoading();
 }
 
-void PerfListModel::onFolderAnswer(ZR_HANDLE handle)
+// The flag ends in the same slot as the rows go in, never in a later event:
+// whoever sees the rows finds the flag free.
+void PerfListModel::rFilelist(ZR_HANDLE handle, DirPathResp resp)
 {
-    // The folder list's slots took the rows; the flag ends with the answer.
+    FileListModel::rFilelist(handle, resp);
     if (handle == this->handle())
         release("PerfListModel::rFilelist");
+}
+
+void PerfListModel::rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSafeBox, DirPathResp resp)
+{
+    FileListModel::rSearchFilelist(handle, keyword, isSafeBox, resp);
+    if (handle == this->handle())
+        release("PerfListModel::rSearchFilelist");
 }
 
 void PerfListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, QString pathName,
@@ -331,10 +340,4 @@ void PerfListModel::bind(bool service)
     connect(zr, &ZandorilDevice::rExternalPath, this, &PerfListModel::rExternalPath, how);
     connect(zr, &ZandorilDevice::rSambCopyToDisk, this, &PerfListModel::rSambCopyToDisk, how);
     connect(zr, &ZandorilDevice::rUsbDelteFile, this, &PerfListModel::rUsbDelteFile, how);
-    if (m_folderBound)
-        return;
-    m_folderBound = true;
-    connect(zr, &ZandorilDevice::rFilelist, this, [this](ZR_HANDLE h, DirPathResp) { onFolderAnswer(h); });
-    connect(zr, &ZandorilDevice::rSearchFilelist, this,
-            [this](ZR_HANDLE h, QString, bool, DirPathResp) { onFolderAnswer(h); });
 }

@@ -59,9 +59,8 @@ public slots:
     void rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString diskSerial, QList<QString> fileNames,
                          CopySambToDeviceResp resp);
     void rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, UsbDeleteFileResp resp);
-
-private slots:
-    void onFolderAnswer(ZR_HANDLE handle);
+    void rFilelist(ZR_HANDLE handle, DirPathResp resp) override;
+    void rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSafeBox, DirPathResp resp) override;
 
 private:
     bool sambaMode() const { return m_modelType == Common::FT_Samb; }
@@ -82,5 +81,4 @@ private:
     qint64 m_thumbRetCount = 0;
     qint64 m_pass = 1;
     int m_pendingCount = 3;
-    bool m_folderBound = false;
 };

@@ -39,8 +39,8 @@ public:
         m_stale = m_owed;
         return true;
     }
-    // Back to page 1 even while a reload is under way (a list whose subject
-    // changed); only for answers that name their request.
+    // Back to page 1 even while a reload is under way (a list whose subject or
+    // rows changed since it asked): every answer still owed is dropped.
     void restart()
     {
         m_resetting = false;

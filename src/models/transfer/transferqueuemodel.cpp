@@ -57,9 +57,10 @@ void TransferQueueModel::loadData()
 
 void TransferQueueModel::resetData()
 {
-    // The old rows stay shown until page 1 replaces them.
-    if (!m_cursor.reset())
-        return;
+    // The old rows stay shown until page 1 replaces them. A reload asked while
+    // one is under way follows a change the first read may predate (rows the
+    // queue deleted meanwhile): that answer is dropped and page 1 asked again.
+    m_cursor.restart();
     m_finishCount = 0;
     m_select.clear();
     emitSelection();

@@ -95,8 +95,9 @@ void TSFinishFileModel::fetchMore(const QModelIndex& parent)
 
 void TSFinishFileModel::resetData()
 {
-    if (!m_cursor.reset())
-        return;
+    // Also while a reload is under way: its answer may predate what made this
+    // one (rows deleted meanwhile) and is dropped.
+    m_cursor.restart();
     beginResetModel();
     m_rows.clear();
     // The indexes named rows that are gone.
