@@ -30,6 +30,7 @@ ZrMediaPlayer::ZrMediaPlayer(QQuickItem* parent)
     m_core->player = this;
     connect(this, &ZrMediaPlayer::onUpdate, this, &ZrMediaPlayer::doUpdate, Qt::QueuedConnection);
     connect(this, &ZrMediaPlayer::onEvents, this, &ZrMediaPlayer::doEvents, Qt::QueuedConnection);
+    connect(this, &ZrMediaPlayer::onRenderReady, this, &ZrMediaPlayer::doRenderReady, Qt::QueuedConnection);
 }
 
 mpv_handle* ZrMediaPlayer::core()
@@ -58,6 +59,9 @@ mpv_handle* ZrMediaPlayer::core()
     MpvNode::setOption(handle, QStringLiteral("input-terminal"), QStringLiteral("no"));
     // Video is drawn only into this item, never into a window of libmpv's own.
     MpvNode::setOption(handle, QStringLiteral("vo"), QStringLiteral("libmpv"));
+    // Without a usable sound device a song still plays (silently) rather than
+    // ending unplayed; a video already plays on without its sound.
+    MpvNode::setOption(handle, QStringLiteral("audio-fallback-to-null"), QStringLiteral("yes"));
     if (mpv->initialize(handle) < 0) {
         mpv->terminate_destroy(handle);
         fail(QStringLiteral("could not initialize mpv context"));
@@ -201,8 +205,24 @@ void ZrMediaPlayer::play()
 {
     if ((!m_source.isValid() && m_fileInfo.name.isEmpty()) || !core())
         return;
-    if (m_dataMode == STREAM) {
+    if (m_dataMode == STREAM)
         stop();
+    m_startTime = nowMs();
+    // Unpaused now: a pause asked while the file waits holds.
+    resume();
+    if (!m_core->renderReady.load()) {
+        m_loadPending = true;
+        setMediaStatus(LoadingMedia);
+        update();
+        return;
+    }
+    load();
+}
+
+void ZrMediaPlayer::load()
+{
+    m_loadPending = false;
+    if (m_dataMode == STREAM) {
         if (!m_stream) {
             m_core->stream.reset(new ZrMediaStream(this));
             m_stream = m_core->stream.get();
@@ -214,11 +234,17 @@ void ZrMediaPlayer::play()
         command(QVariantList { QStringLiteral("loadfile"), m_source.toLocalFile() });
     }
     m_startTime = nowMs();
-    resume();
+}
+
+void ZrMediaPlayer::doRenderReady()
+{
+    if (m_loadPending && m_core->renderReady.load())
+        load();
 }
 
 void ZrMediaPlayer::stop()
 {
+    m_loadPending = false;
     // Nothing plays before the first use: stopping does not load libmpv.
     MpvNode::command(m_core->mpv, QVariantList { QStringLiteral("stop") });
     if (m_stream)

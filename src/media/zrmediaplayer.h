@@ -25,6 +25,12 @@ class ZrMpvCore;
 // a setter), not when the item is made: a page holding a player starts without
 // the library. Until then the getters give libmpv's defaults.
 //
+// A file is handed to libmpv only once the render context exists: libmpv opens
+// its video output as a file starts, and without the context that fails and
+// ends the file unplayed. The context is made on the render thread when the
+// window first draws the item after the core exists (and again after the
+// window was closed), so a play asked before the window shows waits for it.
+//
 // Nothing here throws: a libmpv that cannot be loaded, created, initialised or
 // given a render context leaves the item inert, with mediaStatus InvalidMedia,
 // the reason in error and a log line.
@@ -126,6 +132,7 @@ public slots:
     void setProperty(const QString& name, const QVariant& value);
     void doUpdate();
     void doEvents();
+    void doRenderReady();
 
 signals:
     void zrChanged();
@@ -146,10 +153,13 @@ signals:
     // From libmpv's threads, queued to doUpdate and doEvents.
     void onUpdate();
     void onEvents();
+    void onRenderReady();
 
 private:
     // The core, made (and libmpv loaded) on the first call; null when that failed.
     mpv_handle* core();
+    // Hands the current file to libmpv.
+    void load();
     void fail(const QString& reason);
     qint64 nowMs() const;
 
@@ -166,4 +176,6 @@ private:
     qint64 m_startTime = 0;
     QString m_error;
     bool m_coreFailed = false;
+    // A play waits for the render context.
+    bool m_loadPending = false;
 };

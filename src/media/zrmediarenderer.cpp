@@ -52,6 +52,13 @@ void ZrMpvCore::emitUpdate()
         emit player->onUpdate();
 }
 
+void ZrMpvCore::emitRenderReady()
+{
+    QMutexLocker locker(&playerLock);
+    if (player)
+        emit player->onRenderReady();
+}
+
 void ZrMpvCore::detach()
 {
     QMutexLocker locker(&playerLock);
@@ -68,10 +75,13 @@ ZrMediaRenderer::~ZrMediaRenderer()
     // The render thread, with the scene graph's context current: the render
     // context goes here, before the core can.
     if (m_core && m_core->gl) {
+        // Files loaded from now on wait for the next renderer's context.
+        m_core->renderReady.store(false);
         const MpvLibrary* lib = MpvLibrary::loaded();
         lib->render_context_set_update_callback(m_core->gl, nullptr, nullptr);
         lib->render_context_free(m_core->gl);
         m_core->gl = nullptr;
+        qCDebug(lcMedia) << "ZrMediaRenderer - render context freed";
     }
 }
 
@@ -97,14 +107,17 @@ void ZrMediaRenderer::createContext()
     };
     if (lib->render_context_create(&m_core->gl, m_core->mpv, params) < 0) {
         m_core->gl = nullptr;
-        m_core->glFailed = true;
+        m_core->glFailed.store(true);
         qCWarning(lcMedia) << "ZrMediaRenderer::createContext - failed to initialize mpv GL context";
         QMutexLocker locker(&m_core->playerLock);
         if (m_core->player)
             m_core->player->setMediaStatus(ZrMediaPlayer::InvalidMedia);
     } else {
         lib->render_context_set_update_callback(m_core->gl, updateCallback, m_core.get());
+        qCDebug(lcMedia) << "ZrMediaRenderer - render context made";
     }
+    m_core->renderReady.store(true);
+    m_core->emitRenderReady();
 }
 
 QOpenGLFramebufferObject* ZrMediaRenderer::createFramebufferObject(const QSize& size)

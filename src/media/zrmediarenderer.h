@@ -3,6 +3,7 @@
 #include <QtCore/QMutex>
 #include <QtQuick/QQuickFramebufferObject>
 
+#include <atomic>
 #include <memory>
 
 struct mpv_handle;
@@ -25,11 +26,17 @@ public:
     // Callbacks from libmpv's threads reach the player only while it lives.
     void emitEvents();
     void emitUpdate();
+    // The render context was made or could not be: a play waiting for it goes on.
+    void emitRenderReady();
     void detach();
 
     mpv_handle* mpv = nullptr;
     mpv_render_context* gl = nullptr;   // render thread only
-    bool glFailed = false;              // render thread only
+    std::atomic<bool> glFailed{false};
+    // libmpv can open its video output: the render context exists, or never
+    // will (then the sound plays alone). Set and cleared on the render thread,
+    // read on the item's.
+    std::atomic<bool> renderReady{false};
     std::unique_ptr<ZrMediaStream> stream;
 
     QMutex playerLock;

@@ -112,6 +112,8 @@ private slots:
     void playerKeys();
     void muteAndSpeed();
     void musicWindowKeepsControls();
+    void songAfterVideoPlays_data();
+    void songAfterVideoPlays();
     void lostDeviceStopsPlayer();
     void pictureViewer();
 
@@ -358,6 +360,39 @@ void TstMediaPages::musicWindowKeepsControls()
     saveShot(w->grabWindow(), QStringLiteral("media-music-window.png"));
 }
 
+void TstMediaPages::songAfterVideoPlays_data()
+{
+    QTest::addColumn<bool>("reopened");
+    // The window is closed after the video and opened again on a song.
+    QTest::newRow("window reopened") << true;
+    // The song follows the video in the same list and plays when the video ends.
+    QTest::newRow("next item") << false;
+}
+
+void TstMediaPages::songAfterVideoPlays()
+{
+    QFETCH(bool, reopened);
+    FileListFixture source;
+    source.files = { m_clip, m_song };
+    QQuickWindow* w = openPlayer(source, reopened ? ZrMediaPlayList::LVideo : ZrMediaPlayList::ALL);
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 60000);
+    const auto* list = w->findChild<ZrMediaPlayList*>();
+    QVERIFY(list);
+    if (reopened) {
+        w->close();
+        QTRY_VERIFY(player()->stream()->isStopped());
+        source.opened = 1;
+        w = openPlayer(source, ZrMediaPlayList::LMusic);
+        QVERIFY(w);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(list->currentSelected(), qint64(1), 20000);
+    }
+    QCOMPARE(w->title(), m_song.name);
+    QTRY_COMPARE_WITH_TIMEOUT(player()->duration(), qint64(10), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 60000);
+}
+
 void TstMediaPages::lostDeviceStopsPlayer()
 {
     FileListFixture source;
@@ -429,10 +464,15 @@ void TstMediaPages::pictureViewer()
 
     // The original on request; then the button says so and is disabled.
     QQuickItem* original = item(w, "originalButton");
+    auto* originalLabel = original->findChild<QQuickItem*>(QStringLiteral("picButtonLabel"));
+    QVERIFY(originalLabel);
     QCOMPARE(original->property("text").toString(), QStringLiteral("View original"));
+    QVERIFY(!originalLabel->property("truncated").toBool());
+    saveShot(w->grabWindow(), QStringLiteral("media-picture-tools.png"));
     click(w, "originalButton");
     QTRY_VERIFY(model->isOriginal());
     QCOMPARE(original->property("text").toString(), QStringLiteral("Original"));
+    QVERIFY(!originalLabel->property("truncated").toBool());
     QVERIFY(!original->isEnabled());
 
     // Every strip cell shows its thumbnail before the screenshot.

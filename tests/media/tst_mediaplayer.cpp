@@ -76,9 +76,13 @@ private slots:
     void clampsVolume();
     void pauseAndResume();
     void endsOnce();
+    void playAskedBeforeTheWindowShows();
+    void songWithoutSoundDevice();
 
 private:
     QVariantMap clip() const;
+    // A view holding the player, not shown yet; the player's core is made.
+    bool makeView();
 
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
@@ -86,6 +90,7 @@ private:
     std::unique_ptr<QQuickView> m_view;
     ZrMediaPlayer* m_player = nullptr;
     ZrFileInfo m_clip;
+    ZrFileInfo m_song;
 };
 
 void TstMediaPlayer::initTestCase()
@@ -107,10 +112,19 @@ void TstMediaPlayer::initTestCase()
     m_clip.mode = 1;
     m_clip.shareId = kShareId;
     m_clip.extractedCode = kShareCode;
+    const QByteArray song = fixture(QStringLiteral("song.mp3"));
+    QVERIFY(!song.isEmpty());
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Music/Scale.mp3"), song));
+    m_song = m_clip;
+    m_song.id = m_sim.fileId(0, QStringLiteral("Music/Scale.mp3"));
+    m_song.name = QStringLiteral("Scale.mp3");
+    m_song.fileLen = song.size();
+    m_song.fileMd5 = QString::fromLatin1(QCryptographicHash::hash(song, QCryptographicHash::Md5).toHex());
+    m_song.mediaType();
     m_sdk.reset(new ZandorilSdk(nullptr));
 }
 
-void TstMediaPlayer::init()
+bool TstMediaPlayer::makeView()
 {
     m_view.reset(new QQuickView());
     m_view->rootContext()->setContextProperty(QStringLiteral("zrSdk"), m_sdk.get());
@@ -118,13 +132,22 @@ void TstMediaPlayer::init()
     QQmlComponent component(m_view->engine());
     component.setData(kView, QUrl(QStringLiteral("qrc:/tests/PlayerView.qml")));
     QObject* root = component.create(m_view->rootContext());
-    QVERIFY2(root, qPrintable(component.errorString()));
+    if (!root) {
+        qWarning() << component.errorString();
+        return false;
+    }
     m_view->setContent(QUrl(), &component, root);
     m_player = root->findChild<ZrMediaPlayer*>(QStringLiteral("player"));
-    QVERIFY(m_player);
-    QVERIFY2(m_player->error().isEmpty(), qPrintable(m_player->error()));
+    if (!m_player || !m_player->error().isEmpty())
+        return false;
     // No sound card on a test machine: the sound is decoded and dropped.
     m_player->setProperty(QStringLiteral("ao"), QStringLiteral("null"));
+    return m_player->mpv() != nullptr;
+}
+
+void TstMediaPlayer::init()
+{
+    QVERIFY(makeView());
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
 }
@@ -246,6 +269,37 @@ void TstMediaPlayer::endsOnce()
     m_player->play();
     QTRY_VERIFY_WITH_TIMEOUT(m_player->position() >= 1, 10000);
     QCOMPARE(ended.count(), 1);
+}
+
+void TstMediaPlayer::playAskedBeforeTheWindowShows()
+{
+    // The player's window opens after the play was asked, as the player page
+    // does; until it shows, the item has no render context.
+    m_player->stop();
+    QVERIFY(makeView());
+    m_player->setSource(clip());
+    m_player->play();
+    // The file waits for the window, or (without that wait) libmpv's video
+    // output has failed and the file has ended unplayed.
+    QTRY_VERIFY_WITH_TIMEOUT(m_player->mediaStatus() == ZrMediaPlayer::LoadingMedia
+                                 || m_player->mediaStatus() == ZrMediaPlayer::EndOfMedia,
+                             20000);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_player->position() >= 1, 20000);
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = m_view->grabWindow(), colours(shot) > 20), 5000);
+}
+
+void TstMediaPlayer::songWithoutSoundDevice()
+{
+    // A sound device that cannot be opened: the song plays on, unheard.
+    m_player->setProperty(QStringLiteral("ao"), QStringLiteral("alsa"));
+    m_player->setProperty(QStringLiteral("audio-device"), QStringLiteral("alsa/zr-no-such-device"));
+    m_player->setSource(m_song.toJSValue());
+    m_player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->duration(), qint64(10), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_player->position() >= 1, 20000);
 }
 
 QTEST_MAIN(TstMediaPlayer)

@@ -4,7 +4,8 @@ import Zandoril.Theme 1.0
 // A text button of the picture tool bar.
 Rectangle {
     id: root
-    width: 80
+    // Wide enough for its text in every language.
+    width: Math.max(80, label.implicitWidth + 2 * Theme.smallMargin)
     height: Theme.btnImgSize + 4
     radius: height / 2
     color: enabled && mouse.containsMouse ? Theme.colorBlack2 : Theme.transparent
@@ -16,6 +17,8 @@ Rectangle {
     signal clicked()
 
     Text {
+        id: label
+        objectName: "picButtonLabel"
         anchors.fill: parent
         anchors.leftMargin: Theme.smallMargin
         anchors.rightMargin: Theme.smallMargin
