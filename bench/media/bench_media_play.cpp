@@ -244,6 +244,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no player: %s\n", qPrintable(player->error()));
         return 1;
     }
+    // The yardstick loads its file past the player's own wait for the render
+    // context: both roads start once the window has made it.
+    if (!waitFor([&] { return player->renderReady(); }, 10000)) {
+        std::fprintf(stderr, "no render context\n");
+        return 1;
+    }
     player->setProperty(QStringLiteral("tls-ca-file"), sim.caPath());
     player->setProperty(QStringLiteral("tls-verify"), true);
     RestartProbe probe(player->mpv());

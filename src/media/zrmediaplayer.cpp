@@ -110,6 +110,11 @@ mpv_handle* ZrMediaPlayer::mpv() const
     return m_core->mpv;
 }
 
+bool ZrMediaPlayer::renderReady() const
+{
+    return m_core->renderReady.load();
+}
+
 QQuickFramebufferObject::Renderer* ZrMediaPlayer::createRenderer() const
 {
     if (QQuickWindow* w = window()) {

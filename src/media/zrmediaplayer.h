@@ -119,6 +119,9 @@ public:
     // Measurements may open a client of their own on it (mpv_create_client).
     mpv_handle* mpv() const;
     ZrMediaStream* stream() const { return m_stream; }
+    // The render context exists (or never will): a file handed to libmpv now
+    // can open its video output.
+    bool renderReady() const;
     qint64 startTime() const { return m_startTime; }
 
 public slots:
