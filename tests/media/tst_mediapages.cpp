@@ -329,6 +329,7 @@ void TstMediaPages::muteAndSpeed()
 
     click(w, "speedButton");
     QVERIFY(item(w, "speedView")->isVisible());
+    saveShot(w->grabWindow(), QStringLiteral("media-speed-list.png"));
     click(w, "speed_1.5 x");
     QCOMPARE(player()->speed(), 1.5);
     QVERIFY(!item(w, "speedView")->isVisible());
@@ -339,6 +340,7 @@ void TstMediaPages::muteAndSpeed()
     click(w, "playListButton");
     QVERIFY(item(w, "playListView")->isVisible());
     QVERIFY(!item(w, "speedView")->isVisible());
+    saveShot(w->grabWindow(), QStringLiteral("media-playlist.png"));
 }
 
 void TstMediaPages::musicWindowKeepsControls()
