@@ -9,7 +9,6 @@ import "compoments/base/js/comm.js" as ZrJs
 import "compoments/login"
 import "compoments/local_login"
 import "compoments/menu"
-import "compoments/tabbar"
 
 // The one top-level window: login page or main layout, the feedback widgets
 // every page uses, and the tray icon. Closing only hides it.
@@ -40,6 +39,17 @@ ApplicationWindow {
     }
     function login() {
         zrSdk.isLocalLogin = true
+        showMainLayout()
+    }
+    // The main layout's QML (every page a device tab can show) is compiled on
+    // the first login, not before the login page's first frame.
+    property Component main_layout: null
+    function showMainLayout() {
+        if (!main_layout) {
+            main_layout = Qt.createComponent("qrc:/compoments/tabbar/MainLayout.qml")
+            if (main_layout.status === Component.Error)
+                console.error(main_layout.errorString())
+        }
         root_loader.sourceComponent = main_layout
     }
     function logout() {
@@ -95,8 +105,9 @@ ApplicationWindow {
         function onRUpgradChange(msg, url, isForce) {
             sg_alert.show(msg, qsTr("New version"), qsTr("Update"))
             sg_alert.conform = function() {
+                appUpgrade.active = true
+                appUpgrade.item.show()
                 zrSdk.startUpgradeDown()
-                appUpgrade.show()
             }
         }
         function onRaiseWindow() {
@@ -122,12 +133,21 @@ ApplicationWindow {
         id: textRightMenu
     }
 
-    AppUpgrade {
+    // The upgrade overlay is made when an upgrade is accepted: its picture
+    // alone took a fifth of the work before the first frame.
+    Loader {
         id: appUpgrade
-        objectName: "appUpgrade"
-        // Its cancel control emits the upgrader's downloadCancel().
-        progess: zrUpgrader.progress || 0
-        model: zrUpgrader
+        anchors.fill: parent
+        z: 99
+        active: false
+        sourceComponent: Component {
+            AppUpgrade {
+                objectName: "appUpgrade"
+                // Its cancel control emits the upgrader's downloadCancel().
+                progess: zrUpgrader.progress || 0
+                model: zrUpgrader
+            }
+        }
     }
 
     Pane {
@@ -143,11 +163,6 @@ ApplicationWindow {
     }
 
     Component {
-        id: main_layout
-        MainLayout {}
-    }
-
-    Component {
         id: login_page
         LoginPage {}
     }
@@ -156,16 +171,28 @@ ApplicationWindow {
         id: sg_local_login
     }
 
-    LocalAcountInfoView {
+    // Made when first asked for (a device tab's local login help).
+    Loader {
         id: sg_local_acount_info
-        onNextPage: function(isOpen) {
-            if (isOpen)
-                sg_local_login.show()
+        anchors.fill: parent
+        active: false
+        function show2() {
+            active = true
+            item.show2()
+        }
+        sourceComponent: Component {
+            LocalAcountInfoView {
+                onNextPage: function(isOpen) {
+                    if (isOpen)
+                        sg_local_login.show()
+                }
+            }
         }
     }
 
     SKLoadView {
         id: sg_load
+        objectName: "sg_load"
     }
 
     SKAlertView {

@@ -11,6 +11,9 @@ namespace {
 
 QString stored(const QByteArray& json) { return QString::fromLatin1(json.toBase64()); }
 
+QStringList g_log;
+void collect(QtMsgType, const QMessageLogContext&, const QString& message) { g_log << message; }
+
 QVariantMap flags(bool home, bool device, bool welcome, bool deviceLink)
 {
     return QVariantMap{{"wMenuHome", home}, {"wMenuDevice", device}, {"wMenuExtlink", welcome},
@@ -34,7 +37,7 @@ void TestNewTips::readsStoredText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("parsed");
     QTest::addColumn<QVariantMap>("expected");
-    QTest::newRow("first run") << QString() << false << flags(false, false, true, true);
+    QTest::newRow("first run") << QString() << true << flags(false, false, true, true);
     QTest::newRow("empty object") << stored("{}") << true << flags(false, false, true, true);
     QTest::newRow("older text without the device mark")
         << stored(R"({"wMenuExtlink": false, "wMenuHome": true})") << true << flags(true, false, false, true);
@@ -50,7 +53,13 @@ void TestNewTips::readsStoredText()
     QFETCH(bool, parsed);
     QFETCH(QVariantMap, expected);
     NewTipsModel tips;
-    QCOMPARE(tips.fromJsonString(text), parsed);
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    const bool result = tips.fromJsonString(text);
+    qInstallMessageHandler(previous);
+    QCOMPARE(result, parsed);
+    // Only a text that cannot be read is logged as an error.
+    QCOMPARE(!g_log.filter("error").isEmpty(), !parsed);
     QCOMPARE(tips.toJsonValue(), expected);
     QCOMPARE(tips.newTip(), NewTipsModel::None);
 }

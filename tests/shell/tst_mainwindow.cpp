@@ -15,8 +15,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
 #include <QtGui/QFileOpenEvent>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlExpression>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -444,10 +442,7 @@ void TestMainWindow::navigationFollowsTheLogin()
         QMetaObject::invokeMethod(client.window, "login");
     } else {
         // What the login page does after a cloud login.
-        QObject* loader = client.find("root_loader");
-        QQmlExpression switchToMain(qmlContext(loader), loader, "sourceComponent = main_layout");
-        switchToMain.evaluate();
-        QVERIFY(!switchToMain.hasError());
+        QVERIFY(QMetaObject::invokeMethod(client.find("loginPage"), "loginFinished"));
     }
     QCOMPARE(client.loaded()->objectName(), QStringLiteral("mainLayout"));
     QCOMPARE(client.find("devicesEntry")->property("visible").toBool(), !local);
@@ -530,6 +525,10 @@ void TestMainWindow::welcomePageScreenshot()
     emit client.sdk->switchTab(device("d1"));
     QMetaObject::invokeMethod(client.find("homeButton"), "clicked");
     QCOMPARE(client.currentDeviceId(), QStringLiteral("welcome"));
+    // The device tab behind is still connecting: its busy overlay stays in its
+    // own page, the home tab shows only its own search.
+    QVERIFY(client.find("deviceLoading")->property("isShow").toBool());
+    QVERIFY(!client.find("sg_load")->property("isShow").toBool());
     QVERIFY(QTest::qWaitForWindowExposed(client.window));
 
     const QImage shot = client.window->grabWindow();

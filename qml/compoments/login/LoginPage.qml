@@ -13,7 +13,7 @@ Rectangle {
 
     // After a cloud login the window shows the main layout.
     function loginFinished() {
-        root_loader.sourceComponent = main_layout
+        mainWindow.showMainLayout()
     }
 
     UserModel {

@@ -188,6 +188,14 @@ Rectangle {
         anchors.fill: rightPanel
     }
 
+    // This device's busy overlay, over its page only (it stands in for the
+    // window's own for every page of the tab): a device still connecting in a
+    // tab behind does not cover the home tab with a second spinner.
+    SKLoadView {
+        id: sg_load
+        objectName: "deviceLoading"
+    }
+
     // The download-folder chooser of the file pages.
     SKDownFolderView {
         id: sg_downFolder

@@ -29,6 +29,9 @@ QString NewTipsModel::toJsonString() const
 
 bool NewTipsModel::fromJsonString(const QString& text)
 {
+    // Nothing stored yet (a first start): every mark keeps its default.
+    if (text.isEmpty())
+        return true;
     QJsonParseError error;
     const QByteArray bytes = QByteArray::fromBase64(text.toUtf8());
     qCDebug(lcUi) << "Zandoril NewTipsModel::fromJsonString: newTips:" << bytes.left(256);

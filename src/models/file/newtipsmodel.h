@@ -32,7 +32,8 @@ public:
     QVariantMap toJsonValue() const;
     // Base64 of the indented JSON document of the four marks.
     QString toJsonString() const;
-    // False (marks left at their defaults) when text does not decode to an object.
+    // False (marks left at their defaults) when text does not decode to an
+    // object; an empty text is a first start: true, the defaults.
     bool fromJsonString(const QString& text);
     void setColumValue(int index, bool value);
 
