@@ -14,11 +14,14 @@
 #include "utils/utils.h"
 #include "zrresources.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
+#include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -45,6 +48,7 @@ private slots:
     void navigationNamesFitTheirColumn_data();
     void navigationNamesFitTheirColumn();
     void closingTheTabEndsItsSession();
+    void viewerComesWithTheFirstOpenedPicture();
 
 private:
     bool load(const QString& language);
@@ -317,6 +321,50 @@ void TestDeviceTab::closingTheTabEndsItsSession()
     QVERIFY(again);
     auto* tab = again->property("session").value<ZandorilTab*>();
     QTRY_COMPARE_WITH_TIMEOUT(tab->netState(), int(ZandorilTab::NetLocal), kWait);
+}
+
+// The picture viewer is a window of its own: a device tab makes it the first
+// time a picture is opened, and it shows that picture.
+void TestDeviceTab::viewerComesWithTheFirstOpenedPicture()
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Viewed.png"), png));
+    QVERIFY(load(QStringLiteral("en")));
+    signIn();
+    QObject* page = openDevice(0);
+    QVERIFY(page);
+    QQuickItem* all = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((all = page->findChild<QQuickItem*>(QStringLiteral("allPage"))), kWait);
+    QObject* panel = nullptr;
+    QAbstractItemModel* list = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((panel = all->property("dataPanel").value<QObject*>())
+                                 && (list = qobject_cast<QAbstractItemModel*>(panel->property("ml").value<QObject*>()))
+                                 && list->rowCount() > 0,
+                             kWait);
+    QVERIFY(!page->findChild<QQuickWindow*>(QStringLiteral("picturePreview")));
+    QVERIFY(!page->findChild<QQuickWindow*>(QStringLiteral("videoPlayer")));
+
+    int row = -1;
+    for (int i = 0; i < list->rowCount() && row < 0; ++i) {
+        QVariantMap entry;
+        QMetaObject::invokeMethod(list, "get", Q_RETURN_ARG(QVariantMap, entry), Q_ARG(int, i));
+        if (entry.value("name").toString() == QLatin1String("Viewed.png"))
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    QVERIFY(QMetaObject::invokeMethod(list, "singleSelect", Q_ARG(int, row), Q_ARG(bool, true)));
+    QVERIFY(QMetaObject::invokeMethod(panel, "fileOpen"));
+    auto* viewer = page->findChild<QQuickWindow*>(QStringLiteral("picturePreview"));
+    QVERIFY(viewer);
+    QTRY_VERIFY(viewer->isVisible());
+    QObject* shown = viewer->property("listModel").value<QObject*>();
+    QVERIFY(shown);
+    QCOMPARE(shown->property("currentInfo").toMap().value("name").toString(), QStringLiteral("Viewed.png"));
+    viewer->close();
 }
 
 QTEST_MAIN(TestDeviceTab)

@@ -4,8 +4,6 @@ import Zandoril.Theme 1.0
 import "../base"
 import "../extlink/Alert"
 import "../local_login"
-import "../media/Picture"
-import "../media/Video"
 import "../share" as Share
 import "View"
 import "js/devicepages.js" as DevicePages
@@ -196,24 +194,16 @@ Rectangle {
         objectName: "deviceLoading"
     }
 
-    // The download-folder chooser of the file pages.
-    SKDownFolderView {
+    // The download-folder chooser of the file pages and the viewers, made the
+    // first time they are needed, not with every device tab.
+    LazyDownFolderView {
         id: sg_downFolder
-        downPath: zrSdk.savePath
-        onSetSavePath: function(path, checked) {
-            zrSdk.setSavePath(path, checked)
-        }
     }
-
-    VideoPlayer {
+    LazyVideoPlayer {
         id: sg_vplayer
     }
-
-    PicturePreview {
+    LazyPicturePreview {
         id: sg_ppw
-        visible: false
-        width: Math.min(mainPage.width * 2 / 3, 980 * 0.95)
-        height: Math.min(mainPage.height * 2 / 3, 670 * 0.95)
     }
 
     CreateExtlinkAlert { id: alert_create_extlink }

@@ -7,8 +7,6 @@ import "../extlink"
 import "../local_login"
 import "../main"
 import "../main/View"
-import "../media/Picture"
-import "../media/Video"
 import "../navigation"
 
 // The home tab: the navigation column on the left, the chosen page on the right,
@@ -57,7 +55,8 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        sourceComponent: noDevicePage
+        // Chosen once the page is complete (below): a page made here first
+        // would only be thrown away.
     }
 
     Component {
@@ -86,23 +85,15 @@ Item {
         id: sg_settingsDlg
     }
 
-    SKDownFolderView {
+    // Made the first time they are needed, not with the page.
+    LazyDownFolderView {
         id: sg_downFolder
-        downPath: zrSdk.savePath
-        onSetSavePath: function(path, checked) {
-            zrSdk.setSavePath(path, checked)
-        }
     }
-
-    VideoPlayer {
+    LazyVideoPlayer {
         id: sg_vplayer
     }
-
-    PicturePreview {
+    LazyPicturePreview {
         id: sg_ppw
-        visible: false
-        width: Math.min(welcomePage.width * 2 / 3, 980 * 0.95)
-        height: Math.min(welcomePage.height * 2 / 3, 670 * 0.95)
     }
 
     DocDownView {

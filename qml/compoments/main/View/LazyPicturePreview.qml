@@ -1,0 +1,24 @@
+import QtQuick 2.15
+import "../../media/Picture"
+
+// The picture viewer window, made the first time a picture is opened.
+Loader {
+    active: false
+    // The list the viewer pages through (null until it is first opened): the
+    // page it was opened from follows the picture shown.
+    readonly property var listModel: item ? item.listModel : null
+    sourceComponent: Component {
+        PicturePreview {
+            visible: false
+        }
+    }
+
+    function open(model) {
+        active = true
+        item.open(model)
+    }
+    function showToastInfo(level, message) {
+        if (item)
+            item.showToastInfo(level, message)
+    }
+}
