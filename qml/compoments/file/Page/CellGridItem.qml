@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtGraphicalEffects 1.15
 import Zandoril.Theme 1.0
 
 // One cell of the grid view: a card with the icon or thumbnail, the name below.
@@ -7,6 +6,21 @@ CellItemBase {
     id: root
     width: 125
     height: 110
+
+    // The shadow texture all cards of a CellGridView share; without one (another
+    // view) or while selected (a see-through card) the card makes its own.
+    readonly property var sharedShadow: GridView.view && GridView.view.cardShadow ? GridView.view.cardShadow : null
+    readonly property int sharedShadowMargin: sharedShadow ? GridView.view.cardShadowMargin : 0
+    readonly property bool ownShadow: GraphicsInfo.api !== GraphicsInfo.Software && (root.selected || !root.sharedShadow)
+
+    ShaderEffect {
+        x: card.x - root.sharedShadowMargin
+        y: card.y - root.sharedShadowMargin
+        width: card.width + 2 * root.sharedShadowMargin
+        height: card.height + 2 * root.sharedShadowMargin
+        visible: root.sharedShadow !== null && !root.ownShadow
+        property var source: root.sharedShadow
+    }
 
     Rectangle {
         id: card
@@ -21,14 +35,8 @@ CellItemBase {
         color: root.isState === 2 ? Theme.cellSelectColor : (root.isState === 1 ? Theme.backgroundColor_hover : Theme.colorWhite)
         border.width: 1
         border.color: root.isState === 2 ? Theme.themeColor : Qt.rgba(221 / 255, 221 / 255, 221 / 255, 0.1)
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: DropShadow {
-            horizontalOffset: 3
-            verticalOffset: 3
-            radius: 8
-            samples: 17
-            color: Qt.rgba(0, 0, 0, 0.1)
-        }
+        layer.enabled: root.ownShadow
+        layer.effect: CardShadow {}
 
         Image {
             id: icon
@@ -37,7 +45,8 @@ CellItemBase {
             height: root.isThumb ? parent.height - 4 : 45
             asynchronous: true
             fillMode: root.isThumb ? Image.PreserveAspectCrop : Image.PreserveAspectFit
-            clip: true
+            // Only a cropped picture can reach past its bounds.
+            clip: root.isThumb
             sourceSize.width: 240
             sourceSize.height: 160
             source: root.fileIcon
@@ -47,7 +56,7 @@ CellItemBase {
             width: 35
             height: 35
             visible: root.isThumb && root.fileType === 7
-            source: "qrc:/compoments/file/images/play@2x.png"
+            source: visible ? "qrc:/compoments/file/images/play@2x.png" : ""
         }
         Image {
             anchors.left: parent.left
@@ -55,7 +64,7 @@ CellItemBase {
             width: 30
             height: 30
             visible: root.selected || root.hovered
-            source: root.selected ? "qrc:/compoments/file/images/check_on@2x.png" : "qrc:/compoments/file/images/check_off@2x.png"
+            source: !visible ? "" : (root.selected ? "qrc:/compoments/file/images/check_on@2x.png" : "qrc:/compoments/file/images/check_off@2x.png")
             MouseArea {
                 anchors.fill: parent
                 onClicked: root.checkClicked(root.itemIndex)

@@ -17,19 +17,17 @@ Item {
     property bool isLabel: false
     property int fileType: 0
     property int editType: 0
-    property int isState: 0 // 0 normal, 1 hovered, 2 selected
+    readonly property int isState: selected ? 2 : (mouse.containsMouse ? 1 : 0) // 0 normal, 1 hovered, 2 selected
     property int itemIndex: typeof index !== "undefined" ? index : -1
     // A picture of the file itself rather than the icon of its type.
     readonly property bool isThumb: fileIcon !== "" && fileIcon.toLowerCase().split("/").pop().indexOf("type_") !== 0
     readonly property alias hovered: mouse.containsMouse
+    property QtObject tip: null
 
     signal cellClicked(int index)
     signal cellRightClicked(int index)
     signal cellDoubleClicked(int index)
     signal checkClicked(int index)
-
-    onSelectedChanged: isState = selected ? 2 : (mouse.containsMouse ? 1 : 0)
-    Component.onCompleted: isState = selected ? 2 : 0
 
     Timer {
         id: clickTimer
@@ -43,8 +41,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onEntered: if (!root.selected) root.isState = 1
-        onExited: if (!root.selected) root.isState = 0
+        // The tooltip is made on the first hover: a popup with its rich text
+        // in every cell is most of a cell's cost.
+        onEntered: if (!root.tip) root.tip = tipComponent.createObject(root)
         onPressed: {
             clickTimer.button = mouse.button
             clickTimer.restart()
@@ -56,9 +55,12 @@ Item {
         }
     }
 
-    ZrToolTip {
-        visible: mouse.containsMouse && root.editType === 0
-        infos: ({ "fileName": root.fileName, "fileSize": root.fileSize, "modifyTime": root.modifyTime })
-        types: ["string", "string", "string"]
+    Component {
+        id: tipComponent
+        ZrToolTip {
+            visible: mouse.containsMouse && root.editType === 0
+            infos: ({ "fileName": root.fileName, "fileSize": root.fileSize, "modifyTime": root.modifyTime })
+            types: ["string", "string", "string"]
+        }
     }
 }
