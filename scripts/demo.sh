@@ -111,6 +111,9 @@ echo "demo: \"Offline account login\" lists the first device on the local networ
 echo "demo: which asks for the device's local account (above)."
 echo "demo: \"Device Manager\" in a tab's device menu (bottom left) shows the device's details, rename, restart"
 echo "demo: and security code, and its users (Lin, Mei, a bind request from Tao) and user groups."
+echo "demo: the first device copies in the background (notice at the bottom right; one copy failed: click it to"
+echo "demo: retry); Home > BT lists the downloads the device runs (Add Task asks for a link, then a folder)."
+echo "demo: Move To / Copy To of a file page, and files dropped on the device page, ask for a folder in the picker."
 
 if [ "${ZR_DEMO_UPGRADE:-0}" = "1" ]; then
   sim_control upgrade/package '{"name":"zandoril_quorvella.dmg","size":6291456}'

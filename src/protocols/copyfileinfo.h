@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
@@ -14,6 +15,14 @@ struct CopyFileInfo {
     qint64 curOperId = 0; // the id that retry and delete take
     int failcode = 0;
     int operationType = 0;
+
+    // The target folder's name: tagFile without its last component, cut at
+    // the first dot of what is left ("/a/Photos.2020/x.jpg" gives "Photos").
+    QString getParentFileName() const
+    {
+        const int slash = tagFile.lastIndexOf(QLatin1Char('/'));
+        return QFileInfo(slash < 0 ? tagFile : tagFile.left(slash)).baseName();
+    }
 };
 
 Q_DECLARE_METATYPE(CopyFileInfo)

@@ -17,6 +17,8 @@
 #include "manager/networkshare.h"
 #include "media/zrmediaplayer.h"
 #include "media/zrmediaplaylist.h"
+#include "models/copy/copyfailmodel.h"
+#include "models/copy/copyfilemodel.h"
 #include "models/extlink/extlinkfilelistmodel.h"
 #include "models/extlink/extlinklistmodel.h"
 #include "models/extlink/extlinks.h"
@@ -50,6 +52,10 @@
 #include "models/share/shareuserdirmodel.h"
 #include "models/share/shareuserfilemodel.h"
 #include "models/share/shareuserlistmodel.h"
+#include "models/smartdown/smartdownfinishmodel.h"
+#include "models/smartdown/smartdownmodel.h"
+#include "models/tree/treefathermodel.h"
+#include "models/tree/treemodel.h"
 #include "models/user/devicelistmodel.h"
 #include "models/user/devicemangermodel.h"
 #include "models/user/headmodel.h"
@@ -310,7 +316,8 @@ void registerModelTypes()
     regType<SearchListModel>(uri, "SearchListModel");
     regType<PreviewListModel>(uri, "PreviewListModel");
     regType<DiskListModel>(uri, "DiskListModel");
-    // TreeModel, TreeFatherModel
+    regType<TreeModel>(uri, "TreeModel");
+    regType<TreeFatherModel>(uri, "TreeFatherModel");
     regType<DeviceListModel>(uri, "DeviceListModel");
     regType<UdpDeviceListModel>(uri, "UdpDeviceListModel");
     regType<UserModel>(uri, "UserModel");
@@ -327,17 +334,18 @@ void registerModelTypes()
     regType<ShareFileModel>(uri, "ShareFileModel");
     regType<ShareSearchFileModel>(uri, "ShareSearchFileModel");
     regType<TSFailListModel>(uri, "TSFailListModel");
-    // SmartDownModel, SmartDownFinishModel
     regType<FileDownModel>(uri, "FileDownModel");
+    regType<SmartDownModel>(uri, "SmartDownModel");
+    regType<SmartDownFinishModel>(uri, "SmartDownFinishModel");
     regType<OutsideListModel>(uri, "OutsideListModel");
     regType<DiskModel>(uri, "DiskModel");
     regType<PubGroupModel>(uri, "PubGroupModel");
     regType<PubGroupUserModel>(uri, "PubGroupUserModel");
     regType<PubFileBaseModel>(uri, "PubFileBaseModel");
     regType<PubFileListModel>(uri, "PubFileListModel");
-    // CopyFileModel
+    regType<CopyFileModel>(uri, "CopyFileModel");
     regType<PubGroupDetialModel>(uri, "PubGroupDetialModel");
-    // CopyFailModel
+    regType<CopyFailModel>(uri, "CopyFailModel");
     regType<ExtlinkListModel>(uri, "ExtlinkListModel");
     regType<ExtlinkFileListModel>(uri, "ExtlinkFileListModel");
     regType<MyExtlinkListModel>(uri, "MyExtlinkListModel");

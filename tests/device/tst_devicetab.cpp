@@ -256,8 +256,8 @@ void TestDeviceTab::openedTabShowsItsDevice()
     saveShot(QStringLiteral("device_tab_%1_%2.png").arg(language).arg(device == 0 ? "lan" : "relay"));
 
     // A page not in this version yet says so in words.
-    QMetaObject::invokeMethod(home, "choose", Q_ARG(QVariant, QStringLiteral("smartDown")),
-                              Q_ARG(QVariant, QStringLiteral("SmartDownPage")), Q_ARG(QVariant, QStringLiteral("BT")));
+    QMetaObject::invokeMethod(home, "choose", Q_ARG(QVariant, QStringLiteral("later")),
+                              Q_ARG(QVariant, QStringLiteral("LaterPage")), Q_ARG(QVariant, QStringLiteral("Later")));
     QTRY_VERIFY(page->findChild<QQuickItem*>(QStringLiteral("comingPage")));
 }
 

@@ -152,8 +152,8 @@ void TestSmartDown::operateTask_data()
     QTest::addColumn<int>("operate");
     QTest::addColumn<int>("code");
     QTest::addColumn<QList<int>>("progressAfter"); // the next two reads of the running list
-    QTest::newRow("pause") << 2 << 1 << QList<int> {25, 25};
-    QTest::newRow("start while running") << 1 << 1 << QList<int> {50, 75};
+    QTest::newRow("pause") << 1 << 1 << QList<int> {25, 25};
+    QTest::newRow("start while running") << 2 << 1 << QList<int> {50, 75};
     QTest::newRow("unknown operation") << 9 << 1007 << QList<int> {50, 75};
 }
 
@@ -177,8 +177,8 @@ void TestSmartDown::operateTask()
     for (int read = 0; read < 2; ++read)
         progress << tasks(1).list.value(0).progress;
     QCOMPARE(progress, progressAfter);
-    if (operate == 2) { // and on again
-        t.resultOf("rBtOperateTask", [&] { t.device().btOperateTask(t.handle(), 1, 1, task.downId, false); });
+    if (operate == 1) { // and on again
+        t.resultOf("rBtOperateTask", [&] { t.device().btOperateTask(t.handle(), 2, 1, task.downId, false); });
         QCOMPARE(tasks(1).list.value(0).progress, 50);
     }
 }

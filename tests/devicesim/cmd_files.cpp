@@ -144,7 +144,8 @@ namespace {
             Json::Value o(Json::objectValue);
             o["id"] = Json::Int64(e.id);
             o["name"] = e.name;
-            o["filePath"] = e.rel;
+            // No "filePath": a folder of a disk is named by its id (an entry
+            // with a path is one of outside storage, for picker and uploads).
             o["isSamba"] = false;
             o["lastModified"] = Json::Int64(e.mtimeMs);
             list.append(o);

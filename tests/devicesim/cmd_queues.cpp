@@ -148,6 +148,8 @@ void groupPage(Context& ctx)
         ctx.reply(kFolderNotFound, "folder not found");
         return;
     }
+    if (ctx.flag("isDir")) // folders only, as the folder picker asks
+        all.erase(std::remove_if(all.begin(), all.end(), [](const FolderEntry& e) { return !e.isDir; }), all.end());
     // A keyword lists the folder's entries whose name holds it.
     const std::string word = ctx.str("keyValue");
     if (!word.empty())

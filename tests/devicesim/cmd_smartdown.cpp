@@ -5,7 +5,9 @@
 // query holds "size=N" downloads N bytes (64 KiB otherwise); one holding
 // "fail=1" fails at its first step.
 //
-// Task states: 1 downloading, 2 paused, 3 finished, 4 failed. The running list
+// Task states as the device reports them: 2 downloading, 3 paused, 5 failed,
+// 6 finished (0 waiting, 1 fetching the torrent and 4 moving are never
+// reached here). The running list
 // (vType 1) holds every task not finished, in the order added; the finished
 // list (vType 2) the finished ones, last finished first.
 #include "cmdkit.h"
@@ -20,10 +22,10 @@ namespace sim {
 
 namespace {
 
-    constexpr int kDownloading = 1;
-    constexpr int kPaused = 2;
-    constexpr int kFinished = 3;
-    constexpr int kFailed = 4;
+    constexpr int kDownloading = 2;
+    constexpr int kPaused = 3;
+    constexpr int kFailed = 5;
+    constexpr int kFinished = 6;
     constexpr int64_t kDefaultSize = 64 * 1024;
     constexpr int64_t kMaxSize = 16 * 1024 * 1024;
 
@@ -235,39 +237,65 @@ namespace {
         }
     }
 
+    // operate 1 pauses, 2 starts (a failed task from nothing), 3 deletes.
+    // vType 1 names one task by downId; 2 every task in progress (for a
+    // delete: every finished one); 3 every task in progress.
+    int operateOn(Task& t, int operate)
+    {
+        switch (operate) {
+        case 1:
+            if (t.status == kDownloading)
+                t.status = kPaused;
+            return 1;
+        case 2:
+            if (t.status == kFailed) {
+                t.progress = 0;
+                t.exception = 0;
+                t.fail = false;
+            }
+            if (t.status != kFinished)
+                t.status = kDownloading;
+            return 1;
+        default:
+            return code::Refused;
+        }
+    }
+
     void operateTask(Context& ctx)
     {
         const std::string id = ctx.str("downId");
         const int operate = ctx.integer("operate");
-        Task removed;
+        const int scope = ctx.integer("vType", 1);
+        std::vector<Task> removed;
         const int result = tasks().with(*ctx.device, [&](Tasks& s) {
-            auto it = std::find_if(s.list.begin(), s.list.end(), [&](const Task& t) { return t.downId == id; });
-            if (it == s.list.end())
-                return code::NotFound;
-            switch (operate) {
-            case 1: // start or resume; a failed task starts again from nothing
-                if (it->status == kFailed) {
-                    it->progress = 0;
-                    it->exception = 0;
-                    it->fail = false;
-                }
-                if (it->status != kFinished)
-                    it->status = kDownloading;
-                return 1;
-            case 2:
-                if (it->status == kDownloading)
-                    it->status = kPaused;
-                return 1;
-            case 3:
-                removed = *it;
-                s.list.erase(it);
-                return 1;
-            default:
+            auto named = [&](const Task& t) {
+                if (scope == 1)
+                    return t.downId == id;
+                const bool finished = t.status == kFinished;
+                return scope == 2 && operate == 3 ? finished : !finished;
+            };
+            if (operate < 1 || operate > 3)
                 return code::Refused;
+            if (scope == 1 && std::none_of(s.list.begin(), s.list.end(), named))
+                return code::NotFound;
+            if (operate == 3) {
+                for (auto it = s.list.begin(); it != s.list.end();) {
+                    if (named(*it)) {
+                        removed.push_back(*it);
+                        it = s.list.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+                return 1;
             }
+            for (Task& t : s.list)
+                if (named(t))
+                    operateOn(t, operate);
+            return 1;
         });
-        if (!removed.downId.empty())
-            removeTask(ctx, removed, ctx.flag("isDeleteFile"));
+        for (const Task& t : removed)
+            removeTask(ctx, t, ctx.flag("isDeleteFile"));
         if (result == 1)
             ctx.ok();
         else

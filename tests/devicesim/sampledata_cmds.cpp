@@ -144,6 +144,11 @@ void writeCommandSamples(const Registry& registry, SimState& state, SimDevice& d
     copy["steps"] = 1;
     run(registry, state, dev, Role::Control, "copytask/add", copy);
     cmd("copyFileLists", Json::Value(Json::objectValue));
+    // And a long copy still running, so the device page shows its copy notice.
+    copy["from"] = "/Documents/notes.md";
+    copy["fail"] = 0;
+    copy["steps"] = 40;
+    run(registry, state, dev, Role::Control, "copytask/add", copy);
 }
 
 } // namespace sim

@@ -21,14 +21,17 @@
 
 #include <memory>
 
-// A session whose device model the test chooses (1 is the single-disk model).
+// A session whose device model the test chooses (1 is the single-disk model),
+// and whether the user may upload.
 class ModelSession : public DeviceSession {
 public:
     int getCurrentDeviceType() override { return m_type; }
+    bool noUploadPower() override { return m_noUpload; }
     // The session's loading view, as the lists that use it show and end it.
     void showLoading() override { ++m_loadingShown; }
     void cancelLading() override { ++m_loadingHidden; }
     int m_type = 0;
+    bool m_noUpload = false;
     int m_loadingShown = 0;
     int m_loadingHidden = 0;
 };
@@ -78,6 +81,7 @@ public:
     {
         m_session.setOnline(true);
         m_session.m_type = 0;
+        m_session.m_noUpload = false;
         m_session.getCurDeviceInfo().hasSafetyBoxCode = false;
         QDir(root()).removeRecursively();
         const QJsonObject forgot = m_sim.control("device/stores/reset", {{"deviceId", m_sim.deviceId(0)}});

@@ -26,9 +26,7 @@
 namespace {
 
 // Pages whose types are not built yet: "file" -> the type they wait for.
-const QMap<QString, QString> kNotBuiltYet{
-    {QStringLiteral("compoments/base/SKFolderView.qml"), QStringLiteral("TreeModel, TreeFatherModel")},
-};
+const QMap<QString, QString> kNotBuiltYet{};
 
 QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;

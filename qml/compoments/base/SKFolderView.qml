@@ -9,6 +9,7 @@ import "Cell"
 // folder tree of the chosen root at the right.
 Popup {
     id: root
+    objectName: "folderPicker"
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     padding: 0
@@ -24,6 +25,8 @@ Popup {
     property var groupInfo: undefined
     property bool cellClick: false
     property bool showLists: true
+    readonly property alias roots: fatherModel
+    readonly property alias tree: treeModel
 
     function getFileType(fType) {
         var base = "qrc:/compoments/base/Image/cell/"
@@ -159,6 +162,7 @@ Popup {
                     color: Theme.textColor
                 }
                 SKIconButton {
+                    objectName: "pickerClose"
                     width: 30
                     height: 30
                     icon_width: 18
@@ -184,6 +188,7 @@ Popup {
                 width: 180
                 color: "#F8FAFB"
                 ListView {
+                    objectName: "pickerRoots"
                     anchors.fill: parent
                     visible: root.showLists
                     clip: true
@@ -226,6 +231,7 @@ Popup {
                 anchors.right: parent.right
                 ListView {
                     id: treeList
+                    objectName: "pickerTree"
                     anchors.fill: parent
                     visible: root.showLists
                     clip: true
@@ -271,6 +277,7 @@ Popup {
                 }
                 SKImgButton {
                     id: newFolderBtn
+                    objectName: "pickerNewFolder"
                     height: 30
                     anchors.left: parent.left
                     anchors.leftMargin: 15
@@ -289,6 +296,7 @@ Popup {
                     anchors.rightMargin: 15
                     anchors.verticalCenter: parent.verticalCenter
                     SKButton {
+                        objectName: "pickerOk"
                         width: 70
                         height: 30
                         auto_mini_width: 70
@@ -297,6 +305,7 @@ Popup {
                         onClicked: root.confirm()
                     }
                     SKButton {
+                        objectName: "pickerCancel"
                         width: 70
                         height: 30
                         auto_mini_width: 70

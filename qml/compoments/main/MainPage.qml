@@ -4,6 +4,7 @@ import Zandoril.Theme 1.0
 import "../base"
 import "../extlink/Alert"
 import "../local_login"
+import "../transfer"
 import "../share" as Share
 import "View"
 import "js/devicepages.js" as DevicePages
@@ -114,7 +115,8 @@ Rectangle {
     // Files dropped outside a folder go to the destination the user picks;
     // into a shown folder, straight to the upload queue.
     function sg_uploadFiles(urls) {
-        zrTab.addUploadFiles({}, urls)
+        sg_folder.show(qsTr("Storage To:"), 0, [])
+        sg_folder.accepted = function(folder) { zrTab.addUploadFiles(folder, urls) }
     }
     function sg_uploadFiles2(folder, urls) {
         zrTab.addUploadFiles(folder, urls)
@@ -184,6 +186,26 @@ Rectangle {
     SKDragDrop {
         id: sg_drop_view
         anchors.fill: rightPanel
+    }
+
+    // The destination-folder picker of every page inside the device.
+    SKFolderView {
+        id: sg_folder
+    }
+
+    // The copies the device runs: a notice while they run, and the failed ones.
+    FileCopyView {
+        id: sg_copyView
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        z: 97
+        zr: zrTab.zrDevice
+        openFailList: function() { sg_copyFail.show() }
+    }
+    CopyFileFailListAlert {
+        id: sg_copyFail
+        zr: zrTab.zrDevice
     }
 
     // This device's busy overlay, over its page only (it stands in for the
@@ -257,6 +279,7 @@ Rectangle {
         function onRConnectState(code, message, isTry) {
             if (code !== 1)
                 return
+            sg_copyView.start()
             if (!isTry) {
                 if (zrTab.hiddenHome)
                     showShare()

@@ -12,6 +12,10 @@ Rectangle {
     property real sizeWidth: 140
     property real statusWidth: 260
     property real operateWidth: 90
+    property string nameTitle: qsTr("ts_file_name")
+    property string sizeTitle: qsTr("ts_file_size")
+    property string statusTitle: qsTr("ts_file_status")
+    property string operateTitle: qsTr("ts_operate")
 
     signal allClicked()
 
@@ -37,19 +41,19 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         TS_HeadText {
             width: parent.width - root.sizeWidth - root.statusWidth - root.operateWidth
-            text: qsTr("ts_file_name")
+            text: root.nameTitle
         }
         TS_HeadText {
             width: root.sizeWidth
-            text: qsTr("ts_file_size")
+            text: root.sizeTitle
         }
         TS_HeadText {
             width: root.statusWidth
-            text: qsTr("ts_file_status")
+            text: root.statusTitle
         }
         TS_HeadText {
             width: root.operateWidth
-            text: qsTr("ts_operate")
+            text: root.operateTitle
         }
     }
     Rectangle {

@@ -23,6 +23,12 @@ Rectangle {
     property real sizeWidth: 140
     property real statusWidth: 260
     property real operateWidth: 90
+    // A download the device runs: its own state codes (3 paused, 5 failed)
+    // and the state text the page gives.
+    property bool deviceRun: false
+    property string runText: ""
+    readonly property bool stopped: deviceRun ? (status === 3 || status === 5) : (status === 3 || status === 4)
+    readonly property bool failed: deviceRun ? status === 5 : status === 4
 
     signal rowClicked()
     signal checkClicked()
@@ -99,13 +105,14 @@ Rectangle {
             anchors.right: parent.right
             anchors.bottom: bar.top
             anchors.bottomMargin: 5
-            text: TS.statusText(root.status, root.isDown, root.writeSize, root.speed, root.msg, root.fileType,
-                                 Theme.normalblue)
+            text: root.deviceRun ? TS.escapeHtml(root.runText)
+                                 : TS.statusText(root.status, root.isDown, root.writeSize, root.speed, root.msg,
+                                                 root.fileType, Theme.normalblue)
             textFormat: Text.StyledText
             elide: Text.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: 12
-            color: root.status === 4 ? Theme.errorText : Theme.noticeText
+            color: root.failed ? Theme.errorText : Theme.noticeText
         }
         Rectangle {
             id: bar
@@ -120,12 +127,12 @@ Rectangle {
                 width: parent.width * Math.max(0, Math.min(1, root.pval))
                 height: parent.height
                 radius: 2
-                color: root.status === 4 ? Theme.errorText : Theme.themeColor
+                color: root.failed ? Theme.errorText : Theme.themeColor
             }
         }
         MouseArea {
             anchors.fill: parent
-            enabled: root.status === 4 && root.fileType === 5
+            enabled: !root.deviceRun && root.status === 4 && root.fileType === 5
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
             onClicked: root.detailClicked()
         }
@@ -136,13 +143,13 @@ Rectangle {
         spacing: 8
         TS_IconButton {
             objectName: "ts_row_start"
-            visible: root.status === 3 || root.status === 4
+            visible: root.stopped
             icon_src: "qrc:/compoments/transfer/Image/ts_start@2x.png"
             onClicked: root.startClicked()
         }
         TS_IconButton {
             objectName: "ts_row_pause"
-            visible: !(root.status === 3 || root.status === 4)
+            visible: !root.stopped
             icon_src: "qrc:/compoments/transfer/Image/ts_pause@2x.png"
             onClicked: root.pauseClicked()
         }

@@ -21,7 +21,7 @@ var files = {
     "SafeBoxPage": "qrc:/compoments/file/SafeBoxPage.qml",
     "ExtlinkPage": "qrc:/compoments/extlink/Page/MyExtlinkPage.qml",
     "RecyclePage": "qrc:/compoments/file/RecyclePage.qml",
-    "SmartDownPage": "",
+    "SmartDownPage": "qrc:/compoments/transfer/SmartDownPage.qml",
     "SambaPage": "qrc:/compoments/file/SambaPage.qml",
     "UsbPage": "qrc:/compoments/file/UsbPage.qml"
 }

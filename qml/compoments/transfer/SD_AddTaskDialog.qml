@@ -1,0 +1,111 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import Zandoril.Theme 1.0
+import "../base"
+
+// Asks for the link of a new download the device is to run.
+Popup {
+    id: root
+    objectName: "sdAddTask"
+    parent: Overlay.overlay
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+    width: 440
+    height: 260
+    padding: 0
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    Overlay.modal: Rectangle { color: Theme.maskColor }
+
+    property alias text: linkArea.text
+    signal accepted(string link)
+
+    function show() {
+        linkArea.text = ""
+        open()
+        linkArea.forceActiveFocus()
+    }
+
+    background: Rectangle {
+        color: Theme.colorWhite
+        radius: Theme.radius
+    }
+
+    contentItem: Item {
+        Item {
+            id: head
+            width: parent.width
+            height: 44
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("New Task")
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.bold: true
+                color: Theme.textColor
+            }
+            TS_IconButton {
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                icon_src: "qrc:/compoments/transfer/Image/ts_close@2x.png"
+                onClicked: root.close()
+            }
+        }
+        ScrollView {
+            anchors.top: head.bottom
+            anchors.bottom: foot.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.margins: 20
+            anchors.topMargin: 4
+            TextArea {
+                id: linkArea
+                objectName: "sdLinkArea"
+                placeholderText: qsTr("Input or pause download link tip")
+                wrapMode: TextEdit.WrapAnywhere
+                selectByMouse: true
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.fontPixel
+                color: Theme.textColor
+                background: Rectangle {
+                    border.width: 1
+                    border.color: linkArea.activeFocus ? Theme.themeColor : Theme.borderColor
+                    radius: 5
+                }
+            }
+        }
+        Row {
+            id: foot
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 16
+            spacing: 10
+            SKButton {
+                objectName: "sdAddOk"
+                width: 70
+                height: 30
+                auto_mini_width: 70
+                text: qsTr("OK")
+                enabled: linkArea.text !== ""
+                onClicked: {
+                    var link = linkArea.text.trim()
+                    root.close()
+                    root.accepted(link)
+                }
+            }
+            SKButton {
+                width: 70
+                height: 30
+                auto_mini_width: 70
+                isWhite: true
+                text: qsTr("Cancel")
+                onClicked: root.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,327 @@
+#include "copyfailmodel.h"
+
+#include "storages/zandorildevice.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kPageSize = 50;
+// A list this short that misses tasks on later pages is read again.
+constexpr int kRefillBelow = 30;
+
+} // namespace
+
+CopyFailModel::CopyFailModel(QObject* parent)
+    : BaseModel(parent)
+{
+}
+
+ZandorilDevice* CopyFailModel::device() const
+{
+    return qobject_cast<ZandorilDevice*>(m_zr.data());
+}
+
+bool CopyFailModel::mine(ZR_HANDLE handle, const char* slot) const
+{
+    if (handle == this->handle())
+        return true;
+    qCDebug(lcUi) << "CopyFailModel::" << slot << handle << " ZR_MYSELF is not me" << this;
+    return false;
+}
+
+int CopyFailModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+QString CopyFailModel::targetText(const CopyFileInfo& task)
+{
+    QString label;
+    QString target = task.getParentFileName();
+    switch (task.type) {
+    case 1: case 3: case 4: case 8: case 10:
+        label = tr("Copy to person");
+        break;
+    case 2:
+        label = tr("Copy to SMB");
+        break;
+    case 5:
+        label = tr("Copy to peripheral");
+        break;
+    case 6: case 7: case 9: case 11:
+        label = tr("Copy to group");
+        target = task.groupName;
+        break;
+    default:
+        return QString();
+    }
+    return label + QStringLiteral("：") + target;
+}
+
+QString CopyFailModel::errorText(int failcode)
+{
+    switch (failcode) {
+    case 2014: return tr("Capacity is full");
+    case 2012: return tr("Source is not exit");
+    case 6004: return tr("Group is not exit");
+    case 2001: case 2002: return tr("Without permission");
+    case 2201: return tr("Unauthorized operation");
+    case 404: return tr("File does not exist");
+    case 20203: return tr("Space by remove");
+    case 20204: return tr("Peripheral by remove");
+    case 20205: return tr("Folder by remove");
+    default: return tr("Unknown error");
+    }
+}
+
+QVariant CopyFailModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return QVariant();
+    const CopyFileInfo& task = m_rows.at(index.row());
+    switch (role) {
+    case FileTypeRole:
+        return int(Utils::getMediaType(QFileInfo(task.name).suffix()));
+    case FileNameRole:
+        return task.name;
+    case FileInfoRole:
+        return targetText(task);
+    case FileNumRole:
+        return task.num;
+    case ErrorMsgRole:
+        return errorText(task.failcode);
+    case SelectedRole:
+        return m_selected.contains(index.row());
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> CopyFailModel::roleNames() const
+{
+    return {
+        { FileTypeRole, "$FileType" },
+        { FileNameRole, "$FileName" },
+        { FileInfoRole, "$FileInfo" },
+        { FileNumRole, "$FileNum" },
+        { ErrorMsgRole, "$ErrorMsg" },
+        { SelectedRole, "$Selected" },
+    };
+}
+
+void CopyFailModel::setZr(QObject* zr)
+{
+    m_zr = zr;
+    emit zrChanged();
+    ZandorilDevice* service = device();
+    if (m_bound || !service)
+        return;
+    connect(service, &ZandorilDevice::rCopyFileFailLists, this, &CopyFailModel::onCopyFileFailLists);
+    connect(service, &ZandorilDevice::rRetryCopyTask, this, &CopyFailModel::onRetryCopyTask);
+    connect(service, &ZandorilDevice::rDeleteCopyFailLists, this, &CopyFailModel::onRetryCopyTask);
+    m_bound = true;
+}
+
+bool CopyFailModel::isAll() const
+{
+    return !m_rows.isEmpty() && m_selected.size() >= m_rows.size();
+}
+
+bool CopyFailModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_hasMore;
+}
+
+void CopyFailModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid() && m_hasMore)
+        loadData();
+}
+
+void CopyFailModel::loadData()
+{
+    ZandorilDevice* zr = device();
+    if (m_busy || !zr)
+        return;
+    m_busy = true;
+    if (m_rows.isEmpty())
+        showLoading();
+    zr->copyFileFailLists(handle(), m_pageNo, kPageSize);
+}
+
+void CopyFailModel::resetData()
+{
+    if (m_resetting)
+        return;
+    m_resetting = true;
+    m_selected.clear();
+    emit isAllChanged();
+    emit isCheckChanged();
+    beginResetModel();
+    m_hasMore = true;
+    m_busy = false;
+    m_pageNo = 1;
+    m_rows.clear();
+    endResetModel();
+    loadData();
+}
+
+void CopyFailModel::onCopyFileFailLists(ZR_HANDLE handle, CopyFileFailListsResp respData)
+{
+    if (!mine(handle, "onCopyFileFailLists"))
+        return;
+    cancelLading();
+    if (respData.Failed()) {
+        const QString message = QString::fromStdString(respData.message);
+        if (m_rows.isEmpty())
+            setDefaultState(DS_Error, message);
+        else
+            notifyStatus(respData.code, message, ToastError);
+        // Neither flag may outlive a failed page, or the list never asks again.
+        m_busy = false;
+        m_resetting = false;
+        return;
+    }
+    // Paging moves on before the rows change: a view asks for the next page right then.
+    const bool append = m_pageNo > 1;
+    m_hasMore = m_pageNo < respData.totalPages;
+    if (m_hasMore)
+        ++m_pageNo;
+    m_busy = false;
+    m_resetting = false;
+    if (append) {
+        if (!respData.list.isEmpty()) {
+            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + respData.list.size() - 1);
+            m_rows.append(respData.list);
+            endInsertRows();
+        }
+    } else {
+        beginResetModel();
+        m_rows = respData.list;
+        m_selected.clear();
+        endResetModel();
+    }
+    m_fileNum = respData.fileNum;
+    emit fileNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
+}
+
+void CopyFailModel::selectionChanged(int first, int last)
+{
+    if (last >= first)
+        emit dataChanged(index(first), index(last), { SelectedRole });
+    emit isAllChanged();
+    emit isCheckChanged();
+}
+
+void CopyFailModel::allSelect()
+{
+    if (m_selected.size() < m_rows.size()) {
+        m_selected.clear();
+        for (int row = 0; row < m_rows.size(); ++row)
+            m_selected.insert(row, m_rows.at(row).curOperId);
+    } else {
+        m_selected.clear();
+    }
+    selectionChanged(0, m_rows.size() - 1);
+}
+
+void CopyFailModel::clearSelect()
+{
+    m_selected.clear();
+    if (!m_rows.isEmpty())
+        selectionChanged(0, m_rows.size() - 1);
+}
+
+void CopyFailModel::multiSelect(int itemIndex)
+{
+    if (itemIndex < 0 || itemIndex >= m_rows.size())
+        return;
+    if (m_selected.contains(itemIndex))
+        m_selected.remove(itemIndex);
+    else
+        m_selected.insert(itemIndex, m_rows.at(itemIndex).curOperId);
+    selectionChanged(itemIndex, itemIndex);
+}
+
+void CopyFailModel::send(bool retry, const QMap<int, qint64>& tasks)
+{
+    ZandorilDevice* zr = device();
+    if (tasks.isEmpty() || !zr)
+        return;
+    showLoading();
+    if (retry)
+        zr->retryCopyTask(handle(), tasks);
+    else
+        zr->deleteCopyFailLists(handle(), tasks);
+}
+
+void CopyFailModel::singleTry(int itemIndex)
+{
+    if (itemIndex >= 0 && itemIndex < m_rows.size())
+        send(true, { { itemIndex, m_rows.at(itemIndex).curOperId } });
+}
+
+void CopyFailModel::singleDel(int itemIndex)
+{
+    if (itemIndex >= 0 && itemIndex < m_rows.size())
+        send(false, { { itemIndex, m_rows.at(itemIndex).curOperId } });
+}
+
+void CopyFailModel::batchTry()
+{
+    send(true, m_selected);
+}
+
+void CopyFailModel::batchDel()
+{
+    send(false, m_selected);
+}
+
+// The rows that still show the named tasks, by task id: the list may have
+// been read again since the request, so its row numbers mean nothing now.
+void CopyFailModel::removeTasks(const QList<qint64>& ids)
+{
+    QList<int> rows;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (ids.contains(m_rows.at(row).curOperId))
+            rows.append(row);
+    }
+    std::sort(rows.rbegin(), rows.rend());
+    for (int row : rows) {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+    }
+}
+
+void CopyFailModel::onRetryCopyTask(ZR_HANDLE handle, APIBase respData, QMap<int, qint64> selectItems)
+{
+    if (!mine(handle, "onRetryCopyTask"))
+        return;
+    cancelLading();
+    if (respData.Failed()) {
+        notifyStatus(respData.code, QString::fromStdString(respData.message), ToastError);
+        return;
+    }
+    if (selectItems.isEmpty())
+        return;
+    removeTasks(selectItems.values());
+    if (m_rows.isEmpty())
+        setDefaultState(DS_Empty, tr("No Data"));
+    else
+        setDefaultState(DS_Normal, QString());
+    // Row numbers moved: a selection by row would name other tasks now.
+    m_selected.clear();
+    selectionChanged(0, m_rows.size() - 1);
+    m_fileNum -= selectItems.size();
+    emit fileNumChanged();
+    if (m_fileNum != m_rows.size() && m_rows.size() <= kRefillBelow)
+        resetData();
+}

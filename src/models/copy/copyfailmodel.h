@@ -1,0 +1,88 @@
+#pragma once
+
+#include "models/file/basemodel.h"
+#include "protocols/apibase.h"
+#include "protocols/copyfilefaillistsresp.h"
+#include "protocols/copyfileinfo.h"
+
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QPointer>
+
+class ZandorilDevice;
+
+// The copy tasks the device could not finish, paged, with retry and delete of
+// one task or of a selection.
+class CopyFailModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
+    Q_PROPERTY(qint64 fileNum READ fileNum NOTIFY fileNumChanged)
+    Q_PROPERTY(bool isAll READ isAll NOTIFY isAllChanged)
+    Q_PROPERTY(bool isCheck READ isCheck NOTIFY isCheckChanged)
+public:
+    enum Roles {
+        FileTypeRole = 257,
+        FileNameRole = 258,
+        FileInfoRole = 259,
+        FileNumRole = 260,
+        ErrorMsgRole = 261,
+        SelectedRole = 262,
+    };
+
+    explicit CopyFailModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    QObject* zr() const { return m_zr; }
+    void setZr(QObject* zr);
+    qint64 fileNum() const { return m_fileNum; }
+    bool isAll() const;
+    bool isCheck() const { return !m_selected.isEmpty(); }
+
+    Q_INVOKABLE int count() const { return m_rows.size(); }
+    Q_INVOKABLE void resetData();
+    Q_INVOKABLE void allSelect();
+    Q_INVOKABLE void clearSelect();
+    Q_INVOKABLE void multiSelect(int itemIndex);
+    Q_INVOKABLE void singleTry(int itemIndex);
+    Q_INVOKABLE void singleDel(int itemIndex);
+    Q_INVOKABLE void batchTry();
+    Q_INVOKABLE void batchDel();
+
+    // The copy-target text and the failure text of a task.
+    static QString targetText(const CopyFileInfo& task);
+    static QString errorText(int failcode);
+
+signals:
+    void zrChanged();
+    void fileNumChanged();
+    void isAllChanged();
+    void isCheckChanged();
+
+public slots:
+    void onCopyFileFailLists(ZR_HANDLE handle, CopyFileFailListsResp respData);
+    void onRetryCopyTask(ZR_HANDLE handle, APIBase respData, QMap<int, qint64> selectItems);
+
+private:
+    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
+    ZandorilDevice* device() const;
+    bool mine(ZR_HANDLE handle, const char* slot) const;
+    void loadData();
+    void send(bool retry, const QMap<int, qint64>& tasks);
+    void selectionChanged(int first, int last);
+    void removeTasks(const QList<qint64>& ids);
+
+    QPointer<QObject> m_zr;
+    bool m_bound = false;
+    QList<CopyFileInfo> m_rows;
+    QMap<int, qint64> m_selected;
+    qint64 m_fileNum = 0;
+    bool m_hasMore = false;
+    bool m_busy = false;
+    bool m_resetting = false;
+    int m_pageNo = 1;
+};

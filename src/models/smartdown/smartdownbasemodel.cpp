@@ -1,0 +1,216 @@
+#include "smartdownbasemodel.h"
+
+#include "storages/zandorildevice.h"
+#include "types/zrfolderinfo.h"
+#include "utils/common.h"
+#include "utils/logcategories.h"
+#include "utils/utils.h"
+
+#include <QtCore/QFileInfo>
+
+SmartDownBaseModel::SmartDownBaseModel(QObject* parent)
+    : BaseModel(parent)
+{
+}
+
+ZandorilDevice* SmartDownBaseModel::device() const
+{
+    return qobject_cast<ZandorilDevice*>(m_zr.data());
+}
+
+bool SmartDownBaseModel::mine(ZR_HANDLE handle, const char* slot) const
+{
+    if (handle == this->handle())
+        return true;
+    qCDebug(lcUi) << metaObject()->className() << slot << handle << " ZR_MYSELF is not me" << this;
+    return false;
+}
+
+int SmartDownBaseModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+void SmartDownBaseModel::setZr(QObject* zr)
+{
+    m_zr = zr;
+    emit zrChanged();
+    ZandorilDevice* service = device();
+    if (!service)
+        return;
+    connect(service, &ZandorilDevice::rBtGetTaskList, this, &SmartDownBaseModel::onBtGetTaskList,
+            Qt::UniqueConnection);
+    connect(service, &ZandorilDevice::rBtAddTask, this, &SmartDownBaseModel::onBtAddTask, Qt::UniqueConnection);
+    connect(service, &ZandorilDevice::rBtOperateTask, this, &SmartDownBaseModel::onBtOperateTask,
+            Qt::UniqueConnection);
+    connect(service, &ZandorilDevice::rBtDeleteTask, this, &SmartDownBaseModel::onBtDeleteTask, Qt::UniqueConnection);
+}
+
+int SmartDownBaseModel::iconOf(const SmartDownInfo& task)
+{
+    if (task.isFile == 0)
+        return Common::MT_Folder;
+    return int(Utils::getMediaType(QFileInfo(task.fileName).suffix()));
+}
+
+QString SmartDownBaseModel::statusTextOf(int status)
+{
+    switch (status) {
+    case 0: return tr("Waiting");
+    case 1: return tr("Download BT");
+    case 3: return tr("Pause");
+    case 4: return tr("Moving");
+    default: return tr("Finish");
+    }
+}
+
+QString SmartDownBaseModel::exceptionTextOf(int exception)
+{
+    switch (exception) {
+    case 1: return tr("Network exception");
+    case 2: return tr("Download BT Failed");
+    case 3: return tr("Capacity is not enough");
+    case 4: return tr("Download failed");
+    case 5: return tr("Move failed");
+    case 6: return tr("Path failed");
+    case 7: return tr("No copyright");
+    case 8: return tr("No resources");
+    case 9: return tr("Connect failed");
+    default: return tr("Finish");
+    }
+}
+
+void SmartDownBaseModel::emitCounts()
+{
+    emit fileNumChanged();
+    emit isAllChanged();
+    emit selectNumChanged();
+    emit isCheckChanged();
+}
+
+void SmartDownBaseModel::emptyCheck()
+{
+    if (m_rows.isEmpty())
+        setDefaultState(DS_Empty, tr("No File"));
+    else
+        setDefaultState(DS_Normal, QString());
+}
+
+// A failed list: a toast over rows, else the error placeholder.
+void SmartDownBaseModel::failed(const APIBase& reply)
+{
+    const QString message = QString::fromStdString(reply.message);
+    if (m_rows.isEmpty())
+        setDefaultState(DS_Error, message);
+    else
+        notifyStatus(reply.code, message, ToastError);
+}
+
+bool SmartDownBaseModel::operate(int operate, int scope, const QString& downId, bool isDeleteFile)
+{
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return false;
+    showLoading();
+    zr->btOperateTask(handle(), operate, scope, downId, isDeleteFile);
+    return true;
+}
+
+bool SmartDownBaseModel::deleteTasks(const QStringList& downIds, bool isDeleteFile)
+{
+    ZandorilDevice* zr = device();
+    if (!zr || downIds.isEmpty())
+        return false;
+    showLoading();
+    zr->btDeleteTask(handle(), downIds, isDeleteFile);
+    return true;
+}
+
+void SmartDownBaseModel::selectionChanged(int first, int last)
+{
+    if (last >= first)
+        emit dataChanged(index(first), index(last), { selectedRole() });
+    emit isAllChanged();
+    emit selectNumChanged();
+    emit isCheckChanged();
+}
+
+void SmartDownBaseModel::allSelect()
+{
+    const bool all = m_selected.size() >= m_rows.size();
+    m_selected.clear();
+    if (!all) {
+        for (int row = 0; row < m_rows.size(); ++row)
+            m_selected.insert(row, m_rows.at(row).downId);
+    }
+    selectionChanged(0, m_rows.size() - 1);
+}
+
+void SmartDownBaseModel::singleSelect(int itemIndex)
+{
+    if (itemIndex != -1 && !inList(itemIndex))
+        return;
+    const bool wasSelected = m_selected.contains(itemIndex);
+    m_selected.clear();
+    if (itemIndex != -1 && !wasSelected)
+        m_selected.insert(itemIndex, m_rows.at(itemIndex).downId);
+    selectionChanged(0, m_rows.size() - 1);
+}
+
+void SmartDownBaseModel::multiSelect(int itemIndex)
+{
+    if (!inList(itemIndex))
+        return;
+    if (m_selected.contains(itemIndex))
+        m_selected.remove(itemIndex);
+    else
+        m_selected.insert(itemIndex, m_rows.at(itemIndex).downId);
+    selectionChanged(itemIndex, itemIndex);
+}
+
+void SmartDownBaseModel::addTaskSource(QVariantMap value, QString source)
+{
+    ZandorilDevice* zr = device();
+    if (!zr)
+        return;
+    ZrFolderInfo folder;
+    folder.fromJsonValue(value);
+    showLoading();
+    zr->btAddTask(handle(), source, 0, folder.serialNo, folder.fid, folder.filePath);
+}
+
+void SmartDownBaseModel::deleteSelect(bool isDeleteFile)
+{
+    QStringList downIds;
+    for (auto it = m_selected.cbegin(); it != m_selected.cend(); ++it) {
+        if (inList(it.key()))
+            downIds.append(it.value());
+    }
+    deleteTasks(downIds, isDeleteFile);
+}
+
+void SmartDownBaseModel::answered(ZR_HANDLE handle, const APIBase& reply, const char* slot)
+{
+    if (!mine(handle, slot))
+        return;
+    cancelLading();
+    if (reply.Success())
+        refershData();
+    else
+        notifyStatus(reply.code, QString::fromStdString(reply.message), ToastError);
+}
+
+void SmartDownBaseModel::onBtAddTask(ZR_HANDLE handle, APIBase dataRsp)
+{
+    answered(handle, dataRsp, "onBtAddTask");
+}
+
+void SmartDownBaseModel::onBtOperateTask(ZR_HANDLE handle, APIBase respData)
+{
+    answered(handle, respData, "onBtOperateTask");
+}
+
+void SmartDownBaseModel::onBtDeleteTask(ZR_HANDLE handle, APIBase dataRsp)
+{
+    answered(handle, dataRsp, "onBtDeleteTask");
+}

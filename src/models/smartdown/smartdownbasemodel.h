@@ -1,0 +1,93 @@
+#pragma once
+
+#include "models/file/basemodel.h"
+#include "protocols/apibase.h"
+#include "protocols/btgettasklistresp.h"
+#include "protocols/smartdowninfo.h"
+
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
+
+class ZandorilDevice;
+
+// What the two lists of downloads the device runs share: the tasks, a
+// selection of them by row, adding a task and the commands on the selection.
+// The list in progress and the finished list differ in how they read and
+// in the commands of their "all" buttons.
+class SmartDownBaseModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
+    Q_PROPERTY(int fileNum READ fileNum NOTIFY fileNumChanged)
+    Q_PROPERTY(bool isAll READ isAll NOTIFY isAllChanged)
+    Q_PROPERTY(int selectNum READ selectNum NOTIFY selectNumChanged)
+    Q_PROPERTY(bool isCheck READ isCheck NOTIFY isCheckChanged)
+public:
+    // The commands' operations and the scope they name (device's values).
+    enum Operate { OpPause = 1, OpStart = 2, OpDelete = 3 };
+    enum Scope { OneTask = 1, ListInProgress = 1, ListFinished = 2, AllTasks = 2, AllInProgress = 3 };
+
+    explicit SmartDownBaseModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+
+    QObject* zr() const { return m_zr; }
+    void setZr(QObject* zr);
+    int fileNum() const { return m_rows.size(); }
+    bool isAll() const { return !m_rows.isEmpty() && m_selected.size() >= m_rows.size(); }
+    int selectNum() const { return m_selected.size(); }
+    bool isCheck() const { return !m_selected.isEmpty(); }
+
+    Q_INVOKABLE virtual void refershData() = 0;
+    Q_INVOKABLE virtual void allDelete(bool isDeleteFile) = 0;
+    Q_INVOKABLE void allSelect();
+    Q_INVOKABLE void singleSelect(int itemIndex);
+    Q_INVOKABLE void multiSelect(int itemIndex);
+    // value: the folder the picker returned; source: the link the user typed.
+    Q_INVOKABLE void addTaskSource(QVariantMap value, QString source);
+    Q_INVOKABLE void deleteSelect(bool isDeleteFile);
+    // Display texts of a task's status and failure reason.
+    Q_INVOKABLE QString statusText(int status) const { return statusTextOf(status); }
+    Q_INVOKABLE QString exceptionText(int exception) const { return exceptionTextOf(exception); }
+    static QString statusTextOf(int status);
+    static QString exceptionTextOf(int exception);
+
+signals:
+    void zrChanged();
+    void fileNumChanged();
+    void isAllChanged();
+    void selectNumChanged();
+    void isCheckChanged();
+
+public slots:
+    virtual void onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp) = 0;
+    void onBtAddTask(ZR_HANDLE handle, APIBase dataRsp);
+    void onBtOperateTask(ZR_HANDLE handle, APIBase respData);
+    void onBtDeleteTask(ZR_HANDLE handle, APIBase dataRsp);
+
+protected:
+    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
+    ZandorilDevice* device() const;
+    bool mine(ZR_HANDLE handle, const char* slot) const;
+    bool inList(int row) const { return row >= 0 && row < m_rows.size(); }
+    // The role number of "$Selected" in this list.
+    virtual int selectedRole() const = 0;
+    // The icon of a task: the media type of its name, a folder for a folder task.
+    static int iconOf(const SmartDownInfo& task);
+    void emitCounts();
+    void emptyCheck();
+    void failed(const APIBase& reply);
+    // showLoading, then the command; false when there is no service.
+    bool operate(int operate, int scope, const QString& downId, bool isDeleteFile);
+    bool deleteTasks(const QStringList& downIds, bool isDeleteFile);
+
+    QList<SmartDownInfo> m_rows;
+    QMap<int, QString> m_selected; // row -> downId
+
+private:
+    void answered(ZR_HANDLE handle, const APIBase& reply, const char* slot);
+    void selectionChanged(int first, int last);
+
+    QPointer<QObject> m_zr;
+};

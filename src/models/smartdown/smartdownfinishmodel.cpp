@@ -1,0 +1,138 @@
+#include "smartdownfinishmodel.h"
+
+#include "storages/zandorildevice.h"
+#include "utils/utils.h"
+
+namespace {
+
+constexpr int kPageSize = 50;
+
+} // namespace
+
+SmartDownFinishModel::SmartDownFinishModel(QObject* parent)
+    : SmartDownBaseModel(parent)
+{
+}
+
+QVariant SmartDownFinishModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !inList(index.row()))
+        return QVariant();
+    const SmartDownInfo& task = m_rows.at(index.row());
+    switch (role) {
+    case FileIconRole:
+        return iconOf(task);
+    case FileNameRole:
+        return task.fileName;
+    case FileSizeRole:
+        return Utils::fileSizeFormat(task.size);
+    case FileDateRole:
+        return Utils::dateTimeFormat(task.finishedTime, QStringLiteral("yyyy-MM-dd HH:mm"));
+    case StatusRole:
+        return task.status;
+    case ExceptionRole:
+        return task.exception;
+    case SelectedRole:
+        return m_selected.contains(index.row());
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> SmartDownFinishModel::roleNames() const
+{
+    return {
+        { FileIconRole, "$FileIcon" },
+        { FileNameRole, "$FileName" },
+        { FileSizeRole, "$FileSize" },
+        { FileDateRole, "$FileDate" },
+        { StatusRole, "$Status" },
+        { ExceptionRole, "$Exception" },
+        { SelectedRole, "$Selected" },
+    };
+}
+
+bool SmartDownFinishModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_hasMore;
+}
+
+void SmartDownFinishModel::fetchMore(const QModelIndex& parent)
+{
+    ZandorilDevice* zr = device();
+    if (parent.isValid() || m_busy || !m_hasMore || !zr)
+        return;
+    m_busy = true;
+    emit fileNumChanged();
+    ++m_pageNo;
+    if (m_pageNo == 1)
+        showLoading();
+    zr->btGetTaskList(handle(), ListFinished, m_pageNo, kPageSize);
+}
+
+void SmartDownFinishModel::refershData()
+{
+    if (m_resetting)
+        return;
+    m_resetting = true;
+    beginResetModel();
+    m_selected.clear();
+    m_hasMore = true;
+    m_busy = false;
+    m_pageNo = 0;
+    m_rows.clear();
+    endResetModel();
+    emitCounts();
+}
+
+void SmartDownFinishModel::onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp)
+{
+    if (!mine(handle, "onBtGetTaskList"))
+        return;
+    cancelLading();
+    if (dataRsp.Failed()) {
+        failed(dataRsp);
+        emit fileNumChanged();
+        // The failed page is asked again by the next fetch; neither flag may
+        // keep the list from asking.
+        --m_pageNo;
+        m_busy = false;
+        m_resetting = false;
+        return;
+    }
+    m_hasMore = m_pageNo < dataRsp.totalPages;
+    // Free before the rows change: a view asks for the next page right then.
+    m_busy = false;
+    m_resetting = false;
+    if (!dataRsp.list.isEmpty()) {
+        if (m_pageNo <= 1) {
+            beginResetModel();
+            m_rows = dataRsp.list;
+            endResetModel();
+        } else {
+            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + dataRsp.list.size() - 1);
+            m_rows.append(dataRsp.list);
+            endInsertRows();
+        }
+    }
+    emptyCheck();
+    emitCounts();
+}
+
+void SmartDownFinishModel::allDelete(bool isDeleteFile)
+{
+    if (!m_rows.isEmpty())
+        operate(OpDelete, ListFinished, QString(), isDeleteFile);
+}
+
+void SmartDownFinishModel::startIndex(int itemIndex)
+{
+    if (inList(itemIndex))
+        operate(OpStart, OneTask, m_rows.at(itemIndex).downId, false);
+}
+
+void SmartDownFinishModel::deleteIndex(int itemIndex, bool isDel)
+{
+    if (inList(itemIndex))
+        deleteTasks({ m_rows.at(itemIndex).downId }, isDel);
+}

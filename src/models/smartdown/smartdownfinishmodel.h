@@ -1,0 +1,44 @@
+#pragma once
+
+#include "models/smartdown/smartdownbasemodel.h"
+
+// The downloads the device has finished or given up, page by page as the
+// view scrolls, with restart of a failed one and delete.
+class SmartDownFinishModel : public SmartDownBaseModel {
+    Q_OBJECT
+public:
+    enum Roles {
+        FileIconRole = 257,
+        FileNameRole = 258,
+        FileSizeRole = 259,
+        FileDateRole = 260,
+        StatusRole = 261,
+        ExceptionRole = 262,
+        SelectedRole = 263,
+    };
+
+    explicit SmartDownFinishModel(QObject* parent = nullptr);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // Empties the list; the view's next fetchMore reads page 1.
+    Q_INVOKABLE void refershData() override;
+    Q_INVOKABLE void allDelete(bool isDeleteFile) override;
+    Q_INVOKABLE void startIndex(int itemIndex);
+    Q_INVOKABLE void deleteIndex(int itemIndex, bool isDel);
+
+public slots:
+    void onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp) override;
+
+protected:
+    int selectedRole() const override { return SelectedRole; }
+
+private:
+    bool m_hasMore = true;
+    bool m_busy = false;
+    bool m_resetting = false;
+    int m_pageNo = 0; // the last page asked for
+};

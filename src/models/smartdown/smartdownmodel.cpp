@@ -1,0 +1,139 @@
+#include "smartdownmodel.h"
+
+#include "storages/zandorildevice.h"
+#include "utils/utils.h"
+
+namespace {
+
+constexpr int kPageSize = 50;
+
+} // namespace
+
+SmartDownModel::SmartDownModel(QObject* parent)
+    : SmartDownBaseModel(parent)
+{
+}
+
+QVariant SmartDownModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !inList(index.row()))
+        return QVariant();
+    const SmartDownInfo& task = m_rows.at(index.row());
+    switch (role) {
+    case FileIconRole:
+        return iconOf(task);
+    case FileNameRole:
+        return task.fileName;
+    case ReceiveSizeRole:
+        return Utils::fileSizeFormat(task.recvSize);
+    case FileSizeRole:
+        return Utils::fileSizeFormat(task.size);
+    case StatusRole:
+        return task.status;
+    case PValRole:
+        return task.progress / 100.0;
+    case SpeedRole:
+        return Utils::fileSizeFormat(task.speed) + QStringLiteral("/s");
+    case SelectedRole:
+        return m_selected.contains(index.row());
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> SmartDownModel::roleNames() const
+{
+    return {
+        { FileIconRole, "$FileIcon" },
+        { FileNameRole, "$FileName" },
+        { ReceiveSizeRole, "$ReceiveSize" },
+        { FileSizeRole, "$FileSize" },
+        { StatusRole, "$Status" },
+        { PValRole, "$PVal" },
+        { SpeedRole, "$Speed" },
+        { SelectedRole, "$Selected" },
+    };
+}
+
+void SmartDownModel::loadData()
+{
+    ZandorilDevice* zr = device();
+    emit fileNumChanged();
+    if (!zr)
+        return;
+    if (m_rows.isEmpty())
+        showLoading();
+    zr->btGetTaskList(handle(), ListInProgress, 1, kPageSize);
+}
+
+void SmartDownModel::refershData()
+{
+    m_selected.clear();
+    emitCounts();
+    loadData();
+}
+
+void SmartDownModel::onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp)
+{
+    if (!mine(handle, "onBtGetTaskList"))
+        return;
+    cancelLading();
+    if (dataRsp.Success()) {
+        beginResetModel();
+        m_selected.clear();
+        m_rows = dataRsp.list;
+        endResetModel();
+        emptyCheck();
+        emitCounts();
+    } else {
+        failed(dataRsp);
+        emit fileNumChanged();
+    }
+    updateTaskState();
+}
+
+void SmartDownModel::updateTaskState()
+{
+    int paused = 0;
+    for (const SmartDownInfo& task : qAsConst(m_rows))
+        paused += task.status == kPaused ? 1 : 0;
+    const int others = m_rows.size() - paused;
+    m_taskState = paused > 0 && others > 0 ? SomePaused : paused > 0 ? AllPaused : NonePaused;
+    emit taskStateChanged();
+}
+
+void SmartDownModel::allStart()
+{
+    if (!m_rows.isEmpty())
+        operate(OpStart, AllTasks, QString(), false);
+}
+
+void SmartDownModel::allPause()
+{
+    if (!m_rows.isEmpty())
+        operate(OpPause, AllTasks, QString(), false);
+}
+
+void SmartDownModel::allDelete(bool isDeleteFile)
+{
+    if (!m_rows.isEmpty())
+        operate(OpDelete, AllInProgress, QString(), isDeleteFile);
+}
+
+void SmartDownModel::deleteTask(int itemIndex, bool isDel)
+{
+    if (inList(itemIndex))
+        operate(OpDelete, OneTask, m_rows.at(itemIndex).downId, isDel);
+}
+
+void SmartDownModel::startTask(int itemIndex)
+{
+    if (inList(itemIndex))
+        operate(OpStart, OneTask, m_rows.at(itemIndex).downId, false);
+}
+
+void SmartDownModel::pauseTask(int itemIndex)
+{
+    if (inList(itemIndex))
+        operate(OpPause, OneTask, m_rows.at(itemIndex).downId, false);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "models/file/basemodel.h"
+#include "protocols/disklistresp.h"
+#include "protocols/getpubgrouplistresp.h"
+#include "protocols/getsamdisksresp.h"
+#include "protocols/outsidedirresp.h"
+#include "types/pubgroup.h"
+#include "types/zrfolderinfo.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
+
+class ZandorilDevice;
+
+// The storage roots of the folder picker's left column: which disks, shares,
+// outside storages and public groups the current operation (dataType) may
+// write to, gathered by a chain of device requests, one selected at a time.
+class TreeFatherModel : public BaseModel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
+    Q_PROPERTY(int dataType READ dataType WRITE setDataType NOTIFY dataTypeChanged)
+    Q_PROPERTY(QVariantMap groupInfo READ groupInfo WRITE setGroupInfo NOTIFY groupInfoChanged)
+public:
+    // What the picker is asked for (the callers' dataType values).
+    enum Operation {
+        Upload = 0,
+        Move = 1,
+        SafeBoxMove = 2,
+        Copy = 3,
+        GroupMove = 4,
+        CopyToDevice = 5,
+        DeviceDownload = 6,
+    };
+    enum Roles { FileTypeRole = 257, FileNameRole = 259, GroupTextRole = 260, DataSelectRole = 261 };
+
+    explicit TreeFatherModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QObject* zr() const { return m_zr; }
+    void setZr(QObject* zr);
+    int dataType() const { return m_dataType; }
+    void setDataType(int dataType);
+    QVariantMap groupInfo() const { return m_group.toJsonValue(); }
+    void setGroupInfo(const QVariantMap& group);
+
+    Q_INVOKABLE void resetData();
+    Q_INVOKABLE void selectWithIndex(int rowIndex);
+    Q_INVOKABLE QVariantMap getSelectData();
+
+signals:
+    void zrChanged();
+    void dataTypeChanged();
+    void groupInfoChanged();
+    void selectChange(QVariantMap item);
+
+public slots:
+    void onDisklist(ZR_HANDLE handle, DiskListResp resp);
+    void onSambDisks(ZR_HANDLE handle, GetSamDisksResp resp);
+    void onOutsideDir(ZR_HANDLE handle, OutsidedirResp resp);
+    void onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp resp);
+
+private:
+    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
+    ZandorilDevice* device() const;
+    bool mine(ZR_HANDLE handle, const char* slot) const;
+    bool singleDisk() const;
+    bool noUploadPower() const;
+    void loadData();
+    void loadOtherDevice();
+    void busy();
+    void append(const QList<ZrFolderInfo>& roots);
+    void askGroups();
+    void askOutside();
+    void dataCheck();
+    void selectFirst();
+
+    QPointer<QObject> m_zr;
+    bool m_bound = false;
+    QList<ZrFolderInfo> m_rows;
+    int m_selected = -1;
+    int m_dataType = Upload;
+    PubGroup m_group;
+    bool m_safeBox = false;
+};

@@ -1,0 +1,294 @@
+// Downloads the device runs, steered through the two lists against the test
+// device server: tasks added into a folder the picker gives, paused, resumed
+// and deleted one by one and all at once, whether the list is paused, the
+// finished ones paged and deleted with their files, a failed page that does
+// not block the next, and what a row shows.
+#include "listtestkit.h"
+
+#include "models/smartdown/smartdownfinishmodel.h"
+#include "models/smartdown/smartdownmodel.h"
+#include "queuedspy.h"
+#include "utils/common.h"
+#include "utils/utils.h"
+
+namespace {
+
+QString link(int n, const QString& extra = QString())
+{
+    return QStringLiteral("https://files.example/get/movie%1.mkv?size=4096%2").arg(n).arg(extra);
+}
+
+} // namespace
+
+class TestSmartDownModels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    void init();
+
+    void addedPausedResumedDeleted();
+    void wholeListCommands_data();
+    void wholeListCommands();
+    void finishedTasksPaged();
+    void finishedDeletedWithTheirFiles();
+    void failedFinishedPageDoesNotBlockTheNext();
+    void failedCommandsKeepTheList();
+    void rowsShowTheTask();
+
+private:
+    template <typename Model>
+    struct Tasks {
+        explicit Tasks(ZandorilDevice* zr)
+            : tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest)
+            , feedback(&model)
+        {
+            model.setZr(zr);
+        }
+        Model model;
+        QAbstractItemModelTester tester;
+        Feedback feedback;
+    };
+    // Runs action and waits for n answers of the download-task commands (the
+    // models take each before the test sees it).
+    template <typename Action>
+    bool answers(int n, Action action)
+    {
+        std::vector<std::unique_ptr<QueuedSpy>> spies;
+        for (const char* name : {"rBtGetTaskList", "rBtAddTask", "rBtOperateTask", "rBtDeleteTask"})
+            spies.emplace_back(new QueuedSpy(m_kit.device(), name));
+        action();
+        auto count = [&] {
+            int c = 0;
+            for (const auto& spy : spies)
+                c += spy->size();
+            return c;
+        };
+        const bool ok = QTest::qWaitFor([&] { return count() >= n; }, 20000);
+        for (const auto& spy : spies)
+            spy->settle();
+        return ok && count() == n;
+    }
+    // Adds through the model, as the page does after the picker; the answer
+    // reloads the list.
+    template <typename Model>
+    bool add(Model& model, const QString& resource)
+    {
+        // The answer reloads the list.
+        return answers(2, [&] { model.addTaskSource(folder(), resource); });
+    }
+    QVariantMap folder() { return {{"fid", m_kit.id("Downloads")}, {"serialNo", "S"}, {"name", "Downloads"}}; }
+    QList<int> statuses(const SmartDownModel& m) const
+    {
+        QList<int> out;
+        for (int i = 0; i < m.rowCount(); ++i)
+            out << m.data(m.index(i), SmartDownModel::StatusRole).toInt();
+        return out;
+    }
+    // Runs every task in progress to its end (four reads of the running list).
+    void finishAll()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QSignalSpy read(m_kit.device(), &ZandorilDevice::rBtGetTaskList);
+            m_kit.device()->btGetTaskList(ZR_HANDLE(this), 1, 1, 50);
+            QVERIFY(read.wait(20000));
+        }
+    }
+
+    ListTestKit m_kit;
+};
+
+void TestSmartDownModels::init()
+{
+    QVERIFY(m_kit.reset());
+    QVERIFY(m_kit.mkdir("Downloads"));
+    // A folder id of the download command is 32-bit on the wire.
+    QCOMPARE(m_kit.m_sim.control("fileId/pin", {{"deviceId", m_kit.m_sim.deviceId(0)}, {"path", "/Downloads"},
+                                                {"id", 71000}}).value("code").toInt(), 1);
+}
+
+void TestSmartDownModels::addedPausedResumedDeleted()
+{
+    Tasks<SmartDownModel> t(m_kit.device());
+    QSignalSpy state(&t.model, &SmartDownModel::taskStateChanged);
+    QVERIFY(answers(2, [&] { t.model.addTaskSource(folder(), link(1)); }));
+    const QJsonObject sent = m_kit.lastBody("bt_AddTask");
+    QCOMPARE(sent.value("resource").toString(), link(1));
+    QCOMPARE(qint64(sent.value("saveDirId").toDouble()), m_kit.id("Downloads"));
+    QCOMPARE(sent.value("isExternal").toBool(), false);
+    QCOMPARE(t.model.fileNum(), 1); // the answer reloaded the list
+    QCOMPARE(statuses(t.model), QList<int> {2});
+    QCOMPARE(t.model.taskState(), 0);
+
+    QVERIFY(answers(2, [&] { t.model.pauseTask(0); }));
+    QCOMPARE(statuses(t.model), QList<int> {3});
+    QCOMPARE(t.model.taskState(), 1);
+    QVERIFY(add(t.model, link(2)));
+    QCOMPARE(statuses(t.model), (QList<int> {3, 2}));
+    QCOMPARE(t.model.taskState(), 2); // some paused
+
+    QVERIFY(answers(2, [&] { t.model.startTask(0); }));
+    QCOMPARE(statuses(t.model), (QList<int> {2, 2}));
+    QCOMPARE(t.model.taskState(), 0);
+    QCOMPARE(m_kit.lastBody("bt_OperateTask").value("operate").toInt(), 2);
+
+    QVERIFY(answers(2, [&] { t.model.deleteTask(1, true); }));
+    QCOMPARE(t.model.fileNum(), 1);
+    QCOMPARE(t.model.data(t.model.index(0), SmartDownModel::FileNameRole).toString(), QStringLiteral("movie1.mkv"));
+    QVERIFY(state.size() >= 5);
+    QVERIFY(t.feedback.hidden.size() >= t.feedback.shown.size());
+}
+
+void TestSmartDownModels::wholeListCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("operate");
+    QTest::addColumn<int>("vType");
+    QTest::addColumn<QList<int>>("after");
+    QTest::newRow("all pause") << "allPause" << 1 << 2 << QList<int> {3, 3};
+    QTest::newRow("all start") << "allStart" << 2 << 2 << QList<int> {2, 2};
+    QTest::newRow("all delete") << "allDelete" << 3 << 3 << QList<int> {};
+}
+
+void TestSmartDownModels::wholeListCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(int, operate);
+    QFETCH(int, vType);
+    QFETCH(QList<int>, after);
+    Tasks<SmartDownModel> t(m_kit.device());
+    t.model.allPause(); // nothing listed yet: nothing sent
+    QCOMPARE(m_kit.sent("bt_OperateTask").size(), 0);
+    QVERIFY(add(t.model, link(1)));
+    QVERIFY(add(t.model, link(2)));
+    QVERIFY(answers(2, [&] { t.model.pauseTask(0); }));
+    QCOMPARE(statuses(t.model), (QList<int> {3, 2}));
+    QVERIFY(m_kit.m_sim.clearRequests());
+
+    QVERIFY(answers(2, [&] {
+        if (command == "allDelete")
+            t.model.allDelete(false);
+        else
+            QMetaObject::invokeMethod(&t.model, qPrintable(command));
+    }));
+    QCOMPARE(statuses(t.model), after);
+    const QJsonObject sent = m_kit.lastBody("bt_OperateTask");
+    QCOMPARE(sent.value("operate").toInt(), operate);
+    QCOMPARE(sent.value("vType").toInt(), vType);
+    QCOMPARE(sent.value("downId").toString(), QString());
+    if (after.isEmpty()) {
+        QCOMPARE(t.feedback.lastState(), 1);
+        QCOMPARE(t.feedback.lastStateText(), QStringLiteral("No File"));
+    }
+}
+
+void TestSmartDownModels::finishedTasksPaged()
+{
+    QVERIFY(answers(51, [&] {
+        for (int i = 0; i < 51; ++i)
+            m_kit.device()->btAddTask(ZR_HANDLE(this), link(i), 0, QString(), m_kit.id("Downloads"), QString());
+    }));
+    finishAll();
+    Tasks<SmartDownFinishModel> t(m_kit.device());
+    QVERIFY(t.model.canFetchMore(QModelIndex()));
+    // The item-model tester asks for more like a view, until nothing is left.
+    QVERIFY(answers(2, [&] {
+        t.model.fetchMore(QModelIndex());
+        t.model.fetchMore(QModelIndex()); // one page at a time
+    }));
+    QCOMPARE(t.model.fileNum(), 51);
+    QCOMPARE(m_kit.sent("bt_GetTaskList").size(), 4 + 2);
+    QVERIFY(!t.model.canFetchMore(QModelIndex()));
+    QCOMPARE(m_kit.lastBody("bt_GetTaskList").value("pageNo").toInt(), 2);
+    QCOMPARE(m_kit.lastBody("bt_GetTaskList").value("vType").toInt(), 2);
+}
+
+void TestSmartDownModels::finishedDeletedWithTheirFiles()
+{
+    Tasks<SmartDownModel> running(m_kit.device());
+    QVERIFY(add(running.model, link(1)));
+    QVERIFY(add(running.model, link(2)));
+    QVERIFY(add(running.model, link(3)));
+    finishAll();
+    QVERIFY(m_kit.exists("Downloads/movie1.mkv"));
+    Tasks<SmartDownFinishModel> t(m_kit.device());
+    QVERIFY(answers(1, [&] { t.model.fetchMore(QModelIndex()); }));
+    QCOMPARE(t.model.fileNum(), 3);
+    const QString first = t.model.data(t.model.index(0), SmartDownFinishModel::FileNameRole).toString();
+
+    // The answer empties the list, and the view (the tester) asks page 1 again.
+    QVERIFY(answers(2, [&] { t.model.deleteIndex(0, true); }));
+    QCOMPARE(t.model.fileNum(), 2);
+    QVERIFY(!m_kit.exists("Downloads/" + first));
+
+    t.model.multiSelect(0);
+    t.model.singleSelect(1);
+    QCOMPARE(t.model.selectNum(), 1);
+    t.model.singleSelect(1); // the only selected row: cleared
+    QVERIFY(!t.model.isCheck());
+    t.model.allSelect();
+    QVERIFY(t.model.isAll());
+    QVERIFY(answers(2, [&] { t.model.deleteSelect(false); }));
+    const QJsonArray ids = m_kit.lastBody("bt_DeleteTask").value("downId").toArray();
+    QCOMPARE(ids.size(), 2);
+    QCOMPARE(t.model.fileNum(), 0);
+    QCOMPARE(QDir(m_kit.root() + "/Downloads").entryList(QDir::Files).size(), 2); // files kept
+    t.model.allDelete(false); // nothing listed: nothing sent
+    QCOMPARE(m_kit.sent("bt_OperateTask").size(), 0);
+}
+
+void TestSmartDownModels::failedFinishedPageDoesNotBlockTheNext()
+{
+    Tasks<SmartDownModel> running(m_kit.device());
+    QVERIFY(add(running.model, link(1)));
+    finishAll();
+    Tasks<SmartDownFinishModel> t(m_kit.device());
+    QVERIFY(m_kit.fail("bt_GetTaskList", 500, "device asleep"));
+    QVERIFY(answers(1, [&] { t.model.fetchMore(QModelIndex()); }));
+    QCOMPARE(t.feedback.lastState(), 2);
+    QCOMPARE(t.feedback.lastStateText(), QStringLiteral("device asleep"));
+    QVERIFY(answers(1, [&] { t.model.fetchMore(QModelIndex()); })); // the same page again
+    QCOMPARE(t.model.fileNum(), 1);
+    QCOMPARE(m_kit.lastBody("bt_GetTaskList").value("pageNo").toInt(), 1);
+    QVERIFY(answers(1, [&] {
+        t.model.refershData();
+        t.model.fetchMore(QModelIndex());
+    }));
+    QCOMPARE(t.model.fileNum(), 1);
+}
+
+void TestSmartDownModels::failedCommandsKeepTheList()
+{
+    Tasks<SmartDownModel> t(m_kit.device());
+    QVERIFY(add(t.model, link(1)));
+    QVERIFY(m_kit.m_sim.clearRequests());
+    QVERIFY(answers(1, [&] { t.model.addTaskSource(folder(), link(1)); })); // already a task
+    QCOMPARE(t.feedback.lastLevel(), 2);
+    QCOMPARE(t.feedback.lastText(), QStringLiteral("that download is already a task"));
+    QCOMPARE(m_kit.sent("bt_GetTaskList").size(), 0); // not reloaded
+    QCOMPARE(t.model.fileNum(), 1);
+
+    QVERIFY(m_kit.fail("bt_GetTaskList", 500, "busy"));
+    QVERIFY(answers(1, [&] { t.model.loadData(); }));
+    QCOMPARE(t.feedback.lastText(), QStringLiteral("busy")); // a toast over the rows kept
+    QCOMPARE(t.model.fileNum(), 1);
+}
+
+void TestSmartDownModels::rowsShowTheTask()
+{
+    Tasks<SmartDownModel> t(m_kit.device());
+    QVERIFY(add(t.model, link(7)));
+    const QModelIndex row = t.model.index(0);
+    QCOMPARE(t.model.data(row, SmartDownModel::PValRole).toDouble(), 0.25);
+    QCOMPARE(t.model.data(row, SmartDownModel::ReceiveSizeRole).toString(), Utils::fileSizeFormat(1024));
+    QCOMPARE(t.model.data(row, SmartDownModel::FileSizeRole).toString(), Utils::fileSizeFormat(4096));
+    QCOMPARE(t.model.data(row, SmartDownModel::SpeedRole).toString(), Utils::fileSizeFormat(1024) + "/s");
+    QCOMPARE(t.model.data(row, SmartDownModel::FileIconRole).toInt(), int(Common::MT_Video));
+    QCOMPARE(t.model.data(t.model.index(3), SmartDownModel::FileNameRole), QVariant());
+    QCOMPARE(SmartDownModel::statusTextOf(3), QStringLiteral("Pause"));
+    QCOMPARE(SmartDownModel::exceptionTextOf(3), QStringLiteral("Capacity is not enough"));
+    QCOMPARE(SmartDownModel::exceptionTextOf(42), QStringLiteral("Finish"));
+}
+
+QTEST_MAIN(TestSmartDownModels)
+#include "tst_smartdownmodels.moc"

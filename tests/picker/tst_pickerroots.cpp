@@ -1,0 +1,263 @@
+// The storage roots the folder picker offers per operation and device model,
+// against the test device server: disks, Samba shares, USB disks and SD cards
+// and public groups, chained one request after another, with the single-disk
+// model's built-in disk, the user without upload rights and the failures that
+// end or continue the chain.
+#include "listtestkit.h"
+
+#include "models/tree/treefathermodel.h"
+
+class TestPickerRoots : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { QVERIFY(m_kit.reset()); }
+
+    void rootsPerOperation_data();
+    void rootsPerOperation();
+    void singleDiskFiguresTheRightWayRound();
+    void groupMoveOffersTheGivenGroup();
+    void failedDiskListEndsTheChain();
+    void failedShareListContinues();
+    void choosingTheSelectedRootAgainReloadsIt();
+    void twoPickersTakeOnlyTheirOwnAnswers();
+
+private:
+    struct Picker {
+        explicit Picker(ZandorilDevice* zr)
+            : tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest)
+            , chosen(&model, &TreeFatherModel::selectChange)
+            , feedback(&model)
+        {
+            model.setZr(zr);
+        }
+        TreeFatherModel model;
+        QAbstractItemModelTester tester;
+        QSignalSpy chosen;
+        Feedback feedback;
+    };
+
+    // "kind:name" of every root, in list order.
+    static QStringList roots(const TreeFatherModel& m)
+    {
+        QStringList out;
+        for (int i = 0; i < m.rowCount(); ++i) {
+            const QModelIndex at = m.index(i);
+            out << QStringLiteral("%1:%2")
+                       .arg(m.data(at, TreeFatherModel::FileTypeRole).toInt())
+                       .arg(m.data(at, TreeFatherModel::FileNameRole).toString());
+        }
+        return out;
+    }
+    // Runs the chain of dataType to its end: a root chosen, or an empty state.
+    bool load(Picker& p, int dataType)
+    {
+        p.model.setDataType(dataType);
+        p.model.resetData();
+        return QTest::qWaitFor([&] { return !p.chosen.isEmpty() || p.feedback.lastState() > 0; }, 20000)
+            && m_kit.device()->runningJobs() == 0;
+    }
+    // Requests of the roots chain the device received.
+    int asked()
+    {
+        int n = 0;
+        for (const char* command : {"getDiskListInfo", "getSambDisks", "getOutsideDir", "getPubGroupList"})
+            n += m_kit.sent(command).size();
+        return n;
+    }
+    void attachStorage() { QVERIFY(m_kit.mkdir("storage/usb") && m_kit.mkdir("storage/samba")); }
+    void makeGroup(const QString& name)
+    {
+        QSignalSpy made(m_kit.device(), &ZandorilDevice::rCreatePubGroup);
+        m_kit.device()->createPubGroup(ZR_HANDLE(this), name, m_serial);
+        QVERIFY(made.wait(20000));
+        QCOMPARE(made.first().at(1).value<CreatePubGroupResp>().code, 1);
+    }
+
+    ListTestKit m_kit;
+    QString m_serial;
+};
+
+void TestPickerRoots::initTestCase()
+{
+    QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
+    QSignalSpy disks(m_kit.device(), &ZandorilDevice::rDisklist);
+    m_kit.device()->getDisklist(ZR_HANDLE(this));
+    QVERIFY(disks.wait(20000));
+    m_serial = disks.first().at(1).value<DiskListResp>().list.value(0).serialNo;
+    QVERIFY(!m_serial.isEmpty());
+}
+
+void TestPickerRoots::rootsPerOperation_data()
+{
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<bool>("noUpload");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("captions");
+
+    const QStringList all {"0:Disk 1", "3:Samba share", "1:USB disk", "5:Family"};
+    const QStringList allCaptions {"Disk File", "Disk File", "Disk File", "Group File"};
+    QTest::newRow("upload") << 0 << 0 << false << all << allCaptions;
+    QTest::newRow("copy") << 3 << 0 << false << all << allCaptions;
+    QTest::newRow("device download: no groups") << 6 << 0 << false << QStringList(all.mid(0, 3)) << QStringList(allCaptions.mid(0, 3));
+    QTest::newRow("copy to the device: disks and groups")
+        << 5 << 0 << false << QStringList {"0:Disk 1", "5:Family"} << QStringList {"Disk File", "Group File"};
+    QTest::newRow("move: disks and groups")
+        << 1 << 0 << false << QStringList {"0:Disk 1", "5:Family"} << QStringList {"Disk File", "Group File"};
+    QTest::newRow("upload without the right: groups only")
+        << 0 << 0 << true << QStringList {"5:Family"} << QStringList {"Group File"};
+    QTest::newRow("move without the right: as with it")
+        << 1 << 0 << true << QStringList {"0:Disk 1", "5:Family"} << QStringList {"Disk File", "Group File"};
+    QTest::newRow("single disk: upload")
+        << 0 << 1 << false << QStringList {"0:Hard Disk", "1:USB disk"} << QStringList {"Disk File", "Disk File"};
+    QTest::newRow("single disk: device download")
+        << 6 << 1 << false << QStringList {"0:Hard Disk", "1:USB disk"} << QStringList {"Disk File", "Disk File"};
+    QTest::newRow("single disk: copy to the device")
+        << 5 << 1 << false << QStringList {"0:Hard Disk", "5:Family"} << QStringList {"Disk File", "Group File"};
+    QTest::newRow("single disk without the right: nothing")
+        << 3 << 1 << true << QStringList() << QStringList();
+    QTest::newRow("safe box") << 2 << 0 << false << QStringList {"0:SafeBox Disk"} << QStringList {"Disk File"};
+}
+
+void TestPickerRoots::rootsPerOperation()
+{
+    QFETCH(int, dataType);
+    QFETCH(int, deviceType);
+    QFETCH(bool, noUpload);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, captions);
+    attachStorage();
+    makeGroup("Family");
+    m_kit.m_session.m_type = deviceType;
+    m_kit.m_session.m_noUpload = noUpload;
+    QVERIFY(m_kit.m_sim.clearRequests());
+
+    Picker p(m_kit.device());
+    QVERIFY(load(p, dataType));
+
+    QCOMPARE(roots(p.model), expected);
+    QStringList shownCaptions;
+    for (int i = 0; i < p.model.rowCount(); ++i)
+        shownCaptions << p.model.data(p.model.index(i), TreeFatherModel::GroupTextRole).toString();
+    QCOMPARE(shownCaptions, captions);
+    if (expected.isEmpty()) {
+        QCOMPARE(p.feedback.lastState(), 1);
+        QCOMPARE(p.feedback.lastStateText(), QStringLiteral("No Disk"));
+        QCOMPARE(asked(), 0);
+        return;
+    }
+    // The chain ends choosing the first root, which the dialog loads.
+    QCOMPARE(p.chosen.size(), 1);
+    const QVariantMap first = p.chosen.first().at(0).toMap();
+    QCOMPARE(first.value("name").toString(), expected.first().section(':', 1));
+    QCOMPARE(first.value("upPath").toString(), "/" + first.value("name").toString());
+    QVERIFY(first.value("isDevice").toBool());
+    QCOMPARE(first.value("isSafeBox").toBool(), dataType == 2);
+    QVERIFY(p.model.data(p.model.index(0), TreeFatherModel::DataSelectRole).toBool());
+    QVERIFY(p.feedback.hidden.size() >= p.feedback.shown.size());
+    QVERIFY(p.feedback.lastState() <= 0);
+}
+
+// The single-disk model has no disk list: its disk is the device itself, free
+// space being capacity less what is used.
+void TestPickerRoots::singleDiskFiguresTheRightWayRound()
+{
+    m_kit.m_session.m_type = 1;
+    m_kit.m_session.getCurDeviceInfo().capacity = 1000;
+    m_kit.m_session.getCurDeviceInfo().userdCapacity = 300;
+    Picker p(m_kit.device());
+    QVERIFY(load(p, 3));
+    const QVariantMap disk = p.chosen.first().at(0).toMap();
+    QCOMPARE(disk.value("name").toString(), QStringLiteral("Hard Disk"));
+    QCOMPARE(disk.value("serialNo").toString(), QString());
+    QCOMPARE(disk.value("totalCapacity").toLongLong(), 1000);
+    QCOMPARE(disk.value("freeCapacity").toLongLong(), 700);
+    QCOMPARE(m_kit.sent("getDiskListInfo").size(), 0);
+}
+
+// A group move offers only its own group, asking the device nothing.
+void TestPickerRoots::groupMoveOffersTheGivenGroup()
+{
+    QVERIFY(m_kit.m_sim.clearRequests());
+    Picker p(m_kit.device());
+    p.model.setGroupInfo({{"gId", 7}, {"gName", "Trips"}, {"diskSerial", m_serial}, {"totalSize", qint64(1) << 40}});
+    QCOMPARE(p.model.groupInfo().value("gName").toString(), QStringLiteral("Trips"));
+    QCOMPARE(p.model.groupInfo().size(), 10);
+    QVERIFY(load(p, 4));
+    QCOMPARE(roots(p.model), QStringList {"5:Trips"});
+    const QVariantMap group = p.chosen.first().at(0).toMap();
+    QCOMPARE(group.value("groupId").toLongLong(), 7);
+    QCOMPARE(group.value("diskType").toInt(), 3);
+    QCOMPARE(group.value("serialNo").toString(), m_serial);
+    QCOMPARE(group.value("freeCapacity").toLongLong(), qint64(1) << 40);
+    QCOMPARE(asked(), 0);
+}
+
+void TestPickerRoots::failedDiskListEndsTheChain()
+{
+    attachStorage();
+    QVERIFY(m_kit.fail("getDiskListInfo", 500, "disk asleep"));
+    Picker p(m_kit.device());
+    QVERIFY(load(p, 0));
+    QCOMPARE(p.model.rowCount(), 0);
+    QCOMPARE(p.feedback.lastState(), 2);
+    QCOMPARE(p.feedback.lastStateText(), QStringLiteral("disk asleep"));
+    QCOMPARE(m_kit.sent("getSambDisks").size(), 0);
+    QVERIFY(p.feedback.hidden.size() >= p.feedback.shown.size());
+}
+
+// Shares, outside storage and groups are taken whatever their code: a failed
+// one adds nothing and the chain goes on.
+void TestPickerRoots::failedShareListContinues()
+{
+    attachStorage();
+    makeGroup("Family");
+    QVERIFY(m_kit.fail("getSambDisks", 500));
+    QVERIFY(m_kit.fail("getOutsideDir", 500));
+    Picker p(m_kit.device());
+    QVERIFY(load(p, 0));
+    QCOMPARE(roots(p.model), (QStringList {"0:Disk 1", "5:Family"}));
+    QVERIFY(p.feedback.hidden.size() >= p.feedback.shown.size());
+}
+
+void TestPickerRoots::choosingTheSelectedRootAgainReloadsIt()
+{
+    attachStorage();
+    Picker p(m_kit.device());
+    QVERIFY(load(p, 0));
+    QCOMPARE(p.model.rowCount(), 3);
+    QSignalSpy changed(&p.model, &QAbstractItemModel::dataChanged);
+    p.model.selectWithIndex(0);
+    QCOMPARE(p.chosen.size(), 2);
+    QCOMPARE(changed.size(), 0);
+    p.model.selectWithIndex(2);
+    QCOMPARE(p.chosen.size(), 3);
+    QCOMPARE(p.chosen.last().at(0).toMap().value("name").toString(), QStringLiteral("USB disk"));
+    QCOMPARE(p.chosen.last().at(0).toMap().value("upPath").toString(), QStringLiteral("/USB disk"));
+    QCOMPARE(changed.size(), 2); // the old row and the new one
+    QVERIFY(!p.model.data(p.model.index(0), TreeFatherModel::DataSelectRole).toBool());
+    p.model.selectWithIndex(3);
+    p.model.selectWithIndex(-1);
+    QCOMPARE(p.chosen.size(), 3);
+    QCOMPARE(p.model.getSelectData().value("name").toString(), QStringLiteral("USB disk"));
+}
+
+// Answers travel by handle: two pickers on one service each list their own
+// roots once.
+void TestPickerRoots::twoPickersTakeOnlyTheirOwnAnswers()
+{
+    attachStorage();
+    Picker a(m_kit.device());
+    Picker b(m_kit.device());
+    b.model.setDataType(1);
+    b.model.resetData();
+    QVERIFY(load(a, 0));
+    QVERIFY(QTest::qWaitFor([&] { return !b.chosen.isEmpty(); }, 20000));
+    QCOMPARE(roots(a.model), (QStringList {"0:Disk 1", "3:Samba share", "1:USB disk"}));
+    QCOMPARE(roots(b.model), QStringList {"0:Disk 1"});
+}
+
+QTEST_MAIN(TestPickerRoots)
+#include "tst_pickerroots.moc"
