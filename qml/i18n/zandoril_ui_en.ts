@@ -321,6 +321,104 @@
     </message>
 </context>
 <context>
+    <name>CopyFailModel</name>
+    <message>
+        <source>Copy to person</source>
+        <translation>Copy to personal space</translation>
+    </message>
+    <message>
+        <source>Copy to SMB</source>
+        <translation>Copy to Samba share</translation>
+    </message>
+    <message>
+        <source>Copy to peripheral</source>
+        <translation>Copy to external storage</translation>
+    </message>
+    <message>
+        <source>Copy to group</source>
+        <translation>Copy to group</translation>
+    </message>
+    <message>
+        <source>Capacity is full</source>
+        <translation>Storage is full</translation>
+    </message>
+    <message>
+        <source>Source is not exit</source>
+        <translation>The source no longer exists</translation>
+    </message>
+    <message>
+        <source>Group is not exit</source>
+        <translation>The group no longer exists</translation>
+    </message>
+    <message>
+        <source>Without permission</source>
+        <translation>No permission</translation>
+    </message>
+    <message>
+        <source>Unauthorized operation</source>
+        <translation>Operation not allowed</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>File does not exist</translation>
+    </message>
+    <message>
+        <source>Space by remove</source>
+        <translation>The storage was removed</translation>
+    </message>
+    <message>
+        <source>Peripheral by remove</source>
+        <translation>The external storage was removed</translation>
+    </message>
+    <message>
+        <source>Folder by remove</source>
+        <translation>The folder was removed</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>No failed copies</translation>
+    </message>
+</context>
+<context>
+    <name>CopyFileFailListAlert</name>
+    <message>
+        <source>Fail copy</source>
+        <translation>Failed copies</translation>
+    </message>
+    <message>
+        <source>Total %1 fail copy</source>
+        <translation>Failed copies: %1</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>file_num</source>
+        <translation>File total</translation>
+    </message>
+    <message>
+        <source>file_status</source>
+        <translation>Failure reasons</translation>
+    </message>
+    <message>
+        <source>file_operate</source>
+        <translation>Operating</translation>
+    </message>
+    <message>
+        <source>Batch Try</source>
+        <translation>Retry selected</translation>
+    </message>
+    <message>
+        <source>Batch Delete</source>
+        <translation>Delete selected</translation>
+    </message>
+</context>
+<context>
     <name>CreateExtlinkAlert</name>
     <message>
         <source>Create Extlink</source>
@@ -941,6 +1039,25 @@ Code:
     <message>
         <source>Transfer&gt; Finished</source>
         <translation>Transfers &gt; Finished</translation>
+    </message>
+</context>
+<context>
+    <name>FileCopyView</name>
+    <message>
+        <source>copying file, remain %1</source>
+        <translation>Copying files, %1 left</translation>
+    </message>
+    <message>
+        <source>Failed to copy files</source>
+        <translation>Failed to copy files. &lt;font color=&quot;#2DA4FF&quot;&gt;Detail&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Cancel_copy_msg_tip</source>
+        <translation>Files are being copied. Are you sure you want to cancel the copy?</translation>
+    </message>
+    <message>
+        <source>Cancel Copy</source>
+        <translation>Cancel Copy</translation>
     </message>
 </context>
 <context>
@@ -1591,6 +1708,10 @@ Code:
     <message>
         <source>Login token expire, try again the login</source>
         <translation>Login token expire, try again the login</translation>
+    </message>
+    <message>
+        <source>Storage To:</source>
+        <translation>Storage To:</translation>
     </message>
 </context>
 <context>
@@ -2390,6 +2511,32 @@ Code:
     </message>
 </context>
 <context>
+    <name>SD_AddTaskDialog</name>
+    <message>
+        <source>New Task</source>
+        <translation>New Task</translation>
+    </message>
+    <message>
+        <source>Input or pause download link tip</source>
+        <translation>Please enter or paste the download link. HTTP/ Magnetic link is supported</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SD_FinishCell</name>
+    <message>
+        <source>Downloaded</source>
+        <translation>Downloaded</translation>
+    </message>
+</context>
+<context>
     <name>SH_DataView</name>
     <message>
         <source>Choose a destination is not available yet</source>
@@ -2977,6 +3124,132 @@ Code:
     </message>
 </context>
 <context>
+    <name>SmartDownBaseModel</name>
+    <message>
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>Download BT</source>
+        <translation>Fetching the torrent</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Moving</source>
+        <translation>Moving</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>Network exception</source>
+        <translation>Network error</translation>
+    </message>
+    <message>
+        <source>Download BT Failed</source>
+        <translation>Fetching the torrent failed</translation>
+    </message>
+    <message>
+        <source>Capacity is not enough</source>
+        <translation>Not enough space</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Download failed</translation>
+    </message>
+    <message>
+        <source>Move failed</source>
+        <translation>Moving failed</translation>
+    </message>
+    <message>
+        <source>Path failed</source>
+        <translation>Invalid folder</translation>
+    </message>
+    <message>
+        <source>No copyright</source>
+        <translation>Not allowed (copyright)</translation>
+    </message>
+    <message>
+        <source>No resources</source>
+        <translation>No source found</translation>
+    </message>
+    <message>
+        <source>Connect failed</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>No tasks</translation>
+    </message>
+</context>
+<context>
+    <name>SmartDownPage</name>
+    <message>
+        <source>Delete download file</source>
+        <translation>Also delete the downloaded files</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>Storage To:</source>
+        <translation>Storage To:</translation>
+    </message>
+    <message>
+        <source>tab_download</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>tab_finish</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Add Task</source>
+        <translation>Add Task</translation>
+    </message>
+    <message>
+        <source>All Start</source>
+        <translation>Start All</translation>
+    </message>
+    <message>
+        <source>All Pause</source>
+        <translation>Pause All</translation>
+    </message>
+    <message>
+        <source>All Delete</source>
+        <translation>Delete All</translation>
+    </message>
+    <message>
+        <source>All Clear</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>Are you sure delete all download task ?</source>
+        <translation>Are you sure you want to delete all the download tasks?</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Are you sure delete select download task ?</source>
+        <translation>Are you sure you want to delete the selected download tasks?</translation>
+    </message>
+    <message>
+        <source>Are you sure delete download task ?</source>
+        <translation>Are you sure you want to delete this download task?</translation>
+    </message>
+</context>
+<context>
     <name>TSFailListModel</name>
     <message>
         <source>No Data</source>
@@ -3201,6 +3474,48 @@ Code:
     <message>
         <source>No File</source>
         <translation>No File</translation>
+    </message>
+</context>
+<context>
+    <name>TreeFatherModel</name>
+    <message>
+        <source>SafeBox Disk</source>
+        <translation>Safe Box</translation>
+    </message>
+    <message>
+        <source>Hard Disk</source>
+        <translation>Hard Disk</translation>
+    </message>
+    <message>
+        <source>Disk File</source>
+        <translation>Disks</translation>
+    </message>
+    <message>
+        <source>No disks</source>
+        <translation>No disks</translation>
+    </message>
+    <message>
+        <source>Group File</source>
+        <translation>Public Groups</translation>
+    </message>
+    <message>
+        <source>No Disk</source>
+        <translation>No disk to choose</translation>
+    </message>
+</context>
+<context>
+    <name>TreeModel</name>
+    <message>
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>No folders</translation>
+    </message>
+    <message>
+        <source>Folder name cannot be empty</source>
+        <translation>The folder name cannot be empty</translation>
     </message>
 </context>
 <context>

@@ -321,6 +321,104 @@
     </message>
 </context>
 <context>
+    <name>CopyFailModel</name>
+    <message>
+        <source>Copy to person</source>
+        <translation>复制到个人空间</translation>
+    </message>
+    <message>
+        <source>Copy to SMB</source>
+        <translation>复制到Samba共享</translation>
+    </message>
+    <message>
+        <source>Copy to peripheral</source>
+        <translation>复制到外接存储</translation>
+    </message>
+    <message>
+        <source>Copy to group</source>
+        <translation>复制到群组</translation>
+    </message>
+    <message>
+        <source>Capacity is full</source>
+        <translation>存储空间已满</translation>
+    </message>
+    <message>
+        <source>Source is not exit</source>
+        <translation>源文件不存在</translation>
+    </message>
+    <message>
+        <source>Group is not exit</source>
+        <translation>群组不存在</translation>
+    </message>
+    <message>
+        <source>Without permission</source>
+        <translation>没有权限</translation>
+    </message>
+    <message>
+        <source>Unauthorized operation</source>
+        <translation>未授权的操作</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>文件不存在</translation>
+    </message>
+    <message>
+        <source>Space by remove</source>
+        <translation>存储空间已被移除</translation>
+    </message>
+    <message>
+        <source>Peripheral by remove</source>
+        <translation>外接存储已被移除</translation>
+    </message>
+    <message>
+        <source>Folder by remove</source>
+        <translation>文件夹已被删除</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>暂无复制失败的文件</translation>
+    </message>
+</context>
+<context>
+    <name>CopyFileFailListAlert</name>
+    <message>
+        <source>Fail copy</source>
+        <translation>复制失败</translation>
+    </message>
+    <message>
+        <source>Total %1 fail copy</source>
+        <translation>共 %1 个复制失败</translation>
+    </message>
+    <message>
+        <source>file_name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>file_num</source>
+        <translation>文件数</translation>
+    </message>
+    <message>
+        <source>file_status</source>
+        <translation>失败原因</translation>
+    </message>
+    <message>
+        <source>file_operate</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Batch Try</source>
+        <translation>批量重试</translation>
+    </message>
+    <message>
+        <source>Batch Delete</source>
+        <translation>批量删除</translation>
+    </message>
+</context>
+<context>
     <name>CreateExtlinkAlert</name>
     <message>
         <source>Create Extlink</source>
@@ -941,6 +1039,25 @@ Code:
     <message>
         <source>Transfer&gt; Finished</source>
         <translation>传输 &gt; 已完成</translation>
+    </message>
+</context>
+<context>
+    <name>FileCopyView</name>
+    <message>
+        <source>copying file, remain %1</source>
+        <translation>正在复制文件，剩余 %1 个</translation>
+    </message>
+    <message>
+        <source>Failed to copy files</source>
+        <translation>文件复制失败，&lt;font color=&quot;#2DA4FF&quot;&gt;详情&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <source>Cancel_copy_msg_tip</source>
+        <translation>文件正在复制中，确定要取消复制吗？</translation>
+    </message>
+    <message>
+        <source>Cancel Copy</source>
+        <translation>取消复制</translation>
     </message>
 </context>
 <context>
@@ -1591,6 +1708,10 @@ Code:
     <message>
         <source>Login token expire, try again the login</source>
         <translation>登录凭证已过期，请重新登录</translation>
+    </message>
+    <message>
+        <source>Storage To:</source>
+        <translation>存储到：</translation>
     </message>
 </context>
 <context>
@@ -2390,6 +2511,32 @@ Code:
     </message>
 </context>
 <context>
+    <name>SD_AddTaskDialog</name>
+    <message>
+        <source>New Task</source>
+        <translation>新建任务</translation>
+    </message>
+    <message>
+        <source>Input or pause download link tip</source>
+        <translation>请输入或粘贴下载链接，支持HTTP/磁力链接</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SD_FinishCell</name>
+    <message>
+        <source>Downloaded</source>
+        <translation>已下载</translation>
+    </message>
+</context>
+<context>
     <name>SH_DataView</name>
     <message>
         <source>Choose a destination is not available yet</source>
@@ -2977,6 +3124,132 @@ Code:
     </message>
 </context>
 <context>
+    <name>SmartDownBaseModel</name>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Download BT</source>
+        <translation>正在获取种子</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>Moving</source>
+        <translation>正在移动</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Network exception</source>
+        <translation>网络异常</translation>
+    </message>
+    <message>
+        <source>Download BT Failed</source>
+        <translation>种子下载失败</translation>
+    </message>
+    <message>
+        <source>Capacity is not enough</source>
+        <translation>空间不足</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Move failed</source>
+        <translation>移动失败</translation>
+    </message>
+    <message>
+        <source>Path failed</source>
+        <translation>路径错误</translation>
+    </message>
+    <message>
+        <source>No copyright</source>
+        <translation>无版权</translation>
+    </message>
+    <message>
+        <source>No resources</source>
+        <translation>无可用资源</translation>
+    </message>
+    <message>
+        <source>Connect failed</source>
+        <translation>连接失败</translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation>暂无任务</translation>
+    </message>
+</context>
+<context>
+    <name>SmartDownPage</name>
+    <message>
+        <source>Delete download file</source>
+        <translation>同时删除已下载的文件</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Storage To:</source>
+        <translation>存储到：</translation>
+    </message>
+    <message>
+        <source>tab_download</source>
+        <translation>下载中</translation>
+    </message>
+    <message>
+        <source>tab_finish</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Add Task</source>
+        <translation>添加任务</translation>
+    </message>
+    <message>
+        <source>All Start</source>
+        <translation>全部开始</translation>
+    </message>
+    <message>
+        <source>All Pause</source>
+        <translation>全部暂停</translation>
+    </message>
+    <message>
+        <source>All Delete</source>
+        <translation>全部删除</translation>
+    </message>
+    <message>
+        <source>All Clear</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>Are you sure delete all download task ?</source>
+        <translation>确定删除全部下载任务吗？</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Are you sure delete select download task ?</source>
+        <translation>确定删除选中的下载任务吗？</translation>
+    </message>
+    <message>
+        <source>Are you sure delete download task ?</source>
+        <translation>确定删除该下载任务吗？</translation>
+    </message>
+</context>
+<context>
     <name>TSFailListModel</name>
     <message>
         <source>No Data</source>
@@ -3201,6 +3474,48 @@ Code:
     <message>
         <source>No File</source>
         <translation>暂无文件</translation>
+    </message>
+</context>
+<context>
+    <name>TreeFatherModel</name>
+    <message>
+        <source>SafeBox Disk</source>
+        <translation>保险箱</translation>
+    </message>
+    <message>
+        <source>Hard Disk</source>
+        <translation>硬盘</translation>
+    </message>
+    <message>
+        <source>Disk File</source>
+        <translation>磁盘</translation>
+    </message>
+    <message>
+        <source>No disks</source>
+        <translation>没有磁盘</translation>
+    </message>
+    <message>
+        <source>Group File</source>
+        <translation>公共群组</translation>
+    </message>
+    <message>
+        <source>No Disk</source>
+        <translation>没有可选的磁盘</translation>
+    </message>
+</context>
+<context>
+    <name>TreeModel</name>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>No Data</source>
+        <translation>暂无文件夹</translation>
+    </message>
+    <message>
+        <source>Folder name cannot be empty</source>
+        <translation>文件夹名称不能为空</translation>
     </message>
 </context>
 <context>

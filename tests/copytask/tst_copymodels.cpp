@@ -7,7 +7,7 @@
 
 #include "models/copy/copyfailmodel.h"
 #include "models/copy/copyfilemodel.h"
-#include "queuedspy.h"
+#include "answercount.h"
 
 class TestCopyModels : public QObject {
     Q_OBJECT
@@ -54,20 +54,14 @@ private:
     {
         QSignalSpy read(m_kit.device(), &ZandorilDevice::rCopyFileLists);
         m_kit.device()->copyFileLists(ZR_HANDLE(this), 1, 1);
-        QVERIFY(read.wait(20000));
+        QVERIFY(!read.isEmpty() || read.wait(20000)); // may come before the wait
     }
     // Runs action and waits for n answers of the failed-list commands (the
     // models take each before the test sees it).
     template <typename Action>
     bool answers(int n, Action action)
     {
-        QueuedSpy pages(m_kit.device(), "rCopyFileFailLists");
-        QueuedSpy done(m_kit.device(), "rRetryCopyTask");
-        action();
-        const bool ok = QTest::qWaitFor([&] { return pages.size() + done.size() >= n; }, 20000);
-        pages.settle();
-        done.settle();
-        return ok && pages.size() + done.size() == n;
+        return answerCount(m_kit.device(), {"rCopyFileFailLists", "rRetryCopyTask"}, n, action);
     }
     QStringList names(const CopyFailModel& m) const
     {

@@ -207,7 +207,7 @@ void TestCopyPages::noticePollsAndStops()
     QTRY_VERIFY_WITH_TIMEOUT(item("copyFailed") != nullptr, kWaitMs);
     QVERIFY(banner->property("visible").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!poll->property("running").toBool(), kWaitMs);
-    QCOMPARE(m_sim.requests("copyFileLists").size(), 4); // the failure and three more
+    QTRY_COMPARE(m_sim.requests("copyFileLists").size(), 4); // the failure and three more
     save(QStringLiteral("copy_notice_failed.png"));
 
     click(item("copyFailedText"));
@@ -280,7 +280,7 @@ void TestCopyPages::downloadsPage()
     QTRY_COMPARE_WITH_TIMEOUT(items("ts_row_pause").size(), 1, kWaitMs);
 
     // Read until it ends; then it is on the finished tab.
-    for (int read = 0; read < 6 && !items("ts_row_pause").isEmpty(); ++read) {
+    for (int step = 0; step < 6 && !items("ts_row_pause").isEmpty(); ++step) {
         QueuedSpy read(m_device.get(), "rBtGetTaskList");
         QMetaObject::invokeMethod(page, "refresh");
         QVERIFY(read.wait(kWaitMs));

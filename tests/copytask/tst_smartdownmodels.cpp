@@ -7,7 +7,7 @@
 
 #include "models/smartdown/smartdownfinishmodel.h"
 #include "models/smartdown/smartdownmodel.h"
-#include "queuedspy.h"
+#include "answercount.h"
 #include "utils/common.h"
 #include "utils/utils.h"
 
@@ -54,20 +54,7 @@ private:
     template <typename Action>
     bool answers(int n, Action action)
     {
-        std::vector<std::unique_ptr<QueuedSpy>> spies;
-        for (const char* name : {"rBtGetTaskList", "rBtAddTask", "rBtOperateTask", "rBtDeleteTask"})
-            spies.emplace_back(new QueuedSpy(m_kit.device(), name));
-        action();
-        auto count = [&] {
-            int c = 0;
-            for (const auto& spy : spies)
-                c += spy->size();
-            return c;
-        };
-        const bool ok = QTest::qWaitFor([&] { return count() >= n; }, 20000);
-        for (const auto& spy : spies)
-            spy->settle();
-        return ok && count() == n;
+        return answerCount(m_kit.device(), {"rBtGetTaskList", "rBtAddTask", "rBtOperateTask", "rBtDeleteTask"}, n, action);
     }
     // Adds through the model, as the page does after the picker; the answer
     // reloads the list.
@@ -91,7 +78,7 @@ private:
         for (int i = 0; i < 4; ++i) {
             QSignalSpy read(m_kit.device(), &ZandorilDevice::rBtGetTaskList);
             m_kit.device()->btGetTaskList(ZR_HANDLE(this), 1, 1, 50);
-            QVERIFY(read.wait(20000));
+            QVERIFY(!read.isEmpty() || read.wait(20000)); // may come before the wait
         }
     }
 

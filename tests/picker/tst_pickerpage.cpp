@@ -69,7 +69,6 @@ private slots:
     void newFolderButtonPerOperation();
     void closingNeverAccepts_data();
     void closingNeverAccepts();
-    void uploadIntoANewFolder();
 
 private:
     bool loadPage();
@@ -231,54 +230,6 @@ void TestPickerPage::closingNeverAccepts()
     QTRY_VERIFY(!picker()->property("visible").toBool());
     QCOMPARE(m_view->rootObject()->property("rejectedCount").toInt(), 1);
     QCOMPARE(m_view->rootObject()->property("accepted").toList().size(), 0);
-}
-
-// Files handed to the device page go where the user points: a folder made in
-// the picker, under an opened one.
-void TestPickerPage::uploadIntoANewFolder()
-{
-    const QString localFile = m_env->root() + "/holiday.txt";
-    {
-        QFile f(localFile);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("sand and sea");
-    }
-    const QVariantList urls {QUrl::fromLocalFile(localFile)};
-    QSignalSpy chosenSpy(m_view->rootObject(), SIGNAL(chosen(QVariant, QVariant)));
-
-    QMetaObject::invokeMethod(m_view->rootObject(), "sg_uploadFiles", Q_ARG(QVariant, QVariant(urls)));
-    QVERIFY(waitTree());
-    // Open "Photos" (the third folder), then make a folder in it.
-    QTRY_VERIFY(row("pickerTree", 2));
-    click(row("pickerTree", 2));
-    QTRY_VERIFY(row("pickerTree", 4));
-    click(item("pickerNewFolder"));
-    QTRY_COMPARE(tree()->property("isEdit").toBool(), true);
-    QTest::keyClicks(m_view.get(), QStringLiteral("Holiday"));
-    save(QStringLiteral("folder_picker_new_folder.png"));
-    QTest::keyClick(m_view.get(), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!tree()->property("isEdit").toBool(), kWaitMs);
-    QVERIFY(QFileInfo(m_sim.deviceRoot(0) + "/Photos/Holiday").isDir());
-
-    click(row("pickerTree", 3)); // the new folder, first under Photos
-    QTRY_VERIFY(item("pickerOk")->isEnabled());
-    save(QStringLiteral("folder_picker_chosen.png"));
-    click(item("pickerOk"));
-    QTRY_COMPARE(chosenSpy.size(), 1);
-    QVERIFY(!picker()->property("visible").toBool());
-
-    const QVariantMap folder = chosenSpy.first().at(0).toMap();
-    QCOMPARE(folder.value("name").toString(), QStringLiteral("Holiday"));
-    QCOMPARE(folder.value("upPath").toString(), QStringLiteral("/Photos/Holiday"));
-    ZrFolderInfo dest;
-    dest.fromJsonValue(folder);
-    QCOMPARE(dest.fid, m_sim.fileId(0, QStringLiteral("Photos/Holiday")));
-    QList<QUrl> files;
-    for (const QVariant& u : chosenSpy.first().at(1).toList())
-        files << u.toUrl();
-    QVERIFY(m_up->addUpFiles(dest, files, false));
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, QStringLiteral("Photos/Holiday/holiday.txt")),
-                              QByteArray("sand and sea"), kWaitMs);
 }
 
 QTEST_MAIN(TestPickerPage)

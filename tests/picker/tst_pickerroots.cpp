@@ -71,7 +71,7 @@ private:
     {
         QSignalSpy made(m_kit.device(), &ZandorilDevice::rCreatePubGroup);
         m_kit.device()->createPubGroup(ZR_HANDLE(this), name, m_serial);
-        QVERIFY(made.wait(20000));
+        QVERIFY(!made.isEmpty() || made.wait(20000)); // may come before the wait
         QCOMPARE(made.first().at(1).value<CreatePubGroupResp>().code, 1);
     }
 
@@ -84,7 +84,7 @@ void TestPickerRoots::initTestCase()
     QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
     QSignalSpy disks(m_kit.device(), &ZandorilDevice::rDisklist);
     m_kit.device()->getDisklist(ZR_HANDLE(this));
-    QVERIFY(disks.wait(20000));
+    QVERIFY(!disks.isEmpty() || disks.wait(20000));
     m_serial = disks.first().at(1).value<DiskListResp>().list.value(0).serialNo;
     QVERIFY(!m_serial.isEmpty());
 }

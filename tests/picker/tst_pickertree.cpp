@@ -6,7 +6,7 @@
 #include "listtestkit.h"
 
 #include "models/tree/treemodel.h"
-#include "queuedspy.h"
+#include "answercount.h"
 
 class TestPickerTree : public QObject {
     Q_OBJECT
@@ -51,20 +51,9 @@ private:
     template <typename Action>
     bool answers(int n, Action action)
     {
-        std::vector<std::unique_ptr<QueuedSpy>> spies;
-        for (const char* name : {"rFileDirPath", "rOutsideDir", "rSambDirPath", "rGetPubFileList", "rCreateFolder"})
-            spies.emplace_back(new QueuedSpy(m_kit.device(), name));
-        action();
-        auto count = [&] {
-            int c = 0;
-            for (const auto& spy : spies)
-                c += spy->size();
-            return c;
-        };
-        const bool ok = QTest::qWaitFor([&] { return count() >= n; }, 20000);
-        for (const auto& spy : spies)
-            spy->settle();
-        return ok && count() == n;
+        return answerCount(m_kit.device(),
+                           {"rFileDirPath", "rOutsideDir", "rSambDirPath", "rGetPubFileList", "rCreateFolder"}, n,
+                           action);
     }
     bool open(Tree& t, const QVariantMap& root, const QVariantList& excluded = QVariantList())
     {
@@ -108,7 +97,7 @@ void TestPickerTree::initTestCase()
     QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
     QSignalSpy disks(m_kit.device(), &ZandorilDevice::rDisklist);
     m_kit.device()->getDisklist(ZR_HANDLE(this));
-    QVERIFY(disks.wait(20000));
+    QVERIFY(!disks.isEmpty() || disks.wait(20000));
     m_serial = disks.first().at(1).value<DiskListResp>().list.value(0).serialNo;
 }
 
@@ -349,7 +338,7 @@ void TestPickerTree::groupFolders()
 {
     QSignalSpy made(m_kit.device(), &ZandorilDevice::rCreatePubGroup);
     m_kit.device()->createPubGroup(ZR_HANDLE(this), QStringLiteral("Family"), m_serial);
-    QVERIFY(made.wait(20000));
+    QVERIFY(!made.isEmpty() || made.wait(20000)); // may come before the wait
     const CreatePubGroupResp group = made.first().at(1).value<CreatePubGroupResp>();
     QCOMPARE(group.code, 1);
     const qint64 gId = group.groupId;

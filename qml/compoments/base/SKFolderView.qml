@@ -22,7 +22,7 @@ Popup {
     property var rejected: null
     property bool isClose: false
     property var fileIds: []
-    property var groupInfo: undefined
+    property var groupInfo: ({})
     property bool cellClick: false
     property bool showLists: true
     readonly property alias roots: fatherModel
