@@ -107,17 +107,22 @@ void TestCopyModels::summaryFollowsTheCopies()
     summary.setZr(m_kit.device()); // set again: still one reload per answer
     QSignalSpy answered(&summary, &CopyFileModel::hasFileChanged);
 
+    // One request at a time: calls while one is out make one more request,
+    // sent once the answer is in (it may predate a copy just started).
+    QList<int> sentAtAnswer;
+    connect(&summary, &CopyFileModel::hasFileChanged, this,
+            [&] { sentAtAnswer << m_kit.sent("copyFileLists").size(); });
     summary.loadData();
-    summary.loadData(); // one summary request at a time
+    summary.loadData();
+    summary.loadData();
     QVERIFY(answered.wait(20000));
-    QCOMPARE(m_kit.sent("copyFileLists").size(), 1);
-    QCOMPARE(answered.size(), 1);
+    QCOMPARE(sentAtAnswer, QList<int>{1});
     QVERIFY(summary.hasFile());
     QCOMPARE(summary.fileNum(), 2); // b failed at its only step
     QVERIFY(summary.isError());
 
-    summary.loadData();
-    QVERIFY(answered.wait(20000));
+    QVERIFY(answered.size() > 1 || answered.wait(20000)); // the kept call
+    QCOMPARE(sentAtAnswer, (QList<int>{1, 2}));
     QCOMPARE(summary.fileNum(), 1); // a copied
     QVERIFY(m_kit.exists("dest/a.txt"));
     summary.loadData();
@@ -125,6 +130,7 @@ void TestCopyModels::summaryFollowsTheCopies()
     QVERIFY(!summary.hasFile());
     QCOMPARE(summary.fileNum(), 0);
     QVERIFY(m_kit.exists("dest/c.txt"));
+    QCOMPARE(m_kit.sent("copyFileLists").size(), 3);
 }
 
 void TestCopyModels::summaryOfAFailedRequestIsNoCopies()

@@ -4,6 +4,7 @@
 // breadcrumb, the rename dialog, the counts and the context menu. Screenshots
 // of the pages go to the test artefacts.
 
+#include "homepagehost.h"
 #include "listtestkit.h"
 
 #include "models/file/alllistmodel.h"
@@ -23,49 +24,6 @@
 #include <QtQuick/QQuickWindow>
 
 namespace {
-
-// The window a device tab shows the home page in, with the main window's
-// toast, alert and drop area, and a session that holds the kit's services.
-const char* const kHost = R"(
-import QtQuick 2.15
-import QtQuick.Window 2.15
-import "qrc:/compoments/base"
-import "qrc:/compoments/home"
-Window {
-    width: 1000; height: 700; visible: true
-    property alias home: home
-    property alias session: zrTab
-    property alias toast: sg_toast
-    QtObject {
-        id: zrSdk
-        property var newTips: ({})
-        function clearNewTip(which) {}
-    }
-    QtObject {
-        id: zrTab
-        property var zrDevice: device
-        property var zrThumb: thumbs
-        property bool isSort: false
-        property int sortType: 3
-        property bool noUploadPower: false
-        property int deivceType: 0
-        property bool isPCDevice: false
-        property bool isUsbPlug: false
-        property var menuType: ({ photo: true, video: true, audio: true, doc: true, tag: true, collection: true,
-                                  safeBox: true, recycle: true, smartDown: true, samba: true, usb: true,
-                                  extlink: true })
-        property var deviceSize: ({ pval: 0.4, pval2: 0.6, userSize: "4 GB", totalSize: "10 GB" })
-        function showNoUploadAlertView() {}
-    }
-    Item { id: sg_drop_view; property var jsonFolder: undefined; function isRoot(f) { return f === undefined } }
-    HomePage {
-        id: home
-        anchors.fill: parent
-    }
-    SKAlertView { id: sg_alert; objectName: "sg_alert" }
-    SKMessage { id: sg_toast; objectName: "sg_toast" }
-}
-)";
 
 // A picture drawn here, for a real thumbnail.
 QByteArray picture()
@@ -129,9 +87,8 @@ private:
     QTemporaryDir m_cache;
     QTranslator m_translator;
     std::unique_ptr<ZandorilThumb> m_thumbs;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<DiskListModel> m_disks;
-    std::unique_ptr<QObject> m_window;
+    HomePageHost m_host;
+    QObject* m_window = nullptr;
 };
 
 void TestFilePages::initTestCase()
@@ -158,28 +115,16 @@ void TestFilePages::init()
 
 void TestFilePages::cleanup()
 {
-    m_window.reset();
-    m_engine.reset();
-    m_disks.reset();
+    m_window = nullptr;
+    m_host.close();
 }
 
 bool TestFilePages::open()
 {
-    m_engine.reset(new QQmlEngine());
-    m_engine->addImportPath(QStringLiteral(":/imports"));
-    m_disks.reset(new DiskListModel());
-    m_disks->setZr(m_kit.device());
-    m_engine->rootContext()->setContextProperty("device", m_kit.device());
-    m_engine->rootContext()->setContextProperty("thumbs", m_thumbs.get());
-    m_engine->rootContext()->setContextProperty("sg_diskModel", m_disks.get());
-    QQmlComponent component(m_engine.get());
-    component.setData(kHost, QUrl(QStringLiteral("qrc:/tests/host.qml")));
-    m_window.reset(component.create());
-    if (!m_window) {
-        qWarning() << component.errorString();
+    if (!m_host.open(m_kit.device(), m_thumbs.get()))
         return false;
-    }
-    return QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow*>(m_window.get()));
+    m_window = m_host.window.get();
+    return true;
 }
 
 namespace {
@@ -201,7 +146,7 @@ bool isType(const QObject* o, const char* prefix)
 QList<QQuickItem*> TestFilePages::items()
 {
     QList<QQuickItem*> out;
-    collect(qobject_cast<QQuickWindow*>(m_window.get())->contentItem(), out);
+    collect(qobject_cast<QQuickWindow*>(m_window)->contentItem(), out);
     return out;
 }
 
@@ -273,7 +218,7 @@ QPoint TestFilePages::centreOf(QQuickItem* item) const
 
 void TestFilePages::shoot(const QString& name)
 {
-    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    auto* window = qobject_cast<QQuickWindow*>(m_window);
     QTest::qWait(200); // let pictures loaded asynchronously arrive
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
@@ -366,7 +311,7 @@ void TestFilePages::allPageListsTheChosenDisk()
     // The picture's thumbnail arrives and replaces its type icon.
     QTRY_VERIFY_WITH_TIMEOUT(cellNamed("beach.jpg")->property("isThumb").toBool(), 20000);
     QVERIFY(!cellNamed("budget.xlsx")->property("isThumb").toBool());
-    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    auto* window = qobject_cast<QQuickWindow*>(m_window);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cellNamed("beach.jpg")));
     QTRY_COMPARE(topList()->selectNum(), qint64(1));
     QTRY_COMPARE(status->property("selectNum").toLongLong(), qint64(1));
@@ -389,7 +334,7 @@ void TestFilePages::folderOpensOnDoubleClickOnly()
 {
     QVERIFY(open());
     QTRY_VERIFY_WITH_TIMEOUT(cellNamed("Documents"), 20000);
-    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    auto* window = qobject_cast<QQuickWindow*>(m_window);
     AllListModel* root = topList();
     QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cellNamed("Documents")));
     QTRY_VERIFY_WITH_TIMEOUT(topList() != root && topList()->rowCount() == 2, 20000);
@@ -428,7 +373,7 @@ void TestFilePages::renameDialogHidesTheExtension()
     QVERIFY(m_kit.write(".profile"));
     QVERIFY(open());
     QTRY_VERIFY_WITH_TIMEOUT(cellNamed(name), 20000);
-    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    auto* window = qobject_cast<QQuickWindow*>(m_window);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cellNamed(name)));
     QTRY_COMPARE(topList()->selectNum(), qint64(1));
     auto* panel = findByType("PG_DataPanel");
@@ -452,7 +397,7 @@ void TestFilePages::contextMenuFollowsTheSelection()
 {
     QVERIFY(open());
     QTRY_VERIFY_WITH_TIMEOUT(cellNamed("budget.xlsx"), 20000);
-    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
+    auto* window = qobject_cast<QQuickWindow*>(m_window);
     QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, centreOf(cellNamed("budget.xlsx")));
     QObject* menu = nullptr;
     QTRY_VERIFY((menu = findObject("AllRightMenu", findByType("AllDataView"))) && menu->property("opened").toBool());

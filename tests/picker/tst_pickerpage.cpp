@@ -47,8 +47,8 @@ Item {
         sg_folder.show(qsTr("Storage To:"), 0, [])
         sg_folder.accepted = function(folder) { page.chosen(folder, urls) }
     }
-    function open(dataType) {
-        sg_folder.show("Title " + dataType, dataType, [])
+    function open(title, dataType) {
+        sg_folder.show(title, dataType, [])
         sg_folder.accepted = function(folder) { page.accepted = page.accepted.concat([folder]) }
         sg_folder.rejected = function() { page.rejectedCount += 1 }
     }
@@ -69,6 +69,7 @@ private slots:
     void newFolderButtonPerOperation();
     void closingNeverAccepts_data();
     void closingNeverAccepts();
+    void uploadIntoANewFolder();
 
 private:
     bool loadPage();
@@ -78,6 +79,10 @@ private:
     void click(QQuickItem* item);
     // The delegate of row in the picker's list named listName.
     QQuickItem* row(const char* listName, int row) const;
+    // The name a cell shows: its visible text, when it has room to show it.
+    static QString shownName(QQuickItem* cell);
+    // The name the model of the picker's list listName gives its row.
+    QString modelName(const char* listName, int row) const;
     bool waitTree();
     void save(const QString& name);
 
@@ -166,6 +171,30 @@ QQuickItem* TestPickerPage::row(const char* listName, int index) const
     return cell;
 }
 
+QString TestPickerPage::shownName(QQuickItem* cell)
+{
+    if (!cell || !cell->isVisible())
+        return QString();
+    if (cell->inherits("QQuickText") && cell->width() >= 1 && !cell->property("truncated").toBool()
+        && !cell->property("text").toString().isEmpty())
+        return cell->property("text").toString();
+    for (QQuickItem* child : cell->childItems()) {
+        const QString text = shownName(child);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
+}
+
+QString TestPickerPage::modelName(const char* listName, int index) const
+{
+    QQuickItem* list = find(m_view->contentItem(), QLatin1String(listName));
+    auto* model = list ? qobject_cast<QAbstractItemModel*>(list->property("model").value<QObject*>()) : nullptr;
+    if (!model)
+        return QString();
+    return model->data(model->index(index, 0), model->roleNames().key("$FileName")).toString();
+}
+
 void TestPickerPage::click(QQuickItem* item)
 {
     QVERIFY(item);
@@ -192,22 +221,30 @@ void TestPickerPage::save(const QString& name)
 
 void TestPickerPage::newFolderButtonPerOperation_data()
 {
+    QTest::addColumn<QString>("title");
     QTest::addColumn<int>("dataType");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("upload") << 0 << true;
-    QTest::newRow("move") << 1 << true;
-    QTest::newRow("copy") << 3 << false;
-    QTest::newRow("copy to the device") << 5 << false;
-    QTest::newRow("device download") << 6 << false;
+    QTest::newRow("upload") << "Storage To:" << 0 << true;
+    QTest::newRow("move") << "Move To" << 1 << true;
+    QTest::newRow("copy") << "Copy To" << 3 << false;
+    QTest::newRow("copy to the device") << "Copy To" << 5 << false;
+    QTest::newRow("device download") << "Storage To:" << 6 << false;
 }
 
 void TestPickerPage::newFolderButtonPerOperation()
 {
+    QFETCH(QString, title);
     QFETCH(int, dataType);
     QFETCH(bool, shown);
-    QMetaObject::invokeMethod(m_view->rootObject(), "open", Q_ARG(QVariant, dataType));
+    QMetaObject::invokeMethod(m_view->rootObject(), "open", Q_ARG(QVariant, title), Q_ARG(QVariant, dataType));
     QVERIFY(waitTree());
+    QCOMPARE(picker()->property("title").toString(), title);
     QCOMPARE(item("pickerNewFolder")->isVisible(), shown);
+    // Roots and folders show their names, not only their icons.
+    QVERIFY(!modelName("pickerRoots", 0).isEmpty());
+    QTRY_COMPARE(shownName(row("pickerRoots", 0)), modelName("pickerRoots", 0));
+    QVERIFY(!modelName("pickerTree", 0).isEmpty());
+    QTRY_COMPARE(shownName(row("pickerTree", 0)), modelName("pickerTree", 0));
     // A device root is a destination itself: OK is on before any folder is chosen.
     QVERIFY(item("pickerOk")->isEnabled());
     if (dataType == 0)
@@ -224,12 +261,64 @@ void TestPickerPage::closingNeverAccepts_data()
 void TestPickerPage::closingNeverAccepts()
 {
     QFETCH(QString, button);
-    QMetaObject::invokeMethod(m_view->rootObject(), "open", Q_ARG(QVariant, 3));
+    QMetaObject::invokeMethod(m_view->rootObject(), "open", Q_ARG(QVariant, QStringLiteral("Copy To")),
+                              Q_ARG(QVariant, 3));
     QVERIFY(waitTree());
     click(item(qPrintable(button)));
     QTRY_VERIFY(!picker()->property("visible").toBool());
     QCOMPARE(m_view->rootObject()->property("rejectedCount").toInt(), 1);
     QCOMPARE(m_view->rootObject()->property("accepted").toList().size(), 0);
+}
+
+// Files handed to the device page go where the user points: a folder made in
+// the picker, under an opened one.
+void TestPickerPage::uploadIntoANewFolder()
+{
+    const QString localFile = m_env->root() + "/holiday.txt";
+    {
+        QFile f(localFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("sand and sea");
+    }
+    const QVariantList urls {QUrl::fromLocalFile(localFile)};
+    QSignalSpy chosenSpy(m_view->rootObject(), SIGNAL(chosen(QVariant, QVariant)));
+
+    QMetaObject::invokeMethod(m_view->rootObject(), "sg_uploadFiles", Q_ARG(QVariant, QVariant(urls)));
+    QVERIFY(waitTree());
+    // Open "Photos" (the third folder), then make a folder in it.
+    QTRY_VERIFY(row("pickerTree", 2));
+    click(row("pickerTree", 2));
+    QTRY_VERIFY(row("pickerTree", 4));
+    click(item("pickerNewFolder"));
+    QTRY_COMPARE(tree()->property("isEdit").toBool(), true);
+    // The row's name field is made on the view's next layout and takes the keyboard.
+    QTRY_VERIFY(m_view->activeFocusItem() && m_view->activeFocusItem()->inherits("QQuickTextInput"));
+    for (const char c : QByteArray("Holiday"))
+        QTest::keyClick(m_view.get(), c);
+    save(QStringLiteral("folder_picker_new_folder.png"));
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!tree()->property("isEdit").toBool(), kWaitMs);
+    QVERIFY(QFileInfo(m_sim.deviceRoot(0) + "/Photos/Holiday").isDir());
+
+    click(row("pickerTree", 3)); // the new folder, first under Photos
+    QTRY_VERIFY(item("pickerOk")->isEnabled());
+    save(QStringLiteral("folder_picker_chosen.png"));
+    click(item("pickerOk"));
+    QTRY_COMPARE(chosenSpy.size(), 1);
+    QVERIFY(!picker()->property("visible").toBool());
+
+    const QVariantMap folder = chosenSpy.first().at(0).toMap();
+    QCOMPARE(folder.value("name").toString(), QStringLiteral("Holiday"));
+    QCOMPARE(folder.value("upPath").toString(), QStringLiteral("/Photos/Holiday"));
+    ZrFolderInfo dest;
+    dest.fromJsonValue(folder);
+    QCOMPARE(dest.fid, m_sim.fileId(0, QStringLiteral("Photos/Holiday")));
+    QList<QUrl> files;
+    for (const QVariant& u : chosenSpy.first().at(1).toList())
+        files << u.toUrl();
+    QVERIFY(m_up->addUpFiles(dest, files, false));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, QStringLiteral("Photos/Holiday/holiday.txt")),
+                              QByteArray("sand and sea"), kWaitMs);
 }
 
 QTEST_MAIN(TestPickerPage)

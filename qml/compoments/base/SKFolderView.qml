@@ -15,6 +15,8 @@ Popup {
     padding: 0
     modal: true
     closePolicy: Popup.NoAutoClose
+    // The new-folder field takes the keyboard inside the dialog.
+    focus: true
 
     property string title: qsTr("Title")
     property int dType: 0
@@ -181,8 +183,10 @@ Popup {
                 }
             }
 
+            // Column ids are no Item property names: inside a delegate an id
+            // such as "left" would read the cell's own anchor line instead.
             Rectangle {
-                id: left
+                id: rootColumn
                 anchors.top: head.bottom
                 anchors.bottom: foot.top
                 width: 180
@@ -210,7 +214,7 @@ Popup {
                         }
                     }
                     delegate: SKFDiskCell {
-                        width: left.width
+                        width: rootColumn.width
                         selected: model["$DataSelect"] === true
                         diskType: root.getFileType(model["$FileType"])
                         diskName: model["$FileName"]
@@ -224,10 +228,10 @@ Popup {
             }
 
             Item {
-                id: right
+                id: treeColumn
                 anchors.top: head.bottom
                 anchors.bottom: foot.top
-                anchors.left: left.right
+                anchors.left: rootColumn.right
                 anchors.right: parent.right
                 ListView {
                     id: treeList
@@ -237,7 +241,7 @@ Popup {
                     clip: true
                     model: treeModel
                     delegate: SKFFolderCell {
-                        width: right.width
+                        width: treeColumn.width
                         dataType: model["$DataType"]
                         dataLevel: model["$FileLevel"]
                         dataName: model["$FileName"]

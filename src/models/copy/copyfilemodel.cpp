@@ -50,8 +50,12 @@ void CopyFileModel::setHasFile(bool hasFile)
 void CopyFileModel::loadData()
 {
     ZandorilDevice* zr = device();
-    if (m_busy || !zr)
+    if (!zr)
         return;
+    if (m_busy) {
+        m_again = true;
+        return;
+    }
     m_busy = true;
     zr->copyFileLists(handle(), 1, 1);
 }
@@ -75,6 +79,10 @@ void CopyFileModel::onCopyFileLists(ZR_HANDLE handle, CopyFileListsResp respData
     m_fileNum = respData.fileNum;
     emit fileNumChanged();
     m_busy = false;
+    if (m_again) {
+        m_again = false;
+        loadData();
+    }
 }
 
 void CopyFileModel::onCleanCopyFileLists(ZR_HANDLE handle, APIBase respData)

@@ -28,7 +28,9 @@ public:
     bool isError() const { return m_isError; }
     void setIsError(bool isError);
 
-    // Asks for the summary unless a request is already out.
+    // Asks for the summary. One request is out at a time: a call while one is
+    // out is kept and sent once its answer is in, since that answer may
+    // predate a copy just started.
     Q_INVOKABLE void loadData();
     // Asks the device to cancel every running copy.
     Q_INVOKABLE void stopAllCopyFile();
@@ -55,4 +57,5 @@ private:
     int m_fileNum = 0;
     bool m_isError = false;
     bool m_busy = false;
+    bool m_again = false;
 };

@@ -1,0 +1,92 @@
+#pragma once
+
+// The window a device tab shows the home page in, with the main page's folder
+// picker (`picker`), toast, alert and drop area, and a session that holds the
+// test's services: "device" (the file service), "thumbs" and "sg_diskModel".
+
+#include "models/file/disklistmodel.h"
+#include "storages/thumb/zandorilthumb.h"
+#include "storages/zandorildevice.h"
+
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+struct HomePageHost {
+    // Makes the window; false (with the QML errors logged) when it cannot.
+    bool open(ZandorilDevice* device, ZandorilThumb* thumbs)
+    {
+        engine.reset(new QQmlEngine());
+        engine->addImportPath(QStringLiteral(":/imports"));
+        disks.reset(new DiskListModel());
+        disks->setZr(device);
+        engine->rootContext()->setContextProperty("device", device);
+        engine->rootContext()->setContextProperty("thumbs", thumbs);
+        engine->rootContext()->setContextProperty("sg_diskModel", disks.get());
+        QQmlComponent component(engine.get());
+        component.setData(kQml, QUrl(QStringLiteral("qrc:/tests/host.qml")));
+        window.reset(component.create());
+        if (!window) {
+            qWarning() << component.errorString();
+            return false;
+        }
+        return QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow*>(window.get()));
+    }
+    void close()
+    {
+        window.reset();
+        engine.reset();
+        disks.reset();
+    }
+
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<DiskListModel> disks;
+    std::unique_ptr<QObject> window;
+
+    static constexpr const char* kQml = R"(
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import "qrc:/compoments/base"
+import "qrc:/compoments/home"
+Window {
+    width: 1000; height: 700; visible: true
+    property alias home: home
+    property alias session: zrTab
+    property alias toast: sg_toast
+    property alias picker: sg_folder
+    QtObject {
+        id: zrSdk
+        property var newTips: ({})
+        function clearNewTip(which) {}
+    }
+    QtObject {
+        id: zrTab
+        property var zrDevice: device
+        property var zrThumb: thumbs
+        property bool isSort: false
+        property int sortType: 3
+        property bool noUploadPower: false
+        property int deivceType: 0
+        property bool isPCDevice: false
+        property bool isUsbPlug: false
+        property var menuType: ({ photo: true, video: true, audio: true, doc: true, tag: true, collection: true,
+                                  safeBox: true, recycle: true, smartDown: true, samba: true, usb: true,
+                                  extlink: true })
+        property var deviceSize: ({ pval: 0.4, pval2: 0.6, userSize: "4 GB", totalSize: "10 GB" })
+        function showNoUploadAlertView() {}
+    }
+    Item { id: sg_drop_view; property var jsonFolder: undefined; function isRoot(f) { return f === undefined } }
+    HomePage {
+        id: home
+        anchors.fill: parent
+    }
+    SKFolderView { id: sg_folder }
+    SKAlertView { id: sg_alert; objectName: "sg_alert" }
+    SKMessage { id: sg_toast; objectName: "sg_toast" }
+}
+)";
+};

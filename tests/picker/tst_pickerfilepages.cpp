@@ -1,0 +1,247 @@
+// The All page's Move and Copy To under Xvfb against the test device server:
+// the context menu opens the folder picker with the operation's title, the
+// folders being moved are not offered, and the folder picked there is where
+// the device moves or copies the selection.
+
+#include "homepagehost.h"
+#include "listtestkit.h"
+
+#include "models/file/alllistmodel.h"
+#include "zrresources.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+#include <QtQuick/QQuickItem>
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+void collect(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    out << item;
+    for (QQuickItem* child : item->childItems())
+        collect(child, out);
+}
+
+bool isType(const QObject* o, const char* prefix)
+{
+    return QString::fromLatin1(o->metaObject()->className()).startsWith(QLatin1String(prefix));
+}
+
+} // namespace
+
+class TestPickerFilePages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void moveGoesToThePickedFolder_data();
+    void moveGoesToThePickedFolder();
+    void copyGoesToThePickedFolder();
+
+private:
+    bool open();
+    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(m_host.window.get()); }
+    QList<QQuickItem*> items() const;
+    QQuickItem* cellNamed(const QString& name) const;
+    AllListModel* topList() const;
+    QObject* picker() const { return m_host.window->property("picker").value<QObject*>(); }
+    QAbstractItemModel* tree() const { return qobject_cast<QAbstractItemModel*>(picker()->property("tree").value<QObject*>()); }
+    QStringList treeNames() const;
+    QQuickItem* named(const QString& name) const;
+    void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
+    // Right-clicks the cell of name and clicks the context menu's entry.
+    void menuEntry(const QString& name, const QString& entry);
+    // Picks the folder of the first level named folder and presses OK.
+    void pick(const QString& folder);
+    void shoot(const QString& name);
+
+    ListTestKit m_kit;
+    QTemporaryDir m_cache;
+    QTranslator m_translator;
+    std::unique_ptr<ZandorilThumb> m_thumbs;
+    HomePageHost m_host;
+};
+
+void TestPickerFilePages::initTestCase()
+{
+    zrInitResources();
+    registerZandorilQmlTypes();
+    QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en.qm")));
+    QCoreApplication::installTranslator(&m_translator);
+    QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
+    m_thumbs.reset(new ZandorilThumb());
+    m_thumbs->init(&m_kit.m_session, m_cache.path());
+    m_thumbs->start();
+}
+
+void TestPickerFilePages::init()
+{
+    QVERIFY(m_kit.reset());
+    for (const char* rel : {"Documents/report.pdf", "Photos/2024/lake.jpg", "budget.xlsx", "song.mp3"})
+        QVERIFY(m_kit.write(rel, QByteArray(2048, 'x')));
+    // The device's copy command carries the destination in a 32-bit field.
+    const QJsonObject pinned = m_kit.m_sim.control("fileId/pin",
+        {{"deviceId", m_kit.m_sim.deviceId(0)}, {"path", "/Documents"}, {"id", 4242}});
+    QCOMPARE(pinned.value("code").toInt(), 1);
+}
+
+void TestPickerFilePages::cleanup()
+{
+    m_host.close();
+}
+
+bool TestPickerFilePages::open()
+{
+    return m_host.open(m_kit.device(), m_thumbs.get());
+}
+
+QList<QQuickItem*> TestPickerFilePages::items() const
+{
+    QList<QQuickItem*> out;
+    collect(window()->contentItem(), out);
+    return out;
+}
+
+QQuickItem* TestPickerFilePages::cellNamed(const QString& name) const
+{
+    for (QQuickItem* item : items()) {
+        if ((isType(item, "CellListItem") || isType(item, "CellGridItem")) && item->isVisible()
+            && item->property("fileName").toString() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+QQuickItem* TestPickerFilePages::named(const QString& name) const
+{
+    for (QQuickItem* item : items()) {
+        if (item->objectName() == name && item->isVisible())
+            return item;
+    }
+    return nullptr;
+}
+
+AllListModel* TestPickerFilePages::topList() const
+{
+    for (QQuickItem* item : items()) {
+        if (isType(item, "AllDataView") && item->isVisible())
+            return qobject_cast<AllListModel*>(item->property("ml").value<QObject*>());
+    }
+    return nullptr;
+}
+
+QStringList TestPickerFilePages::treeNames() const
+{
+    QStringList out;
+    QAbstractItemModel* m = tree();
+    const int role = m->roleNames().key("$FileName");
+    for (int i = 0; i < m->rowCount(); ++i)
+        out << m->data(m->index(i, 0), role).toString();
+    return out;
+}
+
+void TestPickerFilePages::click(QQuickItem* item, Qt::MouseButton button)
+{
+    QVERIFY(item);
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(window(), button, Qt::NoModifier, centre);
+}
+
+void TestPickerFilePages::menuEntry(const QString& name, const QString& entry)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(cellNamed(name), kWaitMs);
+    click(cellNamed(name), Qt::RightButton);
+    QObject* menu = nullptr;
+    QTRY_VERIFY((menu = [&]() -> QObject* {
+        for (QQuickItem* view : items()) {
+            if (!isType(view, "AllDataView") || !view->isVisible())
+                continue;
+            for (QObject* o : view->findChildren<QObject*>()) {
+                if (isType(o, "AllRightMenu") && o->property("opened").toBool())
+                    return o;
+            }
+        }
+        return nullptr;
+    }()));
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem* item = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i)));
+        if (item && item->isVisible() && item->property("text").toString() == entry) {
+            click(item);
+            return;
+        }
+    }
+    QFAIL(qPrintable("no menu entry " + entry));
+}
+
+void TestPickerFilePages::pick(const QString& folder)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(treeNames().contains(folder), kWaitMs);
+    QMetaObject::invokeMethod(tree(), "selectWithIndex", Q_ARG(int, treeNames().indexOf(folder)));
+    QTRY_VERIFY(named("pickerOk") && named("pickerOk")->isEnabled());
+    click(named("pickerOk"));
+    QTRY_VERIFY(!picker()->property("visible").toBool());
+}
+
+void TestPickerFilePages::shoot(const QString& name)
+{
+    const QImage image = window()->grabWindow();
+    QVERIFY(!image.isNull());
+    const QString dir = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::tempPath());
+    QDir().mkpath(dir);
+    QVERIFY(image.save(dir + "/" + name + ".png"));
+}
+
+void TestPickerFilePages::moveGoesToThePickedFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("moved"); // a path inside what moves
+
+    QTest::newRow("file") << "budget.xlsx" << "budget.xlsx";
+    QTest::newRow("folder") << "Photos" << "Photos/2024/lake.jpg";
+}
+
+void TestPickerFilePages::moveGoesToThePickedFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, moved);
+    QVERIFY(open());
+    menuEntry(name, QStringLiteral("Move"));
+    QTRY_VERIFY(picker()->property("visible").toBool());
+    QCOMPARE(picker()->property("title").toString(), QStringLiteral("Move To"));
+    QCOMPARE(picker()->property("dType").toInt(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(treeNames().contains(QStringLiteral("Documents")), kWaitMs);
+    // A folder is never offered as a place inside itself.
+    QCOMPARE(treeNames().contains(QStringLiteral("Photos")), name != QLatin1String("Photos"));
+    if (name == QLatin1String("budget.xlsx"))
+        shoot(QStringLiteral("folder_picker_move"));
+    pick(QStringLiteral("Documents"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_kit.exists("Documents/" + moved), kWaitMs);
+    QVERIFY(!m_kit.exists(moved));
+    QTRY_VERIFY_WITH_TIMEOUT(!cellNamed(name), kWaitMs);
+}
+
+void TestPickerFilePages::copyGoesToThePickedFolder()
+{
+    QVERIFY(open());
+    menuEntry(QStringLiteral("budget.xlsx"), QStringLiteral("Copy To"));
+    QTRY_VERIFY(picker()->property("visible").toBool());
+    QCOMPARE(picker()->property("title").toString(), QStringLiteral("Copy To"));
+    QCOMPARE(picker()->property("dType").toInt(), 3);
+    QVERIFY(!named("pickerNewFolder"));
+    pick(QStringLiteral("Documents"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.sent("copyFilesUserToUser").size(), 1, kWaitMs);
+    QCOMPARE(m_kit.lastBody("copyFilesUserToUser").value("saveDirId").toInt(), 4242);
+    QTRY_VERIFY_WITH_TIMEOUT(m_kit.exists("Documents/budget.xlsx"), kWaitMs);
+    QVERIFY(m_kit.exists("budget.xlsx"));
+}
+
+QTEST_MAIN(TestPickerFilePages)
+#include "tst_pickerfilepages.moc"
