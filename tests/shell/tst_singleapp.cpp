@@ -693,6 +693,9 @@ void TestSingleApp::terminationTakesTheQuitRoad()
     QVERIFY(::kill(static_cast<pid_t>(client.process.processId()), signalNumber) == 0);
     QVERIFY(client.process.waitForFinished(kWaitMs));
     // The window's quit routine ran: release, logout, the event loop's end.
+    client.said("");
+    if (client.process.exitStatus() != QProcess::NormalExit)
+        qWarning().noquote() << "client's last words:" << client.log.right(4000);
     QCOMPARE(client.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.process.exitCode(), 0);
     QVERIFY2(client.said("ZandorilSdk::release - "), client.log.constData());

@@ -25,30 +25,50 @@ public:
     void start(std::function<void()> body)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (thread_.joinable() || stop_)
+        if (thread_.joinable() || joining_ || stop_)
             return;
         thread_ = std::thread(std::move(body));
+        loop_id_ = thread_.get_id();
     }
 
-    // Ends the thread and waits for it. Not from the thread itself.
+    // Ends the thread and waits for it, from any thread and from several at
+    // once: one caller joins, the others wait for that join (two joins of one
+    // thread fail with an exception). From the thread itself it only asks.
     void stop()
     {
+        std::thread ending;
+        bool wait_for_other = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
             if (active_)
                 active_->cancel();
+            const bool inside = loop_id_ == std::this_thread::get_id();
+            if (!inside && thread_.joinable()) {
+                ending = std::move(thread_);
+                joining_ = true;
+            } else if (!inside) {
+                wait_for_other = joining_;
+            }
         }
         cv_.notify_all();
-        if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
-            thread_.join();
+        if (ending.joinable()) {
+            ending.join();
+            std::lock_guard<std::mutex> lock(mutex_);
+            joining_ = false;
+            loop_id_ = std::thread::id();
+            joined_cv_.notify_all();
+        } else if (wait_for_other) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            joined_cv_.wait(lock, [this] { return !joining_; });
+        }
     }
 
     // Allows a stopped loop to be started again (the push channel on a new init).
     void rearm()
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!thread_.joinable())
+        if (!thread_.joinable() && !joining_)
             stop_ = false;
     }
 
@@ -96,9 +116,12 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable cv_;
+    std::condition_variable joined_cv_;
     bool stop_ = false;
+    bool joining_ = false;
     http_lane* active_ = nullptr;
     std::thread thread_;
+    std::thread::id loop_id_;
 };
 
 } // namespace netsdk_detail
