@@ -242,6 +242,9 @@ void TestDeviceSession::droppedLinkGoesOfflineAndReconnects()
     QCoreApplication::processEvents();
     QVERIFY2(seen.contains(int(ZandorilTab::NetOffline)), qPrintable(QString::number(seen.size())));
 
+    // An attempt the loss itself started ends (failing) before the device comes back.
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isTryPending(), kWait);
+    QCoreApplication::processEvents();
     // Offline, a device request is not sent: it starts an attempt instead.
     QVERIFY(m_sim.setOnline(0, true));
     QSignalSpy states(tab.get(), &ZandorilTab::rConnectState);

@@ -199,6 +199,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
+        // Above the lists' count bar, whose text it would cover.
+        anchors.bottomMargin: Theme.statusBarHeight + 10
         z: 97
         zr: zrTab.zrDevice
         openFailList: function() { sg_copyFail.show() }
