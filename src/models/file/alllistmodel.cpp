@@ -124,38 +124,11 @@ void AllListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, QS
     stateChanged(OT_Page);
 }
 
-QStringList AllListModel::selectedPaths() const
-{
-    QStringList paths;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inList(it.key()))
-            paths << m_list.at(it.key()).filePath;
-    }
-    return paths;
-}
-
 void AllListModel::fileDelete()
 {
     if (!sambaMode())
         return FileListModel::fileDelete();
-    if (!requireSelection())
-        return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->usbDelteFile(handle(), selectedPaths()))
-        return refused();
-    showLoading();
-}
-
-void AllListModel::removeByPath(const QString& path)
-{
-    for (int row = 0; row < m_list.size(); ++row) {
-        if (m_list.at(row).filePath != path)
-            continue;
-        beginRemoveRows(QModelIndex(), row, row);
-        m_list.removeAt(row);
-        endRemoveRows();
-        return;
-    }
+    deleteByPaths();
 }
 
 void AllListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, UsbDeleteFileResp resp)
@@ -181,12 +154,7 @@ void AllListModel::fileCopyTo2(qint64 saveDirId, QString diskSerial)
 {
     if (!sambaMode())
         return FileListModel::fileCopyTo2(saveDirId, diskSerial);
-    if (!requireSelection())
-        return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->sambCopyToDisk(handle(), saveDirId, diskSerial, selectedPaths()))
-        return refused();
-    showLoading();
+    copySambaToDisk(saveDirId, diskSerial);
 }
 
 void AllListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString diskSerial, QList<QString> fileNames,
@@ -194,15 +162,10 @@ void AllListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString d
 {
     Q_UNUSED(saveDirId)
     Q_UNUSED(fileNames)
-    if (!isMine(handle, "AllListModel::rSambCopyToDisk"))
-        return;
-    cancelLading();
-    if (resp.Failed()) {
-        toastFailure(ToastCode::Failure, tr("Samb Copy to Disk <%1> failed(%2)").arg(diskSerial).arg(resp.code));
-        return;
+    if (isMine(handle, "AllListModel::rSambCopyToDisk")) {
+        sambaCopiedToDisk(resp, tr("Samb Copy to Disk <%1> failed(%2)").arg(diskSerial).arg(resp.code),
+                          tr("Operation Successfully."));
     }
-    stateChanged(OT_SambCopyToDisk);
-    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
 }
 
 QString AllListModel::diskNo() const

@@ -54,8 +54,6 @@ private:
     bool sambaMode() const { return m_modelType == Common::FT_Samb; }
     void fetchFolder();
     void fetchSamba();
-    QStringList selectedPaths() const;
-    void removeByPath(const QString& path);
 
     QPointer<DiskListModel> m_disks;
     bool m_isSort = false;

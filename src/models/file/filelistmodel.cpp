@@ -773,6 +773,58 @@ void FileListModel::rDiskCopyToSamb(
     stateChanged(OT_Download);
 }
 
+QStringList FileListModel::selectedPaths() const
+{
+    QStringList paths;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (inList(it.key()))
+            paths << m_list.at(it.key()).filePath;
+    }
+    return paths;
+}
+
+bool FileListModel::removeByPath(const QString& path)
+{
+    for (int row = 0; row < m_list.size(); ++row) {
+        if (m_list.at(row).filePath != path)
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_list.removeAt(row);
+        endRemoveRows();
+        return true;
+    }
+    return false;
+}
+
+void FileListModel::copySambaToDisk(qint64 saveDirId, const QString& diskSerial)
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->sambCopyToDisk(handle(), saveDirId, diskSerial, selectedPaths()))
+        return refused();
+    showLoading();
+}
+
+void FileListModel::sambaCopiedToDisk(const CopySambToDeviceResp& resp, const QString& failure, const QString& success)
+{
+    cancelLading();
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, failure);
+    stateChanged(OT_SambCopyToDisk);
+    toastSuccess(ToastCode::Success, success);
+}
+
+void FileListModel::deleteByPaths()
+{
+    if (!requireSelection())
+        return;
+    ZandorilDevice* zr = device();
+    if (!zr || !zr->usbDelteFile(handle(), selectedPaths()))
+        return refused();
+    showLoading();
+}
+
 void FileListModel::fileSharing(QJSValue data)
 {
     if (!requireSelection())
@@ -797,24 +849,22 @@ void FileListModel::fileSharing(QJSValue data)
 
 void FileListModel::onShareFileToAll(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle, "FileListModel::onShareFileToAll"))
-        return;
-    cancelLading();
-    if (code != 1)
-        return toastFailure(ToastCode::Failure, message);
-    markRows(m_shareRows, [](ZrFileInfo& f) { f.publicType = 0; }, FileIsShareRole);
-    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
-    stateChanged(OT_Share);
+    if (isMine(handle, "FileListModel::onShareFileToAll"))
+        shared(code, message, 0);
 }
 
 void FileListModel::onShareFileToUsers(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle, "FileListModel::onShareFileToUsers"))
-        return;
+    if (isMine(handle, "FileListModel::onShareFileToUsers"))
+        shared(code, message, 2);
+}
+
+void FileListModel::shared(int code, const QString& message, int publicType)
+{
     cancelLading();
     if (code != 1)
         return toastFailure(ToastCode::Failure, message);
-    markRows(m_shareRows, [](ZrFileInfo& f) { f.publicType = 2; }, FileIsShareRole);
+    markRows(m_shareRows, [publicType](ZrFileInfo& f) { f.publicType = publicType; }, FileIsShareRole);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_Share);
 }

@@ -3,6 +3,7 @@
 #include "models/file/baselistmodel.h"
 
 #include "protocols/addtosafetyboxresp.h"
+#include "protocols/copysambtodeviceresp.h"
 #include "protocols/copytoperipheralresp.h"
 #include "protocols/copytosambresp.h"
 #include "protocols/createdirresp.h"
@@ -140,6 +141,19 @@ protected:
     void markRows(const QMap<int, qint64>& rows, const std::function<void(ZrFileInfo&)>& mark, int role);
     // The row that now holds the file a request carried at row, or -1.
     int rowOf(int row, qint64 fileId) const;
+    // Samba and USB entries go by path: the selected rows' paths, and the row
+    // of a path taken out (false when no row holds it).
+    QStringList selectedPaths() const;
+    bool removeByPath(const QString& path);
+    // The selected Samba entries copied into a device folder, and the answer
+    // (failure: its toast, else the page state and the success toast). Each
+    // list passes its own texts: their translations differ.
+    void copySambaToDisk(qint64 saveDirId, const QString& diskSerial);
+    void sambaCopiedToDisk(const CopySambToDeviceResp& resp, const QString& failure, const QString& success);
+    // The selected entries of a Samba or USB folder deleted by path.
+    void deleteByPaths();
+    // A share answer: the rows the request carried get publicType.
+    void shared(int code, const QString& message, int publicType);
     // The rename answer, for files and folders alike.
     void renamed(qint64 fileId, const QString& newName, const APIBase& resp, const QString& filePath);
 

@@ -228,39 +228,11 @@ void PerfListModel::setThumbRetCount(qint64 ignored)
     emit thumbRetCountChanged();
 }
 
-QStringList PerfListModel::selectedPaths() const
-{
-    QStringList paths;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inList(it.key()))
-            paths << m_list.at(it.key()).filePath;
-    }
-    return paths;
-}
-
-bool PerfListModel::removeByPath(const QString& path)
-{
-    for (int row = 0; row < m_list.size(); ++row) {
-        if (m_list.at(row).filePath != path)
-            continue;
-        beginRemoveRows(QModelIndex(), row, row);
-        m_list.removeAt(row);
-        endRemoveRows();
-        return true;
-    }
-    return false;
-}
-
 void PerfListModel::fileCopyTo2(qint64 saveDirId, QString diskSerial)
 {
     if (!sambaMode())
         return FileListModel::fileCopyTo2(saveDirId, diskSerial);
-    if (!requireSelection())
-        return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->sambCopyToDisk(handle(), saveDirId, diskSerial, selectedPaths()))
-        return refused();
-    showLoading();
+    copySambaToDisk(saveDirId, diskSerial);
 }
 
 void PerfListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString diskSerial, QList<QString> fileNames,
@@ -268,25 +240,17 @@ void PerfListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString 
 {
     Q_UNUSED(saveDirId)
     Q_UNUSED(fileNames)
-    if (!isMine(handle, "PerfListModel::rSambCopyToDisk"))
-        return;
-    cancelLading();
-    if (resp.Failed())
-        return toastFailure(ToastCode::Failure, tr("Samb Copy to Disk <%1> failed(%2)").arg(diskSerial).arg(resp.code));
-    stateChanged(OT_SambCopyToDisk);
-    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
+    if (isMine(handle, "PerfListModel::rSambCopyToDisk")) {
+        sambaCopiedToDisk(resp, tr("Samb Copy to Disk <%1> failed(%2)").arg(diskSerial).arg(resp.code),
+                          tr("Operation Successfully."));
+    }
 }
 
 void PerfListModel::fileDelete()
 {
     if (!sambaMode())
         return FileListModel::fileDelete();
-    if (!requireSelection())
-        return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->usbDelteFile(handle(), selectedPaths()))
-        return refused();
-    showLoading();
+    deleteByPaths();
 }
 
 void PerfListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, UsbDeleteFileResp resp)

@@ -68,8 +68,6 @@ private:
     void fetchFolder();
     void fetchSamba();
     void release(const char* where);
-    QStringList selectedPaths() const;
-    bool removeByPath(const QString& path);
 
     QPointer<DiskListModel> m_disks;
     bool m_perfStarted = false;
