@@ -13,10 +13,10 @@
 // Built, not run by CI.
 #include "devicesession.h"
 #include "devicesimfixture.h"
+#include "homepagehost.h"
 #include "../procstatus.h"
 
 #include "models/file/alllistmodel.h"
-#include "models/file/disklistmodel.h"
 #include "storages/qmlregistration.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
@@ -28,9 +28,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -45,43 +42,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// What a device tab gives its home page: the file service, thumbnails, the
-// disk list and the main window's toast, alert and drop target.
-const char* const kHost = R"(
-import QtQuick 2.15
-import QtQuick.Window 2.15
-import "qrc:/compoments/base"
-import "qrc:/compoments/home"
-Window {
-    width: 1000; height: 700; visible: true
-    QtObject {
-        id: zrSdk
-        property var newTips: ({})
-        function clearNewTip(which) {}
-    }
-    QtObject {
-        id: zrTab
-        property var zrDevice: device
-        property var zrThumb: thumbs
-        property bool isSort: false
-        property int sortType: 3
-        property bool noUploadPower: false
-        property int deivceType: 0
-        property bool isPCDevice: false
-        property bool isUsbPlug: false
-        property var menuType: ({ photo: true, video: true, audio: true, doc: true, tag: true, collection: true,
-                                  safeBox: true, recycle: true, smartDown: true, samba: true, usb: true,
-                                  extlink: true })
-        property var deviceSize: ({ pval: 0.4, pval2: 0.6, userSize: "4 GB", totalSize: "10 GB" })
-        function showNoUploadAlertView() {}
-    }
-    Item { id: sg_drop_view; property var jsonFolder: undefined; function isRoot(f) { return f === undefined } }
-    HomePage { anchors.fill: parent }
-    SKAlertView { id: sg_alert }
-    SKMessage { id: sg_toast }
-}
-)";
 
 double median(std::vector<double> v)
 {
@@ -168,24 +128,16 @@ int runOnce(int entries)
         ZandorilThumb& t;
         ~StopThumbs() { t.stop(); }
     } stopThumbs{thumbs};
-    DiskListModel disks;
-    disks.setZr(&device);
     FrameWatch watch;
     QObject::connect(&device, &ZandorilDevice::rFilelist, &device,
                      [&](ZR_HANDLE, DirPathResp) { watch.reply.store(Clock::now().time_since_epoch().count()); },
                      Qt::DirectConnection);
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral(":/imports"));
-    engine.rootContext()->setContextProperty("device", &device);
-    engine.rootContext()->setContextProperty("thumbs", &thumbs);
-    engine.rootContext()->setContextProperty("sg_diskModel", &disks);
-    QQmlComponent component(&engine);
-    component.setData(kHost, QUrl(QStringLiteral("qrc:/bench/host.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    // The home page as a device tab holds it.
+    HomePageHost host;
+    auto* window = host.open(&device, &thumbs) ? qobject_cast<QQuickWindow*>(host.window.get()) : nullptr;
     if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        std::fprintf(stderr, "the home page did not open\n");
         return 1;
     }
     QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [&] {
