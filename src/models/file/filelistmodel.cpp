@@ -773,29 +773,6 @@ void FileListModel::rDiskCopyToSamb(
     stateChanged(OT_Download);
 }
 
-QStringList FileListModel::selectedPaths() const
-{
-    QStringList paths;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inList(it.key()))
-            paths << m_list.at(it.key()).filePath;
-    }
-    return paths;
-}
-
-bool FileListModel::removeByPath(const QString& path)
-{
-    for (int row = 0; row < m_list.size(); ++row) {
-        if (m_list.at(row).filePath != path)
-            continue;
-        beginRemoveRows(QModelIndex(), row, row);
-        m_list.removeAt(row);
-        endRemoveRows();
-        return true;
-    }
-    return false;
-}
-
 void FileListModel::copySambaToDisk(qint64 saveDirId, const QString& diskSerial)
 {
     if (!requireSelection())

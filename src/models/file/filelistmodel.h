@@ -142,9 +142,14 @@ protected:
     // The row that now holds the file a request carried at row, or -1.
     int rowOf(int row, qint64 fileId) const;
     // Samba and USB entries go by path: the selected rows' paths, and the row
-    // of a path taken out (false when no row holds it).
-    QStringList selectedPaths() const;
-    bool removeByPath(const QString& path);
+    // of a path taken out (false when no row holds it). A list that keeps its
+    // entries in rows of its own passes those.
+    virtual QStringList selectedPaths() const { return selectedPathsIn(m_list); }
+    bool removeByPath(const QString& path) { return removeByPathIn(m_list, path); }
+    template <typename Rows>
+    QStringList selectedPathsIn(const Rows& rows) const;
+    template <typename Rows>
+    bool removeByPathIn(Rows& rows, const QString& path);
     // The selected Samba entries copied into a device folder, and the answer
     // (failure: its toast, else the page state and the success toast). Each
     // list passes its own texts: their translations differ.
@@ -165,3 +170,28 @@ protected:
     QMap<int, qint64> m_shareRows;
     int m_downloadCount = 0;
 };
+
+template <typename Rows>
+QStringList FileListModel::selectedPathsIn(const Rows& rows) const
+{
+    QStringList paths;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < rows.size())
+            paths << rows.at(it.key()).filePath;
+    }
+    return paths;
+}
+
+template <typename Rows>
+bool FileListModel::removeByPathIn(Rows& rows, const QString& path)
+{
+    for (int row = 0; row < rows.size(); ++row) {
+        if (rows.at(row).filePath != path)
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        rows.removeAt(row);
+        endRemoveRows();
+        return true;
+    }
+    return false;
+}

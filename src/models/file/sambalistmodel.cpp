@@ -269,29 +269,6 @@ int SambaListModel::removeItems(const QMap<int, qint64>& rows)
     return removed;
 }
 
-bool SambaListModel::removeItemByPath(const QString& path)
-{
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).filePath != path)
-            continue;
-        beginRemoveRows(QModelIndex(), row, row);
-        m_rows.removeAt(row);
-        endRemoveRows();
-        return true;
-    }
-    return false;
-}
-
-QStringList SambaListModel::selectedPaths() const
-{
-    QStringList paths;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inRows(it.key()))
-            paths << m_rows.at(it.key()).filePath;
-    }
-    return paths;
-}
-
 void SambaListModel::fileCopyTo(QVariantMap target)
 {
     // A copy of nothing would be answered as done: refused before it is sent.
@@ -370,7 +347,7 @@ void SambaListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, U
     // service gathers every batch of a long delete into one answer).
     for (int i = 0; i < rsp.deleteFiles.size() && i < fileNames.size(); ++i) {
         if (rsp.deleteFiles.at(i).isDelete == 1)
-            removeItemByPath(fileNames.at(i));
+            removeByPathIn(m_rows, fileNames.at(i));
     }
     stateChanged(OT_UsbDelete);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
