@@ -8,8 +8,9 @@
 
 #include <QtCore/QFileInfo>
 
-SmartDownBaseModel::SmartDownBaseModel(QObject* parent)
+SmartDownBaseModel::SmartDownBaseModel(const TaskRoles& roles, QObject* parent)
     : BaseModel(parent)
+    , m_roles(roles)
 {
 }
 
@@ -29,6 +30,35 @@ bool SmartDownBaseModel::mine(ZR_HANDLE handle, const char* slot) const
 int SmartDownBaseModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows.size();
+}
+
+QVariant SmartDownBaseModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !inList(index.row()))
+        return QVariant();
+    const SmartDownInfo& task = m_rows.at(index.row());
+    if (role == m_roles.icon)
+        return iconOf(task);
+    if (role == m_roles.name)
+        return task.fileName;
+    if (role == m_roles.size)
+        return Utils::fileSizeFormat(task.size);
+    if (role == m_roles.status)
+        return task.status;
+    if (role == m_roles.selected)
+        return m_selected.contains(index.row());
+    return taskData(task, role);
+}
+
+QHash<int, QByteArray> SmartDownBaseModel::roleNames() const
+{
+    return {
+        { m_roles.icon, "$FileIcon" },
+        { m_roles.name, "$FileName" },
+        { m_roles.size, "$FileSize" },
+        { m_roles.status, "$Status" },
+        { m_roles.selected, "$Selected" },
+    };
 }
 
 void SmartDownBaseModel::setZr(QObject* zr)
@@ -129,7 +159,7 @@ bool SmartDownBaseModel::deleteTasks(const QStringList& downIds, bool isDeleteFi
 void SmartDownBaseModel::selectionChanged(int first, int last)
 {
     if (last >= first)
-        emit dataChanged(index(first), index(last), { selectedRole() });
+        emit dataChanged(index(first), index(last), { m_roles.selected });
     emit isAllChanged();
     emit selectNumChanged();
     emit isCheckChanged();

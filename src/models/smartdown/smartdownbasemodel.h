@@ -28,9 +28,10 @@ public:
     enum Operate { OpPause = 1, OpStart = 2, OpDelete = 3 };
     enum Scope { OneTask = 1, ListInProgress = 1, ListFinished = 2, AllTasks = 2, AllInProgress = 3 };
 
-    explicit SmartDownBaseModel(QObject* parent = nullptr);
-
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // The roles both lists show; the others are each list's own (taskData).
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
 
     QObject* zr() const { return m_zr; }
     void setZr(QObject* zr);
@@ -67,12 +68,22 @@ public slots:
     void onBtDeleteTask(ZR_HANDLE handle, APIBase dataRsp);
 
 protected:
+    // The numbers the roles both lists show have in a list.
+    struct TaskRoles {
+        int icon;
+        int name;
+        int size;
+        int status;
+        int selected;
+    };
+
+    SmartDownBaseModel(const TaskRoles& roles, QObject* parent);
+    // A role of this list's own for task; an empty value for an unknown role.
+    virtual QVariant taskData(const SmartDownInfo& task, int role) const = 0;
     ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
     bool mine(ZR_HANDLE handle, const char* slot) const;
     bool inList(int row) const { return row >= 0 && row < m_rows.size(); }
-    // The role number of "$Selected" in this list.
-    virtual int selectedRole() const = 0;
     // The icon of a task: the media type of its name, a folder for a folder task.
     static int iconOf(const SmartDownInfo& task);
     void emitCounts();
@@ -89,5 +100,6 @@ private:
     void answered(ZR_HANDLE handle, const APIBase& reply, const char* slot);
     void selectionChanged(int first, int last);
 
+    const TaskRoles m_roles;
     QPointer<QObject> m_zr;
 };

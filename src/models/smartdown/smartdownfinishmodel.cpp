@@ -10,30 +10,17 @@ constexpr int kPageSize = 50;
 } // namespace
 
 SmartDownFinishModel::SmartDownFinishModel(QObject* parent)
-    : SmartDownBaseModel(parent)
+    : SmartDownBaseModel({ FileIconRole, FileNameRole, FileSizeRole, StatusRole, SelectedRole }, parent)
 {
 }
 
-QVariant SmartDownFinishModel::data(const QModelIndex& index, int role) const
+QVariant SmartDownFinishModel::taskData(const SmartDownInfo& task, int role) const
 {
-    if (!index.isValid() || !inList(index.row()))
-        return QVariant();
-    const SmartDownInfo& task = m_rows.at(index.row());
     switch (role) {
-    case FileIconRole:
-        return iconOf(task);
-    case FileNameRole:
-        return task.fileName;
-    case FileSizeRole:
-        return Utils::fileSizeFormat(task.size);
     case FileDateRole:
         return Utils::dateTimeFormat(task.finishedTime, QStringLiteral("yyyy-MM-dd HH:mm"));
-    case StatusRole:
-        return task.status;
     case ExceptionRole:
         return task.exception;
-    case SelectedRole:
-        return m_selected.contains(index.row());
     default:
         return QVariant();
     }
@@ -41,15 +28,10 @@ QVariant SmartDownFinishModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> SmartDownFinishModel::roleNames() const
 {
-    return {
-        { FileIconRole, "$FileIcon" },
-        { FileNameRole, "$FileName" },
-        { FileSizeRole, "$FileSize" },
-        { FileDateRole, "$FileDate" },
-        { StatusRole, "$Status" },
-        { ExceptionRole, "$Exception" },
-        { SelectedRole, "$Selected" },
-    };
+    QHash<int, QByteArray> names = SmartDownBaseModel::roleNames();
+    names.insert(FileDateRole, "$FileDate");
+    names.insert(ExceptionRole, "$Exception");
+    return names;
 }
 
 bool SmartDownFinishModel::canFetchMore(const QModelIndex& parent) const

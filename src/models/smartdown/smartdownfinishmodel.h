@@ -19,7 +19,6 @@ public:
 
     explicit SmartDownFinishModel(QObject* parent = nullptr);
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
@@ -34,7 +33,7 @@ public slots:
     void onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp) override;
 
 protected:
-    int selectedRole() const override { return SelectedRole; }
+    QVariant taskData(const SmartDownInfo& task, int role) const override;
 
 private:
     bool m_hasMore = true;

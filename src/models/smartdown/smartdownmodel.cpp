@@ -10,32 +10,19 @@ constexpr int kPageSize = 50;
 } // namespace
 
 SmartDownModel::SmartDownModel(QObject* parent)
-    : SmartDownBaseModel(parent)
+    : SmartDownBaseModel({ FileIconRole, FileNameRole, FileSizeRole, StatusRole, SelectedRole }, parent)
 {
 }
 
-QVariant SmartDownModel::data(const QModelIndex& index, int role) const
+QVariant SmartDownModel::taskData(const SmartDownInfo& task, int role) const
 {
-    if (!index.isValid() || !inList(index.row()))
-        return QVariant();
-    const SmartDownInfo& task = m_rows.at(index.row());
     switch (role) {
-    case FileIconRole:
-        return iconOf(task);
-    case FileNameRole:
-        return task.fileName;
     case ReceiveSizeRole:
         return Utils::fileSizeFormat(task.recvSize);
-    case FileSizeRole:
-        return Utils::fileSizeFormat(task.size);
-    case StatusRole:
-        return task.status;
     case PValRole:
         return task.progress / 100.0;
     case SpeedRole:
         return Utils::fileSizeFormat(task.speed) + QStringLiteral("/s");
-    case SelectedRole:
-        return m_selected.contains(index.row());
     default:
         return QVariant();
     }
@@ -43,16 +30,11 @@ QVariant SmartDownModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> SmartDownModel::roleNames() const
 {
-    return {
-        { FileIconRole, "$FileIcon" },
-        { FileNameRole, "$FileName" },
-        { ReceiveSizeRole, "$ReceiveSize" },
-        { FileSizeRole, "$FileSize" },
-        { StatusRole, "$Status" },
-        { PValRole, "$PVal" },
-        { SpeedRole, "$Speed" },
-        { SelectedRole, "$Selected" },
-    };
+    QHash<int, QByteArray> names = SmartDownBaseModel::roleNames();
+    names.insert(ReceiveSizeRole, "$ReceiveSize");
+    names.insert(PValRole, "$PVal");
+    names.insert(SpeedRole, "$Speed");
+    return names;
 }
 
 void SmartDownModel::loadData()

@@ -25,7 +25,6 @@ public:
 
     explicit SmartDownModel(QObject* parent = nullptr);
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     int taskState() const { return m_taskState; }
@@ -46,7 +45,7 @@ public slots:
     void onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp) override;
 
 protected:
-    int selectedRole() const override { return SelectedRole; }
+    QVariant taskData(const SmartDownInfo& task, int role) const override;
 
 private:
     void updateTaskState();
