@@ -4,48 +4,34 @@
 // picker (`picker`), toast, alert and drop area, and a session that holds the
 // test's services: "device" (the file service), "thumbs" and "sg_diskModel".
 
+#include "pagehost.h"
+
 #include "models/file/disklistmodel.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
 
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickWindow>
-#include <QtTest/QtTest>
-
 #include <memory>
 
-struct HomePageHost {
+struct HomePageHost : PageHost {
+    ~HomePageHost() { close(); }
+
     // Makes the window; false (with the QML errors logged) when it cannot.
     bool open(ZandorilDevice* device, ZandorilThumb* thumbs)
     {
-        engine.reset(new QQmlEngine());
-        engine->addImportPath(QStringLiteral(":/imports"));
+        QQmlContext* context = prepare(device, thumbs);
         disks.reset(new DiskListModel());
         disks->setZr(device);
-        engine->rootContext()->setContextProperty("device", device);
-        engine->rootContext()->setContextProperty("thumbs", thumbs);
-        engine->rootContext()->setContextProperty("sg_diskModel", disks.get());
-        QQmlComponent component(engine.get());
-        component.setData(kQml, QUrl(QStringLiteral("qrc:/tests/host.qml")));
-        window.reset(component.create());
-        if (!window) {
-            qWarning() << component.errorString();
-            return false;
-        }
-        return QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow*>(window.get()));
+        context->setContextProperty("sg_diskModel", disks.get());
+        return create(kQml) && exposed();
     }
+    // The window and engine go before the disk list they read.
     void close()
     {
-        window.reset();
-        engine.reset();
+        PageHost::close();
         disks.reset();
     }
 
-    std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<DiskListModel> disks;
-    std::unique_ptr<QObject> window;
 
     static constexpr const char* kQml = R"(
 import QtQuick 2.15

@@ -13,13 +13,9 @@
 #include "zrresources.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
 #include <QtGui/QImage>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
@@ -37,13 +33,6 @@ QByteArray picture()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG");
     return bytes;
-}
-
-QString artefacts()
-{
-    const QString dir = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::tempPath());
-    QDir().mkpath(dir);
-    return dir;
 }
 
 } // namespace
@@ -71,11 +60,9 @@ private:
     QList<QQuickItem*> cells();
     QQuickItem* cellNamed(const QString& name);
     QPoint centreOf(QQuickItem* item) const;
-    void shoot(const QString& name);
-    // Visible texts that are message ids ("hp_all", "file_name"), not words.
-    QStringList shownIds();
-    // The window's items, through the visual tree.
-    QList<QQuickItem*> items();
+    void shoot(const QString& name) { m_host.shoot(name); }
+    QStringList shownIds() { return m_host.shownIds(); }
+    QList<QQuickItem*> items() { return m_host.items(); }
     QQuickItem* findByType(const char* prefix);
     QQuickItem* findNamed(const QString& name);
     // Whether a visible text under item reads text.
@@ -129,26 +116,12 @@ bool TestFilePages::open()
 
 namespace {
 
-void collect(QQuickItem* item, QList<QQuickItem*>& out)
-{
-    out << item;
-    for (QQuickItem* child : item->childItems())
-        collect(child, out);
-}
-
 bool isType(const QObject* o, const char* prefix)
 {
     return QString::fromLatin1(o->metaObject()->className()).startsWith(QLatin1String(prefix));
 }
 
 } // namespace
-
-QList<QQuickItem*> TestFilePages::items()
-{
-    QList<QQuickItem*> out;
-    collect(qobject_cast<QQuickWindow*>(m_window)->contentItem(), out);
-    return out;
-}
 
 QQuickItem* TestFilePages::findByType(const char* prefix)
 {
@@ -170,8 +143,7 @@ QQuickItem* TestFilePages::findNamed(const QString& name)
 
 bool TestFilePages::shownText(QQuickItem* item, const QString& text)
 {
-    QList<QQuickItem*> all;
-    collect(item, all);
+    const QList<QQuickItem*> all = PageHost::itemsUnder(item);
     return std::any_of(all.cbegin(), all.cend(), [&](QQuickItem* i) {
         return i->isVisible() && i->property("text").toString() == text;
     });
@@ -214,27 +186,6 @@ QQuickItem* TestFilePages::cellNamed(const QString& name)
 QPoint TestFilePages::centreOf(QQuickItem* item) const
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-void TestFilePages::shoot(const QString& name)
-{
-    auto* window = qobject_cast<QQuickWindow*>(m_window);
-    QTest::qWait(200); // let pictures loaded asynchronously arrive
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(artefacts() + "/" + name + ".png"));
-}
-
-QStringList TestFilePages::shownIds()
-{
-    static const QRegularExpression id(QStringLiteral("^([a-z]+|[A-Z][a-z]+)(_[A-Za-z0-9]+)+$"));
-    QStringList out;
-    for (QQuickItem* item : items()) {
-        const QString text = item->property("text").toString();
-        if (item->isVisible() && id.match(text).hasMatch())
-            out << text;
-    }
-    return out;
 }
 
 void TestFilePages::homeEntries_data()

@@ -4,6 +4,7 @@
 // test artefacts. The safe box is opened through its password view.
 
 #include "listtestkit.h"
+#include "pagehost.h"
 #include "queuedspy.h"
 
 #include "models/file/baselistmodel.h"
@@ -12,15 +13,8 @@
 #include "zrresources.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
-#include <QtGui/QImage>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 
 namespace {
 
@@ -61,20 +55,6 @@ Window {
 }
 )";
 
-QString artefacts()
-{
-    const QString dir = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::tempPath());
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void collect(QQuickItem* item, QList<QQuickItem*>& out)
-{
-    out << item;
-    for (QQuickItem* child : item->childItems())
-        collect(child, out);
-}
-
 } // namespace
 
 class TestListPages : public QObject {
@@ -94,19 +74,19 @@ private slots:
 
 private:
     bool open(const QString& page);
-    QList<QQuickItem*> items();
+    QList<QQuickItem*> items() { return m_host.items(); }
     QQuickItem* named(const QString& name);
     BaseListModel* topList();
     bool hasRows(int atLeast);
-    void shoot(const QString& name);
-    QStringList shownIds();
+    void shoot(const QString& name) { m_host.shoot(name); }
+    QStringList shownIds() { return m_host.shownIds(); }
+    QQuickWindow* window() const { return m_host.quickWindow(); }
 
     ListTestKit m_kit;
     QTemporaryDir m_cache;
     QTranslator m_translator;
     std::unique_ptr<ZandorilThumb> m_thumbs;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QObject> m_window;
+    PageHost m_host;
 };
 
 void TestListPages::initTestCase()
@@ -133,38 +113,13 @@ void TestListPages::init()
 
 void TestListPages::cleanup()
 {
-    m_window.reset();
-    m_engine.reset();
+    m_host.close();
 }
 
 bool TestListPages::open(const QString& page)
 {
-    m_engine.reset(new QQmlEngine());
-    m_engine->addImportPath(QStringLiteral(":/imports"));
-    m_engine->rootContext()->setContextProperty("device", m_kit.device());
-    m_engine->rootContext()->setContextProperty("thumbs", m_thumbs.get());
     const QUrl url = page.contains(QLatin1Char(':')) ? QUrl(page) : QUrl("qrc:/compoments/file/" + page + ".qml");
-    m_engine->rootContext()->setContextProperty("pageUrl", url);
-    QQmlComponent component(m_engine.get());
-    component.setData(kHost, QUrl(QStringLiteral("qrc:/tests/host.qml")));
-    m_window.reset(component.create());
-    if (!m_window) {
-        qWarning() << component.errorString();
-        return false;
-    }
-    auto* loader = m_window->property("page").value<QObject*>();
-    if (!loader || !loader->property("item").value<QObject*>()) {
-        qWarning() << "page did not load";
-        return false;
-    }
-    return QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow*>(m_window.get()));
-}
-
-QList<QQuickItem*> TestListPages::items()
-{
-    QList<QQuickItem*> out;
-    collect(qobject_cast<QQuickWindow*>(m_window.get())->contentItem(), out);
-    return out;
+    return m_host.openPage(kHost, m_kit.device(), m_thumbs.get(), url);
 }
 
 QQuickItem* TestListPages::named(const QString& name)
@@ -190,27 +145,6 @@ bool TestListPages::hasRows(int atLeast)
 {
     BaseListModel* ml = topList();
     return ml && ml->rowCount() >= atLeast && !ml->isLoading();
-}
-
-void TestListPages::shoot(const QString& name)
-{
-    auto* window = qobject_cast<QQuickWindow*>(m_window.get());
-    QTest::qWait(200); // let pictures loaded asynchronously arrive
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(artefacts() + "/" + name + ".png"));
-}
-
-QStringList TestListPages::shownIds()
-{
-    static const QRegularExpression id(QStringLiteral("^([a-z]+|[A-Z][a-z]+)(_[A-Za-z0-9]+)+$"));
-    QStringList out;
-    for (QQuickItem* item : items()) {
-        const QString text = item->property("text").toString();
-        if (item->isVisible() && id.match(text).hasMatch())
-            out << text;
-    }
-    return out;
 }
 
 void TestListPages::pagesListTheirRows_data()
@@ -273,8 +207,8 @@ void TestListPages::safeBoxOpensByPassword()
     shoot("listpage-SafeBoxPage-password");
     field->forceActiveFocus();
     for (const char digit : QByteArray("246810"))
-        QTest::keyClick(qobject_cast<QQuickWindow*>(m_window.get()), digit);
-    QTest::keyClick(qobject_cast<QQuickWindow*>(m_window.get()), Qt::Key_Return);
+        QTest::keyClick(window(), digit);
+    QTest::keyClick(window(), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(hasRows(2), 20000);
     QVERIFY(!named("safePassword"));
     shoot("listpage-SafeBoxPage");
@@ -285,7 +219,7 @@ void TestListPages::picturesFollowTheViewer()
     QVERIFY(open("PicturePage"));
     QTRY_VERIFY_WITH_TIMEOUT(hasRows(2), 20000);
     BaseListModel* pictures = topList();
-    QObject* preview = m_window->property("preview").value<QObject*>();
+    QObject* preview = m_host.window->property("preview").value<QObject*>();
     QVERIFY(preview);
     // A viewer opened from another list moves nothing here.
     pictures->singleSelect(-1);
@@ -313,7 +247,7 @@ void TestListPages::storagePageOpensFolders()
     }
     QVERIFY(dcim >= 0);
     root->singleSelect(dcim, true);
-    QObject* page = m_window->property("page").value<QObject*>()->property("item").value<QObject*>();
+    QObject* page = m_host.page();
     QObject* panel = page->property("dataPanel").value<QObject*>();
     QVERIFY(QMetaObject::invokeMethod(panel, "fileOpen"));
     QTRY_VERIFY_WITH_TIMEOUT(topList() != root && hasRows(1), 20000);
@@ -349,14 +283,14 @@ Rectangle {
     QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
     old.close();
     QVERIFY(open(QUrl::fromLocalFile(host).toString()));
-    QObject* page = m_window->property("page").value<QObject*>()->property("item").value<QObject*>();
+    QObject* page = m_host.page();
     auto* group = page->findChild<BaseListModel*>("group");
     QVERIFY(group);
     QTRY_COMPARE_WITH_TIMEOUT(group->rowCount(), 2, 20000);
     QTRY_VERIFY(named("groupHeaderCheck") != nullptr);
     // A day's header box selects the whole day.
     QQuickItem* box = named("groupHeaderCheck");
-    QTest::mouseClick(qobject_cast<QQuickWindow*>(m_window.get()), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
                       box->mapToScene(QPointF(box->width() / 2, box->height() / 2)).toPoint());
     QTRY_COMPARE(group->selectNum(), qint64(1));
     QCOMPARE(shownIds(), QStringList());

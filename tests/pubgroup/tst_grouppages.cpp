@@ -5,6 +5,7 @@
 // Every page is checked for untranslated ids and saved as a screenshot.
 
 #include "listtestkit.h"
+#include "pagehost.h"
 #include "pubgroupkit.h"
 
 #include "models/pubgroup/pubfilelistmodel.h"
@@ -15,15 +16,8 @@
 #include "storages/thumb/zandorilthumb.h"
 #include "zrresources.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
-#include <QtGui/QImage>
-#include <QtQml/QQmlComponent>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
 
 using namespace pubgroupkit;
 
@@ -67,20 +61,6 @@ Window {
 }
 )";
 
-QString artefacts()
-{
-    const QString dir = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::tempPath());
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void collect(QQuickItem* item, QList<QQuickItem*>& out)
-{
-    out << item;
-    for (QQuickItem* child : item->childItems())
-        collect(child, out);
-}
-
 } // namespace
 
 class TestGroupPages : public QObject {
@@ -96,24 +76,21 @@ private slots:
     void shareTabAndChoice();
 
 private:
-    bool open(const QString& url);
-    QQuickWindow* window() { return qobject_cast<QQuickWindow*>(m_window.get()); }
-    QList<QQuickItem*> items();
+    bool open(const QString& url) { return m_host.openPage(kHost, m_kit.device(), m_thumbs.get(), QUrl(url)); }
     QObject* named(const QString& name);
     template <typename Model>
     Model* model(const QString& name)
     {
         return qobject_cast<Model*>(named(name));
     }
-    void shoot(const QString& name);
-    QStringList shownIds();
+    void shoot(const QString& name) { m_host.shoot(name, 300); }
+    QStringList shownIds() { return m_host.shownIds(true); }
 
     ListTestKit m_kit;
     QTemporaryDir m_cache;
     QTranslator m_translator;
     std::unique_ptr<ZandorilThumb> m_thumbs;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QObject> m_window;
+    PageHost m_host;
 };
 
 void TestGroupPages::initTestCase()
@@ -135,62 +112,12 @@ void TestGroupPages::init()
 
 void TestGroupPages::cleanup()
 {
-    m_window.reset();
-    m_engine.reset();
-}
-
-bool TestGroupPages::open(const QString& url)
-{
-    m_engine.reset(new QQmlEngine());
-    m_engine->addImportPath(QStringLiteral(":/imports"));
-    m_engine->rootContext()->setContextProperty("device", m_kit.device());
-    m_engine->rootContext()->setContextProperty("thumbs", m_thumbs.get());
-    m_engine->rootContext()->setContextProperty("pageUrl", QUrl(url));
-    QQmlComponent component(m_engine.get());
-    component.setData(kHost, QUrl(QStringLiteral("qrc:/tests/host.qml")));
-    m_window.reset(component.create());
-    if (!m_window) {
-        qWarning() << component.errorString();
-        return false;
-    }
-    auto* loader = m_window->property("page").value<QObject*>();
-    if (!loader || !loader->property("item").value<QObject*>()) {
-        qWarning() << "page did not load";
-        return false;
-    }
-    return QTest::qWaitForWindowExposed(window());
-}
-
-QList<QQuickItem*> TestGroupPages::items()
-{
-    QList<QQuickItem*> out;
-    collect(window()->contentItem(), out);
-    return out;
+    m_host.close();
 }
 
 QObject* TestGroupPages::named(const QString& name)
 {
-    return m_window ? m_window->findChild<QObject*>(name) : nullptr;
-}
-
-void TestGroupPages::shoot(const QString& name)
-{
-    QTest::qWait(300); // let pictures loaded asynchronously arrive
-    const QImage image = window()->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(artefacts() + "/" + name + ".png"));
-}
-
-QStringList TestGroupPages::shownIds()
-{
-    static const QRegularExpression id(QStringLiteral("^([a-z]+|[A-Z][a-z]+)(_[A-Za-z0-9]+)+$"));
-    QStringList out;
-    for (QQuickItem* item : items()) {
-        const QString text = item->property("text").toString();
-        if (item->isVisible() && item->opacity() > 0 && id.match(text).hasMatch())
-            out << text;
-    }
-    return out;
+    return m_host.window ? m_host.window->findChild<QObject*>(name) : nullptr;
 }
 
 void TestGroupPages::groupListAndAGroup()
@@ -287,7 +214,7 @@ void TestGroupPages::shareTabAndChoice()
     QTRY_VERIFY_WITH_TIMEOUT(mine->rowCount() > 0, 20000);
     shoot("share-user");
 
-    QObject* dialog = m_window->property("shareView").value<QObject*>();
+    QObject* dialog = m_host.window->property("shareView").value<QObject*>();
     QVERIFY(QMetaObject::invokeMethod(dialog, "show"));
     QVERIFY(QMetaObject::invokeMethod(dialog, "choose", Q_ARG(QVariant, false)));
     auto* candidates = model<ShareFileModel>("shareCandidates");
