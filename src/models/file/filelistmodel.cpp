@@ -384,15 +384,7 @@ int FileListModel::removeItems(const QMap<int, qint64>& rows)
 
 int FileListModel::removeItem(qint64 fileId)
 {
-    for (int row = 0; row < m_list.size(); ++row) {
-        if (m_list.at(row).id != fileId)
-            continue;
-        beginRemoveRows(QModelIndex(), row, row);
-        m_list.removeAt(row);
-        endRemoveRows();
-        return 1;
-    }
-    return 0;
+    return removeFirstIn(m_list, [fileId](const ZrFileInfo& entry) { return entry.id == fileId; }) ? 1 : 0;
 }
 
 int FileListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)

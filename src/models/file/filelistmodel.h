@@ -149,7 +149,13 @@ protected:
     template <typename Rows>
     QStringList selectedPathsIn(const Rows& rows) const;
     template <typename Rows>
-    bool removeByPathIn(Rows& rows, const QString& path);
+    bool removeByPathIn(Rows& rows, const QString& path)
+    {
+        return removeFirstIn(rows, [&path](const auto& entry) { return entry.filePath == path; });
+    }
+    // Takes the first of rows that matches out of the list; false when none does.
+    template <typename Rows, typename Match>
+    bool removeFirstIn(Rows& rows, Match matches);
     // The selected Samba entries copied into a device folder, and the answer
     // (failure: its toast, else the page state and the success toast). Each
     // list passes its own texts: their translations differ.
@@ -182,11 +188,11 @@ QStringList FileListModel::selectedPathsIn(const Rows& rows) const
     return paths;
 }
 
-template <typename Rows>
-bool FileListModel::removeByPathIn(Rows& rows, const QString& path)
+template <typename Rows, typename Match>
+bool FileListModel::removeFirstIn(Rows& rows, Match matches)
 {
     for (int row = 0; row < rows.size(); ++row) {
-        if (rows.at(row).filePath != path)
+        if (!matches(rows.at(row)))
             continue;
         beginRemoveRows(QModelIndex(), row, row);
         rows.removeAt(row);

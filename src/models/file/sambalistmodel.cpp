@@ -250,15 +250,7 @@ void SambaListModel::stateChanged(OperType kind)
 
 int SambaListModel::removeItem(qint64 fileId)
 {
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).id != fileId)
-            continue;
-        beginRemoveRows(QModelIndex(), row, row);
-        m_rows.removeAt(row);
-        endRemoveRows();
-        return 1;
-    }
-    return 0;
+    return removeFirstIn(m_rows, [fileId](const USBInfo& entry) { return entry.id == fileId; }) ? 1 : 0;
 }
 
 int SambaListModel::removeItems(const QMap<int, qint64>& rows)
