@@ -160,7 +160,12 @@ seed_transfers() {
   # timeout passes a kill on to the child it runs.
   child() { ZANDORIL_CA_BUNDLE="$ca_path" ZR_DATA_DIR="$data_dir" timeout "$1" "$build/bin/zr-transfer-child" "${@:2}" 2>>"$state/seed.log"; }
   mkdir -p "$src/Holiday" "$src/Reports" "$src/Camera"
-  for n in beach sunset harbour; do head -c 150000 /dev/urandom >"$src/Holiday/$n.jpg"; done
+  # Real pictures (the server's own samples), so the uploaded ones show thumbnails and open.
+  local pics="$state/server/device0/files/Pictures/Holiday"
+  for pair in beach:Meadow sunset:Sunset harbour:Harbour; do
+    cp "$pics/${pair#*:}.jpg" "$src/Holiday/${pair%%:*}.jpg" 2>/dev/null ||
+      head -c 150000 /dev/urandom >"$src/Holiday/${pair%%:*}.jpg"
+  done
   for n in q1 q2 q3; do head -c 40000 /dev/urandom >"$src/Reports/report-$n.pdf"; done
   for n in 2041 2042 2043; do head -c 25000000 /dev/urandom >"$src/Camera/VID_$n.mp4"; done
   child 120 up "${child_args[@]}" "path=$src/Holiday" exitWhenDone=1 >/dev/null || return 1
