@@ -49,6 +49,7 @@ private slots:
     void navigationNamesFitTheirColumn();
     void closingTheTabEndsItsSession();
     void viewerComesWithTheFirstOpenedPicture();
+    void copyNoticeLeavesTheToolBarFree();
 
 private:
     bool load(const QString& language);
@@ -365,6 +366,45 @@ void TestDeviceTab::viewerComesWithTheFirstOpenedPicture()
     QVERIFY(shown);
     QCOMPARE(shown->property("currentInfo").toMap().value("name").toString(), QStringLiteral("Viewed.png"));
     viewer->close();
+}
+
+// The device's copy notice floats at the page's bottom right: it covers neither
+// the selection's tool bar nor the count bar of the list.
+void TestDeviceTab::copyNoticeLeavesTheToolBarFree()
+{
+    QVERIFY(load(QStringLiteral("en")));
+    signIn();
+    QObject* page = openDevice(0);
+    QVERIFY(page);
+    QQuickItem* all = nullptr;
+    QObject* panel = nullptr;
+    QAbstractItemModel* list = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((all = page->findChild<QQuickItem*>(QStringLiteral("allPage")))
+                                 && (panel = all->property("dataPanel").value<QObject*>())
+                                 && (list = qobject_cast<QAbstractItemModel*>(panel->property("ml").value<QObject*>()))
+                                 && list->rowCount() > 0,
+                             kWait);
+    const auto shownOfType = [page](const char* type) -> QQuickItem* {
+        for (QQuickItem* item : page->findChildren<QQuickItem*>())
+            if (QString::fromLatin1(item->metaObject()->className()).startsWith(QLatin1String(type))
+                && item->isVisible())
+                return item;
+        return nullptr;
+    };
+    // The sample device has a failed copy: the notice shows after connecting.
+    QQuickItem* notice = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((notice = shownOfType("FileCopyView")), kWait);
+    QVERIFY(QMetaObject::invokeMethod(list, "singleSelect", Q_ARG(int, 0), Q_ARG(bool, false)));
+    QQuickItem* toolBar = nullptr;
+    QTRY_VERIFY((toolBar = shownOfType("AllPopupMenu")));
+    QQuickItem* countBar = shownOfType("CellStatusBar");
+    QVERIFY(countBar);
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const QRectF noticeRect = sceneRect(notice);
+    QVERIFY2(!noticeRect.intersects(sceneRect(toolBar)), "the copy notice covers the tool bar");
+    QVERIFY2(!noticeRect.intersects(sceneRect(countBar)), "the copy notice covers the count bar");
+    QVERIFY(m_client->window->contentItem()->boundingRect().contains(noticeRect));
+    saveShot(QStringLiteral("device_tab_copy_notice.png"));
 }
 
 QTEST_MAIN(TestDeviceTab)

@@ -199,8 +199,9 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 20
-        // Above the lists' count bar, whose text it would cover.
-        anchors.bottomMargin: Theme.statusBarHeight + 10
+        // Above the lists' count bar and the selection tool bar that floats
+        // 35 px over it (45 high), whose buttons it would cover.
+        anchors.bottomMargin: Theme.statusBarHeight + 35 + 45 + 10
         z: 97
         zr: zrTab.zrDevice
         openFailList: function() { sg_copyFail.show() }
