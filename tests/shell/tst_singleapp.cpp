@@ -744,8 +744,10 @@ void TestSingleApp::clientStartsBesideAUsersClient()
     QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
     QVERIFY2(client.said("ZandorilSdk::init -  primary"), client.log.constData());
 
+    // A launch that handed itself over has ended already (waitForFinished
+    // then answers false).
     user.terminate();
-    QVERIFY(user.waitForFinished(kWaitMs));
+    QVERIFY(user.waitForFinished(kWaitMs) || user.state() == QProcess::NotRunning);
 }
 
 QTEST_GUILESS_MAIN(TestSingleApp)
