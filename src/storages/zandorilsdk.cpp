@@ -127,10 +127,12 @@ ZandorilSdk::~ZandorilSdk()
         if (object)
             object->deleteLater();
     }
-    // Requests already running on the shared pool call into the library
-    // instances: they end first. Should one not end in time, the instances are
-    // left to the process's end rather than freed under a running call.
-    if (!Utils::gThreadPool()->waitForDone(kLibraryDrainMs)) {
+    // Requests already running on the shared pool, or on the QR-login poller's
+    // thread (which outlives the event loop), call into the library instances:
+    // they end first. Should one not end in time, the instances are left to the
+    // process's end rather than freed under a running call.
+    const bool pollsEnded = !m_user || m_user->endLoginPolls(kLibraryDrainMs);
+    if (!pollsEnded || !Utils::gThreadPool()->waitForDone(kLibraryDrainMs)) {
         qCWarning(lcApp) << "ZandorilSdk::~ZandorilSdk - requests still running, library instances kept.";
         return;
     }

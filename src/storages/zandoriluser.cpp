@@ -789,6 +789,11 @@ void ZandorilUser::getAppLoginState(const QString& code)
         m_qrPoller->getAppLoginState(code);
 }
 
+bool ZandorilUser::endLoginPolls(int msecs)
+{
+    return !m_qrPoller || m_qrPoller->end(msecs);
+}
+
 void ZandorilUser::onGetAppLoginState(int code, QString message, UserInfo userInfo)
 {
     invoke([this, code, message, userInfo] {

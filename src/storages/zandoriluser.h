@@ -93,6 +93,9 @@ public:
     void getAppLoginUrl();
     // One state request of a QR code; the text is handed to the poller unchanged.
     void getAppLoginState(const QString& code);
+    // Ends the state poller, which calls the library instance on a thread of
+    // its own (see QRCodeStateModel::end); true once nothing of it runs.
+    bool endLoginPolls(int msecs);
 
     // ---- Profile and version report.
     void getUserInfo(ZR_HANDLE handle);

@@ -9,6 +9,7 @@
 #include "models/user/cconfig.h"
 #include "storages/dbhelp.h"
 #include "storages/zandorilsdk.h"
+#include "storages/zandoriluser.h"
 #include "utils/utils.h"
 
 #include <netsdk/zandoril_network_sdk.h>
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -67,6 +69,7 @@ private slots:
     void cleanup();
     void poolJobsNeverTouchTheSettingsStore();
     void oneSlowLinkDoesNotHoldUpAnother();
+    void loginPollsEndBeforeTheLibraryGoes();
 
 private:
     QTemporaryDir m_data;
@@ -167,6 +170,33 @@ void TstAppObjectThreads::oneSlowLinkDoesNotHoldUpAnother()
     QVERIFY(!slowDone.load());
     QTRY_VERIFY_WITH_TIMEOUT(slowDone.load(), 20000);
     QCOMPARE(sdk.extlinkInstanceCount(), 2);
+}
+
+void TstAppObjectThreads::loginPollsEndBeforeTheLibraryGoes()
+{
+    // The QR-login poller works on a thread of its own, which the event loop's
+    // end does not stop: the application object going (as the client quits)
+    // must end it before it frees the library instance the poller calls.
+    const QString statePath = QStringLiteral("/api/v2/oauth/v2.5/web/verifyCodeV2.json");
+    DeviceSimFixture::Fault hold;
+    hold.path = statePath;
+    hold.delayMs = 500;
+    QVERIFY(m_sim.scriptFault(hold));
+    std::unique_ptr<ZandorilSdk> sdk(new ZandorilSdk(nullptr));
+    sdk->init(nullptr);
+    ZandorilUser* user = sdk->userService();
+
+    user->getAppLoginState(QStringLiteral("code-under-way"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), statePath).size(), 1, 10000);
+    user->getAppLoginState(QStringLiteral("code-queued"));
+    sdk.reset();
+
+    // The poll under way was waited for, the queued one dropped: the poller's
+    // thread is over when the object is gone (the service itself outlives it).
+    QVERIFY(user->endLoginPolls(0));
+    const QJsonArray polls = m_sim.requests(QString(), statePath);
+    QCOMPARE(polls.size(), 1);
+    QVERIFY(polls.first().toObject().value("query").toString().contains("code-under-way"));
 }
 
 QTEST_MAIN(TstAppObjectThreads)

@@ -51,6 +51,13 @@ void QRCodeStateModel::getAppLoginState(QString url)
     emit sGetAppLoginState(url);
 }
 
+bool QRCodeStateModel::end(int msecs)
+{
+    m_thread->requestInterruption();
+    m_thread->quit();
+    return m_thread != QThread::currentThread() && m_thread->wait(static_cast<unsigned long>(qMax(0, msecs)));
+}
+
 QString QRCodeStateModel::statePath(const QString& qrCode)
 {
     return QString::fromLatin1(kStatePath) + qrCode;

@@ -25,6 +25,10 @@ public:
     bool init(Zandoril* zr);
     // Any thread: queues one state request for the code text.
     void getAppLoginState(QString url);
+    // Ends the poller's thread: requests still queued are dropped, one under
+    // way is waited for up to msecs. True once the thread has ended, so that
+    // no request can reach the library instance any more.
+    bool end(int msecs);
 
     static QString statePath(const QString& qrCode);
 
