@@ -41,6 +41,7 @@
 #include <QtCore/QThread>
 #include <QtCore/QLocale>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QSemaphore>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTranslator>
@@ -123,16 +124,28 @@ ZandorilSdk::~ZandorilSdk()
     // while the instances still exist.
     if (m_thumb)
         m_thumb->clear();
+    // Services living on threads of their own are deleted there, at once, and
+    // on the way release their transfers through the library instances: the
+    // instances wait until those are gone.
+    const auto gone = std::make_shared<QSemaphore>();
+    int awaited = 0;
     for (QObject* object : std::initializer_list<QObject*>{m_thumb, m_device, m_extlink, m_db, m_down, m_finish}) {
-        if (object)
-            object->deleteLater();
+        if (!object)
+            continue;
+        QThread* home = object->thread();
+        if (home && home != QThread::currentThread() && home->isRunning()) {
+            QObject::connect(object, &QObject::destroyed, [gone] { gone->release(); });
+            ++awaited;
+        }
+        object->deleteLater();
     }
     // Requests already running on the shared pool, or on the QR-login poller's
     // thread (which outlives the event loop), call into the library instances:
     // they end first. Should one not end in time, the instances are left to the
     // process's end rather than freed under a running call.
     const bool pollsEnded = !m_user || m_user->endLoginPolls(kLibraryDrainMs);
-    if (!pollsEnded || !Utils::gThreadPool()->waitForDone(kLibraryDrainMs)) {
+    if (!pollsEnded || !Utils::gThreadPool()->waitForDone(kLibraryDrainMs)
+        || !gone->tryAcquire(awaited, kLibraryDrainMs)) {
         qCWarning(lcApp) << "ZandorilSdk::~ZandorilSdk - requests still running, library instances kept.";
         return;
     }

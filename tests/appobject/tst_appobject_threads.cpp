@@ -6,8 +6,12 @@
 #include "devicesimfixture.h"
 
 #include "manager/networkshare.h"
+#include "manager/qvdownloadmanager.h"
+#include "manager/qvfinishmanager.h"
 #include "models/user/cconfig.h"
 #include "storages/dbhelp.h"
+#include "storages/zandorildevice.h"
+#include "storages/zandorilextlink.h"
 #include "storages/zandorilsdk.h"
 #include "storages/zandoriluser.h"
 #include "utils/utils.h"
@@ -15,6 +19,7 @@
 #include <netsdk/zandoril_network_sdk.h>
 
 #include <QtCore/QMutex>
+#include <QtCore/QPointer>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
@@ -59,6 +64,9 @@ bool openLink(ZandorilSdk& sdk, const QString& shareId, const QString& code)
     return sdk.device_online(share, [](sdk::plugins::zandoril_network_sdk* net, bool) { return net != nullptr; });
 }
 
+// Where the QR-login state is asked; the tests below have the server hold it.
+const QString kStatePath = QStringLiteral("/api/v2/oauth/v2.5/web/verifyCodeV2.json");
+
 } // namespace
 
 class TstAppObjectThreads : public QObject {
@@ -70,8 +78,13 @@ private slots:
     void poolJobsNeverTouchTheSettingsStore();
     void oneSlowLinkDoesNotHoldUpAnother();
     void loginPollsEndBeforeTheLibraryGoes();
+    void busyServicesGoBeforeTheLibrary();
 
 private:
+    // An initialised application object; the server holds the next state
+    // request delayMs before it answers.
+    std::unique_ptr<ZandorilSdk> sdkWithHeldStatePoll(int delayMs);
+
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
 };
@@ -172,31 +185,67 @@ void TstAppObjectThreads::oneSlowLinkDoesNotHoldUpAnother()
     QCOMPARE(sdk.extlinkInstanceCount(), 2);
 }
 
+std::unique_ptr<ZandorilSdk> TstAppObjectThreads::sdkWithHeldStatePoll(int delayMs)
+{
+    DeviceSimFixture::Fault hold;
+    hold.path = kStatePath;
+    hold.delayMs = delayMs;
+    if (!m_sim.scriptFault(hold))
+        return nullptr;
+    std::unique_ptr<ZandorilSdk> sdk(new ZandorilSdk(nullptr));
+    sdk->init(nullptr);
+    return sdk;
+}
+
 void TstAppObjectThreads::loginPollsEndBeforeTheLibraryGoes()
 {
     // The QR-login poller works on a thread of its own, which the event loop's
     // end does not stop: the application object going (as the client quits)
     // must end it before it frees the library instance the poller calls.
-    const QString statePath = QStringLiteral("/api/v2/oauth/v2.5/web/verifyCodeV2.json");
-    DeviceSimFixture::Fault hold;
-    hold.path = statePath;
-    hold.delayMs = 500;
-    QVERIFY(m_sim.scriptFault(hold));
-    std::unique_ptr<ZandorilSdk> sdk(new ZandorilSdk(nullptr));
-    sdk->init(nullptr);
+    std::unique_ptr<ZandorilSdk> sdk = sdkWithHeldStatePoll(500);
+    QVERIFY(sdk);
     ZandorilUser* user = sdk->userService();
 
     user->getAppLoginState(QStringLiteral("code-under-way"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), statePath).size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), kStatePath).size(), 1, 10000);
     user->getAppLoginState(QStringLiteral("code-queued"));
     sdk.reset();
 
     // The poll under way was waited for, the queued one dropped: the poller's
     // thread is over when the object is gone (the service itself outlives it).
     QVERIFY(user->endLoginPolls(0));
-    const QJsonArray polls = m_sim.requests(QString(), statePath);
+    const QJsonArray polls = m_sim.requests(QString(), kStatePath);
     QCOMPARE(polls.size(), 1);
     QVERIFY(polls.first().toObject().value("query").toString().contains("code-under-way"));
+}
+
+void TstAppObjectThreads::busyServicesGoBeforeTheLibrary()
+{
+    // The services on threads of their own are deleted there, and on the way
+    // release their transfers through the library instance: the application
+    // object waits for them, also for one whose thread is busy as it goes.
+    std::unique_ptr<ZandorilSdk> sdk = sdkWithHeldStatePoll(1000);
+    QVERIFY(sdk);
+    const QList<QPointer<QObject>> services{sdk->downloadManager(), sdk->finishManager(), sdk->extlinkService(),
+                                            sdk->deviceService()};
+
+    // The download manager's thread waits for a reply the server holds (asked
+    // through an instance of the test's own).
+    auto own = std::make_shared<sdk::plugins::zandoril_network_sdk>();
+    QCOMPARE(own->init(sdk->channelOption()), 0);
+    auto busyOver = std::make_shared<std::atomic<bool>>(false);
+    const std::string path = (kStatePath + QStringLiteral("?code=busy")).toStdString();
+    QMetaObject::invokeMethod(sdk->downloadManager(), [own, busyOver, path] {
+        sdk::cores::protocol::response reply;
+        own->http_get(std::string(), "getCode", path, &reply);
+        busyOver->store(true);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), kStatePath).size(), 1, 10000);
+    sdk.reset();
+
+    QVERIFY(busyOver->load());
+    for (const QPointer<QObject>& service : services)
+        QVERIFY2(service.isNull(), service ? service->metaObject()->className() : "");
 }
 
 QTEST_MAIN(TstAppObjectThreads)
