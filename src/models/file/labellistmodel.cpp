@@ -338,15 +338,7 @@ int LabelListModel::removeItem(qint64 id)
 {
     if (isFileModel())
         return FileListModel::removeItem(id);
-    for (int row = 0; row < m_labels.size(); ++row) {
-        if (m_labels.at(row).id != id)
-            continue;
-        beginRemoveRows(QModelIndex(), row, row);
-        m_labels.removeAt(row);
-        endRemoveRows();
-        return 1;
-    }
-    return 0;
+    return removeFirstIn(m_labels, [id](const LabelInfo& label) { return label.id == id; }) ? 1 : 0;
 }
 
 void LabelListModel::refreshData()
