@@ -7,6 +7,7 @@
 
 #include "devicesession.h"
 #include "devicesimfixture.h"
+#include "pagehost.h"
 #include "queuedspy.h"
 
 #include "storages/qmlregistration.h"
@@ -17,10 +18,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTranslator>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickView>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -32,10 +30,11 @@ constexpr int kWaitMs = 30000;
 // A device page's corner as the copy views see it.
 const char* const kCopyPage = R"(
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "qrc:/compoments/base"
 import "qrc:/compoments/transfer"
-Rectangle {
-    width: 900; height: 600
+Window {
+    width: 900; height: 600; visible: true
     color: "#F4F6F9"
     FileCopyView {
         id: banner
@@ -56,10 +55,11 @@ Rectangle {
 // picker and the confirmation of the device page.
 const char* const kDownPage = R"(
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "qrc:/compoments/base"
 import "qrc:/compoments/transfer"
-Item {
-    width: 1000; height: 650
+Window {
+    width: 1000; height: 650; visible: true
     QtObject {
         id: zrTab
         property QtObject zrDevice: device
@@ -86,17 +86,16 @@ private:
     bool load(const char* qml);
     QQuickItem* item(const QString& name) const;
     QList<QQuickItem*> items(const QString& name) const;
-    QObject* object(const char* name) const { return m_view->rootObject()->findChild<QObject*>(name); }
+    QObject* object(const char* name) const { return m_host.window->findChild<QObject*>(name); }
     void click(QQuickItem* item);
     qint64 copy(const QString& name, int fails, int steps);
-    void save(const QString& name);
+    void save(const QString& name) { m_host.shoot(name, 0); }
 
     DeviceSimFixture m_sim;
     DeviceSession m_session;
     std::unique_ptr<ZandorilDevice> m_device;
     QTranslator m_translator;
-    std::unique_ptr<QQuickView> m_view;
-    QString m_artifacts;
+    PageHost m_host;
 };
 
 void TestCopyPages::initTestCase()
@@ -110,13 +109,11 @@ void TestCopyPages::initTestCase()
     registerZandorilQmlTypes();
     QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en")));
     QCoreApplication::installTranslator(&m_translator);
-    m_artifacts = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::current().filePath(QStringLiteral("artifacts")));
-    QVERIFY(QDir().mkpath(m_artifacts));
 }
 
 void TestCopyPages::init()
 {
-    m_view.reset();
+    m_host.close();
     QDir(m_sim.deviceRoot(0)).removeRecursively();
     const QJsonObject forgot = m_sim.control("device/stores/reset", {{"deviceId", m_sim.deviceId(0)}});
     QCOMPARE(forgot.value("code").toInt(), 1);
@@ -132,33 +129,18 @@ void TestCopyPages::init()
 
 bool TestCopyPages::load(const char* qml)
 {
-    m_view.reset(new QQuickView());
-    m_view->engine()->addImportPath(QStringLiteral(":/imports"));
-    m_view->rootContext()->setContextProperty("device", m_device.get());
-    QQmlComponent component(m_view->engine());
-    component.setData(qml, QUrl("qrc:/compoments/main/CopyHost.qml"));
-    QObject* root = component.create(m_view->rootContext());
-    if (!root) {
-        qWarning() << component.errors();
-        return false;
-    }
-    m_view->setContent(QUrl(), &component, root);
-    m_view->show();
-    return QTest::qWaitForWindowExposed(m_view.get());
+    m_host.prepare()->setContextProperty("device", m_device.get());
+    return m_host.create(qml, QUrl("qrc:/compoments/main/CopyHost.qml")) && m_host.exposed();
 }
 
-static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out)
-{
-    if (item->objectName() == name && item->isVisible())
-        out << item;
-    for (QQuickItem* child : item->childItems())
-        collect(child, name, out);
-}
-
+// The shown items named name, top first.
 QList<QQuickItem*> TestCopyPages::items(const QString& name) const
 {
     QList<QQuickItem*> out;
-    collect(m_view->contentItem(), name, out);
+    for (QQuickItem* each : PageHost::itemsNamed(m_host.quickWindow()->contentItem(), name)) {
+        if (each->isVisible())
+            out << each;
+    }
     std::sort(out.begin(), out.end(),
               [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
     return out;
@@ -174,7 +156,7 @@ void TestCopyPages::click(QQuickItem* item)
 {
     QVERIFY(item);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::mouseClick(m_host.quickWindow(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 qint64 TestCopyPages::copy(const QString& name, int fails, int steps)
@@ -182,14 +164,6 @@ qint64 TestCopyPages::copy(const QString& name, int fails, int steps)
     const QJsonObject r = m_sim.control("copytask/add", {{"deviceId", m_sim.deviceId(0)}, {"from", "/docs/" + name},
         {"to", "/dest"}, {"fail", fails}, {"steps", steps}, {"type", 1}});
     return qint64(r.value("data").toObject().value("curOperId").toDouble());
-}
-
-void TestCopyPages::save(const QString& name)
-{
-    const QImage shot = m_view->grabWindow();
-    const QString file = QDir(m_artifacts).filePath(name);
-    QVERIFY(shot.save(file));
-    qInfo("saved %s", qPrintable(file));
 }
 
 // A failure is shown and read three more times; a retry from the dialog
@@ -208,14 +182,14 @@ void TestCopyPages::noticePollsAndStops()
     QVERIFY(banner->property("visible").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(!poll->property("running").toBool(), kWaitMs);
     QTRY_COMPARE(m_sim.requests("copyFileLists").size(), 4); // the failure and three more
-    save(QStringLiteral("copy_notice_failed.png"));
+    save(QStringLiteral("copy_notice_failed"));
 
     click(item("copyFailedText"));
     QObject* dialog = object("failList");
     QTRY_VERIFY(dialog->property("visible").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(dialog->property("title").toString(), QStringLiteral("Failed copies: 1"), kWaitMs);
     QTRY_COMPARE(items("copyFailRetry").size(), 1);
-    save(QStringLiteral("copy_fail_list.png"));
+    save(QStringLiteral("copy_fail_list"));
     QVERIFY(!item("copyBatchTry")->isEnabled());
 
     click(item("copyFailRetry"));
@@ -227,7 +201,7 @@ void TestCopyPages::noticePollsAndStops()
     QTRY_VERIFY_WITH_TIMEOUT(item("copyRunningText")->property("text").toString().contains(">2<")
                                  || item("copyRunningText")->property("text").toString().contains(">1<"),
                              kWaitMs);
-    save(QStringLiteral("copy_notice_running.png"));
+    save(QStringLiteral("copy_notice_running"));
     QTRY_VERIFY_WITH_TIMEOUT(!banner->property("visible").toBool(), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!poll->property("running").toBool(), kWaitMs);
     QVERIFY(m_sim.deviceFileExists(0, QStringLiteral("dest/report.pdf")));
@@ -254,7 +228,7 @@ void TestCopyPages::downloadsPage()
     QTRY_VERIFY(add->property("visible").toBool());
     QVERIFY(!item("sdAddOk")->isEnabled());
     add->setProperty("text", QStringLiteral("https://files.example/get/trailer.mp4?size=8192"));
-    save(QStringLiteral("smartdown_add_task.png"));
+    save(QStringLiteral("smartdown_add_task"));
     click(item("sdAddOk"));
 
     // The link goes to the picker for its folder ("Storage To:", no new folders).
@@ -269,7 +243,7 @@ void TestCopyPages::downloadsPage()
     click(item("pickerOk"));
     QTRY_COMPARE_WITH_TIMEOUT(items("ts_row_pause").size(), 1, kWaitMs);
     QCOMPARE(qint64(m_sim.requests("bt_AddTask").size()), 1);
-    save(QStringLiteral("smartdown_running.png"));
+    save(QStringLiteral("smartdown_running"));
 
     click(item("ts_row_pause"));
     QTRY_COMPARE_WITH_TIMEOUT(items("ts_row_start").size(), 1, kWaitMs);
@@ -291,7 +265,7 @@ void TestCopyPages::downloadsPage()
     QTRY_COMPARE_WITH_TIMEOUT(items("sdRowDelete").size(), 1, kWaitMs);
     QVERIFY(item("sdFinishStatus")->property("text").toString().endsWith(QStringLiteral("Downloaded")));
     QVERIFY(m_sim.deviceFileExists(0, QStringLiteral("Downloads/trailer.mp4")));
-    save(QStringLiteral("smartdown_finished.png"));
+    save(QStringLiteral("smartdown_finished"));
 
     click(item("sdRowDelete"));
     QObject* alert = object("sg_alert");

@@ -17,13 +17,6 @@ namespace {
 
 constexpr int kWaitMs = 30000;
 
-void collect(QQuickItem* item, QList<QQuickItem*>& out)
-{
-    out << item;
-    for (QQuickItem* child : item->childItems())
-        collect(child, out);
-}
-
 bool isType(const QObject* o, const char* prefix)
 {
     return QString::fromLatin1(o->metaObject()->className()).startsWith(QLatin1String(prefix));
@@ -45,8 +38,8 @@ private slots:
 
 private:
     bool open();
-    QQuickWindow* window() const { return qobject_cast<QQuickWindow*>(m_host.window.get()); }
-    QList<QQuickItem*> items() const;
+    QQuickWindow* window() const { return m_host.quickWindow(); }
+    QList<QQuickItem*> items() const { return m_host.items(); }
     QQuickItem* cellNamed(const QString& name) const;
     AllListModel* topList() const;
     QObject* picker() const { return m_host.window->property("picker").value<QObject*>(); }
@@ -58,7 +51,7 @@ private:
     void menuEntry(const QString& name, const QString& entry);
     // Picks the folder of the first level named folder and presses OK.
     void pick(const QString& folder);
-    void shoot(const QString& name);
+    void shoot(const QString& name) { m_host.shoot(name, 0); }
 
     ListTestKit m_kit;
     QTemporaryDir m_cache;
@@ -98,13 +91,6 @@ void TestPickerFilePages::cleanup()
 bool TestPickerFilePages::open()
 {
     return m_host.open(m_kit.device(), m_thumbs.get());
-}
-
-QList<QQuickItem*> TestPickerFilePages::items() const
-{
-    QList<QQuickItem*> out;
-    collect(window()->contentItem(), out);
-    return out;
 }
 
 QQuickItem* TestPickerFilePages::cellNamed(const QString& name) const
@@ -186,15 +172,6 @@ void TestPickerFilePages::pick(const QString& folder)
     QTRY_VERIFY(named("pickerOk") && named("pickerOk")->isEnabled());
     click(named("pickerOk"));
     QTRY_VERIFY(!picker()->property("visible").toBool());
-}
-
-void TestPickerFilePages::shoot(const QString& name)
-{
-    const QImage image = window()->grabWindow();
-    QVERIFY(!image.isNull());
-    const QString dir = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::tempPath());
-    QDir().mkpath(dir);
-    QVERIFY(image.save(dir + "/" + name + ".png"));
 }
 
 void TestPickerFilePages::moveGoesToThePickedFolder_data()

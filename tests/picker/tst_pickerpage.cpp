@@ -5,6 +5,7 @@
 // Pictures of the dialog are kept.
 
 #include "devicesimfixture.h"
+#include "pagehost.h"
 #include "queuesession.h"
 #include "transferenv.h"
 
@@ -16,10 +17,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTranslator>
-#include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickView>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -32,10 +30,11 @@ constexpr int kWaitMs = 30000;
 // the page's upload entry, which asks for the destination first.
 const char* const kPage = R"(
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "qrc:/compoments/base"
-Item {
+Window {
     id: page
-    width: 1000; height: 650
+    width: 1000; height: 650; visible: true
     property var accepted: []
     property int rejectedCount: 0
     signal chosen(var folder, var urls)
@@ -73,7 +72,8 @@ private slots:
 
 private:
     bool loadPage();
-    QObject* picker() const { return m_view->rootObject()->findChild<QObject*>(QStringLiteral("folderPicker")); }
+    QObject* root() const { return m_host.window.get(); }
+    QObject* picker() const { return root()->findChild<QObject*>(QStringLiteral("folderPicker")); }
     QObject* tree() const { return picker()->property("tree").value<QObject*>(); }
     QQuickItem* item(const char* name) const;
     void click(QQuickItem* item);
@@ -84,7 +84,7 @@ private:
     // The name the model of the picker's list listName gives its row.
     QString modelName(const char* listName, int row) const;
     bool waitTree();
-    void save(const QString& name);
+    void save(const QString& name) { m_host.shoot(name, 0); }
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -92,8 +92,7 @@ private:
     std::unique_ptr<ZandorilDevice> m_device;
     std::unique_ptr<QVUploadManager> m_up;
     QTranslator m_translator;
-    std::unique_ptr<QQuickView> m_view;
-    QString m_artifacts;
+    PageHost m_host;
 };
 
 void TestPickerPage::initTestCase()
@@ -113,13 +112,11 @@ void TestPickerPage::initTestCase()
     registerZandorilQmlTypes();
     QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en")));
     QCoreApplication::installTranslator(&m_translator);
-    m_artifacts = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::current().filePath(QStringLiteral("artifacts")));
-    QVERIFY(QDir().mkpath(m_artifacts));
 }
 
 void TestPickerPage::init()
 {
-    m_view.reset();
+    m_host.close();
     QDir(m_sim.deviceRoot(0)).removeRecursively();
     for (const char* dir : {"Documents/Letters", "Music", "Photos/2023", "Photos/2024"})
         QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/" + dir));
@@ -130,41 +127,20 @@ void TestPickerPage::init()
 
 bool TestPickerPage::loadPage()
 {
-    m_view.reset(new QQuickView());
-    m_view->engine()->addImportPath(QStringLiteral(":/imports"));
-    m_view->rootContext()->setContextProperty("device", m_device.get());
-    QQmlComponent component(m_view->engine());
-    component.setData(kPage, QUrl("qrc:/compoments/main/PickerHost.qml"));
-    QObject* root = component.create(m_view->rootContext());
-    if (!root) {
-        qWarning() << component.errors();
-        return false;
-    }
-    m_view->setContent(QUrl(), &component, root);
-    m_view->show();
-    return QTest::qWaitForWindowExposed(m_view.get());
+    m_host.prepare()->setContextProperty("device", m_device.get());
+    return m_host.create(kPage, QUrl("qrc:/compoments/main/PickerHost.qml")) && m_host.exposed();
 }
 
 // Walks the visual tree: the dialog lives in the window's overlay.
-static QQuickItem* find(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = find(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem* TestPickerPage::item(const char* name) const
 {
-    return find(m_view->contentItem(), QLatin1String(name));
+    const QList<QQuickItem*> found = PageHost::itemsNamed(m_host.quickWindow()->contentItem(), QLatin1String(name));
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 QQuickItem* TestPickerPage::row(const char* listName, int index) const
 {
-    QQuickItem* list = find(m_view->contentItem(), QLatin1String(listName));
+    QQuickItem* list = item(listName);
     QQuickItem* cell = nullptr;
     if (list)
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, cell), Q_ARG(int, index));
@@ -188,7 +164,7 @@ QString TestPickerPage::shownName(QQuickItem* cell)
 
 QString TestPickerPage::modelName(const char* listName, int index) const
 {
-    QQuickItem* list = find(m_view->contentItem(), QLatin1String(listName));
+    QQuickItem* list = item(listName);
     auto* model = list ? qobject_cast<QAbstractItemModel*>(list->property("model").value<QObject*>()) : nullptr;
     if (!model)
         return QString();
@@ -200,7 +176,7 @@ void TestPickerPage::click(QQuickItem* item)
     QVERIFY(item);
     QVERIFY(item->isVisible());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::mouseClick(m_host.quickWindow(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 // The roots are in and the first root's folders listed.
@@ -209,14 +185,6 @@ bool TestPickerPage::waitTree()
     return QTest::qWaitFor([&] { return tree() && tree()->property("hasSelect").toBool()
                                         && row("pickerTree", 0) != nullptr; }, kWaitMs)
         && QTest::qWaitFor([&] { return m_device->runningJobs() == 0; }, kWaitMs);
-}
-
-void TestPickerPage::save(const QString& name)
-{
-    const QImage shot = m_view->grabWindow();
-    const QString file = QDir(m_artifacts).filePath(name);
-    QVERIFY(shot.save(file));
-    qInfo("saved %s", qPrintable(file));
 }
 
 void TestPickerPage::newFolderButtonPerOperation_data()
@@ -236,7 +204,7 @@ void TestPickerPage::newFolderButtonPerOperation()
     QFETCH(QString, title);
     QFETCH(int, dataType);
     QFETCH(bool, shown);
-    QMetaObject::invokeMethod(m_view->rootObject(), "open", Q_ARG(QVariant, title), Q_ARG(QVariant, dataType));
+    QMetaObject::invokeMethod(root(), "open", Q_ARG(QVariant, title), Q_ARG(QVariant, dataType));
     QVERIFY(waitTree());
     QCOMPARE(picker()->property("title").toString(), title);
     QCOMPARE(item("pickerNewFolder")->isVisible(), shown);
@@ -248,7 +216,7 @@ void TestPickerPage::newFolderButtonPerOperation()
     // A device root is a destination itself: OK is on before any folder is chosen.
     QVERIFY(item("pickerOk")->isEnabled());
     if (dataType == 0)
-        save(QStringLiteral("folder_picker_upload.png"));
+        save(QStringLiteral("folder_picker_upload"));
 }
 
 void TestPickerPage::closingNeverAccepts_data()
@@ -261,13 +229,13 @@ void TestPickerPage::closingNeverAccepts_data()
 void TestPickerPage::closingNeverAccepts()
 {
     QFETCH(QString, button);
-    QMetaObject::invokeMethod(m_view->rootObject(), "open", Q_ARG(QVariant, QStringLiteral("Copy To")),
+    QMetaObject::invokeMethod(root(), "open", Q_ARG(QVariant, QStringLiteral("Copy To")),
                               Q_ARG(QVariant, 3));
     QVERIFY(waitTree());
     click(item(qPrintable(button)));
     QTRY_VERIFY(!picker()->property("visible").toBool());
-    QCOMPARE(m_view->rootObject()->property("rejectedCount").toInt(), 1);
-    QCOMPARE(m_view->rootObject()->property("accepted").toList().size(), 0);
+    QCOMPARE(root()->property("rejectedCount").toInt(), 1);
+    QCOMPARE(root()->property("accepted").toList().size(), 0);
 }
 
 // Files handed to the device page go where the user points: a folder made in
@@ -281,9 +249,9 @@ void TestPickerPage::uploadIntoANewFolder()
         f.write("sand and sea");
     }
     const QVariantList urls {QUrl::fromLocalFile(localFile)};
-    QSignalSpy chosenSpy(m_view->rootObject(), SIGNAL(chosen(QVariant, QVariant)));
+    QSignalSpy chosenSpy(root(), SIGNAL(chosen(QVariant, QVariant)));
 
-    QMetaObject::invokeMethod(m_view->rootObject(), "sg_uploadFiles", Q_ARG(QVariant, QVariant(urls)));
+    QMetaObject::invokeMethod(root(), "sg_uploadFiles", Q_ARG(QVariant, QVariant(urls)));
     QVERIFY(waitTree());
     // Open "Photos" (the third folder), then make a folder in it.
     QTRY_VERIFY(row("pickerTree", 2));
@@ -292,17 +260,17 @@ void TestPickerPage::uploadIntoANewFolder()
     click(item("pickerNewFolder"));
     QTRY_COMPARE(tree()->property("isEdit").toBool(), true);
     // The row's name field is made on the view's next layout and takes the keyboard.
-    QTRY_VERIFY(m_view->activeFocusItem() && m_view->activeFocusItem()->inherits("QQuickTextInput"));
+    QTRY_VERIFY(m_host.quickWindow()->activeFocusItem() && m_host.quickWindow()->activeFocusItem()->inherits("QQuickTextInput"));
     for (const char c : QByteArray("Holiday"))
-        QTest::keyClick(m_view.get(), c);
-    save(QStringLiteral("folder_picker_new_folder.png"));
-    QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTest::keyClick(m_host.quickWindow(), c);
+    save(QStringLiteral("folder_picker_new_folder"));
+    QTest::keyClick(m_host.quickWindow(), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!tree()->property("isEdit").toBool(), kWaitMs);
     QVERIFY(QFileInfo(m_sim.deviceRoot(0) + "/Photos/Holiday").isDir());
 
     click(row("pickerTree", 3)); // the new folder, first under Photos
     QTRY_VERIFY(item("pickerOk")->isEnabled());
-    save(QStringLiteral("folder_picker_chosen.png"));
+    save(QStringLiteral("folder_picker_chosen"));
     click(item("pickerOk"));
     QTRY_COMPARE(chosenSpy.size(), 1);
     QVERIFY(!picker()->property("visible").toBool());

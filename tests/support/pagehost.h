@@ -4,11 +4,14 @@
 // device tab's session, the main page's dialogs and toast), for tests that
 // show pages against the test device server, and what those tests look at:
 //   prepare + create   the window; its QML reads the context properties
-//                      "device" (the file service) and "thumbs"
+//                      "device" (the file service) and "thumbs", or only
+//                      those the test sets itself
 //   openPage           the same for a host QML that loads one page: a Loader
 //                      aliased `page` whose source is the context's "pageUrl"
 //   items, shownIds    the window's items; visible texts that are message ids
 //   shoot              a screenshot to the test artefacts
+// The item walk and the screenshot also serve tests of other windows (the
+// client's main window): itemsUnder, itemsNamed, shootWindow.
 // Header-only: the test links zandoril_core.
 
 #include <QtCore/QDir>
@@ -30,18 +33,25 @@ struct PageHost {
     // and thumbs; the caller adds what else its QML reads, then create().
     QQmlContext* prepare(QObject* device, QObject* thumbs)
     {
+        QQmlContext* context = prepare();
+        context->setContextProperty("device", device);
+        context->setContextProperty("thumbs", thumbs);
+        return context;
+    }
+    // The same with nothing in the context: the caller sets what its QML reads.
+    QQmlContext* prepare()
+    {
         close();
         engine.reset(new QQmlEngine());
         engine->addImportPath(QStringLiteral(":/imports"));
-        engine->rootContext()->setContextProperty("device", device);
-        engine->rootContext()->setContextProperty("thumbs", thumbs);
         return engine->rootContext();
     }
     // Makes the window; false (with the QML errors logged) when it cannot.
-    bool create(const char* qml)
+    // url names the QML: its folder's types and its translation context.
+    bool create(const char* qml, const QUrl& url = QUrl(QStringLiteral("qrc:/tests/host.qml")))
     {
         QQmlComponent component(engine.get());
-        component.setData(qml, QUrl(QStringLiteral("qrc:/tests/host.qml")));
+        component.setData(qml, url);
         window.reset(component.create());
         if (!window) {
             qWarning() << component.errorString();
@@ -82,6 +92,17 @@ struct PageHost {
         collect(item, out);
         return out;
     }
+    // The items under item (itself included) named name, shown or not, in
+    // the walk's order.
+    static QList<QQuickItem*> itemsNamed(QQuickItem* item, const QString& name)
+    {
+        QList<QQuickItem*> out;
+        for (QQuickItem* each : itemsUnder(item)) {
+            if (each->objectName() == name)
+                out << each;
+        }
+        return out;
+    }
     // Visible texts that are message ids ("hp_all", "file_name"), not words;
     // with opaqueOnly, of items that are not fully transparent either.
     QStringList shownIds(bool opaqueOnly = false) const
@@ -96,10 +117,12 @@ struct PageHost {
         return out;
     }
     // settleMs lets pictures loaded asynchronously arrive first.
-    void shoot(const QString& name, int settleMs = 200) const
+    void shoot(const QString& name, int settleMs = 200) const { shootWindow(quickWindow(), name, settleMs); }
+    static void shootWindow(QQuickWindow* window, const QString& name, int settleMs = 0)
     {
-        QTest::qWait(settleMs);
-        const QImage image = quickWindow()->grabWindow();
+        if (settleMs > 0)
+            QTest::qWait(settleMs);
+        const QImage image = window->grabWindow();
         QVERIFY(!image.isNull());
         QVERIFY(image.save(artefacts() + "/" + name + ".png"));
     }

@@ -4,6 +4,7 @@
 // the temporary file. Rendered under Xvfb; a picture of it is kept.
 
 #include "devicesimfixture.h"
+#include "pagehost.h"
 #include "queuesession.h"
 #include "recorder.h"
 #include "transferenv.h"
@@ -19,9 +20,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickView>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -45,9 +44,10 @@ public slots:
 // A page holding the pop-up, and a toast that remembers what it was shown.
 const char* const kPage = R"(
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "qrc:/compoments/main/View"
-Item {
-    width: 1000; height: 650
+Window {
+    width: 1000; height: 650; visible: true
     property var toasts: []
     QtObject {
         id: sg_toast
@@ -78,8 +78,8 @@ private slots:
 private:
     QVariantMap entryMap(const QString& relPath, qint64 idShift = 0);
     bool loadPage();
-    QObject* doc() const { return m_view->rootObject()->findChild<QObject*>("doc"); }
-    QStringList toasts() const { return m_view->rootObject()->property("toasts").toStringList(); }
+    QObject* doc() const { return m_host.window->findChild<QObject*>("doc"); }
+    QStringList toasts() const { return m_host.window->property("toasts").toStringList(); }
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -87,8 +87,7 @@ private:
     Opener m_opener;
     SingleFileDownManager m_fetcher;
     QTranslator m_translator;
-    std::unique_ptr<QQuickView> m_view;
-    QString m_artifacts;
+    PageHost m_host;
 };
 
 void TestDocDownView::initTestCase()
@@ -104,13 +103,11 @@ void TestDocDownView::initTestCase()
     registerZandorilQmlTypes();
     QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en")));
     QCoreApplication::installTranslator(&m_translator);
-    m_artifacts = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::current().filePath(QStringLiteral("artifacts")));
-    QVERIFY(QDir().mkpath(m_artifacts));
 }
 
 void TestDocDownView::cleanupTestCase()
 {
-    m_view.reset();
+    m_host.close();
     QDesktopServices::unsetUrlHandler("file");
 }
 
@@ -126,20 +123,10 @@ void TestDocDownView::init()
 
 bool TestDocDownView::loadPage()
 {
-    m_view.reset(new QQuickView());
-    m_view->engine()->addImportPath(QStringLiteral(":/imports"));
-    m_view->rootContext()->setContextProperty("session", &m_session);
-    m_view->rootContext()->setContextProperty("fetcher", &m_fetcher);
-    QQmlComponent component(m_view->engine());
-    component.setData(kPage, QUrl("qrc:/compoments/tabbar/DocPage.qml"));
-    QObject* root = component.create(m_view->rootContext());
-    if (!root) {
-        qWarning() << component.errors();
-        return false;
-    }
-    m_view->setContent(QUrl(), &component, root);
-    m_view->show();
-    return QTest::qWaitForWindowExposed(m_view.get());
+    QQmlContext* context = m_host.prepare();
+    context->setContextProperty("session", &m_session);
+    context->setContextProperty("fetcher", &m_fetcher);
+    return m_host.create(kPage, QUrl("qrc:/compoments/tabbar/DocPage.qml")) && m_host.exposed();
 }
 
 QVariantMap TestDocDownView::entryMap(const QString& relPath, qint64 idShift)
@@ -189,10 +176,7 @@ void TestDocDownView::closingStopsAndRemovesTemporaryFile()
                                  QDir(m_env->temp()).entryList(QDir::Files).size() == 1,
                              kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(doc()->property("opened").toBool(), kWaitMs);
-    const QImage shot = m_view->grabWindow();
-    const QString file = QDir(m_artifacts).filePath("transfer_docdownview.png");
-    QVERIFY(shot.save(file));
-    qInfo("saved %s", qPrintable(file));
+    m_host.shoot(QStringLiteral("transfer_docdownview"), 0);
 
     // The close button, as the user clicks it.
     auto* close = doc()->findChild<QQuickItem*>("docDownClose");
@@ -203,7 +187,7 @@ void TestDocDownView::closingStopsAndRemovesTemporaryFile()
     }
     QVERIFY(close);
     const QPointF centre = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::mouseClick(m_host.quickWindow(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QTRY_COMPARE_WITH_TIMEOUT(paused.size(), 1, kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!doc()->property("visible").toBool(), kWaitMs);
     QVERIFY(QDir(m_env->temp()).entryList(QDir::Files).isEmpty());

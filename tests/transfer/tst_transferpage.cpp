@@ -6,6 +6,7 @@
 // pictures of the three tabs and the dialog are kept.
 
 #include "devicesimfixture.h"
+#include "pagehost.h"
 #include "queuesession.h"
 #include "recorder.h"
 #include "transferenv.h"
@@ -25,9 +26,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtQml/QQmlContext>
-#include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickView>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -48,10 +47,11 @@ public slots:
 // the shell's confirmation dialog.
 const char* const kPage = R"(
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "qrc:/compoments/base"
 import "qrc:/compoments/transfer"
-Item {
-    width: 1100; height: 680
+Window {
+    width: 1100; height: 680; visible: true
     QtObject {
         id: zrTab
         property QtObject zrUpload: upQueue
@@ -88,8 +88,8 @@ private slots:
 
 private:
     bool loadPage();
-    QObject* page() const { return m_view->rootObject()->findChild<QObject*>("page"); }
-    QObject* alert() const { return m_view->rootObject()->findChild<QObject*>("sg_alert"); }
+    QObject* page() const { return m_host.window->findChild<QObject*>("page"); }
+    QObject* alert() const { return m_host.window->findChild<QObject*>("sg_alert"); }
     // The item of the shown tab named name (the loaded page's own items).
     QQuickItem* item(const char* name) const;
     QList<QQuickItem*> items(const char* name) const;
@@ -98,7 +98,7 @@ private:
     // Rows shown in the list of the shown tab.
     int rows() const;
     QString statusOf(int row) const;
-    void save(const QString& name);
+    void save(const QString& name) { m_host.shoot(name, 0); }
     void addDown(const QString& name, int state, const QString& msg = QString(), bool folder = false);
     void addFailedUpFolder(const QString& name, int failed);
 
@@ -112,8 +112,7 @@ private:
     std::unique_ptr<QVFinishManager> m_appReader;
     std::unique_ptr<DBHelp> m_db;
     QTranslator m_translator;
-    std::unique_ptr<QQuickView> m_view;
-    QString m_artifacts;
+    PageHost m_host;
     int m_handle = 0;
 };
 
@@ -140,19 +139,17 @@ void TestTransferPage::initTestCase()
     registerZandorilQmlTypes();
     QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en")));
     QCoreApplication::installTranslator(&m_translator);
-    m_artifacts = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::current().filePath(QStringLiteral("artifacts")));
-    QVERIFY(QDir().mkpath(m_artifacts));
 }
 
 void TestTransferPage::cleanupTestCase()
 {
-    m_view.reset();
+    m_host.close();
     QDesktopServices::unsetUrlHandler("file");
 }
 
 void TestTransferPage::init()
 {
-    m_view.reset();
+    m_host.close();
     QVERIFY(m_sim.clearFaults());
     RawDb db(m_env->dbPath());
     for (const char* table : {"qv_upload_file", "qv_upload_sub_file", "qv_down_file", "qv_down_sub_file",
@@ -163,38 +160,18 @@ void TestTransferPage::init()
 
 bool TestTransferPage::loadPage()
 {
-    m_view.reset(new QQuickView());
-    m_view->engine()->addImportPath(QStringLiteral(":/imports"));
-    m_view->rootContext()->setContextProperty("upQueue", m_up.get());
-    m_view->rootContext()->setContextProperty("downQueue", m_down.get());
-    m_view->rootContext()->setContextProperty("reader", m_reader.get());
-    m_view->rootContext()->setContextProperty("zrFinish", m_appReader.get());
-    QQmlComponent component(m_view->engine());
-    component.setData(kPage, QUrl("qrc:/compoments/main/TransferHost.qml"));
-    QObject* root = component.create(m_view->rootContext());
-    if (!root) {
-        qWarning() << component.errors();
-        return false;
-    }
-    m_view->setContent(QUrl(), &component, root);
-    m_view->show();
-    return QTest::qWaitForWindowExposed(m_view.get());
+    QQmlContext* context = m_host.prepare();
+    context->setContextProperty("upQueue", m_up.get());
+    context->setContextProperty("downQueue", m_down.get());
+    context->setContextProperty("reader", m_reader.get());
+    context->setContextProperty("zrFinish", m_appReader.get());
+    return m_host.create(kPage, QUrl("qrc:/compoments/main/TransferHost.qml")) && m_host.exposed();
 }
 
 // Walks the visual tree: the rows of a list are not its object children.
-static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out)
-{
-    if (item->objectName() == name)
-        out << item;
-    for (QQuickItem* child : item->childItems())
-        collect(child, name, out);
-}
-
 QList<QQuickItem*> TestTransferPage::items(const char* name) const
 {
-    QList<QQuickItem*> out;
-    collect(page()->findChild<QQuickItem*>("ts_content"), QLatin1String(name), out);
-    return out;
+    return PageHost::itemsNamed(page()->findChild<QQuickItem*>("ts_content"), QLatin1String(name));
 }
 
 QQuickItem* TestTransferPage::item(const char* name) const
@@ -208,7 +185,7 @@ void TestTransferPage::click(QQuickItem* item)
     QVERIFY(item);
     QVERIFY(item->isVisible());
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTest::mouseClick(m_host.quickWindow(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 void TestTransferPage::showTab(int index)
@@ -235,14 +212,6 @@ QString TestTransferPage::statusOf(int row) const
     QString t = texts.at(row)->property("text").toString();
     t.remove(QRegularExpression("<[^>]*>"));
     return t.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
-}
-
-void TestTransferPage::save(const QString& name)
-{
-    const QImage shot = m_view->grabWindow();
-    const QString file = QDir(m_artifacts).filePath(name);
-    QVERIFY(shot.save(file));
-    qInfo("saved %s", qPrintable(file));
 }
 
 void TestTransferPage::addDown(const QString& name, int state, const QString& msg, bool folder)
@@ -334,14 +303,14 @@ void TestTransferPage::selectionSwapsTheButtons()
     QCOMPARE(cells.size(), 2);
     // A click on the row (left of its buttons) selects it alone.
     QQuickItem* row = cells.first()->parentItem()->parentItem();
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(m_host.quickWindow(), Qt::LeftButton, Qt::NoModifier,
                       row->mapToScene(QPointF(300, row->height() / 2)).toPoint());
     QTRY_VERIFY(item("ts_start")->isVisible());
     QVERIFY(item("ts_pause")->isVisible() && item("ts_delete")->isVisible());
     QVERIFY(!item("ts_all_start")->isVisible());
     QTRY_COMPARE(item("ts_status_counts")->property("text").toString(),
                  QString("Total 2 Item, Loaded 2 Item, Selected 1 Item"));
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(m_host.quickWindow(), Qt::LeftButton, Qt::NoModifier,
                       row->mapToScene(QPointF(300, row->height() / 2)).toPoint());
     QTRY_VERIFY(item("ts_all_start")->isVisible());
     QVERIFY(!item("ts_start")->isVisible());
@@ -433,7 +402,7 @@ void TestTransferPage::statusWording()
     for (QQuickItem* b : items("ts_row_start"))
         startButtons += b->isVisible() ? 1 : 0;
     QCOMPARE(startButtons, 4);
-    save("transfer_upload_states.png");
+    save("transfer_upload_states");
 
     QList<QQuickItem*> deletes = items("ts_row_delete");
     std::sort(deletes.begin(), deletes.end(),
@@ -459,7 +428,7 @@ void TestTransferPage::failedFolderOpensItsFiles()
     QVERIFY(list);
     QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 3, kWaitMs);
     QCOMPARE(list->index(0, 0).data(Qt::UserRole + 4).toString(), QString("Capacity is full"));
-    save("transfer_failed_files.png");
+    save("transfer_failed_files");
 }
 
 // ---- real transfers -------------------------------------------------------------------
@@ -492,7 +461,7 @@ void TestTransferPage::realTransfersOnTheTabs()
     QVERIFY(m_up->addUpFiles(dest, urls, true));
     QTRY_VERIFY_WITH_TIMEOUT(progress.size() >= 3 && rows() == 5, kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(statusOf(0).endsWith("/s"), kWaitMs);
-    save("transfer_upload.png");
+    save("transfer_upload");
 
     // Downloads of device files, one at a time, the others waiting.
     QList<ZrFileInfo> entries;
@@ -518,7 +487,7 @@ void TestTransferPage::realTransfersOnTheTabs()
     m_down->start();
     QTRY_COMPARE_WITH_TIMEOUT(rows(), 3, kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(statusOf(1) == "Waiting", kWaitMs);
-    save("transfer_download.png");
+    save("transfer_download");
 
     // Everything ends; the finished tab lists it.
     QVERIFY(m_sim.clearFaults());
@@ -527,7 +496,7 @@ void TestTransferPage::realTransfersOnTheTabs()
     QTRY_COMPARE_WITH_TIMEOUT(m_up->taskNum(), 1, kWaitMs);
     showTab(2);
     QTRY_COMPARE_WITH_TIMEOUT(rows(), 7, kWaitMs);
-    save("transfer_finished.png");
+    save("transfer_finished");
     QTRY_VERIFY(item("ts_status_counts")->property("text").toString().startsWith("Total 7 Item"));
 
     // The open button opens the folder of a downloaded file; a double click the file.
@@ -539,7 +508,7 @@ void TestTransferPage::realTransfersOnTheTabs()
     const QString first = m_opener.opened.first().toLocalFile();
     QVERIFY2(QFileInfo(first).isDir(), qPrintable(first));
     QQuickItem* row = opens.first()->parentItem()->parentItem();
-    QTest::mouseDClick(m_view.get(), Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseDClick(m_host.quickWindow(), Qt::LeftButton, Qt::NoModifier,
                        row->mapToScene(QPointF(300, row->height() / 2)).toPoint());
     QTRY_COMPARE(m_opener.opened.size(), 2);
     QVERIFY(QFileInfo(m_opener.opened.last().toLocalFile()).isFile());
