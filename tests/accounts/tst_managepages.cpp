@@ -6,6 +6,7 @@
 // $ZR_TEST_ARTIFACTS.
 #include "clientwindow.h"
 #include "devicesimfixture.h"
+#include "pagehost.h"
 #include "signedindevice.h"
 #include "tabstandin.h"
 
@@ -14,7 +15,6 @@
 #include "utils/memorycredentialstore.h"
 #include "zrresources.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
@@ -29,15 +29,6 @@
 namespace {
 
 constexpr int kWait = 20000;
-
-void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& found)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == name)
-            found << child;
-        collect(child, name, found);
-    }
-}
 
 } // namespace
 
@@ -60,7 +51,7 @@ private:
     QQuickItem* item(const QString& name) const;
     QList<QQuickItem*> items(const QString& name) const;
     void click(QQuickItem* target) const;
-    void shot(const QString& name) const;
+    void shot(const QString& name) const { PageHost::shootWindow(m_client->window, name); }
     QString toast() const { return m_client->find("sg_toast")->property("text").toString(); }
 
     QTemporaryDir m_data;
@@ -138,9 +129,7 @@ QQuickItem* TestManagePages::item(const QString& name) const
 
 QList<QQuickItem*> TestManagePages::items(const QString& name) const
 {
-    QList<QQuickItem*> found;
-    collect(m_client->window->contentItem(), name, found);
-    return found;
+    return PageHost::itemsNamed(m_client->window->contentItem(), name);
 }
 
 void TestManagePages::click(QQuickItem* target) const
@@ -148,16 +137,6 @@ void TestManagePages::click(QQuickItem* target) const
     QVERIFY(target);
     const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(m_client->window, Qt::LeftButton, Qt::NoModifier, at.toPoint());
-}
-
-void TestManagePages::shot(const QString& name) const
-{
-    const QImage image = m_client->window->grabWindow();
-    QVERIFY(!image.isNull());
-    const QString folder = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::currentPath());
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(image.save(QDir(folder).filePath(name)));
-    qInfo() << "screenshot:" << QDir(folder).filePath(name);
 }
 
 void TestManagePages::infoPanelAndRename()
@@ -170,7 +149,7 @@ void TestManagePages::infoPanelAndRename()
     QTRY_VERIFY_WITH_TIMEOUT(item("deviceQrImage")->property("text").toString().contains(m_sim.deviceSn(0)), kWait);
     QVERIFY(item("restartButton")->isVisible());
     QVERIFY(item("safeCodeButton")->isVisible());
-    shot("accounts_manage_info.png");
+    shot("accounts_manage_info");
 
     click(item("renameButton"));
     QQuickItem* edit = item("deviceNameEdit");
@@ -217,10 +196,10 @@ void TestManagePages::usersAndBindRequest()
     click(item("userManagerTab"));
     QTRY_VERIFY_WITH_TIMEOUT(items("userCell").size() == 2, kWait);
     QTRY_VERIFY(item("exteralSwitch"));
-    shot("accounts_manage_users.png");
+    shot("accounts_manage_users");
     click(item("userMenu0"));
     QTRY_VERIFY_WITH_TIMEOUT(item("agreeButton") && item("agreeButton")->isVisible(), kWait);
-    shot("accounts_manage_bind_request.png");
+    shot("accounts_manage_bind_request");
     click(item("agreeButton"));
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("confirmBind").size(), 1, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(item("userPlaceholder")->isVisible(), kWait); // no request left
@@ -237,7 +216,7 @@ void TestManagePages::groupsPickerAndRename()
     click(item("groupTab"));
     QTRY_COMPARE_WITH_TIMEOUT(items("groupCell").size(), 1, kWait);
     QTRY_COMPARE_WITH_TIMEOUT(items("memberCell").size(), 2, kWait);
-    shot("accounts_manage_groups.png");
+    shot("accounts_manage_groups");
 
     click(item("createGroupButton"));
     QObject* picker = item("sg_groupView");
@@ -245,7 +224,7 @@ void TestManagePages::groupsPickerAndRename()
     QTRY_VERIFY(picker->property("isShow").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(items("pickerList").first()->property("count").toInt(), 1, kWait);
     QVERIFY(!item("pickerButtons")->property("enableYes").toBool());
-    shot("accounts_group_picker.png");
+    shot("accounts_group_picker");
     QMetaObject::invokeMethod(picker, "finish", Q_ARG(QVariant, false));
 
     // Reserved characters keep the rename dialog open.
@@ -254,7 +233,7 @@ void TestManagePages::groupsPickerAndRename()
     QTRY_VERIFY(rename->property("isShow").toBool());
     QCOMPARE(item("renameField")->property("text").toString(), QStringLiteral("Family"));
     item("renameField")->setProperty("text", "Fam/ily");
-    shot("accounts_rename_dialog.png");
+    shot("accounts_rename_dialog");
     QMetaObject::invokeMethod(rename, "finish", Q_ARG(QVariant, true));
     QTRY_COMPARE(toast(), QStringLiteral("Cannot obtain【\\/:*?<>|】"));
     QVERIFY(rename->property("isShow").toBool());
@@ -268,7 +247,7 @@ void TestManagePages::safeCodeDialog()
     QMetaObject::invokeMethod(dialog, "show", Q_ARG(QVariant, 0), Q_ARG(QVariant, ""));
     QTRY_VERIFY(dialog->property("isShow").toBool());
     QCOMPARE(item("safeCodePrompt")->property("text").toString(), QStringLiteral("Input a new security code"));
-    shot("accounts_safe_code.png");
+    shot("accounts_safe_code");
     // A confirmation that differs asks for the new code again.
     QMetaObject::invokeMethod(dialog, "entered", Q_ARG(QVariant, "1234"));
     QCOMPARE(item("safeCodePrompt")->property("text").toString(), QStringLiteral("Please input the security code again"));

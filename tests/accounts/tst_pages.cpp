@@ -6,6 +6,7 @@
 // $ZR_TEST_ARTIFACTS.
 #include "clientwindow.h"
 #include "devicesimfixture.h"
+#include "pagehost.h"
 
 #include "models/user/cconfig.h"
 #include "models/user/devicelistmodel.h"
@@ -16,7 +17,6 @@
 #include "utils/utils.h"
 #include "zrresources.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -110,16 +110,7 @@ public:
         for (const QChar ch : text)
             QTest::keyClick(window, ch.toLatin1());
     }
-    void shot(const QString& name) const
-    {
-        const QImage image = window->grabWindow();
-        QVERIFY(!image.isNull());
-        const QString folder = qEnvironmentVariable("ZR_TEST_ARTIFACTS", QDir::currentPath());
-        QVERIFY(QDir().mkpath(folder));
-        const QString file = QDir(folder).filePath(name);
-        QVERIFY(image.save(file));
-        qInfo() << "screenshot:" << file;
-    }
+    void shot(const QString& name) const { PageHost::shootWindow(window, name); }
 
     // Waits until an overlay has faded in, for its picture.
     bool opaque(const char* name) const
@@ -131,20 +122,9 @@ public:
 };
 
 // Items by name in the visual tree (view delegates have no object parent).
-void collect(QQuickItem* root, const QString& name, QList<QQuickItem*>& found)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == name)
-            found << child;
-        collect(child, name, found);
-    }
-}
-
 QList<QQuickItem*> visualItems(QQuickWindow* window, const QString& name)
 {
-    QList<QQuickItem*> found;
-    collect(window->contentItem(), name, found);
-    return found;
+    return PageHost::itemsNamed(window->contentItem(), name);
 }
 
 // A keychain whose service is still starting: reads are answered only when the
@@ -304,7 +284,7 @@ void TestPages::loginChainThroughThePage()
     c.click(c.item("rememberBox"));
     QVERIFY(c.item("rememberBox")->property("checked").toBool());
     QVERIFY(!c.item("keychainNote")->isVisible());
-    c.shot("accounts_login_page.png");
+    c.shot("accounts_login_page");
 
     // This computer is new to the account: no word to the user, a token request,
     // and the service's captcha.
@@ -332,7 +312,7 @@ void TestPages::loginChainThroughThePage()
     QCOMPARE(c.item("verifyImgView")->property("points").toList().size(), 3);
     QVERIFY(c.item("captchaVerify")->isEnabled());
     QVERIFY(c.opaque("imgCodeView"));
-    c.shot("accounts_captcha.png");
+    c.shot("accounts_captcha");
     c.click(c.item("captchaVerify"));
 
     // The token opens the bind-code dialog, which asks for one code at once.
@@ -353,7 +333,7 @@ void TestPages::loginChainThroughThePage()
     QVERIFY(!code.isEmpty());
     c.type(c.item("codeField"), code);
     QVERIFY(c.opaque("verifyCodeView"));
-    c.shot("accounts_bind_code.png");
+    c.shot("accounts_bind_code");
 
     // A wrong code leaves the dialog open with the service's message.
     c.item("codeField")->setProperty("text", QString());
@@ -389,7 +369,7 @@ void TestPages::loginChainThroughThePage()
     QVERIFY(!model->rows().at(1).udpOnline);
     QTRY_VERIFY_WITH_TIMEOUT(!c.item("sg_toast")->property("show").toBool(), kWait);
     QTRY_COMPARE_WITH_TIMEOUT(visualItems(c.window, "deviceCell").size(), 2, kWait);
-    c.shot("accounts_device_grid.png");
+    c.shot("accounts_device_grid");
 
     // A double click opens the device in a tab of its own. (Regrouping resets
     // the model, which makes new cells: they are looked up right before use.)
@@ -548,10 +528,10 @@ void TestPages::qrLoginThroughThePage()
     QTRY_VERIFY_WITH_TIMEOUT(qr->property("hasPicture").toBool(), kWait);
     QVERIFY(c.item("qrImage")->property("isInit").toBool());
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/api/v2/oauth/v2.5/web/verifyCodeV2.json").size() >= 2, kWait);
-    c.shot("accounts_qr_login.png");
+    c.shot("accounts_qr_login");
     QCOMPARE(m_sim.control("qr/scan").value("code").toInt(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(qr->property("scanOkVisible").toBool(), kWait);
-    c.shot("accounts_qr_scanned.png");
+    c.shot("accounts_qr_scanned");
     // Polls keep a pause between them.
     const QJsonArray polls = m_sim.requests(QString(), "/api/v2/oauth/v2.5/web/verifyCodeV2.json");
     for (int i = 2; i < polls.size(); ++i)
@@ -572,7 +552,7 @@ void TestPages::endedCodeShowsTheRefreshOverlay()
     QCOMPARE(m_sim.control("qr/expire").value("code").toInt(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(qr->property("scanTimeoutVisible").toBool(), kWait);
     QCOMPARE(qr->property("scanTimeoutText").toString(), QStringLiteral("QR code is invalid"));
-    c.shot("accounts_qr_expired.png");
+    c.shot("accounts_qr_expired");
     // The loop has stopped: no more polls while the overlay shows.
     const int polls = m_sim.requests(QString(), "/api/v2/oauth/v2.5/web/verifyCodeV2.json").size();
     QTest::qWait(400);
@@ -597,7 +577,7 @@ void TestPages::localDeviceListOpensATab()
     QQuickItem* info = c.item("localAcountInfo"); // the local page's own
     QVERIFY(info);
     QTRY_VERIFY(c.opaque("localAcountInfo"));
-    c.shot("accounts_local_explanation.png");
+    c.shot("accounts_local_explanation");
     c.click(info->findChild<QQuickItem*>("localInfoKnow"));
     QTRY_VERIFY(!info->property("isShow").toBool());
     QVERIFY(c.sdk->isReadLocalAcountInfo());
@@ -605,7 +585,7 @@ void TestPages::localDeviceListOpensATab()
     QTRY_COMPARE_WITH_TIMEOUT(visualItems(c.window, "localDeviceCell").size(), 1, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(c.item("localListView")->isVisible(), kWait);
     QVERIFY(!c.item("localSearchView")->isVisible());
-    c.shot("accounts_local_devices.png");
+    c.shot("accounts_local_devices");
     c.click(visualItems(c.window, "localDeviceCell").first());
     QObject* bar = c.window->findChild<QObject*>("tabBar");
     QTRY_COMPARE_WITH_TIMEOUT(bar->property("count").toInt(), 2, kWait);
@@ -638,7 +618,7 @@ void TestPages::localLoginDialog()
     c.type(c.item("localPasswordField"), "wrong");
     QVERIFY(c.item("localLoginButton")->isEnabled());
     QVERIFY(c.opaque("localLoginAlert"));
-    c.shot("accounts_local_login.png");
+    c.shot("accounts_local_login");
     c.click(c.item("localLoginButton"));
     QTRY_VERIFY_WITH_TIMEOUT(!c.item("sg_toast")->property("text").toString().isEmpty(), kWait);
     QVERIFY(dialog->property("isShow").toBool());
@@ -666,7 +646,7 @@ void TestPages::localLoginDialog()
                                  .endsWith("?shareDevice=" + m_sim.deviceSn(0)), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(!c.item("deviceSnValue")->property("value").toString().isEmpty(), kWait);
     QCOMPARE(m_sim.requests("getDeviceQrcode").size(), 0);
-    c.shot("accounts_device_page_local.png");
+    c.shot("accounts_device_page_local");
 }
 
 QTEST_MAIN(TestPages)
