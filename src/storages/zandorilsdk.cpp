@@ -143,6 +143,10 @@ ZandorilSdk::~ZandorilSdk()
     // thread (which outlives the event loop), call into the library instances:
     // they end first. Should one not end in time, the instances are left to the
     // process's end rather than freed under a running call.
+    // The account service outlives this object (its thread ends with the event
+    // loop, when there is one): requests it starts from now on run nothing.
+    if (m_user)
+        m_user->refuseJobs();
     const bool pollsEnded = !m_user || m_user->endLoginPolls(kLibraryDrainMs);
     if (!pollsEnded || !Utils::gThreadPool()->waitForDone(kLibraryDrainMs)
         || !gone->tryAcquire(awaited, kLibraryDrainMs)) {

@@ -69,6 +69,11 @@ void Executer::invoke(const exec_func_call& job)
 
 void Executer::closeJobs()
 {
-    m_jobs->close();
+    refuseJobs();
     m_jobs->waitIdle();
+}
+
+void Executer::refuseJobs()
+{
+    m_jobs->close();
 }

@@ -39,6 +39,8 @@ public:
     // For an owner about to go: jobs not yet begun never run, and this returns
     // once the ones under way have ended. Later invokes run nothing.
     void closeJobs();
+    // As closeJobs, without waiting for the jobs under way.
+    void refuseJobs();
 
 private:
     QThreadPool* m_pool = nullptr;

@@ -79,6 +79,7 @@ private slots:
     void oneSlowLinkDoesNotHoldUpAnother();
     void loginPollsEndBeforeTheLibraryGoes();
     void busyServicesGoBeforeTheLibrary();
+    void accountRequestsAfterTheObjectWentRunNothing();
 
 private:
     // An initialised application object; the server holds the next state
@@ -246,6 +247,30 @@ void TstAppObjectThreads::busyServicesGoBeforeTheLibrary()
     QVERIFY(busyOver->load());
     for (const QPointer<QObject>& service : services)
         QVERIFY2(service.isNull(), service ? service->metaObject()->className() : "");
+}
+
+void TstAppObjectThreads::accountRequestsAfterTheObjectWentRunNothing()
+{
+    // The account service outlives the application object and, without an
+    // event loop that ended, keeps its thread: a request asked of it later
+    // (a page going away, a timer) must not reach the freed library instance.
+    std::unique_ptr<ZandorilSdk> sdk(new ZandorilSdk(nullptr));
+    sdk->init(nullptr);
+    ZandorilUser* user = sdk->userService();
+    sdk.reset();
+
+    QObject scope;
+    std::atomic<int> answers{0};
+    connect(user, &ZandorilUser::rGetAppLoginUrl, &scope, [&answers] { ++answers; }, Qt::DirectConnection);
+    user->getAppLoginUrl();
+    // Queued behind the request on the service's thread, then the pool drained:
+    // a job the request started has ended by now.
+    std::atomic<bool> behind{false};
+    QMetaObject::invokeMethod(user, [&behind] { behind = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(behind.load(), 10000);
+    QVERIFY(Utils::gThreadPool()->waitForDone(30000));
+    QCOMPARE(answers.load(), 0);
+    QCOMPARE(m_sim.requests(QString(), QStringLiteral("/api/v2/oauth/v2.5/web/getCode.json")).size(), 0);
 }
 
 QTEST_MAIN(TstAppObjectThreads)
