@@ -5,7 +5,7 @@
 // of the pages go to the test artefacts.
 
 #include "homepagehost.h"
-#include "listtestkit.h"
+#include "pagetestkit.h"
 
 #include "models/file/alllistmodel.h"
 #include "models/file/disklistmodel.h"
@@ -13,8 +13,6 @@
 #include "zrresources.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QTemporaryDir>
-#include <QtCore/QTranslator>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -70,24 +68,14 @@ private:
     // An object under `under` whose QML type name starts with prefix.
     QObject* findObject(const char* prefix, QObject* under);
 
-    ListTestKit m_kit;
-    QTemporaryDir m_cache;
-    QTranslator m_translator;
-    std::unique_ptr<ZandorilThumb> m_thumbs;
+    PageTestKit m_kit;
     HomePageHost m_host;
     QObject* m_window = nullptr;
 };
 
 void TestFilePages::initTestCase()
 {
-    zrInitResources();
-    registerZandorilQmlTypes();
-    QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en.qm")));
-    QCoreApplication::installTranslator(&m_translator);
-    QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
-    m_thumbs.reset(new ZandorilThumb());
-    m_thumbs->init(&m_kit.m_session, m_cache.path());
-    m_thumbs->start();
+    QVERIFY2(m_kit.startPages(), qPrintable(m_kit.m_sim.errorString()));
 }
 
 void TestFilePages::init()
@@ -108,7 +96,7 @@ void TestFilePages::cleanup()
 
 bool TestFilePages::open()
 {
-    if (!m_host.open(m_kit.device(), m_thumbs.get()))
+    if (!m_host.open(m_kit.device(), m_kit.thumbs()))
         return false;
     m_window = m_host.window.get();
     return true;

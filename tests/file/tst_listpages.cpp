@@ -3,7 +3,7 @@
 // lists its rows with readable texts, and a screenshot of each goes to the
 // test artefacts. The safe box is opened through its password view.
 
-#include "listtestkit.h"
+#include "pagetestkit.h"
 #include "pagehost.h"
 #include "queuedspy.h"
 
@@ -14,7 +14,6 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTranslator>
 
 namespace {
 
@@ -82,23 +81,13 @@ private:
     QStringList shownIds() { return m_host.shownIds(); }
     QQuickWindow* window() const { return m_host.quickWindow(); }
 
-    ListTestKit m_kit;
-    QTemporaryDir m_cache;
-    QTranslator m_translator;
-    std::unique_ptr<ZandorilThumb> m_thumbs;
+    PageTestKit m_kit;
     PageHost m_host;
 };
 
 void TestListPages::initTestCase()
 {
-    zrInitResources();
-    registerZandorilQmlTypes();
-    QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en.qm")));
-    QCoreApplication::installTranslator(&m_translator);
-    QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
-    m_thumbs.reset(new ZandorilThumb());
-    m_thumbs->init(&m_kit.m_session, m_cache.path());
-    m_thumbs->start();
+    QVERIFY2(m_kit.startPages(), qPrintable(m_kit.m_sim.errorString()));
 }
 
 void TestListPages::init()
@@ -119,7 +108,7 @@ void TestListPages::cleanup()
 bool TestListPages::open(const QString& page)
 {
     const QUrl url = page.contains(QLatin1Char(':')) ? QUrl(page) : QUrl("qrc:/compoments/file/" + page + ".qml");
-    return m_host.openPage(kHost, m_kit.device(), m_thumbs.get(), url);
+    return m_host.openPage(kHost, m_kit.device(), m_kit.thumbs(), url);
 }
 
 QQuickItem* TestListPages::named(const QString& name)

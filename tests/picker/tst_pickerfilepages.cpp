@@ -4,13 +4,11 @@
 // the device moves or copies the selection.
 
 #include "homepagehost.h"
-#include "listtestkit.h"
+#include "pagetestkit.h"
 
 #include "models/file/alllistmodel.h"
 #include "zrresources.h"
 
-#include <QtCore/QTemporaryDir>
-#include <QtCore/QTranslator>
 #include <QtQuick/QQuickItem>
 
 namespace {
@@ -53,23 +51,13 @@ private:
     void pick(const QString& folder);
     void shoot(const QString& name) { m_host.shoot(name, 0); }
 
-    ListTestKit m_kit;
-    QTemporaryDir m_cache;
-    QTranslator m_translator;
-    std::unique_ptr<ZandorilThumb> m_thumbs;
+    PageTestKit m_kit;
     HomePageHost m_host;
 };
 
 void TestPickerFilePages::initTestCase()
 {
-    zrInitResources();
-    registerZandorilQmlTypes();
-    QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en.qm")));
-    QCoreApplication::installTranslator(&m_translator);
-    QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
-    m_thumbs.reset(new ZandorilThumb());
-    m_thumbs->init(&m_kit.m_session, m_cache.path());
-    m_thumbs->start();
+    QVERIFY2(m_kit.startPages(), qPrintable(m_kit.m_sim.errorString()));
 }
 
 void TestPickerFilePages::init()
@@ -90,7 +78,7 @@ void TestPickerFilePages::cleanup()
 
 bool TestPickerFilePages::open()
 {
-    return m_host.open(m_kit.device(), m_thumbs.get());
+    return m_host.open(m_kit.device(), m_kit.thumbs());
 }
 
 QQuickItem* TestPickerFilePages::cellNamed(const QString& name) const

@@ -4,7 +4,7 @@
 // dialogs, the Share tab with its users and files, and the share-to choice.
 // Every page is checked for untranslated ids and saved as a screenshot.
 
-#include "listtestkit.h"
+#include "pagetestkit.h"
 #include "pagehost.h"
 #include "pubgroupkit.h"
 
@@ -16,8 +16,6 @@
 #include "storages/thumb/zandorilthumb.h"
 #include "zrresources.h"
 
-#include <QtCore/QTemporaryDir>
-#include <QtCore/QTranslator>
 
 using namespace pubgroupkit;
 
@@ -76,7 +74,7 @@ private slots:
     void shareTabAndChoice();
 
 private:
-    bool open(const QString& url) { return m_host.openPage(kHost, m_kit.device(), m_thumbs.get(), QUrl(url)); }
+    bool open(const QString& url) { return m_host.openPage(kHost, m_kit.device(), m_kit.thumbs(), QUrl(url)); }
     QObject* named(const QString& name);
     template <typename Model>
     Model* model(const QString& name)
@@ -86,23 +84,13 @@ private:
     void shoot(const QString& name) { m_host.shoot(name, 300); }
     QStringList shownIds() { return m_host.shownIds(true); }
 
-    ListTestKit m_kit;
-    QTemporaryDir m_cache;
-    QTranslator m_translator;
-    std::unique_ptr<ZandorilThumb> m_thumbs;
+    PageTestKit m_kit;
     PageHost m_host;
 };
 
 void TestGroupPages::initTestCase()
 {
-    zrInitResources();
-    registerZandorilQmlTypes();
-    QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en.qm")));
-    QCoreApplication::installTranslator(&m_translator);
-    QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
-    m_thumbs.reset(new ZandorilThumb());
-    m_thumbs->init(&m_kit.m_session, m_cache.path());
-    m_thumbs->start();
+    QVERIFY2(m_kit.startPages(), qPrintable(m_kit.m_sim.errorString()));
 }
 
 void TestGroupPages::init()
