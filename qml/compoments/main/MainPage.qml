@@ -200,8 +200,8 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.margins: 20
         // Above the lists' count bar and the selection tool bar that floats
-        // 35 px over it (45 high), whose buttons it would cover.
-        anchors.bottomMargin: Theme.statusBarHeight + 35 + 45 + 10
+        // over it, whose buttons it would cover.
+        anchors.bottomMargin: Theme.statusBarHeight + Theme.floatingBarGap + Theme.floatingBarHeight + 10
         z: 97
         zr: zrTab.zrDevice
         openFailList: function() { sg_copyFail.show() }

@@ -1,11 +1,12 @@
 import QtQuick 2.15
 import QtGraphicalEffects 1.15
+import Zandoril.Theme 1.0
 
 // Tool bar that floats over a list while rows are selected: one row of icon
 // buttons on a dark rounded bar that takes every click and hover.
 Item {
     id: root
-    height: 45
+    height: Theme.floatingBarHeight
     width: 30 + buttons.width
 
     property real btnW: 50

@@ -209,7 +209,7 @@ Rectangle {
         objectName: "pubFileTools"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 35
+        anchors.bottomMargin: Theme.floatingBarGap
         visible: files.selectNum > 0 && !root.menuOpen
         enableMove: files.isAuth
         enableCopy: files.isAuth

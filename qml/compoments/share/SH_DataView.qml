@@ -172,7 +172,7 @@ Rectangle {
         objectName: "shareTools"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 35
+        anchors.bottomMargin: Theme.floatingBarGap
         visible: root.listModel !== null && root.listModel.selectNum > 0 && !root.menuOpen
         enableShare: root.enableShare
         enableDelete: root.enableDelete

@@ -73,6 +73,10 @@ QtObject {
     readonly property int tipBarHeight: 22
     readonly property int tipBarButtonHeight: 16
     readonly property int statusBarHeight: 44
+    // The tool bar that floats over a list while rows are selected, and its
+    // gap above the list's bottom (the count bar, where there is one).
+    readonly property int floatingBarHeight: 45
+    readonly property int floatingBarGap: 35
     readonly property int tabMenuWidth: 160
     readonly property int barHeight: 38
     readonly property int itemHeight: 30

@@ -170,7 +170,7 @@ Rectangle {
         id: popup
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: status.top
-        anchors.bottomMargin: 35
+        anchors.bottomMargin: Theme.floatingBarGap
         oper: view.panel
         visible: list.selectNum > 0 && !rightMenu.opened
         isHiddenLove: !list.selectIsFiles

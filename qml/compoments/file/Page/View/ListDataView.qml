@@ -175,7 +175,7 @@ Rectangle {
         id: popupLoader
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: status.top
-        anchors.bottomMargin: 35
+        anchors.bottomMargin: Theme.floatingBarGap
         sourceComponent: view.popupMenu
         visible: view.listModel !== null && view.listModel.selectNum > 0 && !view.menuOpen
         onLoaded: item.oper = Qt.binding(function() { return view.panel })
