@@ -1,0 +1,2 @@
+// Holds the precompiled header that the tests share (tests/CMakeLists.txt).
+int main() { return 0; }
