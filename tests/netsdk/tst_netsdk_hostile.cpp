@@ -1,7 +1,7 @@
 // The network library against a hostile or broken server: replies that would
 // cost without bound or hold numbers out of every range, ranged answers that
 // do not match the range asked, transfers that trickle, requests whose
-// signature does not match.
+// signature does not match, a push server that never holds a poll.
 #include "netsdktest.h"
 
 #include <netsdk/json_number.h>
@@ -41,6 +41,7 @@ private slots:
     void hostilePushReply();
     void hostilePingReply_data();
     void hostilePingReply();
+    void pushPollsBackOffFromInstantAnswers();
 
 private:
     DeviceSimFixture sim;
@@ -541,6 +542,29 @@ void TstNetsdkHostile::hostilePingReply()
     protocol::response resp;
     QVERIFY(sdk->reconnect_device(&resp));
     QCOMPARE(obs.lastNetwork(), int(zandoril::LOCAL_LAN));
+}
+
+// A push server that answers every poll at once, with events, is asked again
+// after a gap that grows while it goes on (250, 500, 1000 ms, ...), never in a
+// tight loop; every event still arrives.
+void TstNetsdkHostile::pushPollsBackOffFromInstantAnswers()
+{
+    QVERIFY(sim.scriptFault(
+        rawReply("/push", R"({"code":1,"data":{"seq":0,"events":[{"kind":"ws","data":"tick"}]}})", -1)));
+    SessionObserver obs;
+    SdkOptions options;
+    options.wsUrl = sim.wsUrl();
+    QElapsedTimer clock;
+    clock.start();
+    auto sdk = newSdk(sim, options);
+    sdk->set_observer(&obs);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(QString(), "/push").size() >= 4, 15000);
+    // Three gaps lie between the first poll and the fourth.
+    QVERIFY2(clock.elapsed() >= 250 + 500 + 1000, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(obs.pushCount() >= 4, 10000);
+    sdk.reset();
+    const int polls = sim.requests(QString(), "/push").size();
+    QVERIFY2(qint64(polls) <= 4 + clock.elapsed() / 2000, qPrintable(QString::number(polls)));
 }
 
 QTEST_GUILESS_MAIN(TstNetsdkHostile)

@@ -22,6 +22,11 @@ const long kPollTimeoutMs = 35000;   // the server holds a poll up to 25 s
 const long long kHeldMs = 1000;
 const long long kFirstPauseMs = 1000;
 const long long kLastPauseMs = 30000;
+// A poll that comes back with events sooner than kHeldMs is followed by a gap
+// that doubles from kFirstGapMs to kLastGapMs while answers keep coming at
+// once: a server that never holds a poll is not asked again and again.
+const long long kFirstGapMs = 250;
+const long long kLastGapMs = 8000;
 
 } // namespace
 
@@ -48,6 +53,7 @@ void zandoril_network_sdk::impl::push_loop()
 {
     long long seq = 0;
     long long pause = 0;
+    long long gap = 0;
     while (!push.stopping()) {
         const auto began = std::chrono::steady_clock::now();
         poll_t result = POLL_FAILED;
@@ -60,11 +66,18 @@ void zandoril_network_sdk::impl::push_loop()
             log("push poll failed");
         }
         const bool held = std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(kHeldMs);
-        if (result == POLL_EVENTS || result == POLL_ABANDONED || (result == POLL_EMPTY && held)) {
+        if (result == POLL_ABANDONED || (result != POLL_FAILED && held)) {
+            pause = gap = 0;
+            continue;
+        }
+        if (result == POLL_EVENTS) {
             pause = 0;
+            gap = gap ? std::min(gap * 2, kLastGapMs) : kFirstGapMs;
+            push.wait(gap, [] { return false; });
             continue;
         }
         // A server that answers at once, or not at all, is not polled in a tight loop.
+        gap = 0;
         pause = pause ? std::min(pause * 2, kLastPauseMs) : kFirstPauseMs;
         push.wait(pause, [] { return false; });
     }
