@@ -92,7 +92,8 @@ ApplicationWindow {
     Component.onCompleted: {
         Theme.adjustFontPixelSize(Screen.pixelDensity)
         if (!zrSdk.isInitDB) {
-            sg_alert.showInfo(qsTr("Quorvella init data faile"), qsTr("warning"))
+            // Why the database failed and what to do; the general advice when that is not known.
+            sg_alert.showInfo(zrSdk.initDBMessage || qsTr("Quorvella init data faile"), qsTr("warning"))
             sg_alert.conform = function() { closeW() }
             return
         }

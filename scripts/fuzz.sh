@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Builds the record-reader fuzz target (libFuzzer, clang, ASan + UBSan) in its own
-# build folder and runs it.
-#   scripts/fuzz.sh [seconds]          default 600
+# Builds the libFuzzer targets (clang, ASan + UBSan) in their own build folder
+# and runs each of them in turn:
+#   zr_fuzz_records    every record reader (seeds: the protocol fixtures)
+#   zr_fuzz_envelope   the network library's reply envelope
+#   zr_fuzz_push       the push channel's reply reader
+#   zr_fuzz_discovery  the LAN discovery's reply reader
+# Seeds of the last three are in tests/fuzz/seeds/<name> (hostile numbers,
+# invalid UTF-8, deep nesting, wrong types). A crash stops the script; its
+# input is left in <build>/fuzz/<target>/artifacts.
+#   scripts/fuzz.sh [seconds] [target...]   seconds per target, default 300;
+#                                           targets by name, default all four
 # Environment: ZR_FUZZ_BUILD_DIR (default build-fuzz), ZR_JOBS (default 4),
-# ZR_FUZZ_WORKERS (parallel fuzzing jobs, default 1).
+# ZR_FUZZ_WORKERS (parallel fuzzing jobs per target, default 1).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-secs="${1:-600}"
+secs="${1:-300}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(zr_fuzz_records zr_fuzz_envelope zr_fuzz_push zr_fuzz_discovery)
 build="${ZR_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 jobs="${ZR_JOBS:-4}"
 workers="${ZR_FUZZ_WORKERS:-1}"
@@ -25,22 +36,29 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
 fi
-cmake --build "$build" --target zr_fuzz_records -- -j"$jobs"
+cmake --build "$build" --target "${targets[@]}" -- -j"$jobs"
 
-# The protocol fixtures are the seeds; new finds go to the corpus folder.
-corpus="$build/fuzz/corpus"
-seeds="$build/fuzz/seeds"
-artifacts="$build/fuzz/artifacts"
-mkdir -p "$corpus" "$seeds" "$artifacts"
-if [ -d "$root/tests/fixtures/protocol" ]; then
-  find "$root/tests/fixtures/protocol" -name '*.json' -exec cp -f {} "$seeds/" \;
-fi
-
-fuzzer="$(find "$build" -name zr_fuzz_records -type f -perm -u+x | head -n1)"
 extra=()
 if [ "$workers" -gt 1 ]; then
   extra=(-jobs="$workers" -workers="$workers")
 fi
-cd "$artifacts"
-exec "$fuzzer" -max_total_time="$secs" -print_final_stats=1 -artifact_prefix="$artifacts/" \
-  "${extra[@]}" "$corpus" "$seeds"
+for target in "${targets[@]}"; do
+  # Seeds are copied in; what the fuzzer finds goes to the corpus folder.
+  work="$build/fuzz/$target"
+  corpus="$work/corpus"
+  seeds="$work/seeds"
+  artifacts="$work/artifacts"
+  mkdir -p "$corpus" "$seeds" "$artifacts"
+  if [ "$target" = zr_fuzz_records ]; then
+    fixtures="$root/tests/fixtures/protocol"
+    if [ -d "$fixtures" ]; then
+      find "$fixtures" -name '*.json' -exec cp -f {} "$seeds/" \;
+    fi
+  else
+    cp -f "$root/tests/fuzz/seeds/${target#zr_fuzz_}/"* "$seeds/"
+  fi
+  fuzzer="$(find "$build" -name "$target" -type f -perm -u+x | head -n1)"
+  echo "== $target: $secs s"
+  (cd "$artifacts" && "$fuzzer" -max_total_time="$secs" -print_final_stats=1 -artifact_prefix="$artifacts/" \
+    "${extra[@]}" "$corpus" "$seeds")
+done

@@ -451,6 +451,30 @@
         <source>Cannot read the folder %1: %2</source>
         <translation>Cannot read the folder %1: %2</translation>
     </message>
+    <message>
+        <source>The data file %1 is damaged and cannot be read. Close the application, move the file elsewhere (the transfer lists then start empty) and start the application again.</source>
+        <translation>The data file %1 is damaged and cannot be read. Close the application, move the file elsewhere (the transfer lists then start empty) and start the application again.</translation>
+    </message>
+    <message>
+        <source>The data file %1 cannot be opened. Make sure it is a file you may read and write, in a folder you may write to, then start the application again.</source>
+        <translation>The data file %1 cannot be opened. Make sure it is a file you may read and write, in a folder you may write to, then start the application again.</translation>
+    </message>
+    <message>
+        <source>The data file %1 is read-only, so transfers cannot be kept. Allow yourself to write to it and to its folder, then start the application again.</source>
+        <translation>The data file %1 is read-only, so transfers cannot be kept. Allow yourself to write to it and to its folder, then start the application again.</translation>
+    </message>
+    <message>
+        <source>The data file %1 cannot be written: the disk is full or failing. Free some space on it, then start the application again.</source>
+        <translation>The data file %1 cannot be written: the disk is full or failing. Free some space on it, then start the application again.</translation>
+    </message>
+    <message>
+        <source>Data file: %1</source>
+        <translation>Data file: %1</translation>
+    </message>
+    <message>
+        <source>Reason: %1</source>
+        <translation>Reason: %1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBaseView</name>

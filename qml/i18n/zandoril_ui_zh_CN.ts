@@ -451,6 +451,30 @@
         <source>Cannot read the folder %1: %2</source>
         <translation>无法读取文件夹 %1：%2</translation>
     </message>
+    <message>
+        <source>The data file %1 is damaged and cannot be read. Close the application, move the file elsewhere (the transfer lists then start empty) and start the application again.</source>
+        <translation>数据文件 %1 已损坏，无法读取。请关闭应用，将该文件移到别处（传输列表将从空白开始），然后重新启动应用。</translation>
+    </message>
+    <message>
+        <source>The data file %1 cannot be opened. Make sure it is a file you may read and write, in a folder you may write to, then start the application again.</source>
+        <translation>无法打开数据文件 %1。请确认它是您可以读写的文件，且所在文件夹您可以写入，然后重新启动应用。</translation>
+    </message>
+    <message>
+        <source>The data file %1 is read-only, so transfers cannot be kept. Allow yourself to write to it and to its folder, then start the application again.</source>
+        <translation>数据文件 %1 为只读，无法保存传输记录。请为该文件及其所在文件夹开启写入权限，然后重新启动应用。</translation>
+    </message>
+    <message>
+        <source>The data file %1 cannot be written: the disk is full or failing. Free some space on it, then start the application again.</source>
+        <translation>无法写入数据文件 %1：磁盘已满或出现故障。请释放一些磁盘空间，然后重新启动应用。</translation>
+    </message>
+    <message>
+        <source>Data file: %1</source>
+        <translation>数据文件：%1</translation>
+    </message>
+    <message>
+        <source>Reason: %1</source>
+        <translation>原因：%1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceBaseView</name>

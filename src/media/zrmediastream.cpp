@@ -244,6 +244,10 @@ qint64 ZrMediaStream::seek(qint64 pos)
         return pos;
     }
     QMutexLocker locker(&m_mutex);
+    // A stop may have come between the look above and the lock: once it holds
+    // the lock it empties the segments, and none may start after it.
+    if (m_stopped.load())
+        return -1;
     m_offset.store(pos);
     m_at.store(pos);
     for (ZrDownloadFile* segment : qAsConst(m_segments)) {

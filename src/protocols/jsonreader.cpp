@@ -2,6 +2,8 @@
 
 #include "utils/logcategories.h"
 
+#include <netsdk/json_number.h>
+
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -172,54 +174,24 @@ void JsonReader::readList(const char* key, QStringList& out)
 
 bool JsonReader::convert(const Json::Value& v, int& out)
 {
-    switch (v.type()) {
-    case Json::intValue:
-    case Json::uintValue:
-        if (!v.isInt())
-            return false;
-        out = v.asInt();
-        return true;
-    case Json::realValue: {
-        const double d = v.asDouble();
-        // NaN fails both comparisons.
-        if (!(d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0))
-            return false;
-        out = static_cast<int>(d);
-        return true;
-    }
-    case Json::booleanValue:
+    if (v.isBool()) {
         out = v.asBool() ? 1 : 0;
         return true;
-    default:
-        return false;
     }
+    return sdk::cores::protocol::json_int(v, out);
 }
 
 bool JsonReader::convert(const Json::Value& v, qint64& out)
 {
-    switch (v.type()) {
-    case Json::intValue:
-    case Json::uintValue:
-        if (!v.isInt64())
-            return false;
-        out = v.asInt64();
-        return true;
-    case Json::realValue: {
-        // Integers beyond the 64-bit range arrive as doubles. -2^63 itself is an
-        // integer value; a double that rounds to it (-2^63 - 1 and below) does
-        // not fit, just as 2^63 does not.
-        const double d = v.asDouble();
-        if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0))
-            return false;
-        out = static_cast<qint64>(d);
-        return true;
-    }
-    case Json::booleanValue:
+    if (v.isBool()) {
         out = v.asBool() ? 1 : 0;
         return true;
-    default:
-        return false;
     }
+    long long n = 0;
+    if (!sdk::cores::protocol::json_int64(v, n))
+        return false;
+    out = n;
+    return true;
 }
 
 bool JsonReader::convert(const Json::Value& v, bool& out)

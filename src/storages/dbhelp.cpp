@@ -5,6 +5,7 @@
 #include "utils/utils.h"
 
 #include <QtCore/QAtomicInteger>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -51,6 +52,40 @@ qint64 nowMs()
     return Utils::nowMs();
 }
 
+// SQLite's primary result codes that tell why a file is not usable.
+constexpr int kSqlitePerm = 3;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteIoError = 10;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteFull = 13;
+constexpr int kSqliteCantOpen = 14;
+constexpr int kSqliteNotADb = 26;
+
+DBHelp::InitFailure failureOf(const QSqlError& error)
+{
+    bool ok = false;
+    // The driver gives the extended code; its low byte is the primary one.
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (!ok)
+        return DBHelp::InitFailure::Other;
+    switch (code) {
+    case kSqliteCorrupt:
+    case kSqliteNotADb:
+        return DBHelp::InitFailure::Damaged;
+    case kSqliteCantOpen:
+    case kSqlitePerm:
+        return DBHelp::InitFailure::CannotOpen;
+    case kSqliteReadOnly:
+        return DBHelp::InitFailure::ReadOnly;
+    case kSqliteFull:
+    case kSqliteIoError:
+        return DBHelp::InitFailure::DiskFull;
+    default:
+        return DBHelp::InitFailure::Other;
+    }
+}
+
 // The file holds the user's queues and link data: owner-only access. A new
 // file is created so; an existing one with wider rights is narrowed.
 void makePrivate(const QString& path)
@@ -63,6 +98,14 @@ void makePrivate(const QString& path)
     struct stat st;
     if (::stat(native.constData(), &st) == 0 && (st.st_mode & 077))
         ::chmod(native.constData(), st.st_mode & 0700);
+    // SQLite makes its side files with the mode the file has then: once the
+    // file was read-only, they stay so after it is made writable again, and
+    // the database with them. They are owner-only and writable.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QByteArray side = native + suffix;
+        if (::lstat(side.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600)
+            ::chmod(side.constData(), 0600);
+    }
 #else
     if (!QFile::exists(path)) {
         QFile f(path);
@@ -597,12 +640,15 @@ bool DBHelp::init()
     m_name = QStringLiteral("db");
     QSqlDatabase db = database();
     if (!db.isOpen())
-        return false;
+        return initFailed(db.lastError());
     qCDebug(lcDb) << "DBSave Path:" << m_path;
 
     if (!createTable())
         return false;
     updateDBStruct();
+
+    if (!checkWritable(db))
+        return false;
 
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT version, create_time FROM qv_app "));
@@ -615,7 +661,7 @@ bool DBHelp::init()
     insert.bindValue(QStringLiteral(":create_time"), nowMs());
     if (!insert.exec()) {
         qCDebug(lcDb) << "DBHelp::CreateTable - set qv_app version failed." << insert.lastError().text();
-        return false;
+        return initFailed(insert.lastError());
     }
     return true;
 }
@@ -626,9 +672,85 @@ bool DBHelp::init2(const QString& name)
     m_name = name;
     QSqlDatabase db = database();
     if (!db.isOpen())
-        return false;
+        return initFailed(db.lastError());
     qCDebug(lcDb) << "DBSave Path:" << m_path;
     return true;
+}
+
+// SQLite opens a file it may not write for reading instead, and says so only
+// when a page is first changed: one is changed now, in a transaction rolled
+// back at once (nothing reaches the disk), so that a database that cannot keep
+// the transfers is reported at start. A writer elsewhere in the process shows
+// the file writable; it is not waited for.
+bool DBHelp::checkWritable(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    int busyMs = -1;
+    if (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next())
+        busyMs = query.value(0).toInt();
+    query.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    bool writable = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    QSqlError error = query.lastError();
+    if (writable) {
+        int version = 0;
+        if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next())
+            version = query.value(0).toInt();
+        // The same value again: only the change of the page counts.
+        writable = query.exec(QStringLiteral("PRAGMA user_version=%1").arg(version));
+        if (!writable)
+            error = query.lastError();
+        query.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        writable = (error.nativeErrorCode().toInt() & 0xff) == kSqliteBusy;
+    }
+    if (busyMs >= 0)
+        query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyMs));
+    if (writable)
+        return true;
+    qCDebug(lcDb) << "DBHelp::Init - the file cannot be written." << error.text();
+    return initFailed(error);
+}
+
+bool DBHelp::initFailed(const QSqlError& error)
+{
+    if (m_initFailure != InitFailure::None)
+        return false;
+    m_initFailure = failureOf(error);
+    m_initError = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return false;
+}
+
+QString DBHelp::initFailureMessage() const
+{
+    const QString path = QDir::toNativeSeparators(m_path);
+    QString what;
+    switch (m_initFailure) {
+    case InitFailure::None:
+        return QString();
+    case InitFailure::Damaged:
+        what = tr("The data file %1 is damaged and cannot be read. Close the application, move the file elsewhere "
+                  "(the transfer lists then start empty) and start the application again.").arg(path);
+        break;
+    case InitFailure::CannotOpen:
+        what = tr("The data file %1 cannot be opened. Make sure it is a file you may read and write, in a folder "
+                  "you may write to, then start the application again.").arg(path);
+        break;
+    case InitFailure::ReadOnly:
+        what = tr("The data file %1 is read-only, so transfers cannot be kept. Allow yourself to write to it and "
+                  "to its folder, then start the application again.").arg(path);
+        break;
+    case InitFailure::DiskFull:
+        what = tr("The data file %1 cannot be written: the disk is full or failing. Free some space on it, then "
+                  "start the application again.").arg(path);
+        break;
+    case InitFailure::Other:
+        // Something held the file (another program scanning it, say): the
+        // window's own advice is the right one.
+        what = QCoreApplication::translate("main", "Quorvella init data faile") + QLatin1Char('\n')
+            + tr("Data file: %1").arg(path);
+        break;
+    }
+    return what + QLatin1Char('\n') + tr("Reason: %1").arg(m_initError);
 }
 
 bool DBHelp::createTable()
@@ -639,7 +761,7 @@ bool DBHelp::createTable()
         QSqlQuery query(db);
         if (!query.exec(QLatin1String(kCreateStatements[i]))) {
             qCDebug(lcDb) << kCreateFailures[i] << query.lastError().text();
-            return false;
+            return initFailed(query.lastError());
         }
     }
     return true;

@@ -16,6 +16,7 @@
 #include "models/transfer/uploadfileinfo.h"
 #include "types/extlink.h"
 
+class QSqlError;
 class QSqlQuery;
 
 // The local database: transfer queues, finished transfers and opened share
@@ -50,6 +51,15 @@ public:
     QString connectionBaseName() const { return m_name; }
 
     bool isInitDB() const { return m_isInit; }
+    // Why the file could not be made ready at start-up (mode 0: opened, its
+    // tables made, a write allowed), from the first statement that failed.
+    enum class InitFailure { None, Damaged, CannotOpen, ReadOnly, DiskFull, Other };
+    InitFailure initFailure() const { return m_initFailure; }
+    // The driver's text of that failure; empty when nothing failed.
+    QString initError() const { return m_initError; }
+    // What the user is told: what went wrong with the file (its path named)
+    // and what to do, translated; empty when nothing failed.
+    QString initFailureMessage() const;
     bool init();
     bool init2(const QString& name);
     bool createTable();
@@ -167,6 +177,9 @@ private:
     Connection& connection();
     QSqlDatabase database();
     bool openOnThisThread(QSqlDatabase& db);
+    bool checkWritable(QSqlDatabase& db);
+    // Keeps the first start-up failure; returns false.
+    bool initFailed(const QSqlError& error);
     // Runs a statement built on the spot (not kept prepared).
     bool run(QSqlQuery& query, const char* label);
 
@@ -184,6 +197,8 @@ private:
     QString m_path;
     quint64 m_serial = 0;
     bool m_isInit = false;
+    InitFailure m_initFailure = InitFailure::None;
+    QString m_initError;
     std::mutex m_threadsMutex;
     // The threads that hold a connection of this object.
     std::vector<std::weak_ptr<ThreadConnections>> m_threads;

@@ -31,9 +31,6 @@
 #include <macdockiconhandler.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtSql/QSqlDatabase>
-#include <QtSql/QSqlError>
-#include <QtSql/QSqlQuery>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtGui/QFileOpenEvent>
@@ -384,6 +381,11 @@ QString ZandorilSdk::version() const
 bool ZandorilSdk::isInitDB() const
 {
     return m_db && m_db->isInitDB();
+}
+
+QString ZandorilSdk::initDBMessage() const
+{
+    return m_db ? m_db->initFailureMessage() : QString();
 }
 
 int ZandorilSdk::downTaskNum() const
@@ -858,31 +860,8 @@ void ZandorilSdk::reportDatabaseFailure()
     // reached standard error only; the reason goes to the log file too.
     if (!m_db || m_db->isInitDB())
         return;
-    const QString path = m_db->filePath();
-    const QString probeName = QStringLiteral("zandoril-db-probe");
-    QString reason;
-    {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), probeName);
-        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        probe.setDatabaseName(path);
-        if (!probe.open()) {
-            reason = probe.lastError().text();
-        } else {
-            QSqlQuery query(probe);
-            if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-                reason = query.lastError().text();
-        }
-        probe.close();
-    }
-    QSqlDatabase::removeDatabase(probeName);
-    const QFileInfo file(path);
-    if (file.isDir())
-        reason += QStringLiteral(" (the path is a folder)");
-    else if (!file.exists())
-        reason += QStringLiteral(" (no such file; folder writable: %1)").arg(QFileInfo(file.path()).isWritable());
-    else if (!file.isWritable())
-        reason += QStringLiteral(" (the file is not writable)");
-    qCWarning(lcApp) << "ZandorilSdk::reportDatabaseFailure - the local database did not open:" << path << reason;
+    qCWarning(lcApp) << "ZandorilSdk::reportDatabaseFailure - the local database did not open:" << m_db->filePath()
+                     << m_db->initError();
 }
 
 void ZandorilSdk::loggingRemove()

@@ -45,6 +45,8 @@ class ZandorilSdk : public QObject, public Zandoril, public sdk::cores::zandoril
     Q_PROPERTY(QString version READ version NOTIFY versionChanged)
     Q_PROPERTY(int versionCode READ versionCode NOTIFY versionChanged)
     Q_PROPERTY(bool isInitDB READ isInitDB NOTIFY isInitDBChanged)
+    // Why the local database did not open, and what to do, for the window's alert.
+    Q_PROPERTY(QString initDBMessage READ initDBMessage NOTIFY isInitDBChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString savePath READ savePath NOTIFY savePathChanged)
     Q_PROPERTY(QString downloadPath READ downloadPath WRITE setDownloadPath NOTIFY downloadPathChanged)
@@ -81,6 +83,7 @@ public:
     QString version() const;
     int versionCode() const { return m_versionCode; }
     bool isInitDB() const;
+    QString initDBMessage() const;
     QString language() const { return m_language; }
     void setLanguage(const QString& language);
     QString savePath();

@@ -1,6 +1,7 @@
 #include "zandoriludp.h"
 
 #include "models/user/cconfig.h"
+#include "protocols/udpdevicereply.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -11,7 +12,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
@@ -36,27 +36,6 @@ QString ipv4Text(const QHostAddress& sender)
     return QHostAddress(ok ? v4 : 0u).toString();
 }
 
-// A port of a reply as decimal text; anything but an integer 1..65535 gives "".
-QString portText(const Json::Value& ports, const char* key)
-{
-    const Json::Value& v = ports[key];
-    if (!v.isIntegral())
-        return QString();
-    const Json::Int64 port = v.asInt64();
-    return port > 0 && port <= 65535 ? QString::number(port) : QString();
-}
-
-QString textOf(const Json::Value& object, const char* key, int maxLength)
-{
-    const Json::Value& v = object[key];
-    if (!v.isString())
-        return QString();
-    QString text = QString::fromUtf8(v.asCString()).left(maxLength);
-    // Names reach the pages: no control characters.
-    text.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
-    return text;
-}
-
 QString fallbackName(const QString& serial)
 {
     switch (Utils::getDeviceType(serial)) {
@@ -64,6 +43,21 @@ QString fallbackName(const QString& serial)
     case 2: return QCoreApplication::translate("QObject", "QuorVella2");
     case 3: return QCoreApplication::translate("QObject", "QuorVella3");
     default: return QCoreApplication::translate("QObject", "Vennidor");
+    }
+}
+
+// Runs one step of the discovery thread. Whatever a datagram makes throw ends
+// that step with a log line, never the process (an exception that reaches the
+// event loop would).
+template <typename F>
+void guarded(const char* what, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        qCWarning(lcAccount) << "ZandorilUDP -" << what << "failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcAccount) << "ZandorilUDP -" << what << "failed";
     }
 }
 
@@ -80,11 +74,11 @@ public:
         timer->setInterval(ZandorilUDP::kIntervalMs);
         // Never early: a run lasts at least its 6 intervals.
         timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(socket, &QUdpSocket::readyRead, this, [this] { onReadyRead(); });
+        QObject::connect(socket, &QUdpSocket::readyRead, this, [this] { guarded("read", [this] { onReadyRead(); }); });
         QObject::connect(socket, &QAbstractSocket::stateChanged, this, [](QAbstractSocket::SocketState state) {
             qCDebug(lcAccount) << "ZandorilUDP::onStateChanged - " << state;
         });
-        QObject::connect(timer, &QTimer::timeout, this, [this] { onTimeout(); });
+        QObject::connect(timer, &QTimer::timeout, this, [this] { guarded("tick", [this] { onTimeout(); }); });
     }
 
     void onStartBroadcast(ZR_HANDLE handle, const QString& accessId);
@@ -213,39 +207,36 @@ void UdpWorker::onReadyRead()
         const int nul = data.indexOf('\0');
         if (nul >= 0)
             data.truncate(nul);
-        handleReply(data, datagram.senderAddress());
+        // One hostile datagram never keeps the others from being read.
+        guarded("reply", [&] { handleReply(data, datagram.senderAddress()); });
     }
 }
 
 void UdpWorker::handleReply(const QByteArray& data, const QHostAddress& sender)
 {
-    Json::Value reply;
-    if (!sdk::cores::protocol::proto::json_from_string(data.toStdString(), reply) || !reply.isObject())
-        return;
-    const QString deviceId = textOf(reply, "deviceId", 128);
-    if (!ZandorilUDP::isDeviceId(deviceId))
+    UdpDeviceReply reply;
+    if (!reply.read(data))
         return;
     const QString ip = ipv4Text(sender);
     const QList<Requester>& recipients = running.isEmpty() ? finished : running;
     for (const Requester& r : recipients) {
         if (!r.isScan()) {
-            emit q->rBroadcastMsg(r.handle, deviceId, ip);
+            emit q->rBroadcastMsg(r.handle, reply.deviceId, ip);
             continue;
         }
-        const Json::Value& ports = reply["portInfo"];
-        if (!ports.isObject())
+        if (!reply.hasPortInfo)
             continue;
         DeviceInfo device;
-        device.deviceId = deviceId;
-        device.deviceSN = textOf(reply, "deviceSn", 64);
+        device.deviceId = reply.deviceId;
+        device.deviceSN = reply.deviceSn;
         device.locationIp = ip;
-        device.protocol = reply["protocol"].isInt() ? reply["protocol"].asInt() : 0;
+        device.protocol = reply.protocol;
         device.localState = 1;
-        device.local_hport = portText(ports, "hport");
-        device.local_hsport = portText(ports, "hsport");
-        device.local_wsport = portText(ports, "wsport");
-        device.local_wssport = portText(ports, "wssport");
-        device.deviceOwnerName = textOf(reply, "deviceName", 64);
+        device.local_hport = reply.hport;
+        device.local_hsport = reply.hsport;
+        device.local_wsport = reply.wsport;
+        device.local_wssport = reply.wssport;
+        device.deviceOwnerName = reply.deviceName;
         if (device.deviceOwnerName.isEmpty())
             device.deviceOwnerName = fallbackName(device.deviceSN);
         qCDebug(lcAccount) << "ZandorilUDP::onReadyRead - " << device.deviceSN << device.deviceOwnerName << ip
@@ -268,7 +259,9 @@ ZandorilUDP::ZandorilUDP(QObject* parent)
     m_worker = new UdpWorker(this);
     m_worker->moveToThread(m_thread);
     connect(this, &ZandorilUDP::sStartBroadcast, m_worker,
-            [this](ZR_HANDLE handle, QString accessId) { m_worker->onStartBroadcast(handle, accessId); });
+            [this](ZR_HANDLE handle, QString accessId) {
+                guarded("start", [&] { m_worker->onStartBroadcast(handle, accessId); });
+            });
     m_thread->start();
     // An owner that outlives the event loop must not leave this thread running.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -328,6 +321,5 @@ QByteArray ZandorilUDP::payloadFor(const QString& accessId)
 
 bool ZandorilUDP::isDeviceId(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.:-]{0,63}$"));
-    return re.match(text).hasMatch();
+    return UdpDeviceReply::isDeviceId(text);
 }

@@ -70,10 +70,23 @@ private slots:
     void portInUseEndsAtOnce();
 
     void lanMapFromTheServer();
+    void hostileReplyFromTheNetwork_data();
+    void hostileReplyFromTheNetwork();
 
 private:
+    bool startSim();
+
     DeviceSimFixture m_sim;
 };
+
+bool TestDiscovery::startSim()
+{
+    if (m_sim.isRunning())
+        return true;
+    DeviceSimFixture::Options options;
+    options.devices = 2;
+    return m_sim.start(options);
+}
 
 void TestDiscovery::burstsAndPayload_data()
 {
@@ -299,9 +312,7 @@ void TestDiscovery::portInUseEndsAtOnce()
 
 void TestDiscovery::lanMapFromTheServer()
 {
-    DeviceSimFixture::Options options;
-    options.devices = 2;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    QVERIFY2(startSim(), qPrintable(m_sim.errorString()));
     QVERIFY(m_sim.setLanReachable(1, false)); // reached only through the relay
     AccountSession session(m_sim);
     ZandorilUser user(nullptr);
@@ -333,6 +344,87 @@ void TestDiscovery::lanMapFromTheServer()
     QVERIFY(!user.getUdpDeviceIp(m_sim.deviceId(0), ip));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, kWait);
     QVERIFY(!user.getUdpDeviceIp(m_sim.deviceId(0), ip));
+}
+
+void TestDiscovery::hostileReplyFromTheNetwork_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<QString>("hport");
+    QTest::addColumn<int>("protocol");
+
+    // Numbers that jsoncpp holds but cannot give as a signed 64-bit integer.
+    QTest::newRow("port 2^63") << QByteArray(R"({"deviceId":"EVIL1","portInfo":{"hport":9223372036854775808}})")
+                               << true << "" << 0;
+    QTest::newRow("port 2^64 - 1")
+        << QByteArray(R"({"deviceId":"EVIL1","portInfo":{"hport":18446744073709551615,"hsport":443}})") << true << ""
+        << 0;
+    QTest::newRow("port 1e19") << QByteArray(R"({"deviceId":"EVIL1","portInfo":{"hport":1e19}})") << true << "" << 0;
+    QTest::newRow("protocol 2^63")
+        << QByteArray(R"({"deviceId":"EVIL1","protocol":9223372036854775808,"portInfo":{"hport":8080}})") << true
+        << "8080" << 0;
+    QTest::newRow("port -2^64") << QByteArray(R"({"deviceId":"EVIL1","portInfo":{"hport":-18446744073709551616}})")
+                                << true << "" << 0;
+    QTest::newRow("a whole float port") << QByteArray(R"({"deviceId":"EVIL1","portInfo":{"hport":8080.0}})") << true
+                                        << "8080" << 0;
+    // Not JSON that can be held: dropped, the devices' replies still read.
+    QTest::newRow("port 1e400") << QByteArray(R"({"deviceId":"EVIL1","portInfo":{"hport":1e400}})") << false << ""
+                                << 0;
+    QTest::newRow("nested past any stack")
+        << (QByteArray(R"({"deviceId":"EVIL1","portInfo":{},"x":)") + QByteArray(4000, '[') + QByteArray(4000, ']')
+            + "}")
+        << false << "" << 0;
+    QTest::newRow("invalid UTF-8 in the name")
+        << QByteArray("{\"deviceId\":\"EVIL1\",\"deviceName\":\"\xff\xfe\xc0\",\"portInfo\":{}}") << true << ""
+        << 0;
+}
+
+// A reply from any host on the network, with numbers that jsoncpp's own
+// accessors throw on, never ends the client: it is read as far as it can be
+// (or dropped), and the devices' own replies of the same run still arrive.
+void TestDiscovery::hostileReplyFromTheNetwork()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, reported);
+    QFETCH(QString, hport);
+    QFETCH(int, protocol);
+    QVERIFY2(startSim(), qPrintable(m_sim.errorString()));
+    QVERIFY(m_sim.setLanReachable(0, true));
+    QVERIFY(m_sim.setHostileDiscoveryReply(reply));
+    ZandorilUDP udp;
+    udp.setBroadcastAddress("127.0.0.1");
+    udp.setPorts(0, m_sim.udpPort());
+    Recorder found(&udp, &ZandorilUDP::rBroadcastDeviceInfo);
+    auto devices = [&](const QString& id) {
+        QList<DeviceInfo> out;
+        for (int i = 0; i < found.size(); ++i) {
+            const DeviceInfo d = found.at(i).at(1).value<DeviceInfo>();
+            if (!found.at(i).at(2).toBool() && d.deviceId == id)
+                out << d;
+        }
+        return out;
+    };
+    auto ended = [&] {
+        for (int i = 0; i < found.size(); ++i) {
+            if (found.at(i).at(2).toBool())
+                return true;
+        }
+        return false;
+    };
+    udp.startBroadcast(4, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), kWait);
+    // Seven bursts, one hostile answer to each (the last may come after the end).
+    if (reported)
+        QTRY_COMPARE_WITH_TIMEOUT(devices("EVIL1").size(), 7, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(devices(m_sim.deviceId(0)).size(), 7, kWait);
+    QVERIFY(m_sim.setHostileDiscoveryReply(QByteArray()));
+    found.settle();
+    const QList<DeviceInfo> hostile = devices("EVIL1");
+    QCOMPARE(hostile.size(), reported ? 7 : 0);
+    for (const DeviceInfo& d : hostile) {
+        QCOMPARE(d.local_hport, hport);
+        QCOMPARE(d.protocol, protocol);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDiscovery)

@@ -15,7 +15,10 @@
 #include <memory>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dbtestutil.h"
 #include "storages/dbhelp.h"
@@ -90,6 +93,58 @@ void threadWarningCatcher(QtMsgType type, const QMessageLogContext& ctx, const Q
         g_previousHandler(type, ctx, msg);
 }
 
+// File rights bind root only through an id without them: run as root, the
+// test acts under the effective ids of "nobody" over a folder given to it.
+class Unprivileged {
+public:
+    static constexpr uid_t kNobody = 65534;
+    explicit Unprivileged(const QString& dir)
+    {
+        if (::geteuid() != 0) {
+            m_ok = true;
+            return;
+        }
+        const QByteArray path = QFile::encodeName(dir);
+        m_ok = ::chown(path.constData(), kNobody, kNobody) == 0 && ::setegid(kNobody) == 0;
+        m_dropped = m_ok && ::seteuid(kNobody) == 0;
+        m_ok = m_ok && m_dropped;
+    }
+    ~Unprivileged()
+    {
+        if (m_dropped && ::seteuid(0) != 0)
+            qFatal("cannot take back root");
+        if (::getegid() != ::getgid() && ::setegid(::getgid()) != 0)
+            qFatal("cannot take back the group");
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+    bool m_dropped = false;
+};
+
+// A file size limit stands for a full disk: SQLite's writes past it fail.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit none = m_saved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    struct rlimit m_saved {};
+    void (*m_signal)(int) = nullptr;
+};
+
 } // namespace
 
 class TstDbSchema : public QObject {
@@ -108,6 +163,9 @@ private slots:
     void openOnlyModes();
     void unopenableFileFails_data();
     void unopenableFileFails();
+    void startFailureSaysWhy_data();
+    void startFailureSaysWhy();
+    void sideFilesWritableAgain();
     void fileIsOwnerOnly_data();
     void fileIsOwnerOnly();
     void defaultPathCanBeRedirected();
@@ -308,6 +366,103 @@ void TstDbSchema::unopenableFileFails()
     QVERIFY(!db.isInitDB());
     int count = -1;
     QVERIFY(!db.getDownFileTotalNum("a", "d", count));
+}
+
+void TstDbSchema::startFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("failure");
+    using F = DBHelp::InitFailure;
+    QTest::newRow("random bytes") << "random" << int(F::Damaged);
+    QTest::newRow("a database cut short") << "truncated" << int(F::Damaged);
+    QTest::newRow("a folder in its place") << "folder" << int(F::CannotOpen);
+    QTest::newRow("no folder") << "missing folder" << int(F::CannotOpen);
+    QTest::newRow("read-only folder, new profile") << "read-only folder" << int(F::CannotOpen);
+    QTest::newRow("read-only file") << "read-only file" << int(F::ReadOnly);
+    QTest::newRow("full disk, new profile") << "full disk" << int(F::DiskFull);
+}
+
+// A database that cannot be used at start says why: the kind of failure, the
+// driver's reason and a message for the user that names the file. A file
+// that can be read but not written is found at start, not at the first write.
+void TstDbSchema::startFailureSaysWhy()
+{
+    QFETCH(QString, state);
+    QFETCH(int, failure);
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    Unprivileged as(own.path());
+    if (!as.ok())
+        QSKIP("no unprivileged ids to try file rights with");
+    QString path = own.filePath("quorvella.db");
+    if (state == "random") {
+        QByteArray noise(8192, Qt::Uninitialized);
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) >> 3);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(noise) == noise.size());
+    } else if (state == "truncated") {
+        { DBHelp seed(0, path); }
+        // Only the first page is left: the tables it points to are gone.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.size() > 4096);
+        QVERIFY(f.resize(4096));
+    } else if (state == "folder") {
+        QVERIFY(QDir(own.path()).mkpath("quorvella.db"));
+    } else if (state == "missing folder") {
+        path = own.filePath("missing/quorvella.db");
+    } else if (state == "read-only folder") {
+        QVERIFY(::chmod(QFile::encodeName(own.path()).constData(), 0500) == 0);
+    } else if (state == "read-only file") {
+        { DBHelp seed(0, path); }
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0400) == 0);
+    }
+    std::unique_ptr<DBHelp> db;
+    if (state == "full disk") {
+        FullDisk full;
+        db.reset(new DBHelp(0, path));
+    } else {
+        db.reset(new DBHelp(0, path));
+        QVERIFY(!db->isInitDB());
+        db.reset(new DBHelp(0, path));   // a later start finds the same
+    }
+    QVERIFY(!db->isInitDB());
+    QCOMPARE(int(db->initFailure()), failure);
+    QVERIFY(!db->initError().isEmpty());
+    const QString message = db->initFailureMessage();
+    QVERIFY2(message.contains(path) && message.contains(db->initError()), qPrintable(message));
+    ::chmod(QFile::encodeName(own.path()).constData(), 0700);
+}
+
+// A file once made read-only leaves SQLite's side files read-only; made
+// writable again, the database is usable again, its side files owner-only.
+void TstDbSchema::sideFilesWritableAgain()
+{
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    Unprivileged as(own.path());
+    if (!as.ok())
+        QSKIP("no unprivileged ids to try file rights with");
+    const QString path = own.filePath("quorvella.db");
+    { DBHelp seed(0, path); }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        QFile side(path + suffix);
+        QVERIFY(side.open(QIODevice::WriteOnly));
+        side.close();
+        QVERIFY(::chmod(QFile::encodeName(path + suffix).constData(), 0400) == 0);
+    }
+    DBHelp db(0, path);
+    QVERIFY2(db.isInitDB(), qPrintable(db.initError()));
+    for (const char* suffix : {"-wal", "-shm"})
+        QCOMPARE(mode(path + suffix), 0600);
+    UploadFileInfo row;
+    row.fileName = "a.txt";
+    row.filePath = own.filePath("a.txt");
+    row.accessId = "a";
+    row.deviceId = "d";
+    QList<UploadFileInfo> rows{row};
+    QVERIFY(db.addUploadFile(rows));
 }
 
 void TstDbSchema::fileIsOwnerOnly_data()

@@ -4,6 +4,7 @@
 // closed while it connects, and the state the device's pages read.
 #include "clientwindow.h"
 #include "devicesimfixture.h"
+#include "queuedspy.h"
 #include "recorder.h"
 
 #include "storages/zandorilsdk.h"
@@ -639,7 +640,10 @@ void TestDeviceSession::uploadHandOffSendsTheFiles()
     ZrFolderInfo root;
     root.serialNo = QStringLiteral("DISK-") + m_sim.deviceId(0);
     root.upPath = QStringLiteral("/");
-    QSignalSpy toasts(tab.get(), &ZandorilTab::sg_notifyStatus);
+    // The upload manager reports from its own thread: recorded here through a
+    // queued connection, never appended to on that thread while read on this one.
+    QueuedSpy toasts(tab.get(), "sg_notifyStatus");
+    QVERIFY(toasts.isValid());
     tab->addUploadFiles(root.toJsonValue(), {QUrl::fromLocalFile(file.fileName())});
     QTRY_VERIFY_WITH_TIMEOUT(!toasts.isEmpty(), kWait);
     QCOMPARE(toasts.first().at(0).toInt(), 1);

@@ -32,6 +32,32 @@ bool existingEntry(Context& ctx, std::string& rel)
     return true;
 }
 
+// Bytes given as hexadecimal text (bodies that need not be UTF-8); false when
+// the text is not that.
+bool fromHex(const std::string& hex, std::string& out)
+{
+    auto nibble = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    if (hex.size() % 2)
+        return false;
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = nibble(hex[i]);
+        const int lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
 void addFault(Context& ctx)
 {
     Fault f;
@@ -54,6 +80,11 @@ void addFault(Context& ctx)
     f.nestDepth = std::max(0, ctx.integer("nestDepth"));
     f.trickleMs = std::max(0, ctx.integer("trickleMs"));
     f.range = ctx.str("range");
+    f.hasRaw = jHas(ctx.body, "rawHex");
+    if (f.hasRaw && !fromHex(ctx.str("rawHex"), f.raw)) {
+        ctx.reply(400, "rawHex must be hexadecimal");
+        return;
+    }
     if (f.remaining == 0 || f.remaining < -1) {
         ctx.reply(400, "count must be positive or -1");
         return;
@@ -88,6 +119,15 @@ void registerControlCommands(Registry& r)
         ev.message = ctx.str("message");
         ev.data = ctx.str("data");
         ctx.state.push(ev);
+        ctx.ok();
+    });
+    r.control("udp/raw", [](Context& ctx) {
+        std::string bytes;
+        if (!fromHex(ctx.str("hex"), bytes)) {
+            ctx.reply(400, "hex must be hexadecimal");
+            return;
+        }
+        ctx.state.setUdpRaw(bytes);
         ctx.ok();
     });
     r.control("device/lan", [](Context& ctx) {

@@ -322,6 +322,12 @@ bool SimServer::applyFault(const Fault& fault, Context& ctx)
         res.status = 503;
         return false;
     }
+    if (fault.hasRaw) {
+        const_cast<httplib::Request&>(ctx.req).ranges.clear();
+        res.status = 200;
+        res.set_content(fault.raw, "application/json");
+        return false;
+    }
     if (fault.hugeArray > 0 || fault.nestDepth > 0) {
         const_cast<httplib::Request&>(ctx.req).ranges.clear();
         res.status = 200;

@@ -251,6 +251,18 @@ void SimState::removeUpload(const std::string& taskId)
     m_uploads.erase(taskId);
 }
 
+void SimState::setUdpRaw(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_udpRaw = text;
+}
+
+std::string SimState::udpRaw() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_udpRaw;
+}
+
 void SimState::push(PushEvent ev)
 {
     {

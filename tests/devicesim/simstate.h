@@ -80,6 +80,9 @@ struct Fault {
     int nestDepth = 0;
     int trickleMs = 0;
     std::string range;
+    // A reply body sent as it stands (a hostile server's reply), with HTTP 200.
+    bool hasRaw = false;
+    std::string raw;
 };
 
 struct ShareLink {
@@ -143,6 +146,11 @@ public:
     void removeUpload(const std::string& taskId);
     std::mutex& uploadFileMutex() { return m_uploadFileMutex; }
 
+    // LAN discovery: a datagram sent as it stands, ahead of the devices'
+    // replies, to every broadcast (a hostile host on the network); empty: none.
+    void setUdpRaw(const std::string& text);
+    std::string udpRaw() const;
+
     // Push queue: poll waits up to holdMs for an event after `since`.
     void push(PushEvent ev);
     Json::Value poll(const std::string& accessId, int64_t since, int holdMs);
@@ -159,6 +167,7 @@ private:
     std::vector<Fault> m_faults;
     std::map<std::string, ShareLink> m_shares;
     std::map<std::string, UploadTask> m_uploads;
+    std::string m_udpRaw;
     std::mutex m_uploadFileMutex;
 
     mutable std::mutex m_recordMutex;

@@ -66,6 +66,9 @@ void UdpResponder::answer(const std::string& text, const void* from, unsigned fr
     Json::Value request;
     if (!parseJson(text, request) || !request.isObject())
         return;
+    const std::string raw = m_state.udpRaw();
+    if (!raw.empty())
+        ::sendto(m_fd, raw.data(), raw.size(), 0, static_cast<const sockaddr*>(from), socklen_t(fromLen));
     const bool presence = request.isMember("accessId");
     if (presence && jStr(request, "accessId") != m_state.accessId)
         return;

@@ -123,6 +123,10 @@ private:
     QQuickItem* item(QQuickWindow* window, const char* name) const;
     void click(QQuickWindow* window, const char* name);
     QQuickWindow* openPlayer(FileListFixture& source, int type);
+    // The two halves of openPlayer: the window's open(), then the wait until
+    // it is shown and active (null when it is not).
+    QQuickWindow* startPlayer(FileListFixture& source, int type);
+    static QQuickWindow* shown(QQuickWindow* w);
     ZrMediaPlayer* player() const;
 
     QTemporaryDir m_data;
@@ -237,9 +241,19 @@ void TstMediaPages::click(QQuickWindow* window, const char* name)
 
 QQuickWindow* TstMediaPages::openPlayer(FileListFixture& source, int type)
 {
+    return shown(startPlayer(source, type));
+}
+
+QQuickWindow* TstMediaPages::startPlayer(FileListFixture& source, int type)
+{
     QQuickWindow* w = window("player");
     QMetaObject::invokeMethod(w, "open", Q_ARG(QVariant, QVariant::fromValue<QObject*>(&source)), Q_ARG(QVariant, type));
-    if (!QTest::qWaitForWindowExposed(w))
+    return w;
+}
+
+QQuickWindow* TstMediaPages::shown(QQuickWindow* w)
+{
+    if (!w || !QTest::qWaitForWindowExposed(w))
         return nullptr;
     w->requestActivate();
     return QTest::qWaitForWindowActive(w) ? w : nullptr;
@@ -249,13 +263,17 @@ void TstMediaPages::videoWindowPlaysAndMovesOn()
 {
     FileListFixture source;
     source.files = { m_clip, listedFile(90, "notes.txt"), m_clip2 };
-    QQuickWindow* w = openPlayer(source, ZrMediaPlayList::LVideo);
+    // What open() sets is read before the event loop runs again: on a busy
+    // machine the 6-second clip can end, the size be settled and the controls
+    // hide while the window is still on its way to the screen.
+    QQuickWindow* w = startPlayer(source, ZrMediaPlayList::LVideo);
     QVERIFY(w);
-    QVERIFY(w->isVisible());
     QCOMPARE(w->size(), QSize(980, 671));
     QCOMPARE(w->title(), m_clip.name);
     QCOMPARE(item(w, "speedView")->property("selectedName").toString(), QStringLiteral("1.0 x"));
     QVERIFY(item(w, "playerControl")->isVisible());
+    QVERIFY(shown(w));
+    QVERIFY(w->isVisible());
     QTRY_COMPARE(w->size(), QSize(980, 670));
 
     QTRY_COMPARE_WITH_TIMEOUT(player()->duration(), qint64(6), 10000);

@@ -20,7 +20,13 @@
 #include <QtCore/QUrlQuery>
 #include <QtTest/QtTest>
 
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
+#include <functional>
+#include <mutex>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <thread>
 
@@ -68,6 +74,29 @@ struct Step {
     qint64 readLen;
 };
 
+// The application object as the share links' gateway, with a look at every
+// start of a segment's download: beforeFetch, when set, runs first on the
+// starting thread, and false makes that start fail.
+class GatewaySdk : public ZandorilSdk {
+public:
+    std::function<bool()> beforeFetch;
+
+    bool device_online(const NetworkShare& share, const device_access_func& access) override
+    {
+        if (beforeFetch && !beforeFetch())
+            return false;
+        return ZandorilSdk::device_online(share, access);
+    }
+};
+
+// Whether the thread sleeps in the kernel waiting for a lock (a futex).
+bool sleepsOnLock(pid_t tid)
+{
+    QFile syscallNow(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
+    return syscallNow.open(QIODevice::ReadOnly)
+        && syscallNow.readAll().startsWith(QByteArray::number(SYS_futex) + ' ');
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QVector<Step>)
@@ -89,6 +118,7 @@ private slots:
     void waitingReadReportsBuffering();
     void stopEndsWaitingRead();
     void replacedSegmentIsStopped();
+    void seekWaitingOutAStopStartsNothing();
     void failedAppendStopsSegment_data();
     void failedAppendStopsSegment();
     void cacheNamesAreHashes();
@@ -107,7 +137,7 @@ private:
 
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
-    std::unique_ptr<ZandorilSdk> m_sdk;
+    std::unique_ptr<GatewaySdk> m_sdk;
     std::unique_ptr<ZrMediaPlayer> m_player;
     std::unique_ptr<ZrMediaStream> m_stream;
     QByteArray m_content;
@@ -120,7 +150,7 @@ void TstMediaStream::initTestCase()
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
     pointClientAt(m_sim, m_data);
     QVERIFY(m_sim.createShareLink(kShareId, kShareCode, 0));
-    m_sdk.reset(new ZandorilSdk(nullptr));
+    m_sdk.reset(new GatewaySdk());
     m_content = pattern(3 * 1024 * 1024 + 517, 20);
     m_file = sharedFile(QStringLiteral("Videos/clip.bin"), m_content);
 }
@@ -355,6 +385,52 @@ void TstMediaStream::replacedSegmentIsStopped()
     QVERIFY(!second->stopped());
     QCOMPARE(readBytes(10000), m_content.mid(int(at), 10000));
     QCOMPARE(m_stream->segmentStarts(), QList<qint64> { at });
+}
+
+// A seek that has found the stream playing and waits for its lock while a
+// stop runs answers as a stopped stream does once it gets the lock: -1, with
+// nothing moved or started (it answered 0, "end of file", to a stopped
+// stream). The first seek holds the lock, inside its segment's start, until
+// the second one sleeps on it; then the stop runs on the first seek's thread
+// (the lock is recursive) and that start fails.
+void TstMediaStream::seekWaitingOutAStopStartsNothing()
+{
+    m_stream->begin();
+    QVERIFY(m_stream->open("stream://clip.bin"));
+    std::mutex lock;
+    std::condition_variable wake;
+    bool release = false;
+    int starts = 0;
+    std::atomic<bool> holding{false};
+    m_sdk->beforeFetch = [&] {
+        std::unique_lock<std::mutex> guard(lock);
+        if (starts++ > 0)
+            return true;
+        holding.store(true);
+        wake.wait(guard, [&] { return release; });
+        m_stream->stop();
+        return false;
+    };
+    std::thread first([&] { m_stream->seek(0); });
+    QTRY_VERIFY(holding.load());
+    std::atomic<pid_t> waiterTid{0};
+    qint64 second = 0;
+    std::thread waiter([&] {
+        waiterTid.store(pid_t(::syscall(SYS_gettid)));
+        second = m_stream->seek(8192);
+    });
+    QTRY_VERIFY(waiterTid.load() && sleepsOnLock(waiterTid.load()));
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        release = true;
+    }
+    wake.notify_all();
+    first.join();
+    waiter.join();
+    m_sdk->beforeFetch = nullptr;
+    QCOMPARE(second, qint64(-1));
+    QVERIFY(m_stream->segmentStarts().isEmpty());
+    QVERIFY(m_stream->isStopped());
 }
 
 void TstMediaStream::failedAppendStopsSegment_data()

@@ -56,7 +56,7 @@ std::unique_ptr<zandoril_network_sdk> newSdk(DeviceSimFixture& sim, const SdkOpt
         option.min_speed_seconds = options.minSpeedSeconds;
     sdk->init(option);
     model::user_info user;
-    user.access_id = sim.accessId().toStdString();
+    user.access_id = (options.accessId.isEmpty() ? sim.accessId() : options.accessId).toStdString();
     user.cookie = "session-cookie";
     sdk->set_user_info(user);
     return sdk;

@@ -45,6 +45,7 @@ struct SdkOptions {
     int heartbeatSeconds = -1;
     int minSpeedBytes = -1;
     int minSpeedSeconds = -1;
+    QString accessId;   // empty: the server's account
 };
 
 std::unique_ptr<zandoril_network_sdk> newSdk(DeviceSimFixture& sim, const SdkOptions& options = SdkOptions());

@@ -1,11 +1,18 @@
 // The network library against a hostile or broken server: replies that would
-// cost without bound, ranged answers that do not match the range asked,
-// transfers that trickle, requests whose signature does not match.
+// cost without bound or hold numbers out of every range, ranged answers that
+// do not match the range asked, transfers that trickle, requests whose
+// signature does not match, a push server that never holds a poll.
 #include "netsdktest.h"
+
+#include <netsdk/json_number.h>
+#include <netsdk/req_proto.h>
 
 #include <QtTest>
 
 #include <QElapsedTimer>
+
+#include <algorithm>
+#include <limits>
 #include <QTemporaryDir>
 
 using namespace sdk::cores;
@@ -26,6 +33,15 @@ private slots:
     void minimumSpeed();
     void signatureChecked_data();
     void signatureChecked();
+    void numberReader_data();
+    void numberReader();
+    void outOfRangeNumbers_data();
+    void outOfRangeNumbers();
+    void hostilePushReply_data();
+    void hostilePushReply();
+    void hostilePingReply_data();
+    void hostilePingReply();
+    void pushPollsBackOffFromInstantAnswers();
 
 private:
     DeviceSimFixture sim;
@@ -313,6 +329,242 @@ void TstNetsdkHostile::signatureChecked()
     QCOMPARE(status, rightKey ? (call == "download" ? zandoril::DOWNLOAD_FINISHED : zandoril::UPLOAD_FINISHED)
                               : zandoril::TRANSFER_FAILED);
     QCOMPARE(errCode, rightKey ? 0 : refused);
+}
+
+namespace {
+
+DeviceSimFixture::Fault rawReply(const QString& path, const QByteArray& body, int count = 1)
+{
+    DeviceSimFixture::Fault f;
+    f.path = path;
+    f.count = count;
+    f.hasRaw = true;
+    f.raw = body;
+    return f;
+}
+
+} // namespace
+
+void TstNetsdkHostile::numberReader_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("isInt64");
+    QTest::addColumn<qint64>("int64");
+    QTest::addColumn<bool>("isInt");
+    QTest::addColumn<QString>("text");   // empty: not a whole number
+
+    const qint64 min64 = std::numeric_limits<qint64>::min();
+    const qint64 max64 = std::numeric_limits<qint64>::max();
+    QTest::newRow("zero") << QByteArray("0") << true << qint64(0) << true << "0";
+    QTest::newRow("-2^63") << QByteArray("-9223372036854775808") << true << min64 << false << "-9223372036854775808";
+    QTest::newRow("2^63 - 1") << QByteArray("9223372036854775807") << true << max64 << false << "9223372036854775807";
+    QTest::newRow("2^63") << QByteArray("9223372036854775808") << false << qint64(0) << false
+                          << "9223372036854775808";
+    QTest::newRow("2^64 - 1") << QByteArray("18446744073709551615") << false << qint64(0) << false
+                              << "18446744073709551615";
+    QTest::newRow("2^64") << QByteArray("18446744073709551616") << false << qint64(0) << false << "";
+    QTest::newRow("-2^64") << QByteArray("-18446744073709551616") << false << qint64(0) << false << "";
+    QTest::newRow("-2^63 - 1, a float that rounds to -2^63") << QByteArray("-9223372036854775809") << false
+                                                            << qint64(0) << false << "";
+    QTest::newRow("1e19, a whole float") << QByteArray("1e19") << false << qint64(0) << false << "";
+    QTest::newRow("2^31") << QByteArray("2147483648") << true << qint64(2147483648LL) << false << "2147483648";
+    QTest::newRow("-2^31") << QByteArray("-2147483648") << true << qint64(-2147483648LL) << true << "-2147483648";
+    QTest::newRow("a fraction is truncated") << QByteArray("-12.9") << true << qint64(-12) << true << "";
+    QTest::newRow("a whole float") << QByteArray("4.0") << true << qint64(4) << true << "4";
+    QTest::newRow("1e-400 reads as 0") << QByteArray("1e-400") << true << qint64(0) << true << "0";
+    QTest::newRow("text") << QByteArray("\"12\"") << false << qint64(0) << false << "";
+    QTest::newRow("boolean") << QByteArray("true") << false << qint64(0) << false << "";
+    QTest::newRow("null") << QByteArray("null") << false << qint64(0) << false << "";
+    QTest::newRow("object") << QByteArray("{}") << false << qint64(0) << false << "";
+}
+
+// The one reader of numbers from outside never throws and never gives a
+// number that does not fit: where jsoncpp's accessors would throw (2^63 as a
+// signed integer, 1e19 as an integer), the read fails and leaves out alone.
+void TstNetsdkHostile::numberReader()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(bool, isInt64);
+    QFETCH(qint64, int64);
+    QFETCH(bool, isInt);
+    QFETCH(QString, text);
+    Json::Value array;
+    QVERIFY(protocol::proto::json_from_string("[" + json.toStdString() + "]", array));
+    const Json::Value& v = array[0];
+
+    long long n = 7;
+    QCOMPARE(protocol::json_int64(v, n), isInt64);
+    QCOMPARE(qint64(n), isInt64 ? int64 : qint64(7));
+    int i = 7;
+    QCOMPARE(protocol::json_int(v, i), isInt);
+    QCOMPARE(i, isInt ? int(int64) : 7);
+    std::string out = "untouched";
+    QCOMPARE(protocol::json_integer_text(v, out), !text.isEmpty());
+    QCOMPARE(QString::fromStdString(out), text.isEmpty() ? QStringLiteral("untouched") : text);
+}
+
+void TstNetsdkHostile::outOfRangeNumbers_data()
+{
+    QTest::addColumn<QString>("call");   // request, switch
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("answered");
+
+    QTest::newRow("1e400 in the data") << "request" << QByteArray(R"({"code":1,"info":"","data":{"size":1e400}})")
+                                       << false;
+    QTest::newRow("-1e400 deep in the data")
+        << "request" << QByteArray(R"({"code":1,"info":"","data":{"a":[1,{"b":-1e400}]}})") << false;
+    QTest::newRow("a long whole part past the largest double")
+        << "request" << (R"({"code":1,"info":"","data":)" + QByteArray(400, '9') + "}") << false;
+    QTest::newRow("code past an int") << "request" << QByteArray(R"({"code":2147483648,"info":""})") << false;
+    QTest::newRow("2^64 in the data") << "request"
+                                      << QByteArray(R"({"code":1,"info":"","data":{"size":18446744073709551616}})")
+                                      << true;
+    QTest::newRow("1e-400 in the data") << "request" << QByteArray(R"({"code":1,"info":"","data":{"size":1e-400}})")
+                                        << true;
+    // The library reads this one itself.
+    QTest::newRow("1e400 beside the device token")
+        << "switch" << QByteArray(R"({"code":1,"info":"","data":{"token":"t","n":1e400}})") << false;
+    QTest::newRow("device id 2^64 - 1 beside the device token")
+        << "switch" << QByteArray(R"({"code":1,"info":"","data":{"token":"t","deviceId":18446744073709551615}})")
+        << false;
+}
+
+// A reply holding a number that cannot be held (past the largest double) is
+// a failed reply, not a success with its data lost; numbers that jsoncpp
+// holds, however large, go through as sent.
+void TstNetsdkHostile::outOfRangeNumbers()
+{
+    QFETCH(QString, call);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, answered);
+    auto sdk = newSdk(sim);
+    protocol::response resp;
+    if (call == "switch") {
+        QVERIFY(sim.scriptFault(rawReply("/api/v2/netsdk/device/token", reply)));
+        // A token the device does not know, or no answer at all: no connection either way.
+        QVERIFY(!sdk->switch_device(deviceInfo(sim), &resp));
+        return;
+    }
+    DeviceSimFixture::Fault f = rawReply(QString(), reply);
+    f.command = "echo";
+    QVERIFY(sim.scriptFault(f));
+    QCOMPARE(sdk->http_req("{}", "echo", "", "", "/api/v2/echo", 10, &resp), answered);
+    if (!answered) {
+        QCOMPARE(resp.code, -1);
+        QVERIFY(resp.data.empty());
+        return;
+    }
+    QCOMPARE(resp.code, 1);
+    QCOMPARE(QByteArray::fromStdString(resp.data), reply.mid(reply.indexOf("\"data\":") + 7).chopped(1));
+}
+
+void TstNetsdkHostile::hostilePushReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("delivered");   // pushes it gives
+
+    QTest::newRow("seq 2^63") << QByteArray(R"({"code":1,"data":{"seq":9223372036854775808}})") << 0;
+    QTest::newRow("seq 1e19") << QByteArray(R"({"code":1,"data":{"seq":1e19}})") << 0;
+    QTest::newRow("seq 1e400") << QByteArray(R"({"code":1,"data":{"seq":1e400}})") << 0;
+    QTest::newRow("event kind 2^64 - 1")
+        << QByteArray(R"({"code":1,"data":{"seq":0,"events":[{"kind":18446744073709551615}]}})") << 0;
+    QTest::newRow("event code 2^63, message 1e19")
+        << QByteArray(R"({"code":1,"data":{"seq":0,"events":[{"kind":"ws","code":9223372036854775808,"data":1e19}]}})")
+        << 1;
+    QTest::newRow("wrong types") << QByteArray(R"({"code":1,"data":{"seq":"1","events":{"kind":"ws"}}})") << 0;
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"code\":1,\"data\":{\"seq\":0,\"events\":[{\"kind\":\"ws\","
+                                                 "\"data\":\"\xff\xfe\"}]}}")
+                                   << 1;
+}
+
+// A push reply the client cannot use fails that poll and nothing else: the
+// channel polls on and delivers the next real event. (The library's push
+// thread reads replies before anyone signs in: one such reply ended the
+// client on every start.)
+void TstNetsdkHostile::hostilePushReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, delivered);
+    QVERIFY(sim.scriptFault(rawReply("/push", reply)));
+    SessionObserver obs;
+    SdkOptions options;
+    options.wsUrl = sim.wsUrl();
+    // An account of its own: no event of another row reaches it.
+    options.accessId = QStringLiteral("push-%1").arg(QTest::currentDataTag());
+    auto sdk = newSdk(sim, options);
+    sdk->set_observer(&obs);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(QString(), "/push").size() >= 2, 10000);
+    QCOMPARE(obs.pushCount(), size_t(delivered));
+    QVERIFY(sim.pushEvent("ws", 0, "", "after", options.accessId));
+    QTRY_COMPARE_WITH_TIMEOUT(obs.pushCount(), size_t(delivered + 1), 10000);
+    QCOMPARE(obs.pushes.back(), std::string("after"));
+    sdk.reset();
+    QCOMPARE(obs.statusCount(), size_t(0));
+}
+
+void TstNetsdkHostile::hostilePingReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("answers");   // the device counts as answering there
+    QTest::newRow("device id 2^64 - 1") << QByteArray(R"({"code":1,"data":{"deviceId":18446744073709551615}})")
+                                        << false;
+    QTest::newRow("1e400") << QByteArray(R"({"code":1,"data":{"deviceId":1e400}})") << false;
+    // Not a device id that can be read: the reply names no other device.
+    QTest::newRow("device id 1e19") << QByteArray(R"({"code":1,"data":{"deviceId":1e19}})") << true;
+}
+
+// The device watch reads the ping's reply on its own thread: a reply it cannot
+// use is a device that did not answer there, never the end of the client.
+void TstNetsdkHostile::hostilePingReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, answers);
+    SdkOptions options;
+    options.heartbeatSeconds = 1;
+    SessionObserver obs;
+    auto sdk = newSdk(sim, options);
+    sdk->set_observer(&obs);
+    QVERIFY(connectLan(sim, *sdk));
+    QVERIFY(sim.clearRequests());
+    QVERIFY(sim.scriptFault(rawReply("/netsdk/ping", reply, -1)));
+    auto seen = [&](zandoril::network_status status) {
+        const auto states = obs.networkSeen();
+        return std::find(states.begin(), states.end(), status) != states.end();
+    };
+    if (answers) {
+        QTRY_VERIFY_WITH_TIMEOUT(sim.requests(QString(), "/netsdk/ping").size() >= 2, 15000);
+        QVERIFY(!seen(zandoril::CONNECTE));
+        QCOMPARE(obs.lastNetwork(), int(zandoril::LOCAL_LAN));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(seen(zandoril::CONNECTE), 15000);
+    QVERIFY(sim.clearFaults());
+    protocol::response resp;
+    QVERIFY(sdk->reconnect_device(&resp));
+    QCOMPARE(obs.lastNetwork(), int(zandoril::LOCAL_LAN));
+}
+
+// A push server that answers every poll at once, with events, is asked again
+// after a gap that grows while it goes on (250, 500, 1000 ms, ...), never in a
+// tight loop; every event still arrives.
+void TstNetsdkHostile::pushPollsBackOffFromInstantAnswers()
+{
+    QVERIFY(sim.scriptFault(
+        rawReply("/push", R"({"code":1,"data":{"seq":0,"events":[{"kind":"ws","data":"tick"}]}})", -1)));
+    SessionObserver obs;
+    SdkOptions options;
+    options.wsUrl = sim.wsUrl();
+    QElapsedTimer clock;
+    clock.start();
+    auto sdk = newSdk(sim, options);
+    sdk->set_observer(&obs);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests(QString(), "/push").size() >= 4, 15000);
+    // Three gaps lie between the first poll and the fourth.
+    QVERIFY2(clock.elapsed() >= 250 + 500 + 1000, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(obs.pushCount() >= 4, 10000);
+    sdk.reset();
+    const int polls = sim.requests(QString(), "/push").size();
+    QVERIFY2(qint64(polls) <= 4 + clock.elapsed() / 2000, qPrintable(QString::number(polls)));
 }
 
 QTEST_GUILESS_MAIN(TstNetsdkHostile)

@@ -10,6 +10,7 @@
 #include "zrresources.h"
 
 #include <QtQuick/QQuickItem>
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -146,6 +147,11 @@ void TestPickerFilePages::menuEntry(const QString& name, const QString& entry)
         QQuickItem* item = nullptr;
         QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i)));
         if (item && item->isVisible() && item->property("text").toString() == entry) {
+            // The menu is placed, and its entries laid out, when its items are
+            // polished, which on a busy machine can come after it opened: an
+            // entry is clicked only where it will be drawn.
+            for (QQuickItem* i = item; i; i = i->parentItem())
+                QVERIFY(QQuickTest::qWaitForItemPolished(i, kWaitMs));
             click(item);
             return;
         }

@@ -322,7 +322,11 @@ void TestMainWindow::databaseFailureShowsAlertAndOkQuits()
     QObject* alert = client.find("sg_alert");
     QVERIFY(alert->property("isShow").toBool());
     QVERIFY(alert->property("isShowInfo").toBool());
-    QCOMPARE(alert->property("massage").toString(), QStringLiteral("Quorvella init data faile"));
+    // It says why, and names the file.
+    const QString message = alert->property("massage").toString();
+    QCOMPARE(message, client.sdk->initDBMessage());
+    QVERIFY2(message.contains(m_data.filePath("blocked.db")) && message.contains("cannot be opened"),
+             qPrintable(message));
     QVERIFY(!alert->property("cancelButton").value<QQuickItem*>()->isVisible());
 
     QSignalSpy quit(client.engine.get(), &QQmlEngine::quit);

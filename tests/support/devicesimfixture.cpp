@@ -272,7 +272,14 @@ bool DeviceSimFixture::scriptFault(const Fault& fault)
     }
     if (fault.hasCode)
         o.insert(QStringLiteral("code"), fault.code);
+    if (fault.hasRaw)
+        o.insert(QStringLiteral("rawHex"), QString::fromLatin1(fault.raw.toHex()));
     return controlOk(QStringLiteral("fault"), o);
+}
+
+bool DeviceSimFixture::setHostileDiscoveryReply(const QByteArray& datagram)
+{
+    return controlOk(QStringLiteral("udp/raw"), {{QStringLiteral("hex"), QString::fromLatin1(datagram.toHex())}});
 }
 
 bool DeviceSimFixture::clearFaults() { return controlOk(QStringLiteral("faults/clear"), {}); }

@@ -69,6 +69,10 @@ public:
         // Content-Range), "long" (more bytes than the range it names),
         // "elsewhere" (the whole file from byte 0), "empty200" (200, no body).
         QString range;
+        // A reply body sent as it stands, with HTTP 200, in place of the
+        // handler's (a hostile server's reply); used when hasRaw.
+        bool hasRaw = false;
+        QByteArray raw;
 
         static Fault replyCode(const QString& command, int code, int count = 1, const QString& info = QString());
     };
@@ -107,6 +111,9 @@ public:
     QString accessId() const;                      // the cloud account bound to every device
     // LAN discovery: the port on 127.0.0.1 where the devices answer broadcasts.
     quint16 udpPort() const;
+    // A hostile host on the network: every broadcast gets this datagram as it
+    // stands, ahead of the devices' replies (empty: none).
+    bool setHostileDiscoveryReply(const QByteArray& datagram);
     // The cloud account of that accessId: its phone number, e-mail address and
     // password. Control calls "account/reset" {captcha}, "account/trust"
     // {deviceKey}, "account/captcha" (last picture's points), "account/bindcode"

@@ -27,7 +27,14 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         if (thread_.joinable() || joining_ || stop_)
             return;
-        thread_ = std::thread(std::move(body));
+        // The loops catch what their work throws; this is the last net, so
+        // that nothing leaves the thread and ends the process.
+        thread_ = std::thread([body = std::move(body)] {
+            try {
+                body();
+            } catch (...) {
+            }
+        });
         loop_id_ = thread_.get_id();
     }
 

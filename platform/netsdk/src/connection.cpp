@@ -310,7 +310,16 @@ void zandoril_network_sdk::impl::watch_loop()
             heard_from_device();   // nothing to watch: the quiet period starts again
             continue;
         }
-        check_device(seen);
+        try {
+            check_device(seen);
+        } catch (const std::exception& e) {
+            // Whatever a reply makes throw ends that look, never the process.
+            log(std::string("device watch failed: ") + e.what());
+            heard_from_device();   // the next look waits a whole quiet period
+        } catch (...) {
+            log("device watch failed");
+            heard_from_device();
+        }
     }
 }
 

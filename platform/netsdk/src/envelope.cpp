@@ -1,11 +1,14 @@
 #include "envelope.h"
 
+#include "netsdk/json_number.h"
 #include "netsdk/req_proto.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <locale.h>
 
 namespace sdk {
 namespace netsdk_detail {
@@ -175,25 +178,42 @@ private:
     {
         if (!count())
             return false;
+        const char* begin = p_;
         if (p_ != end_ && *p_ == '-')
             ++p_;
         if (p_ != end_ && *p_ == '0')
             ++p_;
         else if (!digits())
             return fail();
+        const char* whole_end = p_;
         if (p_ != end_ && *p_ == '.') {
             ++p_;
             if (!digits())
                 return fail();
         }
+        bool exponent = false;
         if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            exponent = true;
             ++p_;
             if (p_ != end_ && (*p_ == '+' || *p_ == '-'))
                 ++p_;
             if (!digits())
                 return fail();
         }
+        // Only an exponent or a very long whole part can go past the largest
+        // double; such a number cannot be held, and the reply is refused.
+        if ((exponent || whole_end - begin > 300) && !finite_number(begin, p_))
+            return fail("reply holds a number out of range");
         return true;
+    }
+
+    static bool finite_number(const char* begin, const char* end)
+    {
+        // The decimal point is '.' whatever the process's locale says.
+        static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+        const std::string text(begin, end);
+        const double d = c_locale ? strtod_l(text.c_str(), nullptr, c_locale) : std::strtod(text.c_str(), nullptr);
+        return std::isfinite(d);
     }
 
     bool hex4(unsigned& out)
@@ -356,9 +376,12 @@ bool parse_envelope(const std::string& text, envelope& out, bool want_data, std:
     else if (data_begin && std::string(data_begin, data_end) != "null") {
         env.data_text.assign(data_begin, data_end);
     }
-    if (want_data && data_begin) {
-        // Already checked and bounded: this parse cannot fail or run long.
-        cores::protocol::proto::json_from_string(std::string(data_begin, data_end), env.data);
+    // Already checked and bounded: this parse does not run long, and should it
+    // still fail the reply is refused rather than passed on with null data.
+    if (want_data && data_begin
+        && !cores::protocol::proto::json_from_string(std::string(data_begin, data_end), env.data)) {
+        s.fail("reply data not readable");
+        return refuse();
     }
     out = std::move(env);
     return true;
@@ -371,9 +394,9 @@ std::string json_text(const Json::Value& object, const char* key)
     const Json::Value& x = object[key];
     if (x.isString())
         return x.asString();
-    if (x.isIntegral())
-        return std::to_string(x.asLargestInt());
-    return std::string();
+    std::string text;
+    cores::protocol::json_integer_text(x, text);
+    return text;
 }
 
 } // namespace netsdk_detail

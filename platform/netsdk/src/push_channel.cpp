@@ -1,5 +1,8 @@
 // The push channel: a long-poll on the service, on a thread of its own.
+#include "push_reader.h"
 #include "sdk_impl.h"
+
+#include "netsdk/json_number.h"
 
 #include <json/json.h>
 
@@ -19,6 +22,11 @@ const long kPollTimeoutMs = 35000;   // the server holds a poll up to 25 s
 const long long kHeldMs = 1000;
 const long long kFirstPauseMs = 1000;
 const long long kLastPauseMs = 30000;
+// A poll that comes back with events sooner than kHeldMs is followed by a gap
+// that doubles from kFirstGapMs to kLastGapMs while answers keep coming at
+// once: a server that never holds a poll is not asked again and again.
+const long long kFirstGapMs = 250;
+const long long kLastGapMs = 8000;
 
 } // namespace
 
@@ -45,15 +53,31 @@ void zandoril_network_sdk::impl::push_loop()
 {
     long long seq = 0;
     long long pause = 0;
+    long long gap = 0;
     while (!push.stopping()) {
         const auto began = std::chrono::steady_clock::now();
-        const poll_t result = push_once(seq);
+        poll_t result = POLL_FAILED;
+        try {
+            result = push_once(seq);
+        } catch (const std::exception& e) {
+            // Whatever a reply makes throw fails that poll, never the process.
+            log(std::string("push poll failed: ") + e.what());
+        } catch (...) {
+            log("push poll failed");
+        }
         const bool held = std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(kHeldMs);
-        if (result == POLL_EVENTS || result == POLL_ABANDONED || (result == POLL_EMPTY && held)) {
+        if (result == POLL_ABANDONED || (result != POLL_FAILED && held)) {
+            pause = gap = 0;
+            continue;
+        }
+        if (result == POLL_EVENTS) {
             pause = 0;
+            gap = gap ? std::min(gap * 2, kLastGapMs) : kFirstGapMs;
+            push.wait(gap, [] { return false; });
             continue;
         }
         // A server that answers at once, or not at all, is not polled in a tight loop.
+        gap = 0;
         pause = pause ? std::min(pause * 2, kLastPauseMs) : kFirstPauseMs;
         push.wait(pause, [] { return false; });
     }
@@ -78,32 +102,50 @@ zandoril_network_sdk::impl::poll_t zandoril_network_sdk::impl::push_once(long lo
             push_lane->rearm();   // cancelled for a change of account: poll again
         return POLL_ABANDONED;
     }
-    envelope env;
-    if (!result.answered || !parse_envelope(result.body, env) || env.code != 1 || !env.data.isObject()) {
+    std::vector<push_event> events;
+    if (!result.answered || !read_push_reply(result.body, seq, events)) {
         log("push poll failed: " + (result.answered ? std::string("bad reply") : result.error));
         return POLL_FAILED;
     }
-    const Json::Value& s = env.data["seq"];
-    if (s.isIntegral())
-        seq = s.asLargestInt();
-    const Json::Value& events = env.data["events"];
-    const size_t count = events.isArray() ? events.size() : 0;
-    for (Json::ArrayIndex i = 0; i < count; ++i) {
-        const Json::Value& ev = events[i];
-        if (!ev.isObject())
-            continue;
-        const std::string kind = json_text(ev, "kind");
-        const int code = ev["code"].isInt() ? ev["code"].asInt() : 0;
-        const std::string message = json_text(ev, "message");
-        const std::string data = json_text(ev, "data");
-        if (kind == "status")
-            notify("on_status", [&](cores::zandoril::zandoril_observer* obs) { obs->on_status(code, message, 0); });
-        else if (kind == "ws")
-            notify("on_ws_response", [&](cores::zandoril::zandoril_observer* obs) { obs->on_ws_response(data); });
+    using observer_t = cores::zandoril::zandoril_observer;
+    for (const push_event& ev : events) {
+        if (ev.kind == "status")
+            notify("on_status", [&](observer_t* obs) { obs->on_status(ev.code, ev.message, 0); });
+        else if (ev.kind == "ws")
+            notify("on_ws_response", [&](observer_t* obs) { obs->on_ws_response(ev.data); });
     }
+    const size_t count = events.size();
     log("push poll: " + std::to_string(count) + " events");
     return count ? POLL_EVENTS : POLL_EMPTY;
 }
 
 } // namespace plugins
+
+namespace netsdk_detail {
+
+bool read_push_reply(const std::string& body, long long& seq, std::vector<push_event>& events)
+{
+    envelope env;
+    if (!parse_envelope(body, env) || env.code != 1 || !env.data.isObject())
+        return false;
+    long long next = 0;
+    if (cores::protocol::json_int64(env.data["seq"], next))
+        seq = next;
+    const Json::Value& list = env.data["events"];
+    if (!list.isArray())
+        return true;
+    for (const Json::Value& ev : list) {
+        if (!ev.isObject())
+            continue;
+        push_event out;
+        out.kind = json_text(ev, "kind");
+        cores::protocol::json_int(ev["code"], out.code);
+        out.message = json_text(ev, "message");
+        out.data = json_text(ev, "data");
+        events.push_back(std::move(out));
+    }
+    return true;
+}
+
+} // namespace netsdk_detail
 } // namespace sdk

@@ -1,5 +1,6 @@
 #include "upload_task.h"
 
+#include "netsdk/json_number.h"
 #include "netsdk/req_proto.h"
 
 #include <json/json.h>
@@ -136,8 +137,7 @@ bool upload_task::create_task(std::string& task_id, long long& received)
     if (env.data.isObject()) {
         if (env.data["taskId"].isString())
             task_id = env.data["taskId"].asString();
-        if (env.data["received"].isIntegral())
-            received = env.data["received"].asLargestInt();
+        cores::protocol::json_int64(env.data["received"], received);
     }
     if (!callback("on_task", [&] { observer_->on_task(task_id); }))
         return false;
@@ -172,8 +172,8 @@ bool upload_task::send_chunks(const std::string& task_id, long long received)
                      "application/octet-stream", 0, env))
             return false;
         long long now = -1;
-        if (env.data.isObject() && env.data["received"].isIntegral())
-            now = env.data["received"].asLargestInt();
+        if (env.data.isObject())
+            cores::protocol::json_int64(env.data["received"], now);
         if (now <= received || now > size) {
             // A device that takes nothing would make this loop forever.
             fail("device did not take the chunk", kTransportError);
