@@ -3895,8 +3895,8 @@ Code:
 <context>
     <name>ZandorilDevice</name>
     <message>
-        <source>The device cannot take this item: its id is too large for the command.</source>
-        <translation>The device cannot take this item: its id is too large for the command.</translation>
+        <source>This device cannot do this with the chosen item. Try another item or folder, or update the device&apos;s software.</source>
+        <translation>This device cannot do this with the chosen item. Try another item or folder, or update the device&apos;s software.</translation>
     </message>
 </context>
 <context>

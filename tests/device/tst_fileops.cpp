@@ -174,13 +174,9 @@ void TestFileOps::copyChoice()
     ZrFolderInfo to;
     to.diskType = destination;
     to.serialNo = QStringLiteral("S1");
-    if (destination == 0) {
-        // A copy between the device's folders names its destination in a 32-bit field.
-        const QJsonObject pinned
-            = m_sim.control("fileId/pin", {{"deviceId", m_sim.deviceId(0)}, {"path", "/dest"}, {"id", 70000}});
-        QCOMPARE(pinned.value("code").toInt(), 1);
+    // The destination keeps the device's own id, which needs more than 32 bits.
+    if (destination == 0)
         to.fid = id("dest");
-    }
     to.filePath = destination == 1 ? "/storage/usb/in" : destination == 2 ? "/storage/samba/in" : QString();
     to.groupId = destination == 3 ? 5 : 0;
     QMap<int, qint64> ids;
