@@ -159,6 +159,10 @@ void TestDiskLists::singleDiskModelNeedsNoRequest()
     QVERIFY(got.first().at(2).toBool());
     QCOMPARE(disks.get().value("SerialNo").toString(), QString());
     QCOMPARE(disks.get().value("Capacity").toLongLong(), qint64(5000));
+    // What the device reports as used is shown as used.
+    QCOMPARE(disks.get().value("UserdCapacity").toLongLong(), qint64(1500));
+    QCOMPARE(disks.data(disks.index(0), disks.roleNames().key("$DiskSize")).toString(),
+             Utils::fileSizeFormat(1500) + "/" + Utils::fileSizeFormat(5000));
     QCOMPARE(disks.currentSelected(), 0);
     QTest::qWait(0);
     QCOMPARE(m_kit.sent("getDiskListInfo").size(), 0);
