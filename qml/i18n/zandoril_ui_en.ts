@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>login_no_keychain_tip</source>
-        <translation>No keychain here: the password will not be remembered</translation>
+        <translation>This computer&apos;s keychain does not keep the password: it will not be remembered</translation>
     </message>
     <message>
         <source>login_btn_title</source>

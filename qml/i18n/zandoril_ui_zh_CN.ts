@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>login_no_keychain_tip</source>
-        <translation>本机没有钥匙串，密码不会被记住</translation>
+        <translation>本机钥匙串无法保存密码，密码不会被记住</translation>
     </message>
     <message>
         <source>login_btn_title</source>
