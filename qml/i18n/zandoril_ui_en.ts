@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>login_no_keychain_tip</source>
-        <translation>No keychain here: the password will not be remembered</translation>
+        <translation>This computer&apos;s keychain does not keep the password: it will not be remembered</translation>
     </message>
     <message>
         <source>login_btn_title</source>
@@ -3919,8 +3919,8 @@ Code:
 <context>
     <name>ZandorilDevice</name>
     <message>
-        <source>The device cannot take this item: its id is too large for the command.</source>
-        <translation>The device cannot take this item: its id is too large for the command.</translation>
+        <source>This device cannot do this with the chosen item. Try another item or folder, or update the device&apos;s software.</source>
+        <translation>This device cannot do this with the chosen item. Try another item or folder, or update the device&apos;s software.</translation>
     </message>
 </context>
 <context>

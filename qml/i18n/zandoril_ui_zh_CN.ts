@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>login_no_keychain_tip</source>
-        <translation>本机没有钥匙串，密码不会被记住</translation>
+        <translation>本机钥匙串无法保存密码，密码不会被记住</translation>
     </message>
     <message>
         <source>login_btn_title</source>
@@ -3919,8 +3919,8 @@ Code:
 <context>
     <name>ZandorilDevice</name>
     <message>
-        <source>The device cannot take this item: its id is too large for the command.</source>
-        <translation>设备无法接收此项目：其编号超出了该命令的范围。</translation>
+        <source>This device cannot do this with the chosen item. Try another item or folder, or update the device&apos;s software.</source>
+        <translation>此设备无法对所选项目执行该操作。请换一个项目或文件夹，或更新设备软件。</translation>
     </message>
 </context>
 <context>

@@ -88,6 +88,12 @@ void BreadcrumbNavHelper::pop()
     emit countChanged();
 }
 
+void BreadcrumbNavHelper::endSearch()
+{
+    if (m_isSearch)
+        popIndex(m_searchIndex - 1);
+}
+
 void BreadcrumbNavHelper::removeLast()
 {
     const int row = m_trail.size() - 1;

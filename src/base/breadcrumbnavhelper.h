@@ -32,6 +32,9 @@ public:
     Q_INVOKABLE void search(const QString& keyword);
     Q_INVOKABLE void popIndex(int index);
     Q_INVOKABLE void pop();
+    // Back to the crumb before the search crumb (the search box was emptied);
+    // nothing outside a search.
+    Q_INVOKABLE void endSearch();
 
 signals:
     void countChanged();

@@ -87,12 +87,15 @@ DBHelp::InitFailure failureOf(const QSqlError& error)
 }
 
 // The file holds the user's queues and link data: owner-only access. A new
-// file is created so; an existing one with wider rights is narrowed.
+// file is created so; an existing one with wider rights is narrowed. An
+// existing file is never opened here: closing any descriptor of it would drop
+// the record locks of this process's open connections, and another process
+// could then remove the write-ahead log under them.
 void makePrivate(const QString& path)
 {
 #ifdef Q_OS_UNIX
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0)
         ::close(fd);
     struct stat st;

@@ -154,7 +154,7 @@ void refuseWide(APIBase& response)
 {
     response.code = ReplyCode::IdOutOfRange;
     response.message = QCoreApplication::translate("ZandorilDevice",
-        "The device cannot take this item: its id is too large for the command.")
+        "This device cannot do this with the chosen item. Try another item or folder, or update the device's software.")
                            .toStdString();
 }
 
@@ -782,7 +782,7 @@ void ZandorilDevice::oFileCopy(
             sendNarrow(ZrCommands::MovieFileToPub, r, {to.groupId}, response);
         } else if (mType == 0) {
             CopyFilesUserToUserReq r(to.fid, serial, ids);
-            sendNarrow(ZrCommands::CopyFilesUserToUser, r, {to.fid}, response);
+            send(ZrCommands::CopyFilesUserToUser, r, response);
         } else if ((mType == 1 || mType == 2) && to.diskType == 3) {
             CopyPeripheralToPubReq r;
             r.groupId = int(to.groupId);
@@ -1235,8 +1235,8 @@ bool ZandorilDevice::copyFilesUserToUser(
 
 void ZandorilDevice::oCopyFilesUserToUser(ZR_HANDLE h, QString diskSerial, qint64 saveDirId, QMap<int, qint64> ids)
 {
-    singleNarrow<APIBase>(h, ZrCommands::CopyFilesUserToUser,
-        CopyFilesUserToUserReq(saveDirId, diskSerial, ids.values()), {saveDirId}, [this, h, diskSerial, saveDirId, ids](
+    single<APIBase>(h, ZrCommands::CopyFilesUserToUser, CopyFilesUserToUserReq(saveDirId, diskSerial, ids.values()),
+        [this, h, diskSerial, saveDirId, ids](
             const APIBase& r) { emit rCopyFilesUserToUser(h, diskSerial, saveDirId, ids, r); });
 }
 

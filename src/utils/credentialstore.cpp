@@ -24,6 +24,25 @@ void CredentialStore::setInstance(CredentialStore* store)
     g_override.store(store);
 }
 
+namespace {
+void answerLater(QObject* context, const CredentialStore::WriteDone& done, bool ok)
+{
+    if (done)
+        QMetaObject::invokeMethod(context, [done, ok]() { done(ok); }, Qt::QueuedConnection);
+}
+} // namespace
+
+// A store that answers at once changes now; only the answer waits for the event loop.
+void CredentialStore::writeAsync(const QString& key, const QString& secret, QObject* context, WriteDone done)
+{
+    answerLater(context, done, write(key, secret));
+}
+
+void CredentialStore::removeAsync(const QString& key, QObject* context, WriteDone done)
+{
+    answerLater(context, done, remove(key));
+}
+
 void CredentialStore::readAsync(const QString& key, QObject* context, ReadDone done)
 {
     QMetaObject::invokeMethod(

@@ -7,12 +7,13 @@
 class QObject;
 
 // Where remembered secrets live: the operating system's keychain in the
-// client, memory in tests. Calls are made on the GUI thread; all but readAsync
-// wait for the answer.
+// client, memory in tests. Calls are made on the GUI thread; all but the Async
+// ones wait for the answer.
 class CredentialStore {
 public:
     enum class Result { Ok, NotFound, Failed };
     using ReadDone = std::function<void(Result result, const QString& secret)>;
+    using WriteDone = std::function<void(bool ok)>;
 
     virtual ~CredentialStore() = default;
 
@@ -23,6 +24,12 @@ public:
     virtual void readAsync(const QString& key, QObject* context, ReadDone done);
     virtual bool write(const QString& key, const QString& secret) = 0;
     virtual bool remove(const QString& key) = 0;
+    // Start a write or a removal and return at once; done (which may be empty)
+    // runs later on context's thread, once, unless context is gone by then.
+    // The base writes at once through write() and remove() (for stores that
+    // never wait) and answers later.
+    virtual void writeAsync(const QString& key, const QString& secret, QObject* context, WriteDone done);
+    virtual void removeAsync(const QString& key, QObject* context, WriteDone done);
     // Whether secrets can be kept at all (a keychain answered).
     virtual bool isAvailable() = 0;
 

@@ -140,6 +140,58 @@ bool KeychainCredentialStore::write(const QString& key, const QString& secret)
     return true;
 }
 
+void KeychainCredentialStore::writeAsync(const QString& key, const QString& secret, QObject* context, WriteDone done)
+{
+    auto* job = new QKeychain::WritePasswordJob(m_service);
+    job->setTextData(secret);
+    changeAsync(job, key, secret.isNull() ? QStringLiteral("") : secret, context, std::move(done));
+}
+
+void KeychainCredentialStore::removeAsync(const QString& key, QObject* context, WriteDone done)
+{
+    changeAsync(new QKeychain::DeletePasswordJob(m_service), key, QString(), context, std::move(done));
+}
+
+void KeychainCredentialStore::changeAsync(
+    QKeychain::Job* job, const QString& key, const QString& value, QObject* context, WriteDone done)
+{
+    job->setKey(key);
+    if (m_known->available == 0) {
+        delete job;
+        QMetaObject::invokeMethod(
+            context, [done]() { if (done) done(false); }, Qt::QueuedConnection);
+        return;
+    }
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    const bool removal = value.isNull();
+    auto changed = [removal](QKeychain::Error e) {
+        return e == QKeychain::NoError || (removal && e == QKeychain::EntryNotFound);
+    };
+    // What the keychain did is known whenever it answers, late or after the
+    // caller went; the caller is answered once, by the job or the time limit.
+    QObject::connect(job, &QKeychain::Job::finished, job, [known = m_known, key, value, changed](QKeychain::Job* j) {
+        known->available = backendMissing(j->error()) ? 0 : 1;
+        if (changed(j->error()))
+            known->cache.insert(key, value);
+    });
+    auto answered = std::make_shared<bool>(false);
+    auto finish = [known = m_known, done, answered, changed](bool inTime, int error) {
+        if (*answered)
+            return;
+        *answered = true;
+        if (!inTime) {
+            qCDebug(lcConfig) << "KeychainCredentialStore::changeAsync - no keychain answered in time";
+            known->available = 0;
+        }
+        if (done)
+            done(inTime && changed(QKeychain::Error(error)));
+    };
+    QObject::connect(job, &QKeychain::Job::finished, context, [finish](QKeychain::Job* j) { finish(true, int(j->error())); });
+    QTimer::singleShot(m_timeoutMs, context, [finish]() { finish(false, QKeychain::OtherError); });
+    job->start();
+}
+
 bool KeychainCredentialStore::remove(const QString& key)
 {
     if (m_known->available == 0)

@@ -6,6 +6,8 @@
 #include "recorder.h"
 
 #include "storages/zandoriluser.h"
+#include "storages/zandoriludp.h"
+#include "utils/utils.h"
 
 #include <QtTest/QtTest>
 
@@ -29,6 +31,8 @@ private slots:
     void connectDevice();
     void loginDevice_data();
     void loginDevice();
+    void scannedDeviceSignsInWhereItAnswers_data();
+    void scannedDeviceSignsInWhereItAnswers();
     void tryConnectDevice_data();
     void tryConnectDevice();
     void connectDeviceTabAlwaysSucceeds();
@@ -157,7 +161,9 @@ void TestConnect::loginDevice_data()
     QTest::newRow("2601") << "" << "admin" << 2601 << true << 2601 << "Login faile acount or pwd error" << 1;
     QTest::newRow("2602") << "" << "admin" << 2602 << true << 2602 << "Login faile acount or pwd error" << 1;
     QTest::newRow("2603") << "" << "admin" << 2603 << true << 2603 << "Login faile acount or pwd error" << 1;
-    QTest::newRow("other refusal") << "" << "admin" << 0 << false << 2003 << "Local acount login faile" << 1;
+    // The device's own answer to a wrong password.
+    QTest::newRow("wrong password") << "" << "admin" << 0 << false << 2602 << "Login faile acount or pwd error" << 1;
+    QTest::newRow("other refusal") << "" << "admin" << 2004 << true << 2004 << "Local acount login faile" << 1;
     // Account names compare case-sensitively; nothing is sent.
     QTest::newRow("bound to another name") << "a" << "A" << 0 << true << -1 << "Login faile acount or pwd error"
                                            << 0;
@@ -190,12 +196,82 @@ void TestConnect::loginDevice()
     QCOMPARE(results.at(0), (QVariantList{QVariant::fromValue(kHandle), code, message}));
     QCOMPARE(m_sim.requests(QString(), "/netsdk/login").size(), logins);
     QCOMPARE(m_user->getCurrentDeviceInfo().deviceId, code == 1 ? device.deviceId : QString());
+    // The login data signs the user in on this service (without a cloud cookie).
+    QCOMPARE(m_user->is_login(), code == 1);
+    QVERIFY(!m_user->isUserLogin());
+    if (code == 1) {
+        QCOMPARE(m_user->getCurrentUserInfo().accessId, m_sim.accessId());
+        QCOMPARE(m_user->getCurrentDeviceInfo().localAT, m_sim.localAccount(0));
+    }
     if (logins) {
         const auto record = m_session->connectRecords().at(0);
         QVERIFY(record.local_login);
         QCOMPARE(record.codeType, 2);
         QCOMPARE(record.account, account.toStdString());
     }
+}
+
+void TestConnect::scannedDeviceSignsInWhereItAnswers_data()
+{
+    QTest::addColumn<bool>("rightPassword");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("right password") << true << 1 << "Connect Success";
+    QTest::newRow("wrong password") << false << 2602 << "Login faile acount or pwd error";
+}
+
+// The device as the LAN scan reports it, with the address and ports it
+// announced and no port of the cloud's, signs in with the password the login
+// page hashes.
+void TestConnect::scannedDeviceSignsInWhereItAnswers()
+{
+    QFETCH(bool, rightPassword);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+
+    m_user->udp()->setBroadcastAddress("127.0.0.1");
+    m_user->udp()->setPorts(0, m_sim.udpPort());
+    Recorder found(m_user.get(), &ZandorilUser::rBroadcastDeviceInfo);
+    m_user->scanUdpDevice(kHandle);
+    DeviceInfo device;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (int i = 0; i < found.size(); ++i) {
+                const DeviceInfo d = found.at(i).at(1).value<DeviceInfo>();
+                if (d.deviceId == m_sim.deviceId(0)) {
+                    device = d;
+                    return true;
+                }
+            }
+            return false;
+        }(),
+        kWait);
+    QVERIFY(device.port.isEmpty());
+    QCOMPARE(device.local_hport, QString::number(m_sim.devicePort(0)));
+
+    QString account = m_sim.localAccount(0);
+    QString typed = rightPassword ? m_sim.localPassword(0) : QStringLiteral("wrong");
+    QString hash = Utils::getSha1(typed);
+    Recorder results(m_user.get(), &ZandorilUser::rLoginDevice);
+    m_user->loginDevice(kHandle, device, account, hash);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, kWait);
+    QCOMPARE(results.at(0), (QVariantList{QVariant::fromValue(kHandle), code, message}));
+    QCOMPARE(m_user->is_login(), code == 1);
+    if (code != 1) {
+        QCOMPARE(m_user->getCurrentDeviceInfo().deviceId, QString());
+        return;
+    }
+    // Reached on the LAN where it answered; the login data names user and device.
+    QCOMPARE(m_session->route(), 2);
+    const UserInfo user = m_user->getCurrentUserInfo();
+    QCOMPARE(user.accessId, m_sim.accessId());
+    QVERIFY(!user.wxUserName.isEmpty());
+    const DeviceInfo current = m_user->getCurrentDeviceInfo();
+    QCOMPARE(current.deviceId, m_sim.deviceId(0));
+    QCOMPARE(current.localAT, m_sim.localAccount(0));
+    QCOMPARE(current.port, QString::number(m_sim.devicePort(0)));
+    QCOMPARE(current.accessId, m_sim.accessId());
+    QVERIFY(current.online);
 }
 
 void TestConnect::tryConnectDevice_data()

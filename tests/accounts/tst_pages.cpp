@@ -151,8 +151,17 @@ public:
         for (const auto& call : calls)
             call();
     }
+    // Writes wait for a prompt no one answers: they are never kept.
+    bool write(const QString& key, const QString& secret) override
+    {
+        ++waitingWrites;
+        return MemoryCredentialStore::write(key, secret);
+    }
+    void writeAsync(const QString&, const QString&, QObject*, WriteDone) override { ++heldWrites; }
 
     int waitingReads = 0;
+    int waitingWrites = 0;
+    int heldWrites = 0;
     QList<std::function<void()>> held;
 };
 
@@ -187,6 +196,7 @@ private slots:
     void rememberedAccount();
     void keychainAnswersAfterThePageShows_data();
     void keychainAnswersAfterThePageShows();
+    void signInNeverWaitsOnTheKeychain();
     void forcedSignOutReturnsToTheLoginPage();
     void qrLoginThroughThePage();
     void endedCodeShowsTheRefreshOverlay();
@@ -234,6 +244,7 @@ void TestPages::init()
     QVERIFY(m_sim.clearRequests());
     QCOMPARE(m_sim.control("account/reset", {{"captcha", true}}).value("code").toInt(), 1);
     CConfig().saveAccount(QString(), QString());
+    CConfig().setLoginMode(CConfig::LoginByQrCode);
 }
 
 QJsonObject TestPages::lastLoginBody()
@@ -452,6 +463,9 @@ void TestPages::rememberedAccount()
     QTRY_COMPARE(next.item("passwordField")->property("text").toString(),
                  keepRemembering ? CConfig::kPasswordPlaceholder : QString());
     QCOMPARE(next.item("rememberBox")->property("checked").toBool(), keepRemembering);
+    // The panel of the last sign-in comes first.
+    QVERIFY(next.item("loginButton")->isVisible());
+    QVERIFY(!next.item("appQrPanel")->isVisible());
 }
 
 void TestPages::keychainAnswersAfterThePageShows_data()
@@ -476,16 +490,16 @@ void TestPages::keychainAnswersAfterThePageShows()
     QCOMPARE(c.page(), QStringLiteral("loginPage"));
     QCOMPARE(c.item("accountField")->property("text").toString(), m_sim.demoPhone());
     QCOMPARE(c.item("passwordField")->property("text").toString(), QString());
-    QVERIFY(!c.item("rememberBox")->property("checked").toBool());
+    // Remembering was the user's last choice.
+    QVERIFY(c.item("rememberBox")->property("checked").toBool());
     QCOMPARE(store.waitingReads, 0);
     QCOMPARE(store.held.size(), 1);
 
     store.release();
     if (!keychain) {
-        // Nothing to fill; ticking the box says the password cannot be kept.
+        // Nothing to fill, and the note says the password cannot be kept.
         QCOMPARE(c.item("passwordField")->property("text").toString(), QString());
         c.click(c.item("accountTab"));
-        c.click(c.item("rememberBox"));
         QTRY_VERIFY(c.item("keychainNote")->isVisible());
         return;
     }
@@ -495,6 +509,43 @@ void TestPages::keychainAnswersAfterThePageShows()
     loginFrom(c, false);
     QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
     QCOMPARE(lastLoginBody().value("password").toString(), lowerSha1(m_sim.demoPassword()));
+}
+
+// A keychain that answers reads but never a write (one waiting on a prompt no
+// one sees): the sign-in goes on at once, and the next start tells the truth.
+void TestPages::signInNeverWaitsOnTheKeychain()
+{
+    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", deviceKey()}}).value("code").toInt(), 1);
+    HeldCredentialStore store;
+    StoreInstalled installed(&store, &m_store);
+    {
+        Client c;
+        QVERIFY(c.load());
+        store.release();
+        QCOMPARE(c.page(), QStringLiteral("loginPage"));
+        c.click(c.item("accountTab"));
+        QVERIFY(!c.item("rememberBox")->property("checked").toBool());
+        c.click(c.item("rememberBox"));
+        QVERIFY(!c.item("keychainNote")->isVisible());
+        loginFrom(c, true);
+        QTRY_COMPARE_WITH_TIMEOUT(c.page(), QStringLiteral("mainLayout"), kWait);
+        QCOMPARE(store.waitingWrites, 0);
+        QCOMPARE(store.heldWrites, 1);
+    }
+    QCOMPARE(CConfig().account(), m_sim.demoPhone());
+    QCOMPARE(CConfig().loginMode(), int(CConfig::LoginByPassword));
+
+    // The account and the panel come back; the box stays ticked and the note
+    // says the password was not kept.
+    Client next;
+    QVERIFY(next.load());
+    store.release();
+    QCOMPARE(next.item("accountField")->property("text").toString(), m_sim.demoPhone());
+    QVERIFY(next.item("loginButton")->isVisible());
+    QVERIFY(next.item("rememberBox")->property("checked").toBool());
+    QTRY_VERIFY(next.item("keychainNote")->isVisible());
+    QCOMPARE(next.item("passwordField")->property("text").toString(), QString());
+    next.shot("accounts_password_not_kept");
 }
 
 void TestPages::forcedSignOutReturnsToTheLoginPage()

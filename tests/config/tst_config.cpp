@@ -280,6 +280,61 @@ private slots:
         QCOMPARE(fileValue("QuorVella", "account"), QString("alice"));
     }
 
+    void savingWithoutWaiting_data()
+    {
+        QTest::addColumn<bool>("keychain");
+        QTest::addColumn<QString>("before");   // the password remembered before, "" for none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");    // the password remembered after, "" for none
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a new password") << true << "" << "pa55word" << "pa55word" << true;
+        QTest::newRow("the placeholder keeps what is remembered")
+            << true << "old" << CConfig::kPasswordPlaceholder << "old" << true;
+        QTest::newRow("an empty password forgets") << true << "old" << "" << "" << true;
+        QTest::newRow("no keychain keeps nothing") << false << "" << "pa55word" << "" << false;
+    }
+    void savingWithoutWaiting()
+    {
+        QFETCH(bool, keychain);
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(bool, kept);
+        CConfig config;
+        if (!before.isEmpty())
+            config.saveAccount("alice", before);
+        m_store->setAvailable(keychain);
+        QObject context;
+        int answers = 0;
+        QString hash;
+        bool keptAnswer = !kept;
+        config.saveAccountAsync("bob", typed, &context, [&](QString h, bool k) {
+            ++answers;
+            hash = h;
+            keptAnswer = k;
+        });
+        // The account is there at once; the keychain's answer comes later.
+        QCOMPARE(config.account(), QString("bob"));
+        QCOMPARE(answers, 0);
+        QTRY_COMPARE(answers, 1);
+        QCOMPARE(keptAnswer, kept);
+        QCOMPARE(hash, after.isEmpty() ? QString() : sha1Lower(after));
+        m_store->setAvailable(true);
+        QCOMPARE(config.passwordFull(), keychain ? hash : (before.isEmpty() ? QString() : sha1Lower(before)));
+        config.sync();
+        QVERIFY(!fileText().contains(sha1Lower(typed).toLatin1()));
+    }
+
+    void loginModeRoundTrip()
+    {
+        CConfig config;
+        QCOMPARE(config.loginMode(), int(CConfig::LoginByQrCode));
+        config.setLoginMode(CConfig::LoginByPassword);
+        QCOMPARE(CConfig().loginMode(), int(CConfig::LoginByPassword));
+        config.setLoginMode(7);   // anything else is the QR code
+        QCOMPARE(CConfig().loginMode(), int(CConfig::LoginByQrCode));
+    }
+
     void noKeychainRemembersNothing()
     {
         m_store->setAvailable(false);

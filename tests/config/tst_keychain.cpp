@@ -122,6 +122,25 @@ private slots:
         QCOMPARE(third.read("QuorVella/password", value), CredentialStore::Result::NotFound);
     }
 
+    void changesWithoutWaiting()
+    {
+        KeychainCredentialStore store(QStringLiteral("zandoril-test"));
+        QObject context;
+        QList<bool> answers;
+        store.writeAsync("QuorVella/async", "fedcba9876543210", &context, [&answers](bool ok) { answers << ok; });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{true}, 10000);
+        QString value;
+        KeychainCredentialStore other(QStringLiteral("zandoril-test"));
+        QCOMPARE(other.read("QuorVella/async", value), CredentialStore::Result::Ok);
+        QCOMPARE(value, QString("fedcba9876543210"));
+        // The store's own cache knows the new value at once.
+        QCOMPARE(store.read("QuorVella/async", value), CredentialStore::Result::Ok);
+        store.removeAsync("QuorVella/async", &context, [&answers](bool ok) { answers << ok; });
+        QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool>{true, true}), 10000);
+        KeychainCredentialStore third(QStringLiteral("zandoril-test"));
+        QCOMPARE(third.read("QuorVella/async", value), CredentialStore::Result::NotFound);
+    }
+
     void configMigratesIntoKeychain()
     {
         // The default store of the process is the keychain one.

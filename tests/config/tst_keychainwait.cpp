@@ -98,6 +98,26 @@ private slots:
         QCOMPARE(store.read(QStringLiteral("QuorVella/password"), again), CredentialStore::Result::Failed);
         QCOMPARE(answers, 1);
     }
+
+    // A write the keychain never answers (one waiting on a prompt no one sees)
+    // holds nobody either, and ends as not kept.
+    void unansweredWriteNeverHoldsTheCaller()
+    {
+        KeychainCredentialStore store(QStringLiteral("zandoril-test"), 1000);
+        bool turned = false;
+        QTimer::singleShot(0, this, [&turned] { turned = true; });
+        QList<bool> answers;
+        QObject context;
+        store.writeAsync(QStringLiteral("QuorVella/password"), QStringLiteral("0123"), &context,
+                         [&answers](bool ok) { answers << ok; });
+        QVERIFY2(!turned, "the write turned the event loop under its caller");
+        QVERIFY(answers.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{false}, 15000);
+        QVERIFY(!store.isAvailable());
+        // A later change is answered at once, as not kept.
+        store.removeAsync(QStringLiteral("QuorVella/password"), &context, [&answers](bool ok) { answers << ok; });
+        QTRY_COMPARE(answers, (QList<bool>{false, false}));
+    }
 };
 
 QTEST_MAIN(TstKeychainWait)

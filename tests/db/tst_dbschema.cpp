@@ -81,6 +81,25 @@ int openHandles(const QString& path)
     return n;
 }
 
+// Record locks this process holds on the file, as the kernel lists them.
+int heldLocks(const QString& path)
+{
+    struct stat st;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !locks.open(QIODevice::ReadOnly))
+        return -1;
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString inode = QStringLiteral(":%1").arg(quint64(st.st_ino));
+    int n = 0;
+    // "1: POSIX ADVISORY READ 1234 08:01:5678 1073741826 1073742335"
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QStringList f = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (f.size() >= 6 && f.at(1) == QLatin1String("POSIX") && f.at(4) == pid && f.at(5).endsWith(inode))
+            ++n;
+    }
+    return n;
+}
+
 QStringList g_threadWarnings;
 QtMessageHandler g_previousHandler = nullptr;
 
@@ -170,6 +189,7 @@ private slots:
     void fileIsOwnerOnly();
     void defaultPathCanBeRedirected();
     void severalThreadsAtOnce();
+    void newConnectionKeepsTheLocksOfOthers();
     void threadConnectionsEndWithTheirThread_data();
     void threadConnectionsEndWithTheirThread();
     void goneObjectReleasesItsConnections();
@@ -523,6 +543,29 @@ void TstDbSchema::defaultPathCanBeRedirected()
 
 // The application's "db" object and an "up" object are used from several
 // threads at once, as the services and queues do.
+// SQLite's record locks on a file belong to the process, and closing any
+// descriptor of the file drops them all. A connection opened on another thread
+// must leave the others' locks alone: without them another process takes the
+// file for unused and removes the write-ahead log under this one.
+void TstDbSchema::newConnectionKeepsTheLocksOfOthers()
+{
+    if (!QFileInfo::exists(QStringLiteral("/proc/locks")))
+        QSKIP("the kernel lists no locks here");
+    DBHelp first(0, m_path);
+    QVERIFY(first.isInitDB());
+    const int held = heldLocks(m_path);
+    QVERIFY(held > 0);
+    int count = -1;
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        DBHelp second(2, m_path);
+        second.getDownFileTotalNum("a", "d", count);
+    }));
+    other->start();
+    QVERIFY(other->wait(20000));
+    QCOMPARE(count, 0);
+    QCOMPARE(heldLocks(m_path), held);
+}
+
 void TstDbSchema::severalThreadsAtOnce()
 {
     const QStringList before = QSqlDatabase::connectionNames();

@@ -204,7 +204,7 @@ void TestExternalStorage::copies_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("from");
-    QTest::addColumn<QString>("copied"); // where the copy appears; empty: nothing may change
+    QTest::addColumn<QString>("copied"); // where the copy appears
     QTest::addColumn<int>("code");
     QTest::newRow("device to USB") << "diskCopyToUsb"
                                    << "docs/a.txt"
@@ -221,11 +221,10 @@ void TestExternalStorage::copies_data()
     QTest::newRow("device to device folder") << "copyFilesUserToUser"
                                              << "docs/a.txt"
                                              << "dest/a.txt" << 1;
-    // Its folder id is a 32-bit field: an id beyond it is refused, not cut to
-    // the id of another folder.
-    QTest::newRow("device to a folder whose id does not fit") << "copyFilesUserToUser wide"
-                                                              << "docs/a.txt"
-                                                              << "" << -2;
+    // The folder's id goes whole, not cut to the id of another folder.
+    QTest::newRow("device to a folder whose id needs 64 bits") << "copyFilesUserToUser wide"
+                                                               << "docs/a.txt"
+                                                               << "far/a.txt" << 1;
 }
 
 void TestExternalStorage::copies()
@@ -274,12 +273,6 @@ void TestExternalStorage::copies()
     for (int i = 0; i < echo.size(); ++i)
         QCOMPARE(r.at(i + 1), echo.at(i));
     QCOMPARE(answerOf(r.last()).code, code);
-    if (copied.isEmpty()) {
-        QVERIFY(!answerOf(r.last()).message.empty());
-        QCOMPARE(t.m_sim.requests().size(), 0);
-        QCOMPARE(QDir(t.root() + "/far").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
-        return;
-    }
     QCOMPARE(t.m_sim.readDeviceFile(0, copied), "content of " + from.toUtf8());
     QVERIFY(t.exists(from));
 }

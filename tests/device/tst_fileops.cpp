@@ -174,13 +174,9 @@ void TestFileOps::copyChoice()
     ZrFolderInfo to;
     to.diskType = destination;
     to.serialNo = QStringLiteral("S1");
-    if (destination == 0) {
-        // A copy between the device's folders names its destination in a 32-bit field.
-        const QJsonObject pinned
-            = m_sim.control("fileId/pin", {{"deviceId", m_sim.deviceId(0)}, {"path", "/dest"}, {"id", 70000}});
-        QCOMPARE(pinned.value("code").toInt(), 1);
+    // The destination keeps the device's own id, which needs more than 32 bits.
+    if (destination == 0)
         to.fid = id("dest");
-    }
     to.filePath = destination == 1 ? "/storage/usb/in" : destination == 2 ? "/storage/samba/in" : QString();
     to.groupId = destination == 3 ? 5 : 0;
     QMap<int, qint64> ids;
@@ -424,10 +420,11 @@ void TestFileOps::folderPagesAndSearch()
     for (int i = 0; i < 130; ++i)
         QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("big/n%1.txt").arg(i, 3, 10, QLatin1Char('0')), "x"));
     QStringList seen;
-    // The folder list pages by position: the offset is the number of rows held.
+    // The folder list pages by position: the offset is the number of rows held
+    // (here by name, ascending).
     for (qint64 offset = 0; offset <= 120; offset += 60) {
         const QVariantList result
-            = resultOf("rFilelist", [&] { m_device->getFilelist(handle(), "", id("big"), offset, 60, false, 0); });
+            = resultOf("rFilelist", [&] { m_device->getFilelist(handle(), "", id("big"), offset, 60, true, 1); });
         const DirPathResp answer = result.at(1).value<DirPathResp>();
         QCOMPARE(answer.code, 1);
         QCOMPARE(answer.totalPages, qint64(3));

@@ -78,6 +78,24 @@ Json::Value deviceJson(const SimState& state, const SimDevice& d)
 
 } // namespace
 
+Json::Value loginDeviceModel(const SimState& state, const SimDevice& d)
+{
+    const Json::Value listed = deviceJson(state, d);
+    Json::Value o(Json::objectValue);
+    for (const char* key : {"accessId", "deviceId", "deviceOwnerName", "deviceSN", "port", "isDefault",
+                            "devicePermission", "experienceTime", "reqDate"})
+        o[key] = listed[key];
+    o["applyHeadImg"] = std::string();
+    o["localAT"] = d.account;
+    o["appCode"] = Json::Int64(std::stoll(appCodeOf(d.sn)));
+    o["atoCode"] = 1;
+    o["online"] = true;
+    o["isShare"] = 0;
+    o["lastLauncherCode"] = 0;
+    o["type"] = 0;
+    return o;
+}
+
 void registerDeviceListCommands(Registry& r)
 {
     r.cloud("/api/v2/tomcat/Drevanto/device/getDeviceList.json", "getDeviceList", [](Context& ctx) {

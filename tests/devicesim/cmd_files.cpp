@@ -74,9 +74,9 @@ namespace {
         return out;
     }
 
-    void replyPage(Context& ctx, std::vector<FolderEntry> entries, bool byTime, bool descending, int64_t pageNo)
+    void replyPage(Context& ctx, std::vector<FolderEntry> entries, SortBy by, bool ascending, int64_t pageNo)
     {
-        sortEntries(entries, byTime, descending);
+        sortEntries(entries, by, ascending);
         ctx.ok(pageOf(*ctx.device, ctx.state.accessId, entries, pageNo, ctx.int64("pageSize", 60)));
     }
 
@@ -122,7 +122,8 @@ namespace {
         entries.erase(std::remove_if(entries.begin(), entries.end(),
                           [&](const FolderEntry& e) { return !isReservedPath(rel) && isReservedPath(e.rel); }),
             entries.end());
-        sortEntries(entries, ctx.integer("condition") == 1, ctx.flag("isSort"));
+        // "isSort" true: ascending; false (the client's default) descending.
+        sortEntries(entries, sortByOf(ctx.int64("condition")), ctx.flag("isSort"));
         ctx.ok(requestedPage(ctx, entries));
     }
 
@@ -162,8 +163,8 @@ namespace {
                                     : !relOfId(ctx, ctx.int64("dirId"), rel))
             return;
         const std::string word = ctx.str("keyValue");
-        replyPage(ctx, filesWhere(ctx, rel, [&](const FolderEntry& e) { return containsWord(e.name, word); }), false,
-            false, ctx.int64("pageNo"));
+        replyPage(ctx, filesWhere(ctx, rel, [&](const FolderEntry& e) { return containsWord(e.name, word); }), SortBy::Name,
+            true, ctx.int64("pageNo"));
     }
 
     void findCollectFile(Context& ctx)
@@ -173,7 +174,7 @@ namespace {
         replyPage(ctx,
             filesWhere(
                 ctx, "/", [&](const FolderEntry& e) { return isFavourite(dev, e.id) && containsWord(e.name, word); }),
-            false, false, ctx.int64("pageNo"));
+            SortBy::Name, true, ctx.int64("pageNo"));
     }
 
     void findDocFile(Context& ctx)
@@ -182,7 +183,7 @@ namespace {
         replyPage(ctx,
             filesWhere(ctx, "/",
                 [&](const FolderEntry& e) { return inDocClass(e, DocClass::All) && containsWord(e.name, word); }),
-            false, false, ctx.int64("pageNo"));
+            SortBy::Name, true, ctx.int64("pageNo"));
     }
 
     void findFileForType(Context& ctx)
@@ -197,7 +198,7 @@ namespace {
                         return false;
                     return c == FileClass::Favourite ? isFavourite(dev, e.id) : inClass(e, c);
                 }),
-            false, false, ctx.int64("pageNo"));
+            SortBy::Name, true, ctx.int64("pageNo"));
     }
 
     void getDocForType(Context& ctx)
@@ -207,11 +208,12 @@ namespace {
             ctx.reply(kRefused, "unknown document type");
             return;
         }
-        replyPage(ctx, filesWhere(ctx, "/", [&](const FolderEntry& e) { return inDocClass(e, c); }), true,
-            ctx.flag("isSort"), ctx.int64("pageNo"));
+        replyPage(ctx, filesWhere(ctx, "/", [&](const FolderEntry& e) { return inDocClass(e, c); }),
+            SortBy::Modified, ctx.flag("isSort"), ctx.int64("pageNo"));
     }
 
-    // Pictures, videos and music, newest first. The reply carries only the list.
+    // Pictures, videos and music by last change, newest first unless "isSort"
+    // asks for ascending. The reply carries only the list.
     void getMediaByClass(Context& ctx)
     {
         const FileClass c = fileClassOf(ctx.str("className"));
@@ -219,7 +221,7 @@ namespace {
         std::vector<FolderEntry> entries = filesWhere(ctx, "/", [&](const FolderEntry& e) {
             return !e.isDir && (c == FileClass::Favourite ? isFavourite(dev, e.id) : inClass(e, c));
         });
-        sortEntries(entries, true, ctx.flag("isSort"));
+        sortEntries(entries, SortBy::Modified, ctx.flag("isSort"));
         Json::Value page = requestedPage(ctx, entries);
         Json::Value data(Json::objectValue);
         data["listPath"] = page["listPath"];

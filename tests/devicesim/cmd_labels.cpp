@@ -43,7 +43,7 @@ namespace {
             if (ctx.pathOfId(id, rel) && entryAt(*ctx.device, rel, e) && containsText(e.name, word))
                 out.push_back(e);
         }
-        sortEntries(out, false, false);
+        sortEntries(out, SortBy::Name, true);
         return out;
     }
 

@@ -14,7 +14,10 @@ namespace sim {
 namespace {
 
 constexpr int kDeviceNotFound = 2004;
-constexpr int kWrongLocalLogin = 2003;
+// Refusals of a local-account login.
+constexpr int kNoSuchLocalAccount = 2601;
+constexpr int kWrongLocalPassword = 2602;
+constexpr int kNoLocalAccount = 2603;
 constexpr int kShareNotFound = 2201;
 constexpr int kWrongShareCode = 2202;
 
@@ -74,14 +77,31 @@ void registerNetsdkCommands(Registry& r)
         std::string digest = sha1Hex(ctx.device->password);
         std::transform(digest.begin(), digest.end(), digest.begin(), [](unsigned char c) { return char(std::toupper(c)); });
         const std::string sent = ctx.str("password");
-        if (ctx.str("account") != ctx.device->account || (sent != ctx.device->password && sent != digest)) {
-            ctx.reply(kWrongLocalLogin, "wrong account or password");
+        if (ctx.device->account.empty()) {
+            ctx.reply(kNoLocalAccount, "no local account is set on this device");
             return;
         }
+        if (ctx.str("account") != ctx.device->account) {
+            ctx.reply(kNoSuchLocalAccount, "no such local account");
+            return;
+        }
+        if (sent != ctx.device->password && sent != digest) {
+            ctx.reply(kWrongLocalPassword, "wrong password");
+            return;
+        }
+        // The local account is the offline form of the device's cloud account:
+        // the login data names that user and the device.
+        const SimAccount owner = SimAccounts::instance().demo();
+        Json::Value user(Json::objectValue);
+        user["accessId"] = ctx.state.accessId;
+        user["userName"] = owner.nickName;
+        user["avatar"] = owner.avatar;
         Json::Value data(Json::objectValue);
-        data["token"] = ctx.state.issueToken(ctx.device->id, std::string());
+        data["token"] = ctx.state.issueToken(ctx.device->id, ctx.state.accessId);
         data["deviceId"] = ctx.device->id;
         data["account"] = ctx.device->account;
+        data["userModel"] = user;
+        data["deviceModel"] = loginDeviceModel(ctx.state, *ctx.device);
         ctx.ok(data);
     }, Registry::kOpen);
 

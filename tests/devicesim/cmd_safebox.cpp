@@ -96,7 +96,7 @@ namespace {
         entries.erase(std::remove_if(entries.begin(), entries.end(),
                           [fileType](const FolderEntry& e) { return !ofFileType(e, fileType); }),
             entries.end());
-        sortEntries(entries, false, false);
+        sortEntries(entries, SortBy::Name, true);
         ctx.ok(pageOf(*ctx.device, ctx.state.accessId, entries, ctx.int64("pageNo"), ctx.int64("pageSize", 60)));
     }
 

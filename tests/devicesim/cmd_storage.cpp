@@ -163,7 +163,7 @@ namespace {
         if (ctx.flag("isDir"))
             entries.erase(std::remove_if(entries.begin(), entries.end(), [](const FolderEntry& e) { return !e.isDir; }),
                 entries.end());
-        sortEntries(entries, false, false);
+        sortEntries(entries, SortBy::Name, true);
         const int64_t pageSize = std::clamp<int64_t>(ctx.int64("pageSize", kExternalPageSize), 1, 1000);
         const int64_t pageNo = std::max<int64_t>(ctx.int64("pageNo", 1), 1);
         Json::Value list(Json::arrayValue);

@@ -311,14 +311,45 @@ Json::Value entryJson(SimDevice& dev, const std::string& owner, const FolderEntr
     return o;
 }
 
-void sortEntries(std::vector<FolderEntry>& entries, bool byTime, bool descending)
+SortBy sortByOf(int64_t condition)
 {
-    std::stable_sort(entries.begin(), entries.end(), [byTime, descending](const FolderEntry& a, const FolderEntry& b) {
+    switch (condition) {
+    case int64_t(SortBy::Name):
+        return SortBy::Name;
+    case int64_t(SortBy::Created):
+        return SortBy::Created;
+    case int64_t(SortBy::Size):
+        return SortBy::Size;
+    default:
+        return SortBy::Modified;
+    }
+}
+
+void sortEntries(std::vector<FolderEntry>& entries, SortBy by, bool ascending)
+{
+    std::stable_sort(entries.begin(), entries.end(), [by, ascending](const FolderEntry& a, const FolderEntry& b) {
         if (a.isDir != b.isDir)
             return a.isDir;
-        if (byTime && a.mtimeMs != b.mtimeMs)
-            return descending ? a.mtimeMs < b.mtimeMs : a.mtimeMs > b.mtimeMs;
-        return descending ? b.name < a.name : a.name < b.name;
+        int64_t left = 0;
+        int64_t right = 0;
+        switch (by) {
+        case SortBy::Name:
+            if (a.name != b.name)
+                return ascending ? a.name < b.name : b.name < a.name;
+            return false;
+        case SortBy::Size:
+            left = a.size;
+            right = b.size;
+            break;
+        case SortBy::Created:
+        case SortBy::Modified:
+            left = a.mtimeMs;
+            right = b.mtimeMs;
+            break;
+        }
+        if (left != right)
+            return ascending ? left < right : right < left;
+        return a.name < b.name;
     });
 }
 

@@ -43,9 +43,15 @@ void walkEntries(SimDevice& dev, const std::string& fromRel, const std::function
 // The JSON of one entry with every key a file list reads.
 Json::Value entryJson(SimDevice& dev, const std::string& owner, const FolderEntry& e);
 
-// Folders first, then by name; with byTime by last change, newest first;
-// descending reverses the order within each group.
-void sortEntries(std::vector<FolderEntry>& entries, bool byTime, bool descending);
+// The columns a client sorts a folder by, as its "condition" names them. The
+// device keeps no creation time apart from the last change.
+enum class SortBy { Name = 1, Created = 2, Modified = 3, Size = 4 };
+// The column of a "condition" value; anything else is the last change.
+SortBy sortByOf(int64_t condition);
+
+// Folders first, then by the column, ascending or descending within each
+// group; entries the column does not tell apart stay in name order.
+void sortEntries(std::vector<FolderEntry>& entries, SortBy by, bool ascending);
 
 // One page (numbered from 1; 0 counts as 1) of entries as
 // {"fileNum","totalPages","pageNo","listPath"}.

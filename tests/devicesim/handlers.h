@@ -32,6 +32,11 @@ void registerDeviceUserCommands(Registry& r); // device users, bind requests, op
 
 void registerAllHandlers(Registry& r);
 
+// The device as a local-account login reports it ("deviceModel" of the login
+// data): the cloud list's record of it, with the version numbers as integers
+// and localAT the device's local account.
+Json::Value loginDeviceModel(const SimState& state, const SimDevice& d);
+
 // Answers a small (kind 1) or medium (kind 3) picture of file and returns true;
 // false for any other kind, which the caller answers with the file itself.
 bool sendPicture(Context& ctx, const fs::path& file, int kind);

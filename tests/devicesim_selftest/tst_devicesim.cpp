@@ -223,26 +223,37 @@ private slots:
 
     void localLogin_data()
     {
+        QTest::addColumn<bool>("rightAccount");
         QTest::addColumn<bool>("rightPassword");
         QTest::addColumn<int>("expectedCode");
-        QTest::newRow("right password") << true << 1;
-        QTest::newRow("wrong password") << false << 2003;
+        QTest::newRow("right password") << true << true << 1;
+        QTest::newRow("wrong password") << true << false << 2602;
+        QTest::newRow("unknown account") << false << true << 2601;
     }
 
     void localLogin()
     {
+        QFETCH(bool, rightAccount);
         QFETCH(bool, rightPassword);
         QFETCH(int, expectedCode);
         const QJsonObject body{{QStringLiteral("deviceId"), m_sim.deviceId(0)},
-                               {QStringLiteral("account"), m_sim.localAccount(0)},
+                               {QStringLiteral("account"), rightAccount ? m_sim.localAccount(0) : QStringLiteral("nobody")},
                                {QStringLiteral("password"), rightPassword ? m_sim.localPassword(0) : QStringLiteral("x")},
                                {QStringLiteral("localLogin"), true}};
         const Reply r = post(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/login"), compact(body));
         QCOMPARE(code(r), expectedCode);
         const QString token = data(r).value(QStringLiteral("token")).toString();
-        QCOMPARE(token.isEmpty(), !rightPassword);
-        if (rightPassword)
-            QCOMPARE(code(post(m_sim.deviceUrl(0) + QStringLiteral("/device/directTransfer.json"), "{}", "echo", token)), 1);
+        QCOMPARE(token.isEmpty(), expectedCode != 1);
+        if (expectedCode != 1)
+            return;
+        QCOMPARE(code(post(m_sim.deviceUrl(0) + QStringLiteral("/device/directTransfer.json"), "{}", "echo", token)), 1);
+        // The login data names the user and the device.
+        QCOMPARE(data(r).value("userModel").toObject().value("accessId").toString(), m_sim.accessId());
+        const QJsonObject device = data(r).value("deviceModel").toObject();
+        QCOMPARE(device.value("deviceId").toString(), m_sim.deviceId(0));
+        QCOMPARE(device.value("localAT").toString(), m_sim.localAccount(0));
+        QCOMPARE(device.value("port").toString(), QString::number(m_sim.devicePort(0)));
+        QVERIFY(device.value("appCode").isDouble());
     }
 
     void faults_data()

@@ -56,6 +56,8 @@ Window {
         property bool isSort: false
         property int sortType: 3
         property bool noUploadPower: false
+        property bool isUpRun: false
+        property bool hasUp: false
         property int deivceType: 0
         property bool isPCDevice: false
         property bool isUsbPlug: false

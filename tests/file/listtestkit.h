@@ -11,7 +11,9 @@
 #include "storages/qmlregistration.h"
 #include "storages/zandorildevice.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -103,14 +105,23 @@ public:
     bool write(const QString& rel, const QByteArray& data = QByteArray("x")) { return m_sim.writeDeviceFile(0, rel, data); }
     bool exists(const QString& rel) const { return m_sim.deviceFileExists(0, rel); }
     bool mkdir(const QString& rel) const { return QDir().mkpath(root() + "/" + rel); }
-    // n files "<dir>/n000.txt" ... in name order.
+    // n files "<dir>/n000.txt" ..., each a second older than the one before:
+    // the default listing (newest first) gives them in name order.
     bool fill(const QString& dir, int n)
     {
+        const QDateTime newest = QDateTime::currentDateTimeUtc();
         for (int i = 0; i < n; ++i) {
-            if (!write(QStringLiteral("%1/n%2.txt").arg(dir).arg(i, 3, 10, QLatin1Char('0'))))
+            const QString rel = QStringLiteral("%1/n%2.txt").arg(dir).arg(i, 3, 10, QLatin1Char('0'));
+            if (!write(rel) || !age(rel, newest.addSecs(-i)))
                 return false;
         }
         return true;
+    }
+    // Sets the last change of a device file.
+    bool age(const QString& rel, const QDateTime& when) const
+    {
+        QFile file(root() + "/" + rel);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
     }
     qint64 id(const QString& rel) { return m_sim.fileId(0, rel); }
     // The row map a page hands a folder list for a folder of the device.

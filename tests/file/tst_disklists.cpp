@@ -50,6 +50,8 @@ private slots:
 
     void allWaitsForTheDisk();
     void allPagesByOffsetWithSort();
+    void allListsInTheOrderChosen_data();
+    void allListsInTheOrderChosen();
     void allWithoutDisksSaysSo();
     void parentModelPaths();
     void sambaFolderByPath();
@@ -157,6 +159,10 @@ void TestDiskLists::singleDiskModelNeedsNoRequest()
     QVERIFY(got.first().at(2).toBool());
     QCOMPARE(disks.get().value("SerialNo").toString(), QString());
     QCOMPARE(disks.get().value("Capacity").toLongLong(), qint64(5000));
+    // What the device reports as used is shown as used.
+    QCOMPARE(disks.get().value("UserdCapacity").toLongLong(), qint64(1500));
+    QCOMPARE(disks.data(disks.index(0), disks.roleNames().key("$DiskSize")).toString(),
+             Utils::fileSizeFormat(1500) + "/" + Utils::fileSizeFormat(5000));
     QCOMPARE(disks.currentSelected(), 0);
     QTest::qWait(0);
     QCOMPARE(m_kit.sent("getDiskListInfo").size(), 0);
@@ -291,6 +297,45 @@ void TestDiskLists::allPagesByOffsetWithSort()
     QVERIFY(answered(list.get()));
     QCOMPARE(m_kit.lastBody("createDir").value("diskSerial").toString(), list->diskNo());
     QVERIFY(m_kit.exists("big/made"));
+}
+
+void TestDiskLists::allListsInTheOrderChosen_data()
+{
+    QTest::addColumn<int>("sortType");
+    QTest::addColumn<bool>("isSort");
+    QTest::addColumn<QStringList>("names");
+    // a.txt is the newest and smallest, c.txt in between, b.txt the oldest and
+    // largest; folders come first whatever the order.
+    QTest::newRow("name, ascending") << 1 << true << QStringList{"z", "a.txt", "b.txt", "c.txt"};
+    QTest::newRow("name, descending") << 1 << false << QStringList{"z", "c.txt", "b.txt", "a.txt"};
+    QTest::newRow("created, descending") << 2 << false << QStringList{"z", "a.txt", "c.txt", "b.txt"};
+    QTest::newRow("changed, descending") << 3 << false << QStringList{"z", "a.txt", "c.txt", "b.txt"};
+    QTest::newRow("changed, ascending") << 3 << true << QStringList{"z", "b.txt", "c.txt", "a.txt"};
+    QTest::newRow("size, ascending") << 4 << true << QStringList{"z", "a.txt", "c.txt", "b.txt"};
+    QTest::newRow("size, descending") << 4 << false << QStringList{"z", "b.txt", "c.txt", "a.txt"};
+}
+
+void TestDiskLists::allListsInTheOrderChosen()
+{
+    QFETCH(int, sortType);
+    QFETCH(bool, isSort);
+    QFETCH(QStringList, names);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QVERIFY(m_kit.write("sorted/a.txt", QByteArray(10, 'a')) && m_kit.age("sorted/a.txt", now));
+    QVERIFY(m_kit.write("sorted/c.txt", QByteArray(20, 'c')) && m_kit.age("sorted/c.txt", now.addSecs(-60)));
+    QVERIFY(m_kit.write("sorted/b.txt", QByteArray(30, 'b')) && m_kit.age("sorted/b.txt", now.addSecs(-120)));
+    QVERIFY(m_kit.mkdir("sorted/z"));
+    DiskListModel disks;
+    loadDisks(disks);
+    auto list = allList(disks, m_kit.folderMap("sorted"));
+    list->setIsSort(isSort);
+    list->setSortType(sortType);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), names.size(), 20000);
+    QStringList listed;
+    for (const ZrFileInfo& f : list->rows())
+        listed << f.name;
+    QCOMPARE(listed, names);
 }
 
 void TestDiskLists::allWithoutDisksSaysSo()

@@ -46,6 +46,8 @@ private slots:
     void homeEntries_data();
     void homeEntries();
     void allPageListsTheChosenDisk();
+    void allPageShowsWhatUploadsBrought();
+    void emptiedSearchBoxEndsTheSearch();
     void noDisks();
     void folderOpensOnDoubleClickOnly();
     void renameDialogHidesTheExtension_data();
@@ -255,6 +257,60 @@ void TestFilePages::allPageListsTheChosenDisk()
     QTRY_COMPARE(topList()->selectNum(), qint64(1));
     QTRY_COMPARE(status->property("selectNum").toLongLong(), qint64(1));
     shoot("all_page_grid");
+}
+
+void TestFilePages::allPageShowsWhatUploadsBrought()
+{
+    QVERIFY(open());
+    QTRY_VERIFY_WITH_TIMEOUT(topList() && topList()->rowCount() == 7, 20000);
+    QObject* session = m_window->property("session").value<QObject*>();
+    QVERIFY(session);
+    // Uploads run and put a file into the folder shown; the list learns of it
+    // when they stop.
+    session->setProperty("isUpRun", true);
+    QVERIFY(m_kit.write("uploaded.txt", QByteArray(100, 'u')));
+    session->setProperty("hasUp", true);
+    session->setProperty("isUpRun", false);
+    QTRY_VERIFY_WITH_TIMEOUT(topList()->rowCount() == 8 && cellNamed("uploaded.txt"), 20000);
+    // Uploads that stop without one finished bring nothing to show: no reload.
+    QSignalSpy reloads(topList(), &QAbstractItemModel::modelReset);
+    session->setProperty("hasUp", false);
+    session->setProperty("isUpRun", true);
+    session->setProperty("isUpRun", false);
+    QCOMPARE(reloads.count(), 0);
+}
+
+void TestFilePages::emptiedSearchBoxEndsTheSearch()
+{
+    QVERIFY(open());
+    QTRY_VERIFY_WITH_TIMEOUT(topList() && topList()->rowCount() == 7, 20000);
+    auto* window = qobject_cast<QQuickWindow*>(m_window);
+    QQuickItem* input = findByType("BaseInput");
+    QVERIFY(input);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(input));
+    QTRY_VERIFY(input->hasActiveFocus());
+    for (char key : QByteArray("beach"))
+        QTest::keyClick(window, key);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(topList() && topList()->property("keyword").toString() == "beach"
+                                 && topList()->rowCount() == 1,
+                             20000);
+    QObject* trail = findObject("BreadcrumbNavHelper", m_window);
+    QVERIFY(trail);
+    QVERIFY(trail->property("isSearch").toBool());
+    QCOMPARE(trail->property("count").toInt(), 2);
+    shoot("all_page_search");
+
+    // The user empties the box: the search and its crumb go, the folder shows again.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(input));
+    QTRY_VERIFY(input->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTRY_VERIFY_WITH_TIMEOUT(topList() && topList()->property("keyword").toString().isEmpty()
+                                 && topList()->rowCount() == 7,
+                             20000);
+    QTRY_VERIFY(!trail->property("isSearch").toBool());
+    QCOMPARE(trail->property("count").toInt(), 1);
 }
 
 void TestFilePages::noDisks()

@@ -86,6 +86,9 @@ void TestMediaLists::pagesByOffset()
 
     QCOMPARE(list.model.rowCount(), count);
     QVERIFY(!list.model.canFetchMore(QModelIndex()));
+    // The answers carry no total: the rows loaded are the total once the list ended.
+    QVERIFY(list.model.totalKnown());
+    QCOMPARE(list.model.fileNum(), qint64(count));
     QVERIFY(!list.names().contains("readme.txt"));
     const QJsonArray sent = m_kit.sent("getFileFromClassForDate3");
     QList<qint64> got;

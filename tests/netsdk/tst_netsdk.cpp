@@ -289,20 +289,22 @@ void TstNetsdk::deviceCallWithoutConnection()
 
 void TstNetsdk::switchDevice_data()
 {
-    QTest::addColumn<QString>("setup");   // lan, relay, offline, unknown, local, localWrong
+    QTest::addColumn<QString>("setup");   // lan, announced, relay, offline, unknown, local, localWrong
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("role");    // where a device command then goes
 
     QTest::newRow("same network") << "lan" << true << 1 << int(zandoril::LOCAL_LAN) << "device";
+    // The port a device announces on the LAN is where it answers, whatever port says.
+    QTest::newRow("announced LAN port") << "announced" << true << 1 << int(zandoril::LOCAL_LAN) << "device";
     QTest::newRow("relay only") << "relay" << true << 1 << int(zandoril::REMOTE_WAN) << "relay";
     // The LAN address now answers as another device.
     QTest::newRow("stale LAN address") << "stale" << true << 1 << int(zandoril::REMOTE_WAN) << "relay";
     QTest::newRow("offline") << "offline" << false << 0 << int(zandoril::NONE) << "";
     QTest::newRow("token refused") << "unknown" << false << 2004 << int(zandoril::NONE) << "";
     QTest::newRow("local account") << "local" << true << 1 << int(zandoril::LOCAL_LAN) << "device";
-    QTest::newRow("local account, wrong password") << "localWrong" << false << 2003 << int(zandoril::NONE) << "";
+    QTest::newRow("local account, wrong password") << "localWrong" << false << 2602 << int(zandoril::NONE) << "";
 }
 
 void TstNetsdk::switchDevice()
@@ -322,6 +324,10 @@ void TstNetsdk::switchDevice()
         info.device_id = "no-such-device";
     if (setup == "stale")
         info.port = std::to_string(sim.devicePort(0));
+    if (setup == "announced") {
+        info.local_hport = info.port;
+        info.port = "1";   // nothing listens there
+    }
     if (setup == "local" || setup == "localWrong") {
         info.local_login = true;
         info.account = sim.localAccount(1).toStdString();

@@ -11,7 +11,7 @@
 
 namespace {
 
-// Runs "op:arg" steps: append:name, search:keyword, popIndex:n, pop
+// Runs "op:arg" steps: append:name, search:keyword, popIndex:n, pop, endSearch
 void run(BreadcrumbNavHelper& m, const QStringList& ops)
 {
     for (const QString& op : ops) {
@@ -25,6 +25,8 @@ void run(BreadcrumbNavHelper& m, const QStringList& ops)
             m.popIndex(arg.toInt());
         else if (name == "pop")
             m.pop();
+        else if (name == "endSearch")
+            m.endSearch();
         else
             QFAIL(qPrintable("unknown step " + op));
     }
@@ -95,6 +97,15 @@ void TestBreadcrumb::trail_data()
     QTest::newRow("popIndex before the search crumb leaves search mode")
         << QStringList{"append:All", "append:A", "search:x", "append:C"} << QStringList{"popIndex:1"}
         << QStringList{"All", "A"} << false << QStringList{"isSearchChanged", "pushIndex(1)", "countChanged"};
+    QTest::newRow("ending a search goes back to where it started")
+        << QStringList{"append:All", "append:A", "search:x", "append:C"} << QStringList{"endSearch"}
+        << QStringList{"All", "A"} << false << QStringList{"isSearchChanged", "pushIndex(1)", "countChanged"};
+    QTest::newRow("ending a search from the root's search")
+        << QStringList{"append:All", "search:x"} << QStringList{"endSearch"} << QStringList{"All"} << false
+        << QStringList{"isSearchChanged", "pushIndex(0)", "countChanged"};
+    QTest::newRow("ending a search outside one does nothing")
+        << QStringList{"append:All", "append:A"} << QStringList{"endSearch"} << QStringList{"All", "A"} << false
+        << QStringList{};
     QTest::newRow("empty keyword still makes a search crumb")
         << QStringList{"append:All"} << QStringList{"search:"} << QStringList{"All", "Search  Results"} << true
         << QStringList{"countChanged", "isSearchChanged", "searchData(,false)"};

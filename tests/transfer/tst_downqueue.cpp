@@ -83,6 +83,8 @@ private slots:
     void filesRunOneAtATime_data();
     void filesRunOneAtATime();
     void pauseAndStartFolder();
+    void resumedFolderKeepsFinishedFiles_data();
+    void resumedFolderKeepsFinishedFiles();
     void deleteStopsRunningDownload_data();
     void deleteStopsRunningDownload();
     void stoppedTabLeavesRowsPaused_data();
@@ -487,6 +489,55 @@ void TestDownQueue::deleteStopsRunningDownload()
     QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 0);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), fetches);
     QVERIFY(!QFileInfo::exists(save("Deleting/f000.bin")));
+}
+
+void TestDownQueue::resumedFolderKeepsFinishedFiles_data()
+{
+    QTest::addColumn<bool>("reopened"); // the tab closes and opens again, else the user pauses and starts
+    QTest::newRow("paused and started") << false;
+    QTest::newRow("tab closed and opened again") << true;
+}
+
+// Two files of a folder are done when it stops; when it runs again only the
+// others are fetched, and the folder holds each file once.
+void TestDownQueue::resumedFolderKeepsFinishedFiles()
+{
+    QFETCH(bool, reopened);
+    const QMap<QString, QByteArray> files = writeFolder("Resumed", 4, 50000);
+    // The first two fetches answer at once, the third is held on the device.
+    DeviceSimFixture::Fault quick;
+    quick.path = "/netsdk/file";
+    quick.count = 2;
+    quick.delayMs = 1;
+    DeviceSimFixture::Fault held;
+    held.path = "/netsdk/file";
+    held.count = 1;
+    held.delayMs = 30000;
+    QVERIFY(m_sim.scriptFault(quick) && m_sim.scriptFault(held));
+
+    auto q = std::make_unique<Queue>(m_session);
+    QVERIFY(q->manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Resumed")}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size() == 3, kWaitMs);
+    RawDb db(m_env->dbPath());
+    QTRY_COMPARE_WITH_TIMEOUT(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 2, kWaitMs);
+    const DownFileInfo folder = Queue::rows(q->started).first();
+    if (reopened) {
+        q->manager->stopAllTask();
+        q.reset();
+        q = std::make_unique<Queue>(m_session);
+        QVERIFY(m_sim.clearFaults());
+        q->manager->start();
+    } else {
+        q->manager->pauseFile(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(!q->paused.isEmpty() && !q->manager->isRun(), kWaitMs);
+        QVERIFY(m_sim.clearFaults());
+        q->manager->startFile(folder);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(q->finished.size(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!q->manager->isRun(), kWaitMs);
+    verifyFolder(files, "Resumed", save("Resumed"));
+    // The two that were done are not fetched again.
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 3 + 2);
 }
 
 void TestDownQueue::stoppedTabLeavesRowsPaused_data()

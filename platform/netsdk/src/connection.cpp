@@ -113,7 +113,9 @@ bool zandoril_network_sdk::impl::connect_locked(const cores::model::device_info&
     set_route(route_t());
     route_t next;
     next.device_id = device.device_id;
-    next.lan_base = base_of(device.ip, device.port);
+    // A device is reached on the LAN at the HTTP port it announces there (its
+    // discovery reply, the cloud's port document); port stands in without one.
+    next.lan_base = base_of(device.ip, !device.local_hport.empty() ? device.local_hport : device.port);
     next.upnp_base = upnp_base_of(device);
 
     response out;

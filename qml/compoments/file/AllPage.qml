@@ -33,6 +33,7 @@ Page {
         showUp: true
         onNewFolder: panel.newFolder()
         onSearchKeyValue: function(value) { bcn.search(value) }
+        onSearchCleared: bcn.endSearch()
         onRefershData: panel.refresh()
     }
 

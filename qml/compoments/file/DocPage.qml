@@ -15,6 +15,13 @@ Page {
     property string searchWord: ""
     property int kind: 0
 
+    function endSearch() {
+        if (!docPage.searching)
+            return
+        docPage.searching = false
+        panel.goBackPop()
+    }
+
     header: PG_MenuPanel {
         id: menu
         showUp: true
@@ -29,6 +36,7 @@ Page {
             docPage.searching = true
             docPage.searchWord = word
         }
+        onSearchCleared: docPage.endSearch()
         onRefershData: panel.refresh()
     }
 
@@ -49,9 +57,8 @@ Page {
                     text: "<"
                     visible: docPage.searching
                     onMenuClicked: {
-                        docPage.searching = false
                         menu.clearQueryText()
-                        panel.goBackPop()
+                        docPage.endSearch()
                     }
                 }
                 Repeater {

@@ -51,6 +51,7 @@ Page {
         search_visible: listPage.searchable
         onNewFolder: listPage.action()
         onSearchKeyValue: function(value) { bcn.search(value) }
+        onSearchCleared: bcn.endSearch()
         onRefershData: panel.refresh()
     }
 

@@ -39,9 +39,12 @@ FocusScope {
         rememberBox.checked = true
     }
 
+    // A remembered account means the box was ticked at the last sign-in: it
+    // stays ticked, and the note says so when the keychain did not keep the
+    // password.
     Component.onCompleted: {
         accountField.text = model.account
-        rememberBox.checked = model.account !== "" && model.password !== ""
+        rememberBox.checked = model.account !== ""
         fillRemembered()
         accountField.forceActiveFocus()
     }
@@ -70,22 +73,20 @@ FocusScope {
             width: parent.width
             onEnterAction: root.login()
         }
-        Item {
+        Column {
             width: parent.width
-            height: Math.max(rememberBox.height, keychainNote.height)
+            spacing: 4
             SKIconCheckBox {
                 id: rememberBox
                 objectName: "rememberBox"
                 text: qsTr("login_remember_pwd_tip")
                 onClicked: checked = !checked
             }
+            // Under the box, the whole width: the reason is a sentence.
             BaseText {
                 id: keychainNote
                 objectName: "keychainNote"
-                anchors.left: rememberBox.right
-                anchors.leftMargin: 8
-                anchors.right: parent.right
-                anchors.verticalCenter: rememberBox.verticalCenter
+                width: parent.width
                 visible: rememberBox.checked && !root.model.canRememberPassword
                 text: qsTr("login_no_keychain_tip")
                 color: Theme.errorText

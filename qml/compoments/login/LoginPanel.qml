@@ -13,8 +13,8 @@ Item {
     // The maker's download page of the phone application.
     readonly property string appDownloadUrl: "https://www.quorvella.net/download"
 
-    // The QR-code panel comes first.
-    property bool accountShown: false
+    // The panel of the last sign-in comes first; the QR-code panel the first time.
+    property bool accountShown: model ? model.loginMode === 1 : false
     readonly property alias qrPanel: qrPanel
 
     signal loginDone()
@@ -67,7 +67,10 @@ Item {
             model: root.model
             imgCodeView: root.imgCodeView
             verifyCodeView: root.verifyCodeView
-            onLoginDone: root.loginDone()
+            onLoginDone: {
+                root.model.loginMode = root.accountShown ? 1 : 0
+                root.loginDone()
+            }
         }
 
         Item {

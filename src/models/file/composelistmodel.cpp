@@ -13,6 +13,8 @@ constexpr int kDateType = 1;
 ComposeListModel::ComposeListModel(QObject* parent)
     : FileListModel(parent)
 {
+    // A refresh empties the list and starts counting again.
+    connect(this, &QAbstractItemModel::modelReset, this, &BaseListModel::fileNumChanged);
 }
 
 void ComposeListModel::setIsSort(bool sort)
@@ -60,5 +62,6 @@ void ComposeListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp re
     m_isLoading = false;
     if (resp.list.size() < kMediaPage)
         m_hasMore = false;
+    setFileNum(m_list.size());
     stateChanged(OT_Page);
 }

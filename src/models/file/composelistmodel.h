@@ -5,10 +5,12 @@
 
 // Pictures, videos, music or favourites of the whole device in one flat list,
 // paged by row offset in the chosen sort direction; every file operation is
-// the folder list's.
+// the folder list's. The device's answers carry no total: it is known (the
+// rows loaded) once a short page ends the list.
 class ComposeListModel : public FileListModel {
     Q_OBJECT
     Q_PROPERTY(bool isSort READ isSort WRITE setIsSort NOTIFY isSortChanged)
+    Q_PROPERTY(bool totalKnown READ totalKnown NOTIFY fileNumChanged)
 public:
     explicit ComposeListModel(QObject* parent = nullptr);
 
@@ -18,6 +20,8 @@ public:
 
     bool isSort() const { return m_isSort; }
     void setIsSort(bool sort);
+    // False while more rows may come: fileNum then counts the rows loaded so far.
+    bool totalKnown() const { return !m_hasMore; }
 
 signals:
     void isSortChanged();

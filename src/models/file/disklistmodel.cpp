@@ -123,7 +123,8 @@ void DiskListModel::getDiskList()
     DiskInfo disk;
     disk.name = tr("Hard Disk");
     disk.capacity = info.capacity;
-    disk.userdCapacity = info.capacity - info.userdCapacity;
+    // The device reports what is used: the row shows used over total.
+    disk.userdCapacity = info.userdCapacity;
     DiskListResp resp(1, "Success");
     resp.diskModel = 1;
     resp.list.append(disk);

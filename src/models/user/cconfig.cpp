@@ -16,6 +16,12 @@ const char* const kEnvironment = "Environment";
 const char* const kQuorVella = "QuorVella";
 // Key of the remembered password hash in the credential store.
 const QString kPasswordSecret = QStringLiteral("QuorVella/password");
+
+// What is remembered of a password: its SHA-1 in lower-case hex.
+QString passwordHashOf(const QString& password)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(password.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
+}
 } // namespace
 
 const char* const CConfig::kDefaultAppId = "9D5167B7F97C580C79B72DD3F3454342";
@@ -243,10 +249,35 @@ void CConfig::saveAccount(QString account, QString password)
     // The form still shows the placeholder: the remembered hash stays.
     if (password == kPasswordPlaceholder && !passwordFull().isEmpty())
         return;
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(password.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
+    const QString hash = passwordHashOf(password);
     if (!store->write(kPasswordSecret, hash))
         qCDebug(lcConfig) << "CConfig::saveAccount - no keychain, the password is not remembered";
+}
+
+void CConfig::saveAccountAsync(QString account, QString password, QObject* context,
+                               std::function<void(QString hash, bool kept)> done)
+{
+    setValue(kQuorVella, "account", account);
+    CredentialStore* store = CredentialStore::instance();
+    if (password.isEmpty()) {
+        store->removeAsync(kPasswordSecret, context, [done](bool ok) { done(QString(), ok); });
+        return;
+    }
+    const QString hash = passwordHashOf(password);
+    auto write = [store, hash, context, done]() {
+        store->writeAsync(kPasswordSecret, hash, context, [hash, done](bool ok) { done(ok ? hash : QString(), ok); });
+    };
+    if (password != kPasswordPlaceholder) {
+        write();
+        return;
+    }
+    // The form still shows the placeholder: the remembered hash stays.
+    readPassword(context, [write, done](QString stored, bool keychain) {
+        if (!stored.isEmpty())
+            done(stored, keychain);
+        else
+            write();
+    });
 }
 
 QString CConfig::passwordShow() const
@@ -274,6 +305,16 @@ void CConfig::readPassword(QObject* context, std::function<void(QString hash, bo
 bool CConfig::canRememberPassword() const
 {
     return CredentialStore::instance()->isAvailable();
+}
+
+int CConfig::loginMode() const
+{
+    return value(kQuorVella, "LoginMode").toInt() == LoginByPassword ? LoginByPassword : LoginByQrCode;
+}
+
+void CConfig::setLoginMode(int mode)
+{
+    setValue(kQuorVella, "LoginMode", mode == LoginByPassword ? LoginByPassword : LoginByQrCode);
 }
 
 QString CConfig::lastIp() const

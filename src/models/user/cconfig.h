@@ -67,6 +67,16 @@ public:
     // ---- QuorVella ----
     QString account() const;
     void saveAccount(QString account, QString password);
+    // saveAccount without waiting on the keychain: the account is written at
+    // once, the password's hash when the keychain answers. done then runs on
+    // context's thread with the hash now remembered ("" for none) and whether
+    // the keychain kept what was asked (a removal included).
+    void saveAccountAsync(QString account, QString password, QObject* context,
+                          std::function<void(QString hash, bool kept)> done);
+    // How the user last signed in on the login page (LoginMode).
+    enum LoginMode { LoginByQrCode = 0, LoginByPassword = 1 };
+    int loginMode() const;
+    void setLoginMode(int mode);
     QString passwordShow() const;    // placeholder when a password is remembered, else ""
     QString passwordFull() const;    // the remembered hash, or ""
     bool canRememberPassword() const;   // false when no keychain answers

@@ -14,7 +14,7 @@ UserModel::UserModel(QObject* parent)
 {
     m_config->readPassword(this, [this](QString hash, bool keychain) {
         m_remembered = hash;
-        m_keychain = keychain;
+        m_keychain = keychain && (!hash.isEmpty() || m_config->account().isEmpty());
         emit accountChanged();
     });
 }
@@ -106,10 +106,26 @@ void UserModel::bindDeviceLogin(QString authCode)
 
 void UserModel::saveAccount(QString account, QString password)
 {
-    m_config->saveAccount(account, password);
-    // What was saved is what the store now holds (its cache answers at once).
-    m_remembered = m_config->passwordFull();
+    // The sign-in goes on at once; the keychain's answer comes later.
+    m_config->saveAccountAsync(account, password, this, [this](QString hash, bool kept) {
+        m_remembered = hash;
+        m_keychain = kept;
+        emit accountChanged();
+    });
     emit accountChanged();
+}
+
+int UserModel::loginMode() const
+{
+    return m_config->loginMode();
+}
+
+void UserModel::setLoginMode(int mode)
+{
+    if (mode == loginMode())
+        return;
+    m_config->setLoginMode(mode);
+    emit loginModeChanged();
 }
 
 void UserModel::onAccountLogin(int code, QString message)

@@ -21,6 +21,7 @@ class UserModel : public QObject {
     Q_PROPERTY(QString account READ account NOTIFY accountChanged)
     Q_PROPERTY(QString password READ password NOTIFY accountChanged)
     Q_PROPERTY(bool canRememberPassword READ canRememberPassword NOTIFY accountChanged)
+    Q_PROPERTY(int loginMode READ loginMode WRITE setLoginMode NOTIFY loginModeChanged)
 public:
     static constexpr const char* kCaptchaType = "BindUUID";
 
@@ -50,9 +51,14 @@ public:
     QString account() const;
     // The remembered-password placeholder; empty when none is remembered. The
     // keychain is read without waiting, from construction: both are known
-    // once accountChanged follows (until then "" and true).
+    // once accountChanged follows (until then "" and true). A password cannot
+    // be remembered when no keychain answers, or when the account is
+    // remembered without it (the keychain did not keep the last one).
     QString password() const;
     bool canRememberPassword() const;
+    // The panel the user last signed in from (CConfig::LoginMode).
+    int loginMode() const;
+    void setLoginMode(int mode);
 
     Q_INVOKABLE void accountLogin(QString account, QString password);
     Q_INVOKABLE void getLoginToken();
@@ -83,6 +89,7 @@ public:
 signals:
     void userChanged();
     void accountChanged();
+    void loginModeChanged();
     void rAccountLogin(int code, QString message);
     void rAuthorizeImg(QString baseImg, QString des);
     void rAuthorizeToken(QString token);

@@ -24,6 +24,8 @@ Rectangle {
     signal showViewStyle(bool isGrid)
     signal refershData()
     signal searchKeyValue(string value)
+    // The search box was emptied: a search shown ends.
+    signal searchCleared()
     signal upFileClicked()
     signal upFolderClicked()
 
@@ -104,6 +106,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: 220
         height: 25
+        onValueChanged: if (value === "") root.searchCleared()
         onEnter: {
             search.forceActiveFocus()
             if (search.value.trim() !== "")

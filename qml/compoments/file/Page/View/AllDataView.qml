@@ -51,6 +51,17 @@ Rectangle {
         onMyChanged: view.setDropTarget(list.parentModel)
     }
 
+    // Uploads that ran have ended: the level on top of the stack shows what they brought.
+    Connections {
+        target: view.session
+        ignoreUnknownSignals: true
+        function onIsUpRunChanged() {
+            var stack = view.StackView.view
+            if (!view.session.isUpRun && view.session.hasUp && stack && stack.currentItem === view)
+                list.refreshData()
+        }
+    }
+
     function setDropTarget(folder) {
         if (typeof sg_drop_view !== "undefined")
             sg_drop_view.jsonFolder = folder
