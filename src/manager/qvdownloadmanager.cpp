@@ -1,6 +1,7 @@
 #include "qvdownloadmanager.h"
 #include "transfertypes.h"
 
+#include "downloadfile.h"
 #include "filesdatataskhelp.h"
 #include "types/deviceinfo.h"
 #include "queuestore.h"
@@ -521,7 +522,7 @@ void QVDownloadManager::rowDeleted(const DownFileInfo& row)
     QString temp;
     scoped.getTempSavePath(temp);
     if (!Utils::isFileInUse(temp))
-        QFile::remove(temp);
+        DownloadFile::removeTemp(temp);
 }
 
 // Only this queue's temporary files: other tabs, the link queue and the

@@ -304,6 +304,8 @@ void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::
     } else {
         e->handler(ctx);
     }
+    if (faulty && fault.hold)
+        m_state.holdReply();
     if (faulty && fault.trickleMs > 0)
         trickle(m_state, res, fault.trickleMs);
 }

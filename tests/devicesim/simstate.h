@@ -80,6 +80,9 @@ struct Fault {
     int nestDepth = 0;
     int trickleMs = 0;
     std::string range;
+    // The handler acts, then its reply is held until released (or shutdown):
+    // the peer is left between the device's effect and its answer.
+    bool hold = false;
 };
 
 struct ShareLink {
@@ -147,6 +150,13 @@ public:
     void push(PushEvent ev);
     Json::Value poll(const std::string& accessId, int64_t since, int holdMs);
 
+    // Replies held after their handler acted (Fault::hold), at most
+    // kMaxHoldMs each: how many wait now, and the release of all of them.
+    static constexpr int kMaxHoldMs = 120000;
+    void holdReply();
+    int heldReplies() const;
+    void releaseHeldReplies();
+
     // Shutdown and interruptible waits.
     void requestShutdown();
     bool shuttingDown() const { return m_shutdown.load(); }
@@ -160,6 +170,11 @@ private:
     std::map<std::string, ShareLink> m_shares;
     std::map<std::string, UploadTask> m_uploads;
     std::mutex m_uploadFileMutex;
+
+    mutable std::mutex m_holdMutex;
+    std::condition_variable m_holdCv;
+    int m_held = 0;
+    int64_t m_holdRelease = 0;   // a release wakes every reply held before it
 
     mutable std::mutex m_recordMutex;
     std::vector<Json::Value> m_records;

@@ -69,6 +69,9 @@ public:
         // Content-Range), "long" (more bytes than the range it names),
         // "elsewhere" (the whole file from byte 0), "empty200" (200, no body).
         QString range;
+        // The handler acts, then its reply waits until releaseHeldReplies():
+        // the client is caught between the device's effect and its answer.
+        bool hold = false;
 
         static Fault replyCode(const QString& command, int code, int count = 1, const QString& info = QString());
     };
@@ -128,6 +131,10 @@ public:
     // Faults.
     bool scriptFault(const Fault& fault);
     bool clearFaults();
+    // Replies held by a hold fault right now (-1 when the server cannot say),
+    // and their release.
+    int heldReplies();
+    bool releaseHeldReplies();
 
     // Recorded requests, oldest first. Each entry: {"seq", "role" ("cloud",
     // "device", "relay"), "deviceId", "method", "path", "query", "command",
