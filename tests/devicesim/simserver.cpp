@@ -48,7 +48,8 @@ Json::Value recordOf(const char* via, const SimDevice* dev, const std::string& p
         std::string lower;
         for (char c : key)
             lower += char(std::tolower(static_cast<unsigned char>(c)));
-        if (startsWith(lower, "x-zr-") || lower == "range" || lower == "content-type" || lower == "cookie")
+        if (startsWith(lower, "x-zr-") || lower == "range" || lower == "if-range" || lower == "content-type"
+            || lower == "cookie")
             headers[key] = value;
     }
     r["headers"] = headers;

@@ -138,7 +138,7 @@ public:
 
     // Recorded requests, oldest first. Each entry: {"seq", "role" ("cloud",
     // "device", "relay"), "deviceId", "method", "path", "query", "command",
-    // "headers" (object: the X-Zr-* headers, Range, Content-Type, Cookie),
+    // "headers" (object: the X-Zr-* headers, Range, If-Range, Content-Type, Cookie),
     // "body" (text; byte count only for binary chunks: "bodySize")}.
     // command filters on X-Zr-Cmd, path on the exact path; empty: all.
     QJsonArray requests(const QString& command = QString(), const QString& path = QString());
