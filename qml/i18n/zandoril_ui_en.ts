@@ -2367,6 +2367,14 @@ Code:
         <source>Network Error</source>
         <translation>Network error</translation>
     </message>
+    <message>
+        <source>File check failed</source>
+        <translation>The file did not arrive intact</translation>
+    </message>
+    <message>
+        <source>The share link needs its extraction code: open the link again</source>
+        <translation>The share link needs its extraction code: open the link again</translation>
+    </message>
 </context>
 <context>
     <name>QVDownloadManager</name>
@@ -3145,6 +3153,10 @@ Code:
     <message>
         <source>Network Error</source>
         <translation>Network error</translation>
+    </message>
+    <message>
+        <source>File check failed</source>
+        <translation>The file did not arrive intact</translation>
     </message>
 </context>
 <context>

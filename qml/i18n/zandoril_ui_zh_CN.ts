@@ -2367,6 +2367,14 @@ Code:
         <source>Network Error</source>
         <translation>网络错误</translation>
     </message>
+    <message>
+        <source>File check failed</source>
+        <translation>文件校验失败</translation>
+    </message>
+    <message>
+        <source>The share link needs its extraction code: open the link again</source>
+        <translation>分享链接需要提取码：请重新打开该链接</translation>
+    </message>
 </context>
 <context>
     <name>QVDownloadManager</name>
@@ -3145,6 +3153,10 @@ Code:
     <message>
         <source>Network Error</source>
         <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>File check failed</source>
+        <translation>文件校验失败</translation>
     </message>
 </context>
 <context>

@@ -4,12 +4,26 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
 
 namespace {
 // Names taken by someone else between the check and the move are tried again
 // with the next number, this many times.
 constexpr int kMoveAttempts = 16;
+// A validator is short printable text (the library refuses longer ones).
+constexpr int kMaxValidator = 128;
+const char* const kMd5Validator = "md5:";
+constexpr int kMd5Digits = 32;
+
+bool isPrintable(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 namespace DownloadFile {
@@ -35,6 +49,60 @@ sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString&
     info.offset = offset;
     info.share_kind = 0;
     return info;
+}
+
+QString validatorPath(const QString& temp)
+{
+    return temp + QStringLiteral(".v");
+}
+
+QString readValidator(const QString& temp)
+{
+    QFile file(validatorPath(temp));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QString text = QString::fromLatin1(file.read(kMaxValidator + 1));
+    if (text.isEmpty() || text.size() > kMaxValidator || !isPrintable(text))
+        return QString();
+    return text;
+}
+
+void keepValidator(const QString& temp, const QString& validator)
+{
+    const QString path = validatorPath(temp);
+    if (validator.isEmpty() || validator.size() > kMaxValidator || !isPrintable(validator)) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(validator.toLatin1()) != validator.size() || !file.commit())
+        QFile::remove(path);
+}
+
+void removeTemp(const QString& temp)
+{
+    QFile::remove(temp);
+    QFile::remove(validatorPath(temp));
+}
+
+bool isMd5(const QString& text)
+{
+    if (text.size() != kMd5Digits)
+        return false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (!(u >= '0' && u <= '9') && !(u >= 'a' && u <= 'f') && !(u >= 'A' && u <= 'F'))
+            return false;
+    }
+    return true;
+}
+
+QString md5Of(const QString& validator)
+{
+    if (!validator.startsWith(QLatin1String(kMd5Validator)))
+        return QString();
+    const QString md5 = validator.mid(int(qstrlen(kMd5Validator)));
+    return isMd5(md5) ? md5.toLower() : QString();
 }
 
 bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out)

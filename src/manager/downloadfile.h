@@ -15,6 +15,20 @@ namespace DownloadFile {
 // by id for device and share-link files, by address for outside storages.
 sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString& localPath, qint64 offset);
 
+// A temporary file's bytes are kept only together with the validator of the
+// remote version they belong to, in a small file beside it.
+QString validatorPath(const QString& temp);
+// The validator kept for temp; "" when there is none (or none usable).
+QString readValidator(const QString& temp);
+// Keeps validator for temp ("" removes what was kept). Safe on any thread.
+void keepValidator(const QString& temp, const QString& validator);
+// Removes temp and what is kept beside it.
+void removeTemp(const QString& temp);
+// The device's MD5 a validator names ("" when it names none).
+QString md5Of(const QString& validator);
+// Whether text is an MD5 as the device writes one (32 hexadecimal digits).
+bool isMd5(const QString& text);
+
 // Moves temp to the first free name of the row in folder (name, name(1), ...);
 // a name taken meanwhile moves on to the next. out receives the path.
 bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out);

@@ -20,6 +20,8 @@
 #include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 
 namespace {
 
@@ -71,10 +73,12 @@ bool FilesDataTaskHelp::getSubFileTask(DownFileInfo& folder, int kind, QList<Dow
         m_collected.clear();
         return false;
     }
-    if (m_collected.isEmpty())
+    if (m_collected.isEmpty()) {
         found.append(emptyFolderRow());
-    else
+    } else {
+        separateFolderNames(m_collected);
         found.append(m_collected);
+    }
     m_collected.clear();
     return true;
 }
@@ -205,6 +209,45 @@ QString FilesDataTaskHelp::childPath(const QString& name, bool isFolder) const
     if (!isFolder)
         return m_folder.pNamePath;
     return m_folder.pNamePath + QLatin1Char('/') + LocalName::component(name);
+}
+
+// Names the device keeps apart can meet once made safe ("..", "." and a file
+// "_" all become "_"): a local folder must not land on a name that a file, or
+// another folder, of the same folder takes, or its contents could not be
+// saved. Files keep their safe names (numbered among themselves when they are
+// saved); folders whose names came through unchanged keep theirs where free;
+// every other folder takes the first free numbered name, as a file would.
+void FilesDataTaskHelp::separateFolderNames(QList<DownFileInfo>& rows) const
+{
+    QSet<QString> taken;
+    QHash<QString, int> nextNumber;
+    auto takeFree = [&](const QString& base) {
+        int n = nextNumber.value(base, 0);
+        while (taken.contains(LocalName::numbered(base, n)))
+            ++n;
+        nextNumber.insert(base, n + 1);
+        const QString name = LocalName::numbered(base, n);
+        taken.insert(name);
+        return name;
+    };
+    for (const DownFileInfo& r : qAsConst(rows)) {
+        if (!r.isFolder)
+            takeFree(r.localName());
+    }
+    QList<int> moved;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!rows.at(i).isFolder)
+            continue;
+        const QString safe = rows.at(i).localName();
+        if (safe == rows.at(i).fileName && !taken.contains(safe))
+            taken.insert(safe);
+        else
+            moved.append(i);
+    }
+    for (int i : qAsConst(moved)) {
+        DownFileInfo& r = rows[i];
+        r.pNamePath = m_folder.pNamePath + QLatin1Char('/') + takeFree(r.localName());
+    }
 }
 
 // An entry of the listed folder as a sub row of the downloaded folder.

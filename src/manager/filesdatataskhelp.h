@@ -54,6 +54,9 @@ private:
     DownFileInfo rowOf(const Entry& entry) const;
     DownFileInfo emptyFolderRow() const;
     QString childPath(const QString& name, bool isFolder) const;
+    // Gives the listed folders local names that no other entry of the folder
+    // takes.
+    void separateFolderNames(QList<DownFileInfo>& rows) const;
 
     Zandoril* m_session = nullptr;
     QList<DownFileInfo> m_collected;

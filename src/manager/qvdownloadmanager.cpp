@@ -1,11 +1,13 @@
 #include "qvdownloadmanager.h"
 #include "transfertypes.h"
 
+#include "downloadfile.h"
 #include "filesdatataskhelp.h"
 #include "types/deviceinfo.h"
 #include "queuestore.h"
 #include "qvdowntask.h"
 #include "storages/dbhelp.h"
+#include "storages/extlinkcodes.h"
 #include "utils/localname.h"
 #include "utils/utils.h"
 
@@ -333,6 +335,8 @@ void QVDownloadManager::oAddDownFiles(ZR_HANDLE handle, QString savePath, QList<
 {
     QList<DownFileInfo> fresh;
     for (DownFileInfo& row : files) {
+        // The rows are stored without the link's code; the keychain keeps it.
+        ExtlinkCodes::remember(row.shareId, row.extractedCode);
         if (m_db->hasDownFile(row)) {
             // Added again: it starts over from nothing in its own save folder.
             row.fileState = TransferState::Waiting;
@@ -427,6 +431,7 @@ TransferQueue<DownFileInfo>::Relist QVDownloadManager::relistFolder(DownFileInfo
     DownFileInfo top = folder;
     top.groupId = groupId;
     top.pId = top.fId;
+    withCode(top);
     QList<DownFileInfo> subRows;
     if (!listTree(top, kind, subRows, message))
         return Relist::Failed;
@@ -437,9 +442,17 @@ TransferQueue<DownFileInfo>::Relist QVDownloadManager::relistFolder(DownFileInfo
     return Relist::Listed;
 }
 
+// A share link's code as this run knows it: rows keep none in the database.
+void QVDownloadManager::withCode(DownFileInfo& row)
+{
+    if (!row.shareId.isEmpty() && row.extractedCode.isEmpty())
+        row.extractedCode = ExtlinkCodes::code(row.shareId);
+}
+
 bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
 {
     m_launchFolder.clear();
+    withCode(row);
     if (!row.isSubItem)
         return true;
     DownFileInfo folder;
@@ -521,7 +534,7 @@ void QVDownloadManager::rowDeleted(const DownFileInfo& row)
     QString temp;
     scoped.getTempSavePath(temp);
     if (!Utils::isFileInUse(temp))
-        QFile::remove(temp);
+        DownloadFile::removeTemp(temp);
 }
 
 // Only this queue's temporary files: other tabs, the link queue and the

@@ -123,6 +123,7 @@ private:
     int capacity() override { return 1; }
     Relist relistFolder(DownFileInfo& folder, QString& message) override;
     bool prepareLaunch(DownFileInfo& row, QString& message) override;
+    static void withCode(DownFileInfo& row);
     QVTransferTask* createTask(DownFileInfo& row) override;
     void drained(bool finishedSomething) override;
     void rowDeleted(const DownFileInfo& row) override;

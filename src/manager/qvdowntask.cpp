@@ -5,6 +5,7 @@
 #include "downloadfile.h"
 #include "storages/zandoril.h"
 #include "storages/zandorildownload.h"
+#include "utils/filemd5asyn.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
 
@@ -18,19 +19,27 @@
 namespace {
 
 constexpr int kNotFound = 404;
+constexpr int kWrongShareCode = 2202;
+// The library's failure for an answer that does not hold the range asked.
+constexpr int kRangeMismatch = -3;
 constexpr int kLocalFailure = -1;
 // An empty file whose free name was taken meanwhile tries the next one, this
 // many times.
 constexpr int kCreateAttempts = 16;
 
-// The bytes an earlier run left in the temporary file, when they can be kept.
-qint64 resumeOffset(const QString& tempPath, qint64 fileSize)
+// What the MD5 worker answers when it was stopped.
+const char* const kMd5Stopped = "-1";
+
+// The bytes an earlier run left in the temporary file, when they can be
+// continued: only with the validator of the version they came from. A file
+// held whole is asked for from its end, which the device confirms.
+qint64 resumeOffset(const QString& tempPath, qint64 fileSize, const QString& validator)
 {
     const QFileInfo fi(tempPath);
-    if (!fi.exists() || !fi.isFile())
+    if (validator.isEmpty() || !fi.exists() || !fi.isFile())
         return 0;
     const qint64 have = fi.size();
-    return have > 0 && have < fileSize ? have : 0;
+    return have > 0 && have <= fileSize ? have : 0;
 }
 
 } // namespace
@@ -38,8 +47,10 @@ qint64 resumeOffset(const QString& tempPath, qint64 fileSize)
 QVDownTask::QVDownTask(QObject* parent)
     : QVTransferTask(parent)
     , m_down(new ZandorilDownload(nullptr))
+    , m_md5(new FileMd5Asyn())
 {
     registerTransferMetaTypes();
+    m_md5->setAutoDelete(false);
 }
 
 QVDownTask::~QVDownTask()
@@ -48,6 +59,9 @@ QVDownTask::~QVDownTask()
     // The library transfer, if any, is released by the wrapper's destructor.
     m_down->disconnect(this);
     m_down.reset();
+    m_md5->disconnect(this);
+    // A check still running on the pool goes once it ends.
+    FileMd5Asyn::dispose(m_md5, m_checking);
     releaseTemp();
 }
 
@@ -62,6 +76,7 @@ void QVDownTask::initDelegate(Zandoril* session)
     connect(this, &QVDownTask::sStartTask, this, &QVDownTask::onStartTask);
     connect(this, &QVDownTask::sStopTask, this, &QVDownTask::onStopTask);
     connect(this, &QVDownTask::sStartTry, this, &QVDownTask::onStartTry);
+    connect(m_md5.get(), &FileMd5Asyn::resultFileMd5, this, &QVDownTask::resultFileMd5);
     m_down->init(session);
 }
 
@@ -118,6 +133,7 @@ void QVDownTask::onStartTask(DownFileInfo row)
     resetReport();
     m_isDelete = false;
     m_stopped = false;
+    m_checking = false;
     tryUploadData();
 }
 
@@ -168,9 +184,14 @@ void QVDownTask::downloadData()
 {
     const DownFileInfo row = downInfo();
     row.getTempSavePath(m_tempPath);
-    // What an earlier run (or a run before a restart) fetched is kept.
+    // What an earlier run (or a run before a restart) fetched is continued,
+    // from the same remote version only.
+    const QString validator = DownloadFile::readValidator(m_tempPath);
     sdk::cores::model::down_file_info info =
-        DownloadFile::record(row, m_tempPath, resumeOffset(m_tempPath, row.fileSize));
+        DownloadFile::record(row, m_tempPath, resumeOffset(m_tempPath, row.fileSize, validator));
+    info.validator = Utils::fromUnicode(validator);
+    // The version of the bytes is kept before they are written.
+    m_down->setValidatorSink([temp = m_tempPath](const QString& v) { DownloadFile::keepValidator(temp, v); });
     Utils::setFileInUse(m_tempPath, true);
     if (!m_down->start(info, false)) {
         // Nothing will be reported for a transfer that never began.
@@ -209,16 +230,58 @@ void QVDownTask::onDownloadFinish()
         return;
     }
     DownFileInfo row = downInfo();
+    // The bytes are the version the device named; where that differs from the
+    // one the row was made for, the file changed meanwhile and this is it now.
+    const QString deviceMd5 = DownloadFile::md5Of(m_down->lastValidator());
+    if (!deviceMd5.isEmpty() && deviceMd5.compare(row.fileMd5, Qt::CaseInsensitive) != 0) {
+        qCDebug(lcTransfer) << "QVDownTask::onDownloadFinish - the remote file changed, fId" << row.fId;
+        row.fileMd5 = deviceMd5;
+        setRow(row);
+    }
+    if (DownloadFile::isMd5(row.fileMd5)) {
+        m_expectedMd5 = row.fileMd5.toLower();
+        m_checking = true;
+        m_md5->md5(m_tempPath);
+        return;
+    }
+    placeFile();
+}
+
+void QVDownTask::resultFileMd5(QString md5)
+{
+    m_checking = false;
+    if (m_stopped || md5 == QLatin1String(kMd5Stopped)) {
+        onDownloadPause();
+        return;
+    }
+    if (md5 != m_expectedMd5) {
+        // Damaged on its way, or not what the device said it is: nothing of it
+        // is kept, and the next attempt starts from the first byte.
+        qCWarning(lcTransfer) << "QVDownTask::resultFileMd5 - the file does not match its MD5, fId" << downInfo().fId;
+        DownloadFile::removeTemp(m_tempPath);
+        fail(kLocalFailure, tr("File check failed"));
+        return;
+    }
+    placeFile();
+}
+
+void QVDownTask::placeFile()
+{
+    DownFileInfo row = downInfo();
     QString folder;
     if (!row.createDwonFolder(m_folderName, folder)) {
         fail(kLocalFailure, QStringLiteral("Create Folder fail"));
         return;
     }
+    const qint64 size = QFileInfo(m_tempPath).size();
     QString path;
     if (!DownloadFile::moveToFreeName(row, m_tempPath, folder, path)) {
         fail(kLocalFailure, QStringLiteral("Move file fail"));
         return;
     }
+    DownloadFile::removeTemp(m_tempPath);
+    if (size >= 0)
+        row.fileSize = size;   // the remote file may have changed its size meanwhile
     row.fileState = TransferState::Finished;
     row.savePath = path;
     row.fileWriteLen = row.fileSize;
@@ -229,8 +292,8 @@ void QVDownTask::onDownloadFinish()
 
 void QVDownTask::onDownloadPause()
 {
-    if (m_isDelete && !m_tempPath.isEmpty() && QFile::exists(m_tempPath))
-        QFile::remove(m_tempPath);
+    if (m_isDelete && !m_tempPath.isEmpty())
+        DownloadFile::removeTemp(m_tempPath);
     DownFileInfo row = downInfo();
     row.fileState = TransferState::Paused;
     setRow(row);
@@ -239,6 +302,14 @@ void QVDownTask::onDownloadPause()
 
 void QVDownTask::onDownloadError(int code, QString msg)
 {
+    // A share link's code that this run does not know (no keychain kept it)
+    // is given again when the link is opened.
+    if (code == kWrongShareCode && !downInfo().shareId.isEmpty())
+        msg = tr("The share link needs its extraction code: open the link again");
+    // An answer that did not hold the range asked leaves held bytes that
+    // cannot be trusted to continue: the next attempt starts from byte 0.
+    if (code == kRangeMismatch && !m_tempPath.isEmpty())
+        DownloadFile::removeTemp(m_tempPath);
     fail(code, msg);
 }
 
@@ -269,6 +340,10 @@ void QVDownTask::onStopTask(bool isDelete)
     m_stopped = true;
     if (cancelRetry()) {
         onDownloadPause();
+        return;
+    }
+    if (m_checking) {
+        m_md5->stop();   // its "-1" answer reports the pause
         return;
     }
     m_down->stop();

@@ -8,14 +8,17 @@
 
 #include <memory>
 
+class FileMd5Asyn;
 class Zandoril;
 class ZandorilDownload;
 
 // One download of the queue: a file row or a sub row of a folder, fetched into
-// its temporary file (resuming what an earlier run left there), retried up to
-// 6 times unless the device says the file is not there (404), and moved to a
-// free local name. An empty-folder row and a file of size 0 need no transfer.
-// Lives on a thread of its own; every report carries a copy of the row.
+// its temporary file (resuming what an earlier run left there, but only from
+// the same remote version), checked against the device's MD5 where the row
+// has one, retried up to 6 times unless the device says the file is not there
+// (404), and moved to a free local name. An empty-folder row and a file of
+// size 0 need no transfer. Lives on a thread of its own; every report carries
+// a copy of the row.
 class QVDownTask : public QVTransferTask {
     Q_OBJECT
 public:
@@ -48,11 +51,14 @@ private slots:
     void onDownloadFinish();
     void onDownloadPause();
     void onDownloadError(int code, QString msg);
+    void resultFileMd5(QString md5);
     void tryUploadData() override;
 
 private:
     void downloadData();
     void finishLocally();
+    // Moves the complete temporary file to its free local name.
+    void placeFile();
     void fail(int code, const QString& message);
     void report(void (QVDownTask::*signal)(DownFileInfo));
     void setRow(const DownFileInfo& row);
@@ -60,10 +66,13 @@ private:
 
     Zandoril* m_session = nullptr;
     std::unique_ptr<ZandorilDownload> m_down;
+    std::unique_ptr<FileMd5Asyn> m_md5;
     mutable QMutex m_rowLock;   // downInfo() reads the row from the queue's thread
     DownFileInfo m_row;
     QString m_folderName;
     QString m_tempPath;
     bool m_isDelete = false;
     bool m_stopped = false;   // a stop came; a failure reported after it ends the run
+    bool m_checking = false;  // the finished file's MD5 is being read
+    QString m_expectedMd5;
 };

@@ -404,6 +404,7 @@ QVTransferTask* QVUploadManager::createTask(UploadFileInfo& row)
     connect(task, &QVUploadTask::rUploadTaskId, this, &QVUploadManager::onUploadTaskId);
     connect(task, &QVUploadTask::rUploadMD5, this, &QVUploadManager::onUploadMD5);
     connect(task, &QVUploadTask::rUploadProgress, this, &QVUploadManager::onUploadProgress);
+    connect(task, &QVUploadTask::rUploadLastChunk, this, &QVUploadManager::onUploadLastChunk);
     connect(task, &QVUploadTask::rUploadFinish, this, &QVUploadManager::onUploadFinish);
     connect(task, &QVUploadTask::rUploadPause, this, &QVUploadManager::onUploadPause);
     connect(task, &QVUploadTask::rUploadError, this, &QVUploadManager::onUploadError);
@@ -431,6 +432,11 @@ void QVUploadManager::onUploadMD5(UploadFileInfo fInfo)
 void QVUploadManager::onUploadProgress(UploadFileInfo fInfo)
 {
     qTaskProgress(sender(), fInfo);
+}
+
+void QVUploadManager::onUploadLastChunk(UploadFileInfo fInfo)
+{
+    qTaskKeepProgress(sender(), fInfo);
 }
 
 void QVUploadManager::onUploadFinish(UploadFileInfo fInfo)

@@ -126,6 +126,7 @@ private slots:
     void onUploadTaskId(UploadFileInfo fInfo, QString taskId);
     void onUploadMD5(UploadFileInfo fInfo);
     void onUploadProgress(UploadFileInfo fInfo);
+    void onUploadLastChunk(UploadFileInfo fInfo);
     void onUploadFinish(UploadFileInfo fInfo);
     void onUploadPause(UploadFileInfo fInfo);
     void onUploadError(UploadFileInfo fInfo);

@@ -12,7 +12,6 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
-#include <QtCore/QThreadPool>
 
 namespace {
 
@@ -45,14 +44,8 @@ QVUploadTask::~QVUploadTask()
     m_up->disconnect(this);
     m_up.reset();
     m_md5->disconnect(this);
-    if (m_md5Running) {
-        // The checksum may still run on the pool: it goes when it ends.
-        m_md5->stop();
-        if (!QThreadPool::globalInstance()->tryTake(m_md5.get())) {
-            FileMd5Asyn* worker = m_md5.release();
-            connect(worker, &FileMd5Asyn::resultFileMd5, worker, [worker] { worker->deleteLater(); });
-        }
-    }
+    // A check still running on the pool goes once it ends.
+    FileMd5Asyn::dispose(m_md5, m_md5Running);
 }
 
 void QVUploadTask::initDelegate(Zandoril* session, QVUploadManager* manager)
@@ -61,6 +54,7 @@ void QVUploadTask::initDelegate(Zandoril* session, QVUploadManager* manager)
     m_manager = manager;
     connect(m_up.get(), &ZandorilUpload::uploadTaskCreate, this, &QVUploadTask::uploadTaskCreate);
     connect(m_up.get(), &ZandorilUpload::uploadProgress, this, &QVUploadTask::uploadProgress);
+    connect(m_up.get(), &ZandorilUpload::uploadLastChunk, this, &QVUploadTask::uploadLastChunk);
     connect(m_up.get(), &ZandorilUpload::uploadFinish, this, &QVUploadTask::uploadFinish);
     connect(m_up.get(), &ZandorilUpload::uploadPause, this, &QVUploadTask::uploadPause);
     connect(m_up.get(), &ZandorilUpload::uploadError, this, &QVUploadTask::uploadError);
@@ -128,6 +122,11 @@ bool QVUploadTask::isRetryCode(int code)
     return true;
 }
 
+bool QVUploadTask::wasInLastChunk(const UploadFileInfo& row)
+{
+    return !row.isFolder && !row.taskId.isEmpty() && row.fileSize - row.fileWriteLen <= ZandorilUpload::kChunkBytes;
+}
+
 // Only the first final report of a run goes out.
 void QVUploadTask::report(void (QVUploadTask::*signal)(UploadFileInfo), int state)
 {
@@ -148,6 +147,7 @@ void QVUploadTask::onStartTask(UploadFileInfo fInfo)
     m_stopped = false;
     m_md5Running = false;
     m_ended = false;
+    m_checkWhole = wasInLastChunk(fInfo);
     uploadData();
 }
 
@@ -208,7 +208,7 @@ bool QVUploadTask::makeFolders(UploadFileInfo& row)
 void QVUploadTask::startTransfer()
 {
     UploadFileInfo row = upInfo();
-    if (!m_up->start(row)) {
+    if (!m_up->start(row, m_checkWhole)) {
         // The library made no upload (or the device is not reached): nothing
         // will be reported for it, so it goes through the retry rule here.
         qCWarning(lcTransfer) << "QVUploadTask::startTransfer - the upload did not start, fId" << row.fId;
@@ -318,6 +318,16 @@ void QVUploadTask::uploadProgress(UploadFileInfo fInfo, qint64 speed, qint64 sen
     row.fileState = TransferState::Running;
     setRow(row);
     emit rUploadProgress(row);
+}
+
+void QVUploadTask::uploadLastChunk(UploadFileInfo fInfo)
+{
+    UploadFileInfo row = upInfo();
+    row.fileWriteLen = fInfo.fileWriteLen;
+    row.taskId = fInfo.taskId;
+    row.progress = row.fileSize > 0 ? float(qMin(1.0, double(row.fileWriteLen) / double(row.fileSize))) : 0.0f;
+    setRow(row);
+    emit rUploadLastChunk(row);
 }
 
 void QVUploadTask::uploadFinish(UploadFileInfo fInfo)

@@ -41,6 +41,9 @@ public:
     static bool needsMd5(qint64 fileSize, int deviceType, int appCode, bool isPCDevice);
     // Whether a failure with this code is tried again.
     static bool isRetryCode(int code);
+    // Whether a row, as stored, was in its last chunk when it last ran: the
+    // device may hold it whole already without the client having seen that.
+    static bool wasInLastChunk(const UploadFileInfo& row);
 
 signals:
     void sStartTask(UploadFileInfo fInfo);
@@ -50,6 +53,8 @@ signals:
     void rUploadTaskId(UploadFileInfo fInfo, QString taskId);
     void rUploadMD5(UploadFileInfo fInfo);
     void rUploadProgress(UploadFileInfo fInfo);
+    // At most the last chunk is left to send: the queue keeps the bytes sent.
+    void rUploadLastChunk(UploadFileInfo fInfo);
     void rUploadFinish(UploadFileInfo fInfo);
     void rUploadPause(UploadFileInfo fInfo);
     void rUploadError(UploadFileInfo fInfo);
@@ -60,6 +65,7 @@ private slots:
     void onStartTry();
     void uploadTaskCreate(UploadFileInfo fInfo, bool isSucc, QString taskId);
     void uploadProgress(UploadFileInfo fInfo, qint64 speed, qint64 sent);
+    void uploadLastChunk(UploadFileInfo fInfo);
     void uploadFinish(UploadFileInfo fInfo);
     void uploadPause(UploadFileInfo fInfo);
     void uploadError(UploadFileInfo fInfo, int code, QString msg);
@@ -87,4 +93,5 @@ private:
     bool m_stopped = false;
     bool m_md5Running = false;
     bool m_ended = false;   // the run's final report went out
+    bool m_checkWhole = false;   // the device is asked first whether it holds the file
 };

@@ -118,6 +118,15 @@ void SingleFileDownManager::downloadProgress(qint64 speed, qint64 written)
 void SingleFileDownManager::downloadFinish()
 {
     m_down->releseUp();
+    // A file the device names an MD5 for opens only when it is that file.
+    const QString deviceMd5 = DownloadFile::md5Of(m_down->lastValidator());
+    if (!deviceMd5.isEmpty())
+        m_row.fileMd5 = deviceMd5;
+    if (DownloadFile::isMd5(m_row.fileMd5) && Utils::fileMd5(m_tempPath) != m_row.fileMd5.toLower()) {
+        qCWarning(lcTransfer) << "SingleFileDownManager::downloadFinish - the file does not match its MD5";
+        fail(tr("File check failed"));
+        return;
+    }
     QString folder = m_row.savePath;
     if (m_row.isSubItem && !m_row.pNamePath.isEmpty())
         folder += QLatin1Char('/') + LocalName::relativePath(m_row.pNamePath);

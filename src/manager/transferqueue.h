@@ -255,6 +255,16 @@ protected:
         }
     }
 
+    // Keeps what a running row has sent in the database, for a restart that
+    // finds it there.
+    void qTaskKeepProgress(QObject* task, Row row)
+    {
+        if (!isTaskOf(task, row) || isDeleted(row))
+            return;
+        row.fileState = TransferState::Running;
+        Store::write(*db(), row, false);
+    }
+
     void qTaskFinish(QObject* task, Row row)
     {
         if (!isTaskOf(task, row))

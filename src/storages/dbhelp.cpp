@@ -1,5 +1,7 @@
 #include "dbhelp.h"
 
+#include "storages/extlinkcodes.h"
+
 #include "types/transferstate.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
@@ -1661,7 +1663,7 @@ bool DBHelp::insertDownRow(DownFileInfo& info)
     if (!q.exec(info.fileId, info.isFolder, info.fileName, info.ower, info.accessId, info.deviceId, info.fileMd5,
                 info.filePath, info.usbFilePath, info.savePath, info.fileState, info.fileWriteLen, info.fileSize,
                 info.createTime, info.msg, info.progress, info.taskId, info.fileCatetory, info.shareId,
-                info.extractedCode))
+                QLatin1String("")))   // the link's code is kept in the keychain (ExtlinkCodes), never here
         return false;
     info.fId = q.lastInsertId().toInt();
     return true;
@@ -1677,7 +1679,7 @@ bool DBHelp::insertDownSubRow(DownFileInfo& info)
                 "DBHelp::addDownSubFile");
     if (!q.exec(info.pId, info.pNamePath, info.fileId, info.fileName, info.ower, info.fileMd5, info.filePath,
                 info.usbFilePath, info.savePath, info.fileState, info.fileWriteLen, info.fileSize, info.createTime,
-                info.msg, info.progress, info.taskId, info.isFolder, info.shareId, info.extractedCode))
+                info.msg, info.progress, info.taskId, info.isFolder, info.shareId, QLatin1String("")))
         return false;
     info.fId = q.lastInsertId().toInt();
     return true;
@@ -1995,11 +1997,13 @@ bool DBHelp::addExtlink(const QString& accessId, const QString& deviceId, const 
                 "deviceId, deviceName, deviceToken, dcsCookie, title, userId, userNickname, extractedCode, url, code, "
                 "fileId, status, oper_ctime ) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 "DBHelp::addExtlink");
-    // Access tokens are fetched again when a link is reopened; never stored.
+    // Access tokens are fetched again when a link is reopened and the code is
+    // kept in the keychain (ExtlinkCodes): neither is stored here, nor the code
+    // inside the address.
     const QString none(QLatin1String(""));
     if (!q.exec(link.modify_date, link.create_date, link.createdDate, link.reportCount, link.shareId, accessId,
                 deviceId, link.deviceName, none, none, link.title, link.userId, link.userNickname,
-                link.extractedCode, link.url, link.code, link.fileId, 1, nowMs()))
+                link.extractedCode, ExtlinkCodes::withoutCode(link.url), none, link.fileId, 1, nowMs()))
         return false;
     if (newOid)
         *newOid = q.lastInsertId().toLongLong();
@@ -2013,14 +2017,14 @@ bool DBHelp::removeExtlink(const QString& accessId, const QString& deviceId, con
                          "DBHelp::removeExtlink").exec(link.oid, accessId, deviceId);
     // Added in this run and never read back: the URL names it within the scope.
     return Statement(*this, "DELETE FROM qv_extlink_list WHERE url = ? AND accessId = ? AND deviceId = ?",
-                     "DBHelp::removeExtlink").exec(link.url, accessId, deviceId);
+                     "DBHelp::removeExtlink").exec(ExtlinkCodes::withoutCode(link.url), accessId, deviceId);
 }
 
 bool DBHelp::existExtlink(const QString& accessId, const QString& deviceId, const QString& url)
 {
     Statement q(*this, "SELECT shareId FROM qv_extlink_list WHERE accessId = ? and deviceId = ? and url = ? ",
                 "DBHelp::existExtlink");
-    return q.exec(accessId, deviceId, url) && q.next();
+    return q.exec(accessId, deviceId, ExtlinkCodes::withoutCode(url)) && q.next();
 }
 
 bool DBHelp::updateExtlink(const QString& accessId, const QString& deviceId, const QString& url,
@@ -2032,5 +2036,55 @@ bool DBHelp::updateExtlink(const QString& accessId, const QString& deviceId, con
                      "update qv_extlink_list set deviceToken = ?, userId = ?, dcsCookie = ?, code = ? "
                      "where accessId = ? and deviceId = ? and url = ?",
                      "DBHelp::updateExtlink")
-        .exec(none, link.userId, none, link.code, accessId, deviceId, link.url);
+        .exec(none, link.userId, none, none, accessId, deviceId, ExtlinkCodes::withoutCode(link.url));
+}
+
+// Codes an older version stored: handed to the keychain, then overwritten
+// (in the file too: deleted content is zeroed and the log folded back).
+bool DBHelp::takeOutExtlinkCodes(QList<QPair<QString, QString>>& codes)
+{
+    static const char* const kDownCodes[] = {
+        "select distinct shareId, extractedCode from qv_down_file where extractedCode != ''",
+        "select distinct shareId, extractedCode from qv_down_sub_file where extractedCode != ''"};
+    static const char* const kDownBlank[] = {
+        "update qv_down_file set extractedCode = '' where extractedCode != ''",
+        "update qv_down_sub_file set extractedCode = '' where extractedCode != ''"};
+    QList<QPair<qint64, QString>> addresses;
+    {
+        Statement q(*this,
+                    "select oid, shareId, code, url from qv_extlink_list where code != '' or url like '%code=%'",
+                    "DBHelp::takeOutExtlinkCodes");
+        if (!q.exec())
+            return false;
+        while (q.next()) {
+            const QString url = q.value(3).toString();
+            QString code = q.value(2).toString();
+            if (code.isEmpty())
+                code = ExtlinkCodes::codeIn(url);
+            codes.append({q.value(1).toString(), code});
+            addresses.append({q.value(0).toLongLong(), ExtlinkCodes::withoutCode(url)});
+        }
+    }
+    for (const char* sql : kDownCodes) {
+        Statement q(*this, sql, "DBHelp::takeOutExtlinkCodes");
+        if (!q.exec())
+            return false;
+        while (q.next())
+            codes.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    if (codes.isEmpty())
+        return true;
+    Statement(*this, "PRAGMA secure_delete = ON", "DBHelp::takeOutExtlinkCodes").exec();
+    Transaction t(*this, "DBHelp::takeOutExtlinkCodes");
+    bool ok = t.active();
+    for (const auto& a : qAsConst(addresses)) {
+        ok = ok && Statement(*this, "update qv_extlink_list set code = '', url = ? where oid = ?",
+                             "DBHelp::takeOutExtlinkCodes").exec(a.second, a.first);
+    }
+    for (const char* sql : kDownBlank)
+        ok = ok && Statement(*this, sql, "DBHelp::takeOutExtlinkCodes").exec();
+    if (!t.end(ok))
+        return false;
+    Statement(*this, "PRAGMA wal_checkpoint(TRUNCATE)", "DBHelp::takeOutExtlinkCodes").exec();
+    return true;
 }

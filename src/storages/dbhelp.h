@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QPair>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -163,6 +164,10 @@ public:
     bool removeExtlink(const QString& accessId, const QString& deviceId, const Extlink& link);
     bool existExtlink(const QString& accessId, const QString& deviceId, const QString& url);
     bool updateExtlink(const QString& accessId, const QString& deviceId, const QString& url, const Extlink& link);
+    // Extraction codes an older version left in the link and download tables
+    // (and inside stored link addresses), as (share id, code) pairs, and the
+    // columns overwritten empty.
+    bool takeOutExtlinkCodes(QList<QPair<QString, QString>>& codes);
 
 private:
     struct Connection;

@@ -65,6 +65,10 @@ bool ZandorilDownload::start(sdk::cores::model::down_file_info& info, bool isStr
             return false;
         m_progress.reset(now());
         m_done.store(false);
+        {
+            std::lock_guard<std::mutex> lock(m_validatorLock);
+            m_validator.clear();
+        }
         download* task = nullptr;
         if (isLocal)
             task = isStream ? sdk->http_download_stream(info, this) : sdk->http_download(info, this);
@@ -126,6 +130,28 @@ void ZandorilDownload::on_progress(long long total, long long done)
     qint64 speed = 0;
     if (m_progress.take(now(), total, done, speed))
         emit downloadProgress(speed, done);
+}
+
+void ZandorilDownload::setValidatorSink(const ValidatorSink& sink)
+{
+    m_validatorSink = sink;
+}
+
+QString ZandorilDownload::lastValidator() const
+{
+    std::lock_guard<std::mutex> lock(m_validatorLock);
+    return m_validator;
+}
+
+void ZandorilDownload::on_validator(const std::string& validator)
+{
+    const QString text = QString::fromStdString(validator);
+    {
+        std::lock_guard<std::mutex> lock(m_validatorLock);
+        m_validator = text;
+    }
+    if (m_validatorSink)
+        m_validatorSink(text);
 }
 
 void ZandorilDownload::on_status(int status, const std::string& msg, int errCode)

@@ -37,6 +37,15 @@ public:
 
     void on_progress(long long total, long long done) override;
     void on_status(int status, const std::string& msg, int errCode) override;
+    void on_validator(const std::string& validator) override;
+
+    // Runs on the library's thread with each answer's validator, before the
+    // answer's first byte is written: where a resumable file keeps it. Set
+    // before start().
+    using ValidatorSink = std::function<void(const QString& validator)>;
+    void setValidatorSink(const ValidatorSink& sink);
+    // The validator of the last answer ("" before one came, or when it named none).
+    QString lastValidator() const;
 
     // Clock in milliseconds since the epoch; a seam for the progress throttle.
     using Clock = std::function<qint64()>;
@@ -61,4 +70,7 @@ private:
     TransferProgress m_progress;
     std::atomic<bool> m_done{false};
     Clock m_clock;
+    ValidatorSink m_validatorSink;
+    mutable std::mutex m_validatorLock;
+    QString m_validator;
 };

@@ -7,6 +7,7 @@
 #include "protocols/getexterlinkreslistreq.h"
 #include "protocols/getlinkdirpathreq.h"
 #include "storages/dbhelp.h"
+#include "storages/extlinkcodes.h"
 #include "storages/qmlregistration.h"
 #include "storages/secretmask.h"
 #include "storages/zandorilsdk.h"
@@ -72,7 +73,23 @@ bool ZandorilExtlink::init(Zandoril* session, QVDownloadManager* downloads, DBHe
     connect(this, &ZandorilExtlink::sUpdateExtlink, this, &ZandorilExtlink::oUpdateExtlink);
     if (downloads)
         connect(downloads, &QVDownloadManager::rAddDownFiles, this, &ZandorilExtlink::oAddDownFiles);
+    // Before any request reaches the thread: codes an older version stored
+    // move to the keychain (which may take a while to answer, so not here).
+    QMetaObject::invokeMethod(this, [this] { moveOutCodes(); }, Qt::QueuedConnection);
     return true;
+}
+
+void ZandorilExtlink::moveOutCodes()
+{
+    QList<QPair<QString, QString>> codes;
+    if (!m_db || !m_db->takeOutExtlinkCodes(codes)) {
+        qCWarning(lcNet) << "ZandorilExtlink::moveOutCodes - stored codes could not be moved";
+        return;
+    }
+    for (const auto& c : qAsConst(codes))
+        ExtlinkCodes::remember(c.first, c.second);
+    if (!codes.isEmpty())
+        qCDebug(lcNet) << "ZandorilExtlink::moveOutCodes - codes moved out of the database:" << codes.size();
 }
 
 // ---- request methods (caller's thread) ---------------------------------------
@@ -316,6 +333,12 @@ void ZandorilExtlink::oGetExtlinkList(ZR_HANDLE handle, int offset, int pageSize
     QString deviceId;
     if (!scope(accessId, deviceId) || !m_db->getExtlinkList(accessId, deviceId, page))
         qCWarning(lcNet) << "ZandorilExtlink::oGetExtlinkList - read failed, rows read:" << page.list.size();
+    // Codes are not in the table: the keychain has them, or they are asked
+    // for again when the link is opened.
+    for (Extlink& link : page.list) {
+        if (link.code.isEmpty() && link.extractedCode)
+            link.code = ExtlinkCodes::code(link.shareId);
+    }
     emit rGetExtlinkList(handle, page);
 }
 
@@ -323,6 +346,7 @@ void ZandorilExtlink::oAddExtlink(ZR_HANDLE handle, Extlink extlink)
 {
     QString accessId;
     QString deviceId;
+    ExtlinkCodes::remember(extlink.shareId, extlink.code);
     if (!scope(accessId, deviceId) || !m_db->addExtlink(accessId, deviceId, extlink))
         emit rAddExtlink(handle, kAddFailed, QStringLiteral("addExtlink error"));
 }
@@ -339,6 +363,7 @@ void ZandorilExtlink::oUpdateExtlink(ZR_HANDLE handle, QString url, Extlink extl
 {
     QString accessId;
     QString deviceId;
+    ExtlinkCodes::remember(extlink.shareId, extlink.code);
     if (!scope(accessId, deviceId) || !m_db->updateExtlink(accessId, deviceId, url, extlink))
         emit rUpdateExtlink(handle, kUpdateFailed, QStringLiteral("updateExlink error"));
 }

@@ -120,6 +120,8 @@ private:
     void job(const std::function<void()>& work);
     // Scope of the link table: the session's current (access id, device id).
     bool scope(QString& accessId, QString& deviceId);
+    // Extraction codes an older version left in the database go to the keychain.
+    void moveOutCodes();
 
     std::unique_ptr<OwnThread> m_thread;
     std::shared_ptr<JobGate> m_gate;

@@ -119,7 +119,7 @@ QString ZandorilUpload::errorText(int errCode)
     }
 }
 
-bool ZandorilUpload::start(UploadFileInfo& fInfo)
+bool ZandorilUpload::start(UploadFileInfo& fInfo, bool checkWhole)
 {
     if (!m_zr)
         return false;
@@ -127,11 +127,13 @@ bool ZandorilUpload::start(UploadFileInfo& fInfo)
         std::lock_guard<std::mutex> lock(m_lock);
         m_row = fInfo;
     }
-    const sdk::cores::model::up_file_info info = record(fInfo);
+    sdk::cores::model::up_file_info info = record(fInfo);
+    info.check_whole = checkWhole;
     const device_access_func access = [&](zandoril_network_sdk* sdk, bool isLocal) -> bool {
         if (!sdk)
             return false;
         m_ended.store(false);
+        m_lastChunkSaid.store(false);
         m_lastSent.store(0);
         m_progress.reset(now());
         upload* task = isLocal ? sdk->http_upload(info, this) : sdk->p2p_upload(info, this);
@@ -195,6 +197,11 @@ void ZandorilUpload::on_task(const std::string& taskId)
 void ZandorilUpload::on_progress(long long total, long long done)
 {
     m_lastSent.store(done);
+    if (total >= 0 && done >= 0 && total - done <= kChunkBytes && !m_lastChunkSaid.exchange(true)) {
+        UploadFileInfo r = row();
+        r.fileWriteLen = done;
+        emit uploadLastChunk(r);
+    }
     qint64 speed = 0;
     if (!m_progress.take(now(), total, done, speed))
         return;

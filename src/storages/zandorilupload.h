@@ -29,10 +29,14 @@ public:
     explicit ZandorilUpload(QObject* parent = nullptr);
     ~ZandorilUpload() override;
 
+    // The library sends a file in chunks of this many bytes (PROTOCOL.md).
+    static constexpr qint64 kChunkBytes = 1024 * 1024;
+
     bool init(Zandoril* zr);
     // True when the library made and started the upload; nothing is reported
-    // otherwise.
-    bool start(UploadFileInfo& fInfo);
+    // otherwise. checkWhole: the device is first asked whether it holds the
+    // file whole already, and then nothing is sent.
+    bool start(UploadFileInfo& fInfo, bool checkWhole = false);
     void stop();
     void releseUp();
     // The latest callback reported every byte sent.
@@ -54,6 +58,9 @@ public:
 signals:
     void uploadTaskCreate(UploadFileInfo fInfo, bool isSucc, QString taskId);
     void uploadProgress(UploadFileInfo fInfo, qint64 speed, qint64 sent);
+    // Once per start, as soon as at most the last chunk is left to send (the
+    // row carries the bytes the device holds): what a restart must know.
+    void uploadLastChunk(UploadFileInfo fInfo);
     void uploadFinish(UploadFileInfo fInfo);
     void uploadPause(UploadFileInfo fInfo);
     void uploadError(UploadFileInfo fInfo, int code, QString msg);
@@ -71,5 +78,6 @@ private:
     TransferProgress m_progress;
     std::atomic<qint64> m_lastSent{0};
     std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_lastChunkSaid{false};
     Clock m_clock;
 };

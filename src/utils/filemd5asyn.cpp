@@ -32,6 +32,17 @@ void FileMd5Asyn::stop()
     qCDebug(lcUtils) << "FileMd5Asyn::stop(): -----------------------------------end";
 }
 
+void FileMd5Asyn::dispose(std::unique_ptr<FileMd5Asyn>& worker, bool running)
+{
+    if (!worker || !running)
+        return;
+    worker->stop();
+    if (QThreadPool::globalInstance()->tryTake(worker.get()))
+        return;
+    FileMd5Asyn* left = worker.release();
+    connect(left, &FileMd5Asyn::resultFileMd5, left, [left] { left->deleteLater(); });
+}
+
 void FileMd5Asyn::blockDone(qint64, qint64)
 {
 }

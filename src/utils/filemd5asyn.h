@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 
 #include <atomic>
+#include <memory>
 
 // MD5 of a local file on the global thread pool, cancellable between blocks.
 // resultFileMd5 carries the digest, "" when the file cannot be opened or read
@@ -21,6 +22,10 @@ public:
 
     // Bytes read and hashed per step; a stop is seen before the next step.
     static constexpr qint64 blockSize() { return 64 * 1024; }
+
+    // Lets an owned worker go that may still run on the pool (running): it is
+    // stopped and deletes itself once it has answered.
+    static void dispose(std::unique_ptr<FileMd5Asyn>& worker, bool running);
 
 signals:
     void resultFileMd5(QString md5);

@@ -54,10 +54,17 @@ KeychainCredentialStore::KeychainCredentialStore(const QString& service, int tim
 {
 }
 
+int KeychainCredentialStore::available() const
+{
+    QMutexLocker lock(&m_known->mutex);
+    return m_known->available;
+}
+
 // Records a read's answer (done false: none came in time) and gives its result.
 CredentialStore::Result KeychainCredentialStore::settle(Known& known, const QString& key, bool done, int error,
                                                        const QString& text)
 {
+    QMutexLocker lock(&known.mutex);
     if (!done || backendMissing(QKeychain::Error(error))) {
         qCDebug(lcConfig) << "KeychainCredentialStore::read - no keychain answered:" << (done ? error : -1);
         known.available = 0;
@@ -76,15 +83,18 @@ CredentialStore::Result KeychainCredentialStore::settle(Known& known, const QStr
 
 CredentialStore::Result KeychainCredentialStore::read(const QString& key, QString& secret)
 {
-    const auto cached = m_known->cache.constFind(key);
-    if (cached != m_known->cache.constEnd()) {
-        if (cached->isNull())
-            return Result::NotFound;
-        secret = *cached;
-        return Result::Ok;
+    {
+        QMutexLocker lock(&m_known->mutex);
+        const auto cached = m_known->cache.constFind(key);
+        if (cached != m_known->cache.constEnd()) {
+            if (cached->isNull())
+                return Result::NotFound;
+            secret = *cached;
+            return Result::Ok;
+        }
+        if (m_known->available == 0)
+            return Result::Failed;
     }
-    if (m_known->available == 0)
-        return Result::Failed;
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     const auto outcome = runJob(job, m_timeoutMs);
@@ -96,7 +106,12 @@ CredentialStore::Result KeychainCredentialStore::read(const QString& key, QStrin
 
 void KeychainCredentialStore::readAsync(const QString& key, QObject* context, ReadDone done)
 {
-    if (m_known->cache.contains(key) || m_known->available == 0) {
+    bool answerable = false;
+    {
+        QMutexLocker lock(&m_known->mutex);
+        answerable = m_known->cache.contains(key) || m_known->available == 0;
+    }
+    if (answerable) {
         CredentialStore::readAsync(key, context, std::move(done));
         return;
     }
@@ -123,7 +138,7 @@ void KeychainCredentialStore::readAsync(const QString& key, QObject* context, Re
 
 bool KeychainCredentialStore::write(const QString& key, const QString& secret)
 {
-    if (m_known->available == 0)
+    if (available() == 0)
         return false;
     auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
@@ -131,10 +146,13 @@ bool KeychainCredentialStore::write(const QString& key, const QString& secret)
     const auto outcome = runJob(job, m_timeoutMs);
     if (!outcome->done || outcome->error != QKeychain::NoError) {
         qCDebug(lcConfig) << "KeychainCredentialStore::write - failed:" << (outcome->done ? int(outcome->error) : -1);
-        if (!outcome->done || backendMissing(outcome->error))
+        if (!outcome->done || backendMissing(outcome->error)) {
+            QMutexLocker lock(&m_known->mutex);
             m_known->available = 0;
+        }
         return false;
     }
+    QMutexLocker lock(&m_known->mutex);
     m_known->available = 1;
     m_known->cache.insert(key, secret);
     return true;
@@ -156,7 +174,7 @@ void KeychainCredentialStore::changeAsync(
     QKeychain::Job* job, const QString& key, const QString& value, QObject* context, WriteDone done)
 {
     job->setKey(key);
-    if (m_known->available == 0) {
+    if (available() == 0) {
         delete job;
         QMetaObject::invokeMethod(
             context, [done]() { if (done) done(false); }, Qt::QueuedConnection);
@@ -171,6 +189,7 @@ void KeychainCredentialStore::changeAsync(
     // What the keychain did is known whenever it answers, late or after the
     // caller went; the caller is answered once, by the job or the time limit.
     QObject::connect(job, &QKeychain::Job::finished, job, [known = m_known, key, value, changed](QKeychain::Job* j) {
+        QMutexLocker lock(&known->mutex);
         known->available = backendMissing(j->error()) ? 0 : 1;
         if (changed(j->error()))
             known->cache.insert(key, value);
@@ -182,6 +201,7 @@ void KeychainCredentialStore::changeAsync(
         *answered = true;
         if (!inTime) {
             qCDebug(lcConfig) << "KeychainCredentialStore::changeAsync - no keychain answered in time";
+            QMutexLocker lock(&known->mutex);
             known->available = 0;
         }
         if (done)
@@ -194,11 +214,12 @@ void KeychainCredentialStore::changeAsync(
 
 bool KeychainCredentialStore::remove(const QString& key)
 {
-    if (m_known->available == 0)
+    if (available() == 0)
         return false;
     auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
     const auto outcome = runJob(job, m_timeoutMs);
+    QMutexLocker lock(&m_known->mutex);
     if (!outcome->done || backendMissing(outcome->error)) {
         m_known->available = 0;
         return false;
@@ -210,9 +231,9 @@ bool KeychainCredentialStore::remove(const QString& key)
 
 bool KeychainCredentialStore::isAvailable()
 {
-    if (m_known->available < 0) {
+    if (available() < 0) {
         QString ignored;
         read(QStringLiteral("probe"), ignored);
     }
-    return m_known->available == 1;
+    return available() == 1;
 }

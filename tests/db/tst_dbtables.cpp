@@ -3,6 +3,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
@@ -165,6 +166,7 @@ private slots:
     void linkRemoval_data();
     void linkRemoval();
     void linkExistsExactly();
+    void oldCodesMoveOut();
 
 private:
     QList<UploadFileInfo> topUploads();
@@ -1120,7 +1122,7 @@ void TstDbTables::linkReadBackAndNoSecrets()
     QCOMPARE(back.oid, oid);
     QCOMPARE(back.deviceId, kLinkDevice);
     QVERIFY(back.extractedCode);
-    QCOMPARE(back.code, QString("ab12"));
+    QCOMPARE(back.code, QString());   // the keychain keeps codes, not the table
     QCOMPARE(back.createdDate, 5000000000LL);
     QVERIFY(back.deviceToken.isEmpty());
     QVERIFY(back.dcsCookie.isEmpty());
@@ -1129,7 +1131,7 @@ void TstDbTables::linkReadBackAndNoSecrets()
     refreshed.userId = "u9";
     refreshed.code = "zz99";
     QVERIFY(m_db->updateExtlink(kUser, kLinkDevice, "ignored", refreshed));
-    QCOMPARE(m_raw->value("select userId || '/' || code from qv_extlink_list").toString(), QString("u9/zz99"));
+    QCOMPARE(m_raw->value("select userId || '/' || code from qv_extlink_list").toString(), QString("u9/"));
     QCOMPARE(m_raw->value("select deviceToken || dcsCookie from qv_extlink_list").toString(), QString(""));
 }
 
@@ -1180,6 +1182,48 @@ void TstDbTables::linkExistsExactly()
     QVERIFY(!m_db->existExtlink(kUser, kLinkDevice, url + "/"));
     QVERIFY(!m_db->existExtlink("user-b", kLinkDevice, url));
     QVERIFY(!m_db->existExtlink(kUser, kLinkDevice, "' or '1'='1"));
+}
+
+// A file an older version wrote codes into: they come out as (share id, code)
+// pairs, and neither the table nor the file keeps them.
+void TstDbTables::oldCodesMoveOut()
+{
+    Extlink stored = link("https://s/share?shareId=sh-old");
+    stored.shareId = "sh-old";
+    QVERIFY(m_db->addExtlink(kUser, kLinkDevice, stored));
+    DownFileInfo top = downRow(11, "a.bin");
+    top.shareId = "sh-down";
+    QVERIFY(m_db->addDownFile(top));
+    DownFileInfo sub = downRow(12, "b.bin");
+    sub.pId = top.fId;
+    sub.shareId = "sh-sub";
+    QList<DownFileInfo> subs{sub};
+    QVERIFY(m_db->addDownSubFile(subs));
+    // What an older version left, a code in a stored address among it.
+    QVERIFY(m_raw->exec("update qv_extlink_list set code = 'Lk3x', url = 'https://s/share?shareId=sh-old&code=Qx7u'"));
+    QVERIFY(m_raw->exec("update qv_down_file set extractedCode = 'Dn5w'"));
+    QVERIFY(m_raw->exec("update qv_down_sub_file set extractedCode = 'Sb9z'"));
+
+    QList<QPair<QString, QString>> codes;
+    QVERIFY(m_db->takeOutExtlinkCodes(codes));
+    QCOMPARE(QSet<QString>({codes.at(0).first + "=" + codes.at(0).second, codes.at(1).first + "=" + codes.at(1).second,
+                            codes.at(2).first + "=" + codes.at(2).second}),
+             QSet<QString>({"sh-old=Lk3x", "sh-down=Dn5w", "sh-sub=Sb9z"}));
+    QCOMPARE(m_raw->value("select code || url from qv_extlink_list").toString(), QString("https://s/share?shareId=sh-old"));
+    QCOMPARE(m_raw->value("select extractedCode from qv_down_file").toString(), QString());
+    QCOMPARE(m_raw->value("select extractedCode from qv_down_sub_file").toString(), QString());
+    m_raw.reset();
+    for (const QString& file : QDir(m_dir->path()).entryList({"quorvella.db*"}, QDir::Files)) {
+        QFile f(m_dir->filePath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        for (const char* code : {"Lk3x", "Dn5w", "Sb9z", "Qx7u"})
+            QVERIFY2(!bytes.contains(code), qPrintable(file + " holds " + code));
+    }
+    // Nothing left to move the next time.
+    codes.clear();
+    QVERIFY(m_db->takeOutExtlinkCodes(codes));
+    QVERIFY(codes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstDbTables)

@@ -85,6 +85,7 @@ void addFault(Context& ctx)
         ctx.reply(400, "rawHex must be hexadecimal");
         return;
     }
+    f.hold = ctx.flag("hold");
     if (f.remaining == 0 || f.remaining < -1) {
         ctx.reply(400, "count must be positive or -1");
         return;
@@ -100,6 +101,15 @@ void registerControlCommands(Registry& r)
     r.control("fault", addFault);
     r.control("faults/clear", [](Context& ctx) {
         ctx.state.clearFaults();
+        ctx.ok();
+    });
+    r.control("faults/held", [](Context& ctx) {
+        Json::Value data(Json::objectValue);
+        data["held"] = ctx.state.heldReplies();
+        ctx.ok(data);
+    });
+    r.control("faults/release", [](Context& ctx) {
+        ctx.state.releaseHeldReplies();
         ctx.ok();
     });
     r.control("requests", [](Context& ctx) { ctx.ok(ctx.state.requests(ctx.str("command"), ctx.str("path"))); });

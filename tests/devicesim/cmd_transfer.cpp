@@ -1,5 +1,6 @@
 // Transfers with real effects on the device folder: ranged downloads by id or
 // by path, plain static files, and chunked resumable uploads.
+#include "filecatalog.h"
 #include "handlers.h"
 #include "safebox.h"
 
@@ -28,32 +29,6 @@ struct KnownFile {
 };
 std::mutex g_knownMutex;
 std::map<std::string, KnownFile> g_known;
-
-std::string md5OfFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::string();
-    EVP_MD_CTX* md = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(md, EVP_md5(), nullptr);
-    std::vector<char> buf(1 << 16);
-    while (in) {
-        in.read(buf.data(), std::streamsize(buf.size()));
-        if (in.gcount() > 0)
-            EVP_DigestUpdate(md, buf.data(), size_t(in.gcount()));
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_DigestFinal_ex(md, digest, &len);
-    EVP_MD_CTX_free(md);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
-}
 
 bool parseInt64(const std::string& s, int64_t& out)
 {
@@ -105,6 +80,16 @@ void download(Context& ctx)
     // Small and medium pictures are answered by the thumbnail handler.
     if (ctx.req.has_param("kind") && sendPicture(ctx, file, std::atoi(ctx.param("kind").c_str())))
         return;
+    // The bytes asked for belong to one version of the file: a range named for
+    // another one gets the whole file (If-Range).
+    const std::string validator = fileValidator(file);
+    if (!validator.empty()) {
+        const std::string quoted = "\"" + validator + "\"";
+        const std::string ifRange = ctx.header("If-Range");
+        if (!ifRange.empty() && ifRange != quoted)
+            const_cast<httplib::Request&>(ctx.req).ranges.clear();
+        ctx.res.set_header("ETag", quoted);
+    }
     ctx.sendFile(file);
 }
 
@@ -238,6 +223,34 @@ void uploadCreate(Context& ctx)
     ctx.ok(data);
 }
 
+// Whether the folder an upload names holds the file whole already (by name,
+// size and, when given, MD5): a client that did not see its upload end asks
+// before sending it again.
+void uploadCheck(Context& ctx)
+{
+    std::string dirRel;
+    fs::path dir;
+    std::error_code ec;
+    if (!uploadFolder(ctx, dirRel) || !ctx.resolve(dirRel, dir) || !fs::is_directory(dir, ec)) {
+        if (ctx.res.body.empty())
+            ctx.reply(404, "folder not found");
+        return;
+    }
+    const std::string name = safeName(ctx.str("fileName"));
+    const std::string md5 = ctx.str("fileMd5");
+    const std::string rel = joinRel(dirRel, name);
+    fs::path file;
+    const bool whole = !name.empty() && ctx.resolve(rel, file) && fs::is_regular_file(file, ec)
+        && fileSizeOr0(file) == ctx.int64("fileSize", -1) && (md5.empty() || md5OfFile(file) == md5);
+    Json::Value data(Json::objectValue);
+    data["whole"] = whole;
+    if (whole) {
+        data["fileId"] = Json::Int64(ctx.idOf(rel));
+        data["path"] = rel;
+    }
+    ctx.ok(data);
+}
+
 void uploadChunk(Context& ctx)
 {
     UploadTask task;
@@ -326,6 +339,7 @@ void registerTransferCommands(Registry& r)
     r.device("/static/*", "", [](Context& ctx) { sendStatic(ctx, ctx.device->root); }, Registry::kOpen);
     r.cloud("/static/*", "", [](Context& ctx) { sendStatic(ctx, ctx.state.stateRoot / "static"); });
     r.device("/netsdk/upload/create", "", uploadCreate);
+    r.device("/netsdk/upload/check", "", uploadCheck);
     r.device("/netsdk/upload/chunk", "", uploadChunk);
     r.device("/netsdk/upload/finish", "", uploadFinish);
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -72,19 +74,36 @@ namespace {
         return false;
     }
 
-    std::string checksumOf(const std::string& rel, int64_t size, int64_t mtimeMs)
+    // What the device remembers of a file's MD5, and for which version.
+    struct KnownMd5 {
+        int64_t size = -1;
+        int64_t mtimeNs = 0;
+        std::string md5;
+    };
+
+    struct Md5Cache {
+        std::mutex mutex;
+        std::map<std::string, KnownMd5> byPath;
+    };
+
+    Md5Cache& md5Cache()
     {
-        const std::string text = rel + "\n" + std::to_string(size) + "\n" + std::to_string(mtimeMs);
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int len = 0;
-        EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr);
-        static const char* hex = "0123456789abcdef";
-        std::string out;
-        for (unsigned int i = 0; i < len; ++i) {
-            out += hex[digest[i] >> 4];
-            out += hex[digest[i] & 15];
-        }
-        return out;
+        static Md5Cache c;
+        return c;
+    }
+
+    bool versionOf(const fs::path& file, int64_t& size, int64_t& mtimeNs)
+    {
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec))
+            return false;
+        size = int64_t(fs::file_size(file, ec));
+        if (ec)
+            return false;
+        mtimeNs = int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              fs::last_write_time(file, ec).time_since_epoch())
+                              .count());
+        return !ec;
     }
 
     struct Favourites {
@@ -275,6 +294,64 @@ bool entryAt(SimDevice& dev, const std::string& rel, FolderEntry& out)
     return true;
 }
 
+std::string md5OfFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::string();
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(md, EVP_md5(), nullptr);
+    std::vector<char> buf(1 << 16);
+    while (in) {
+        in.read(buf.data(), std::streamsize(buf.size()));
+        if (in.gcount() > 0)
+            EVP_DigestUpdate(md, buf.data(), size_t(in.gcount()));
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_DigestFinal_ex(md, digest, &len);
+    EVP_MD_CTX_free(md);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < len; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+std::string deviceMd5(const fs::path& file)
+{
+    int64_t size = 0;
+    int64_t mtimeNs = 0;
+    if (!versionOf(file, size, mtimeNs) || size > kMd5MaxBytes)
+        return std::string();
+    Md5Cache& cache = md5Cache();
+    const std::string key = file.string();
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        auto it = cache.byPath.find(key);
+        if (it != cache.byPath.end() && it->second.size == size && it->second.mtimeNs == mtimeNs)
+            return it->second.md5;
+    }
+    const std::string md5 = md5OfFile(file);
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.byPath[key] = KnownMd5{size, mtimeNs, md5};
+    return md5;
+}
+
+std::string fileValidator(const fs::path& file)
+{
+    const std::string md5 = deviceMd5(file);
+    if (!md5.empty())
+        return "md5:" + md5;
+    int64_t size = 0;
+    int64_t mtimeNs = 0;
+    if (!versionOf(file, size, mtimeNs))
+        return std::string();
+    return "v:" + std::to_string(size) + ":" + std::to_string(mtimeNs);
+}
+
 void walkEntries(SimDevice& dev, const std::string& fromRel, const std::function<void(const FolderEntry&)>& visit)
 {
     walk(dev, fromRel, isReservedPath(fromRel), visit, 0);
@@ -302,9 +379,8 @@ Json::Value entryJson(SimDevice& dev, const std::string& owner, const FolderEntr
     o["ower"] = owner;
     o["labelId"] = 0;
     o["mime_type"] = e.isDir ? std::string() : mimeTypeOf(e.name);
-    // The device's checksum of a file stands for its content; the sim names it
-    // by path, size and time, which changes whenever the content may have.
-    o["fileMd5"] = e.isDir ? std::string() : checksumOf(e.rel, e.size, e.mtimeMs);
+    fs::path file;
+    o["fileMd5"] = e.isDir || !resolveUnder(dev.root, e.rel, file) ? std::string() : deviceMd5(file);
     o["videoTime"] = 0;
     o["fileCatetory"] = 0;
     o["groupId"] = 0;

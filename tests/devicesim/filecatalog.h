@@ -40,6 +40,18 @@ bool entryAt(SimDevice& dev, const std::string& rel, FolderEntry& out);
 // folders left out unless fromRel lies inside one.
 void walkEntries(SimDevice& dev, const std::string& fromRel, const std::function<void(const FolderEntry&)>& visit);
 
+// Lower-case hex MD5 of a file's content; "" when it cannot be read.
+std::string md5OfFile(const fs::path& file);
+// The MD5 the device keeps of a file: that of its content up to kMd5MaxBytes
+// (remembered by path, size and modification time), "" for a larger file, of
+// which the device keeps none.
+constexpr int64_t kMd5MaxBytes = 16 * 1024 * 1024;
+std::string deviceMd5(const fs::path& file);
+// The validator of a file's present content (ETag, If-Range): "md5:<hex>"
+// where the device keeps an MD5, else "v:<size>:<modification time in ns>";
+// "" when the file cannot be read.
+std::string fileValidator(const fs::path& file);
+
 // The JSON of one entry with every key a file list reads.
 Json::Value entryJson(SimDevice& dev, const std::string& owner, const FolderEntry& e);
 

@@ -48,7 +48,8 @@ Json::Value recordOf(const char* via, const SimDevice* dev, const std::string& p
         std::string lower;
         for (char c : key)
             lower += char(std::tolower(static_cast<unsigned char>(c)));
-        if (startsWith(lower, "x-zr-") || lower == "range" || lower == "content-type" || lower == "cookie")
+        if (startsWith(lower, "x-zr-") || lower == "range" || lower == "if-range" || lower == "content-type"
+            || lower == "cookie")
             headers[key] = value;
     }
     r["headers"] = headers;
@@ -304,6 +305,8 @@ void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::
     } else {
         e->handler(ctx);
     }
+    if (faulty && fault.hold)
+        m_state.holdReply();
     if (faulty && fault.trickleMs > 0)
         trickle(m_state, res, fault.trickleMs);
 }

@@ -304,9 +304,38 @@ Json::Value SimState::poll(const std::string& accessId, int64_t since, int holdM
     return data;
 }
 
+void SimState::holdReply()
+{
+    std::unique_lock<std::mutex> lock(m_holdMutex);
+    const int64_t release = m_holdRelease;
+    ++m_held;
+    m_holdCv.wait_for(lock, std::chrono::milliseconds(kMaxHoldMs),
+                      [&] { return m_holdRelease != release || m_shutdown.load(); });
+    --m_held;
+}
+
+int SimState::heldReplies() const
+{
+    std::lock_guard<std::mutex> lock(m_holdMutex);
+    return m_held;
+}
+
+void SimState::releaseHeldReplies()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_holdMutex);
+        ++m_holdRelease;
+    }
+    m_holdCv.notify_all();
+}
+
 void SimState::requestShutdown()
 {
     m_shutdown = true;
+    {
+        std::lock_guard<std::mutex> lock(m_holdMutex);
+    }
+    m_holdCv.notify_all();
     {
         std::lock_guard<std::mutex> lock(m_shutdownMutex);
     }

@@ -83,6 +83,9 @@ struct Fault {
     // A reply body sent as it stands (a hostile server's reply), with HTTP 200.
     bool hasRaw = false;
     std::string raw;
+    // The handler acts, then its reply is held until released (or shutdown):
+    // the peer is left between the device's effect and its answer.
+    bool hold = false;
 };
 
 struct ShareLink {
@@ -155,6 +158,13 @@ public:
     void push(PushEvent ev);
     Json::Value poll(const std::string& accessId, int64_t since, int holdMs);
 
+    // Replies held after their handler acted (Fault::hold), at most
+    // kMaxHoldMs each: how many wait now, and the release of all of them.
+    static constexpr int kMaxHoldMs = 120000;
+    void holdReply();
+    int heldReplies() const;
+    void releaseHeldReplies();
+
     // Shutdown and interruptible waits.
     void requestShutdown();
     bool shuttingDown() const { return m_shutdown.load(); }
@@ -169,6 +179,11 @@ private:
     std::map<std::string, UploadTask> m_uploads;
     std::string m_udpRaw;
     std::mutex m_uploadFileMutex;
+
+    mutable std::mutex m_holdMutex;
+    std::condition_variable m_holdCv;
+    int m_held = 0;
+    int64_t m_holdRelease = 0;   // a release wakes every reply held before it
 
     mutable std::mutex m_recordMutex;
     std::vector<Json::Value> m_records;

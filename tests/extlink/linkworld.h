@@ -11,11 +11,13 @@
 #include "queuedspy.h"
 
 #include "protocols/createexternallinkresp.h"
+#include "storages/extlinkcodes.h"
 #include "storages/zandorildevice.h"
 #include "storages/zandorilextlink.h"
 #include "storages/zandoriluser.h"
 #include "types/extlinkresouce.h"
 #include "types/userinfo.h"
+#include "utils/memorycredentialstore.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
@@ -31,12 +33,16 @@ public:
         engine.reset();
         sdk.reset();
         device.reset();
+        CredentialStore::setInstance(nullptr);
     }
 
     bool start()
     {
         if (!m_data.isValid() || !sim.start())
             return false;
+        // The keychain of these tests: codes of links are kept there.
+        CredentialStore::setInstance(&keychain);
+        ExtlinkCodes::forgetMemory();
         pointClientAt(sim, m_data);
         engine.reset(new QQmlApplicationEngine());
         sdk.reset(new ZandorilSdk(nullptr));
@@ -74,6 +80,7 @@ public:
 
     ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
 
+    MemoryCredentialStore keychain;
     DeviceSimFixture sim;
     DeviceSession owner;
     std::unique_ptr<ZandorilDevice> device;

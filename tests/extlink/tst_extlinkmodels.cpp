@@ -68,6 +68,7 @@ private slots:
     void thumbTypes_data();
     void thumbTypes();
     void fileRoleLinkList();
+    void codeAskedAgainWithoutKeychain();
 
 private:
     std::unique_ptr<ExtlinkListModel> receivedList();
@@ -442,6 +443,46 @@ void TstExtlinkModels::fileRoleLinkList()
     QCOMPARE(model.data(first, model.roleNames().key("$FileName")).toString(), QString("Open folder"));
     QVERIFY(!model.data(first, model.roleNames().key("$FileIsLove")).isValid());
     QCOMPARE(model.data(first, model.roleNames().key("$FileType")).toInt(), 0);
+}
+
+// No keychain answers: the code given when the link was added lasts for that
+// run; in the next one opening the link asks for it again, and it opens with
+// the code once that is right.
+void TstExtlinkModels::codeAskedAgainWithoutKeychain()
+{
+    m_w.keychain.setAvailable(false);
+    ExtlinkCodes::forgetMemory();
+    {
+        auto model = receivedList();
+        Feedback fb(model.get());
+        QueuedSpy ask(model.get(), "extractedCodeExtlink");
+        model->addExtlink(m_locked.url);
+        QVERIFY(ask.wait(LinkWorld::kWaitMs));
+        model->checkExtlink(m_locked.url, "k7Q2");
+        QTRY_COMPARE(fb.lastToast(), QString("add extlink url ok"));
+    }
+    ExtlinkCodes::forgetMemory();   // the next run
+
+    auto model = receivedList();
+    QAbstractItemModelTester tester(model.get());
+    model->fetchMore(QModelIndex());
+    QTRY_VERIFY(column(*model, "$Name").contains("Locked"));
+    const int row = column(*model, "$Name").indexOf("Locked");
+    model->singleSelect(row, true);
+    QCOMPARE(model->get().value("code").toString(), QString());
+    QueuedSpy ask(model.get(), "extractedCodeExtlink");
+    QueuedSpy checked(model.get(), "codeChecked");
+    const int rows = model->rowCount();
+    QVERIFY(model->askCode(row));
+    QVERIFY(ask.wait(LinkWorld::kWaitMs));
+    QCOMPARE(ask.first().at(0).toMap().value("shareId").toString(), m_locked.shareId);
+    model->checkExtlink(m_locked.url, "k7Q2");
+    QVERIFY(checked.wait(LinkWorld::kWaitMs));
+    QCOMPARE(checked.first().at(0).toMap().value("code").toString(), QString("k7Q2"));
+    QCOMPARE(model->rowCount(), rows);
+    QCOMPARE(model->get().value("code").toString(), QString("k7Q2"));
+    QVERIFY(!model->askCode(row));
+    m_w.keychain.setAvailable(true);
 }
 
 QTEST_MAIN(TstExtlinkModels)

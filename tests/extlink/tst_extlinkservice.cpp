@@ -7,6 +7,9 @@
 #include "protocols/delexternallinkresp.h"
 #include "protocols/getexternallinklistresp.h"
 #include "storages/dbhelp.h"
+#include "storages/extlinkcodes.h"
+
+#include <QtCore/QDirIterator>
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -53,6 +56,7 @@ private slots:
     void report_data();
     void report();
     void downloadIntoTheQueue();
+    void codesStayOutOfFiles();
     void secretsStayOutOfLogs();
 
 private:
@@ -361,6 +365,51 @@ void TstExtlinkService::downloadIntoTheQueue()
     const QJsonArray gets = m_w.sim.requests(QString(), "/netsdk/file");
     QVERIFY(!gets.isEmpty());
     QVERIFY(gets.last().toObject()["query"].toString().contains("shareId=" + m_link.shareId));
+}
+
+// A link added with its code in the address, browsed and downloaded from: the
+// code is in the keychain, and in no file under the client's folders (the
+// database and its log included). Without a keychain it is known for this run
+// only: a later run has to ask for it.
+void TstExtlinkService::codesStayOutOfFiles()
+{
+    const QString code = m_secret.code;
+    Extlink link;
+    link.shareId = m_secret.shareId;
+    link.title = m_secret.title;
+    link.url = m_secret.url + "&code=" + code;
+    link.code = code;
+    link.extractedCode = true;
+    m_w.links()->addExtlink(m_w.handle(), link);
+    QCOMPARE(tablePage().list.first().code, code);
+    const NetworkShare share = NetworkShare::extlink(m_secret.shareId, code);
+    const GetExterLinkResListResp top = listing(share);
+    QCOMPARE(top.list.size(), 1);
+    QTemporaryDir save;
+    QueuedSpy added(m_w.links(), "rAddDownFiles");
+    QVERIFY(m_w.links()->addDownloadFile(m_w.handle(), share, save.path(), {top.list.at(0)}, 7));
+    QVERIFY(added.wait(LinkWorld::kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(save.filePath("notes.txt")), 30000);
+
+    QString kept;
+    QCOMPARE(m_w.keychain.read("extlink/" + m_secret.shareId, kept), CredentialStore::Result::Ok);
+    QCOMPARE(kept, code);
+    QDirIterator it(m_w.dataDir(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    int scanned = 0;
+    while (it.hasNext()) {
+        QFile f(it.next());
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+        QVERIFY2(!f.readAll().contains(code.toUtf8()), qPrintable(f.fileName()));
+        ++scanned;
+    }
+    QVERIFY(scanned > 0);
+    QVERIFY(!tablePage().list.first().url.contains(code));
+
+    // No keychain and a new run: the code is not known any more.
+    m_w.keychain.setAvailable(false);
+    ExtlinkCodes::forgetMemory();
+    QCOMPARE(tablePage().list.first().code, QString());
+    m_w.keychain.setAvailable(true);
 }
 
 void TstExtlinkService::secretsStayOutOfLogs()

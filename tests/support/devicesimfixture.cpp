@@ -262,7 +262,8 @@ bool DeviceSimFixture::scriptFault(const Fault& fault)
                   {QStringLiteral("hugeArray"), double(fault.hugeArrayBytes)},
                   {QStringLiteral("nestDepth"), fault.nestDepth},
                   {QStringLiteral("trickleMs"), fault.trickleMs},
-                  {QStringLiteral("range"), fault.range}};
+                  {QStringLiteral("range"), fault.range},
+                  {QStringLiteral("hold"), fault.hold}};
     if (fault.deviceIndex >= 0) {
         if (!device(fault.deviceIndex)) {
             m_error = QStringLiteral("no such device");
@@ -283,6 +284,16 @@ bool DeviceSimFixture::setHostileDiscoveryReply(const QByteArray& datagram)
 }
 
 bool DeviceSimFixture::clearFaults() { return controlOk(QStringLiteral("faults/clear"), {}); }
+
+int DeviceSimFixture::heldReplies()
+{
+    const QJsonObject r = control(QStringLiteral("faults/held"));
+    return r.value(QStringLiteral("code")).toInt() == 1
+        ? r.value(QStringLiteral("data")).toObject().value(QStringLiteral("held")).toInt()
+        : -1;
+}
+
+bool DeviceSimFixture::releaseHeldReplies() { return controlOk(QStringLiteral("faults/release"), {}); }
 
 QJsonArray DeviceSimFixture::requests(const QString& command, const QString& path)
 {

@@ -73,6 +73,9 @@ public:
         // handler's (a hostile server's reply); used when hasRaw.
         bool hasRaw = false;
         QByteArray raw;
+        // The handler acts, then its reply waits until releaseHeldReplies():
+        // the client is caught between the device's effect and its answer.
+        bool hold = false;
 
         static Fault replyCode(const QString& command, int code, int count = 1, const QString& info = QString());
     };
@@ -135,10 +138,14 @@ public:
     // Faults.
     bool scriptFault(const Fault& fault);
     bool clearFaults();
+    // Replies held by a hold fault right now (-1 when the server cannot say),
+    // and their release.
+    int heldReplies();
+    bool releaseHeldReplies();
 
     // Recorded requests, oldest first. Each entry: {"seq", "role" ("cloud",
     // "device", "relay"), "deviceId", "method", "path", "query", "command",
-    // "headers" (object: the X-Zr-* headers, Range, Content-Type, Cookie),
+    // "headers" (object: the X-Zr-* headers, Range, If-Range, Content-Type, Cookie),
     // "body" (text; byte count only for binary chunks: "bodySize")}.
     // command filters on X-Zr-Cmd, path on the exact path; empty: all.
     QJsonArray requests(const QString& command = QString(), const QString& path = QString());

@@ -1,19 +1,22 @@
 // The thumbnail cache against the test device server: pictures in three sizes
 // fetched once and then served from disk, queue order and download caps,
 // retries, the end of a missing file, silent downloads, text in place of a
-// picture, resumed and restarted partial files, and cache names that stay in
-// the cache folder whatever a device or a link supplies.
+// picture, resumed and restarted partial files, cache names that stay in the
+// cache folder whatever a device or a link supplies, pictures past their bound
+// and a cache folder kept under its bound.
 
 #include "devicesession.h"
 #include "devicesimfixture.h"
 #include "queuedspy.h"
 
 #include "manager/networkshare.h"
+#include "storages/thumb/thumbdownloadtask.h"
 #include "storages/thumb/thumbinfo.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "types/zrfileinfo.h"
 #include "utils/utils.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDirIterator>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -77,6 +80,9 @@ private slots:
     void offlineRequestsWaitAndGoOut();
     void stopReleasesRunningAndKeepsQueued();
     void hostileNamesStayInTheCache();
+    void oversizedPictureIsGivenUp_data();
+    void oversizedPictureIsGivenUp();
+    void cacheKeepsUnderItsBound();
 
 private:
     ZandorilThumb& thumb() { return *m_thumb; }
@@ -506,6 +512,88 @@ void TestThumbCache::hostileNamesStayInTheCache()
     ThumbInfo shared = small(id);
     shared.setShare(1, link.shareId(), link.code());
     QVERIFY(own.cacheName() != shared.cacheName());
+}
+
+void TestThumbCache::oversizedPictureIsGivenUp_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("thumbMax");
+    QTest::addColumn<qint64>("cacheMax");
+    QTest::newRow("small picture past the thumbnail bound") << int(ThumbInfo::Small) << qint64(1000) << qint64(0);
+    QTest::newRow("original past the cache bound") << int(ThumbInfo::Original) << qint64(0) << qint64(20000);
+}
+
+// A device that answers a thumbnail with far more than a picture: the
+// download is given up at the bound, nothing is kept and it is not asked again.
+void TestThumbCache::oversizedPictureIsGivenUp()
+{
+    QFETCH(int, kind);
+    QFETCH(qint64, thumbMax);
+    QFETCH(qint64, cacheMax);
+    thumb().setLimits(thumbMax, cacheMax);
+    const QByteArray picture = pictureBytes(1600, 1000, 3);
+    QVERIFY(picture.size() > 40000);
+    ZrFileInfo file;
+    file.id = put("Pictures/huge.jpg", picture);
+    file.name = QStringLiteral("huge.jpg");
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    if (kind == ThumbInfo::Small)
+        thumb().get(NetworkShare(0), Common::MT_Image, file.id, QString(), QString(), 0);
+    else
+        thumb().original(NetworkShare(0), Common::MT_Image, file);
+
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(1).toInt(), ThumbDownloadTask::kTooLarge);
+    QCOMPARE(fileRequests(file.id), 1);
+    QTRY_COMPARE(thumb().runningCount(), 0);
+    QCOMPARE(filesUnder(cacheRoot()).size(), 0);
+}
+
+// Pictures fetched one after another into a cache bounded at 100 000 bytes:
+// past the bound the least recently used go first, and one shown again
+// meanwhile counts as used.
+void TestThumbCache::cacheKeepsUnderItsBound()
+{
+    const qint64 bound = 100000;
+    thumb().setLimits(0, bound);
+    QueuedSpy finished(&thumb(), "sFinished");
+    QStringList paths;
+    QList<ZrFileInfo> files;
+    auto fetch = [&](int i) {
+        QByteArray picture = pictureBytes(120, 90, i);
+        picture.append(QByteArray(25000 - picture.size(), '\0'));
+        ZrFileInfo file;
+        file.id = put(QStringLiteral("Pictures/p%1.jpg").arg(i), picture);
+        file.name = QStringLiteral("p%1.jpg").arg(i);
+        files << file;
+        const int before = finished.size();
+        thumb().original(NetworkShare(0), Common::MT_Image, file);
+        QTRY_COMPARE(finished.size(), before + 1);
+        QCOMPARE(finished.last().at(1).toInt(), kFinished);
+        paths << finished.last().at(0).value<ThumbInfo>().path(cacheRoot());
+    };
+    auto age = [](const QString& path, int hours) {
+        QFile f(path);
+        return f.open(QIODevice::ReadWrite)
+            && f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600 * hours), QFileDevice::FileModificationTime);
+    };
+    for (int i = 0; i < 3; ++i)
+        fetch(i);
+    QVERIFY(age(paths[0], 3) && age(paths[1], 2) && age(paths[2], 1));
+    // The oldest is shown again: it is the most recently used of the three now.
+    QCOMPARE(thumb().original(NetworkShare(0), Common::MT_Image, files[0]), QUrl::fromLocalFile(paths[0]));
+    fetch(3);
+    fetch(4);
+
+    QTRY_VERIFY(!QFile::exists(paths[1]));
+    QVERIFY(!QFile::exists(paths[2]));
+    for (int i : {0, 3, 4})
+        QVERIFY2(QFile::exists(paths[i]), qPrintable(paths[i]));
+    qint64 total = 0;
+    for (const QFileInfo& f : filesUnder(cacheRoot()))
+        total += f.size();
+    QVERIFY(total <= bound);
 }
 
 QTEST_GUILESS_MAIN(TestThumbCache)

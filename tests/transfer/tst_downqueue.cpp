@@ -80,6 +80,7 @@ private slots:
     void treeByKind();
     void outsideStorageFolder();
     void hostileNamesStayInside();
+    void collidingFolderNamesStayApart();
     void filesRunOneAtATime_data();
     void filesRunOneAtATime();
     void pauseAndStartFolder();
@@ -372,6 +373,41 @@ void TestDownQueue::hostileNamesStayInside()
     QCOMPARE(QSet<QString>(beside.begin(), beside.end()), (QSet<QString>{"Downloads", "data"}));
 }
 
+// Folders named ".." and "." and a file named "_" all reduce to "_": each
+// folder takes a numbered name of its own beside the file, and everything is
+// saved.
+void TestDownQueue::collidingFolderNamesStayApart()
+{
+    const QMap<QString, QString> shown{{"Odd/d1", ".."}, {"Odd/d2", "."}, {"Odd/f.bin", "_"}};
+    QVERIFY(m_sim.writeDeviceFile(0, "Odd/d1/a.bin", "in dot-dot"));
+    QVERIFY(m_sim.writeDeviceFile(0, "Odd/d2/b.bin", "in dot"));
+    QVERIFY(m_sim.writeDeviceFile(0, "Odd/f.bin", "the file"));
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        QVERIFY(!m_sim.control("names/set", {{"deviceId", m_sim.deviceId(0)}, {"path", "/" + it.key()}, {"name", it.value()}})
+                     .isEmpty());
+
+    Queue q(m_session);
+    // Shared by another user: that listing shows the names set above.
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Odd")}, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    m_sim.control("names/clear");
+
+    QCOMPARE(q.rows(q.failed).size(), 0);
+    QCOMPARE(q.rows(q.finished).size(), 1);
+    const QString local = save("Odd");
+    QCOMPARE(TransferEnv::readFile(local + "/_"), QByteArray("the file"));
+    QStringList folders = QDir(local).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    folders.sort();
+    QCOMPARE(folders, QStringList({"_(1)", "_(2)"}));
+    QSet<QByteArray> inFolders;
+    for (const QString& f : qAsConst(folders)) {
+        const QStringList files = QDir(local + "/" + f).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        inFolders.insert(TransferEnv::readFile(local + "/" + f + "/" + files.first()));
+    }
+    QCOMPARE(inFolders, (QSet<QByteArray>{"in dot-dot", "in dot"}));
+}
+
 void TestDownQueue::filesRunOneAtATime_data()
 {
     QTest::addColumn<int>("failing");
@@ -473,7 +509,8 @@ void TestDownQueue::deleteStopsRunningDownload()
 
     Queue q(m_session);
     QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Deleting")}));
-    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 1 && !q.started.isEmpty(), kWaitMs);
+    // The partial file and the version kept beside it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 2 && !q.started.isEmpty(), kWaitMs);
     const DownFileInfo folder = q.rows(q.started).first();
     const int fetches = m_sim.requests(QString(), "/netsdk/file").size();
 
@@ -700,8 +737,10 @@ void TestDownQueue::killedClientResumes()
                  "id=" + QString::number(chosen.id), "name=" + chosen.name, "size=" + QString::number(chosen.fileLen),
                  QString("folder=") + (folder ? "1" : "0")});
     QVERIFY(child.waitForStarted(kWaitMs));
-    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 1 &&
-                                 QFileInfo(m_env->temp() + "/" + m_env->tempFiles().first()).size() == cut,
+    // The partial file, and beside it the version its bytes belong to.
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 2 &&
+                                 QFileInfo(m_env->temp() + "/" + m_env->tempFiles().first()).size() == cut &&
+                                 m_env->tempFiles().last() == m_env->tempFiles().first() + ".v",
                              kWaitMs);
     child.kill(); // SIGKILL: nothing is written on the way out
     QVERIFY(child.waitForFinished(kWaitMs));

@@ -1,5 +1,6 @@
 // The download task against the test device server: retries by failure code,
-// files made without a transfer, resuming a partial temporary file, the free
+// files made without a transfer, resuming a partial temporary file only from
+// the remote version it came from, the MD5 check of a finished file, the free
 // local name, stopping while a retry waits or while the library's failure is
 // on its way, and a start the library refuses.
 
@@ -8,9 +9,12 @@
 #include "recorder.h"
 #include "transferenv.h"
 
+#include "manager/downloadfile.h"
 #include "manager/qvdowntask.h"
 #include "types/transferstate.h"
 
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -28,6 +32,11 @@
 namespace {
 
 constexpr int kWaitMs = 20000;
+
+QString md5Of(const QByteArray& data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+}
 
 // The threads of this process (the library runs each transfer on a thread of
 // its own, which ends once its final status was given).
@@ -97,6 +106,9 @@ private slots:
     void madeWithoutTransfer();
     void resumesPartialFile_data();
     void resumesPartialFile();
+    void changedRemoteFileStartsOver_data();
+    void changedRemoteFileStartsOver();
+    void damagedFileFailsItsCheck();
     void takenNameIsNumbered();
     void stopWhileRetryWaitsRemovesTemporaryFile();
     void stopCrossingFailureEndsTask_data();
@@ -250,15 +262,19 @@ void TestDownTask::madeWithoutTransfer()
 void TestDownTask::resumesPartialFile_data()
 {
     QTest::addColumn<int>("have");
+    QTest::addColumn<bool>("withVersion");
     QTest::addColumn<QString>("range");
-    QTest::newRow("a third already there") << 233 * 1024 << QString("bytes=%1-").arg(233 * 1024);
-    QTest::newRow("nothing there") << 0 << QString();
-    QTest::newRow("a stale file longer than the file") << 800 * 1024 << QString();
+    QTest::newRow("a third already there") << 233 * 1024 << true << QString("bytes=%1-").arg(233 * 1024);
+    QTest::newRow("a third there, its version unknown") << 233 * 1024 << false << QString();
+    QTest::newRow("all of it there") << 700 * 1024 << true << QString("bytes=%1-").arg(700 * 1024);
+    QTest::newRow("nothing there") << 0 << true << QString();
+    QTest::newRow("a stale file longer than the file") << 800 * 1024 << true << QString();
 }
 
 void TestDownTask::resumesPartialFile()
 {
     QFETCH(int, have);
+    QFETCH(bool, withVersion);
     QFETCH(QString, range);
     DownFileInfo row = rowFor("docs/report.pdf");
     QString temp;
@@ -271,6 +287,8 @@ void TestDownTask::resumesPartialFile()
             data += QByteArray(have - m_content.size(), 'z');
         part.write(data);
     }
+    if (withVersion)
+        DownloadFile::keepValidator(temp, "md5:" + md5Of(m_content));
 
     QVDownTask task;
     task.initDelegate(&m_session);
@@ -280,6 +298,7 @@ void TestDownTask::resumesPartialFile()
     QCOMPARE(ends.finish.size(), 1);
     QCOMPARE(TransferEnv::readFile(ends.lastRow().savePath), m_content);
     QVERIFY(!QFile::exists(temp));
+    QVERIFY(!QFile::exists(DownloadFile::validatorPath(temp)));
     const QJsonArray files = m_sim.requests(QString(), "/netsdk/file");
     QCOMPARE(files.size(), 1);
     QCOMPARE(files.at(0).toObject().value("headers").toObject().value("Range").toString(), range);
@@ -287,6 +306,99 @@ void TestDownTask::resumesPartialFile()
     ends.progress.settle();
     QVERIFY(!ends.progress.isEmpty());
     QCOMPARE(ends.progress.last().value(0).value<DownFileInfo>().fileWriteLen, qint64(m_content.size()));
+}
+
+void TestDownTask::changedRemoteFileStartsOver_data()
+{
+    QTest::addColumn<QString>("rel");
+    QTest::addColumn<int>("size");
+    QTest::newRow("a file the device keeps an MD5 of") << "docs/changing.bin" << 700 * 1024;
+    // Past the test server's MD5 bound: its size and time name the version.
+    QTest::newRow("a file named by size and time") << "docs/changing-large.bin" << 17 * 1024 * 1024 + 5;
+}
+
+// The device file is rewritten (same id, same size) between a pause and the
+// next start: the bytes kept from the old version must not meet the new ones.
+void TestDownTask::changedRemoteFileStartsOver()
+{
+    QFETCH(QString, rel);
+    QFETCH(int, size);
+    const QByteArray before = TransferEnv::pattern(size, 1);
+    const QByteArray after = TransferEnv::pattern(size, 2);
+    QVERIFY(m_sim.writeDeviceFile(0, rel, before));
+    const int cut = size / 3;
+    QVTransferTask::setRetryDelayMs(600000);
+    DeviceSimFixture::Fault fault;
+    fault.path = "/netsdk/file";
+    fault.cutAfterBytes = cut;
+    QVERIFY(m_sim.scriptFault(fault));
+    DownFileInfo row = rowFor(rel);
+    QString temp;
+    row.getTempSavePath(temp);
+    {
+        QVDownTask paused;
+        paused.initDelegate(&m_session);
+        TaskEnds ends(&paused);
+        paused.startTask(row);
+        QTRY_VERIFY_WITH_TIMEOUT(paused.waitingForRetry(), kWaitMs);
+        paused.stopTask(false);
+        QTRY_COMPARE_WITH_TIMEOUT(ends.pause.size(), 1, kWaitMs);
+    }
+    QCOMPARE(QFileInfo(temp).size(), qint64(cut));
+
+    const QString devicePath = m_sim.deviceRoot(0) + "/" + rel;
+    const QDateTime written = QFileInfo(devicePath).lastModified();
+    QVERIFY(m_sim.writeDeviceFile(0, rel, after));
+    QFile rewritten(devicePath);
+    QVERIFY(rewritten.open(QIODevice::ReadWrite));
+    QVERIFY(rewritten.setFileTime(written.addSecs(3600), QFileDevice::FileModificationTime));
+    rewritten.close();
+    QVERIFY(m_sim.clearRequests());
+    QVTransferTask::setRetryDelayMs(20);
+
+    QVDownTask task;
+    task.initDelegate(&m_session);
+    TaskEnds ends(&task);
+    task.startTask(row);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
+    QCOMPARE(ends.finish.size(), 1);
+    QVERIFY(TransferEnv::readFile(ends.lastRow().savePath) == after);
+    // It asked to continue the old version and got the new one whole.
+    const QJsonArray files = m_sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(files.size(), 1);
+    const QJsonObject headers = files.at(0).toObject().value("headers").toObject();
+    QCOMPARE(headers.value("Range").toString(), QStringLiteral("bytes=%1-").arg(cut));
+    QVERIFY(!headers.value("If-Range").toString().isEmpty());
+    QVERIFY(!QFile::exists(temp));
+    QVERIFY(!QFile::exists(DownloadFile::validatorPath(temp)));
+}
+
+// Bytes kept for the right version but damaged on this computer: the MD5 the
+// device names catches them, and the file is fetched again whole.
+void TestDownTask::damagedFileFailsItsCheck()
+{
+    DownFileInfo row = rowFor("docs/report.pdf");
+    QString temp;
+    row.getTempSavePath(temp);
+    QFile part(temp);
+    QVERIFY(part.open(QIODevice::WriteOnly));
+    part.write(QByteArray(100 * 1024, 'x'));
+    part.close();
+    DownloadFile::keepValidator(temp, "md5:" + md5Of(m_content));
+
+    QVDownTask task;
+    task.initDelegate(&m_session);
+    TaskEnds ends(&task);
+    task.startTask(row);
+    QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
+    QCOMPARE(ends.finish.size(), 1);
+    QCOMPARE(TransferEnv::readFile(ends.lastRow().savePath), m_content);
+    QCOMPARE(ends.lastRow().fileMd5, md5Of(m_content));
+    const QJsonArray files = m_sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(files.at(0).toObject().value("headers").toObject().value("Range").toString(),
+             QStringLiteral("bytes=%1-").arg(100 * 1024));
+    QCOMPARE(files.at(1).toObject().value("headers").toObject().value("Range").toString(), QString());
 }
 
 void TestDownTask::takenNameIsNumbered()

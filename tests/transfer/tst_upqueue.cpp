@@ -14,6 +14,7 @@
 
 #include "../db/dbtestutil.h"
 #include "manager/qvuploadmanager.h"
+#include "manager/qvuploadtask.h"
 #include "types/transferstate.h"
 
 #include <QtCore/QCryptographicHash>
@@ -124,6 +125,8 @@ private slots:
     void destinations_data();
     void destinations();
     void killedClientResumes();
+    void killedInLastChunkAsksFirst_data();
+    void killedInLastChunkAsksFirst();
 
 private:
     ZrFolderInfo deviceFolder(const QString& rel);
@@ -778,6 +781,78 @@ void TestUpQueue::killedClientResumes()
         }
     }
     QVERIFY(resumed);
+}
+
+void TestUpQueue::killedInLastChunkAsksFirst_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("heldPath");
+    QTest::addColumn<int>("creates");
+    QTest::addColumn<int>("finishes");
+    // The device put the file in place, the client never saw it: nothing is
+    // sent again, and no second copy appears.
+    QTest::newRow("device finished, several chunks") << 3 * 1024 * 1024 + 7 << "/netsdk/upload/finish" << 0 << 0;
+    QTest::newRow("device finished, one chunk") << 200000 << "/netsdk/upload/finish" << 0 << 0;
+    // The device took the last chunk but was never told to finish: the task
+    // it still holds is finished, without a byte sent again.
+    QTest::newRow("last chunk taken, not finished") << 200000 << "/netsdk/upload/chunk" << 1 << 1;
+}
+
+// The client is killed between the device's answer to the end of an upload
+// and the database update that would have recorded it; the server holds that
+// answer, so the kill lands there every time.
+void TestUpQueue::killedInLastChunkAsksFirst()
+{
+    QFETCH(int, size);
+    QFETCH(QString, heldPath);
+    QFETCH(int, creates);
+    QFETCH(int, finishes);
+    const QByteArray data = writeLocal("Whole/w.bin", size);
+    QVERIFY(!data.isEmpty());
+    DeviceSimFixture::Fault hold;
+    hold.path = heldPath;
+    hold.hold = true;
+    if (heldPath.endsWith("/chunk"))
+        hold.count = -1;   // only one chunk: the first held is the last
+    QVERIFY(m_sim.scriptFault(hold));
+
+    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(ZR_TRANSFER_CHILD,
+                {"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
+                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
+                 "db=" + m_env->dbPath(), "retryMs=20", "path=" + local("Whole/w.bin")});
+    QVERIFY(child.waitForStarted(kWaitMs));
+    // What the client wrote down before the end: the task, and that at most
+    // the last chunk was left.
+    auto stored = [&] {
+        RawDb db(m_env->dbPath());
+        UploadFileInfo row;
+        row.taskId = db.value("select taskId from qv_upload_file").toString();
+        row.fileSize = db.value("select fileSize from qv_upload_file").toLongLong();
+        row.fileWriteLen = db.value("select fileWriteLen from qv_upload_file").toLongLong();
+        return row;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() == 1 && QVUploadTask::wasInLastChunk(stored()), kWaitMs);
+    child.kill();   // SIGKILL: nothing is written on the way out
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies());
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 0, kWaitMs);
+    QVERIFY(m_sim.clearRequests());
+
+    UpQueue q(m_session);
+    q.manager->start();
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), 1);
+    QCOMPARE(m_sim.readDeviceFile(0, "w.bin"), data);
+    QVERIFY(!m_sim.deviceFileExists(0, "w (1).bin"));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), 1);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), creates);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/finish").size(), finishes);
 }
 
 QTEST_GUILESS_MAIN(TestUpQueue)

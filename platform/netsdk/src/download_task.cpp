@@ -71,6 +71,30 @@ bool parse_content_range(const std::string& value, long long& first, long long& 
         && parse_number(range.substr(dash + 1), last) && first <= last;
 }
 
+// A validator travels in a quoted header value: printable ASCII without quotes
+// or backslashes, and short. Anything else is no validator.
+const size_t kMaxValidator = 128;
+
+bool usable_validator(const std::string& v)
+{
+    if (v.empty() || v.size() > kMaxValidator)
+        return false;
+    for (unsigned char c : v) {
+        if (c < 0x21 || c > 0x7e || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+// The strong validator an ETag names ("" for a weak or malformed one).
+std::string validator_of(const std::string& etag)
+{
+    if (etag.size() < 2 || etag.front() != '"' || etag.back() != '"')
+        return std::string();
+    const std::string v = etag.substr(1, etag.size() - 2);
+    return usable_validator(v) ? v : std::string();
+}
+
 } // namespace
 
 download_task::download_task(plugins::zandoril_network_sdk::impl* owner, const cores::model::down_file_info& info,
@@ -93,6 +117,11 @@ download_task::~download_task() = default;
 bool download_task::start()
 {
     offset_ = info_.offset > 0 ? info_.offset : 0;
+    // Held bytes of an unknown version cannot be continued: without a usable
+    // validator a file is fetched from its first byte.
+    conditional_ = offset_ > 0 && usable_validator(info_.validator);
+    if (!conditional_ && !info_.validator.empty())
+        offset_ = 0;
     if (!stream_ && !fd_.valid()) {
         if (info_.save_path.empty())
             return false;
@@ -125,6 +154,23 @@ bool download_task::begin(const http_result& head)
     }
     body_ok_ = true;
     held_ = is_json(head.content_type);
+    return report_validator(head);
+}
+
+bool download_task::report_validator(const http_result& head)
+{
+    const std::string validator = validator_of(head.etag);
+    return callback("on_validator", [&] { observer_->on_validator(validator); });
+}
+
+bool download_task::restart_at_zero()
+{
+    if (!stream_ && (::ftruncate(fd_.get(), 0) != 0 || ::lseek(fd_.get(), 0, SEEK_SET) != 0)) {
+        write_failed_ = true;
+        return false;
+    }
+    offset_ = 0;
+    done_ = 0;
     return true;
 }
 
@@ -137,8 +183,22 @@ bool download_task::answers_range(const http_result& head)
         if (!parse_content_range(head.content_range, first, last, size) || first != offset_ || size < 0
             || last != size - 1 || (length >= 0 && length != last - first + 1))
             return false;
+        // A range of another version than the one asked for would continue
+        // the held bytes with foreign ones.
+        if (conditional_ && !head.etag.empty() && validator_of(head.etag) != info_.validator)
+            return false;
         total_ = size;
         expected_ = last - first + 1;
+        return true;
+    }
+    // 200 to a conditional range: the file is another version than the bytes
+    // held, and comes whole.
+    if (conditional_) {
+        conditional_ = false;
+        if (!restart_at_zero())
+            return false;
+        total_ = length;
+        expected_ = length;
         return true;
     }
     // 200: the peer ignored the range and sends the whole file; the bytes
@@ -215,6 +275,8 @@ void download_task::run()
     rq.headers = headers_;
     if (offset_ > 0)
         rq.headers.push_back("Range: bytes=" + std::to_string(offset_) + "-");
+    if (conditional_)
+        rq.headers.push_back("If-Range: \"" + info_.validator + "\"");
     rq.timeout_ms = 0;   // a whole transfer has no time-out; the minimum speed bounds it
     apply_min_speed(rq);
     http_result result;
@@ -251,9 +313,14 @@ void download_task::conclude(const http_result& result)
     // An empty body never went through begin().
     const bool empty = !body_ok_;
     if (empty && !answers_range(result)) {
-        finish(TRANSFER_FAILED, kMismatch, kRangeMismatch);
+        if (write_failed_)
+            finish(TRANSFER_FAILED, "cannot write the file", kLocalFileError);
+        else
+            finish(TRANSFER_FAILED, kMismatch, kRangeMismatch);
         return;
     }
+    if (empty && !report_validator(result))
+        return;
     if (held_ && !flush_held())
         return;
     if (skip_ > 0 || (expected_ >= 0 && received_ != expected_)) {
@@ -275,6 +342,8 @@ bool download_task::conclude_error_reply(const http_result& result)
     if (result.status == 416 && offset_ > 0 && parse_content_range(result.content_range, first, last, size)
         && first < 0 && size == offset_) {
         total_ = offset_;
+        if (!report_validator(result))
+            return false;
         if (!callback("on_progress", [&] { observer_->on_progress(total_, done_); }))
             return false;
         finish(DOWNLOAD_FINISHED, "", 0);

@@ -32,6 +32,10 @@ private:
     // Whether the reply's status and headers answer the range asked; sets
     // total_, expected_ and skip_ when they do.
     bool answers_range(const http_result& head);
+    // A whole-file answer to a conditional range: the file starts again at 0.
+    bool restart_at_zero();
+    // Hands the answer's validator to the observer before its first byte.
+    bool report_validator(const http_result& head);
     void conclude(const http_result& result);
     bool conclude_error_reply(const http_result& result);
     bool flush_held();
@@ -50,6 +54,7 @@ private:
     long long expected_ = -1;   // body bytes the reply announced, -1 when unknown
     long long received_ = 0;    // body bytes that came
     long long skip_ = 0;        // leading bytes of a whole-file reply to pass over
+    bool conditional_ = false;  // the range asked holds only for info_.validator (If-Range)
     bool body_ok_ = false;      // 200/206 answering the range, with bytes
     bool mismatch_ = false;     // the reply does not answer the range asked
     bool held_ = false;         // a JSON reply is held back to see whether it is an envelope

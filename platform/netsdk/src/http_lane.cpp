@@ -96,6 +96,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user)
         r.cookie.clear();
         r.content_type.clear();
         r.content_range.clear();
+        r.etag.clear();
     } else if (iequals_prefix(data, len, "x-zr-cookie:")) {
         r.cookie = trimmed(data + 12, len - 12);
     } else if (iequals_prefix(data, len, "set-cookie:")) {
@@ -108,6 +109,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user)
         r.content_type = trimmed(data + 13, len - 13);
     } else if (iequals_prefix(data, len, "content-range:")) {
         r.content_range = trimmed(data + 14, len - 14);
+    } else if (iequals_prefix(data, len, "etag:")) {
+        r.etag = trimmed(data + 5, len - 5);
     }
     return len;
 }

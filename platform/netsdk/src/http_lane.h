@@ -41,6 +41,7 @@ struct http_result {
     std::string cookie;      // X-Zr-Cookie, or the value of Set-Cookie: zr_session=
     std::string content_type;
     std::string content_range;
+    std::string etag;        // ETag, as sent
     std::string error;       // transport error text when not answered
 };
 

@@ -68,7 +68,7 @@ void upload_task::fail(const std::string& message, int err)
 }
 
 bool upload_task::request(const std::string& path, http_request::method_t method, const char* body, size_t len,
-                          const char* content_type, long timeout_ms, envelope& env)
+                          const char* content_type, long timeout_ms, envelope& env, bool* refused)
 {
     http_request rq;
     rq.method = method;
@@ -92,7 +92,10 @@ bool upload_task::request(const std::string& path, http_request::method_t method
         if (parse_envelope(result.body, env)) {
             if (env.code == 1)
                 return true;
-            fail(env.info, env.code);
+            if (refused)
+                *refused = true;
+            else
+                fail(env.info, env.code);
             return false;
         }
         error = "reply is not an envelope (HTTP " + std::to_string(result.status) + ")";
@@ -105,15 +108,25 @@ bool upload_task::request(const std::string& path, http_request::method_t method
 
 void upload_task::run()
 {
+    if (info_.check_whole) {
+        bool whole = false;
+        if (!check_whole(whole))
+            return;
+        if (whole) {
+            if (!callback("on_progress", [&] { observer_->on_progress(file_size(), file_size()); }) || !claim_final())
+                return;
+            owner_->guarded("on_status", [&] { observer_->on_status(UPLOAD_FINISHED, "", 0); });
+            return;
+        }
+    }
     std::string task_id;
     long long received = 0;
     if (create_task(task_id, received) && send_chunks(task_id, received))
         finish_task(task_id);
 }
 
-// Creates the task on the device, or resumes the one named in info_: the
-// device tells what it holds of the file already.
-bool upload_task::create_task(std::string& task_id, long long& received)
+// The file and where it goes, as create and check name them.
+Json::Value upload_task::file_body() const
 {
     Json::Value body(Json::objectValue);
     body["taskId"] = info_.task_id;
@@ -129,7 +142,28 @@ bool upload_task::create_task(std::string& task_id, long long& received)
     body["uploadType"] = info_.upload_type;
     body["groupId"] = Json::Int64(info_.group_id);
     body["createTime"] = Json::Int64(info_.create_time);
-    const std::string create = cores::protocol::proto::json_to_string(body);
+    return body;
+}
+
+// A device that does not know the check (or refuses it) is asked to create
+// the task as usual; only no answer ends the transfer.
+bool upload_task::check_whole(bool& whole)
+{
+    const std::string check = cores::protocol::proto::json_to_string(file_body());
+    envelope env;
+    bool refused = false;
+    if (!request("/netsdk/upload/check", http_request::POST, check.data(), check.size(), "application/json", kReplyMs,
+                 env, &refused))
+        return refused;
+    whole = env.data.isObject() && env.data["whole"].isBool() && env.data["whole"].asBool();
+    return true;
+}
+
+// Creates the task on the device, or resumes the one named in info_: the
+// device tells what it holds of the file already.
+bool upload_task::create_task(std::string& task_id, long long& received)
+{
+    const std::string create = cores::protocol::proto::json_to_string(file_body());
     envelope env;
     if (!request("/netsdk/upload/create", http_request::POST, create.data(), create.size(), "application/json",
                  kReplyMs, env))

@@ -3,6 +3,8 @@
 
 #include "transfer_task.h"
 
+#include <json/json.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,15 +25,20 @@ private:
     static constexpr size_t kChunk = 1024u * 1024u;   // bytes of file in one chunk request
 
     void run() override;
+    Json::Value file_body() const;
+    // Whether the device holds the file whole in its folder already; false
+    // when the transfer ended (reported).
+    bool check_whole(bool& whole);
     bool create_task(std::string& task_id, long long& received);
     bool send_chunks(const std::string& task_id, long long received);
     void finish_task(const std::string& task_id);
     long long file_size() const { return info_.file_size > 0 ? info_.file_size : 0; }
     void fail(const std::string& message, int err);
     // One request and its envelope. False when it was not answered with code
-    // 1; the failure is then reported (but not after stop()).
+    // 1; the failure is then reported (but not after stop()), unless refused
+    // is given: a refusal (another code) then only sets it.
     bool request(const std::string& path, http_request::method_t method, const char* body, size_t len,
-                 const char* content_type, long timeout_ms, envelope& env);
+                 const char* content_type, long timeout_ms, envelope& env, bool* refused = nullptr);
 
     cores::model::up_file_info info_;
     cores::zandoril::upload_observer* observer_;

@@ -293,7 +293,21 @@ void ExtlinkListModel::addExtlink(QString url)
         notifyStatus(1, tr("existed extlink"), ToastSuccess);
         return;
     }
+    m_reopening = false;
     links->deviceShareGetInfo(reinterpret_cast<ZR_HANDLE>(this), shareId, url);
+}
+
+bool ExtlinkListModel::askCode(int index)
+{
+    if (m_deviceMode || !validRow(index))
+        return false;
+    const Extlink& link = m_links.at(index);
+    if (!link.extractedCode || !link.code.isEmpty())
+        return false;
+    m_pending = link;
+    m_reopening = true;
+    emit extractedCodeExtlink(link.toJsonValue());
+    return true;
 }
 
 void ExtlinkListModel::rDeviceShareGetInfo(ZR_HANDLE handle, DeviceShareGetInfoResp resp, QString url)
@@ -320,6 +334,7 @@ void ExtlinkListModel::rDeviceShareGetInfo(ZR_HANDLE handle, DeviceShareGetInfoR
     link.url = url;
     if (link.extractedCode) {
         m_pending = link;
+        m_reopening = false;
         emit extractedCodeExtlink(link.toJsonValue());
         return;
     }
@@ -354,6 +369,17 @@ void ExtlinkListModel::rDeviceShareGetToken(ZR_HANDLE handle, DeviceShareGetToke
     m_pending.userId = resp.userId;
     m_pending.dcsCookie = resp.dcsCookie;
     m_pending.code = code;
+    if (m_reopening) {
+        m_reopening = false;
+        for (Extlink& listed : m_links) {
+            if (listed.self(m_pending.shareId))
+                listed.code = code;
+        }
+        if (ZandorilExtlink* links = linkService())
+            links->updateExtlink(reinterpret_cast<ZR_HANDLE>(this), m_pending.url, m_pending);
+        emit codeChecked(m_pending.toJsonValue());
+        return;
+    }
     insertFirst(m_pending);
     notifyStatus(1, tr("add extlink url ok"), ToastSuccess);
 }

@@ -70,6 +70,10 @@ public:
     Q_INVOKABLE void singleSelect(int itemIndex, bool isFocus);
     Q_INVOKABLE void singleSelect(int itemIndex) { singleSelect(itemIndex, false); }
     Q_INVOKABLE QVariantMap get() const;
+    // Opening the link at index needs its code asked for again (no keychain
+    // kept it): asks (extractedCodeExtlink) and returns true; codeChecked
+    // follows once the code is right.
+    Q_INVOKABLE bool askCode(int index);
 
     // The address a share action opens ("weibo" or "qq"; empty for another
     // type), every value percent-encoded into its query.
@@ -85,6 +89,8 @@ signals:
     void sortTypeChanged();
     // A received link needs its extraction code; value is its map form.
     void extractedCodeExtlink(QVariantMap value);
+    // A link whose code was asked for again opens with it.
+    void codeChecked(QVariantMap link);
     void showShareAlert(QVariantMap info, QImage img);
 
 public slots:
@@ -117,5 +123,6 @@ private:
     int m_sortType = 0;
     int m_queryType = 0;
     Extlink m_pending;
+    bool m_reopening = false;   // m_pending is a listed link whose code is asked for again
     bool m_deviceMode = false;
 };

@@ -231,6 +231,26 @@ int CConfig::udpDevicePort() const
     return port > 0 ? port : kDefaultUdpDevicePort;
 }
 
+namespace {
+qint64 positiveOr(const QString& key, qint64 fallback)
+{
+    const QSettings settings(CConfig::filePath(), QSettings::IniFormat);
+    bool ok = false;
+    const qint64 v = settings.value(QLatin1String(kEnvironment) + QLatin1Char('/') + key).toLongLong(&ok);
+    return ok && v > 0 ? v : fallback;
+}
+} // namespace
+
+qint64 CConfig::thumbMaxBytes()
+{
+    return positiveOr(QStringLiteral("ThumbMaxBytes"), kDefaultThumbMaxBytes);
+}
+
+qint64 CConfig::thumbCacheMaxBytes()
+{
+    return positiveOr(QStringLiteral("ThumbCacheMaxBytes"), kDefaultThumbCacheMaxBytes);
+}
+
 // ---- QuorVella ----------------------------------------------------------------
 
 QString CConfig::account() const

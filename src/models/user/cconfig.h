@@ -64,6 +64,16 @@ public:
     int udpLocalPort() const;
     int udpDevicePort() const;
 
+    // Thumbnails: the largest small or medium picture fetched (a larger one
+    // is given up), and the size the thumbnail cache is kept under, the least
+    // recently used pictures going first. Keys "ThumbMaxBytes" and
+    // "ThumbCacheMaxBytes"; a missing or unusable value gives the default.
+    // Read from any thread (a fresh read of the file).
+    static constexpr qint64 kDefaultThumbMaxBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kDefaultThumbCacheMaxBytes = 512LL * 1024 * 1024;
+    static qint64 thumbMaxBytes();
+    static qint64 thumbCacheMaxBytes();
+
     // ---- QuorVella ----
     QString account() const;
     void saveAccount(QString account, QString password);

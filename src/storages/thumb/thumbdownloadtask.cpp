@@ -19,10 +19,11 @@ using sdk::cores::model::down_file_info;
 using sdk::cores::zandoril::DOWNLOAD_FINISHED;
 using sdk::plugins::zandoril_network_sdk;
 
-ThumbDownloadTask::ThumbDownloadTask(const QString& root, qint64 idleTimeoutMs)
+ThumbDownloadTask::ThumbDownloadTask(const QString& root, qint64 idleTimeoutMs, qint64 maxBytes)
     : m_root(root)
     , m_lastActivity(nowMs())
     , m_idleTimeoutMs(idleTimeoutMs)
+    , m_maxBytes(maxBytes)
 {
 }
 
@@ -53,8 +54,33 @@ ThumbDownloadTask* ThumbDownloadTask::init(const ThumbInfo& info)
         m_offset = 0;
     } else {
         m_offset = QFileInfo(tmp).size();
+        if (m_maxBytes > 0 && m_offset > m_maxBytes) {
+            dropTemp();
+            m_offset = 0;
+        }
     }
     return this;
+}
+
+void ThumbDownloadTask::dropTemp()
+{
+    if (m_file.isOpen())
+        m_file.close();
+    const QString tmp = save_to_tmp_path();
+    if (ThumbPaths::isUnder(tmp, m_root))
+        QFile::remove(tmp);
+}
+
+bool ThumbDownloadTask::tooLarge(qint64 bytes)
+{
+    if (m_maxBytes <= 0 || bytes <= m_maxBytes)
+        return false;
+    if (claimReport()) {
+        qCWarning(lcThumb) << "ThumbDownloadTask - picture larger than" << m_maxBytes << "bytes, given up:" << m_info.fileId;
+        dropTemp();
+        report(kTooLarge, QStringLiteral("thumb file too large."));
+    }
+    return true;
 }
 
 QString ThumbDownloadTask::save_to_tmp_path() const { return save_to_path() + QStringLiteral("_tmp"); }
@@ -131,11 +157,18 @@ bool ThumbDownloadTask::claimReport()
 
 void ThumbDownloadTask::report(int code, const QString& message) { emit rFinished(m_info, code, message); }
 
-void ThumbDownloadTask::on_progress(long long, long long) { }
+void ThumbDownloadTask::on_progress(long long total, long long)
+{
+    // The announced size already says it: no need to take the bytes first.
+    if (!released() && !m_reported.load())
+        tooLarge(total);
+}
 
 long long ThumbDownloadTask::on_stream(const void* data, long long len, long long)
 {
     if (released() || m_reported.load() || len <= 0)
+        return 0;
+    if (tooLarge(m_offset + len))
         return 0;
     if (!m_file.isOpen()) {
         if (!ThumbPaths::isUnder(m_file.fileName(), m_root) || !m_file.open(QIODevice::ReadWrite)) {
@@ -194,11 +227,13 @@ bool ThumbDownloadTask::finishFile(QString& error)
         error = QStringLiteral("thumb file outside the cache.");
         return false;
     }
+    const qint64 size = QFileInfo(tmp).size();
     QFile::remove(target);
     if (!QFile::rename(tmp, target)) {
         error = QStringLiteral("thumb file rename failed.");
         return false;
     }
+    m_saved.store(size);
     return true;
 }
 

@@ -22,14 +22,18 @@ namespace plugins {
 
 // One download of one picture through the library's stream download: written to
 // a temporary file beside its cache path, checked to be no text, and renamed
-// into place. Reports once; after it has reported, or once it is marked for
-// release, every further callback is ignored.
+// into place. A picture larger than its bound is given up (reported with
+// kTooLarge) and nothing of it kept. Reports once; after it has reported, or
+// once it is marked for release, every further callback is ignored.
 class ThumbDownloadTask : public QObject, public sdk::cores::zandoril::download_observer {
     Q_OBJECT
 public:
     static constexpr qint64 kIdleTimeoutMs = 10000;
+    // The code of the report of a picture past its bound: not tried again.
+    static constexpr int kTooLarge = -413;
 
-    explicit ThumbDownloadTask(const QString& root, qint64 idleTimeoutMs = kIdleTimeoutMs);
+    // maxBytes: the largest picture kept (0 or less: no bound).
+    explicit ThumbDownloadTask(const QString& root, qint64 idleTimeoutMs = kIdleTimeoutMs, qint64 maxBytes = 0);
     ~ThumbDownloadTask() override;
 
     ThumbDownloadTask* init(const ThumbInfo& info);
@@ -57,6 +61,8 @@ public:
 
     // The temporary file is not text (an error page in place of a picture).
     bool hasImgFile();
+    // Bytes of the picture put in the cache (0 until it is).
+    qint64 savedBytes() const { return m_saved.load(); }
 
 signals:
     void rFinished(ThumbInfo info, int code, QString message);
@@ -67,6 +73,9 @@ private:
     bool claimReport();
     void report(int code, const QString& message);
     bool finishFile(QString& error);
+    // Past the bound: reported, the partial file dropped.
+    bool tooLarge(qint64 bytes);
+    void dropTemp();
     void touch();
     static qint64 nowMs();
 
@@ -80,4 +89,6 @@ private:
     std::atomic<bool> m_reported {false};
     std::atomic<qint64> m_lastActivity {0};
     const qint64 m_idleTimeoutMs;
+    const qint64 m_maxBytes;
+    std::atomic<qint64> m_saved {0};
 };

@@ -4,14 +4,21 @@
 #include "storages/thumb/thumbdownloadtask.h"
 #include "storages/thumb/thumbpaths.h"
 #include "storages/qmlregistration.h"
+#include "models/user/cconfig.h"
 #include "storages/zandoril.h"
 #include "types/zrfileinfo.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
+#include <QtCore/QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,12 +31,26 @@ constexpr int kKeepTurn = 5;
 constexpr int kMediumKept = 2;
 // The worker looks at its tasks at least this often (silent downloads).
 constexpr int kWorkerPassMs = 100;
+// A trim leaves the cache at this share of its bound, so that it does not
+// count the folder again at every new picture.
+constexpr qint64 kTrimToPercent = 80;
+// A picture shown from the cache counts as used again at most this often (its
+// time is written then).
+constexpr qint64 kTouchAfterSecs = 600;
+
+struct CachedFile {
+    QString path;
+    qint64 size = 0;
+    qint64 used = 0;
+};
 
 } // namespace
 
 ZandorilThumb::ZandorilThumb(QObject* parent)
     : QThread(parent)
     , m_idleTimeoutMs(ThumbDownloadTask::kIdleTimeoutMs)
+    , m_thumbMax(CConfig::kDefaultThumbMaxBytes)
+    , m_cacheMax(CConfig::kDefaultThumbCacheMaxBytes)
 {
     registerZandorilMetaTypes();
     start();
@@ -53,6 +74,7 @@ ZandorilThumb* ZandorilThumb::init(Zandoril* session, const QString& path)
     m_root = path + QStringLiteral("/thumbs");
     for (const char* folder : {"/small/", "/medium/", "/original/"})
         QDir().mkpath(m_root + QLatin1String(folder));
+    setLimits(CConfig::thumbMaxBytes(), CConfig::thumbCacheMaxBytes());
     qCDebug(lcThumb) << "ZandorilThumb::init - thumb cached: " << m_root;
     if (!isRunning())
         QThread::start();
@@ -125,6 +147,73 @@ ZandorilThumb* ZandorilThumb::setDownMaxCount(int count)
     return this;
 }
 
+void ZandorilThumb::setLimits(qint64 thumbMaxBytes, qint64 cacheMaxBytes)
+{
+    m_thumbMax = thumbMaxBytes > 0 ? thumbMaxBytes : CConfig::kDefaultThumbMaxBytes;
+    m_cacheMax = cacheMaxBytes > 0 ? cacheMaxBytes : CConfig::kDefaultThumbCacheMaxBytes;
+}
+
+qint64 ZandorilThumb::boundOf(const ThumbInfo& info) const
+{
+    // An original is the file itself, which may be large, but never larger
+    // than the whole cache.
+    return info.isOriginal() ? m_cacheMax.load() : qMin(m_thumbMax.load(), m_cacheMax.load());
+}
+
+void ZandorilThumb::cached(qint64 bytes)
+{
+    if (bytes <= 0)
+        return;
+    const qint64 known = m_cacheBytes.load();
+    if (known >= 0 && known + bytes <= m_cacheMax.load()) {
+        m_cacheBytes += bytes;
+        return;
+    }
+    trimCache();
+}
+
+// Counts the folder and, past the bound, deletes the least recently used
+// pictures down to a share of it. Pictures being fetched are left alone.
+void ZandorilThumb::trimCache()
+{
+    std::lock_guard<std::mutex> trimming(m_trimMutex);
+    if (m_root.isEmpty())
+        return;
+    QSet<QString> busy;
+    {
+        QReadLocker locker(&m_lock);
+        for (ThumbDownloadTask* task : qAsConst(m_running))
+            busy.insert(task->save_to_tmp_path());
+    }
+    QVector<CachedFile> files;
+    qint64 total = 0;
+    for (const char* folder : {"/small", "/medium", "/original"}) {
+        QDirIterator it(m_root + QLatin1String(folder), QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo fi = it.fileInfo();
+            if (busy.contains(fi.filePath()))
+                continue;
+            files.append({fi.filePath(), fi.size(), fi.lastModified().toMSecsSinceEpoch()});
+            total += fi.size();
+        }
+    }
+    const qint64 max = m_cacheMax.load();
+    if (total > max) {
+        std::sort(files.begin(), files.end(),
+                  [](const CachedFile& a, const CachedFile& b) { return a.used < b.used; });
+        const qint64 target = max / 100 * kTrimToPercent;
+        for (const CachedFile& f : qAsConst(files)) {
+            if (total <= target)
+                break;
+            if (ThumbPaths::isUnder(f.path, m_root) && QFile::remove(f.path))
+                total -= f.size;
+        }
+        qCDebug(lcThumb) << "ZandorilThumb::trimCache - kept" << total << "bytes of at most" << max;
+    }
+    m_cacheBytes = total;
+}
+
 int ZandorilThumb::pendingCount()
 {
     QReadLocker locker(&m_lock);
@@ -161,8 +250,16 @@ QUrl ZandorilThumb::exsitThumb(const ThumbInfo& info)
 {
     const QString path = info.path(m_root);
     const QFileInfo file(path);
-    if (file.exists() && file.size() > 0)
+    if (file.exists() && file.size() > 0) {
+        // Used now: the trim takes the pictures not shown for longest first.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        if (file.lastModified().secsTo(now) > kTouchAfterSecs) {
+            QFile touched(path);
+            if (touched.open(QIODevice::ReadWrite))
+                touched.setFileTime(now, QFileDevice::FileModificationTime);
+        }
         return QUrl::fromLocalFile(file.absoluteFilePath());
+    }
     // An empty file is what an interrupted write leaves: fetch again.
     if (file.exists() && ThumbPaths::isUnder(path, m_root))
         QFile::remove(path);
@@ -296,8 +393,10 @@ void ZandorilThumb::run()
                 zr = m_zr;
             }
             task->release(zr);
+            const qint64 saved = task->savedBytes();
             delete task;
             m_released.notify_all();
+            cached(saved);
             continue;
         }
         bool progress = false;
@@ -367,7 +466,7 @@ bool ZandorilThumb::execute(bool small)
         emit sFinished(info, sdk::cores::zandoril::DOWNLOAD_FINISHED, QStringLiteral("ok"));
         return true;
     }
-    auto* task = new ThumbDownloadTask(m_root, m_idleTimeoutMs.load());
+    auto* task = new ThumbDownloadTask(m_root, m_idleTimeoutMs.load(), boundOf(info));
     task->init(info);
     connect(task, &ThumbDownloadTask::rFinished, this, &ZandorilThumb::rFinished);
     if (!zr || !task->create(zr)) {
@@ -425,7 +524,9 @@ void ZandorilThumb::oRelease(ThumbInfo info, int code, QString msg)
         // not queued again meanwhile.
         it.value()->setRelease();
         const bool success = code == 1 || code == sdk::cores::zandoril::DOWNLOAD_FINISHED;
-        const bool missing = msg.size() > 4 && msg.startsWith(QLatin1String("404"));
+        // A picture past its bound would be as large again: not tried again.
+        const bool missing = (msg.size() > 4 && msg.startsWith(QLatin1String("404")))
+            || code == ThumbDownloadTask::kTooLarge;
         if (!success && !missing && info.tries > 1) {
             --info.tries;
             (info.isSmall() ? m_small : m_medium).append(info);

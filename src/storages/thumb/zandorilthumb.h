@@ -22,6 +22,9 @@ struct ZrFileInfo;
 // otherwise queues the picture, fetches it on its worker thread through the
 // session's library instance, keeps it under "<cache>/thumbs" and announces it
 // with sFinished. At most 5 downloads run at once, 20 on the local network.
+// A picture past its bound is given up; the cache folder is kept under its
+// bound by its worker, the least recently used pictures going first (the
+// caches of all sessions share the folder, so the files' times are the clock).
 class ZandorilThumb : public QThread, public ThumbI {
     Q_OBJECT
 public:
@@ -59,6 +62,11 @@ public:
 
     // Seam for tests: how long a download may stay silent (10 s).
     void setIdleTimeoutMs(qint64 ms) { m_idleTimeoutMs.store(ms); }
+    // The largest small or medium picture fetched and the size the cache folder
+    // is kept under (init reads both from the settings); 0 or less: default.
+    void setLimits(qint64 thumbMaxBytes, qint64 cacheMaxBytes);
+    // Trims the cache folder to its bound now; on the caller's thread.
+    void trimCache();
 
     QUrl get(const NetworkShare& share, Common::MediaType type, qint64 fileId, const QString& owner,
         const QString& fileMd5, int fileCatetory) override;
@@ -90,6 +98,10 @@ private:
     bool execute(bool small);
     ThumbInfo request(const NetworkShare& share, Common::MediaType type);
     ThumbDownloadTask* takeReleasable();
+    // What a picture of this request may take.
+    qint64 boundOf(const ThumbInfo& info) const;
+    // Counts a picture put in the cache; trims once the bound is passed.
+    void cached(qint64 bytes);
     void releaseAll();
     void wake();
 
@@ -104,6 +116,12 @@ private:
     std::atomic<bool> m_stopped {false};
     std::atomic<bool> m_quit {false};
     std::atomic<qint64> m_idleTimeoutMs;
+    std::atomic<qint64> m_thumbMax;
+    std::atomic<qint64> m_cacheMax;
+    // Bytes of the cache folder by the last count plus what was added since;
+    // -1 until first counted.
+    std::atomic<qint64> m_cacheBytes {-1};
+    std::mutex m_trimMutex;
 
     // Wakes the worker (work queued, a task done, a state change) and the
     // callers of stop() (a task released).

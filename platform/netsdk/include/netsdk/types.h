@@ -71,6 +71,10 @@ public:
 class download_observer : public task_interface {
 public:
     virtual void on_status(int status, const std::string& msg, int errCode) { (void)status; (void)msg; (void)errCode; }
+    // The version of the remote file whose bytes follow (its validator, "" when
+    // the peer named none); called once per answer before its first byte is
+    // written or streamed. A resume names it in down_file_info::validator.
+    virtual void on_validator(const std::string& validator) { (void)validator; }
 };
 
 // Upload status 100300: the file is complete on the device.
@@ -160,6 +164,10 @@ struct down_file_info {
     std::string url;            // types 1 and 3
     std::string save_path;      // local file (UTF-8); unused by the stream variants
     int64_t offset = 0;         // first byte to fetch
+    // With offset > 0: the validator of the version the held bytes belong to.
+    // The range is served only from that version; another one comes whole and
+    // is written from byte 0.
+    std::string validator;
     int share_kind = 0;
     std::string share_id;
     std::string share_code;
@@ -188,6 +196,10 @@ struct up_file_info {
     std::string task_id;        // empty for a first start; set to resume
     int64_t offset = 0;
     int64_t length = 0;
+    // Before anything is sent, ask the device whether the file is whole in its
+    // folder already (an upload whose end the client did not see): then it
+    // finishes without sending.
+    bool check_whole = false;
 };
 
 } // namespace model

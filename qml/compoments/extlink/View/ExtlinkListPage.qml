@@ -43,6 +43,8 @@ Rectangle {
             if (root.checkAlert)
                 root.checkAlert.showFor(value)
         }
+        // A link whose code no keychain kept opens once it is given again.
+        onCodeChecked: function(link) { root.openLink(link) }
         onShowShareAlert: function(info, img) {
             if (root.shareAlert)
                 root.shareAlert.showFor(info, img)
@@ -126,7 +128,8 @@ Rectangle {
                 }
                 onDoubleClicked: {
                     linkModel.singleSelect(index, true)
-                    root.openLink(linkModel.get())
+                    if (!linkModel.askCode(index))
+                        root.openLink(linkModel.get())
                 }
             }
             Row {
