@@ -96,7 +96,7 @@ void TestManagePages::init()
     // A context of its own under the main window's, where the shared overlays live.
     auto* context = new QQmlContext(qmlContext(m_client->window), m_tab.get());
     context->setContextProperty("zrTab", m_tab.get());
-    QQmlComponent component(m_client->engine.get(), QUrl("qrc:/compoments/manage/DevicePage.qml"));
+    QQmlComponent component(m_client->engine.get(), QUrl("qrc:/compoments/device/DevicePage.qml"));
     QObject* made = component.beginCreate(context);
     QVERIFY2(made, qPrintable(component.errorString()));
     m_page = qobject_cast<QQuickItem*>(made);

@@ -5,7 +5,7 @@ import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "../file/Page"
-import "../manage"
+import "../device"
 
 // The public-group tab of a device: the group list, then the folders of an
 // opened group and its search results, stacked under one tool bar, one

@@ -9,7 +9,7 @@ var files = {
     "SharePage": "qrc:/compoments/share/SharePage.qml",
     "PubGroupPage": "qrc:/compoments/pubgroup/PubGroupPage.qml",
     "TransferPage": "qrc:/compoments/transfer/TransferPage.qml",
-    "DevicePage": "qrc:/compoments/manage/DevicePage.qml",
+    "DevicePage": "qrc:/compoments/device/DevicePage.qml",
     // Entries of the home page.
     "AllPage": "qrc:/compoments/file/AllPage.qml",
     "PicturePage": "qrc:/compoments/file/PicturePage.qml",
