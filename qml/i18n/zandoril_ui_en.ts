@@ -1246,6 +1246,13 @@ Code:
         <translation>Input group name</translation>
     </message>
     <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>GroupUserListTitleView</name>
+    <message>
         <source>Select %1</source>
         <translation>Select %1 items</translation>
     </message>
@@ -1256,10 +1263,6 @@ Code:
     <message>
         <source>Join Time</source>
         <translation>Add Time</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
     </message>
 </context>
 <context>

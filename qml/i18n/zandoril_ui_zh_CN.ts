@@ -1246,6 +1246,13 @@ Code:
         <translation>请输入分组名称</translation>
     </message>
     <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>GroupUserListTitleView</name>
+    <message>
         <source>Select %1</source>
         <translation>已选 %1 项</translation>
     </message>
@@ -1256,10 +1263,6 @@ Code:
     <message>
         <source>Join Time</source>
         <translation>加入时间</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,6 @@ import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "../file/Page"
-import "../device"
 
 // The public-group tab of a device: the group list, then the folders of an
 // opened group and its search results, stacked under one tool bar, one
@@ -195,7 +194,6 @@ Rectangle {
         }
     }
 
-    RenameUserAlertView { id: sg_renameView }
     AddGroupAlert { id: addGroupView }
     AddGroupUserAlert { id: addUserView }
     EditerGroupUserAlert { id: membersView }

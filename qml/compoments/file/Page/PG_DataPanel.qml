@@ -133,17 +133,13 @@ Page {
         return row.isFile && dot > 0 ? row.name.substring(0, dot) : row.name
     }
 
-    // The main page's name dialog when it hosts one, else the page's own.
-    function nameDialog(url, oper, title, text) {
-        if (typeof sg_renameView !== "undefined" && sg_renameView && typeof sg_renameView.showFile === "function") {
-            sg_renameView.accepted = function(name) { root.answer({ oper: oper, index: 0, text: name }) }
-            sg_renameView.showFile(text, 1, title)
-            return
-        }
-        showDialog(url, { oper: oper, index: 0, title: title, text: text })
+    // The main page's name dialog; its answer is routed like the dialogs' own.
+    function nameDialog(oper, title, text) {
+        sg_renameView.accepted = function(name) { root.answer({ oper: oper, index: 0, text: name }) }
+        sg_renameView.showFile(text, 1, title)
     }
     function newFolder() {
-        nameDialog("NewFolderDialog.qml", oper_type_newfolder, qsTr("New Folder"), qsTr("New Folder"))
+        nameDialog(oper_type_newfolder, qsTr("New Folder"), qsTr("New Folder"))
     }
     function fileRename() {
         if (ml.selectNum > 1) {
@@ -153,7 +149,7 @@ Page {
         var row = ml.get(-1)
         if (row.name === undefined)
             return
-        nameDialog("RenameDialog.qml", oper_type_rename, qsTr("Rename"), baseName(row))
+        nameDialog(oper_type_rename, qsTr("Rename"), baseName(row))
     }
     function fileDelete() {
         var n = ml.selectNum
