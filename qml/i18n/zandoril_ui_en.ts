@@ -453,6 +453,17 @@
     </message>
 </context>
 <context>
+    <name>DefaultLabel</name>
+    <message>
+        <source>Click New label.</source>
+        <translation>Click New Label to create one.</translation>
+    </message>
+    <message>
+        <source>Build labels to efficiently respond to file usage demands.</source>
+        <translation>Build labels to find your files quickly.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceBaseView</name>
     <message>
         <source>Device_info</source>
@@ -740,25 +751,6 @@
     <message>
         <source>Get File List failed(%1)</source>
         <translation>Listing the files failed (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>DocPage</name>
-    <message>
-        <source>ALL</source>
-        <translation>All</translation>
-    </message>
-    <message>
-        <source>ZIP</source>
-        <translation>Archives</translation>
-    </message>
-    <message>
-        <source>EBOOK</source>
-        <translation>E-books</translation>
-    </message>
-    <message>
-        <source>Search %1 result</source>
-        <translation>Results for %1</translation>
     </message>
 </context>
 <context>
@@ -1341,9 +1333,32 @@ Code:
         <source>No File</source>
         <translation>No files</translation>
     </message>
+</context>
+<context>
+    <name>LabelList</name>
     <message>
-        <source>Click New label.</source>
-        <translation>Click New Label to create one.</translation>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Modify Time</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>New Label</translation>
+    </message>
+    <message>
+        <source>Input label name</source>
+        <translation>Label name</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>No Label</source>
+        <translation>No labels</translation>
     </message>
 </context>
 <context>
@@ -1444,21 +1459,6 @@ Code:
     <message>
         <source>Delete</source>
         <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>LabelSelectDialog</name>
-    <message>
-        <source>Input label name</source>
-        <translation>Label name</translation>
-    </message>
-    <message>
-        <source>Finish</source>
-        <translation>Finish</translation>
-    </message>
-    <message>
-        <source>No Label</source>
-        <translation>No labels</translation>
     </message>
 </context>
 <context>
@@ -1933,6 +1933,29 @@ Code:
     <message>
         <source>Grid</source>
         <translation>Grid</translation>
+    </message>
+</context>
+<context>
+    <name>PG_TabPanel</name>
+    <message>
+        <source>ALL</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ZIP</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>EBOOK</source>
+        <translation>E-books</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Search %1 result</source>
+        <translation>Results for %1</translation>
     </message>
 </context>
 <context>
@@ -2792,7 +2815,7 @@ Code:
     </message>
 </context>
 <context>
-    <name>SafeBoxPasswordDialog</name>
+    <name>SafeBoxSettingPassword</name>
     <message>
         <source>Please Check Input Password</source>
         <translation>Please check the passwords entered</translation>
@@ -2812,17 +2835,6 @@ Code:
     <message>
         <source>Enter the 6-digit password again</source>
         <translation>Enter the 6-digit password again</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxStartup</name>
-    <message>
-        <source>Welcome to the Safe Box</source>
-        <translation>Welcome to the safe box</translation>
-    </message>
-    <message>
-        <source>Startup The Safe Box</source>
-        <translation>Start the safe box</translation>
     </message>
 </context>
 <context>
@@ -3250,6 +3262,17 @@ Code:
     <message>
         <source>Are you sure delete download task ?</source>
         <translation>Are you sure you want to delete this download task?</translation>
+    </message>
+</context>
+<context>
+    <name>StartupSafeBox</name>
+    <message>
+        <source>Welcome to the Safe Box</source>
+        <translation>Welcome to the safe box</translation>
+    </message>
+    <message>
+        <source>Startup The Safe Box</source>
+        <translation>Start the safe box</translation>
     </message>
 </context>
 <context>

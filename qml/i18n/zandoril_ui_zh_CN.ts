@@ -453,6 +453,17 @@
     </message>
 </context>
 <context>
+    <name>DefaultLabel</name>
+    <message>
+        <source>Click New label.</source>
+        <translation>点击新建标签。</translation>
+    </message>
+    <message>
+        <source>Build labels to efficiently respond to file usage demands.</source>
+        <translation>建立标签，高效管理文件</translation>
+    </message>
+</context>
+<context>
     <name>DeviceBaseView</name>
     <message>
         <source>Device_info</source>
@@ -740,25 +751,6 @@
     <message>
         <source>Get File List failed(%1)</source>
         <translation>获取文件列表失败(%1)</translation>
-    </message>
-</context>
-<context>
-    <name>DocPage</name>
-    <message>
-        <source>ALL</source>
-        <translation>全部</translation>
-    </message>
-    <message>
-        <source>ZIP</source>
-        <translation>压缩包</translation>
-    </message>
-    <message>
-        <source>EBOOK</source>
-        <translation>电子书</translation>
-    </message>
-    <message>
-        <source>Search %1 result</source>
-        <translation>“%1”的搜索结果</translation>
     </message>
 </context>
 <context>
@@ -1341,9 +1333,32 @@ Code:
         <source>No File</source>
         <translation>暂无文件</translation>
     </message>
+</context>
+<context>
+    <name>LabelList</name>
     <message>
-        <source>Click New label.</source>
-        <translation>点击新建标签。</translation>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Modify Time</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>新建标签</translation>
+    </message>
+    <message>
+        <source>Input label name</source>
+        <translation>输入标签名称</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>No Label</source>
+        <translation>暂无标签</translation>
     </message>
 </context>
 <context>
@@ -1444,21 +1459,6 @@ Code:
     <message>
         <source>Delete</source>
         <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>LabelSelectDialog</name>
-    <message>
-        <source>Input label name</source>
-        <translation>输入标签名称</translation>
-    </message>
-    <message>
-        <source>Finish</source>
-        <translation>完成</translation>
-    </message>
-    <message>
-        <source>No Label</source>
-        <translation>暂无标签</translation>
     </message>
 </context>
 <context>
@@ -1933,6 +1933,29 @@ Code:
     <message>
         <source>Grid</source>
         <translation>网格</translation>
+    </message>
+</context>
+<context>
+    <name>PG_TabPanel</name>
+    <message>
+        <source>ALL</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>ZIP</source>
+        <translation>压缩包</translation>
+    </message>
+    <message>
+        <source>EBOOK</source>
+        <translation>电子书</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Search %1 result</source>
+        <translation>“%1”的搜索结果</translation>
     </message>
 </context>
 <context>
@@ -2792,7 +2815,7 @@ Code:
     </message>
 </context>
 <context>
-    <name>SafeBoxPasswordDialog</name>
+    <name>SafeBoxSettingPassword</name>
     <message>
         <source>Please Check Input Password</source>
         <translation>请检查输入的密码</translation>
@@ -2812,17 +2835,6 @@ Code:
     <message>
         <source>Enter the 6-digit password again</source>
         <translation>请再次输入6位数字密码</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxStartup</name>
-    <message>
-        <source>Welcome to the Safe Box</source>
-        <translation>欢迎使用保险箱</translation>
-    </message>
-    <message>
-        <source>Startup The Safe Box</source>
-        <translation>启用保险箱</translation>
     </message>
 </context>
 <context>
@@ -3250,6 +3262,17 @@ Code:
     <message>
         <source>Are you sure delete download task ?</source>
         <translation>确定删除该下载任务吗？</translation>
+    </message>
+</context>
+<context>
+    <name>StartupSafeBox</name>
+    <message>
+        <source>Welcome to the Safe Box</source>
+        <translation>欢迎使用保险箱</translation>
+    </message>
+    <message>
+        <source>Startup The Safe Box</source>
+        <translation>启用保险箱</translation>
     </message>
 </context>
 <context>
