@@ -1792,6 +1792,17 @@ Code:
     </message>
 </context>
 <context>
+    <name>PBToolView</name>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+</context>
+<context>
     <name>PG_BreadCAndDiskPanel</name>
     <message>
         <source>Disk Selector</source>
@@ -2255,10 +2266,6 @@ Code:
         <source>Upload To</source>
         <translation>上传到</translation>
     </message>
-    <message>
-        <source>Create</source>
-        <translation>创建</translation>
-    </message>
 </context>
 <context>
     <name>PubGroupRightMenu</name>
@@ -2563,7 +2570,7 @@ Code:
     </message>
 </context>
 <context>
-    <name>SH_DataView</name>
+    <name>SH_FileListView</name>
     <message>
         <source>Choose a destination is not available yet</source>
         <translation>暂不支持选择目标位置</translation>
@@ -2586,6 +2593,13 @@ Code:
     <message>
         <source>All File</source>
         <translation>全部文件</translation>
+    </message>
+</context>
+<context>
+    <name>SH_NavView</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -3087,10 +3101,6 @@ Code:
     <message>
         <source>All File</source>
         <translation>全部文件</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
     </message>
 </context>
 <context>

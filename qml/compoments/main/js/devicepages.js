@@ -19,7 +19,7 @@ var files = {
     "LabelPage": "qrc:/compoments/file/LabelPage.qml",
     "CollectPage": "qrc:/compoments/file/CollectPage.qml",
     "SafeBoxPage": "qrc:/compoments/file/SafeBoxPage.qml",
-    "ExtlinkPage": "qrc:/compoments/extlink/Page/MyExtlinkPage.qml",
+    "ExtlinkPage": "qrc:/compoments/file/Page/ExtlinkPage.qml",
     "RecyclePage": "qrc:/compoments/file/RecyclePage.qml",
     "SmartDownPage": "qrc:/compoments/transfer/SmartDownPage.qml",
     "SambaPage": "qrc:/compoments/file/SambaPage.qml",
