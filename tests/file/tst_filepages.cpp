@@ -12,7 +12,6 @@
 #include "storages/thumb/zandorilthumb.h"
 #include "zrresources.h"
 
-#include <QtCore/QBuffer>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -26,11 +25,7 @@ QByteArray picture()
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(40 + x / 4, 120 + y / 6, 200 - y / 4));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
+    return encodedPicture(image, "JPG");
 }
 
 } // namespace

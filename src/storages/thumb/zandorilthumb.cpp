@@ -50,13 +50,39 @@ ZandorilThumb* ZandorilThumb::init(Zandoril* session, const QString& path)
         if (session)
             m_zr = session;
     }
-    m_root = path + QStringLiteral("/thumbs");
-    for (const char* folder : {"/small/", "/medium/", "/original/"})
-        QDir().mkpath(m_root + QLatin1String(folder));
-    qCDebug(lcThumb) << "ZandorilThumb::init - thumb cached: " << m_root;
+    setRoot(path);
     if (!isRunning())
         QThread::start();
     return this;
+}
+
+void ZandorilThumb::setRoot(const QString& path)
+{
+    const QString root = path + QStringLiteral("/thumbs");
+    for (const char* folder : {"/small/", "/medium/", "/original/"})
+        QDir().mkpath(root + QLatin1String(folder));
+    {
+        QMutexLocker locker(&m_rootLock);
+        m_root = root;
+    }
+    qCDebug(lcThumb) << "ZandorilThumb::init - thumb cached: " << root;
+}
+
+QString ZandorilThumb::cacheRoot() const
+{
+    QMutexLocker locker(&m_rootLock);
+    return m_root;
+}
+
+void ZandorilThumb::perf(bool redownload, const QString& folder)
+{
+    {
+        QMutexLocker locker(&m_rootLock);
+        m_root.clear();
+    }
+    m_perfRedownload = redownload;
+    if (!folder.isEmpty())
+        setRoot(folder);
 }
 
 void ZandorilThumb::start()
@@ -159,12 +185,15 @@ void ZandorilThumb::wake()
 
 QUrl ZandorilThumb::exsitThumb(const ThumbInfo& info)
 {
-    const QString path = info.path(m_root);
+    const QString root = cacheRoot();
+    if (root.isEmpty())
+        return QUrl();
+    const QString path = info.path(root);
     const QFileInfo file(path);
     if (file.exists() && file.size() > 0)
         return QUrl::fromLocalFile(file.absoluteFilePath());
     // An empty file is what an interrupted write leaves: fetch again.
-    if (file.exists() && ThumbPaths::isUnder(path, m_root))
+    if (file.exists() && ThumbPaths::isUnder(path, root))
         QFile::remove(path);
     return QUrl();
 }
@@ -277,9 +306,12 @@ bool ZandorilThumb::removeThumb(const ZrFileInfo& file)
     ZrFileInfo copy = file;
     ThumbInfo info = request(NetworkShare(0), Common::MediaType(copy.mediaType()));
     info.smallGet(file.id, file.ower, file.fileMd5, file.fileCatetory);
-    const QString path = info.path(m_root);
+    const QString root = cacheRoot();
+    if (root.isEmpty())
+        return false;
+    const QString path = info.path(root);
     const QFileInfo cached(path);
-    if (!cached.exists() || cached.size() == 0 || !ThumbPaths::isUnder(path, m_root))
+    if (!cached.exists() || cached.size() == 0 || !ThumbPaths::isUnder(path, root))
         return false;
     return QFile::remove(path);
 }
@@ -367,7 +399,7 @@ bool ZandorilThumb::execute(bool small)
         emit sFinished(info, sdk::cores::zandoril::DOWNLOAD_FINISHED, QStringLiteral("ok"));
         return true;
     }
-    auto* task = new ThumbDownloadTask(m_root, m_idleTimeoutMs.load());
+    auto* task = new ThumbDownloadTask(cacheRoot(), m_idleTimeoutMs.load());
     task->init(info);
     connect(task, &ThumbDownloadTask::rFinished, this, &ZandorilThumb::rFinished);
     if (!zr || !task->create(zr)) {
