@@ -53,7 +53,6 @@ Popup {
             anchors.top: head.bottom
             anchors.bottom: buttons.top
             width: parent.width
-            height: undefined
             ml: labels
         }
         SKLoadView {
