@@ -477,6 +477,17 @@
     </message>
 </context>
 <context>
+    <name>DefaultLabel</name>
+    <message>
+        <source>Click New label.</source>
+        <translation>Click New Label to create one.</translation>
+    </message>
+    <message>
+        <source>Build labels to efficiently respond to file usage demands.</source>
+        <translation>Build labels to find your files quickly.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceBaseView</name>
     <message>
         <source>Device_info</source>
@@ -764,25 +775,6 @@
     <message>
         <source>Get File List failed(%1)</source>
         <translation>Listing the files failed (%1)</translation>
-    </message>
-</context>
-<context>
-    <name>DocPage</name>
-    <message>
-        <source>ALL</source>
-        <translation>All</translation>
-    </message>
-    <message>
-        <source>ZIP</source>
-        <translation>Archives</translation>
-    </message>
-    <message>
-        <source>EBOOK</source>
-        <translation>E-books</translation>
-    </message>
-    <message>
-        <source>Search %1 result</source>
-        <translation>Results for %1</translation>
     </message>
 </context>
 <context>
@@ -1270,6 +1262,13 @@ Code:
         <translation>Input group name</translation>
     </message>
     <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>GroupUserListTitleView</name>
+    <message>
         <source>Select %1</source>
         <translation>Select %1 items</translation>
     </message>
@@ -1280,10 +1279,6 @@ Code:
     <message>
         <source>Join Time</source>
         <translation>Add Time</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -1362,9 +1357,32 @@ Code:
         <source>No File</source>
         <translation>No files</translation>
     </message>
+</context>
+<context>
+    <name>LabelList</name>
     <message>
-        <source>Click New label.</source>
-        <translation>Click New Label to create one.</translation>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Modify Time</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>New Label</translation>
+    </message>
+    <message>
+        <source>Input label name</source>
+        <translation>Label name</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>No Label</source>
+        <translation>No labels</translation>
     </message>
 </context>
 <context>
@@ -1465,21 +1483,6 @@ Code:
     <message>
         <source>Delete</source>
         <translation>Delete</translation>
-    </message>
-</context>
-<context>
-    <name>LabelSelectDialog</name>
-    <message>
-        <source>Input label name</source>
-        <translation>Label name</translation>
-    </message>
-    <message>
-        <source>Finish</source>
-        <translation>Finish</translation>
-    </message>
-    <message>
-        <source>No Label</source>
-        <translation>No labels</translation>
     </message>
 </context>
 <context>
@@ -1813,6 +1816,17 @@ Code:
     </message>
 </context>
 <context>
+    <name>PBToolView</name>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>New Folder</translation>
+    </message>
+</context>
+<context>
     <name>PG_BreadCAndDiskPanel</name>
     <message>
         <source>Disk Selector</source>
@@ -1954,6 +1968,29 @@ Code:
     <message>
         <source>Grid</source>
         <translation>Grid</translation>
+    </message>
+</context>
+<context>
+    <name>PG_TabPanel</name>
+    <message>
+        <source>ALL</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>ZIP</source>
+        <translation>Archives</translation>
+    </message>
+    <message>
+        <source>EBOOK</source>
+        <translation>E-books</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Search %1 result</source>
+        <translation>Results for %1</translation>
     </message>
 </context>
 <context>
@@ -2252,10 +2289,6 @@ Code:
     <message>
         <source>Upload To</source>
         <translation>Upload To</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation>Create</translation>
     </message>
 </context>
 <context>
@@ -2569,7 +2602,7 @@ Code:
     </message>
 </context>
 <context>
-    <name>SH_DataView</name>
+    <name>SH_FileListView</name>
     <message>
         <source>Choose a destination is not available yet</source>
         <translation>Choosing a destination is not available yet</translation>
@@ -2592,6 +2625,13 @@ Code:
     <message>
         <source>All File</source>
         <translation>All Files</translation>
+    </message>
+</context>
+<context>
+    <name>SH_NavView</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
     </message>
 </context>
 <context>
@@ -2821,7 +2861,7 @@ Code:
     </message>
 </context>
 <context>
-    <name>SafeBoxPasswordDialog</name>
+    <name>SafeBoxSettingPassword</name>
     <message>
         <source>Please Check Input Password</source>
         <translation>Please check the passwords entered</translation>
@@ -2841,17 +2881,6 @@ Code:
     <message>
         <source>Enter the 6-digit password again</source>
         <translation>Enter the 6-digit password again</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxStartup</name>
-    <message>
-        <source>Welcome to the Safe Box</source>
-        <translation>Welcome to the safe box</translation>
-    </message>
-    <message>
-        <source>Startup The Safe Box</source>
-        <translation>Start the safe box</translation>
     </message>
 </context>
 <context>
@@ -3105,10 +3134,6 @@ Code:
         <source>All File</source>
         <translation>All Files</translation>
     </message>
-    <message>
-        <source>Back</source>
-        <translation>Back</translation>
-    </message>
 </context>
 <context>
     <name>ShareRightMenu</name>
@@ -3283,6 +3308,17 @@ Code:
     <message>
         <source>Are you sure delete download task ?</source>
         <translation>Are you sure you want to delete this download task?</translation>
+    </message>
+</context>
+<context>
+    <name>StartupSafeBox</name>
+    <message>
+        <source>Welcome to the Safe Box</source>
+        <translation>Welcome to the safe box</translation>
+    </message>
+    <message>
+        <source>Startup The Safe Box</source>
+        <translation>Start the safe box</translation>
     </message>
 </context>
 <context>

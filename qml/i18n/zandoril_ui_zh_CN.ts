@@ -477,6 +477,17 @@
     </message>
 </context>
 <context>
+    <name>DefaultLabel</name>
+    <message>
+        <source>Click New label.</source>
+        <translation>点击新建标签。</translation>
+    </message>
+    <message>
+        <source>Build labels to efficiently respond to file usage demands.</source>
+        <translation>建立标签，高效管理文件</translation>
+    </message>
+</context>
+<context>
     <name>DeviceBaseView</name>
     <message>
         <source>Device_info</source>
@@ -764,25 +775,6 @@
     <message>
         <source>Get File List failed(%1)</source>
         <translation>获取文件列表失败(%1)</translation>
-    </message>
-</context>
-<context>
-    <name>DocPage</name>
-    <message>
-        <source>ALL</source>
-        <translation>全部</translation>
-    </message>
-    <message>
-        <source>ZIP</source>
-        <translation>压缩包</translation>
-    </message>
-    <message>
-        <source>EBOOK</source>
-        <translation>电子书</translation>
-    </message>
-    <message>
-        <source>Search %1 result</source>
-        <translation>“%1”的搜索结果</translation>
     </message>
 </context>
 <context>
@@ -1270,6 +1262,13 @@ Code:
         <translation>请输入分组名称</translation>
     </message>
     <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>GroupUserListTitleView</name>
+    <message>
         <source>Select %1</source>
         <translation>已选 %1 项</translation>
     </message>
@@ -1280,10 +1279,6 @@ Code:
     <message>
         <source>Join Time</source>
         <translation>加入时间</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -1362,9 +1357,32 @@ Code:
         <source>No File</source>
         <translation>暂无文件</translation>
     </message>
+</context>
+<context>
+    <name>LabelList</name>
     <message>
-        <source>Click New label.</source>
-        <translation>点击新建标签。</translation>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Modify Time</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>新建标签</translation>
+    </message>
+    <message>
+        <source>Input label name</source>
+        <translation>输入标签名称</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>No Label</source>
+        <translation>暂无标签</translation>
     </message>
 </context>
 <context>
@@ -1465,21 +1483,6 @@ Code:
     <message>
         <source>Delete</source>
         <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>LabelSelectDialog</name>
-    <message>
-        <source>Input label name</source>
-        <translation>输入标签名称</translation>
-    </message>
-    <message>
-        <source>Finish</source>
-        <translation>完成</translation>
-    </message>
-    <message>
-        <source>No Label</source>
-        <translation>暂无标签</translation>
     </message>
 </context>
 <context>
@@ -1813,6 +1816,17 @@ Code:
     </message>
 </context>
 <context>
+    <name>PBToolView</name>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+</context>
+<context>
     <name>PG_BreadCAndDiskPanel</name>
     <message>
         <source>Disk Selector</source>
@@ -1954,6 +1968,29 @@ Code:
     <message>
         <source>Grid</source>
         <translation>网格</translation>
+    </message>
+</context>
+<context>
+    <name>PG_TabPanel</name>
+    <message>
+        <source>ALL</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>ZIP</source>
+        <translation>压缩包</translation>
+    </message>
+    <message>
+        <source>EBOOK</source>
+        <translation>电子书</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Search %1 result</source>
+        <translation>“%1”的搜索结果</translation>
     </message>
 </context>
 <context>
@@ -2252,10 +2289,6 @@ Code:
     <message>
         <source>Upload To</source>
         <translation>上传到</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation>创建</translation>
     </message>
 </context>
 <context>
@@ -2569,7 +2602,7 @@ Code:
     </message>
 </context>
 <context>
-    <name>SH_DataView</name>
+    <name>SH_FileListView</name>
     <message>
         <source>Choose a destination is not available yet</source>
         <translation>暂不支持选择目标位置</translation>
@@ -2592,6 +2625,13 @@ Code:
     <message>
         <source>All File</source>
         <translation>全部文件</translation>
+    </message>
+</context>
+<context>
+    <name>SH_NavView</name>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -2821,7 +2861,7 @@ Code:
     </message>
 </context>
 <context>
-    <name>SafeBoxPasswordDialog</name>
+    <name>SafeBoxSettingPassword</name>
     <message>
         <source>Please Check Input Password</source>
         <translation>请检查输入的密码</translation>
@@ -2841,17 +2881,6 @@ Code:
     <message>
         <source>Enter the 6-digit password again</source>
         <translation>请再次输入6位数字密码</translation>
-    </message>
-</context>
-<context>
-    <name>SafeBoxStartup</name>
-    <message>
-        <source>Welcome to the Safe Box</source>
-        <translation>欢迎使用保险箱</translation>
-    </message>
-    <message>
-        <source>Startup The Safe Box</source>
-        <translation>启用保险箱</translation>
     </message>
 </context>
 <context>
@@ -3105,10 +3134,6 @@ Code:
         <source>All File</source>
         <translation>全部文件</translation>
     </message>
-    <message>
-        <source>Back</source>
-        <translation>返回</translation>
-    </message>
 </context>
 <context>
     <name>ShareRightMenu</name>
@@ -3283,6 +3308,17 @@ Code:
     <message>
         <source>Are you sure delete download task ?</source>
         <translation>确定删除该下载任务吗？</translation>
+    </message>
+</context>
+<context>
+    <name>StartupSafeBox</name>
+    <message>
+        <source>Welcome to the Safe Box</source>
+        <translation>欢迎使用保险箱</translation>
+    </message>
+    <message>
+        <source>Startup The Safe Box</source>
+        <translation>启用保险箱</translation>
     </message>
 </context>
 <context>

@@ -5,16 +5,15 @@ NetworkShare::NetworkShare(int kind)
 {
 }
 
-void NetworkShare::set(int kind, const QString& shareId, const QString& code)
+NetworkShare NetworkShare::set(int kind, const QString& shareId, const QString& code)
 {
-    m_kind = kind;
-    m_shareId = shareId;
-    m_code = code;
+    NetworkShare share(kind);
+    share.m_shareId = shareId;
+    share.m_code = code;
+    return share;
 }
 
 NetworkShare NetworkShare::extlink(const QString& shareId, const QString& code)
 {
-    NetworkShare share;
-    share.set(1, shareId, code);
-    return share;
+    return set(1, shareId, code);
 }

@@ -9,7 +9,8 @@ class NetworkShare {
 public:
     explicit NetworkShare(int kind = 0);
 
-    void set(int kind, const QString& shareId, const QString& code);
+    // A new target of that kind with the link's share id and code.
+    [[nodiscard]] static NetworkShare set(int kind, const QString& shareId, const QString& code);
     // A share link's target (kind 1).
     static NetworkShare extlink(const QString& shareId, const QString& code);
 

@@ -582,3 +582,15 @@ void QVDownloadManager::countChanged()
     if (m_zr)
         m_zr->downTaskNumUpdate();
 }
+
+void QVDownloadManager::downloadData(DownFileInfo row)
+{
+    launch(row);
+    qNext();
+}
+
+void QVDownloadManager::onRemoveTask(int fId)
+{
+    if (removeTaskById(fId, sender()))
+        qNext();
+}

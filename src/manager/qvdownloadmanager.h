@@ -116,6 +116,12 @@ private slots:
     void onDownPause(DownFileInfo fInfo);
     void onDownError(DownFileInfo fInfo);
 
+public slots:
+    // Deletes the task running the row with this id (its thread ends with it)
+    // and picks what runs next. On the manager's thread: other threads call it
+    // queued.
+    void onRemoveTask(int fId);
+
 private:
     // TransferQueue
     Zandoril* session() const override { return m_zr; }
@@ -125,6 +131,9 @@ private:
     bool prepareLaunch(DownFileInfo& row, QString& message) override;
     static void withCode(DownFileInfo& row);
     QVTransferTask* createTask(DownFileInfo& row) override;
+    void launchRow(const DownFileInfo& row) override { downloadData(row); }
+    // Starts the row's download into its local folder, then picks the next.
+    void downloadData(DownFileInfo row);
     void drained(bool finishedSomething) override;
     void rowDeleted(const DownFileInfo& row) override;
     void allDeleted() override { clearOwnTemp(); }

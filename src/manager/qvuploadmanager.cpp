@@ -638,3 +638,15 @@ bool QVUploadManager::createUpFolder(UploadFileInfo& row, QString& path, int& co
         path = QString::fromStdString(resp.path);
     return ok;
 }
+
+void QVUploadManager::uploadData(UploadFileInfo row)
+{
+    launch(row);
+    qNext();
+}
+
+void QVUploadManager::onRemoveTask(int fId)
+{
+    if (removeTaskById(fId, sender()))
+        qNext();
+}

@@ -131,6 +131,12 @@ private slots:
     void onUploadPause(UploadFileInfo fInfo);
     void onUploadError(UploadFileInfo fInfo);
 
+public slots:
+    // Deletes the task running the row with this id (its thread ends with it)
+    // and picks what runs next. On the manager's thread: other threads call it
+    // queued.
+    void onRemoveTask(int fId);
+
 private:
     // TransferQueue
     Zandoril* session() const override { return m_zr; }
@@ -140,6 +146,9 @@ private:
     QString refuseFolder(const UploadFileInfo& folder) override;
     bool prepareLaunch(UploadFileInfo& row, QString& message) override;
     QVTransferTask* createTask(UploadFileInfo& row) override;
+    void launchRow(const UploadFileInfo& row) override { uploadData(row); }
+    // Starts the row's upload into its remote folder, then picks the next.
+    void uploadData(UploadFileInfo row);
     void prepareSubRow(UploadFileInfo& sub) override { sub.isDirCreated = false; }
     void drained(bool finishedSomething) override;
     void emitRow(RowEvent event, const UploadFileInfo& row) override;

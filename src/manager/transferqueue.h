@@ -61,6 +61,8 @@ protected:
     virtual bool prepareLaunch(Row& row, QString& message) = 0;
     // Creates, connects and starts the task of a row.
     virtual QVTransferTask* createTask(Row& row) = 0;
+    // Starts a row's transfer (the queue's own launch, under its name).
+    virtual void launchRow(const Row& row) = 0;
     // A sub row about to run for its folder.
     virtual void prepareSubRow(Row& sub) { Q_UNUSED(sub) }
     // The queue ran dry; finishedSomething: a file finished and no row is left.
@@ -91,7 +93,7 @@ protected:
         m_finished = false;
         setRun(true);
         clearCaches();
-        const bool select = qRefill();
+        const bool select = run();
         emitStarted();
         if (select)
             qNext();
@@ -366,6 +368,56 @@ protected:
 
     const Row& currentFolder() const { return m_folder; }
 
+    // Starts a row's task and enters it in the running map.
+    void launch(Row row)
+    {
+        if (!m_run)
+            return;
+        QString message;
+        if (!prepareLaunch(row, message)) {
+            failBeforeRun(row, message);
+            return;
+        }
+        QVTransferTask* task = createTask(row);
+        if (!task)
+            return;
+        QMutexLocker lock(&m_lock);
+        Running r;
+        r.task = task;
+        r.isSub = row.isSubItem;
+        r.fId = row.fId;
+        r.pId = row.pId;
+        m_running.insert(keyOf(row), r);
+    }
+
+    // The task of a row by its id alone, as the queue's callers know it: a
+    // sub row and a top row may share an id, and the task that is reporting
+    // (reporter) goes first, then a top row's, then a sub row's.
+    bool removeTaskById(int fId, QObject* reporter)
+    {
+        QVTransferTask* task = nullptr;
+        {
+            QMutexLocker lock(&m_lock);
+            auto found = m_running.end();
+            for (auto it = m_running.begin(); it != m_running.end(); ++it) {
+                if (it->fId != fId)
+                    continue;
+                if (reporter && it->task == reporter) {
+                    found = it;
+                    break;
+                }
+                if (found == m_running.end() || (found->isSub && !it->isSub))
+                    found = it;
+            }
+            if (found == m_running.end())
+                return false;
+            task = found->task;
+            m_running.erase(found);
+        }
+        delete task;
+        return true;
+    }
+
 private:
     struct Running {
         QVTransferTask* task = nullptr;
@@ -500,9 +552,10 @@ private:
         emitRow(RowEvent::Error, row);
     }
 
-    // Reads the next top rows when none are pending. True when the selection
-    // has something to look at; otherwise, with nothing running, the queue ends.
-    bool qRefill()
+    // Refill: reads the next top rows when none are pending. True when the
+    // selection has something to look at; otherwise, with nothing running,
+    // the queue ends.
+    bool run()
     {
         if (!m_run)
             return false;
@@ -543,7 +596,7 @@ private:
     {
         qCount();
         if (m_pending.isEmpty())
-            return qRefill();
+            return run();
         if (!m_run)
             return false;
         if (runningCount() >= capacity())
@@ -564,7 +617,7 @@ private:
             head.fileState = TransferState::Running;
             Store::write(*db(), head, false);
             emitRow(RowEvent::Start, head);
-            launch(head);
+            launchRow(head);
             return true;
         }
         const QString folderRefused = refuseFolder(head);
@@ -598,7 +651,7 @@ private:
             prepareSubRow(sub);
             Store::write(*db(), m_folder, true);
             emitRow(RowEvent::Start, m_folder);
-            launch(sub);
+            launchRow(sub);
             return true;
         }
         if (remain) {
@@ -654,27 +707,6 @@ private:
         row.msg = message;
         row.fileState = TransferState::Failed;
         applyError(row);
-    }
-
-    void launch(Row row)
-    {
-        if (!m_run)
-            return;
-        QString message;
-        if (!prepareLaunch(row, message)) {
-            failBeforeRun(row, message);
-            return;
-        }
-        QVTransferTask* task = createTask(row);
-        if (!task)
-            return;
-        QMutexLocker lock(&m_lock);
-        Running r;
-        r.task = task;
-        r.isSub = row.isSubItem;
-        r.fId = row.fId;
-        r.pId = row.pId;
-        m_running.insert(keyOf(row), r);
     }
 
     std::atomic<bool> m_run{false};

@@ -71,6 +71,9 @@ signals:
     // Declared for the pages' shared feedback handlers; the list has nothing to report.
     void showLoading();
     void cancelLading();
+    // Also declared without a level, for pages that bind either form; QML
+    // handlers take the last declared, the one with the level.
+    void notifyStatus(int code, QString message);
     void notifyStatus(int code, QString message, int level);
 
 private:

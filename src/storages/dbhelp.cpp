@@ -2030,13 +2030,12 @@ bool DBHelp::existExtlink(const QString& accessId, const QString& deviceId, cons
 bool DBHelp::updateExtlink(const QString& accessId, const QString& deviceId, const QString& url,
                            const Extlink& link)
 {
-    Q_UNUSED(url)   // the record's own URL selects the rows
     const QString none(QLatin1String(""));
     return Statement(*this,
                      "update qv_extlink_list set deviceToken = ?, userId = ?, dcsCookie = ?, code = ? "
                      "where accessId = ? and deviceId = ? and url = ?",
                      "DBHelp::updateExtlink")
-        .exec(none, link.userId, none, none, accessId, deviceId, ExtlinkCodes::withoutCode(link.url));
+        .exec(none, link.userId, none, none, accessId, deviceId, ExtlinkCodes::withoutCode(url));
 }
 
 // Codes an older version stored: handed to the keychain, then overwritten

@@ -58,8 +58,8 @@ bool ZandorilDownload::start(sdk::cores::model::down_file_info& info, bool isStr
 {
     if (!m_zr)
         return false;
-    NetworkShare share;
-    share.set(info.share_kind, QString::fromStdString(info.share_id), QString::fromStdString(info.share_code));
+    const NetworkShare share = NetworkShare::set(info.share_kind, QString::fromStdString(info.share_id),
+                                                 QString::fromStdString(info.share_code));
     const device_access_func access = [&](zandoril_network_sdk* sdk, bool isLocal) -> bool {
         if (!sdk)
             return false;

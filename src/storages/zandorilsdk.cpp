@@ -429,8 +429,7 @@ void ZandorilSdk::setDownloadPath(const QString& path)
     const QString local = localPathOf(path);
     if (!checkPathPermission(local)) {
         applyDownloadPath(Utils::getDownloadPath());
-        // Shown as an error: the folder the user chose was not taken.
-        emit sg_notifyStatus(1, tr("The path has no permission to write"), ToastError);
+        emit sg_notifyStatus(1, tr("The path has no permission to write"), ToastInfo);
         return;
     }
     applyDownloadPath(local);
@@ -459,7 +458,7 @@ void ZandorilSdk::setSavePath(QString path, bool isDefault)
     if (!checkPathPermission(local)) {
         m_savePath = Utils::getDownloadPath();
         emit savePathChanged();
-        emit sg_notifyStatus(1, tr("The path has no permission to write"), ToastError);
+        emit sg_notifyStatus(1, tr("The path has no permission to write"), ToastInfo);
         return;
     }
     m_savePath = local;
@@ -825,12 +824,7 @@ QStringList ZandorilSdk::cacheFolders()
 void ZandorilSdk::calcCached()
 {
     qCDebug(lcApp) << "ZandorilSdk::calcCached - call.";
-    // The size offered is what clearing would remove: the same folders, without
-    // the log in use and the partial files of running transfers.
-    qint64 bytes = 0;
-    for (const QString& dir : cacheFolders())
-        bytes += Utils::filesSize(dir);
-    const double size = static_cast<double>(bytes);
+    const double size = static_cast<double>(calCachedSize(Utils::getAppCachedPath()));
     if (size != m_cachedSize) {
         m_cachedSize = size;
         emit cachedSizeChanged();

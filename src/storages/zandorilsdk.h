@@ -16,6 +16,7 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
+#include <QtQml/QJSValue>
 
 #include <memory>
 
@@ -237,6 +238,9 @@ signals:
     void quitWindow();
     void rLoginDevice(int code, QString message);
     void rConnectState(int code, QString message, bool isTry);
+    // Kept for QML that binds the session's signals on the application object;
+    // the application object itself never emits it (the device session does).
+    void rTokenLoginDeviceFaile(QJSValue value);
     void rUploadAskTip(bool isUp);
     // A newer client version is offered: its release notes, package address
     // and force flag.

@@ -216,20 +216,45 @@ void ZandorilUser::connectSignals()
     // The service lives on its own thread: every request crosses to it queued,
     // in the order the requests were made.
     const auto queued = Qt::QueuedConnection;
-    connect(this, &ZandorilUser::sAccountLogin, this, &ZandorilUser::oAccountLogin, queued);
-    connect(this, &ZandorilUser::sGetAuthCodeToken, this, &ZandorilUser::oGetAuthCodeToken, queued);
-    connect(this, &ZandorilUser::sCheckImgDotVerify, this, &ZandorilUser::oCheckImgDotVerify, queued);
-    connect(this, &ZandorilUser::sSendBindDeviceCode, this, &ZandorilUser::oSendBindDeviceCode, queued);
-    connect(this, &ZandorilUser::sBindDeviceLogin, this, &ZandorilUser::oBindDeviceLogin, queued);
-    connect(this, &ZandorilUser::sGetDeviceList, this, &ZandorilUser::oGetDeviceList, queued);
-    connect(this, &ZandorilUser::sDeviceisOnline, this, &ZandorilUser::oDeviceisOnline, queued);
-    connect(this, &ZandorilUser::sLoginDevice, this, &ZandorilUser::oLoginDevice, queued);
-    connect(this, &ZandorilUser::sConnectDevice, this, &ZandorilUser::oConnectDevice, queued);
-    connect(this, &ZandorilUser::sConnectDeviceTab, this, &ZandorilUser::oConnectDeviceTab, queued);
-    connect(this, &ZandorilUser::sTryConnectDevice, this, &ZandorilUser::oTryConnectDevice, queued);
-    connect(this, &ZandorilUser::sGetDeviceInfo2, this, &ZandorilUser::oGetDeviceInfo2, queued);
-    connect(this, &ZandorilUser::sSetVersion, this, &ZandorilUser::oSetVersion, queued);
-    connect(this, &ZandorilUser::sGetLastVersion, this, &ZandorilUser::oGetLastVersion, queued);
+    connect(this, &ZandorilUser::sAccountLogin, this, &ZandorilUser::onAccountLogin, queued);
+    connect(this, &ZandorilUser::sGetAuthCodeToken, this, &ZandorilUser::onGetAuthCodeToken, queued);
+    connect(this, &ZandorilUser::sCheckImgDotVerify, this, &ZandorilUser::onCheckImgDotVerify, queued);
+    connect(this, &ZandorilUser::sSendBindDeviceCode, this, &ZandorilUser::onSendBindDeviceCode, queued);
+    connect(this, &ZandorilUser::sBindDeviceLogin, this, &ZandorilUser::onBindDeviceLogin, queued);
+    connect(this, &ZandorilUser::sGetDeviceList, this, &ZandorilUser::onGetDeviceList, queued);
+    connect(this, &ZandorilUser::sDeviceisOnline, this, &ZandorilUser::onDeviceisOnline, queued);
+    connect(this, &ZandorilUser::sLoginDevice, this, &ZandorilUser::onLoginDevice, queued);
+    connect(this, &ZandorilUser::sConnectDevice, this, &ZandorilUser::onConnectDevice, queued);
+    connect(this, &ZandorilUser::sConnectDeviceTab, this, &ZandorilUser::onConnectDeviceTab, queued);
+    connect(this, &ZandorilUser::sTryConnectDevice, this, &ZandorilUser::onTryConnectDevice, queued);
+    connect(this, &ZandorilUser::sGetDeviceInfo2, this, &ZandorilUser::onGetDeviceInfo2, queued);
+    connect(this, &ZandorilUser::sSetVersion, this, &ZandorilUser::onSetVersion, queued);
+    connect(this, &ZandorilUser::sGetLastVersion, this, &ZandorilUser::onGetLastVersion, queued);
+    connect(this, &ZandorilUser::sGetAppLoginUrl, this, &ZandorilUser::onGetAppLoginUrl, queued);
+    connect(this, &ZandorilUser::sGetUserInfo, this, &ZandorilUser::onGetUserInfo, queued);
+    connect(this, &ZandorilUser::sGetDeviceQrcode, this, &ZandorilUser::onGetDeviceQrcode, queued);
+    connect(this, &ZandorilUser::sSetDeviceName, this, &ZandorilUser::onSetDeviceName, queued);
+    connect(this, &ZandorilUser::sDeviceReboot, this, &ZandorilUser::onDeviceReboot, queued);
+    connect(this, &ZandorilUser::sCreateOperateCode, this, &ZandorilUser::onCreateOperateCode, queued);
+    connect(this, &ZandorilUser::sChangeOperateCode, this, &ZandorilUser::onChangeOperateCode, queued);
+    connect(this, &ZandorilUser::sClearDeviceData, this, &ZandorilUser::onClearDeviceData, queued);
+    connect(this, &ZandorilUser::sUserActiviExit, this, &ZandorilUser::onUserActiviExit, queued);
+    connect(this, &ZandorilUser::sGetV2UserList, this, &ZandorilUser::onGetV2UserList, queued);
+    connect(this, &ZandorilUser::sGetApplyBindList, this, &ZandorilUser::onGetApplyBindList, queued);
+    connect(this, &ZandorilUser::sConfirmBind, this, &ZandorilUser::onConfirmBind, queued);
+    connect(this, &ZandorilUser::sSetUserAlias, this, &ZandorilUser::onSetUserAlias, queued);
+    connect(this, &ZandorilUser::sUnBind, this, &ZandorilUser::onUnBind, queued);
+    connect(this, &ZandorilUser::sChangeDeviceOwner, this, &ZandorilUser::onChangeDeviceOwner, queued);
+    connect(this, &ZandorilUser::sDelInvalidUserRecord, this, &ZandorilUser::onDelInvalidUserRecord, queued);
+    connect(this, &ZandorilUser::sAuthorExteral, this, &ZandorilUser::onAuthorExteral, queued);
+    connect(this, &ZandorilUser::sUserSetUploadPermission, this, &ZandorilUser::onUserSetUploadPermission, queued);
+    connect(this, &ZandorilUser::sCreateGroup, this, &ZandorilUser::onCreateGroup, queued);
+    connect(this, &ZandorilUser::sGetGroupList, this, &ZandorilUser::onGetGroupList, queued);
+    connect(this, &ZandorilUser::sDelGroup, this, &ZandorilUser::onDelGroup, queued);
+    connect(this, &ZandorilUser::sUpdateGroupName, this, &ZandorilUser::onUpdateGroupName, queued);
+    connect(this, &ZandorilUser::sGetGroupMembers, this, &ZandorilUser::onGetGroupMembers, queued);
+    connect(this, &ZandorilUser::sAddGroupMember, this, &ZandorilUser::onAddGroupMember, queued);
+    connect(this, &ZandorilUser::sDelGroupMember, this, &ZandorilUser::onDelGroupMember, queued);
 }
 
 // ---- request methods ------------------------------------------------------
@@ -340,7 +365,7 @@ int ZandorilUser::loginWith(const std::string& body, const std::string& command,
     return reply.code;
 }
 
-void ZandorilUser::oAccountLogin(QString account, QString passwordSha1)
+void ZandorilUser::onAccountLogin(QString account, QString passwordSha1)
 {
     invoke([this, account, passwordSha1] {
         LoginInfoReq request(utf8(m_deviceUUID), utf8(account), utf8(passwordSha1));
@@ -350,7 +375,7 @@ void ZandorilUser::oAccountLogin(QString account, QString passwordSha1)
     });
 }
 
-void ZandorilUser::oGetAuthCodeToken(QString account, QString captchaType)
+void ZandorilUser::onGetAuthCodeToken(QString account, QString captchaType)
 {
     invoke([this, account, captchaType] {
         GetAuthCodeTokenReq request(utf8(m_deviceUUID), utf8(account), utf8(captchaType));
@@ -368,7 +393,7 @@ void ZandorilUser::oGetAuthCodeToken(QString account, QString captchaType)
     });
 }
 
-void ZandorilUser::oCheckImgDotVerify(QString account, QString captchaType, QString dataParam)
+void ZandorilUser::onCheckImgDotVerify(QString account, QString captchaType, QString dataParam)
 {
     invoke([this, account, captchaType, dataParam] {
         // The answer travels encrypted with the session id the service gave.
@@ -384,7 +409,7 @@ void ZandorilUser::oCheckImgDotVerify(QString account, QString captchaType, QStr
     });
 }
 
-void ZandorilUser::oSendBindDeviceCode(int vType, QString account, QString codeToken)
+void ZandorilUser::onSendBindDeviceCode(int vType, QString account, QString codeToken)
 {
     invoke([this, vType, account, codeToken] {
         SendBindDeviceCodeReq request(vType, utf8(account), utf8(codeToken));
@@ -394,7 +419,7 @@ void ZandorilUser::oSendBindDeviceCode(int vType, QString account, QString codeT
     });
 }
 
-void ZandorilUser::oBindDeviceLogin(int vType, QString account, QString authCode)
+void ZandorilUser::onBindDeviceLogin(int vType, QString account, QString authCode)
 {
     invoke([this, vType, account, authCode] {
         BindDeviceLgoinReq request(vType, utf8(account), utf8(authCode), utf8(m_deviceUUID));
@@ -416,7 +441,7 @@ QString ZandorilUser::bindDeviceName(const QString& machineName)
 
 // ---- device list ------------------------------------------------------------
 
-void ZandorilUser::oGetDeviceList(ZR_HANDLE handle)
+void ZandorilUser::onGetDeviceList(ZR_HANDLE handle)
 {
     invoke([this, handle] {
         GetDeviceListReq request;
@@ -428,7 +453,7 @@ void ZandorilUser::oGetDeviceList(ZR_HANDLE handle)
     });
 }
 
-void ZandorilUser::oDeviceisOnline(ZR_HANDLE handle, QString accessId, QString deviceId)
+void ZandorilUser::onDeviceisOnline(ZR_HANDLE handle, QString accessId, QString deviceId)
 {
     Zandoril* session = zrNet();
     invoke([this, handle, accessId, deviceId, session] {
@@ -522,7 +547,7 @@ device_info ZandorilUser::loginRecord(const DeviceInfo& d, const QString& accoun
     return info;
 }
 
-void ZandorilUser::oConnectDevice(ZR_HANDLE handle, DeviceInfo device)
+void ZandorilUser::onConnectDevice(ZR_HANDLE handle, DeviceInfo device)
 {
     Zandoril* session = zrNet();
     invoke([this, handle, device, session] {
@@ -549,7 +574,7 @@ void ZandorilUser::oConnectDevice(ZR_HANDLE handle, DeviceInfo device)
     });
 }
 
-void ZandorilUser::oConnectDeviceTab(ZR_HANDLE handle, DeviceInfo device)
+void ZandorilUser::onConnectDeviceTab(ZR_HANDLE handle, DeviceInfo device)
 {
     Zandoril* session = zrNet();
     invoke([this, handle, device, session] {
@@ -565,7 +590,7 @@ void ZandorilUser::oConnectDeviceTab(ZR_HANDLE handle, DeviceInfo device)
     });
 }
 
-void ZandorilUser::oTryConnectDevice(ZR_HANDLE handle)
+void ZandorilUser::onTryConnectDevice(ZR_HANDLE handle)
 {
     Zandoril* session = zrNet();
     invoke([this, handle, session] {
@@ -590,7 +615,7 @@ void ZandorilUser::oTryConnectDevice(ZR_HANDLE handle)
     });
 }
 
-void ZandorilUser::oLoginDevice(ZR_HANDLE handle, DeviceInfo device, QString account, QString pwd)
+void ZandorilUser::onLoginDevice(ZR_HANDLE handle, DeviceInfo device, QString account, QString pwd)
 {
     Zandoril* session = zrNet();
     invoke([this, handle, device, account, pwd, session] {
@@ -624,7 +649,7 @@ bool ZandorilUser::getDeviceInfo2(ZR_HANDLE handle)
     return true;
 }
 
-void ZandorilUser::oGetDeviceInfo2(ZR_HANDLE handle)
+void ZandorilUser::onGetDeviceInfo2(ZR_HANDLE handle)
 {
     invoke([this, handle] {
         DeviceInfo2Resp reply;
@@ -711,7 +736,7 @@ void ZandorilUser::parseLoginData(QString& data, DeviceInfo& device)
 
 // ---- version report ---------------------------------------------------------
 
-void ZandorilUser::oSetVersion(ZR_HANDLE handle, QString version)
+void ZandorilUser::onSetVersion(ZR_HANDLE handle, QString version)
 {
     invoke([this, handle, version] {
         SetVersionReq request;
@@ -722,7 +747,7 @@ void ZandorilUser::oSetVersion(ZR_HANDLE handle, QString version)
     });
 }
 
-void ZandorilUser::oGetLastVersion(ZR_HANDLE handle)
+void ZandorilUser::onGetLastVersion(ZR_HANDLE handle)
 {
     invoke([this, handle] {
         GetLatestResp record;
@@ -731,13 +756,7 @@ void ZandorilUser::oGetLastVersion(ZR_HANDLE handle)
     });
 }
 
-// ---- request road of the newer operations ----------------------------------
-
-void ZandorilUser::post(std::function<void()> job)
-{
-    QMetaObject::invokeMethod(
-        this, [this, job = std::move(job)] { invoke(job); }, Qt::QueuedConnection);
-}
+// ---- device calls ---------------------------------------------------------
 
 void ZandorilUser::deviceCall(const std::string& body, const std::string& command,
                               const std::function<void(int, QString)>& done)
@@ -764,7 +783,12 @@ QString ZandorilUser::operateCodeDigest(const QString& code)
 
 void ZandorilUser::getAppLoginUrl()
 {
-    post([this] {
+    emit sGetAppLoginUrl();
+}
+
+void ZandorilUser::onGetAppLoginUrl()
+{
+    invoke([this] {
         GetAppLoginUrlResp reply;
         QString url;
         if (!httpGet("", "getCode", kAppLoginUrlPath, reply)) {
@@ -807,7 +831,12 @@ void ZandorilUser::onGetAppLoginState(int code, QString message, UserInfo userIn
 
 void ZandorilUser::getUserInfo(ZR_HANDLE handle)
 {
-    post([this, handle] {
+    emit sGetUserInfo(handle);
+}
+
+void ZandorilUser::onGetUserInfo(ZR_HANDLE handle)
+{
+    invoke([this, handle] {
         GetUserInfoResp reply;
         httpReqest("{}", "getUserInfo", kUserInfoPath, 30, reply);
         if (reply.Success()) {
@@ -826,7 +855,12 @@ void ZandorilUser::getUserInfo(ZR_HANDLE handle)
 
 void ZandorilUser::getDeviceQrcode(ZR_HANDLE handle)
 {
-    post([this, handle] {
+    emit sGetDeviceQrcode(handle);
+}
+
+void ZandorilUser::onGetDeviceQrcode(ZR_HANDLE handle)
+{
+    invoke([this, handle] {
         GetDeviceQrcodeResp reply;
         deviceCloudCall("{}", "getDeviceQrcode", kDeviceQrcodePath, reply);
         emit rDeviceQrcode(handle, reply.Success() ? reply.qrcodeUrl : QString());
@@ -835,7 +869,12 @@ void ZandorilUser::getDeviceQrcode(ZR_HANDLE handle)
 
 void ZandorilUser::setDeviceName(ZR_HANDLE handle, const QString& deviceName)
 {
-    post([this, handle, deviceName] {
+    emit sSetDeviceName(handle, deviceName);
+}
+
+void ZandorilUser::onSetDeviceName(ZR_HANDLE handle, QString deviceName)
+{
+    invoke([this, handle, deviceName] {
         SetDeviceNameReq request;
         request.deviceName = utf8(deviceName);
         APIBase reply;
@@ -853,14 +892,25 @@ void ZandorilUser::setDeviceName(ZR_HANDLE handle, const QString& deviceName)
 
 void ZandorilUser::deviceReboot(ZR_HANDLE handle)
 {
-    post([this, handle] {
+    emit sDeviceReboot(handle);
+}
+
+void ZandorilUser::onDeviceReboot(ZR_HANDLE handle)
+{
+    invoke([this, handle] {
         deviceCall("{}", "reboot", [this, handle](int c, QString m) { emit rDeviceReboot(handle, c, m); });
     });
 }
 
-void ZandorilUser::createOperateCode(ZR_HANDLE handle, const QString& operateCode)
+bool ZandorilUser::createOperateCode(ZR_HANDLE handle, const QString& operateCode)
 {
-    post([this, handle, operateCode] {
+    emit sCreateOperateCode(handle, operateCode);
+    return true;
+}
+
+void ZandorilUser::onCreateOperateCode(ZR_HANDLE handle, QString operateCode)
+{
+    invoke([this, handle, operateCode] {
         CreateOperateCodeReq request;
         request.operateCode = utf8(operateCodeDigest(operateCode));
         deviceCall(request.to_string(), "createOperateCode",
@@ -868,9 +918,15 @@ void ZandorilUser::createOperateCode(ZR_HANDLE handle, const QString& operateCod
     });
 }
 
-void ZandorilUser::changeOperateCode(ZR_HANDLE handle, const QString& oldOperateCode, const QString& newOperateCode)
+bool ZandorilUser::changeOperateCode(ZR_HANDLE handle, const QString& oldOperateCode, const QString& newOperateCode)
 {
-    post([this, handle, oldOperateCode, newOperateCode] {
+    emit sChangeOperateCode(handle, oldOperateCode, newOperateCode);
+    return true;
+}
+
+void ZandorilUser::onChangeOperateCode(ZR_HANDLE handle, QString oldOperateCode, QString newOperateCode)
+{
+    invoke([this, handle, oldOperateCode, newOperateCode] {
         ChangeOperateCodeReq request;
         request.oldOperateCode = utf8(operateCodeDigest(oldOperateCode));
         request.newOperateCode = utf8(operateCodeDigest(newOperateCode));
@@ -879,9 +935,15 @@ void ZandorilUser::changeOperateCode(ZR_HANDLE handle, const QString& oldOperate
     });
 }
 
-void ZandorilUser::clearDeviceData(ZR_HANDLE handle, const QString& operateCode)
+bool ZandorilUser::clearDeviceData(ZR_HANDLE handle, const QString& operateCode)
 {
-    post([this, handle, operateCode] {
+    emit sClearDeviceData(handle, operateCode);
+    return true;
+}
+
+void ZandorilUser::onClearDeviceData(ZR_HANDLE handle, QString operateCode)
+{
+    invoke([this, handle, operateCode] {
         ClearDeviceDataReq request;
         request.operateCode = utf8(operateCodeDigest(operateCode));
         deviceCall(request.to_string(), "clearDeviceData",
@@ -891,7 +953,12 @@ void ZandorilUser::clearDeviceData(ZR_HANDLE handle, const QString& operateCode)
 
 void ZandorilUser::userActiviExit(ZR_HANDLE handle, bool isDelData)
 {
-    post([this, handle, isDelData] {
+    emit sUserActiviExit(handle, isDelData);
+}
+
+void ZandorilUser::onUserActiviExit(ZR_HANDLE handle, bool isDelData)
+{
+    invoke([this, handle, isDelData] {
         UserActiviExitReq request;
         request.isDelData = isDelData;
         deviceCall(request.to_string(), "userActiviExit",
@@ -901,9 +968,15 @@ void ZandorilUser::userActiviExit(ZR_HANDLE handle, bool isDelData)
 
 // ---- device users and bind requests ---------------------------------------------
 
-void ZandorilUser::getV2UserList(ZR_HANDLE handle, int userType)
+bool ZandorilUser::getV2UserList(ZR_HANDLE handle, int userType)
 {
-    post([this, handle, userType] {
+    emit sGetV2UserList(handle, userType);
+    return true;
+}
+
+void ZandorilUser::onGetV2UserList(ZR_HANDLE handle, int userType)
+{
+    invoke([this, handle, userType] {
         GetV2UserListReq request;
         request.userType = userType;
         GetV2UserListResp reply;
@@ -916,7 +989,12 @@ void ZandorilUser::getV2UserList(ZR_HANDLE handle, int userType)
 
 void ZandorilUser::getApplyBindList(ZR_HANDLE handle)
 {
-    post([this, handle] {
+    emit sGetApplyBindList(handle);
+}
+
+void ZandorilUser::onGetApplyBindList(ZR_HANDLE handle)
+{
+    invoke([this, handle] {
         GetApplyBindListResp reply;
         deviceCloudCall("{}", "getApplyBindList", kApplyBindListPath, reply);
         if (reply.Failed())
@@ -927,7 +1005,12 @@ void ZandorilUser::getApplyBindList(ZR_HANDLE handle)
 
 void ZandorilUser::confirmBind(ZR_HANDLE handle, const QString& otherAccessId, const QString& deviceId, bool isAllow)
 {
-    post([this, handle, otherAccessId, deviceId, isAllow] {
+    emit sConfirmBind(handle, otherAccessId, deviceId, isAllow);
+}
+
+void ZandorilUser::onConfirmBind(ZR_HANDLE handle, QString otherAccessId, QString deviceId, bool isAllow)
+{
+    invoke([this, handle, otherAccessId, deviceId, isAllow] {
         ConfirmBindReq request;
         request.otherAccessId = utf8(otherAccessId);
         request.deviceId = utf8(deviceId);
@@ -938,9 +1021,15 @@ void ZandorilUser::confirmBind(ZR_HANDLE handle, const QString& otherAccessId, c
     });
 }
 
-void ZandorilUser::setUserAlias(ZR_HANDLE handle, const QString& alias, const QString& accessId)
+bool ZandorilUser::setUserAlias(ZR_HANDLE handle, const QString& alias, const QString& accessId)
 {
-    post([this, handle, alias, accessId] {
+    emit sSetUserAlias(handle, alias, accessId);
+    return true;
+}
+
+void ZandorilUser::onSetUserAlias(ZR_HANDLE handle, QString alias, QString accessId)
+{
+    invoke([this, handle, alias, accessId] {
         SetUserAliasReq request;
         request.alias = utf8(alias);
         request.accessId = utf8(accessId);
@@ -949,9 +1038,15 @@ void ZandorilUser::setUserAlias(ZR_HANDLE handle, const QString& alias, const QS
     });
 }
 
-void ZandorilUser::unBind(ZR_HANDLE handle, const QString& delAccessId, const QString& operateCode)
+bool ZandorilUser::unBind(ZR_HANDLE handle, const QString& delAccessId, const QString& operateCode)
 {
-    post([this, handle, delAccessId, operateCode] {
+    emit sUnBind(handle, delAccessId, operateCode);
+    return true;
+}
+
+void ZandorilUser::onUnBind(ZR_HANDLE handle, QString delAccessId, QString operateCode)
+{
+    invoke([this, handle, delAccessId, operateCode] {
         UnBindReq request;
         request.delAccessId = utf8(delAccessId);
         request.operateCode = utf8(operateCodeDigest(operateCode));
@@ -961,7 +1056,12 @@ void ZandorilUser::unBind(ZR_HANDLE handle, const QString& delAccessId, const QS
 
 void ZandorilUser::changeDeviceOwner(ZR_HANDLE handle, const QString& accessId, const QString& operateCode)
 {
-    post([this, handle, accessId, operateCode] {
+    emit sChangeDeviceOwner(handle, accessId, operateCode);
+}
+
+void ZandorilUser::onChangeDeviceOwner(ZR_HANDLE handle, QString accessId, QString operateCode)
+{
+    invoke([this, handle, accessId, operateCode] {
         ChangeDeviceOwnerReq request;
         request.changer = utf8(accessId);
         request.operateCode = utf8(operateCodeDigest(operateCode));
@@ -970,9 +1070,15 @@ void ZandorilUser::changeDeviceOwner(ZR_HANDLE handle, const QString& accessId, 
     });
 }
 
-void ZandorilUser::delInvalidUserRecord(ZR_HANDLE handle, const QString& accessId, const QString& operateCode)
+bool ZandorilUser::delInvalidUserRecord(ZR_HANDLE handle, const QString& accessId, const QString& operateCode)
 {
-    post([this, handle, accessId, operateCode] {
+    emit sDelInvalidUserRecord(handle, accessId, operateCode);
+    return true;
+}
+
+void ZandorilUser::onDelInvalidUserRecord(ZR_HANDLE handle, QString accessId, QString operateCode)
+{
+    invoke([this, handle, accessId, operateCode] {
         DelInvalidUserRecordReq request;
         request.accessId = utf8(accessId);
         request.operateCode = utf8(operateCodeDigest(operateCode));
@@ -983,7 +1089,12 @@ void ZandorilUser::delInvalidUserRecord(ZR_HANDLE handle, const QString& accessI
 
 void ZandorilUser::authorExteral(ZR_HANDLE handle, const QString& userId, int type)
 {
-    post([this, handle, userId, type] {
+    emit sAuthorExteral(handle, userId, type);
+}
+
+void ZandorilUser::onAuthorExteral(ZR_HANDLE handle, QString userId, int type)
+{
+    invoke([this, handle, userId, type] {
         AuthorExteralReq request;
         request.userId = utf8(userId);
         request.type = type;
@@ -992,10 +1103,14 @@ void ZandorilUser::authorExteral(ZR_HANDLE handle, const QString& userId, int ty
     });
 }
 
-void ZandorilUser::userSetUploadPermission(ZR_HANDLE handle, const QString& userId, int uploadPermission,
-                                           qint64 limitCapacity)
+void ZandorilUser::userSetUploadPermission(ZR_HANDLE handle, const QString& userId, int uploadPermission, qint64 limitCapacity)
 {
-    post([this, handle, userId, uploadPermission, limitCapacity] {
+    emit sUserSetUploadPermission(handle, userId, uploadPermission, limitCapacity);
+}
+
+void ZandorilUser::onUserSetUploadPermission(ZR_HANDLE handle, QString userId, int uploadPermission, qint64 limitCapacity)
+{
+    invoke([this, handle, userId, uploadPermission, limitCapacity] {
         UserSetUploadPermissionReq request;
         request.accessId = userId;
         request.uploadPermission = uploadPermission;
@@ -1010,7 +1125,12 @@ void ZandorilUser::userSetUploadPermission(ZR_HANDLE handle, const QString& user
 
 void ZandorilUser::createGroup(ZR_HANDLE handle, const QString& name, const QStringList& members)
 {
-    post([this, handle, name, members] {
+    emit sCreateGroup(handle, name, members);
+}
+
+void ZandorilUser::onCreateGroup(ZR_HANDLE handle, QString name, QStringList members)
+{
+    invoke([this, handle, name, members] {
         CreateGroupReq request;
         request.name = utf8(name);
         request.members = members;
@@ -1021,7 +1141,12 @@ void ZandorilUser::createGroup(ZR_HANDLE handle, const QString& name, const QStr
 
 void ZandorilUser::getGroupList(ZR_HANDLE handle, int pageNo)
 {
-    post([this, handle, pageNo] {
+    emit sGetGroupList(handle, pageNo);
+}
+
+void ZandorilUser::onGetGroupList(ZR_HANDLE handle, int pageNo)
+{
+    invoke([this, handle, pageNo] {
         GetGroupListReq request;
         request.pageNo = pageNo;
         GroupListResp reply;
@@ -1034,7 +1159,12 @@ void ZandorilUser::getGroupList(ZR_HANDLE handle, int pageNo)
 
 void ZandorilUser::delGroup(ZR_HANDLE handle, qint64 gId)
 {
-    post([this, handle, gId] {
+    emit sDelGroup(handle, gId);
+}
+
+void ZandorilUser::onDelGroup(ZR_HANDLE handle, qint64 gId)
+{
+    invoke([this, handle, gId] {
         DelGroupReq request;
         request.gId = gId;
         deviceCall(request.to_string(), "delGroup", [this, handle](int c, QString m) { emit rDelGroup(handle, c, m); });
@@ -1043,7 +1173,12 @@ void ZandorilUser::delGroup(ZR_HANDLE handle, qint64 gId)
 
 void ZandorilUser::updateGroupName(ZR_HANDLE handle, qint64 gId, const QString& gName)
 {
-    post([this, handle, gId, gName] {
+    emit sUpdateGroupName(handle, gId, gName);
+}
+
+void ZandorilUser::onUpdateGroupName(ZR_HANDLE handle, qint64 gId, QString gName)
+{
+    invoke([this, handle, gId, gName] {
         UpdateGroupNameReq request;
         request.gId = gId;
         request.gName = utf8(gName);
@@ -1054,7 +1189,12 @@ void ZandorilUser::updateGroupName(ZR_HANDLE handle, qint64 gId, const QString& 
 
 void ZandorilUser::getGroupMembers(ZR_HANDLE handle, qint64 gId, int pageNo)
 {
-    post([this, handle, gId, pageNo] {
+    emit sGetGroupMembers(handle, gId, pageNo);
+}
+
+void ZandorilUser::onGetGroupMembers(ZR_HANDLE handle, qint64 gId, int pageNo)
+{
+    invoke([this, handle, gId, pageNo] {
         GetGroupMembersReq request;
         request.gId = gId;
         request.pageNo = pageNo;
@@ -1065,7 +1205,12 @@ void ZandorilUser::getGroupMembers(ZR_HANDLE handle, qint64 gId, int pageNo)
 
 void ZandorilUser::addGroupMember(ZR_HANDLE handle, qint64 gId, const QStringList& accessIds)
 {
-    post([this, handle, gId, accessIds] {
+    emit sAddGroupMember(handle, gId, accessIds);
+}
+
+void ZandorilUser::onAddGroupMember(ZR_HANDLE handle, qint64 gId, QStringList accessIds)
+{
+    invoke([this, handle, gId, accessIds] {
         AddGroupMemberReq request;
         request.gId = gId;
         request.accessIds = accessIds;
@@ -1076,7 +1221,12 @@ void ZandorilUser::addGroupMember(ZR_HANDLE handle, qint64 gId, const QStringLis
 
 void ZandorilUser::delGroupMember(ZR_HANDLE handle, qint64 gId, const QStringList& accessIds)
 {
-    post([this, handle, gId, accessIds] {
+    emit sDelGroupMember(handle, gId, accessIds);
+}
+
+void ZandorilUser::onDelGroupMember(ZR_HANDLE handle, qint64 gId, QStringList accessIds)
+{
+    invoke([this, handle, gId, accessIds] {
         DelGroupMemberReq request;
         request.gId = gId;
         request.accessIds = accessIds;

@@ -107,19 +107,19 @@ public:
     void getDeviceQrcode(ZR_HANDLE handle);
     void setDeviceName(ZR_HANDLE handle, const QString& deviceName);
     void deviceReboot(ZR_HANDLE handle);
-    void createOperateCode(ZR_HANDLE handle, const QString& operateCode);
-    void changeOperateCode(ZR_HANDLE handle, const QString& oldOperateCode, const QString& newOperateCode);
-    void clearDeviceData(ZR_HANDLE handle, const QString& operateCode);
+    bool createOperateCode(ZR_HANDLE handle, const QString& operateCode);
+    bool changeOperateCode(ZR_HANDLE handle, const QString& oldOperateCode, const QString& newOperateCode);
+    bool clearDeviceData(ZR_HANDLE handle, const QString& operateCode);
     void userActiviExit(ZR_HANDLE handle, bool isDelData);
 
     // ---- The current device's users and bind requests.
-    void getV2UserList(ZR_HANDLE handle, int userType);
+    bool getV2UserList(ZR_HANDLE handle, int userType);
     void getApplyBindList(ZR_HANDLE handle);
     void confirmBind(ZR_HANDLE handle, const QString& otherAccessId, const QString& deviceId, bool isAllow);
-    void setUserAlias(ZR_HANDLE handle, const QString& alias, const QString& accessId);
-    void unBind(ZR_HANDLE handle, const QString& delAccessId, const QString& operateCode);
+    bool setUserAlias(ZR_HANDLE handle, const QString& alias, const QString& accessId);
+    bool unBind(ZR_HANDLE handle, const QString& delAccessId, const QString& operateCode);
     void changeDeviceOwner(ZR_HANDLE handle, const QString& accessId, const QString& operateCode);
-    void delInvalidUserRecord(ZR_HANDLE handle, const QString& accessId, const QString& operateCode);
+    bool delInvalidUserRecord(ZR_HANDLE handle, const QString& accessId, const QString& operateCode);
     void authorExteral(ZR_HANDLE handle, const QString& userId, int type);
     void userSetUploadPermission(ZR_HANDLE handle, const QString& userId, int uploadPermission, qint64 limitCapacity);
 
@@ -241,22 +241,72 @@ signals:
     void sGetDeviceInfo2(ZR_HANDLE handle);
     void sSetVersion(ZR_HANDLE handel, QString version);
     void sGetLastVersion(ZR_HANDLE handle);
+    void sGetAppLoginUrl();
+    void sGetUserInfo(ZR_HANDLE handle);
+    void sGetDeviceQrcode(ZR_HANDLE handle);
+    void sSetDeviceName(ZR_HANDLE handle, QString deviceName);
+    void sDeviceReboot(ZR_HANDLE handle);
+    void sCreateOperateCode(ZR_HANDLE handle, QString operateCode);
+    void sChangeOperateCode(ZR_HANDLE handle, QString oldOperateCode, QString newOperateCode);
+    void sClearDeviceData(ZR_HANDLE handle, QString operateCode);
+    void sUserActiviExit(ZR_HANDLE handle, bool isDelData);
+    void sGetV2UserList(ZR_HANDLE handle, int userType);
+    void sGetApplyBindList(ZR_HANDLE handle);
+    void sConfirmBind(ZR_HANDLE handle, QString otherAccessId, QString deviceId, bool isAllow);
+    void sSetUserAlias(ZR_HANDLE handle, QString alias, QString accessId);
+    void sUnBind(ZR_HANDLE handle, QString delAccessId, QString operateCode);
+    void sChangeDeviceOwner(ZR_HANDLE handle, QString accessId, QString operateCode);
+    void sDelInvalidUserRecord(ZR_HANDLE handle, QString accessId, QString operateCode);
+    void sAuthorExteral(ZR_HANDLE handle, QString userId, int type);
+    void sUserSetUploadPermission(ZR_HANDLE handle, QString userId, int uploadPermission, qint64 limitCapacity);
+    void sCreateGroup(ZR_HANDLE handle, QString name, QStringList members);
+    void sGetGroupList(ZR_HANDLE handle, int pageNo);
+    void sDelGroup(ZR_HANDLE handle, qint64 gId);
+    void sUpdateGroupName(ZR_HANDLE handle, qint64 gId, QString gName);
+    void sGetGroupMembers(ZR_HANDLE handle, qint64 gId, int pageNo);
+    void sAddGroupMember(ZR_HANDLE handle, qint64 gId, QStringList accessIds);
+    void sDelGroupMember(ZR_HANDLE handle, qint64 gId, QStringList accessIds);
 
 private slots:
-    void oAccountLogin(QString account, QString passwordSha1);
-    void oGetAuthCodeToken(QString account, QString captchaType);
-    void oCheckImgDotVerify(QString account, QString captchaType, QString dataParam);
-    void oSendBindDeviceCode(int vType, QString account, QString codeToken);
-    void oBindDeviceLogin(int vType, QString account, QString authCode);
-    void oGetDeviceList(ZR_HANDLE handle);
-    void oDeviceisOnline(ZR_HANDLE handle, QString accessId, QString deviceId);
-    void oLoginDevice(ZR_HANDLE handle, DeviceInfo device, QString account, QString pwd);
-    void oConnectDevice(ZR_HANDLE handle, DeviceInfo device);
-    void oConnectDeviceTab(ZR_HANDLE handle, DeviceInfo device);
-    void oTryConnectDevice(ZR_HANDLE handle);
-    void oGetDeviceInfo2(ZR_HANDLE handle);
-    void oSetVersion(ZR_HANDLE handel, QString version);
-    void oGetLastVersion(ZR_HANDLE handle);
+    void onAccountLogin(QString account, QString passwordSha1);
+    void onGetAuthCodeToken(QString account, QString captchaType);
+    void onCheckImgDotVerify(QString account, QString captchaType, QString dataParam);
+    void onSendBindDeviceCode(int vType, QString account, QString codeToken);
+    void onBindDeviceLogin(int vType, QString account, QString authCode);
+    void onGetDeviceList(ZR_HANDLE handle);
+    void onDeviceisOnline(ZR_HANDLE handle, QString accessId, QString deviceId);
+    void onLoginDevice(ZR_HANDLE handle, DeviceInfo device, QString account, QString pwd);
+    void onConnectDevice(ZR_HANDLE handle, DeviceInfo device);
+    void onConnectDeviceTab(ZR_HANDLE handle, DeviceInfo device);
+    void onTryConnectDevice(ZR_HANDLE handle);
+    void onGetDeviceInfo2(ZR_HANDLE handle);
+    void onSetVersion(ZR_HANDLE handel, QString version);
+    void onGetLastVersion(ZR_HANDLE handle);
+    void onGetAppLoginUrl();
+    void onGetUserInfo(ZR_HANDLE handle);
+    void onGetDeviceQrcode(ZR_HANDLE handle);
+    void onSetDeviceName(ZR_HANDLE handle, QString deviceName);
+    void onDeviceReboot(ZR_HANDLE handle);
+    void onCreateOperateCode(ZR_HANDLE handle, QString operateCode);
+    void onChangeOperateCode(ZR_HANDLE handle, QString oldOperateCode, QString newOperateCode);
+    void onClearDeviceData(ZR_HANDLE handle, QString operateCode);
+    void onUserActiviExit(ZR_HANDLE handle, bool isDelData);
+    void onGetV2UserList(ZR_HANDLE handle, int userType);
+    void onGetApplyBindList(ZR_HANDLE handle);
+    void onConfirmBind(ZR_HANDLE handle, QString otherAccessId, QString deviceId, bool isAllow);
+    void onSetUserAlias(ZR_HANDLE handle, QString alias, QString accessId);
+    void onUnBind(ZR_HANDLE handle, QString delAccessId, QString operateCode);
+    void onChangeDeviceOwner(ZR_HANDLE handle, QString accessId, QString operateCode);
+    void onDelInvalidUserRecord(ZR_HANDLE handle, QString accessId, QString operateCode);
+    void onAuthorExteral(ZR_HANDLE handle, QString userId, int type);
+    void onUserSetUploadPermission(ZR_HANDLE handle, QString userId, int uploadPermission, qint64 limitCapacity);
+    void onCreateGroup(ZR_HANDLE handle, QString name, QStringList members);
+    void onGetGroupList(ZR_HANDLE handle, int pageNo);
+    void onDelGroup(ZR_HANDLE handle, qint64 gId);
+    void onUpdateGroupName(ZR_HANDLE handle, qint64 gId, QString gName);
+    void onGetGroupMembers(ZR_HANDLE handle, qint64 gId, int pageNo);
+    void onAddGroupMember(ZR_HANDLE handle, qint64 gId, QStringList accessIds);
+    void onDelGroupMember(ZR_HANDLE handle, qint64 gId, QStringList accessIds);
 
     void onBroadcastMsg(ZR_HANDLE handle, QString dName, QString ip);
     void onBroadcastFinsh(ZR_HANDLE handle);
@@ -265,10 +315,6 @@ private slots:
     void onGetAppLoginState(int code, QString message, UserInfo userInfo);
 
 private:
-    // Runs job on the worker pool from the service thread. Requests reach the
-    // service thread queued, in the order they were made, as the request
-    // signals of the login chain do.
-    void post(std::function<void()> job);
     // A device command whose result is its code and message.
     void deviceCall(const std::string& body, const std::string& command,
                     const std::function<void(int, QString)>& done);

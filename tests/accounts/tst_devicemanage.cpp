@@ -21,6 +21,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -46,6 +47,93 @@ QJsonObject bodyOf(const QJsonValue& request)
     return QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
 }
 
+// One request of the account service as a caller makes it: the method, the
+// request signal it emits with its arguments, the command the device server
+// sees and the result signal that comes back.
+struct Request {
+    const char* command;
+    const char* signal;
+    const char* result;
+    QVariantList args; // after the handle
+    std::function<QVariant(ZandorilUser&, ZR_HANDLE)> call;
+};
+
+QVariant done() { return QVariant(); }
+
+const QMap<QString, Request>& requests()
+{
+    const QStringList two{"zr-user-0002"};
+    using U = ZandorilUser;
+    using H = ZR_HANDLE;
+    static const QMap<QString, Request> table{
+        {"getAppLoginUrl", {"getCode", "sGetAppLoginUrl", "rGetAppLoginUrl", {},
+                            [](U& u, H) { u.getAppLoginUrl(); return done(); }}},
+        {"getUserInfo", {"getUserInfo", "sGetUserInfo", "rGetUserInfo", {},
+                         [](U& u, H h) { u.getUserInfo(h); return done(); }}},
+        {"getDeviceQrcode", {"getDeviceQrcode", "sGetDeviceQrcode", "rDeviceQrcode", {},
+                             [](U& u, H h) { u.getDeviceQrcode(h); return done(); }}},
+        {"setDeviceName", {"setDeviceName", "sSetDeviceName", "rSetDeviceName", {"Den"},
+                           [](U& u, H h) { u.setDeviceName(h, "Den"); return done(); }}},
+        {"deviceReboot", {"reboot", "sDeviceReboot", "rDeviceReboot", {},
+                          [](U& u, H h) { u.deviceReboot(h); return done(); }}},
+        {"createOperateCode", {"createOperateCode", "sCreateOperateCode", "rCreateOperateCode", {"1234"},
+                               [](U& u, H h) { return QVariant(u.createOperateCode(h, "1234")); }}},
+        {"changeOperateCode", {"changeOperateCode", "sChangeOperateCode", "rChangeOperateCode", {"1234", "5678"},
+                               [](U& u, H h) { return QVariant(u.changeOperateCode(h, "1234", "5678")); }}},
+        {"clearDeviceData", {"clearDeviceData", "sClearDeviceData", "rClearDeviceData", {"1234"},
+                             [](U& u, H h) { return QVariant(u.clearDeviceData(h, "1234")); }}},
+        {"userActiviExit", {"userActiviExit", "sUserActiviExit", "rUserActiviExit", {false},
+                            [](U& u, H h) { u.userActiviExit(h, false); return done(); }}},
+        {"getV2UserList", {"getV2UserList", "sGetV2UserList", "rV2UserList", {1},
+                           [](U& u, H h) { return QVariant(u.getV2UserList(h, 1)); }}},
+        {"getApplyBindList", {"getApplyBindList", "sGetApplyBindList", "rApplyBindList", {},
+                              [](U& u, H h) { u.getApplyBindList(h); return done(); }}},
+        {"confirmBind", {"confirmBind", "sConfirmBind", "rConfirmBind", {"zr-user-0002", "dev", true},
+                         [](U& u, H h) { u.confirmBind(h, "zr-user-0002", "dev", true); return done(); }}},
+        {"setUserAlias", {"setUserAlias", "sSetUserAlias", "rSetUserAlias", {"Lin", "zr-user-0002"},
+                          [](U& u, H h) { return QVariant(u.setUserAlias(h, "Lin", "zr-user-0002")); }}},
+        {"unBind", {"unBind", "sUnBind", "rUnBind", {"zr-user-0002", "1234"},
+                    [](U& u, H h) { return QVariant(u.unBind(h, "zr-user-0002", "1234")); }}},
+        {"changeDeviceOwner", {"changeDeviceOwner", "sChangeDeviceOwner", "rChangeDeviceOwner",
+                               {"zr-user-0002", "1234"},
+                               [](U& u, H h) { u.changeDeviceOwner(h, "zr-user-0002", "1234"); return done(); }}},
+        {"delInvalidUserRecord", {"delInvalidUserRecord", "sDelInvalidUserRecord", "rDelInvalidUserRecord",
+                                  {"zr-user-0003", "1234"},
+                                  [](U& u, H h) { return QVariant(u.delInvalidUserRecord(h, "zr-user-0003", "1234")); }}},
+        {"authorExteral", {"authorExteral", "sAuthorExteral", "rAuthorExteral", {"zr-user-0002", 2},
+                           [](U& u, H h) { u.authorExteral(h, "zr-user-0002", 2); return done(); }}},
+        {"userSetUploadPermission", {"userSetUploadPermission", "sUserSetUploadPermission", "rUserSetUploadPermission",
+                                     {"zr-user-0002", 1, qint64(5)},
+                                     [](U& u, H h) { u.userSetUploadPermission(h, "zr-user-0002", 1, 5); return done(); }}},
+        {"createGroup", {"createGroup", "sCreateGroup", "rCreateGroup", {"Family", two},
+                         [two](U& u, H h) { u.createGroup(h, "Family", two); return done(); }}},
+        {"getGroupList", {"getGroupList", "sGetGroupList", "rGetGroupList", {1},
+                          [](U& u, H h) { u.getGroupList(h, 1); return done(); }}},
+        {"delGroup", {"delGroup", "sDelGroup", "rDelGroup", {qint64(7)},
+                      [](U& u, H h) { u.delGroup(h, 7); return done(); }}},
+        {"updateGroupName", {"updateGroupName", "sUpdateGroupName", "rUpdateGroupName", {qint64(7), "Kin"},
+                             [](U& u, H h) { u.updateGroupName(h, 7, "Kin"); return done(); }}},
+        {"getGroupMembers", {"getGroupMembers", "sGetGroupMembers", "rGetGroupMembers", {qint64(7), 1},
+                             [](U& u, H h) { u.getGroupMembers(h, 7, 1); return done(); }}},
+        {"addGroupMember", {"addGroupMember", "sAddGroupMember", "rAddGroupMember", {qint64(7), two},
+                            [two](U& u, H h) { u.addGroupMember(h, 7, two); return done(); }}},
+        {"delGroupMember", {"delGroupMember", "sDelGroupMember", "rDelGroupMember", {qint64(7), two},
+                            [two](U& u, H h) { u.delGroupMember(h, 7, two); return done(); }}},
+    };
+    return table;
+}
+
+QMetaMethod signalNamed(const QObject& object, const char* name)
+{
+    const QMetaObject* meta = object.metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.methodType() == QMetaMethod::Signal && m.name() == name)
+            return m;
+    }
+    return QMetaMethod();
+}
+
 QStringList namesOf(const QList<DeviceUserInfo>& rows)
 {
     QStringList names;
@@ -63,6 +151,8 @@ private slots:
     void init();
     void cleanup();
 
+    void everyRequestTakesItsSignalAndSlot_data();
+    void everyRequestTakesItsSignalAndSlot();
     void operateCodesTravelAsDigests_data();
     void operateCodesTravelAsDigests();
     void netStateText_data();
@@ -118,6 +208,55 @@ void TestDeviceManage::waitLists(V2UserListModel& model, int lists)
 }
 
 // ---- management ---------------------------------------------------------------
+
+void TestDeviceManage::everyRequestTakesItsSignalAndSlot_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("returnsTrue");
+    const QSet<QString> returnsTrue{"createOperateCode", "changeOperateCode", "clearDeviceData", "getV2UserList",
+                                    "setUserAlias", "unBind", "delInvalidUserRecord"};
+    for (const QString& name : requests().keys())
+        QTest::newRow(qPrintable(name)) << name << returnsTrue.contains(name);
+}
+
+// The request method only emits its request signal (with the handle and its
+// arguments); the slot on the service's thread sends the command; the result
+// comes back with the handle. A request the device refuses reaches the caller
+// as the refusal, and the methods that answer true answer it all the same.
+void TestDeviceManage::everyRequestTakesItsSignalAndSlot()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, returnsTrue);
+    const Request& r = requests().value(name);
+    ZandorilUser& u = m_dev->user();
+    QVERIFY(m_sim.scriptFault(DeviceSimFixture::Fault::replyCode(r.command, 4321)));
+    const QMetaMethod request = signalNamed(u, r.signal);
+    const QMetaMethod result = signalNamed(u, r.result);
+    QVERIFY2(request.isValid() && result.isValid(), r.signal);
+    QSignalSpy asked(&u, QByteArray("2" + request.methodSignature()).constData());
+    QSignalSpy answered(&u, QByteArray("2" + result.methodSignature()).constData());
+    const ZR_HANDLE handle = 4242;
+
+    const QVariant returned = r.call(u, handle);
+    QCOMPARE(returned.isValid(), returnsTrue);
+    if (returnsTrue)
+        QVERIFY(returned.toBool());
+    QCOMPARE(asked.size(), 1);
+    QVariantList args = asked.at(0);
+    const bool handled = name != "getAppLoginUrl";
+    if (handled)
+        QCOMPARE(args.takeFirst().value<ZR_HANDLE>(), handle);
+    QCOMPARE(args, r.args);
+
+    QTRY_COMPARE_WITH_TIMEOUT(answered.size(), 1, kWait);
+    QCOMPARE(m_sim.requests(r.command).size(), 1);
+    const QVariantList back = answered.at(0);
+    if (handled)
+        QCOMPARE(back.at(0).value<ZR_HANDLE>(), handle);
+    const int codeAt = handled ? 1 : 0;
+    if (back.size() > codeAt && result.parameterType(codeAt) == QMetaType::Int)
+        QCOMPARE(back.at(codeAt).toInt(), 4321);
+}
 
 void TestDeviceManage::operateCodesTravelAsDigests_data()
 {

@@ -30,6 +30,19 @@ namespace {
 
 constexpr int kWait = 20000;
 
+// The device's management page as the device's main page shows it, with the
+// main page's dialogs the management pages open.
+const char* const kDevicePageHost = R"(
+import QtQuick 2.15
+import "qrc:/compoments/device"
+Item {
+    DevicePage { anchors.fill: parent }
+    SafeCodeAlertView { id: sg_safeCodeView }
+    GroupUserAlertView { id: sg_groupView }
+    RenameUserAlertView { id: sg_renameView }
+}
+)";
+
 } // namespace
 
 class TestManagePages : public QObject {
@@ -96,7 +109,8 @@ void TestManagePages::init()
     // A context of its own under the main window's, where the shared overlays live.
     auto* context = new QQmlContext(qmlContext(m_client->window), m_tab.get());
     context->setContextProperty("zrTab", m_tab.get());
-    QQmlComponent component(m_client->engine.get(), QUrl("qrc:/compoments/manage/DevicePage.qml"));
+    QQmlComponent component(m_client->engine.get());
+    component.setData(kDevicePageHost, QUrl("qrc:/tests/devicepagehost.qml"));
     QObject* made = component.beginCreate(context);
     QVERIFY2(made, qPrintable(component.errorString()));
     m_page = qobject_cast<QQuickItem*>(made);

@@ -59,8 +59,7 @@ void onPool(std::function<void()> job)
 
 bool openLink(ZandorilSdk& sdk, const QString& shareId, const QString& code)
 {
-    NetworkShare share;
-    share.set(1, shareId, code);
+    const NetworkShare share = NetworkShare::set(1, shareId, code);
     return sdk.device_online(share, [](sdk::plugins::zandoril_network_sdk* net, bool) { return net != nullptr; });
 }
 

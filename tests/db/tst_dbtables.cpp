@@ -1127,12 +1127,18 @@ void TstDbTables::linkReadBackAndNoSecrets()
     QVERIFY(back.deviceToken.isEmpty());
     QVERIFY(back.dcsCookie.isEmpty());
 
-    Extlink refreshed = link("https://s/one");
+    // The url given selects the rows, whatever the record's own says.
+    QVERIFY(m_db->addExtlink(kUser, kLinkDevice, link("https://s/two")));
+    Extlink refreshed = link("https://s/elsewhere");
     refreshed.userId = "u9";
     refreshed.code = "zz99";
-    QVERIFY(m_db->updateExtlink(kUser, kLinkDevice, "ignored", refreshed));
-    QCOMPARE(m_raw->value("select userId || '/' || code from qv_extlink_list").toString(), QString("u9/"));
-    QCOMPARE(m_raw->value("select deviceToken || dcsCookie from qv_extlink_list").toString(), QString(""));
+    QVERIFY(m_db->updateExtlink(kUser, kLinkDevice, "https://s/one", refreshed));
+    QCOMPARE(m_raw->value("select userId || '/' || code from qv_extlink_list where url = 'https://s/one'").toString(),
+             QString("u9/"));
+    QVERIFY(m_raw->value("select userId from qv_extlink_list where url = 'https://s/two'").toString()
+            != QString("u9"));
+    QCOMPARE(m_raw->value("select group_concat(deviceToken || dcsCookie, '') from qv_extlink_list").toString(),
+             QString(""));
 }
 
 void TstDbTables::linkRemoval_data()

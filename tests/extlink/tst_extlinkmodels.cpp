@@ -361,8 +361,14 @@ void TstExtlinkModels::contentsSelectionAndDownload()
 
     top->multiSelect(1);
     top->multiSelect(0);
-    QCOMPARE(top->get(-1).value("name").toString(), QString("trip"));
-    QCOMPARE(top->getSelectFolderIds(), QList<qint64>{m_w.sim.fileId(0, "trip")});
+    // Taken as any file list is: the base's operations answer for the link.
+    BaseListModel* list = top.get();
+    QCOMPARE(list->get(-1).value("name").toString(), QString("trip"));
+    QCOMPARE(list->getSelectFolderIds(), QVariantList{m_w.sim.fileId(0, "trip")});
+    QCOMPARE(list->selectNum(), qint64(2));
+    QCOMPARE(list->currentSelected(), qint64(0));
+    QVERIFY(list->modeExtlink());
+    QVERIFY(!list->deviceMode());
     top->allSelect();
     QVERIFY(!top->isCheck());
     top->singleSelect(1);
@@ -443,6 +449,12 @@ void TstExtlinkModels::fileRoleLinkList()
     QCOMPARE(model.data(first, model.roleNames().key("$FileName")).toString(), QString("Open folder"));
     QVERIFY(!model.data(first, model.roleNames().key("$FileIsLove")).isValid());
     QCOMPARE(model.data(first, model.roleNames().key("$FileType")).toInt(), 0);
+    // On the folder list, without its rows or its role names; a view never
+    // pages a device folder into it.
+    QVERIFY(qobject_cast<FileListModel*>(&model));
+    QVERIFY(!model.isFileModel());
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+    QVERIFY(!model.roleNames().values().contains("$EditType"));
 }
 
 // No keychain answers: the code given when the link was added lasts for that

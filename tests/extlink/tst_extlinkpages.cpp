@@ -131,7 +131,7 @@ QObject* TstExtlinkPages::load(const QString& page)
         return nullptr;
     }
     QObject* loader = find("loader");
-    loader->setProperty("source", QUrl("qrc:/compoments/extlink/" + page));
+    loader->setProperty("source", QUrl("qrc:/compoments/" + page));
     if (!QTest::qWaitForWindowExposed(m_window))
         return nullptr;
     return prop(m_window, "page");
@@ -156,7 +156,7 @@ void TstExtlinkPages::startLinkOpensTheAddDialog()
 {
     const QString appLink = "quorvella://s.quorvella.net/share?shareId=" + m_open.shareId;
     QVERIFY(m_w.sdk->parseStartup({"zandoril", "-a", appLink}));
-    QObject* page = load("ExtlinkPage.qml");
+    QObject* page = load("extlink/ExtlinkPage.qml");
     QVERIFY(page);
     QObject* add = prop(page, "addAlert");
     QTRY_VERIFY(add->property("opened").toBool());
@@ -175,7 +175,7 @@ void TstExtlinkPages::startLinkOpensTheAddDialog()
 
 void TstExtlinkPages::addBrowseAndComeBack()
 {
-    QObject* page = load("ExtlinkPage.qml");
+    QObject* page = load("extlink/ExtlinkPage.qml");
     QVERIFY(page);
     QObject* browser = prop(prop(page, "content"), "item");
     QVERIFY(browser);
@@ -228,7 +228,7 @@ void TstExtlinkPages::addBrowseAndComeBack()
 
 void TstExtlinkPages::protectedLinkAsksForItsCode()
 {
-    QObject* page = load("ExtlinkPage.qml");
+    QObject* page = load("extlink/ExtlinkPage.qml");
     QVERIFY(page);
     QObject* browser = prop(prop(page, "content"), "item");
     QObject* check = prop(page, "checkAlert");
@@ -266,7 +266,7 @@ void TstExtlinkPages::reportDialog()
     QFETCH(QString, reason);
     QFETCH(bool, enabled);
     QFETCH(bool, taken);
-    QObject* page = load("ExtlinkPage.qml");
+    QObject* page = load("extlink/ExtlinkPage.qml");
     QVERIFY(page);
     QObject* report = prop(page, "reportAlert");
     call(report, "showEmpty");
@@ -302,7 +302,7 @@ void TstExtlinkPages::createDialog()
 {
     QFETCH(QString, code);
     QFETCH(bool, taken);
-    QVERIFY(load("ExtlinkPage.qml"));
+    QVERIFY(load("extlink/ExtlinkPage.qml"));
     QObject* create = find("createAlert");
     call(create, "showEmpty");
     QCOMPARE(create->property("okEnabled").toBool(), false);
@@ -319,7 +319,7 @@ void TstExtlinkPages::createDialog()
 
 void TstExtlinkPages::ownLinksPage()
 {
-    QObject* page = load("Page/MyExtlinkPage.qml");
+    QObject* page = load("file/Page/ExtlinkPage.qml");
     QVERIFY(page);
     QObject* tool = prop(page, "tool");
     QObject* linkModel = prop(prop(page, "linkList"), "model");
@@ -358,7 +358,7 @@ void TstExtlinkPages::ownLinksPage()
 
 void TstExtlinkPages::transferEntriesShowTheQueues()
 {
-    QObject* page = load("ExtlinkPage.qml");
+    QObject* page = load("extlink/ExtlinkPage.qml");
     QVERIFY(page);
     QObject* browser = prop(prop(page, "content"), "item");
     QObject* list = prop(browser, "linkList");

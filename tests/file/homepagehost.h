@@ -1,7 +1,7 @@
 #pragma once
 
 // The window a device tab shows the home page in, with the main page's folder
-// picker (`picker`), toast, alert and drop area, and a session that holds the
+// picker (`picker`), name dialog (`renameView`), toast, alert and drop area, and a session that holds the
 // test's services: "device" (the file service), "thumbs" and "sg_diskModel".
 
 #include "pagehost.h"
@@ -38,12 +38,14 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import "qrc:/compoments/base"
 import "qrc:/compoments/home"
+import "qrc:/compoments/device"
 Window {
     width: 1000; height: 700; visible: true
     property alias home: home
     property alias session: zrTab
     property alias toast: sg_toast
     property alias picker: sg_folder
+    property alias renameView: sg_renameView
     QtObject {
         id: zrSdk
         property var newTips: ({})
@@ -73,6 +75,7 @@ Window {
         anchors.fill: parent
     }
     SKFolderView { id: sg_folder }
+    RenameUserAlertView { id: sg_renameView }
     SKAlertView { id: sg_alert; objectName: "sg_alert" }
     SKMessage { id: sg_toast; objectName: "sg_toast" }
 }

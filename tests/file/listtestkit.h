@@ -11,12 +11,14 @@
 #include "storages/qmlregistration.h"
 #include "storages/zandorildevice.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtGui/QImage>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
@@ -65,6 +67,17 @@ struct Feedback {
     QSignalSpy shown;
     QSignalSpy hidden;
 };
+
+// A picture drawn by the test, encoded as format ("PNG", "JPG"): the device
+// makes real thumbnails of it.
+inline QByteArray encodedPicture(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
 
 class ListTestKit {
 public:

@@ -12,7 +12,6 @@
 #include "storages/thumb/zandorilthumb.h"
 #include "zrresources.h"
 
-#include <QtCore/QBuffer>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -26,11 +25,7 @@ QByteArray picture()
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(40 + x / 4, 120 + y / 6, 200 - y / 4));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
+    return encodedPicture(image, "JPG");
 }
 
 } // namespace
@@ -374,18 +369,24 @@ void TestFilePages::renameDialogHidesTheExtension()
     auto* panel = findByType("PG_DataPanel");
     QVERIFY(panel);
     QMetaObject::invokeMethod(panel, "fileRename");
-    QObject* dialog = nullptr;
-    QTRY_VERIFY((dialog = findObject("RenameDialog", panel)));
-    QCOMPARE(dialog->property("text").toString(), shown);
+    // The main page's name dialog, with the name it offers to change.
+    QObject* dialog = m_window->property("renameView").value<QObject*>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("isShow").toBool());
+    QObject* field = dialog->property("field").value<QObject*>();
+    QCOMPARE(field->property("text").toString(), shown);
+    QCOMPARE(field->property("maximumLength").toInt(), 40);
     if (QTest::currentDataTag() == QLatin1String("file"))
         shoot("rename_dialog");
     // With two rows selected the page says so and opens nothing.
-    QMetaObject::invokeMethod(dialog, "close");
+    QMetaObject::invokeMethod(dialog, "finish", Q_ARG(QVariant, false));
+    QVERIFY(!dialog->property("isShow").toBool());
     topList()->allSelect();
     QVERIFY(topList()->selectNum() > 1);
     QObject* toast = m_window->property("toast").value<QObject*>();
     QMetaObject::invokeMethod(panel, "fileRename");
     QCOMPARE(toast->property("text").toString(), QStringLiteral("Please select only one item to rename."));
+    QVERIFY(!dialog->property("isShow").toBool());
 }
 
 void TestFilePages::contextMenuFollowsTheSelection()

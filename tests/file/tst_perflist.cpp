@@ -14,6 +14,18 @@
 #include <QtCore/QTemporaryDir>
 #include <QtQml/QJSEngine>
 
+namespace {
+
+// A small picture of its own for each index.
+QByteArray picture(int index)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((index * 70) % 360, 200, 220));
+    return encodedPicture(image, "PNG");
+}
+
+} // namespace
+
 class TestPerfList : public QObject {
     Q_OBJECT
 
@@ -35,6 +47,7 @@ private:
 
     ListTestKit m_kit;
     QJSEngine m_js;
+    QTemporaryDir m_data;
     QTemporaryDir m_cache;
     std::unique_ptr<ZandorilThumb> m_thumbs;
     std::unique_ptr<DiskListModel> m_disks;
@@ -44,6 +57,8 @@ private:
 
 void TestPerfList::initTestCase()
 {
+    // A run's own cache lies under the client's data folder: this test's.
+    qputenv("ZR_DATA_DIR", m_data.path().toUtf8());
     QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
 }
 
@@ -112,11 +127,18 @@ void TestPerfList::nothingBeforeARun()
 void TestPerfList::passesFollowTheQueue()
 {
     for (int i = 0; i < 4; ++i)
-        QVERIFY(m_kit.m_sim.writeDeviceFile(0, QStringLiteral("pics/p%1.png").arg(i), QByteArray(300, char('a' + i))));
+        QVERIFY(m_kit.m_sim.writeDeviceFile(0, QStringLiteral("pics/p%1.png").arg(i), picture(i)));
     makeList(Common::FT_ALL);
+    // The user's own cache, with a thumbnail in it the run must leave alone.
+    const QString real = m_thumbs->cacheRoot();
+    QFile kept(real + "/small/kept.jpg");
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("jpg") == 3);
+    kept.close();
     const qint64 folder = m_kit.id("pics");
     m_list->perf(settings(QStringLiteral("{perf: true, pending_count: '3', down_task_max_count: 2, name: 'run',"
                                          " id: %1, need_thumb: true}").arg(folder)));
+    QCOMPARE(m_thumbs->cacheRoot(), PerfListModel::perfCacheFolder() + "/thumbs");
+    QVERIFY(!m_thumbs->perfRedownload());
     QVERIFY(m_list->canFetchMore(QModelIndex()));
     m_list->fetchMore(QModelIndex());
     QVERIFY(answered());
@@ -149,6 +171,9 @@ void TestPerfList::passesFollowTheQueue()
     m_list->perfNext();
     QCOMPARE(m_thumbs->pendingCount(), 0);
     QCOMPARE(m_list->rowCount(), 4);
+    // Every thumbnail the run fetched and deleted was the run's own.
+    QCOMPARE(QDir(real + "/small").entryList(QDir::Files), QStringList{"kept.jpg"});
+    QVERIFY(!QDir(PerfListModel::perfCacheFolder() + "/thumbs/small").entryList(QDir::Files).isEmpty());
 }
 
 void TestPerfList::sambaFolderEnds()

@@ -19,9 +19,13 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -338,14 +342,25 @@ void TstMediaLists::previewEndsToast()
     model.reset();
     model.setZr(&source);
     model.setCurrentSelected(row < 0 ? 0 : 1);
-    QSignalSpy toasts(&model, &PreviewListModel::notifyStatus);
+    QSignalSpy toasts(&model, QOverload<int, QString, int>::of(&PreviewListModel::notifyStatus));
     QSignalSpy cleared(&model, &PreviewListModel::restDefultImg);
     QSignalSpy selected(&model, &PreviewListModel::currentSelectedChanged);
+    // A page's handler takes the form with the level (the signal is also
+    // declared without one).
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml 2.15\nConnections { property var got: []\n"
+                      "function onNotifyStatus(code, message, level) { got = [code, message, level] } }",
+                      QUrl("qrc:/probe/PreviewToast.qml"));
+    std::unique_ptr<QObject> page(component.create());
+    QVERIFY2(page, qPrintable(component.errorString()));
+    page->setProperty("target", QVariant::fromValue<QObject*>(&model));
 
     model.setCurrentSelected(row);
 
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first(), (QVariantList { 1, toast, int(ToastInfo) }));
+    QCOMPARE(page->property("got").toList(), (QVariantList { 1, toast, int(ToastInfo) }));
     QCOMPARE(cleared.size(), 0);
     QCOMPARE(selected.size(), 0);
     QCOMPARE(model.currentSelected(), qint64(row < 0 ? 0 : 1));
@@ -408,7 +423,7 @@ void TstMediaLists::previewThumbResults()
     model.setZr(&source);
     model.setCurrentSelected(1);
     QSignalSpy cancelled(&model, &PreviewListModel::cancelLading);
-    QSignalSpy toasts(&model, &PreviewListModel::notifyStatus);
+    QSignalSpy toasts(&model, QOverload<int, QString, int>::of(&PreviewListModel::notifyStatus));
     QSignalSpy shown(&model, &PreviewListModel::mediumChanged);
     QSignalSpy rows(&model, &QAbstractItemModel::dataChanged);
     ThumbInfo info(Common::MT_Image, QStringLiteral("device"));
@@ -448,7 +463,7 @@ void TstMediaLists::previewMediumThenOriginal()
     QSignalSpy dismissed(&model, &PreviewListModel::cancelLading);
     QSignalSpy cleared(&model, &PreviewListModel::restDefultImg);
     QSignalSpy shown(&model, &PreviewListModel::mediumChanged);
-    QSignalSpy toasts(&model, &PreviewListModel::notifyStatus);
+    QSignalSpy toasts(&model, QOverload<int, QString, int>::of(&PreviewListModel::notifyStatus));
     QSignalSpy rows(&model, &QAbstractItemModel::dataChanged);
     model.reset();
     model.setZr(&source);

@@ -28,6 +28,7 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import "qrc:/compoments/base"
 import "qrc:/compoments/share"
+import "qrc:/compoments/device"
 Window {
     width: 1000; height: 700; visible: true
     property alias page: page
@@ -54,6 +55,7 @@ Window {
     }
     Loader { id: page; anchors.fill: parent; source: pageUrl }
     ShareFileAlertView { id: shareView; objectName: "sg_shareFileView" }
+    RenameUserAlertView { id: sg_renameView }
     SKAlertView { id: sg_alert; objectName: "sg_alert" }
     SKMessage { id: sg_toast; objectName: "sg_toast" }
 }

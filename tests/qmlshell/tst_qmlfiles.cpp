@@ -1,6 +1,8 @@
 // Every QML file the client ships: each one compiles without an error or a
 // warning from the QML engine, and the main window comes up, with the
-// application object published as the client publishes it, without one.
+// application object published as the client publishes it, without one. The
+// pages and widgets other parts of the client and its users know by name are
+// each at their place, under their name.
 //
 // Files that use types later work builds are listed in kNotBuiltYet; the test
 // fails when a listed file compiles, so the list only ever shrinks.
@@ -27,6 +29,72 @@ namespace {
 
 // Pages whose types are not built yet: "file" -> the type they wait for.
 const QMap<QString, QString> kNotBuiltYet{};
+
+// The pages and widgets known by name, by resource folder: the name is the
+// file's, the folder is where the pages of its area live.
+const QList<QPair<QString, QStringList>> kNamedPieces{
+    {"compoments/base", {"AppUpgrade", "BaseField", "BaseInput", "BaseText", "RoundBorder", "SKAlertView",
+        "SKBaseAlertView", "SKBreadCrumbs2", "SKButton", "SKCircleIndicator", "SKCircularProgress", "SKCrumbsView",
+        "SKDefaultView", "SKDelayTimer", "SKDotNumView", "SKDownFolderView", "SKDragDrop", "SKFolderView",
+        "SKHeadImgView", "SKIconButton", "SKIconCheckBox", "SKIconLink", "SKIconMenu", "SKImgButton",
+        "SKImgCheckBox", "SKInfoTip", "SKInputTextButton", "SKLabelButton", "SKLineTextEdit", "SKLinkButton",
+        "SKLoadView", "SKMessage", "SKPasswordEdit", "SKPhotoPreview", "SKProgress", "SKRadiusImg", "SKRadiusRect",
+        "SKRotationView", "SKSearch", "SKSlider", "SKTextAreaButton", "SKTextButton", "ZrToolTip"}},
+    {"compoments/base/Cell", {"SKFDiskCell", "SKFFolderCell"}},
+    {"compoments/base/CodeView", {"SKCodeNumView", "SKCodeView"}},
+    {"compoments/base/Dialog", {"AlertFootView", "AlertHeadView", "DialogButton", "DialogTitle", "HeadBackButton",
+        "SKDialog"}},
+    {"compoments/base/TabView", {"SKTabItemView", "SKTabView"}},
+    {"compoments/device", {"CellLineText", "CellUserItemView", "DataLineSwitchView", "DataLineText",
+        "DeviceBaseView", "DeviceDelegate", "DeviceGrid", "DeviceInfoPanel", "DevicePage", "DeviceProgress",
+        "DeviceUserView", "GroupUserAlertView", "GroupUserListCellView", "GroupUserListTitleView",
+        "RenameUserAlertView", "SafeCodeAlertView", "TabButtonView", "TabMenuView", "UserDataView",
+        "UserGroupCellView", "UserGroupHeadView", "UserGroupListView", "UserGroupPanel", "UserGroupSubCellView",
+        "UserGroupSubListView", "UserInfoPanel", "UserInfoView", "UserListDataView", "UserManagerPanel"}},
+    {"compoments/extlink/Alert", {"AddExtlinkAlert", "CheckExtlinkAlert", "CreateExtlinkAlert", "ShareExtlinkAlert"}},
+    {"compoments/extlink", {"ExtlinkPage"}},
+    {"compoments/extlink/Page", {"ExtDownloadPage", "ExtExtlinkPage", "ExtFinishPage"}},
+    {"compoments/extlink/View", {"ExtBodyPanel", "ExtNavView", "ExtToolView", "ExtlinkFileListPage",
+        "ExtlinkListPage"}},
+    {"compoments/file", {"AllPage", "DocPage", "LabelPage", "RecyclePage", "SafeBoxPage", "SambaPage", "UsbPage"}},
+    {"compoments/file/Page/Cell", {"CellGroupView"}},
+    {"compoments/file/Page", {"CellComposeView", "CellGridItem", "CellGridView", "CellHeadBar", "CellListItem",
+        "CellListView", "CellSortText", "CellStatusBar", "CopyDiskLabel", "CopyDiskList", "CopyToDialog",
+        "DefaultLabel", "DeleteDialog", "DiskButton", "DiskLabel", "DiskList", "ExtlinkPage", "LabelCell",
+        "LabelList", "NewFolderDialog", "NewLabelDialog", "PG_BreadCAndDiskPanel", "PG_BreadCPanel", "PG_DataPanel",
+        "PG_MenuPanel", "PG_TabPanel", "RenameDialog", "SafeBoxSettingPassword", "SelectLabelDialog"}},
+    {"compoments/file/Page/View", {"AllDataView", "CollectDataView", "DefaultView", "DocDataView", "LabelDataView",
+        "MusicDataView", "PictureDataView", "RecycleDataView", "SafeBoxAuth", "SafeBoxDataView", "SambaDataView",
+        "SearchDataView", "StartupSafeBox", "UsbDataView", "VideoDataView"}},
+    {"compoments/home", {"HPMenuPop", "HP_MenuPanel", "HomePage"}},
+    {"compoments/local_login", {"DeviceLocalPage", "GuideImage", "GuideText", "LocalAcountInfoView",
+        "LocalAcountPage", "LocalDeviceListPage", "LocalLoginAerltView", "LocalLoginPage", "LocalPwdInfoPage"}},
+    {"compoments/login", {"Account", "AppQRCode", "DotView", "ImgCodeAlertView", "LoginPage", "LoginPanel",
+        "PlayPicture", "QRCode", "ScanOKView", "ScanTimeoutView", "VerifyCodeView", "VerifyImgView"}},
+    {"compoments/main", {"MainPage", "NoDevicePage"}},
+    {"compoments/main/View", {"DeviceRightMenuView", "DeviceSizeView", "DocDownView", "NetworkStateView",
+        "SettingsDialog", "TabMenu", "UserButton"}},
+    {"compoments/media/Picture", {"PicButton", "PicturePreview", "PictureTool"}},
+    {"compoments/media/Video", {"VideoPlayer", "ZrControl", "ZrControlProgress", "ZrMedia", "ZrPlayList",
+        "ZrPlayMultiple"}},
+    {"compoments/menu", {"AllPopupMenu", "AllRightMenu", "ExtlinkFilePopupMenu", "ExtlinkFileRightMenu",
+        "LabelPopupMenu", "LabelRightMenu", "MenuBase", "MenuLine", "PubFilePopupMenu", "PubFileRightMenu",
+        "PubGroup2RightMenu", "PubGroupRightMenu", "PubUserAuthRightMenu", "RecyclePopupMenu", "RecycleRightMenu",
+        "SKBgButton", "SafePopupMenu", "SafeRightMenu", "ShareRightMenu", "ShareToolMenu", "TextRightMenu",
+        "ToolViewBase", "UpRightMenuView", "UploadMenu", "UsbPopupMenu", "UsbRightMenu", "UserGroupDetailRightMenu",
+        "UserGroupDetailToolMenu", "UserGroupRightMenu"}},
+    {"compoments/navigation", {"LeftPanel"}},
+    {"compoments/pubgroup", {"AddGroupAlert", "AddGroupUserAlert", "EditerGroupUserAlert", "PBNavView",
+        "PBStatusView", "PBToolView", "PBUserToolView", "PubGroupFileListPage", "PubGroupListPage", "PubGroupPage",
+        "PubSearchFileListPage"}},
+    {"compoments/share", {"PG_StatusPanl", "SH_AllDataView", "SH_DataView", "SH_DirDataView", "SH_MenuPanel",
+        "SH_NavView", "SH_SearchDataView", "SH_ToolBarView", "ShareFileAlertView", "SharePage",
+        "ShareUserAllFilePage", "ShareUserFilePage"}},
+    {"compoments/tabbar", {"MainLayout", "SKTabButton2", "WelcomePage"}},
+    {"compoments/transfer", {"CopyFileFailListAlert", "FileCopyView", "SmartDownPage", "TSFailTaskAlert",
+        "TransferPage"}},
+    {"imports/Zandoril/Theme", {"Theme"}},
+};
 
 QStringList g_warnings;
 QtMessageHandler g_previous = nullptr;
@@ -73,6 +141,8 @@ private slots:
     void initTestCase();
     void everyFileCompiles_data();
     void everyFileCompiles();
+    void everyNamedPieceIsInItsPlace_data();
+    void everyNamedPieceIsInItsPlace();
     void mainWindowComesUpWithoutWarnings();
 
 private:
@@ -140,6 +210,29 @@ void TstQmlFiles::everyFileCompiles()
         return;
     }
     QVERIFY2(component.isReady(), qPrintable(errors));
+    QVERIFY2(g_warnings.isEmpty(), qPrintable(warnings.all()));
+}
+
+void TstQmlFiles::everyNamedPieceIsInItsPlace_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const auto& folder : kNamedPieces)
+        for (const QString& name : folder.second)
+            QTest::newRow(qPrintable(folder.first + "/" + name)) << folder.first + "/" + name + ".qml";
+}
+
+void TstQmlFiles::everyNamedPieceIsInItsPlace()
+{
+    QFETCH(QString, file);
+    QFile source(QStringLiteral(":/") + file);
+    QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(file + " is not shipped"));
+    if (source.readAll().contains("pragma Singleton"))
+        return; // reached through its module, as everyFileCompiles loads it
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(":/imports"));
+    WarningCollector warnings;
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/") + file));
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
     QVERIFY2(g_warnings.isEmpty(), qPrintable(warnings.all()));
 }
 

@@ -194,8 +194,7 @@ void TestStartup::shareLinkOpensOneInstance()
 {
     QVERIFY(m_sim.createShareLink("S-one", "c0de"));
     ZandorilSdk sdk;
-    NetworkShare share;
-    share.set(1, "S-one", "c0de");
+    const NetworkShare share = NetworkShare::set(1, "S-one", "c0de");
     std::atomic<int> answered{0};
     auto request = [&] {
         const bool ok = sdk.device_online(share, [&](sdk::plugins::zandoril_network_sdk* net, bool isLocal) {
@@ -223,8 +222,7 @@ void TestStartup::failedShareLinkIsRetried()
 {
     QVERIFY(m_sim.createShareLink("S-two", "right"));
     ZandorilSdk sdk;
-    NetworkShare wrong;
-    wrong.set(1, "S-two", "wrong");
+    const NetworkShare wrong = NetworkShare::set(1, "S-two", "wrong");
     int calls = 0;
     auto access = [&calls](sdk::plugins::zandoril_network_sdk*, bool) { return ++calls > 0; };
     QVERIFY(!sdk.device_online(wrong, access));
@@ -232,8 +230,7 @@ void TestStartup::failedShareLinkIsRetried()
     QCOMPARE(calls, 0);
     QCOMPARE(sdk.extlinkInstanceCount(), 0);
     QCOMPARE(m_sim.requests(QString(), "/api/v2/netsdk/extlink/open").size(), 2);
-    NetworkShare right;
-    right.set(1, "S-two", "right");
+    const NetworkShare right = NetworkShare::set(1, "S-two", "right");
     QVERIFY(sdk.device_online(right, access));
     QCOMPARE(calls, 1);
     QCOMPARE(sdk.extlinkInstanceCount(), 1);
@@ -268,8 +265,7 @@ void TestStartup::teardownEndsLibraryThreads()
     QSet<QString> arrived;
     {
         ZandorilSdk sdk;
-        NetworkShare share;
-        share.set(1, "S-end", "c0de");
+        const NetworkShare share = NetworkShare::set(1, "S-end", "c0de");
         QVERIFY(sdk.device_online(share, [](sdk::plugins::zandoril_network_sdk* net, bool) { return net != nullptr; }));
         QCOMPARE(sdk.extlinkInstanceCount(), 1);
         arrived = processThreads() - before;
@@ -383,7 +379,7 @@ void TestStartup::downloadFolder()
     QCOMPARE(toast.size(), accepted ? 0 : 1);
     if (!accepted) {
         QCOMPARE(toast.at(0).at(1).toString(), QStringLiteral("The path has no permission to write"));
-        QCOMPARE(toast.at(0).at(2).value<ToastLevel>(), ToastError);
+        QCOMPARE(toast.at(0).at(2).value<ToastLevel>(), ToastInfo);
     }
     if (choice == "pkfile") // never removes a file it did not create
         QVERIFY(QFile::exists(dir.filePath("pkfile")));
@@ -416,8 +412,11 @@ void TestStartup::cacheSizeAndClearing()
 {
     ZandorilSdk sdk;
     const QString cache = Utils::getAppCachedPath();
+    QVERIFY(QDir(cache).removeRecursively());
     QVERIFY(QDir().mkpath(cache + "/medias/keep"));
     QVERIFY(QDir().mkpath(cache + "/thumbs/small"));
+    QVERIFY(QDir().mkpath(cache + "/other"));
+    QVERIFY(QDir().mkpath(Utils::getAppDataPath() + "logs"));
     auto write = [](const QString& path, int size) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -426,26 +425,30 @@ void TestStartup::cacheSizeAndClearing()
     write(cache + "/medias/a.seg", 100);
     write(cache + "/medias/keep/b.seg", 30);
     write(cache + "/thumbs/small/c.png", 7);
+    write(cache + "/other/d.bin", 3);
+    write(Utils::getAppDataPath() + "logs/outside.txt", 1000); // not under the cache folder
     QSignalSpy changed(&sdk, &ZandorilSdk::cachedSizeChanged);
     sdk.calcCached();
-    QCOMPARE(sdk.cachedSize(), 107.0); // what clearing removes: not the file in the subfolder
+    QCOMPARE(sdk.cachedSize(), 140.0); // every file under the cache folder, subfolders included
     sdk.calcCached();
     QCOMPARE(changed.size(), 1); // nothing changed on disk: no second signal
     sdk.clearCached();
     QVERIFY(!QFile::exists(cache + "/medias/a.seg"));
     QVERIFY(!QFile::exists(cache + "/thumbs/small/c.png"));
     QVERIFY(QFile::exists(cache + "/medias/keep/b.seg")); // subfolders stay
-    QCOMPARE(sdk.cachedSize(), 0.0);
+    QVERIFY(QFile::exists(cache + "/other/d.bin"));       // not a folder clearing empties
+    QCOMPARE(sdk.cachedSize(), 33.0);
 
-    // A partial file being written stays and is not counted.
+    // A partial file being written stays; it counts while it is there.
     write(cache + "/medias/part.seg", 50);
     Utils::setFileInUse(cache + "/medias/part.seg", true);
     write(cache + "/medias/done.seg", 5);
     sdk.calcCached();
-    QCOMPARE(sdk.cachedSize(), 5.0);
+    QCOMPARE(sdk.cachedSize(), 88.0);
     sdk.clearCached();
     QVERIFY(QFile::exists(cache + "/medias/part.seg"));
     QVERIFY(!QFile::exists(cache + "/medias/done.seg"));
+    QCOMPARE(sdk.cachedSize(), 83.0);
     Utils::setFileInUse(cache + "/medias/part.seg", false);
 }
 

@@ -490,8 +490,7 @@ void TestThumbCache::hostileNamesStayInTheCache()
     usb.isUsb = true;
     usb.filePath = QStringLiteral("/storage/usb/../../../../etc/x.jpg");
     usb.url = QStringLiteral("../../../../tmp/evil");
-    NetworkShare link;
-    link.set(1, QStringLiteral("../../../../tmp/evil-share"), QStringLiteral("code"));
+    const NetworkShare link = NetworkShare::set(1, QStringLiteral("../../../../tmp/evil-share"), QStringLiteral("code"));
     const qint64 id = put("Pictures/h.jpg", picture);
     QueuedSpy finished(&thumb(), "sFinished");
 

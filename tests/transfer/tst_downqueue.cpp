@@ -86,6 +86,7 @@ private slots:
     void pauseAndStartFolder();
     void resumedFolderKeepsFinishedFiles_data();
     void resumedFolderKeepsFinishedFiles();
+    void removedTaskGivesWayToTheNext();
     void deleteStopsRunningDownload_data();
     void deleteStopsRunningDownload();
     void stoppedTabLeavesRowsPaused_data();
@@ -487,6 +488,38 @@ void TestDownQueue::pauseAndStartFolder()
     QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 2, kWaitMs);
     QCOMPARE(q.rows(q.finished).size(), 1);
     verifyFolder(files, "Pausing", save("Pausing"));
+}
+
+void TestDownQueue::removedTaskGivesWayToTheNext()
+{
+    QList<ZrFileInfo> entries;
+    for (int i = 0; i < 2; ++i) {
+        const QString rel = QStringLiteral("Removed/r%1.bin").arg(i);
+        QVERIFY(m_sim.writeDeviceFile(0, rel, TransferEnv::pattern(100000, i)));
+        entries.append(entry(rel));
+    }
+    // The first fetch is held far longer than the test waits.
+    DeviceSimFixture::Fault held;
+    held.path = "/netsdk/file";
+    held.count = 1;
+    held.delayMs = 3 * kWaitMs;
+    QVERIFY(m_sim.scriptFault(held));
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), entries));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size() == 1 && !q.started.isEmpty(), kWaitMs);
+    const DownFileInfo first = q.rows(q.started).first();
+    QCOMPARE(first.fileName, QStringLiteral("r0.bin"));
+
+    // Its task removed by the row's id, the queue goes on: the other file runs,
+    // and the removed one, still waiting in the table, runs again afterwards.
+    QVERIFY(QMetaObject::invokeMethod(q.manager.get(), "onRemoveTask", Qt::QueuedConnection, Q_ARG(int, first.fId)));
+    QTRY_COMPARE_WITH_TIMEOUT(q.rows(q.finished).size(), 2, kWaitMs);
+    for (int i = 0; i < 2; ++i) {
+        QFile file(QDir(m_env->downloads()).filePath(QStringLiteral("r%1.bin").arg(i)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), TransferEnv::pattern(100000, i));
+    }
 }
 
 void TestDownQueue::deleteStopsRunningDownload_data()

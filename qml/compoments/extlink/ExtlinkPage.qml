@@ -116,24 +116,13 @@ Rectangle {
     // The application's queues: received links download into them.
     Component {
         id: downloadPage
-        TS_QueuePanel {
-            objectName: "extlinkDownloads"
-            isDown: true
-            tsModel: DownloadFileModel {
-                down: zrDown
-                zrfs: zrFinish
-            }
+        ExtDownloadPage {
             onFailDetail: failDialog.show(title, true, file)
         }
     }
     Component {
         id: finishedPage
-        TS_FinishPanel {
-            objectName: "extlinkFinished"
-            tsModel: TSFinishFileModel {
-                zr: zrFinish
-            }
-        }
+        ExtFinishPage {}
     }
 
     TSFailTaskAlert {

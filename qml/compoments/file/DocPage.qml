@@ -13,12 +13,12 @@ Page {
     readonly property alias dataPanel: panel
     property bool searching: false
     property string searchWord: ""
-    property int kind: 0
 
     function endSearch() {
         if (!docPage.searching)
             return
         docPage.searching = false
+        tabs.searching = false
         panel.goBackPop()
     }
 
@@ -35,6 +35,7 @@ Page {
                 panel.searchData(word, false)
             docPage.searching = true
             docPage.searchWord = word
+            tabs.pushSearch(word)
         }
         onSearchCleared: docPage.endSearch()
         onRefershData: panel.refresh()
@@ -46,37 +47,12 @@ Page {
         tab: "Doc"
         isGrid: menu.isGrid
 
-        header: Rectangle {
-            height: 40
-            color: Theme.backgroundColor
-            Row {
-                anchors.verticalCenter: parent.verticalCenter
-                x: 10
-                spacing: 16
-                SKTextButton {
-                    text: "<"
-                    visible: docPage.searching
-                    onMenuClicked: {
-                        menu.clearQueryText()
-                        docPage.endSearch()
-                    }
-                }
-                Repeater {
-                    model: docPage.searching ? [] : [qsTr("ALL"), "DOC", "PDF", "XLS", "PPT", qsTr("ZIP"), qsTr("EBOOK")]
-                    SKTextButton {
-                        text: modelData
-                        txt_n_color: docPage.kind === index ? Theme.themeColor : Theme.textColor2
-                        onMenuClicked: {
-                            docPage.kind = index
-                            panel.switchTab(index)
-                        }
-                    }
-                }
-                Text {
-                    visible: docPage.searching
-                    text: qsTr("Search %1 result").arg(docPage.searchWord)
-                    color: Theme.textColor
-                }
+        header: PG_TabPanel {
+            id: tabs
+            onPushIndex: function(index) { panel.switchTab(index) }
+            onBack: {
+                menu.clearQueryText()
+                docPage.endSearch()
             }
         }
     }

@@ -83,5 +83,11 @@ Item {
         }
     }
 
+    HPMenuPop {
+        id: menuPop
+        tab: zrTab
+        entries: menuPanel.entries
+    }
+
     Component.onCompleted: chooseAll()
 }

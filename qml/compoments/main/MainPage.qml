@@ -2,6 +2,7 @@ import QtQuick 2.15
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
+import "../device"
 import "../extlink/Alert"
 import "../local_login"
 import "../transfer"
@@ -232,6 +233,12 @@ Rectangle {
     }
 
     CreateExtlinkAlert { id: alert_create_extlink }
+
+    // The dialogs the device's pages open by id: the security code, the member
+    // picker of the user groups and the name dialog of every page.
+    SafeCodeAlertView { id: sg_safeCodeView }
+    GroupUserAlertView { id: sg_groupView }
+    RenameUserAlertView { id: sg_renameView }
 
     // Whom the file pages share a selection with.
     Share.ShareFileAlertView { id: sg_shareFileView }

@@ -4,7 +4,7 @@ import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "../base/Dialog"
-import "../manage"
+import "../device"
 
 // "Add Member": the device's users who are not yet in the group, to tick.
 // The result is {userIds}.

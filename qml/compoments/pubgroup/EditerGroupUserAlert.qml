@@ -4,7 +4,7 @@ import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "../base/Dialog"
-import "../manage"
+import "../device"
 import "../menu"
 
 // The members of a group with their rights. The owner changes rights, hands

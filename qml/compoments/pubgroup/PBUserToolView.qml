@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
-import "../manage"
+import "../device"
 
 // The member header of an opened group: up to three avatars, the member
 // count when there are more, and a button that opens the member dialog.

@@ -5,7 +5,6 @@ import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "../file/Page"
-import "../manage"
 
 // The public-group tab of a device: the group list, then the folders of an
 // opened group and its search results, stacked under one tool bar, one
@@ -35,13 +34,37 @@ Rectangle {
         detail.groupInfo = group
         detail.loadData()
         nav.crumbs.add(group.gName)
-        stack.push(folderPage, { "groupItem": group })
+        wire(stack.push(folderPage, { "groupItem": group }))
     }
     function openFolder(folder) {
         nav.crumbs.add(folder.name)
-        stack.push(folderPage, { "groupItem": current.groupItem, "fileItem": folder })
+        wire(stack.push(folderPage, { "groupItem": current.groupItem, "fileItem": folder }))
+    }
+    // Folder and search pages follow the tab's sort, view and group header.
+    function wire(page) {
+        page.sortType = Qt.binding(function() { return root.sortType })
+        page.isSort = Qt.binding(function() { return root.isSort })
+        page.isGrid = Qt.binding(function() { return root.isGrid })
+        page.detail = root.detail
+        page.sortChanged.connect(function(sortType, isSort) {
+            root.sortType = sortType
+            root.isSort = isSort
+        })
+        page.openSubFolder.connect(root.openFolder)
+    }
+    // Uploads dropped on the window go into the folder shown; none on the list.
+    function followDropTarget() {
+        if (typeof sg_drop_view === "undefined" || sg_drop_view.jsonFolder === undefined)
+            return
+        if (stack.depth <= 1) {
+            sg_drop_view.jsonFolder = undefined
+            groupList.refershData()
+        } else if (stack.currentItem && stack.currentItem.parentModel !== undefined) {
+            sg_drop_view.jsonFolder = stack.currentItem.parentModel
+        }
     }
     function afterPop() {
+        followDropTarget()
         if (stack.depth < searchIndex) {
             tool.clearQueryText()
             isSearch = false
@@ -67,7 +90,7 @@ Rectangle {
         var label = qsTr("Search %1 result").arg(text)
         if (!isSearch) {
             nav.crumbs.add(label)
-            stack.push(folderPage, { "groupItem": current.groupItem, "fileItem": current.fileItem, "keyword": text })
+            wire(stack.push(searchPage, { "groupItem": current.groupItem, "fileItem": current.fileItem, "keyword": text }))
             searchIndex = stack.depth
             isSearch = true
             return
@@ -111,15 +134,12 @@ Rectangle {
         onAccepted: root.chooseDestination([folder])
     }
 
-    PG_MenuPanel {
+    PBToolView {
         id: tool
-        objectName: "pubGroupTool"
         anchors.top: parent.top
         width: parent.width
-        showBtn: stack.depth === 1 || (stack.depth > 1 && root.current && root.current.authType === 1)
-        showUp: stack.depth > 1 && root.current && root.current.authType === 1
-        btn_title: stack.depth === 1 ? qsTr("Create") : qsTr("New Folder")
-        search_visible: stack.depth > 1
+        depth: stack.depth
+        authType: root.current && root.current.authType !== undefined ? root.current.authType : 2
         onIsGridChanged: root.isGrid = isGrid
         onNewFolder: stack.depth === 1 ? stack.currentItem.addGroup() : root.newFolder()
         onRefershData: if (root.current) root.current.refershData()
@@ -152,39 +172,20 @@ Rectangle {
         }
     }
 
-    CellStatusBar {
+    PBStatusView {
         id: status
-        objectName: "pubGroupStatus"
         anchors.bottom: parent.bottom
         width: parent.width
-        totalNum: root.current ? root.current.totalNum : 0
-        loadNum: root.current ? root.current.loadNum : 0
-        selectNum: root.current ? root.current.selectNum : 0
+        page: root.current
     }
 
     Component {
         id: folderPage
-        PubGroupFileListPage {
-            sortType: root.sortType
-            isSort: root.isSort
-            isGrid: root.isGrid
-            detail: root.detail
-            onSortChanged: function(sortType, isSort) {
-                root.sortType = sortType
-                root.isSort = isSort
-            }
-            onOpenSubFolder: function(folder) { root.openFolder(folder) }
-            Component.onDestruction: {
-                if (typeof sg_drop_view === "undefined" || sg_drop_view.jsonFolder === undefined)
-                    return
-                if (stack.depth <= 1) {
-                    sg_drop_view.jsonFolder = undefined
-                    groupList.refershData()
-                } else if (stack.currentItem && stack.currentItem.parentModel !== undefined) {
-                    sg_drop_view.jsonFolder = stack.currentItem.parentModel
-                }
-            }
-        }
+        PubGroupFileListPage {}
+    }
+    Component {
+        id: searchPage
+        PubSearchFileListPage {}
     }
 
     Connections {
@@ -195,7 +196,6 @@ Rectangle {
         }
     }
 
-    RenameUserAlertView { id: sg_renameView }
     AddGroupAlert { id: addGroupView }
     AddGroupUserAlert { id: addUserView }
     EditerGroupUserAlert { id: membersView }

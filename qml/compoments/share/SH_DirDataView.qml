@@ -2,7 +2,7 @@ import QtQuick 2.15
 import Zandoril.Model 1.0
 
 // The contents of one shared folder.
-SH_DataView {
+SH_FileListView {
     id: root
     objectName: "shareDirDataView"
     property var folder: ({})

@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
-import "../manage"
+import "../device"
 
 // The left side of the Share tab: "All File", then the users who share.
 Rectangle {

@@ -2,7 +2,7 @@ import QtQuick 2.15
 import Zandoril.Model 1.0
 
 // Shared files whose name holds the searched text.
-SH_DataView {
+SH_FileListView {
     id: root
     objectName: "shareSearchDataView"
     property string keyValue: ""

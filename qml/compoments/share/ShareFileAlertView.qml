@@ -4,7 +4,7 @@ import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "../base/Dialog"
-import "../manage"
+import "../device"
 
 // "Choose share users": everybody on the device, or chosen groups and users.
 // The answer is {accessIds, isPublic}; the callbacks run once.

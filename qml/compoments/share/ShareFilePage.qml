@@ -4,8 +4,9 @@ import Zandoril.Theme 1.0
 import "../base"
 import "../file/Page"
 
-// The right side of the Share tab: all shared files, or one user's
-// ("accessId" set), with folders opened in place, a search, and the counts.
+// What the two pages of the Share tab's right side share: all shared files,
+// or one user's ("accessId" set), with folders opened in place, a search, and
+// the counts.
 Rectangle {
     id: root
     color: Theme.backgroundColor
@@ -20,7 +21,7 @@ Rectangle {
     readonly property var ml: topView ? topView.ml : null
 
     function openFolder(fileInfo) {
-        crumbs.add(fileInfo.name)
+        nav.crumbs.add(fileInfo.name)
         (searching ? searchStack : plainStack).push(dirView, { "folder": fileInfo })
     }
     function search(text) {
@@ -30,14 +31,14 @@ Rectangle {
         }
         if (!searching) {
             var trail = []
-            for (var i = 0; i < crumbs.crumbs.count; ++i)
-                trail.push(crumbs.crumbs.get(i).label)
+            for (var i = 0; i < nav.crumbs.crumbs.count; ++i)
+                trail.push(nav.crumbs.crumbs.get(i).label)
             plainTrail = trail
         }
         searching = true
-        crumbs.clear()
-        crumbs.add(qsTr("Search"))
-        crumbs.add(text)
+        nav.crumbs.clear()
+        nav.crumbs.add(qsTr("Search"))
+        nav.crumbs.add(text)
         searchStack.clear()
         searchStack.push(searchView, { "keyValue": text })
     }
@@ -45,14 +46,14 @@ Rectangle {
         searching = false
         searchStack.clear()
         tool.clearQueryText()
-        crumbs.clear()
+        nav.crumbs.clear()
         for (var i = 0; i < plainTrail.length; ++i)
-            crumbs.add(plainTrail[i])
+            nav.crumbs.add(plainTrail[i])
     }
     function resetCrumbs() {
-        crumbs.clear()
-        crumbs.add(qsTr("Share"))
-        crumbs.add(root.accessId === "" ? qsTr("All File") : root.userName)
+        nav.crumbs.clear()
+        nav.crumbs.add(qsTr("Share"))
+        nav.crumbs.add(root.accessId === "" ? qsTr("All File") : root.userName)
     }
     function back() {
         var stack = searching ? searchStack : plainStack
@@ -61,7 +62,7 @@ Rectangle {
                 leaveSearch()
             return
         }
-        crumbs.remove()
+        nav.crumbs.remove()
         stack.pop()
     }
     function popTo(level) {
@@ -70,9 +71,8 @@ Rectangle {
             stack.pop(StackView.Immediate)
     }
 
-    PG_MenuPanel {
+    SH_ToolBarView {
         id: tool
-        objectName: "shareTool"
         anchors.top: parent.top
         width: parent.width
         onIsGridChanged: root.isGrid = isGrid
@@ -80,37 +80,12 @@ Rectangle {
         onSearchKeyValue: function(value) { root.search(value) }
     }
 
-    Rectangle {
+    SH_NavView {
         id: nav
         anchors.top: tool.bottom
         width: parent.width
-        height: Theme.tipBarHeight + 12
-        color: Theme.tipBarColor
-        SKIconButton {
-            id: backBtn
-            objectName: "shareBack"
-            anchors.left: parent.left
-            anchors.leftMargin: 10
-            anchors.verticalCenter: parent.verticalCenter
-            width: Theme.tipBarButtonHeight + 6
-            height: Theme.tipBarButtonHeight + 6
-            icon_width: Theme.tipBarButtonHeight
-            icon_height: Theme.tipBarButtonHeight
-            icon_url: "qrc:/compoments/file/images/back@2x.png"
-            tip_text: qsTr("Back")
-            onClicked: root.back()
-        }
-        SKCrumbsView {
-            id: crumbs
-            objectName: "shareCrumbs"
-            anchors.left: backBtn.right
-            anchors.leftMargin: 10
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            height: parent.height
-            steupIndex: 2
-            onClicked: function(index) { root.popTo(index) }
-        }
+        onBack: root.back()
+        onCrumbClicked: function(index) { root.popTo(index) }
     }
 
     StackView {
@@ -139,7 +114,7 @@ Rectangle {
     }
     Component {
         id: userView
-        SH_UserDataView {
+        SH_DataView {
             isGrid: root.isGrid
             accessId: root.accessId
             onOpenFolder: function(fileInfo) { root.openFolder(fileInfo) }
@@ -160,14 +135,11 @@ Rectangle {
         }
     }
 
-    CellStatusBar {
+    PG_StatusPanl {
         id: status
-        objectName: "shareStatus"
         anchors.bottom: parent.bottom
         width: parent.width
-        totalNum: root.ml ? root.ml.fileNum : 0
-        loadNum: root.ml ? root.ml.loadFileNum : 0
-        selectNum: root.ml ? root.ml.selectNum : 0
+        ml: root.ml
     }
 
     Component.onCompleted: {

@@ -37,13 +37,17 @@ Rectangle {
             rightSide.sourceComponent = undefined
             rightSide.accessId = id
             rightSide.userName = name
-            rightSide.sourceComponent = filePage
+            rightSide.sourceComponent = id === "" ? allFilesPage : userFilesPage
         }
-        sourceComponent: filePage
+        sourceComponent: allFilesPage
     }
     Component {
-        id: filePage
-        ShareFilePage {
+        id: allFilesPage
+        ShareUserAllFilePage {}
+    }
+    Component {
+        id: userFilesPage
+        ShareUserFilePage {
             accessId: rightSide.accessId
             userName: rightSide.userName
         }

@@ -23,8 +23,9 @@ constexpr int kLinkDiskType = 3;
 } // namespace
 
 ExtlinkFileBaseModel::ExtlinkFileBaseModel(QObject* parent)
-    : BaseModel(parent)
+    : BaseListModel(parent)
 {
+    m_currentSelected = -1;
     ZrHandles::enter(this);
 }
 
@@ -68,9 +69,9 @@ QVariant ExtlinkFileBaseModel::data(const QModelIndex& index, int role) const
     case FileTimeRole:
         return Utils::dateTimeFormat(file.lastModified, QStringLiteral("yyyy-MM-dd HH:mm"));
     case FileThumbUrlRole:
-        return getThumb(index.row());
+        return getThumb(file);
     case SelectedRole:
-        return m_selection.contains(index.row());
+        return m_selectedItems.contains(index.row());
     default:
         return QVariant();
     }
@@ -78,6 +79,7 @@ QVariant ExtlinkFileBaseModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ExtlinkFileBaseModel::roleNames() const
 {
+    // Qt's own role names and these: not the folder lists' wider set.
     QHash<int, QByteArray> names = BaseModel::roleNames();
     names.insert(FileNameRole, "$FileName");
     names.insert(FileIconRole, "$FileIcon");
@@ -111,18 +113,12 @@ void ExtlinkFileBaseModel::setZr(QObject* zr)
     emit zrChanged();
 }
 
-QObject* ExtlinkFileBaseModel::thumb() const
-{
-    return m_thumb.data();
-}
-
 void ExtlinkFileBaseModel::setThumb(QObject* thumb)
 {
     disconnect(m_thumbWiring);
     m_thumb = qobject_cast<ZandorilThumb*>(thumb);
-    if (m_thumb)
-        m_thumbWiring = connect(m_thumb, &ZandorilThumb::sFinished, this,
-                                [this](ThumbInfo info, int code, QString msg) { onThumbFinished(info, code, msg); });
+    if (ZandorilThumb* thumbs = thumbService())
+        m_thumbWiring = connect(thumbs, &ZandorilThumb::sFinished, this, &ExtlinkFileBaseModel::onThumbFinished);
     emit thumbChanged();
 }
 
@@ -187,14 +183,6 @@ QVariantMap ExtlinkFileBaseModel::parentModel() const
     return folder.toJsonValue();
 }
 
-bool ExtlinkFileBaseModel::mine(ZR_HANDLE handle, const char* where) const
-{
-    if (handle == reinterpret_cast<ZR_HANDLE>(this))
-        return true;
-    qCDebug(lcUi) << metaObject()->className() << where << handle << " ZR_MYSELF is not me";
-    return false;
-}
-
 // ---- selection ------------------------------------------------------------------------
 
 void ExtlinkFileBaseModel::selectionChanged(int first, int last)
@@ -208,12 +196,12 @@ void ExtlinkFileBaseModel::selectionChanged(int first, int last)
 
 void ExtlinkFileBaseModel::allSelect()
 {
-    if (m_selection.size() < m_rows.size()) {
+    if (m_selectedItems.size() < m_rows.size()) {
         for (int row = 0; row < m_rows.size(); ++row)
-            m_selection.insert(row, m_rows.at(row).id);
+            m_selectedItems.insert(row, m_rows.at(row).id);
     } else {
-        m_selection.clear();
-        m_current = -1;
+        m_selectedItems.clear();
+        setCurrentSelected(-1);
     }
     selectionChanged(0, m_rows.size() - 1);
 }
@@ -221,19 +209,19 @@ void ExtlinkFileBaseModel::allSelect()
 void ExtlinkFileBaseModel::singleSelect(int itemIndex, bool isFocus)
 {
     if (itemIndex == -1) {
-        m_selection.clear();
-        m_current = -1;
+        m_selectedItems.clear();
+        setCurrentSelected(-1);
     } else if (!validRow(itemIndex)) {
         return;
-    } else if (m_selection.contains(itemIndex)) {
+    } else if (m_selectedItems.contains(itemIndex)) {
         if (isFocus)
             return;
-        m_selection.clear();
-        m_current = -1;
+        m_selectedItems.clear();
+        setCurrentSelected(-1);
     } else {
-        m_selection.clear();
-        m_selection.insert(itemIndex, m_rows.at(itemIndex).id);
-        m_current = itemIndex;
+        m_selectedItems.clear();
+        m_selectedItems.insert(itemIndex, m_rows.at(itemIndex).id);
+        setCurrentSelected(itemIndex);
     }
     selectionChanged(0, m_rows.size() - 1);
 }
@@ -242,18 +230,18 @@ void ExtlinkFileBaseModel::multiSelect(int itemIndex)
 {
     if (!validRow(itemIndex))
         return;
-    if (m_selection.remove(itemIndex) == 0) {
-        m_selection.insert(itemIndex, m_rows.at(itemIndex).id);
-        m_current = itemIndex;
-    } else if (m_current == itemIndex) {
-        m_current = m_selection.isEmpty() ? -1 : m_selection.firstKey();
+    if (m_selectedItems.remove(itemIndex) == 0) {
+        m_selectedItems.insert(itemIndex, m_rows.at(itemIndex).id);
+        setCurrentSelected(itemIndex);
+    } else if (m_currentSelected == itemIndex) {
+        setCurrentSelected(m_selectedItems.isEmpty() ? -1 : m_selectedItems.firstKey());
     }
     selectionChanged(itemIndex, itemIndex);
 }
 
-QVariantMap ExtlinkFileBaseModel::get(int itemIndex) const
+QVariantMap ExtlinkFileBaseModel::get(int itemIndex)
 {
-    const int row = itemIndex == -1 ? (m_selection.isEmpty() ? -1 : m_selection.firstKey()) : itemIndex;
+    const int row = itemIndex == -1 ? (m_selectedItems.isEmpty() ? -1 : m_selectedItems.firstKey()) : itemIndex;
     if (!validRow(row))
         return QVariantMap();
     ZrFileInfo file = m_rows.at(row);
@@ -261,10 +249,10 @@ QVariantMap ExtlinkFileBaseModel::get(int itemIndex) const
     return file.toJSValue();
 }
 
-QList<qint64> ExtlinkFileBaseModel::getSelectFolderIds() const
+QVariantList ExtlinkFileBaseModel::getSelectFolderIds()
 {
-    QList<qint64> ids;
-    for (auto it = m_selection.cbegin(); it != m_selection.cend(); ++it) {
+    QVariantList ids;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
         if (validRow(it.key()) && !m_rows.at(it.key()).isFile)
             ids << it.value();
     }
@@ -286,7 +274,7 @@ void ExtlinkFileBaseModel::openFileItem(int itemIndex)
 {
     if (!validRow(itemIndex))
         return;
-    m_current = itemIndex;
+    setCurrentSelected(itemIndex);
     ZrFileInfo file = m_rows.at(itemIndex);
     file.mediaType();
     file.upPath = m_folder.name.isEmpty() ? m_folder.upPath
@@ -304,25 +292,25 @@ void ExtlinkFileBaseModel::fileDownload(QString savePath)
     ZandorilExtlink* links = linkService();
     if (!links)
         return;
-    if (m_selection.isEmpty()) {
+    if (m_selectedItems.isEmpty()) {
         notifyStatus(kNothingSelected, tr("not selected item."), ToastInfo);
         return;
     }
     QList<ZrFileInfo> files;
-    for (auto it = m_selection.cbegin(); it != m_selection.cend(); ++it) {
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
         if (validRow(it.key()))
             files << m_rows.at(it.key());
     }
     links->showLoading();
-    if (!links->addDownloadFile(reinterpret_cast<ZR_HANDLE>(this), share(), savePath, files, kLinkDownloadKind)) {
+    if (!links->addDownloadFile(handle(), share(), savePath, files, kLinkDownloadKind)) {
         // Nothing was queued, so no answer follows: end the wait here.
-        onAddDownFiles(reinterpret_cast<ZR_HANDLE>(this), false);
+        onAddDownFiles(handle(), false);
     }
 }
 
 void ExtlinkFileBaseModel::onAddDownFiles(ZR_HANDLE handle, bool rs)
 {
-    if (!mine(handle, "onAddDownFiles"))
+    if (!isMine(handle, "ExtlinkFileBaseModel::onAddDownFiles"))
         return;
     if (ZandorilExtlink* links = linkService())
         links->cancelLading();
@@ -336,17 +324,18 @@ void ExtlinkFileBaseModel::onAddDownFiles(ZR_HANDLE handle, bool rs)
 
 // ---- thumbnails --------------------------------------------------------------------------
 
-QUrl ExtlinkFileBaseModel::getThumb(int row) const
+QUrl ExtlinkFileBaseModel::getThumb(const ZrFileInfo& file) const
 {
-    const ZrFileInfo& file = m_rows.at(row);
     const Common::MediaType type = thumbType(file);
-    if ((type == Common::MT_Image || type == Common::MT_Video) && m_thumb)
-        return m_thumb->get(share(), type, file.id, file.ower, file.fileMd5, file.fileCatetory);
+    ZandorilThumb* thumbs = thumbService();
+    if ((type == Common::MT_Image || type == Common::MT_Video) && thumbs)
+        return thumbs->get(share(), type, file.id, file.ower, file.fileMd5, file.fileCatetory);
     return Utils::getThumbUrlDefault(type);
 }
 
-void ExtlinkFileBaseModel::onThumbFinished(const ThumbInfo& info, int code, const QString&)
+void ExtlinkFileBaseModel::onThumbFinished(ThumbInfo info, int code, QString msg)
 {
+    Q_UNUSED(msg)
     if (code != 1 && code != 100310)
         return;
     for (int row = 0; row < m_rows.size(); ++row) {

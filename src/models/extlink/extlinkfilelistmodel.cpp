@@ -28,14 +28,14 @@ void ExtlinkFileListModel::setZr(QObject* zr)
 
 bool ExtlinkFileListModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_more;
+    return !parent.isValid() && m_hasMore;
 }
 
 void ExtlinkFileListModel::fetchMore(const QModelIndex& parent)
 {
-    if (parent.isValid() || m_loading || !m_more || (!deviceService() && !linkService()))
+    if (parent.isValid() || m_isLoading || !m_hasMore || (!deviceService() && !linkService()))
         return;
-    m_loading = true;
+    m_isLoading = true;
     loadData();
 }
 
@@ -44,28 +44,28 @@ void ExtlinkFileListModel::loadData()
     qCDebug(lcUi) << "ExtlinkFileListModel::loadData - " << m_rows.size() << m_folder.id;
     if (m_rows.isEmpty())
         showLoading();
-    m_loaded = m_rows.size();
-    const ZR_HANDLE self = reinterpret_cast<ZR_HANDLE>(this);
+    m_loadNum = m_rows.size();
+    const ZR_HANDLE self = handle();
     const bool top = m_folder.id < 1;
     if (ZandorilDevice* device = deviceService()) {
         if (top)
-            device->getExterLinkResList(self, share(), m_loaded, kPageSize, isSort(), sortType(), m_link.shareId);
+            device->getExterLinkResList(self, share(), m_loadNum, m_pageSize, isSort(), sortType(), m_link.shareId);
         else
-            device->getLinkDirPath(self, share(), m_loaded, kPageSize, isSort(), sortType(), m_folder.id);
+            device->getLinkDirPath(self, share(), m_loadNum, m_pageSize, isSort(), sortType(), m_folder.id);
     } else if (ZandorilExtlink* links = linkService()) {
         if (top)
-            links->getExterLinkResList(self, share(), m_loaded, kPageSize, isSort(), sortType(), m_link.shareId);
+            links->getExterLinkResList(self, share(), m_loadNum, m_pageSize, isSort(), sortType(), m_link.shareId);
         else
-            links->getLinkDirPath(self, share(), m_loaded, kPageSize, isSort(), sortType(), m_folder.id);
+            links->getLinkDirPath(self, share(), m_loadNum, m_pageSize, isSort(), sortType(), m_folder.id);
     }
 }
 
 void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkResListResp resp)
 {
-    if (!mine(handle, "rGetExterLinkResList"))
+    if (!isMine(handle, "ExtlinkFileListModel::rGetExterLinkResList"))
         return;
     cancelLading();
-    qCDebug(lcUi) << "ExtlinkFileListModel::rGetExterLinkResList - " << m_loaded << resp.list.size();
+    qCDebug(lcUi) << "ExtlinkFileListModel::rGetExterLinkResList - " << m_loadNum << resp.list.size();
     if (resp.Failed()) {
         const QString message = QString::fromStdString(resp.message);
         if (m_rows.isEmpty())
@@ -74,14 +74,14 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
             notifyStatus(resp.code, message, ToastError);
         qCDebug(lcUi) << "ExtlinkFileListModel::rGetExterLinkResList - failed" << resp.code << message;
         // The view does not ask again by itself, but a refresh does.
-        m_loading = false;
-        m_more = false;
+        m_isLoading = false;
+        m_hasMore = false;
         m_reloading = false;
         return;
     }
-    if (resp.list.size() < kPageSize)
-        m_more = false;
-    if (m_loaded > 0) {
+    if (resp.list.size() < m_pageSize)
+        m_hasMore = false;
+    if (m_loadNum > 0) {
         if (!resp.list.isEmpty()) {
             beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + resp.list.size() - 1);
             m_rows.append(resp.list);
@@ -90,13 +90,14 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
     } else {
         beginResetModel();
         m_rows = resp.list;
-        m_selection.clear();
-        m_current = -1;
+        m_selectedItems.clear();
         endResetModel();
+        setCurrentSelected(-1);
     }
-    m_loaded = m_rows.size();
-    m_loading = false;
+    m_loadNum = m_rows.size();
+    m_isLoading = false;
     m_reloading = false;
+    // The count only: a page that came never changes the empty state.
     m_fileNum = m_rows.size();
     emit fileNumChanged();
     emit loadFileNumChanged();
@@ -109,13 +110,14 @@ void ExtlinkFileListModel::resetData()
     if (m_reloading)
         return;
     m_reloading = true;
-    m_selection.clear();
-    m_current = -1;
+    m_selectedItems.clear();
+    setCurrentSelected(-1);
     emit selectNumChanged();
     beginResetModel();
-    m_more = true;
-    m_loading = false;
-    m_loaded = 0;
+    m_hasMore = true;
+    m_isLoading = false;
+    m_pageNo = 1;
+    m_loadNum = 0;
     m_rows.clear();
     endResetModel();
     dataCheck();
@@ -132,12 +134,12 @@ void ExtlinkFileListModel::dataCheck()
 void ExtlinkFileListModel::reportExtlink(QString phone, int type, QString reason)
 {
     if (ZandorilExtlink* links = linkService())
-        links->deviceShareReport(reinterpret_cast<ZR_HANDLE>(this), m_link.shareId, phone, type, reason);
+        links->deviceShareReport(handle(), m_link.shareId, phone, type, reason);
 }
 
 void ExtlinkFileListModel::rDeviceShareReport(ZR_HANDLE handle, DeviceShareReportResp resp)
 {
-    if (!mine(handle, "rDeviceShareReport"))
+    if (!isMine(handle, "ExtlinkFileListModel::rDeviceShareReport"))
         return;
     if (resp.Success())
         notifyStatus(1, tr("Report Extlink Successful."), ToastSuccess);

@@ -16,7 +16,8 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
-    Q_INVOKABLE void refreshData() { resetData(); }
+    Q_INVOKABLE void refreshData() override { resetData(); }
+    Q_INVOKABLE void resetData() override;
     Q_INVOKABLE void reportExtlink(QString phone, int type, QString reason);
 
 public slots:
@@ -25,6 +26,5 @@ public slots:
 
 private:
     void loadData();
-    void resetData();
-    void dataCheck();
+    void dataCheck() override;
 };

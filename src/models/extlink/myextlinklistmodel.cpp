@@ -21,12 +21,12 @@ QVariant MyExtlinkListModel::data(const QModelIndex& index, int role) const
         return link.userNickname;
     case FileTimeRole:
         return Utils::dateTimeFormat(link.createdDate, QStringLiteral("yyyy-MM-dd HH:mm"));
-    case FileTypeRole:
+    case FileMediaTypeRole:
         return 0;
     case FileThumbUrlRole:
         return QUrl(QStringLiteral("qrc:/compoments/base/Image/fileType/type_label@2x.png"));
     case SelectedRole:
-        return m_selection.contains(index.row());
+        return m_selectedItems.contains(index.row());
     default:
         return QVariant();
     }
@@ -34,11 +34,12 @@ QVariant MyExtlinkListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> MyExtlinkListModel::roleNames() const
 {
-    QHash<int, QByteArray> names = BaseModel::roleNames();
+    // Qt's own role names stay; the folder list's are replaced by these.
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
     names.insert(FileNameRole, "$FileName");
     names.insert(FileSizeRole, "$FileSize");
     names.insert(FileTimeRole, "$FileTime");
-    names.insert(FileTypeRole, "$FileType");
+    names.insert(FileMediaTypeRole, "$FileType");
     names.insert(FileThumbUrlRole, "$FileThumbUrl");
     names.insert(FileIsLoveRole, "$FileIsLove");
     names.insert(FileIsShareRole, "$FileIsShare");
@@ -51,17 +52,6 @@ void MyExtlinkListModel::setLinks(const QList<Extlink>& links)
 {
     beginResetModel();
     m_links = links;
-    m_selection.clear();
+    m_selectedItems.clear();
     endResetModel();
-}
-
-void MyExtlinkListModel::setSelected(int row, bool on)
-{
-    if (row < 0 || row >= m_links.size())
-        return;
-    if (on)
-        m_selection.insert(row);
-    else
-        m_selection.remove(row);
-    emit dataChanged(index(row), index(row), {SelectedRole});
 }

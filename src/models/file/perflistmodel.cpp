@@ -7,6 +7,7 @@
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
+#include "utils/utils.h"
 
 #include <QtCore/QThread>
 #include <QtQml/QJSValue>
@@ -14,6 +15,11 @@
 PerfListModel::PerfListModel(QObject* parent)
     : FileListModel(parent)
 {
+}
+
+QString PerfListModel::perfCacheFolder()
+{
+    return Utils::getAppCachedPath() + QStringLiteral("/perf");
 }
 
 ZandorilThumb* PerfListModel::thumbService() const { return qobject_cast<ZandorilThumb*>(m_thumb.data()); }
@@ -172,8 +178,11 @@ void PerfListModel::perf(QVariant settings)
     }
     m_pendingCount = s.property(QStringLiteral("pending_count")).toString().toInt();
     m_down_task_max_count = s.property(QStringLiteral("down_task_max_count")).toInt();
-    if (ZandorilThumb* thumbs = thumbService())
+    if (ZandorilThumb* thumbs = thumbService()) {
         thumbs->setDownMaxCount(m_down_task_max_count);
+        // The run fetches and deletes thumbnails: in a cache of its own.
+        thumbs->perf(false, perfCacheFolder());
+    }
     m_perfStarted = true;
     m_name = s.property(QStringLiteral("name")).toString();
     m_my.id = s.property(QStringLiteral("id")).toVariant().toLongLong();

@@ -37,6 +37,8 @@ public:
     Q_INVOKABLE void perf(QVariant settings);
     // One pass, when the thumbnail queue is short enough.
     Q_INVOKABLE void perfNext();
+    // Where a run keeps the thumbnails it fetches and deletes.
+    static QString perfCacheFolder();
 
     QVariant diskModel() const;
     void setDiskModel(const QVariant& model);

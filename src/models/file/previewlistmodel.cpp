@@ -17,9 +17,7 @@ constexpr int kThumbDoneStreamed = 100310;
 // The network target a row's pictures come through: its device, or its link.
 NetworkShare targetOf(const ZrFileInfo& file)
 {
-    NetworkShare share;
-    share.set(file.mode, file.shareId, file.extractedCode);
-    return share;
+    return NetworkShare::set(file.mode, file.shareId, file.extractedCode);
 }
 
 int rowMediaType(const ZrFileInfo& file)

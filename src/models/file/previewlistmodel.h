@@ -77,6 +77,9 @@ signals:
     void needDownloadChanged();
     void showLoading();
     void cancelLading();
+    // Also declared without a level, for pages that bind either form; QML
+    // handlers take the last declared, the one with the level.
+    void notifyStatus(int code, QString message);
     // level: ToastLevel (0 information, 1 success, 2 error).
     void notifyStatus(int code, QString message, int level);
     // Clear the picture shown.

@@ -32,7 +32,7 @@ void DownloadFileModel::requestPage(int page, int size)
         reader()->getDownFileList(page, size);
 }
 
-void DownloadFileModel::requestState()
+void DownloadFileModel::getTaskState()
 {
     if (reader())
         reader()->getDownFileState();

@@ -42,6 +42,6 @@ signals:
 protected:
     void bindReader(QVFinishManager* reader) override;
     void requestPage(int page, int size) override;
-    void requestState() override;
+    void getTaskState() override;
     QString emptyText() const override { return tr("No Download Task"); }
 };

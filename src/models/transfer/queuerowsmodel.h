@@ -227,7 +227,7 @@ protected:
         }
         emit dataChanged(at, at, roles);
         if (event == RowEvent::Start || event == RowEvent::Pause)
-            requestState();
+            getTaskState();
     }
 
     void applyFinish(const Row& report)
@@ -250,7 +250,7 @@ protected:
         requestTotal();
         emit loadNumChanged();
         dataCheck();
-        requestState();
+        getTaskState();
     }
 
 private:

@@ -52,7 +52,7 @@ void TransferQueueModel::loadData()
         showLoading();
     requestPage(m_cursor.nextPage(), kPageSize);
     requestTotal();
-    requestState();
+    getTaskState();
 }
 
 void TransferQueueModel::resetData()

@@ -91,7 +91,7 @@ protected:
     // for the queue's overall state.
     virtual void requestPage(int page, int size) = 0;
     virtual void requestTotal() = 0;
-    virtual void requestState() = 0;
+    virtual void getTaskState() = 0;
     virtual QString emptyText() const = 0;
     // Whether a page request shows the busy overlay.
     virtual bool showsLoading() const { return false; }

@@ -33,7 +33,7 @@ void UploadFileModel::requestPage(int page, int size)
         reader()->getUpFileList(page, size);
 }
 
-void UploadFileModel::requestState()
+void UploadFileModel::getTaskState()
 {
     if (reader())
         reader()->getUpFileState();

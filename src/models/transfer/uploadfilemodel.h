@@ -44,7 +44,7 @@ signals:
 protected:
     void bindReader(QVFinishManager* reader) override;
     void requestPage(int page, int size) override;
-    void requestState() override;
+    void getTaskState() override;
     QString emptyText() const override { return tr("No Upload Task"); }
     bool showsLoading() const override { return true; }
 };

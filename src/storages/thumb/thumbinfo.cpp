@@ -51,9 +51,7 @@ ThumbInfo& ThumbInfo::setShare(int shareType_, const QString& shareId_, const QS
 
 NetworkShare ThumbInfo::share() const
 {
-    NetworkShare s;
-    s.set(shareType, shareId, shareCode);
-    return s;
+    return NetworkShare::set(shareType, shareId, shareCode);
 }
 
 QString ThumbInfo::key() const

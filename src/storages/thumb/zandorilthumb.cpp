@@ -71,14 +71,41 @@ ZandorilThumb* ZandorilThumb::init(Zandoril* session, const QString& path)
         if (session)
             m_zr = session;
     }
-    m_root = path + QStringLiteral("/thumbs");
-    for (const char* folder : {"/small/", "/medium/", "/original/"})
-        QDir().mkpath(m_root + QLatin1String(folder));
+    setRoot(path);
     setLimits(CConfig::thumbMaxBytes(), CConfig::thumbCacheMaxBytes());
-    qCDebug(lcThumb) << "ZandorilThumb::init - thumb cached: " << m_root;
     if (!isRunning())
         QThread::start();
     return this;
+}
+
+void ZandorilThumb::setRoot(const QString& path)
+{
+    const QString root = path + QStringLiteral("/thumbs");
+    for (const char* folder : {"/small/", "/medium/", "/original/"})
+        QDir().mkpath(root + QLatin1String(folder));
+    {
+        QMutexLocker locker(&m_rootLock);
+        m_root = root;
+    }
+    m_cacheBytes = -1; // another folder: counted again at the next trim
+    qCDebug(lcThumb) << "ZandorilThumb::init - thumb cached: " << root;
+}
+
+QString ZandorilThumb::cacheRoot() const
+{
+    QMutexLocker locker(&m_rootLock);
+    return m_root;
+}
+
+void ZandorilThumb::perf(bool redownload, const QString& folder)
+{
+    {
+        QMutexLocker locker(&m_rootLock);
+        m_root.clear();
+    }
+    m_perfRedownload = redownload;
+    if (!folder.isEmpty())
+        setRoot(folder);
 }
 
 void ZandorilThumb::start()
@@ -177,7 +204,8 @@ void ZandorilThumb::cached(qint64 bytes)
 void ZandorilThumb::trimCache()
 {
     std::lock_guard<std::mutex> trimming(m_trimMutex);
-    if (m_root.isEmpty())
+    const QString root = cacheRoot();
+    if (root.isEmpty())
         return;
     QSet<QString> busy;
     {
@@ -188,7 +216,7 @@ void ZandorilThumb::trimCache()
     QVector<CachedFile> files;
     qint64 total = 0;
     for (const char* folder : {"/small", "/medium", "/original"}) {
-        QDirIterator it(m_root + QLatin1String(folder), QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        QDirIterator it(root + QLatin1String(folder), QDir::Files | QDir::Hidden | QDir::NoSymLinks);
         while (it.hasNext()) {
             it.next();
             const QFileInfo fi = it.fileInfo();
@@ -206,7 +234,7 @@ void ZandorilThumb::trimCache()
         for (const CachedFile& f : qAsConst(files)) {
             if (total <= target)
                 break;
-            if (ThumbPaths::isUnder(f.path, m_root) && QFile::remove(f.path))
+            if (ThumbPaths::isUnder(f.path, root) && QFile::remove(f.path))
                 total -= f.size;
         }
         qCDebug(lcThumb) << "ZandorilThumb::trimCache - kept" << total << "bytes of at most" << max;
@@ -248,7 +276,10 @@ void ZandorilThumb::wake()
 
 QUrl ZandorilThumb::exsitThumb(const ThumbInfo& info)
 {
-    const QString path = info.path(m_root);
+    const QString root = cacheRoot();
+    if (root.isEmpty())
+        return QUrl();
+    const QString path = info.path(root);
     const QFileInfo file(path);
     if (file.exists() && file.size() > 0) {
         // Used now: the trim takes the pictures not shown for longest first.
@@ -261,7 +292,7 @@ QUrl ZandorilThumb::exsitThumb(const ThumbInfo& info)
         return QUrl::fromLocalFile(file.absoluteFilePath());
     }
     // An empty file is what an interrupted write leaves: fetch again.
-    if (file.exists() && ThumbPaths::isUnder(path, m_root))
+    if (file.exists() && ThumbPaths::isUnder(path, root))
         QFile::remove(path);
     return QUrl();
 }
@@ -374,9 +405,12 @@ bool ZandorilThumb::removeThumb(const ZrFileInfo& file)
     ZrFileInfo copy = file;
     ThumbInfo info = request(NetworkShare(0), Common::MediaType(copy.mediaType()));
     info.smallGet(file.id, file.ower, file.fileMd5, file.fileCatetory);
-    const QString path = info.path(m_root);
+    const QString root = cacheRoot();
+    if (root.isEmpty())
+        return false;
+    const QString path = info.path(root);
     const QFileInfo cached(path);
-    if (!cached.exists() || cached.size() == 0 || !ThumbPaths::isUnder(path, m_root))
+    if (!cached.exists() || cached.size() == 0 || !ThumbPaths::isUnder(path, root))
         return false;
     return QFile::remove(path);
 }
@@ -466,7 +500,7 @@ bool ZandorilThumb::execute(bool small)
         emit sFinished(info, sdk::cores::zandoril::DOWNLOAD_FINISHED, QStringLiteral("ok"));
         return true;
     }
-    auto* task = new ThumbDownloadTask(m_root, m_idleTimeoutMs.load(), boundOf(info));
+    auto* task = new ThumbDownloadTask(cacheRoot(), m_idleTimeoutMs.load(), boundOf(info));
     task->init(info);
     connect(task, &ThumbDownloadTask::rFinished, this, &ZandorilThumb::rFinished);
     if (!zr || !task->create(zr)) {

@@ -5,6 +5,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
+#include <QtCore/QMutex>
 #include <QtCore/QReadWriteLock>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -53,7 +54,12 @@ public:
     int pendingCount();
     int runningCount();
     bool isStopped() const { return m_stopped.load(); }
-    QString cacheRoot() const { return m_root; }
+    QString cacheRoot() const;
+    // Load tests: the cache forgets its folder and, given one, keeps its
+    // pictures under folder + "/thumbs" from now on, so a test run neither
+    // fills nor deletes the user's own cache. redownload is kept for the run.
+    void perf(bool redownload, const QString& folder);
+    bool perfRedownload() const { return m_perfRedownload.load(); }
     // Deletes the cached small thumbnail of file; true when one was deleted.
     bool removeThumb(const ZrFileInfo& file);
 
@@ -105,8 +111,13 @@ private:
     void releaseAll();
     void wake();
 
+    // Makes root + "/thumbs" with its three folders the cache's place.
+    void setRoot(const QString& path);
+
     Zandoril* m_zr = nullptr;
+    mutable QMutex m_rootLock; // the folder changes under a load test
     QString m_root;
+    std::atomic<bool> m_perfRedownload {false};
     QMap<QString, ThumbDownloadTask*> m_running;
     QList<ThumbInfo> m_small;
     QList<ThumbInfo> m_medium;

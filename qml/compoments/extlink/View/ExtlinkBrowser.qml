@@ -73,18 +73,13 @@ Rectangle {
         onCrumbClicked: function(index) { root.backTo(index) }
         Component.onCompleted: push(qsTr("Extlink"))
     }
-    StackView {
+    ExtBodyPanel {
         id: bodyPanel
         objectName: "extBodyPanel"
         anchors.top: navView.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        clip: true
         initialItem: listPage
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
     }
 
     Connections {

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import Zandoril.Core 1.0
 import Zandoril.Media 1.0
 import Zandoril.Theme 1.0
+import "../../base"
 
 // The body of a file page: a stack of data views (one per opened folder) and
 // every file operation the menus and tool bars call on the current view's list.
@@ -32,6 +33,8 @@ Page {
     readonly property string oper_type_safeboxpassword: "SafeBox Setting Password"
 
     readonly property var ml: dataInst ? dataInst.ml : null
+    // The information tip of the page's files.
+    readonly property alias tipInfo: tipInfo
 
     Common { id: common }
 
@@ -42,6 +45,8 @@ Page {
         // What the data views read of their page.
         property var panel: root
     }
+
+    SKInfoTip { id: tipInfo }
 
     // Hosts the operation dialogs; each reports through yes() or cancel().
     Loader {
@@ -133,17 +138,13 @@ Page {
         return row.isFile && dot > 0 ? row.name.substring(0, dot) : row.name
     }
 
-    // The main page's name dialog when it hosts one, else the page's own.
-    function nameDialog(url, oper, title, text) {
-        if (typeof sg_renameView !== "undefined" && sg_renameView && typeof sg_renameView.showFile === "function") {
-            sg_renameView.accepted = function(name) { root.answer({ oper: oper, index: 0, text: name }) }
-            sg_renameView.showFile(text, 1, title)
-            return
-        }
-        showDialog(url, { oper: oper, index: 0, title: title, text: text })
+    // The main page's name dialog; its answer is routed like the dialogs' own.
+    function nameDialog(oper, title, text) {
+        sg_renameView.accepted = function(name) { root.answer({ oper: oper, index: 0, text: name }) }
+        sg_renameView.showFile(text, 1, title)
     }
     function newFolder() {
-        nameDialog("NewFolderDialog.qml", oper_type_newfolder, qsTr("New Folder"), qsTr("New Folder"))
+        nameDialog(oper_type_newfolder, qsTr("New Folder"), qsTr("New Folder"))
     }
     function fileRename() {
         if (ml.selectNum > 1) {
@@ -153,7 +154,7 @@ Page {
         var row = ml.get(-1)
         if (row.name === undefined)
             return
-        nameDialog("RenameDialog.qml", oper_type_rename, qsTr("Rename"), baseName(row))
+        nameDialog(oper_type_rename, qsTr("Rename"), baseName(row))
     }
     function fileDelete() {
         var n = ml.selectNum
@@ -216,7 +217,7 @@ Page {
     }
     function fileAddToLabel() {
         var row = ml.get(-1)
-        showDialog("LabelSelectDialog.qml", { oper: oper_type_selectlabel, title: qsTr("Add To Label"), text: row.name || "" })
+        showDialog("SelectLabelDialog.qml", { oper: oper_type_selectlabel, title: qsTr("Add To Label"), text: row.name || "" })
     }
     function fileRemoveFromLabel() { ml.fileDelFromLabel(0) }
     function fileCollect() { ml.fileCollect() }
@@ -248,7 +249,7 @@ Page {
                                          text: qsTr("Are you sure delete %1 labels?").arg(ml.selectNum) })
     }
     function safeBoxSettingPassword() {
-        showDialog("SafeBoxPasswordDialog.qml", { oper: oper_type_safeboxpassword, title: qsTr("SafeBox Setting Password") })
+        showDialog("SafeBoxSettingPassword.qml", { oper: oper_type_safeboxpassword, title: qsTr("SafeBox Setting Password") })
     }
     function fileCreateExtlink() {
         if (typeof alert_create_extlink === "undefined")
@@ -266,7 +267,7 @@ Page {
         case oper_type_newlabel: return ml.newLabel(dialog.text)
         case oper_type_renamelabel: return ml.renameLabel(dialog.text)
         case oper_type_deletelabel: return ml.deleteLabel()
-        case oper_type_selectlabel: return ml.fileAddToLabel(dialog.labelIds)
+        case oper_type_selectlabel: return ml.fileAddToLabel(dialog.ids)
         case oper_type_copytooutside: return copiedToOutside(dialog.info)
         case oper_type_safeboxpassword: return ml.safeSetPassword(dialog.pass, dialog.next)
         }

@@ -9,7 +9,7 @@ var files = {
     "SharePage": "qrc:/compoments/share/SharePage.qml",
     "PubGroupPage": "qrc:/compoments/pubgroup/PubGroupPage.qml",
     "TransferPage": "qrc:/compoments/transfer/TransferPage.qml",
-    "DevicePage": "qrc:/compoments/manage/DevicePage.qml",
+    "DevicePage": "qrc:/compoments/device/DevicePage.qml",
     // Entries of the home page.
     "AllPage": "qrc:/compoments/file/AllPage.qml",
     "PicturePage": "qrc:/compoments/file/PicturePage.qml",
@@ -19,7 +19,7 @@ var files = {
     "LabelPage": "qrc:/compoments/file/LabelPage.qml",
     "CollectPage": "qrc:/compoments/file/CollectPage.qml",
     "SafeBoxPage": "qrc:/compoments/file/SafeBoxPage.qml",
-    "ExtlinkPage": "qrc:/compoments/extlink/Page/MyExtlinkPage.qml",
+    "ExtlinkPage": "qrc:/compoments/file/Page/ExtlinkPage.qml",
     "RecyclePage": "qrc:/compoments/file/RecyclePage.qml",
     "SmartDownPage": "qrc:/compoments/transfer/SmartDownPage.qml",
     "SambaPage": "qrc:/compoments/file/SambaPage.qml",

@@ -11,7 +11,9 @@ ListDataView {
     modelType: Common.FT_Tag
     listModel: list
     readonly property bool fileMode: view.fath !== undefined && view.fath !== null && view.fath.id !== undefined
-    emptyText: view.fileMode ? qsTr("No File") : qsTr("Click New label.")
+    emptyText: qsTr("No File")
+    // The label list's own empty view invites to make a label.
+    useEmptyState: view.fileMode
 
     LabelListModel {
         id: list
@@ -20,6 +22,15 @@ ListDataView {
         keyword: view.keyword
         zr: view.session ? view.session.zrDevice : null
         thumb: view.session ? view.session.zrThumb : null
+        onSg_DefaultStateChange: function(dState, message) { noLabels.visible = !view.fileMode && dState !== 0 }
+    }
+
+    DefaultLabel {
+        id: noLabels
+        objectName: "noLabels"
+        anchors.centerIn: parent
+        visible: false
+        onClicked: if (view.panel) view.panel.newLabel()
     }
 
     // Back on the label list: its file counts are read again.

@@ -34,7 +34,7 @@ Rectangle {
     property string emptyText: ""
     property string emptyIcon: "normal"
     readonly property alias emptyView: empty
-    readonly property bool menuOpen: menuLoader.item ? menuLoader.item.opened : false
+    readonly property bool menuOpen: body.menuOpen
     signal rowDoubleClicked(int index)
 
     Connections {
@@ -60,16 +60,14 @@ Rectangle {
         function onSg_cancelLading() { loading.dissmis() }
     }
 
-    function scrollTop() { body.item.scrollTop() }
-    function scrollBottom() { body.item.scrollBottom() }
-    // Brings a row to the middle of the list or grid.
-    function centreOn(index) {
-        if (body.item)
-            body.item.positionViewAtIndex(index, ListView.Center)
+    function scrollTop() { body.scrollTop() }
+    function scrollBottom() { body.scrollBottom() }
+    // Brings a row to the middle of the list or grid and selects it.
+    function scrollToIndex(index) {
+        body.scrollToIndex(index)
     }
     function showRightMenu() {
-        if (menuLoader.item)
-            menuLoader.item.show(view.panel)
+        body.showRightMenu()
     }
 
     CellHeadBar {
@@ -93,97 +91,25 @@ Rectangle {
         }
     }
 
-    Component {
-        id: listComponent
-        CellListView {
-            model: view.listModel
-            delegate: CellListItem {
-                width: ListView.view.width
-                selected: model["$Selected"] === true
-                fileIcon: model["$FileThumbUrl"] || ""
-                fileType: model["$FileType"] || 0
-                fileName: model["$FileName"] || ""
-                fileSize: String(model["$FileSize"] === undefined ? "" : model["$FileSize"])
-                modifyTime: model["$FileTime"] || ""
-                isLove: model["$FileIsLove"] === true
-                isShare: model["$FileIsShare"] === true
-                isLabel: model["$FileIsLabel"] === true
-                onCellClicked: view.clicked(index)
-                onCellRightClicked: view.rightClicked(index)
-                onCheckClicked: view.checked(index)
-                onCellDoubleClicked: view.doubleClicked(index)
-            }
-        }
-    }
-    Component {
-        id: gridComponent
-        CellGridView {
-            model: view.listModel
-            delegate: CellGridItem {
-                selected: model["$Selected"] === true
-                fileIcon: model["$FileThumbUrl"] || ""
-                fileType: model["$FileType"] || 0
-                fileName: model["$FileName"] || ""
-                fileSize: String(model["$FileSize"] === undefined ? "" : model["$FileSize"])
-                modifyTime: model["$FileTime"] || ""
-                isLove: model["$FileIsLove"] === true
-                isShare: model["$FileIsShare"] === true
-                isLabel: model["$FileIsLabel"] === true
-                onCellClicked: view.clicked(index)
-                onCellRightClicked: view.rightClicked(index)
-                onCheckClicked: view.checked(index)
-                onCellDoubleClicked: view.doubleClicked(index)
-            }
-        }
-    }
-
-    function clicked(index) {
-        view.listModel.singleSelect(index)
-        view.listModel.menuType = 2
-    }
-    function rightClicked(index) {
-        view.listModel.singleSelect(index, true)
-        showRightMenu()
-    }
-    function checked(index) {
-        view.listModel.multiSelect(index)
-        view.listModel.menuType = 2
-    }
-    function doubleClicked(index) {
-        view.listModel.singleSelect(index, true)
-        view.rowDoubleClicked(index)
-    }
-    onRowDoubleClicked: if (view.opensRows && view.panel) view.panel.fileOpen()
-
-    Loader {
+    CellComposeView {
         id: body
         anchors.top: head.bottom
         anchors.bottom: status.top
         width: parent.width
-        active: view.listModel !== null
-        sourceComponent: view.table_view ? gridComponent : listComponent
+        ml: view.listModel
+        table_view: view.table_view
+        panel: view.panel
+        rightMenu: view.rightMenu
+        popupMenu: view.popupMenu
+        onDoubleClicked: function(index) { view.rowDoubleClicked(index) }
     }
+    onRowDoubleClicked: if (view.opensRows && view.panel) view.panel.fileOpen()
 
     SKDefaultView {
         id: empty
         anchors.centerIn: body
         icon_name: view.emptyIcon
         visible: false
-    }
-
-    Loader {
-        id: popupLoader
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: status.top
-        anchors.bottomMargin: Theme.floatingBarGap
-        sourceComponent: view.popupMenu
-        visible: view.listModel !== null && view.listModel.selectNum > 0 && !view.menuOpen
-        onLoaded: item.oper = Qt.binding(function() { return view.panel })
-    }
-
-    Loader {
-        id: menuLoader
-        sourceComponent: view.rightMenu
     }
 
     CellStatusBar {

@@ -15,8 +15,7 @@ ComposeDataView {
             var i = preview.currentSelected
             if (preview.zr !== pictures.listModel || i < 0 || i >= pictures.listModel.loadFileNum)
                 return
-            pictures.centreOn(i)
-            pictures.listModel.singleSelect(i, true)
+            pictures.scrollToIndex(i)
         }
     }
 }

@@ -29,7 +29,7 @@ ListDataView {
     rightMenu: Component { SafeRightMenu {} }
     popupMenu: Component { SafePopupMenu { isHiddenRename: list.selectNum !== 1 } }
 
-    SafeBoxStartup {
+    StartupSafeBox {
         objectName: "safeStartup"
         anchors.fill: parent
         visible: list.safePhase === SafeBoxListModel.SP_Startup

@@ -1,8 +1,7 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
 
-// The device's management: its basic information panel and its users, with
-// the dialogs those pages open (security code, member picker, rename).
+// The device's management: its basic information panel and its users.
 Rectangle {
     id: root
     objectName: "devicePage"
@@ -53,15 +52,5 @@ Rectangle {
         active: root.tab === 1
         visible: active
         sourceComponent: UserManagerPanel {}
-    }
-
-    SafeCodeAlertView {
-        id: sg_safeCodeView
-    }
-    GroupUserAlertView {
-        id: sg_groupView
-    }
-    RenameUserAlertView {
-        id: sg_renameView
     }
 }

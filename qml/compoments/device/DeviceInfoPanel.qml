@@ -188,7 +188,7 @@ Rectangle {
                             icon_width: 16
                             icon_height: 16
                             anchors.verticalCenter: parent.verticalCenter
-                            icon_url: "qrc:/compoments/manage/images/edit@2x.png"
+                            icon_url: "qrc:/compoments/device/images/edit@2x.png"
                             onClicked: root.startRename()
                         }
                     }

@@ -20,7 +20,7 @@ Item {
         y: 10
         width: 48
         height: 48
-        source: "qrc:/compoments/manage/images/add_member@2x.png"
+        source: "qrc:/compoments/device/images/add_member@2x.png"
     }
     HeadImage {
         id: head

@@ -1,28 +1,21 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../"
 import "../../../base"
 
 // The safe box without a password: the way to set one.
-Rectangle {
+Item {
     id: root
-    color: Theme.backgroundColor
     signal startup()
 
-    Column {
+    DefaultLabel {
         anchors.centerIn: parent
         width: root.width / 2
-        spacing: 16
-        Image {
-            anchors.horizontalCenter: parent.horizontalCenter
-            source: "qrc:/compoments/base/Image/default/default_safe@2x.png"
-        }
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: qsTr("Welcome to the Safe Box")
-            color: Theme.textColor
-        }
+        height: root.height / 2
+        showBorder: false
+        icon: "qrc:/compoments/base/Image/default/default_safe@2x.png"
+        title: qsTr("Welcome to the Safe Box")
+        subTitle: ""
         SKButton {
             objectName: "startupButton"
             anchors.horizontalCenter: parent.horizontalCenter

@@ -1,6 +1,6 @@
 import QtQuick 2.15
-import "../View"
-import "../Alert"
+import "../../extlink/View"
+import "../../extlink/Alert"
 
 // The own share-link page of a device: its links from the device service, no
 // adding, reporting, context menu or download bar.

@@ -68,7 +68,7 @@ SKBaseAlertView {
             width: 56
             height: 56
             source: root.iconType === 1 ? "qrc:/compoments/base/Image/fileType/type_folder@2x.png"
-                  : (root.iconType === 2 ? "qrc:/compoments/manage/images/add_member@2x.png"
+                  : (root.iconType === 2 ? "qrc:/compoments/device/images/add_member@2x.png"
                                          : "qrc:/compoments/base/Image/user_head@2x.png")
         }
         BaseField {

@@ -29,6 +29,7 @@ Item {
         clip: true
         model: root.model
         ScrollBar.vertical: ScrollBar {}
+        header: UserGroupHeadView {}
         delegate: UserGroupCellView {
             width: view.width
             name: $UserName

@@ -85,34 +85,15 @@ SKBaseAlertView {
             placeholderText: qsTr("Input group name")
             onTextChanged: root.groupName = text
         }
-        Item {
+        GroupUserListTitleView {
             id: header
             anchors.top: nameField.bottom
             anchors.topMargin: 10
             x: 16
             width: parent.width - 32
-            height: 32
-            SKImgCheckBox {
-                id: all
-                objectName: "pickerAll"
-                anchors.verticalCenter: parent.verticalCenter
-                checked: picker.isAll
-                onClicked: picker.allSelect()
-            }
-            BaseText {
-                anchors.left: all.right
-                anchors.leftMargin: 10
-                anchors.verticalCenter: parent.verticalCenter
-                text: picker.selectNum > 0 ? qsTr("Select %1").arg(picker.selectNum) : qsTr("Name")
-                color: Theme.textColor3
-            }
-            BaseText {
-                anchors.right: parent.right
-                anchors.rightMargin: 20
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Join Time")
-                color: Theme.textColor3
-            }
+            isAll: picker.isAll
+            selectNum: picker.selectNum
+            onAllClicked: picker.allSelect()
         }
         ListView {
             id: list
@@ -125,44 +106,13 @@ SKBaseAlertView {
             model: picker
             visible: root.state_ === 0
             ScrollBar.vertical: ScrollBar {}
-            delegate: Item {
+            delegate: GroupUserListCellView {
                 width: list.width
-                height: 48
-                SKImgCheckBox {
-                    id: box
-                    anchors.verticalCenter: parent.verticalCenter
-                    checked: $Selected
-                    onClicked: picker.multiSelect(index)
-                }
-                HeadImage {
-                    id: head2
-                    anchors.left: box.right
-                    anchors.leftMargin: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 32
-                    height: 32
-                    url: $UserHead
-                }
-                BaseText {
-                    anchors.left: head2.right
-                    anchors.leftMargin: 10
-                    anchors.right: time.left
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: $UserName
-                }
-                BaseText {
-                    id: time
-                    anchors.right: parent.right
-                    anchors.rightMargin: 20
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: $JoinTime
-                    color: Theme.textColor3
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.leftMargin: 30
-                    onClicked: picker.multiSelect(index)
-                }
+                selected: $Selected
+                headUrl: $UserHead
+                userName: $UserName
+                joinTime: $JoinTime
+                onClicked: picker.multiSelect(index)
             }
         }
         SKDefaultView {

@@ -61,8 +61,8 @@ Item {
                 width: 18
                 height: 18
                 visible: root.released || root.owner
-                source: root.released ? "qrc:/compoments/manage/images/released_badge@2x.png"
-                                      : "qrc:/compoments/manage/images/owner_badge@2x.png"
+                source: root.released ? "qrc:/compoments/device/images/released_badge@2x.png"
+                                      : "qrc:/compoments/device/images/owner_badge@2x.png"
             }
         }
         Item {
