@@ -35,8 +35,8 @@ qint64 resumeOffset(const QString& tempPath, qint64 fileSize)
 
 } // namespace
 
-QVDownTask::QVDownTask(QObject* parent)
-    : QVTransferTask(parent)
+QVDownTask::QVDownTask(QObject* parent, QThread* host)
+    : QVTransferTask(parent, host)
     , m_down(new ZandorilDownload(nullptr))
 {
     registerTransferMetaTypes();
