@@ -449,8 +449,9 @@ bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
     // The same row, not only the same id: a folder that finished gives its id
     // up to the next one stored.
     const DownFileInfo& current = currentFolder();
-    if (m_named.fId != 0 && m_named.fId == row.pId && current.fId == row.pId &&
-        current.createTime == m_named.createTime && current.fileId == m_named.fileId) {
+    const bool known = m_named.fId != 0 && m_named.fId == row.pId && current.fId == row.pId &&
+                       current.createTime == m_named.createTime && current.fileId == m_named.fileId;
+    if (known) {
         folder = m_named;
     } else if (!Store::readTop(*m_db, row.pId, folder)) {
         message = QStringLiteral("Create Folder fail");
@@ -468,7 +469,9 @@ bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
             folder.saveName = name;
             m_named = folder;
         }
-    } else {
+    } else if (!known || !QFileInfo(folder.savePath + QLatin1Char('/') + LocalName::component(name)).isDir()) {
+        // A folder named in this run and still there needs no second look:
+        // the task checks where it writes before it writes.
         const QString path = folder.savePath + QLatin1Char('/') + LocalName::component(name);
         if (!LocalName::isUnder(path, folder.savePath) || !QDir().mkpath(path)) {
             message = QStringLiteral("Create Folder fail");
