@@ -20,6 +20,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -150,7 +151,10 @@ inline bool runCurl(const QString& config, int connections)
     QStringList args{"-K", config};
     if (connections > 1)
         args = QStringList{"--parallel", "--parallel-max", QString::number(connections)} + args;
-    return QProcess::execute("curl", args) == 0;
+    const int rc = QProcess::execute("curl", args);
+    if (rc != 0)
+        std::fprintf(stderr, "curl %s ended with %d\n", qPrintable(args.join(' ')), rc);
+    return rc == 0;
 }
 
 // Files and bytes under folder, to check that a run moved everything.
@@ -181,8 +185,12 @@ inline std::vector<double> inTurn(int run, const std::vector<std::function<doubl
         if (!sides[at])
             continue;
         seconds[at] = sides[at]();
-        if (filesUnder(folder) != whole)
+        const QPair<qint64, qint64> left = filesUnder(folder);
+        if (left != whole) {
+            std::fprintf(stderr, "side %d left %lld files, %lld bytes: %s\n", int(at), left.first, left.second,
+                         qPrintable(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).mid(0, 6).join(' ')));
             seconds[at] = -1;
+        }
         clear();
     }
     return seconds;
