@@ -117,9 +117,17 @@ bool writeCurlConfig(const QString& path, const QString& base, const QString& to
         text += "header = \"Content-Type: application/octet-stream\"\nheader = \"X-Zr-Sign: "
             + QByteArray::fromStdString(signs[size_t(i)]) + "\"\n" + common + "next\n";
     }
+    // The finish is signed as well: the server checks every request.
+    const QByteArray finish = "{\"taskId\":\"" + taskId.toUtf8() + "\"}";
+    std::string finishSign;
+    const std::string id = kAppId, key = kAppKey;
+    crypto::sha1_pieces({{id.data(), id.size()}, {"\n", 1}, {"\n", 1}, {finish.constData(), size_t(finish.size())},
+                         {"\n", 1}, {key.data(), key.size()}},
+                        finishSign);
     text += "url = \"" + base.toUtf8() + "/netsdk/upload/finish\"\n";
     text += "data-binary = \"{\\\"taskId\\\":\\\"" + taskId.toUtf8() + "\\\"}\"\n";
-    text += "header = \"Content-Type: application/json\"\n" + common;
+    text += "header = \"Content-Type: application/json\"\nheader = \"X-Zr-Sign: " + QByteArray::fromStdString(finishSign)
+        + "\"\n" + common;
     return f.write(text) == text.size();
 }
 
