@@ -11,7 +11,9 @@
 //
 //  - changing one row per commit, as the queues record each file's progress,
 //    beside the same statement under SQLite's default journal and sync settings.
-// Usage: bench_db_queue [--files N] [--subrows N] [--commits N] [--runs N] [--stderr-log]
+// With --growth: queueing and next-row reads at 1,000, 10,000 and 100,000 rows,
+// and how their cost per item grows.
+// Usage: bench_db_queue [--files N] [--subrows N] [--commits N] [--runs N] [--stderr-log] [--growth]
 
 #include "storages/dbhelp.h"
 #include "utils/loghandler.h"
@@ -196,12 +198,18 @@ bool bareQueue(const QString& dbPath, const QString& tree, int& rows)
     return raw.exec(QStringLiteral("COMMIT"));
 }
 
-void benchQueueFolder(const QString& dataDir, int files, int runs)
+// The medians of DBHelp's figure and its yardstick's, in ms.
+struct Medians {
+    double ours = 0;
+    double reference = 0;
+};
+
+Medians benchQueueFolder(const QString& dataDir, int files, int runs)
 {
-    const QString tree = dataDir + QStringLiteral("/tree");
+    const QString tree = dataDir + QStringLiteral("/tree%1").arg(files);
     if (!makeFolder(tree, files)) {
         out() << "cannot build the folder\n";
-        return;
+        return {};
     }
     out() << QStringLiteral("\nQueue a folder of %1 files for upload\n").arg(files);
 
@@ -250,6 +258,8 @@ void benchQueueFolder(const QString& dataDir, int files, int runs)
     report(QStringLiteral("  bare walk and one prepared insert"), bare);
     out() << QStringLiteral("  ratio of medians addUploadFile / bare: %1\n")
                  .arg(median(queue) / median(bare), 0, 'f', 2);
+    QDir(tree).removeRecursively();
+    return {median(queue), median(bare)};
 }
 
 // Sub rows of folder 1 (plus a second folder's rows), createTime rising with
@@ -364,8 +374,10 @@ private:
     std::vector<int> m_cols;
 };
 
-void benchNextRows(const QString& dataDir, int subRows, int runs)
+// Per case and queue kind (upload cases first), the medians of one read.
+std::vector<Medians> benchNextRows(const QString& dataDir, int subRows, int runs)
 {
+    std::vector<Medians> result;
     out() << QStringLiteral("\nNext sub rows to run, %1 sub rows in the table (90% in the folder read)\n")
                  .arg(subRows);
     struct Case {
@@ -390,7 +402,7 @@ void benchNextRows(const QString& dataDir, int subRows, int runs)
             const int ahead = c.aheadShare < 0 ? subRows - 10 * 10 : int(subRows * c.aheadShare);
             Raw raw(path);
             if (!fillSubRows(raw, upload, subRows, ahead, c.aheadState))
-                return;
+                return result;
             if (c.name == cases[0].name)
                 raw.plan(upload ? QStringLiteral("select * from qv_upload_sub_file where pId = ? and "
                                                  "fileState in (1, 2, 3) order by createTime limit ?, ?")
@@ -444,7 +456,57 @@ void benchNextRows(const QString& dataDir, int subRows, int runs)
                    ms);
             report(QStringLiteral("    statement prepared once: %1 rows").arg(refGot), refMs);
             out() << QStringLiteral("    ratio of medians: %1\n").arg(median(ms) / median(refMs), 0, 'f', 2);
+            result.push_back({median(ms), median(refMs)});
         }
+    }
+    return result;
+}
+
+// How the cost of queueing a folder and of reading the next rows grows with
+// the rows: each figure per file or per read at every size, and its growth
+// from one size to the next (1.00: linear for queueing, flat for reads).
+void benchGrowth(const QString& dataDir, int runs)
+{
+    const int sizes[] = {1000, 10000, 100000};
+    std::vector<Medians> queued;
+    std::vector<std::vector<Medians>> reads;
+    for (int n : sizes) {
+        queued.push_back(benchQueueFolder(dataDir, n, runs));
+        reads.push_back(benchNextRows(dataDir, n, runs));
+    }
+    out() << "\nCost growth (per file or per read, in microseconds; growth is the cost per item "
+             "at a size over that at the size before)\n";
+    const auto line = [](const QString& what, const std::vector<double>& perItem) {
+        QString text = QStringLiteral("  %1").arg(what, -52);
+        for (size_t i = 0; i < perItem.size(); ++i) {
+            text += QStringLiteral(" %1").arg(perItem[i], 9, 'f', 2);
+            if (i > 0)
+                text += QStringLiteral(" (x%1)").arg(perItem[i] / perItem[i - 1], 0, 'f', 2);
+        }
+        out() << text << "\n";
+    };
+    out() << QStringLiteral("  %1 %2 %3 %4\n").arg(QString(), -52).arg(1000, 9).arg(10000, 17).arg(100000, 17);
+    std::vector<double> ours, bare;
+    for (size_t i = 0; i < queued.size(); ++i) {
+        ours.push_back(queued[i].ours * 1000.0 / sizes[i]);
+        bare.push_back(queued[i].reference * 1000.0 / sizes[i]);
+    }
+    line(QStringLiteral("queueing a folder, per file (addUploadFile)"), ours);
+    line(QStringLiteral("  bare walk and prepared insert"), bare);
+    const char* const kinds[] = {"upload", "download"};
+    const char* const cases[] = {"all waiting", "oldest half failed", "all but the newest 10 failed",
+                                 "all failed"};
+    for (size_t c = 0; !reads.empty() && c < reads[0].size(); ++c) {
+        std::vector<double> perRead, refRead;
+        for (const auto& atSize : reads) {
+            if (c < atSize.size()) {
+                perRead.push_back(atSize[c].ours * 1000.0);
+                refRead.push_back(atSize[c].reference * 1000.0);
+            }
+        }
+        line(QStringLiteral("next rows, %1, %2").arg(QLatin1String(kinds[c / 4]), QLatin1String(cases[c % 4])),
+             perRead);
+        line(QStringLiteral("  statement prepared once"), refRead);
     }
 }
 
@@ -516,6 +578,7 @@ int main(int argc, char** argv)
 
     int files = 10000, subRows = 100000, runs = 7, commits = 300;
     bool stderrLog = false;
+    bool growth = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--files") && i + 1 < args.size())
@@ -528,11 +591,18 @@ int main(int argc, char** argv)
             commits = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--stderr-log"))
             stderrLog = true;
+        else if (args[i] == QLatin1String("--growth"))
+            growth = true;
     }
     if (!stderrLog)
         LogHandler::logging();
 
     out() << "data folder " << dataDir.path() << "\n";
+    if (growth) {
+        benchGrowth(dataDir.path(), runs);
+        LogHandler::closeLog();
+        return 0;
+    }
     benchQueueFolder(dataDir.path(), files, runs);
     benchNextRows(dataDir.path(), subRows, runs);
     benchRowCommits(dataDir.path(), commits, runs);

@@ -10,6 +10,7 @@
 //
 //   xvfb-run -a bench_grid_scroll [pairs, default 5]   both in turn, medians and ratios
 //   xvfb-run -a bench_grid_scroll --once [entries]     one run of the page alone
+//   xvfb-run -a bench_grid_scroll --growth [runs]      --once over 1,000, 10,000 and 50,000 entries
 // Built, not run by CI.
 #include "devicesession.h"
 #include "devicesimfixture.h"
@@ -234,9 +235,15 @@ int runOnce(int entries)
     std::vector<double> sorted = pageMs;
     std::sort(sorted.begin(), sorted.end());
     const double p90 = sorted[size_t(sorted.size() * 0.9)];
+    // The pages of the first and of the last tenth of the folder: a page that
+    // costs more as the rows before it grow shows here.
+    const size_t tenth = std::max<size_t>(1, pageMs.size() / 10);
+    const double firstTenth = median(std::vector<double>(pageMs.begin(), pageMs.begin() + long(tenth)));
+    const double lastTenth = median(std::vector<double>(pageMs.end() - long(tenth), pageMs.end()));
     std::printf("rows %d pages %d page-ms median %.2f p90 %.2f max %.2f in-model-ms %.2f all-rows-ms %.0f rss-kib %lld "
-                "hwm-kib %lld\n", big->rowCount(), int(pageMs.size()), median(pageMs), p90, worst, median(takenMs), allMs,
-                rss, procStatusKiB("VmHWM:"));
+                "hwm-kib %lld first-tenth-ms %.2f last-tenth-ms %.2f\n", big->rowCount(), int(pageMs.size()),
+                median(pageMs), p90, worst, median(takenMs), allMs, rss, procStatusKiB("VmHWM:"), firstTenth,
+                lastTenth);
     std::fflush(stdout);
     return 0;
 }
@@ -260,6 +267,39 @@ QMap<QString, double> runChild(const QString& program, const QStringList& args)
     return out;
 }
 
+// The page's cost as the folder grows: runs of --once over 1,000, 10,000 and
+// 50,000 entries, medians of each size, and the growth of each figure per row.
+int runGrowth(const QString& self, int runs)
+{
+    const int sizes[] = {1000, 10000, 50000};
+    std::printf("%-8s %14s %14s %14s %14s %16s\n", "entries", "page-ms", "first-10%-ms", "last-10%-ms",
+                "all-rows-ms", "all-rows-us/row");
+    double lastPerRow = 0;
+    for (int entries : sizes) {
+        std::vector<double> page, first, last, all;
+        for (int r = 0; r < runs; ++r) {
+            const QMap<QString, double> once = runChild(self, {"--once", QString::number(entries)});
+            if (!once.contains("all-rows-ms")) {
+                std::fprintf(stderr, "a run over %d entries failed\n", entries);
+                return 1;
+            }
+            page.push_back(once.value("median"));
+            first.push_back(once.value("first-tenth-ms"));
+            last.push_back(once.value("last-tenth-ms"));
+            all.push_back(once.value("all-rows-ms"));
+        }
+        const double perRow = median(all) * 1000.0 / entries;
+        std::printf("%-8d %14.2f %14.2f %14.2f %14.0f %10.1f", entries, median(page), median(first), median(last),
+                    median(all), perRow);
+        if (lastPerRow > 0)
+            std::printf(" (x%.2f)", perRow / lastPerRow);
+        std::printf("\n");
+        std::fflush(stdout);
+        lastPerRow = perRow;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -268,6 +308,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("--once"))
         return runOnce(args.size() > 2 ? args.at(2).toInt() : 10000);
+    if (args.value(1) == QLatin1String("--growth"))
+        return runGrowth(app.applicationFilePath(), args.size() > 2 ? qMax(1, args.at(2).toInt()) : 3);
 
     const int pairs = args.size() > 1 ? qMax(1, args.at(1).toInt()) : 5;
     std::vector<double> modelMs, medianMs, p90Ms, maxMs, allMs, rssPage, rssBare, ratios;

@@ -4,7 +4,9 @@
 // connection, alternating, and prints the median throughput of each and their
 // ratio. Each side is timed from an upload task that exists (the library from
 // its task callback, curl from its start) until the finish reply, so both
-// time the same requests: every chunk, then the finish. Built, not run by CI.
+// time the same requests: every chunk, then the finish. curl's chunks are
+// signed inside its timing, as the library signs them inside its own; the
+// server checks every signature. Built, not run by CI.
 //
 //   bench_netsdk_upload [size in MiB, default 256] [runs, default 5]
 #include "benchsession.h"
@@ -43,7 +45,7 @@ bool fail(const char* what)
 }
 
 // The file to send, and its chunks as files of their own for curl.
-bool makeFiles(const QTemporaryDir& dir, qint64 size, QStringList& chunks, std::vector<std::string>& signs)
+bool makeFiles(const QTemporaryDir& dir, qint64 size, QStringList& chunks)
 {
     QFile whole(dir.filePath("source.bin"));
     if (!whole.open(QIODevice::WriteOnly))
@@ -58,9 +60,22 @@ bool makeFiles(const QTemporaryDir& dir, qint64 size, QStringList& chunks, std::
         if (whole.write(part) != n || !chunk.open(QIODevice::WriteOnly) || chunk.write(part) != n)
             return fail("cannot write a chunk file");
         chunks << chunk.fileName();
+    }
+    return true;
+}
+
+// The chunk files' signatures, read and computed as the library does it.
+bool signChunks(const QStringList& chunks, std::vector<std::string>& signs)
+{
+    signs.clear();
+    const std::string id = kAppId, key = kAppKey;
+    for (const QString& name : chunks) {
+        QFile chunk(name);
+        if (!chunk.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray part = chunk.readAll();
         std::string sign;
-        const std::string id = kAppId, key = kAppKey;
-        crypto::sha1_pieces({{id.data(), id.size()}, {"\n", 1}, {"\n", 1}, {part.constData(), size_t(n)},
+        crypto::sha1_pieces({{id.data(), id.size()}, {"\n", 1}, {"\n", 1}, {part.constData(), size_t(part.size())},
                              {"\n", 1}, {key.data(), key.size()}},
                             sign);
         signs.push_back(sign);
@@ -102,9 +117,17 @@ bool writeCurlConfig(const QString& path, const QString& base, const QString& to
         text += "header = \"Content-Type: application/octet-stream\"\nheader = \"X-Zr-Sign: "
             + QByteArray::fromStdString(signs[size_t(i)]) + "\"\n" + common + "next\n";
     }
+    // The finish is signed as well: the server checks every request.
+    const QByteArray finish = "{\"taskId\":\"" + taskId.toUtf8() + "\"}";
+    std::string finishSign;
+    const std::string id = kAppId, key = kAppKey;
+    crypto::sha1_pieces({{id.data(), id.size()}, {"\n", 1}, {"\n", 1}, {finish.constData(), size_t(finish.size())},
+                         {"\n", 1}, {key.data(), key.size()}},
+                        finishSign);
     text += "url = \"" + base.toUtf8() + "/netsdk/upload/finish\"\n";
     text += "data-binary = \"{\\\"taskId\\\":\\\"" + taskId.toUtf8() + "\\\"}\"\n";
-    text += "header = \"Content-Type: application/json\"\n" + common;
+    text += "header = \"Content-Type: application/json\"\nheader = \"X-Zr-Sign: " + QByteArray::fromStdString(finishSign)
+        + "\"\n" + common;
     return f.write(text) == text.size();
 }
 
@@ -142,13 +165,16 @@ double libraryRun(DeviceSimFixture& sim, sdk::plugins::zandoril_network_sdk& net
 
 // The same chunks sent by curl; its throughput in MiB/s, or -1.
 double curlRun(DeviceSimFixture& sim, const QString& token, const QString& config, const QStringList& chunks,
-               const std::vector<std::string>& signs, qint64 size, qint64 dirId)
+               qint64 size, qint64 dirId)
 {
     const QString taskId = createTask(sim, token, "cli.bin", size, dirId);
-    if (taskId.isEmpty() || !writeCurlConfig(config, sim.deviceUrl(0), token, taskId, chunks, signs))
-        return fail("cannot prepare the curl upload"), -1;
+    if (taskId.isEmpty())
+        return fail("cannot create the curl upload"), -1;
     QElapsedTimer t;
     t.start();
+    std::vector<std::string> signs;
+    if (!signChunks(chunks, signs) || !writeCurlConfig(config, sim.deviceUrl(0), token, taskId, chunks, signs))
+        return fail("cannot prepare the curl upload"), -1;
     const int rc = QProcess::execute("curl", {"-K", config});
     const double secs = t.nsecsElapsed() / 1e9;
     const QString landed = sim.deviceRoot(0) + "/bench/cli.bin";
@@ -179,13 +205,13 @@ int main(int argc, char** argv)
     const qint64 dirId = sim.fileId(0, "bench");
     QTemporaryDir tmp;
     QStringList chunks;
-    std::vector<std::string> signs;
     sdk::plugins::zandoril_network_sdk net;
-    if (!makeFiles(tmp, size, chunks, signs) || !connectBenchDevice(sim, net, kAppId, kAppKey))
+    if (!makeFiles(tmp, size, chunks) || !connectBenchDevice(sim, net, kAppId, kAppKey) ||
+        !sim.setAppKey(kAppId, kAppKey))
         return 1;
     const QString token = sim.issueToken(0);
 
     return alternate(
         runs, mib, [&] { return libraryRun(sim, net, tmp.filePath("source.bin"), size, dirId); },
-        [&] { return curlRun(sim, token, tmp.filePath("curl.conf"), chunks, signs, size, dirId); });
+        [&] { return curlRun(sim, token, tmp.filePath("curl.conf"), chunks, size, dirId); });
 }

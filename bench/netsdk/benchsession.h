@@ -50,8 +50,15 @@ int alternate(int runs, long long mib, Library library, Reference reference)
 {
     std::vector<double> lib, ref;
     for (int i = 0; i <= runs; ++i) {
-        lib.push_back(library());
-        ref.push_back(lib.back() < 0 ? -1 : reference());
+        // Which side goes first alternates too: neither always runs on a
+        // page cache and a machine load the other left.
+        if (i % 2) {
+            ref.push_back(reference());
+            lib.push_back(ref.back() < 0 ? -1 : library());
+        } else {
+            lib.push_back(library());
+            ref.push_back(lib.back() < 0 ? -1 : reference());
+        }
         if (lib.back() < 0 || ref.back() < 0)
             return 1;
         std::printf("%s %d: library %.1f MiB/s, curl %.1f MiB/s\n", i ? "run" : "warm-up", i, lib.back(), ref.back());

@@ -1,14 +1,18 @@
 // The download queue against curl on the same test device server, alternating
-// run by run, with the median of each and their ratio:
+// run by run, with the median of each and their ratios:
 //   big:  one large file (1 GiB by default) through the queue, and curl
 //         fetching the same file;
 //   many: a folder of small files (10,000 of 4 KiB by default) through the
-//         queue (listing, rows, one download at a time), and curl fetching the
-//         same files over one connection.
-// Built, not run by CI.
+//         queue (listing, rows, downloads), and curl replaying the requests the
+//         queue sent (the listing pages, then every file), over one connection
+//         and over four.
+// curl sends the client's own headers, and signs each request inside its
+// timing as the library does; the server checks every signature. Built, not
+// run by CI.
 //
 //   bench_transfer_download big  [MiB, default 1024] [runs, default 3]
 //   bench_transfer_download many [files, default 10000] [runs, default 3]
+#include "curlreplay.h"
 #include "devicesimfixture.h"
 #include "queuesession.h"
 #include "transferenv.h"
@@ -21,9 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimer>
 
 #include <unistd.h>
@@ -33,12 +35,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Queues the entries into folder and waits until the queue stops; the seconds
 // it took, or -1.
@@ -68,12 +64,21 @@ void clear(const QString& folder)
     ::sync();
 }
 
-double throughCurl(const QStringList& args)
+// curl's half: the client's requests, signed inside the timing; the seconds
+// it took, or -1.
+double throughCurl(QList<CurlRequest> requests, const QString& work, const QString& curlDir, int connections)
 {
     QElapsedTimer t;
     t.start();
-    const int rc = QProcess::execute("curl", args);
-    return rc == 0 ? t.nsecsElapsed() / 1e9 : -1;
+    int n = 0;
+    for (CurlRequest& r : requests) {
+        if (r.method == "GET")
+            r.output = QString("%1/%2.bin").arg(curlDir).arg(n++);
+    }
+    const QString config = work + "/curl.cfg";
+    if (!writeCurlConfig(config, requests) || !runCurl(config, connections))
+        return -1;
+    return t.nsecsElapsed() / 1e9;
 }
 
 } // namespace
@@ -93,20 +98,17 @@ int main(int argc, char** argv)
         return 1;
     }
     QueueSession session;
-    if (!session.connect(sim)) {
+    if (!session.connect(sim) || !sim.setAppKey(DeviceSession::kAppId, DeviceSession::kAppKey)) {
         std::fprintf(stderr, "cannot connect to the device\n");
         return 1;
     }
-    const QString token = sim.issueToken(0);
 
     QList<ZrFileInfo> entries;
-    QStringList urls;
     qint64 bytes = 0;
     if (many) {
         for (qint64 i = 0; i < amount; ++i) {
             const QString rel = QString("bench/small/f%1.bin").arg(i, 5, 10, QLatin1Char('0'));
             sim.writeDeviceFile(0, rel, TransferEnv::pattern(4096, int(i)));
-            urls << QString("%1/netsdk/file?id=%2&kind=2").arg(sim.deviceUrl(0)).arg(sim.fileId(0, rel));
         }
         ZrFileInfo folder;
         folder.id = sim.fileId(0, "bench/small");
@@ -129,62 +131,60 @@ int main(int argc, char** argv)
         file.isFile = true;
         file.fileLen = bytes;
         entries << file;
-        urls << QString("%1/netsdk/file?id=%2&kind=2").arg(sim.deviceUrl(0)).arg(file.id);
     }
 
-    // curl's half: one invocation, every file over one kept-alive connection.
     QTemporaryDir out;
-    const QString config = out.filePath("curl.cfg");
-    const QString curlDir = out.filePath("curl");
-    {
-        QFile cfg(config);
-        cfg.open(QIODevice::WriteOnly);
-        QTextStream s(&cfg);
-        s << "silent\nfail\nheader = \"X-Zr-Device-Token: " << token << "\"\n";
-        for (int i = 0; i < urls.size(); ++i)
-            s << "url = \"" << urls[i] << "\"\noutput = \"" << curlDir << "/" << i << ".bin\"\n";
-    }
-
-    // Run 0 warms up the server, the page cache and the connections and is not counted.
-    std::vector<double> queueRates, curlRates;
+    // Run 0 warms up the server, the page cache and the connections, and
+    // records the requests curl replays; it is not counted.
+    QList<CurlRequest> requests;
+    std::vector<double> queueRates, curlRates, curl4Rates;
     const double unit = many ? 1.0 : 1024.0 * 1024.0;
     const double work = many ? double(amount) : double(bytes);
     for (int i = 0; i <= runs; ++i) {
-        const QString target = out.filePath(QString("queue%1").arg(i));
+        const QString target = out.filePath(QString("run%1").arg(i));
         clear(target);
-        clear(curlDir);
-        // The order alternates too, so that neither side always runs right
-        // after the other's files were removed.
-        double q = 0;
-        double c = 0;
-        if (i % 2) {
-            q = throughQueue(session, entries, target);
+        if (i == 0) {
+            sim.clearRequests();
+            const double q = throughQueue(session, entries, target);
+            requests = recordedRequests(sim, {"/device/directTransfer.json", "/netsdk/file"});
+            sim.clearRequests();
             clear(target);
-            c = throughCurl({"-K", config});
-        } else {
-            c = throughCurl({"-K", config});
-            clear(curlDir);
-            q = throughQueue(session, entries, target);
+            if (q <= 0 || requests.isEmpty()) {
+                std::fprintf(stderr, "the warm-up run failed\n");
+                return 1;
+            }
+            std::printf("warm-up: queue %.1f %s, %d requests to replay\n", work / q / unit,
+                        many ? "files/s" : "MiB/s", requests.size());
+            continue;
         }
-        clear(target);
-        clear(curlDir);
-        if (q <= 0 || c <= 0) {
-            std::fprintf(stderr, "a run failed: queue %.2f s, curl %.2f s\n", q, c);
+        // Each side writes into the same folder, emptied after each.
+        const std::vector<double> t = inTurn(
+            i,
+            {[&] { return throughQueue(session, entries, target); },
+             [&] { return throughCurl(requests, out.path(), target, 1); },
+             many ? std::function<double()>([&] { return throughCurl(requests, out.path(), target, 4); })
+                  : std::function<double()>()},
+            target, {many ? amount : 1, bytes}, [&] { clear(target); });
+        const double q = t[0], c = t[1], c4 = t[2];
+        sim.clearRequests();
+        if (q <= 0 || c <= 0 || (many && c4 <= 0)) {
+            std::fprintf(stderr, "a run failed: queue %.2f s, curl %.2f s, curl x4 %.2f s\n", q, c, c4);
             return 1;
         }
         queueRates.push_back(work / q / unit);
         curlRates.push_back(work / c / unit);
-        std::printf("%s %d: queue %.1f, curl %.1f %s\n", i ? "run" : "warm-up", i, queueRates.back(),
-                    curlRates.back(), many ? "files/s" : "MiB/s");
+        if (many)
+            curl4Rates.push_back(work / c4 / unit);
+        std::printf("run %d: queue %.1f, curl %.1f, curl x4 %.1f %s\n", i, queueRates.back(), curlRates.back(),
+                    many ? curl4Rates.back() : 0.0, many ? "files/s" : "MiB/s");
         std::fflush(stdout);
-        if (i == 0) {
-            queueRates.clear();
-            curlRates.clear();
-        }
     }
-    const double qm = median(queueRates);
-    const double cm = median(curlRates);
-    std::printf("median over %d runs (%s %lld): queue %.1f, curl %.1f %s, ratio %.2f\n", runs, qPrintable(mode),
+    const double qm = medianOf(queueRates);
+    const double cm = medianOf(curlRates);
+    std::printf("median over %d runs (%s %lld): queue %.1f, curl %.1f %s, ratio %.2f", runs, qPrintable(mode),
                 static_cast<long long>(amount), qm, cm, many ? "files/s" : "MiB/s", qm / cm);
+    if (many)
+        std::printf("; curl x4 %.1f, ratio %.2f", medianOf(curl4Rates), qm / medianOf(curl4Rates));
+    std::printf("\n");
     return 0;
 }

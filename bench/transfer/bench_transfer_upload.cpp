@@ -1,18 +1,23 @@
 // The upload queue against curl on the same test device server, alternating
-// run by run, with the median of each and their ratio:
+// run by run, with the median of each and their ratios:
 //   big:   one large file (1 GiB by default) through the queue, and curl
 //          sending the same bytes in the same 1 MiB chunks over one connection;
 //   many:  a folder of small files (10,000 of 4 KiB by default) through the
 //          queue (rows, checksums, up to three uploads at once), and curl
-//          creating, sending and finishing the same files over one connection;
+//          creating, sending and finishing the same files over one connection
+//          and over four;
 //   queue: the time to queue a folder of that many files (rows written).
-// Built, not run by CI. The queue writes every change of a row to its
-// database, in the temporary folder: TMPDIR=/dev/shm keeps disk syncs out of
-// the figure, which otherwise is mostly theirs on a busy disk.
+// curl sends the client's own headers (taken from the queue's warm-up run),
+// and computes inside its timing what the client computes: each file's MD5
+// where the client sends one, and every request's signature; the server checks
+// every signature. Built, not run by CI. The queue writes every change of a
+// row to its database, in the temporary folder: TMPDIR=/dev/shm keeps disk
+// syncs out of the figure, which otherwise is mostly theirs on a busy disk.
 //
 //   bench_transfer_upload big   [MiB, default 1024] [runs, default 3]
 //   bench_transfer_upload many  [files, default 10000] [runs, default 3]
 //   bench_transfer_upload queue [files, default 10000] [runs, default 3]
+#include "curlreplay.h"
 #include "devicesimfixture.h"
 #include "queuesession.h"
 #include "transferenv.h"
@@ -27,9 +32,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimer>
 
 #include <unistd.h>
@@ -48,12 +51,6 @@ class BenchSession : public QueueSession {
 public:
     int getCurrentDeviceType() override { return 2; }
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Queues the paths and waits for the queue to stop (or, with untilQueued, for
 // the rows to be written); the seconds it took, or -1.
@@ -101,11 +98,6 @@ void clearDevice(DeviceSimFixture& sim)
     ::sync();
 }
 
-bool runCurl(const QStringList& args)
-{
-    return QProcess::execute("curl", args) == 0;
-}
-
 QString taskIdIn(const QString& file)
 {
     QFile f(file);
@@ -114,51 +106,71 @@ QString taskIdIn(const QString& file)
     return QJsonDocument::fromJson(f.readAll()).object().value("data").toObject().value("taskId").toString();
 }
 
-// curl's half: every file created (one connection), then its bytes in chunks
-// and its finish (one more connection). The seconds it took, or -1.
-double throughCurl(DeviceSimFixture& sim, const QString& token, const QList<QStringList>& pieces,
-                   const QList<qint64>& sizes, const QString& work, int run)
+// The headers the client sent with its create, chunk and finish requests.
+struct ClientHeaders {
+    QList<QPair<QByteArray, QByteArray>> create, chunk, finish;
+    bool isValid() const { return !create.isEmpty() && !chunk.isEmpty() && !finish.isEmpty(); }
+};
+
+// curl's half: every file created, then its bytes in chunks and its finish,
+// each request with the client's headers and signed here; the MD5 of a file
+// computed where the client computes one. The seconds it took, or -1.
+double throughCurl(DeviceSimFixture& sim, const ClientHeaders& headers, const QList<QStringList>& pieces,
+                   const QList<qint64>& sizes, const QString& work, int run, bool withMd5, int connections)
 {
     const QString device = sim.deviceUrl(0);
-    // No "Expect: 100-continue" round trip before each chunk: the library sends none.
-    const QString head = "header = \"X-Zr-Device-Token: " + token + "\"\nheader = \"Expect:\"\n";
     QElapsedTimer t;
     t.start();
-    {
-        QFile cfg(work + "/create.cfg");
-        cfg.open(QIODevice::WriteOnly);
-        QTextStream s(&cfg);
-        s << "silent\nfail\n";
-        for (int i = 0; i < pieces.size(); ++i) {
-            if (i)
-                s << "next\n";
-            s << head << "header = \"Content-Type: application/json\"\nurl = \"" << device
-              << "/netsdk/upload/create\"\ndata = \"{\\\"fileName\\\":\\\"c" << run << "_" << i
-              << ".bin\\\",\\\"fileSize\\\":" << sizes[i] << ",\\\"dirId\\\":0}\"\noutput = \"" << work << "/c" << i
-              << ".json\"\n";
+    QList<CurlRequest> creates;
+    for (int i = 0; i < pieces.size(); ++i) {
+        QJsonObject body{{"taskId", ""}, {"fileName", QString("c%1_%2.bin").arg(run).arg(i)},
+                         {"fileSize", sizes[i]}, {"dirId", 0}};
+        if (withMd5) {
+            QFile f(pieces[i].first());
+            if (!f.open(QIODevice::ReadOnly))
+                return -1;
+            std::string md5;
+            sdk::cores::crypto::md5(f.readAll().toStdString(), md5);
+            body.insert("fileMd5", QString::fromStdString(md5));
         }
+        CurlRequest r;
+        r.method = "POST";
+        r.url = device + "/netsdk/upload/create";
+        r.headers = headers.create;
+        r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        r.output = QString("%1/c%2.json").arg(work).arg(i);
+        creates.append(r);
     }
-    if (!runCurl({"-K", work + "/create.cfg"}))
+    if (!writeCurlConfig(work + "/create.cfg", creates) || !runCurl(work + "/create.cfg", connections))
         return -1;
-    QFile cfg(work + "/send.cfg");
-    cfg.open(QIODevice::WriteOnly);
-    QTextStream s(&cfg);
-    s << "silent\nfail\n";
-    bool first = true;
+    QList<CurlRequest> chunks, finishes;
     for (int i = 0; i < pieces.size(); ++i) {
         const QString task = taskIdIn(work + QString("/c%1.json").arg(i));
         if (task.isEmpty())
             return -1;
         for (int p = 0; p < pieces[i].size(); ++p) {
-            s << (first ? "" : "next\n") << head << "url = \"" << device << "/netsdk/upload/chunk?taskId=" << task
-              << "&offset=" << p * kChunk << "\"\nupload-file = \"" << pieces[i][p] << "\"\noutput = \"/dev/null\"\n";
-            first = false;
+            CurlRequest r;
+            r.method = "PUT";
+            r.url = QString("%1/netsdk/upload/chunk?taskId=%2&offset=%3").arg(device, task).arg(p * kChunk);
+            r.headers = headers.chunk;
+            r.uploadFile = pieces[i][p];
+            chunks.append(r);
         }
-        s << "next\n" << head << "header = \"Content-Type: application/json\"\nurl = \"" << device
-          << "/netsdk/upload/finish\"\ndata = \"{\\\"taskId\\\":\\\"" << task << "\\\"}\"\noutput = \"/dev/null\"\n";
+        CurlRequest r;
+        r.method = "POST";
+        r.url = device + "/netsdk/upload/finish";
+        r.headers = headers.finish;
+        r.body = QJsonDocument(QJsonObject{{"taskId", task}}).toJson(QJsonDocument::Compact);
+        finishes.append(r);
+        if (connections == 1)
+            chunks.append(r);   // one after another, as the client sends them
     }
-    cfg.close();
-    if (!runCurl({"-K", work + "/send.cfg"}))
+    if (connections == 1)
+        return writeCurlConfig(work + "/send.cfg", chunks) && runCurl(work + "/send.cfg", 1) ? t.nsecsElapsed() / 1e9
+                                                                                              : -1;
+    // Side by side, a file's finish must not overtake its chunks.
+    if (!writeCurlConfig(work + "/send.cfg", chunks) || !runCurl(work + "/send.cfg", connections) ||
+        !writeCurlConfig(work + "/finish.cfg", finishes) || !runCurl(work + "/finish.cfg", connections))
         return -1;
     return t.nsecsElapsed() / 1e9;
 }
@@ -192,12 +204,11 @@ int main(int argc, char** argv)
         return 1;
     }
     BenchSession session;
-    if (!session.connect(sim)) {
+    if (!session.connect(sim) || !sim.setAppKey(DeviceSession::kAppId, DeviceSession::kAppKey)) {
         std::fprintf(stderr, "cannot connect to the device\n");
         return 1;
     }
     session.getCurDeviceInfo().appCode = "4061";
-    const QString token = sim.issueToken(0);
 
     // The local side, and curl's chunks of it (sparse pieces: zeros, like the
     // sparse big file; the small files are their own single chunk).
@@ -228,9 +239,11 @@ int main(int argc, char** argv)
         }
     }
 
-    std::vector<double> queueRates, curlRates, queueTimes;
+    std::vector<double> queueRates, curlRates, curl4Rates, queueTimes;
     const double unit = big ? double(kChunk) : 1.0;
     const double work = big ? double(amount * kChunk) : double(amount);
+    const QPair<qint64, qint64> whole{big ? 1 : amount, big ? amount * kChunk : amount * 4096};
+    ClientHeaders headers;
     for (int i = 0; i <= runs; ++i) {
         clearDevice(sim);
         if (mode == "queue") {
@@ -242,39 +255,53 @@ int main(int argc, char** argv)
             std::printf("%s %d: queued in %.3f s\n", i ? "run" : "warm-up", i, q);
             continue;
         }
-        // The order alternates too, so that neither side always runs right
-        // after the other's files were removed.
-        double q = 0;
-        double c = 0;
-        if (i % 2) {
-            q = throughQueue(session, source);
-            clearDevice(sim);
-            c = throughCurl(sim, token, pieces, sizes, out.path(), i);
-        } else {
-            c = throughCurl(sim, token, pieces, sizes, out.path(), i);
-            clearDevice(sim);
-            q = throughQueue(session, source);
+        if (i == 0) {
+            // Warms up, and shows curl the client's headers.
+            sim.clearRequests();
+            const double q = throughQueue(session, source);
+            headers.create = clientHeaders(sim, "/netsdk/upload/create");
+            headers.chunk = clientHeaders(sim, "/netsdk/upload/chunk");
+            headers.finish = clientHeaders(sim, "/netsdk/upload/finish");
+            sim.clearRequests();
+            if (q <= 0 || !headers.isValid()) {
+                std::fprintf(stderr, "the warm-up run failed\n");
+                return 1;
+            }
+            std::printf("warm-up: queue %.1f %s\n", work / q / unit, big ? "MiB/s" : "files/s");
+            continue;
         }
-        if (q <= 0 || c <= 0) {
-            std::fprintf(stderr, "a run failed: queue %.2f s, curl %.2f s\n", q, c);
+        const std::vector<double> t = inTurn(
+            i,
+            {[&] { return throughQueue(session, source); },
+             [&] { return throughCurl(sim, headers, pieces, sizes, out.path(), i, !big, 1); },
+             big ? std::function<double()>()
+                 : std::function<double()>([&] { return throughCurl(sim, headers, pieces, sizes, out.path(), i, true, 4); })},
+            sim.deviceRoot(0), whole, [&] { clearDevice(sim); });
+        const double q = t[0], c = t[1], c4 = t[2];
+        sim.clearRequests();
+        if (q <= 0 || c <= 0 || (!big && c4 <= 0)) {
+            std::fprintf(stderr, "a run failed: queue %.2f s, curl %.2f s, curl x4 %.2f s\n", q, c, c4);
             return 1;
         }
-        if (i) {
-            queueRates.push_back(work / q / unit);
-            curlRates.push_back(work / c / unit);
-        }
-        std::printf("%s %d: queue %.1f, curl %.1f %s\n", i ? "run" : "warm-up", i, work / q / unit, work / c / unit,
-                    big ? "MiB/s" : "files/s");
+        queueRates.push_back(work / q / unit);
+        curlRates.push_back(work / c / unit);
+        if (!big)
+            curl4Rates.push_back(work / c4 / unit);
+        std::printf("run %d: queue %.1f, curl %.1f, curl x4 %.1f %s\n", i, queueRates.back(), curlRates.back(),
+                    big ? 0.0 : curl4Rates.back(), big ? "MiB/s" : "files/s");
         std::fflush(stdout);
     }
     if (mode == "queue") {
         std::printf("median over %d runs: %lld files queued in %.3f s\n", runs, static_cast<long long>(amount),
-                    median(queueTimes));
+                    medianOf(queueTimes));
         return 0;
     }
-    const double qm = median(queueRates);
-    const double cm = median(curlRates);
-    std::printf("median over %d runs (%s %lld): queue %.1f, curl %.1f %s, ratio %.2f\n", runs, qPrintable(mode),
+    const double qm = medianOf(queueRates);
+    const double cm = medianOf(curlRates);
+    std::printf("median over %d runs (%s %lld): queue %.1f, curl %.1f %s, ratio %.2f", runs, qPrintable(mode),
                 static_cast<long long>(amount), qm, cm, big ? "MiB/s" : "files/s", qm / cm);
+    if (!big)
+        std::printf("; curl x4 %.1f, ratio %.2f", medianOf(curl4Rates), qm / medianOf(curl4Rates));
+    std::printf("\n");
     return 0;
 }

@@ -15,7 +15,7 @@ struct QueueStore<DownFileInfo> {
         return db.getDownFileList(i, n, a, d, out);
     }
     static int subCount(DBHelp& db, int fId) { return db.getDownSubFileNum(fId); }
-    static void write(DBHelp& db, const Row& row, bool folderOnly) { db.updateDownFileStatus(row, folderOnly); }
+    static bool write(DBHelp& db, const Row& row, bool folderOnly) { return db.updateDownFileStatus(row, folderOnly); }
     static void remove(DBHelp& db, const Row& row) { db.deleteDownFile(row); }
     static bool readTop(DBHelp& db, int fId, Row& out)
     {
@@ -49,7 +49,10 @@ struct QueueStore<UploadFileInfo> {
         return db.getUploadFileList(i, n, a, d, out);
     }
     static int subCount(DBHelp& db, int fId) { return db.getUploadSubFileNum(fId); }
-    static void write(DBHelp& db, const Row& row, bool folderOnly) { db.updateUploadFileStatus(row, folderOnly); }
+    static bool write(DBHelp& db, const Row& row, bool folderOnly)
+    {
+        return db.updateUploadFileStatus(row, folderOnly);
+    }
     static void remove(DBHelp& db, const Row& row) { db.deleteUploadFile(row); }
     static bool readTop(DBHelp& db, int fId, Row& out)
     {

@@ -11,6 +11,7 @@
 #include "utils/localname.h"
 #include "utils/utils.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -61,7 +62,9 @@ QVDownloadManager::~QVDownloadManager()
     // Tasks and the database connection go on the manager's thread, where they
     // were made, while it still runs.
     auto release = [this] {
-        qDeleteAll(takeAllTasks());
+        releaseTasks();
+        // Reports the tasks made while they went are queued behind this call.
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
         m_expander.reset();
         m_db.reset();
     };
@@ -456,7 +459,14 @@ bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
     if (!row.isSubItem)
         return true;
     DownFileInfo folder;
-    if (!Store::readTop(*m_db, row.pId, folder)) {
+    // The same row, not only the same id: a folder that finished gives its id
+    // up to the next one stored.
+    const DownFileInfo& current = currentFolder();
+    const bool known = m_named.fId != 0 && m_named.fId == row.pId && current.fId == row.pId &&
+                       current.createTime == m_named.createTime && current.fileId == m_named.fileId;
+    if (known) {
+        folder = m_named;
+    } else if (!Store::readTop(*m_db, row.pId, folder)) {
         message = QStringLiteral("Create Folder fail");
         return false;
     }
@@ -468,21 +478,27 @@ bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
             message = QStringLiteral("Create Folder fail");
             return false;
         }
-        m_db->updateDownFileSaveName(folder.fId, name);
-    } else {
+        if (m_db->updateDownFileSaveName(folder.fId, name)) {
+            folder.saveName = name;
+            m_named = folder;
+        }
+    } else if (!known || !QFileInfo(folder.savePath + QLatin1Char('/') + LocalName::component(name)).isDir()) {
+        // A folder named in this run and still there needs no second look:
+        // the task checks where it writes before it writes.
         const QString path = folder.savePath + QLatin1Char('/') + LocalName::component(name);
         if (!LocalName::isUnder(path, folder.savePath) || !QDir().mkpath(path)) {
             message = QStringLiteral("Create Folder fail");
             return false;
         }
+        m_named = folder;
     }
     m_launchFolder = name;
     return true;
 }
 
-QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row)
+QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row, QThread* host)
 {
-    auto* task = new QVDownTask(nullptr);
+    auto* task = new QVDownTask(nullptr, host);
     task->initDelegate(m_zr);
     task->setFolderName(m_launchFolder);
     connect(task, &QVDownTask::rDownProgress, this, &QVDownloadManager::onDownProgress);
@@ -524,6 +540,8 @@ void QVDownloadManager::drained(bool finishedSomething)
 
 void QVDownloadManager::rowDeleted(const DownFileInfo& row)
 {
+    if (row.fId == m_named.fId)
+        m_named = DownFileInfo();
     if (row.isFolder)
         return;
     DownFileInfo scoped = row;

@@ -130,13 +130,14 @@ private:
     Relist relistFolder(DownFileInfo& folder, QString& message) override;
     bool prepareLaunch(DownFileInfo& row, QString& message) override;
     static void withCode(DownFileInfo& row);
-    QVTransferTask* createTask(DownFileInfo& row) override;
+    QVTransferTask* createTask(DownFileInfo& row, QThread* host) override;
     void launchRow(const DownFileInfo& row) override { downloadData(row); }
     // Starts the row's download into its local folder, then picks the next.
     void downloadData(DownFileInfo row);
     void drained(bool finishedSomething) override;
     void rowDeleted(const DownFileInfo& row) override;
     void allDeleted() override { clearOwnTemp(); }
+    void cachesCleared() override { m_named = DownFileInfo(); }
     void emitRow(RowEvent event, const DownFileInfo& row) override;
     void emitStarted() override { emit rStart(); }
     void emitStopped() override { emit rStop(); }
@@ -159,6 +160,9 @@ private:
     std::unique_ptr<DBHelp> m_db;
     std::unique_ptr<FilesDataTaskHelp> m_expander;
     QString m_launchFolder;   // local folder name handed to the next sub-row task
+    // The folder row whose local name is chosen, as stored: its later files
+    // need not read it again.
+    DownFileInfo m_named;
     std::atomic<int> m_mode{0};
     OwnThread m_thread;
 };

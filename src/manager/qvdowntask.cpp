@@ -44,8 +44,8 @@ qint64 resumeOffset(const QString& tempPath, qint64 fileSize, const QString& val
 
 } // namespace
 
-QVDownTask::QVDownTask(QObject* parent)
-    : QVTransferTask(parent)
+QVDownTask::QVDownTask(QObject* parent, QThread* host)
+    : QVTransferTask(parent, host)
     , m_down(new ZandorilDownload(nullptr))
     , m_md5(new FileMd5Asyn())
 {

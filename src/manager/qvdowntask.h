@@ -22,7 +22,7 @@ class ZandorilDownload;
 class QVDownTask : public QVTransferTask {
     Q_OBJECT
 public:
-    explicit QVDownTask(QObject* parent = nullptr);
+    explicit QVDownTask(QObject* parent = nullptr, QThread* host = nullptr);
     ~QVDownTask() override;
 
     void initDelegate(Zandoril* session);

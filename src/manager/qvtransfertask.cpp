@@ -1,15 +1,21 @@
 #include "qvtransfertask.h"
 
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 namespace {
 std::atomic<int> g_retryDelayMs{QVTransferTask::kRetryDelayMs};
 }
 
-QVTransferTask::QVTransferTask(QObject* parent)
+QVTransferTask::QVTransferTask(QObject* parent, QThread* host)
     : QObject(parent)
-    , m_thread(this)
 {
+    if (host) {
+        moveToThread(host);
+        m_hosted = true;
+    } else {
+        m_own.reset(new OwnThread(this));
+    }
 }
 
 QVTransferTask::~QVTransferTask()
@@ -19,13 +25,54 @@ QVTransferTask::~QVTransferTask()
 
 void QVTransferTask::shutdown()
 {
-    if (!m_thread.thread())
+    if (m_shut)
         return;
-    if (!m_thread.isCurrent())
-        QMetaObject::invokeMethod(this, [this] { releaseOnThread(); }, Qt::BlockingQueuedConnection);
-    else
+    m_shut = true;
+    QThread* caller = QThread::currentThread();
+    if (thread() != caller) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, caller] {
+                releaseOnThread();
+                // A lent thread goes on serving other tasks: what is still
+                // queued for this one follows it to the thread deleting it,
+                // which drops it with the object.
+                if (m_hosted)
+                    moveToThread(caller);
+            },
+            Qt::BlockingQueuedConnection);
+    } else {
         releaseOnThread();
-    m_thread.end();
+    }
+    if (m_own)
+        m_own->end();
+}
+
+QThread* TaskThreads::take()
+{
+    if (!m_idle.isEmpty())
+        return m_idle.takeLast();
+    auto* thread = new QThread();
+    thread->start(QThread::InheritPriority);
+    m_all.append(thread);
+    return thread;
+}
+
+void TaskThreads::give(QThread* thread)
+{
+    if (thread && m_all.contains(thread) && !m_idle.contains(thread))
+        m_idle.append(thread);
+}
+
+void TaskThreads::end()
+{
+    for (QThread* thread : qAsConst(m_all)) {
+        thread->quit();
+        thread->wait();
+        delete thread;
+    }
+    m_all.clear();
+    m_idle.clear();
 }
 
 void QVTransferTask::releaseOnThread()

@@ -4,8 +4,12 @@
 
 #include <QtCore/QObject>
 
-#include <atomic>
+#include <QtCore/QList>
 
+#include <atomic>
+#include <memory>
+
+class QThread;
 class QTimer;
 
 // What the upload and download tasks share: a thread of their own, the retry
@@ -16,7 +20,10 @@ public:
     static constexpr int kMaxRetries = 6;
     static constexpr int kRetryDelayMs = 2000;
 
-    explicit QVTransferTask(QObject* parent = nullptr);
+    // host: a thread the queue keeps for its tasks, one task on it at a
+    // time (a thread made and ended per file is a large share of a small
+    // file's cost); null: a thread of the task's own.
+    explicit QVTransferTask(QObject* parent = nullptr, QThread* host = nullptr);
     ~QVTransferTask() override;
 
     // Asks the task to end; it answers with a pause report (the download task
@@ -60,5 +67,28 @@ private:
     int m_retries = 0;
     std::atomic<bool> m_retryPending{false};
     std::atomic<bool> m_reported{false};
-    OwnThread m_thread;
+    std::unique_ptr<OwnThread> m_own;
+    bool m_hosted = false;
+    bool m_shut = false;
+};
+
+// The threads a queue lends its tasks, kept for the queue's life. Used on the
+// queue's thread only; ended by its owner once every task is gone.
+class TaskThreads {
+public:
+    TaskThreads() = default;
+    ~TaskThreads() { end(); }
+    TaskThreads(const TaskThreads&) = delete;
+    TaskThreads& operator=(const TaskThreads&) = delete;
+
+    // An idle thread, started when new.
+    QThread* take();
+    // Back from a task that was deleted.
+    void give(QThread* thread);
+    // Quits and waits for every thread; none may host a task any more.
+    void end();
+
+private:
+    QList<QThread*> m_idle;
+    QList<QThread*> m_all;
 };

@@ -21,10 +21,12 @@
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QTimer>
 
 namespace {
 
@@ -34,6 +36,8 @@ constexpr int kUploadToGroup = 1;
 // The device proposes another name for a taken one; a device that keeps
 // refusing its own proposals is given up on after this many.
 constexpr int kMaxNameProposals = 16;
+// Task ids and checksums wait this long to be written together.
+constexpr int kIdsDelayMs = 500;
 // The chain of an entry lying directly in the uploaded folder.
 constexpr int kNoChain = -1;
 const char* const kStoragePrefix = "/storage/";
@@ -69,7 +73,13 @@ QVUploadManager::~QVUploadManager()
     // Tasks and the database connection go on the manager's thread, where they
     // were made, while it still runs.
     auto release = [this] {
-        qDeleteAll(takeAllTasks());
+        releaseTasks();
+        // What the tasks reported while they went is queued behind this call
+        // and would run against the connection released here.
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        writeIds();
+        delete m_idTimer;
+        m_idTimer = nullptr;
         m_db.reset();
     };
     if (m_thread.thread() && !m_thread.isCurrent())
@@ -232,6 +242,7 @@ void QVUploadManager::oAllPause()
 
 void QVUploadManager::oAllDelete()
 {
+    writeIds();
     qAllDelete();
 }
 
@@ -247,6 +258,7 @@ void QVUploadManager::oPauseUpFiles(QList<UploadFileInfo> list)
 
 void QVUploadManager::oDeleteUpFiles(QList<UploadFileInfo> list)
 {
+    writeIds();
     qDeleteMany(list);
 }
 
@@ -262,6 +274,7 @@ void QVUploadManager::oPauseUpFile(UploadFileInfo fInfo)
 
 void QVUploadManager::oDeleteFile(UploadFileInfo fInfo)
 {
+    writeIds();
     qDeleteOne(fInfo);
 }
 
@@ -282,6 +295,9 @@ void QVUploadManager::oNextFile()
 
 void QVUploadManager::oAddUpFiles(ZrFolderInfo fInfo, QList<QUrl> paths, bool isForce)
 {
+    // New rows may take the ids of rows deleted since: nothing written later
+    // may land on them.
+    writeIds();
     if (!isForce) {
         const QStringList local = localPathsOf(paths);
         if (m_db->hasUploadFileWithFilePath(local, scopeAccess(), scopeDevice())) {
@@ -397,9 +413,9 @@ bool QVUploadManager::prepareLaunch(UploadFileInfo& row, QString& message)
     return true;
 }
 
-QVTransferTask* QVUploadManager::createTask(UploadFileInfo& row)
+QVTransferTask* QVUploadManager::createTask(UploadFileInfo& row, QThread* host)
 {
-    auto* task = new QVUploadTask(nullptr);
+    auto* task = new QVUploadTask(nullptr, host);
     task->initDelegate(m_zr, this);
     connect(task, &QVUploadTask::rUploadTaskId, this, &QVUploadManager::onUploadTaskId);
     connect(task, &QVUploadTask::rUploadMD5, this, &QVUploadManager::onUploadMD5);
@@ -418,19 +434,23 @@ QVTransferTask* QVUploadManager::createTask(UploadFileInfo& row)
 
 void QVUploadManager::onUploadTaskId(UploadFileInfo fInfo, QString taskId)
 {
-    if (fInfo.isSubItem)
-        m_db->updateUploadSubFileTaskId(fInfo.fId, taskId);
-    else
-        m_db->updateUploadFileTaskId(fInfo.fId, taskId);
+    if (!isTaskOf(sender(), fInfo))
+        return;   // the task was let go (paused, deleted or torn down) since
+    keepIds(fInfo, taskId, QString());
 }
 
 void QVUploadManager::onUploadMD5(UploadFileInfo fInfo)
 {
-    m_db->updateUploadFileMd5(fInfo.fId, fInfo.fileMd5, fInfo.isSubItem);
+    if (!isTaskOf(sender(), fInfo))
+        return;
+    keepIds(fInfo, QString(), fInfo.fileMd5);
 }
 
 void QVUploadManager::onUploadProgress(UploadFileInfo fInfo)
 {
+    // More of the file is to come: what a restart resumes from is kept now.
+    if (fInfo.fileWriteLen < fInfo.fileSize && isTaskOf(sender(), fInfo))
+        writeIds();
     qTaskProgress(sender(), fInfo);
 }
 
@@ -441,17 +461,66 @@ void QVUploadManager::onUploadLastChunk(UploadFileInfo fInfo)
 
 void QVUploadManager::onUploadFinish(UploadFileInfo fInfo)
 {
+    if (isTaskOf(sender(), fInfo))
+        dropIds(fInfo);   // the row leaves the queue
     qTaskFinish(sender(), fInfo);
 }
 
 void QVUploadManager::onUploadPause(UploadFileInfo fInfo)
 {
+    writeIds();
     qTaskPause(sender(), fInfo);
 }
 
 void QVUploadManager::onUploadError(UploadFileInfo fInfo)
 {
+    writeIds();
     qTaskError(sender(), fInfo);
+}
+
+namespace {
+
+qint64 idKey(const UploadFileInfo& row)
+{
+    return (qint64(row.isSubItem ? 1 : 0) << 32) | quint32(row.fId);
+}
+
+} // namespace
+
+void QVUploadManager::keepIds(const UploadFileInfo& row, const QString& taskId, const QString& md5)
+{
+    UploadFileInfo& kept = m_ids[idKey(row)];
+    kept.fId = row.fId;
+    kept.isSubItem = row.isSubItem;
+    if (!taskId.isEmpty())
+        kept.taskId = taskId;
+    if (!md5.isEmpty())
+        kept.fileMd5 = md5;
+    if (!m_idTimer) {
+        m_idTimer = new QTimer();
+        m_idTimer->setSingleShot(true);
+        m_idTimer->setInterval(kIdsDelayMs);
+        connect(m_idTimer, &QTimer::timeout, this, &QVUploadManager::writeIds);
+    }
+    if (!m_idTimer->isActive())
+        m_idTimer->start();
+}
+
+void QVUploadManager::dropIds(const UploadFileInfo& row)
+{
+    m_ids.remove(idKey(row));
+}
+
+void QVUploadManager::writeIds()
+{
+    if (m_ids.isEmpty() || !m_db)
+        return;
+    const QList<UploadFileInfo> rows = m_ids.values();
+    m_ids.clear();
+    if (m_idTimer)
+        m_idTimer->stop();
+    if (!m_db->updateUploadIds(rows))
+        qCWarning(lcTransfer) << "QVUploadManager::writeIds - task ids or checksums not written:" << rows.size();
 }
 
 void QVUploadManager::drained(bool finishedSomething)

@@ -7,6 +7,7 @@
 #include "utils/ownthread.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -16,6 +17,7 @@
 #include <memory>
 
 class DBHelp;
+class QTimer;
 class QVUploadTask;
 
 // The upload queue of a session: every chosen file or folder is a row of the
@@ -145,7 +147,7 @@ private:
     QString refuseRow(const UploadFileInfo& row) override;
     QString refuseFolder(const UploadFileInfo& folder) override;
     bool prepareLaunch(UploadFileInfo& row, QString& message) override;
-    QVTransferTask* createTask(UploadFileInfo& row) override;
+    QVTransferTask* createTask(UploadFileInfo& row, QThread* host) override;
     void launchRow(const UploadFileInfo& row) override { uploadData(row); }
     // Starts the row's upload into its remote folder, then picks the next.
     void uploadData(UploadFileInfo row);
@@ -167,8 +169,19 @@ private:
     template <typename Req, typename Resp>
     bool sendCommand(Req& req, const char* command, Resp& resp, bool& answered);
 
+    // Task ids and checksums the tasks report are written together, a moment
+    // later: a small file is mostly done by then and its row gone, and a
+    // commit per report was a large share of a small file's cost. A row that
+    // pauses or fails, more of a file on its way, and anything that deletes or
+    // adds rows write them first.
+    void keepIds(const UploadFileInfo& row, const QString& taskId, const QString& md5);
+    void dropIds(const UploadFileInfo& row);
+    void writeIds();
+
     Zandoril* m_zr = nullptr;
     std::unique_ptr<DBHelp> m_db;
+    QMap<qint64, UploadFileInfo> m_ids;   // rows with ids to write, by row key
+    QTimer* m_idTimer = nullptr;
     QMutex m_folderLock;   // one chain of remote folders at a time
     qint64 m_launchDirId = 0;
     QString m_launchPath;

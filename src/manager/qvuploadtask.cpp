@@ -28,8 +28,8 @@ const char* const kMd5Stopped = "-1";
 
 } // namespace
 
-QVUploadTask::QVUploadTask(QObject* parent)
-    : QVTransferTask(parent)
+QVUploadTask::QVUploadTask(QObject* parent, QThread* host)
+    : QVTransferTask(parent, host)
     , m_up(new ZandorilUpload(nullptr))
     , m_md5(new FileMd5Asyn())
 {

@@ -25,7 +25,7 @@ public:
     // Files above this size may go without an MD5 on devices that allow it.
     static constexpr qint64 kMd5SizeLimit = 524288000;
 
-    explicit QVUploadTask(QObject* parent = nullptr);
+    explicit QVUploadTask(QObject* parent = nullptr, QThread* host = nullptr);
     ~QVUploadTask() override;
 
     void initDelegate(Zandoril* session, QVUploadManager* manager);

@@ -59,8 +59,9 @@ protected:
     // Before a row's task starts (outside the lock): the local or remote folder
     // it goes into. False fails the row with message.
     virtual bool prepareLaunch(Row& row, QString& message) = 0;
-    // Creates, connects and starts the task of a row.
-    virtual QVTransferTask* createTask(Row& row) = 0;
+    // Creates, connects and starts the task of a row on host, a thread the
+    // queue lends it.
+    virtual QVTransferTask* createTask(Row& row, QThread* host) = 0;
     // Starts a row's transfer (the queue's own launch, under its name).
     virtual void launchRow(const Row& row) = 0;
     // A sub row about to run for its folder.
@@ -71,6 +72,8 @@ protected:
     virtual void rowDeleted(const Row& row) { Q_UNUSED(row) }
     // Every row of the scope was deleted by the user.
     virtual void allDeleted() {}
+    // The rows read ahead were dropped: rows may have changed under the queue.
+    virtual void cachesCleared() {}
 
     // Reports.
     virtual void emitRow(RowEvent event, const Row& row) = 0;
@@ -119,9 +122,20 @@ protected:
         int n = 0;
         const bool ok = Store::count(*db(), scopeAccess(), scopeDevice(), n);
         m_count = ok ? n : 0;
+        m_countStale = !ok;
         countChanged();
         emitTotal(ok, m_count);
     }
+
+    // The count between two steps of the selection: only top rows coming,
+    // going or finishing change it, and each of those marks it stale; a
+    // count per file would cost a query and two reports per file for nothing.
+    void qCountIfStale()
+    {
+        if (m_countStale)
+            qCount();
+    }
+    void countIsStale() { m_countStale = true; }
 
     void qPage(int pageIndex, int pageSize)
     {
@@ -194,6 +208,7 @@ protected:
     void qDeleteOne(const Row& row)
     {
         Store::remove(*db(), row);
+        countIsStale();
         rowDeleted(row);
         clearCaches();
         emitRow(RowEvent::Finish, row);
@@ -202,6 +217,7 @@ protected:
 
     void qDeleteMany(const QList<Row>& rows)
     {
+        countIsStale();
         for (const Row& row : rows) {
             Store::remove(*db(), row);
             stopTaskOf(row, true);
@@ -227,6 +243,7 @@ protected:
     void qAllDelete()
     {
         Store::removeAll(*db(), scopeAccess(), scopeDevice());
+        countIsStale();
         markAllDeleted();
         clearCaches();
         allDeleted();
@@ -273,7 +290,11 @@ protected:
             return;
         if (!isDeleted(row)) {
             row.fileState = TransferState::Finished;
-            Store::write(*db(), row, false);
+            const bool written = Store::write(*db(), row, false);
+            if (row.isSubItem)
+                subRowGone(row.pId, written);
+            else
+                countIsStale();
             Row folder;
             if (row.isSubItem && folderOf(row, folder)) {
                 Row stored;
@@ -283,7 +304,7 @@ protected:
                     emitRow(RowEvent::Pause, folder);
                 } else {
                     folder.fileState = TransferState::Running;
-                    folder.num = Store::subCount(*db(), folder.fId);
+                    folder.num = subRowsLeft(folder.fId);
                     keepFolder(folder);
                     emitRow(RowEvent::Start, folder);
                 }
@@ -347,17 +368,36 @@ protected:
     {
         m_pending.clear();
         m_buffer.clear();
+        m_subCountOf = 0;
+        countIsStale();
+        cachesCleared();
     }
 
-    // Running tasks, for the destructor.
-    QList<QVTransferTask*> takeAllTasks()
+    // For the destructor, on the queue's thread: every running task deleted
+    // and the threads lent to them ended.
+    void releaseTasks()
     {
-        QMutexLocker lock(&m_lock);
         QList<QVTransferTask*> tasks;
-        for (Running& r : m_running)
-            tasks.append(r.task);
-        m_running.clear();
-        return tasks;
+        {
+            QMutexLocker lock(&m_lock);
+            for (Running& r : m_running)
+                tasks.append(r.task);
+            m_running.clear();
+        }
+        qDeleteAll(tasks);
+        m_threads.end();
+    }
+
+    // The number of sub rows a folder has in its table, kept for the folder
+    // the queue works through and lowered as its sub rows finish: counting
+    // them for every file made a large folder quadratic.
+    int subRowsLeft(int folderId)
+    {
+        if (m_subCountOf != folderId || folderId == 0) {
+            m_subCount = Store::subCount(*db(), folderId);
+            m_subCountOf = folderId;
+        }
+        return m_subCount;
     }
 
     int runningCount()
@@ -368,7 +408,7 @@ protected:
 
     const Row& currentFolder() const { return m_folder; }
 
-    // Starts a row's task and enters it in the running map.
+    // Starts a row's task on a lent thread and enters it in the running map.
     void launch(Row row)
     {
         if (!m_run)
@@ -378,12 +418,16 @@ protected:
             failBeforeRun(row, message);
             return;
         }
-        QVTransferTask* task = createTask(row);
-        if (!task)
+        QThread* host = m_threads.take();
+        QVTransferTask* task = createTask(row, host);
+        if (!task) {
+            m_threads.give(host);
             return;
+        }
         QMutexLocker lock(&m_lock);
         Running r;
         r.task = task;
+        r.host = host;
         r.isSub = row.isSubItem;
         r.fId = row.fId;
         r.pId = row.pId;
@@ -396,6 +440,7 @@ protected:
     bool removeTaskById(int fId, QObject* reporter)
     {
         QVTransferTask* task = nullptr;
+        QThread* host = nullptr;
         {
             QMutexLocker lock(&m_lock);
             auto found = m_running.end();
@@ -412,15 +457,27 @@ protected:
             if (found == m_running.end())
                 return false;
             task = found->task;
+            host = found->host;
             m_running.erase(found);
         }
         delete task;
+        m_threads.give(host);
         return true;
+    }
+
+    // Whether task (null: any) is the one running for the row; reports of
+    // others are late and dropped.
+    bool isTaskOf(QObject* task, const Row& row)
+    {
+        QMutexLocker lock(&m_lock);
+        auto it = m_running.constFind(keyOf(row));
+        return it != m_running.constEnd() && (!task || it->task == task);
     }
 
 private:
     struct Running {
         QVTransferTask* task = nullptr;
+        QThread* host = nullptr;   // lent by m_threads
         bool isSub = false;
         int fId = 0;
         int pId = 0;
@@ -436,13 +493,6 @@ private:
     {
         QMutexLocker lock(&m_lock);
         return m_running.contains(keyOf(row));
-    }
-
-    bool isTaskOf(QObject* task, const Row& row)
-    {
-        QMutexLocker lock(&m_lock);
-        auto it = m_running.constFind(keyOf(row));
-        return it != m_running.constEnd() && (!task || it->task == task);
     }
 
     bool isDeleted(const Row& row)
@@ -486,16 +536,32 @@ private:
     void removeTask(const Row& row)
     {
         QVTransferTask* task = nullptr;
+        QThread* host = nullptr;
         {
             QMutexLocker lock(&m_lock);
             auto it = m_running.find(keyOf(row));
             if (it == m_running.end())
                 return;
             task = it->task;
+            host = it->host;
             m_running.erase(it);
         }
-        // Its report was the last thing it had to say; its thread ends here.
+        // Its report was the last thing it had to say; its thread goes on to
+        // the next task.
         delete task;
+        m_threads.give(host);
+    }
+
+    // A sub row of folderId left the table (written: its removal is in the
+    // file) or may have.
+    void subRowGone(int folderId, bool written)
+    {
+        if (m_subCountOf != folderId)
+            return;
+        if (written && m_subCount > 0)
+            --m_subCount;
+        else
+            m_subCountOf = 0;
     }
 
     void pauseRow(Row& row)
@@ -594,7 +660,7 @@ private:
     // One step of the selection; true when it should run again.
     bool selectOne()
     {
-        qCount();
+        qCountIfStale();
         if (m_pending.isEmpty())
             return run();
         if (!m_run)
@@ -647,7 +713,7 @@ private:
             m_folder.fileWriteLen = 0;
             m_folder.fileSize = sub.fileSize;
             m_folder.progress = 0;
-            m_folder.num = Store::subCount(*db(), m_folder.fId);
+            m_folder.num = subRowsLeft(m_folder.fId);
             prepareSubRow(sub);
             Store::write(*db(), m_folder, true);
             emitRow(RowEvent::Start, m_folder);
@@ -657,7 +723,7 @@ private:
         if (remain) {
             // Every sub row left is running: nothing to do until one ends.
             m_folder.fileState = TransferState::Running;
-            m_folder.num = Store::subCount(*db(), m_folder.fId);
+            m_folder.num = subRowsLeft(m_folder.fId);
             emitRow(RowEvent::Start, m_folder);
             return false;
         }
@@ -685,6 +751,7 @@ private:
         QString message;
         switch (relistFolder(folder, message)) {
         case Relist::Listed:
+            m_subCountOf = 0;
             return;   // its sub rows are stored now; the next refill picks it again
         case Relist::Failed:
             folder.fileState = TransferState::Failed;
@@ -698,6 +765,8 @@ private:
         }
         folder.fileState = TransferState::Finished;
         Store::write(*db(), folder, false);
+        countIsStale();
+        m_subCountOf = 0;
         m_folder = Row();
         emitRow(RowEvent::Finish, folder);
     }
@@ -711,6 +780,10 @@ private:
 
     std::atomic<bool> m_run{false};
     std::atomic<int> m_count{0};
+    bool m_countStale = true;
+    int m_subCountOf = 0;   // the folder whose sub rows m_subCount counts; 0: none
+    int m_subCount = 0;
+    TaskThreads m_threads;
     std::atomic<bool> m_finished{false};
     mutable QMutex m_scopeLock;
     QString m_scopeAccess;

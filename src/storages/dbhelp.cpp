@@ -1515,6 +1515,23 @@ bool DBHelp::updateUploadSubFileTaskId(int fId, const QString& taskId)
                      "DBHelp::updateUploadSubFileTaskId").exec(taskId, fId);
 }
 
+bool DBHelp::updateUploadIds(const QList<UploadFileInfo>& rows)
+{
+    if (rows.isEmpty())
+        return true;
+    Transaction txn(*this, "DBHelp::updateUploadIds");
+    if (!txn.active())
+        return false;
+    bool ok = true;
+    for (const UploadFileInfo& r : rows) {
+        if (!r.taskId.isEmpty())
+            ok = ok && (r.isSubItem ? updateUploadSubFileTaskId(r.fId, r.taskId) : updateUploadFileTaskId(r.fId, r.taskId));
+        if (!r.fileMd5.isEmpty())
+            ok = ok && updateUploadFileMd5(r.fId, r.fileMd5, r.isSubItem);
+    }
+    return txn.end(ok);
+}
+
 bool DBHelp::updateUploadFileStatus(const UploadFileInfo& info)
 {
     return updateUploadFileStatus(info, false);

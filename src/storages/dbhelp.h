@@ -96,6 +96,9 @@ public:
     bool updateUploadFileMd5(int fId, const QString& md5, bool subRow);
     bool updateUploadFileTaskId(int fId, const QString& taskId);
     bool updateUploadSubFileTaskId(int fId, const QString& taskId);
+    // Several rows' task ids and checksums in one transaction: a row's
+    // non-empty taskId and fileMd5 are written (fId, isSubItem name the row).
+    bool updateUploadIds(const QList<UploadFileInfo>& rows);
     bool updateUploadFileStatus(const UploadFileInfo& info);
     bool updateUploadFileStatus(const UploadFileInfo& info, bool folderRowOnly);
     FinishFileInfo upInfoToFinishInfo(const UploadFileInfo& info);

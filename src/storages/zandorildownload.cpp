@@ -101,7 +101,6 @@ void ZandorilDownload::on_task(const std::string& taskId)
 
 void ZandorilDownload::stop()
 {
-    qCDebug(lcTransfer) << "ZandorilDownload::stop ------------------------ begin";
     if (m_done.exchange(true))
         return;
     zandoril_network_sdk* owner = nullptr;
@@ -115,7 +114,6 @@ void ZandorilDownload::stop()
     // link's own instance, not the session's.
     owner->release_download(task);
     emit downloadPause();
-    qCDebug(lcTransfer) << "ZandorilDownload::stop ------------------------";
 }
 
 void ZandorilDownload::releseUp()
@@ -158,11 +156,13 @@ void ZandorilDownload::on_status(int status, const std::string& msg, int errCode
 {
     if (m_done.exchange(true))
         return;
-    qCDebug(lcTransfer) << "ZandorilDownload::on_status ------------------------errCode:" << errCode
-             << "---msg:" << QString::fromStdString(msg);
+
     if (status == sdk::cores::zandoril::DOWNLOAD_FINISHED) {
         emit downloadFinish();
         return;
     }
+    // Only failures are logged: a line per finished file is a cost of its own in a large folder.
+    qCDebug(lcTransfer) << "ZandorilDownload::on_status - status" << status << "errCode" << errCode << "msg"
+                        << QString::fromStdString(msg).left(200);
     emit downloadError(errCode, errCode == 404 ? tr("File does not write") : tr("Unknown error"));
 }

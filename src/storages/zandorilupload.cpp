@@ -219,11 +219,12 @@ void ZandorilUpload::on_status(int code, const std::string& msg, int errCode)
 {
     if (m_ended.exchange(true))
         return;
-    qCDebug(lcTransfer) << "ZandorilUpload::on_status - code" << code << "errCode" << errCode
-                        << "msg" << QString::fromStdString(msg).left(200);
     if (code == sdk::cores::zandoril::UPLOAD_FINISHED) {
         emit uploadFinish(row());
         return;
     }
+    // Only failures are logged: a line per finished file is a cost of its own in a large folder.
+    qCDebug(lcTransfer) << "ZandorilUpload::on_status - code" << code << "errCode" << errCode << "msg"
+                        << QString::fromStdString(msg).left(200);
     emit uploadError(row(), errCode, errorText(errCode));
 }

@@ -4,7 +4,6 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
 
@@ -15,7 +14,6 @@ FileMd5Asyn::FileMd5Asyn()
 
 FileMd5Asyn::~FileMd5Asyn()
 {
-    qCDebug(lcUtils) << "FileMd5Asyn::~FileMd5Asyn - " << m_filePath;
 }
 
 void FileMd5Asyn::md5(QString path)
@@ -49,7 +47,6 @@ void FileMd5Asyn::blockDone(qint64, qint64)
 
 void FileMd5Asyn::run()
 {
-    qCDebug(lcUtils) << "FileMd5Asyn::run() filePath:" << m_filePath;
     QFile file(m_filePath);
     // Unbuffered: blocks go straight from the file into the one reused buffer.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -57,8 +54,6 @@ void FileMd5Asyn::run()
         emit resultFileMd5(QString());
         return;
     }
-    QElapsedTimer timer;
-    timer.start();
     QCryptographicHash hash(QCryptographicHash::Md5);
     const qint64 size = file.size();
     QByteArray buffer(int(qMin(blockSize(), qMax<qint64>(size, 1))), Qt::Uninitialized);
@@ -92,7 +87,5 @@ void FileMd5Asyn::run()
         return;
     }
     const QString digest = QString::fromLatin1(hash.result().toHex());
-    qCDebug(lcUtils) << "FileMd5Asyn::run - md5" << digest << "time:" << timer.elapsed() << "/ms "
-             << "filePath:" << m_filePath << "--------------";
     emit resultFileMd5(digest);
 }

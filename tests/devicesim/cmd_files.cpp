@@ -114,17 +114,26 @@ namespace {
         std::string rel;
         if (!relOfId(ctx, ctx.int64("fileId"), rel))
             return;
-        std::vector<FolderEntry> entries;
-        if (!listFolder(*ctx.device, rel, entries)) {
+        const SortBy by = sortByOf(ctx.int64("condition"));
+        // "isSort" true: ascending; false (the client's default) descending.
+        const bool ascending = ctx.flag("isSort");
+        const auto arrange = [&](std::vector<FolderEntry>& entries) {
+            entries.erase(std::remove_if(entries.begin(), entries.end(),
+                              [&](const FolderEntry& e) { return !isReservedPath(rel) && isReservedPath(e.rel); }),
+                entries.end());
+            sortEntries(entries, by, ascending);
+        };
+        const int64_t size = std::clamp<int64_t>(ctx.int64("pageSize", 60), 1, 1000);
+        const int64_t first = jHas(ctx.body, "pageNo")
+            ? (std::clamp<int64_t>(ctx.int64("pageNo"), 1, int64_t(1) << 30) - 1) * size
+            : std::max<int64_t>(ctx.int64("offset"), 0);
+        Listing entries;
+        if (!sortedListing(*ctx.device, rel, std::to_string(int(by)) + std::to_string(ascending), arrange,
+                size_t(first), size_t(size), entries)) {
             ctx.reply(kNotFound, "folder not found");
             return;
         }
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                          [&](const FolderEntry& e) { return !isReservedPath(rel) && isReservedPath(e.rel); }),
-            entries.end());
-        // "isSort" true: ascending; false (the client's default) descending.
-        sortEntries(entries, sortByOf(ctx.int64("condition")), ctx.flag("isSort"));
-        ctx.ok(requestedPage(ctx, entries));
+        ctx.ok(requestedPage(ctx, *entries));
     }
 
     // Subfolders of a folder, for the folder picker.

@@ -7,6 +7,8 @@
 #include "simstate.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,15 @@ struct FolderEntry {
 
 // Entries of a folder, sorted by name. False when rel is not a folder under the root.
 bool listFolder(SimDevice& dev, const std::string& rel, std::vector<FolderEntry>& out);
+
+using Listing = std::shared_ptr<const std::vector<FolderEntry>>;
+
+// The folder's entries (listFolder) after arrange has filtered and sorted them,
+// from the device's listing cache while the folder, its id table and the
+// entries first..first+count (the page about to be sent) are as they were;
+// order names what arrange does. False when rel is not a folder under the root.
+bool sortedListing(SimDevice& dev, const std::string& rel, const std::string& order,
+    const std::function<void(std::vector<FolderEntry>&)>& arrange, size_t first, size_t count, Listing& out);
 
 // Moves fromRel into toDirRel under newName (empty: keep the name). False with
 // a reason when the source is missing, the target exists or a path is refused.

@@ -76,6 +76,7 @@ bool IdTable::pathFor(int64_t id, std::string& relPath) const
 void IdTable::rename(const std::string& from, const std::string& to)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_generation;
     std::vector<std::pair<std::string, int64_t>> moved;
     for (auto it = m_ids.begin(); it != m_ids.end();) {
         if (from != "/" && underPrefix(it->first, from)) {
@@ -94,6 +95,7 @@ void IdTable::rename(const std::string& from, const std::string& to)
 void IdTable::remove(const std::string& relPath)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_generation;
     for (auto it = m_ids.begin(); it != m_ids.end();) {
         if (relPath != "/" && underPrefix(it->first, relPath)) {
             m_paths.erase(it->second);
@@ -115,6 +117,7 @@ bool IdTable::bind(const std::string& relPath, int64_t id)
         m_paths.erase(old->second);
     m_ids[relPath] = id;
     m_paths[id] = relPath;
+    ++m_generation;
     return true;
 }
 

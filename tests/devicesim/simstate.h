@@ -35,12 +35,34 @@ public:
     // Gives relPath the id (an entry restored, or a test asking for an id that
     // fits a 32-bit field); false when another path holds that id.
     bool bind(const std::string& relPath, int64_t id);
+    // Changes whenever a path known before gets another id or none.
+    uint64_t generation() const { return m_generation.load(); }
 
 private:
     mutable std::mutex m_mutex;
+    std::atomic<uint64_t> m_generation{0};
     int64_t m_next = kFirstId;
     std::map<int64_t, std::string> m_paths;
     std::map<std::string, int64_t> m_ids;
+};
+
+struct FolderEntry;
+
+// Sorted listings of a device's folders, kept per folder and order while the
+// folder stays as it was (devicefolder.cpp): a client paging through a large
+// folder must not make the server list and sort it again for every page.
+struct ListingCache {
+    struct Slot {
+        int64_t mtimeNs = 0;
+        int64_t builtNs = 0;
+        uint64_t inode = 0;
+        uint64_t idGeneration = 0;
+        uint64_t lastUse = 0;
+        std::shared_ptr<const std::vector<FolderEntry>> entries;
+    };
+    std::mutex mutex;
+    std::map<std::string, Slot> slots;
+    uint64_t uses = 0;
 };
 
 struct SimDevice {
@@ -57,6 +79,7 @@ struct SimDevice {
     std::atomic<bool> upnpReachable{true};
     std::atomic<bool> online{true};
     IdTable ids;
+    ListingCache listings;
 };
 
 // A scripted fault; empty match fields match anything, remaining -1 = forever.

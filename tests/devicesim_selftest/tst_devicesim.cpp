@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSslCertificate>
 #include <QTemporaryDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/time.h>
+#include <ctime>
 
 namespace {
 
@@ -520,6 +523,91 @@ private slots:
         QCOMPARE(m_sim.fileId(0, expectedPath), qint64(data(r).value(QStringLiteral("fileId")).toDouble()));
         QVERIFY(!QFileInfo::exists(m_sim.rootPath() + QStringLiteral("/escape.txt")));
         QVERIFY(QFile::remove(m_sim.deviceRoot(0) + QLatin1Char('/') + expectedPath));
+    }
+
+    // The server keeps a folder's sorted listing between pages; whatever
+    // changes in the folder shows in the next page all the same.
+    void listingFollowsChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("file added") << "add";
+        QTest::newRow("file removed") << "remove";
+        QTest::newRow("file grown") << "grow";
+        QTest::newRow("file rewritten, same size") << "rewrite";
+        QTest::newRow("nothing") << "none";
+    }
+
+    void listingFollowsChanges()
+    {
+        QFETCH(QString, change);
+        const QString folder = QStringLiteral("listing-") + change;
+        const QString dir = m_sim.deviceRoot(0) + QLatin1Char('/') + folder;
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(m_sim.writeDeviceFile(0, folder + QStringLiteral("/f%1.txt").arg(i, 2, 10, QLatin1Char('0')),
+                                          QByteArray(i + 1, 'x')));
+        // An hour old: a listing of a folder that changed just now is not kept
+        // (the file system's clock may not tell the next change from it).
+        const auto age = [&](const QString& path) {
+            const struct timeval old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            return ::utimes(QFile::encodeName(path).constData(), old) == 0;
+        };
+        for (const QString& name : QDir(dir).entryList(QDir::Files))
+            QVERIFY(age(dir + QLatin1Char('/') + name));
+        QVERIFY(age(dir));
+        const qint64 id = m_sim.fileId(0, folder);
+        QList<qint64> times;
+        QList<qint64> truths;
+        const auto page = [&](int pageNo) {
+            const QJsonObject body{{QStringLiteral("fileId"), double(id)}, {QStringLiteral("pageNo"), pageNo},
+                                   {QStringLiteral("pageSize"), 20}, {QStringLiteral("condition"), 0},
+                                   {QStringLiteral("isSort"), false}};
+            const Reply r = post(m_sim.deviceUrl(0) + QStringLiteral("/device/directTransfer.json"), compact(body),
+                                 "getDirPath", m_token);
+            QStringList seen;
+            for (const QJsonValue& e : data(r).value(QStringLiteral("listPath")).toArray()) {
+                const QJsonObject o = e.toObject();
+                seen << QStringLiteral("%1 %2").arg(o.value(QStringLiteral("name")).toString())
+                            .arg(qint64(o.value(QStringLiteral("fileLen")).toDouble()));
+                times << qint64(o.value(QStringLiteral("lastModified")).toDouble());
+            }
+            return seen;
+        };
+        const auto truth = [&](int pageNo) {
+            QStringList all;
+            for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::Files, QDir::Name)) {
+                all << QStringLiteral("%1 %2").arg(fi.fileName()).arg(fi.size());
+                truths << fi.lastModified().toMSecsSinceEpoch();
+            }
+            truths = truths.mid((pageNo - 1) * 20, 20);
+            return all.mid((pageNo - 1) * 20, 20);
+        };
+        // Names, sizes and times (the server's go through a clock conversion
+        // that may be a millisecond or two off).
+        const auto samePages = [&] {
+            for (int p = 1; p <= 2; ++p) {
+                times.clear();
+                truths.clear();
+                QCOMPARE(page(p), truth(p));
+                QCOMPARE(times.size(), truths.size());
+                for (int i = 0; i < times.size(); ++i)
+                    QVERIFY2(qAbs(times[i] - truths[i]) <= 2, qPrintable(QString::number(times[i] - truths[i])));
+            }
+        };
+        samePages();
+        if (QTest::currentTestFailed())
+            return;
+        if (change == QLatin1String("add")) {
+            QVERIFY(m_sim.writeDeviceFile(0, folder + QStringLiteral("/f00a.txt"), "new"));
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(dir + QStringLiteral("/f01.txt")));
+        } else if (change == QLatin1String("grow") || change == QLatin1String("rewrite")) {
+            QFile f(dir + QStringLiteral("/f03.txt"));
+            const qint64 size = QFileInfo(f).size();
+            QVERIFY(f.open(change == QLatin1String("grow") ? QIODevice::Append : QIODevice::WriteOnly));
+            QCOMPARE(f.write(QByteArray(change == QLatin1String("grow") ? 7 : int(size), 'y')),
+                     change == QLatin1String("grow") ? qint64(7) : size);
+        }
+        samePages();
     }
 
     void uploadRefusals_data()

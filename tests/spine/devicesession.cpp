@@ -52,8 +52,8 @@ bool DeviceSession::connect(const Target& target)
 {
     sdk::cores::zandoril::zandoril_channel_option option;
     option.app_url = target.cloudUrl.toStdString();
-    option.app_id = "9D5167B7F97C580C79B72DD3F3454342";
-    option.app_key = "22280F64BE82907B064BC6F7AA46DF33";
+    option.app_id = kAppId;
+    option.app_key = kAppKey;
     option.version = "2.6";
     option.language = "zh";
     m_sdk->init(option);

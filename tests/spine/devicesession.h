@@ -36,6 +36,10 @@ public:
     };
     static Target targetOf(DeviceSimFixture& sim, int index = 0);
 
+    // What the session's library instance signs its requests with.
+    static constexpr const char* kAppId = "9D5167B7F97C580C79B72DD3F3454342";
+    static constexpr const char* kAppKey = "22280F64BE82907B064BC6F7AA46DF33";
+
     // Connects to device index of sim; false when the device does not answer.
     bool connect(DeviceSimFixture& sim, int index = 0);
     bool connect(const Target& target);

@@ -237,6 +237,14 @@ void TestDownQueue::folderOfManyFiles()
     QVERIFY(!q.started.isEmpty());
     QCOMPARE(q.rows(q.started).first().num, 250);
     QCOMPARE(q.rows(q.started).first().fileName, QStringLiteral("Photos"));
+    // The folder's count of sub rows left goes down by one per finished file,
+    // to none, as the table's does.
+    int left = 250;
+    for (const DownFileInfo& start : q.rows(q.started)) {
+        QVERIFY2(start.num == left || start.num == left - 1, qPrintable(QString::number(start.num)));
+        left = start.num;
+    }
+    QCOMPARE(left, 0);
 
     verifyFolder(files, "Photos", save("Photos(1)"));
     QCOMPARE(QDir(save("Photos")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 0);

@@ -95,6 +95,32 @@ QString md5Of(const QByteArray& data)
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
 }
 
+// Queues a task's reports to the queue at the moment the queue's own release
+// call is delivered on its thread: they run after the release, as the reports
+// of tasks torn down by it do.
+class ReportOnRelease : public QObject {
+public:
+    ReportOnRelease(QVUploadManager* queue, const UploadFileInfo& row)
+        : m_queue(queue)
+        , m_row(row)
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_queue && event->type() == QEvent::MetaCall && !posted.exchange(true)) {
+            QMetaObject::invokeMethod(m_queue, "onUploadTaskId", Qt::QueuedConnection, Q_ARG(UploadFileInfo, m_row),
+                                      Q_ARG(QString, QStringLiteral("late")));
+            QMetaObject::invokeMethod(m_queue, "onUploadMD5", Qt::QueuedConnection, Q_ARG(UploadFileInfo, m_row));
+        }
+        return false;
+    }
+    std::atomic<bool> posted{false};
+
+private:
+    QVUploadManager* m_queue;
+    UploadFileInfo m_row;
+};
+
 } // namespace
 
 class TestUpQueue : public QObject {
@@ -127,6 +153,7 @@ private slots:
     void killedClientResumes();
     void killedInLastChunkAsksFirst_data();
     void killedInLastChunkAsksFirst();
+    void reportQueuedAtTeardownIsDropped();
 
 private:
     ZrFolderInfo deviceFolder(const QString& rel);
@@ -853,6 +880,23 @@ void TestUpQueue::killedInLastChunkAsksFirst()
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), creates);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/finish").size(), finishes);
+}
+
+// A task's report that reaches the queue after it released its database (the
+// reports of the tasks it tears down) is dropped, not run against it.
+void TestUpQueue::reportQueuedAtTeardownIsDropped()
+{
+    UploadFileInfo row;
+    row.fId = 1;
+    row.isSubItem = true;
+    row.fileMd5 = "0123456789abcdef0123456789abcdef";
+    auto* queue = new QVUploadManager(nullptr);
+    QVERIFY(queue->init(&m_session));
+    ReportOnRelease reporter(queue, row);
+    reporter.moveToThread(queue->thread());
+    QMetaObject::invokeMethod(queue, [&] { queue->installEventFilter(&reporter); }, Qt::BlockingQueuedConnection);
+    delete queue;
+    QVERIFY(reporter.posted);
 }
 
 QTEST_GUILESS_MAIN(TestUpQueue)

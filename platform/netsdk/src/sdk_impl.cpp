@@ -203,22 +203,36 @@ void zandoril_network_sdk::impl::set_observer(cores::zandoril::zandoril_observer
     observer.store(next);
 }
 
+std::string zandoril_network_sdk::impl::sign_of(const std::string& cmd, const char* body, size_t body_len) const
+{
+    auto opt = option();
+    // Signed as sent, so that the peer computes the same signature.
+    return sign(header_safe(opt->app_id), header_safe(cmd), body, body_len, opt->app_key);
+}
+
 std::vector<std::string> zandoril_network_sdk::impl::headers(peer_t peer, const std::string& cmd, const char* body,
                                                              size_t body_len, const std::string& token,
                                                              const std::string& query_access,
                                                              const std::string& query_device,
                                                              const char* content_type) const
 {
+    return signed_headers(peer, cmd, sign_of(cmd, body, body_len), token, query_access, query_device, content_type);
+}
+
+std::vector<std::string> zandoril_network_sdk::impl::signed_headers(peer_t peer, const std::string& cmd,
+                                                                    const std::string& signature,
+                                                                    const std::string& token,
+                                                                    const std::string& query_access,
+                                                                    const std::string& query_device,
+                                                                    const char* content_type) const
+{
     auto opt = option();
     std::vector<std::string> h;
     h.reserve(10);
     h.push_back(std::string("Content-Type: ") + content_type);
-    // Signed as sent, so that the peer computes the same signature.
-    const std::string cmd_sent = header_safe(cmd);
-    const std::string app_sent = header_safe(opt->app_id);
-    h.push_back("X-Zr-Cmd: " + cmd_sent);
-    h.push_back("X-Zr-App-Id: " + app_sent);
-    h.push_back("X-Zr-Sign: " + sign(app_sent, cmd_sent, body, body_len, opt->app_key));
+    h.push_back("X-Zr-Cmd: " + header_safe(cmd));
+    h.push_back("X-Zr-App-Id: " + header_safe(opt->app_id));
+    h.push_back("X-Zr-Sign: " + signature);
     h.push_back("X-Zr-Version: " + header_safe(opt->version));
     h.push_back("X-Zr-Lang: " + header_safe(opt->language));
     if (peer == CLOUD) {

@@ -6,6 +6,7 @@
 #include "envelope.h"
 #include "http_lane.h"
 #include "lane_pool.h"
+#include "worker_pool.h"
 #include "netsdk/zandoril_network_sdk.h"
 
 #include <atomic>
@@ -77,6 +78,13 @@ struct zandoril_network_sdk::impl {
                                      const std::string& token, const std::string& query_access = std::string(),
                                      const std::string& query_device = std::string(),
                                      const char* content_type = "application/json") const;
+    // The same with the body's X-Zr-Sign value computed before (sign_of).
+    std::vector<std::string> signed_headers(peer_t peer, const std::string& cmd, const std::string& signature,
+                                            const std::string& token, const std::string& query_access = std::string(),
+                                            const std::string& query_device = std::string(),
+                                            const char* content_type = "application/json") const;
+    // X-Zr-Sign of a body sent with cmd; any thread.
+    std::string sign_of(const std::string& cmd, const char* body, size_t body_len) const;
 
     // Runs a request on a pooled lane and reads the envelope into resp (and env
     // when given). False when nothing usable was answered (code -1).
@@ -142,6 +150,8 @@ struct zandoril_network_sdk::impl {
     void log(const std::string& line) const;
 
     netsdk_detail::lane_pool pool;
+    // Threads of the transfers; after pool, so that it goes first.
+    netsdk_detail::worker_pool workers;
     std::atomic<cores::zandoril::zandoril_observer*> observer{nullptr};
 
 private:

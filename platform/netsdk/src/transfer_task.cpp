@@ -12,9 +12,7 @@ bool transfer_task::launch()
     try {
         // The thread owns the transfer until run() has returned, so a release
         // from inside a callback never frees it under its own feet.
-        std::thread worker([self = shared_from_this()] { self->thread_main(); });
-        thread_id_ = worker.get_id();
-        worker.detach();
+        owner_->workers.run([self = shared_from_this()] { self->thread_main(); });
     } catch (const std::exception& e) {
         owner_->transfer_thread_ends();
         owner_->log(std::string("no thread for a transfer: ") + e.what());
@@ -26,6 +24,10 @@ bool transfer_task::launch()
 
 void transfer_task::thread_main()
 {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        thread_id_ = std::this_thread::get_id();
+    }
     try {
         run();
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -68,15 +69,17 @@ void upload_task::fail(const std::string& message, int err)
 }
 
 bool upload_task::request(const std::string& path, http_request::method_t method, const char* body, size_t len,
-                          const char* content_type, long timeout_ms, envelope& env, bool* refused)
+                          const char* content_type, long timeout_ms, envelope& env, bool* refused,
+                          const std::string* signature)
 {
     http_request rq;
     rq.method = method;
     rq.url = base_ + path;
     rq.body = body;
     rq.body_len = len;
-    rq.headers = owner_->headers(plugins::zandoril_network_sdk::impl::DEVICE, "", body, len, token_, std::string(),
-                                 std::string(), content_type);
+    rq.headers = owner_->signed_headers(plugins::zandoril_network_sdk::impl::DEVICE, "",
+                                        signature ? *signature : owner_->sign_of("", body, len), token_,
+                                        std::string(), std::string(), content_type);
     rq.timeout_ms = timeout_ms;
     apply_min_speed(rq);
     http_result result;
@@ -186,24 +189,59 @@ bool upload_task::create_task(std::string& task_id, long long& received)
     return received < file_size() || callback("on_progress", [&] { observer_->on_progress(file_size(), received); });
 }
 
+void upload_task::prepare(chunk& c, long long at, long long size) const
+{
+    if (!c.data)
+        c.data.reset(new char[kChunk]);
+    c.at = at;
+    c.len = static_cast<size_t>(std::min<long long>(static_cast<long long>(kChunk), size - at));
+    c.read = read_all_at(fd_.get(), c.data.get(), c.len, static_cast<off_t>(at));
+    c.signature = c.read ? owner_->sign_of("", c.data.get(), c.len) : std::string();
+}
+
 // The file from received on, a chunk at a time; each reply says how much the
-// device holds now.
+// device holds now. The next chunk is read and signed while one is on the
+// wire, on a helper thread of its own, so that the two overlap.
 bool upload_task::send_chunks(const std::string& task_id, long long received)
 {
     const long long size = file_size();
     const std::string chunk_path = "/netsdk/upload/chunk?taskId=" + url_escape(task_id) + "&offset=";
-    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    chunk chunks[2];
+    int current = 0;
+    // Declared after the chunks: leaving the function waits for the helper
+    // before the chunk it fills goes.
+    std::future<void> ahead;
     while (received < size) {
         if (halted())
             return false;
-        const size_t n = static_cast<size_t>(std::min<long long>(static_cast<long long>(kChunk), size - received));
-        if (!read_all_at(fd_.get(), buffer.get(), n, static_cast<off_t>(received))) {
+        chunk& c = chunks[current];
+        if (c.at != received)
+            prepare(c, received, size);
+        if (!c.read) {
             fail("cannot read the local file", kLocalFileError);
             return false;
         }
+        chunk& next = chunks[1 - current];
+        next.at = -1;
+        const long long next_at = received + static_cast<long long>(c.len);
+        if (next_at < size) {
+            try {
+                ahead = std::async(std::launch::async, [this, &next, next_at, size] { prepare(next, next_at, size); });
+            } catch (const std::exception&) {
+                // No helper thread: the next chunk is prepared in turn.
+            }
+        }
         envelope env;
-        if (!request(chunk_path + std::to_string(received), http_request::PUT, buffer.get(), n,
-                     "application/octet-stream", 0, env))
+        const bool sent = request(chunk_path + std::to_string(received), http_request::PUT, c.data.get(), c.len,
+                                  "application/octet-stream", 0, env, nullptr, &c.signature);
+        if (ahead.valid()) {
+            try {
+                ahead.get();
+            } catch (const std::exception&) {
+                next.at = -1;
+            }
+        }
+        if (!sent)
             return false;
         long long now = -1;
         if (env.data.isObject())
@@ -214,6 +252,8 @@ bool upload_task::send_chunks(const std::string& task_id, long long received)
             return false;
         }
         received = now;
+        // A device that took less than the whole chunk gets the rest read again.
+        current = 1 - current;
         if (!callback("on_progress", [&] { observer_->on_progress(size, received); }))
             return false;
     }

@@ -37,8 +37,20 @@ private:
     // One request and its envelope. False when it was not answered with code
     // 1; the failure is then reported (but not after stop()), unless refused
     // is given: a refusal (another code) then only sets it.
+    // signature: the body's X-Zr-Sign computed before, or null.
     bool request(const std::string& path, http_request::method_t method, const char* body, size_t len,
-                 const char* content_type, long timeout_ms, envelope& env, bool* refused = nullptr);
+                 const char* content_type, long timeout_ms, envelope& env, bool* refused = nullptr,
+                 const std::string* signature = nullptr);
+
+    // A chunk of the file read and signed, ready to go.
+    struct chunk {
+        std::unique_ptr<char[]> data;
+        size_t len = 0;
+        long long at = -1;   // -1: nothing prepared
+        bool read = false;
+        std::string signature;
+    };
+    void prepare(chunk& c, long long at, long long size) const;
 
     cores::model::up_file_info info_;
     cores::zandoril::upload_observer* observer_;

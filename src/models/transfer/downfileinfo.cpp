@@ -94,7 +94,6 @@ QString DownFileInfo::tempPrefix(const QString& accessId, const QString& deviceI
 void DownFileInfo::getTempSavePath(QString& out) const
 {
     out = Utils::getAppTempPath() + QLatin1Char('/') + tempPrefix(accessId, deviceId) + getPUID();
-    qCDebug(lcTransfer) << "------getTempPath:" << out;
 }
 
 QString DownFileInfo::localName() const
@@ -138,7 +137,6 @@ bool DownFileInfo::createDwonFolder(const QString& folderName, QString& out) con
     if (!QDir(path).exists() && !QDir().mkpath(path))
         return false;
     out = path;
-    qCDebug(lcTransfer) << "savePath: " << out;
     return true;
 }
 
@@ -147,7 +145,6 @@ bool DownFileInfo::getNewDownFile(const QString& folder, QString& out, int n) co
     const QString base = localName();
     for (int i = qMax(0, n); i < kMaxNumber; ++i) {
         const QString candidate = folder + QLatin1Char('/') + LocalName::numbered(base, i);
-        qCDebug(lcTransfer) << "newFileName:" << candidate;
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) {
             out = candidate;
             return true;
