@@ -559,8 +559,8 @@ private slots:
         QList<qint64> truths;
         const auto page = [&](int pageNo) {
             const QJsonObject body{{QStringLiteral("fileId"), double(id)}, {QStringLiteral("pageNo"), pageNo},
-                                   {QStringLiteral("pageSize"), 20}, {QStringLiteral("condition"), 0},
-                                   {QStringLiteral("isSort"), false}};
+                                   {QStringLiteral("pageSize"), 20}, {QStringLiteral("condition"), 1},
+                                   {QStringLiteral("isSort"), true}};
             const Reply r = post(m_sim.deviceUrl(0) + QStringLiteral("/device/directTransfer.json"), compact(body),
                                  "getDirPath", m_token);
             QStringList seen;

@@ -46,6 +46,10 @@ QSet<QString> processThreads()
     return QSet<QString>(ids.begin(), ids.end());
 }
 
+// Each transfer ends its library thread (set before any library is made):
+// the stop tests hold the task until the threads its start made have ended.
+const bool kThreadPerTransfer = qputenv("ZR_NETSDK_IDLE_MS", "0");
+
 // The session of these tests. afterStart, when set, runs on the task's thread
 // right after a transfer began, which is held there until the threads the
 // start made have ended: the library has given its final status by then while

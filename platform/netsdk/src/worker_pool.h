@@ -1,12 +1,14 @@
 // Threads for an instance's transfers. A thread whose transfer ended waits a
 // while for the next one, so that a queue of small files does not make and
 // end a thread per file; a transfer never waits for another: with no idle
-// thread, a new one starts.
+// thread, a new one starts. ZR_NETSDK_IDLE_MS (tests) sets how long a thread
+// waits; 0 ends each with its transfer.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -17,9 +19,19 @@ namespace netsdk_detail {
 
 class worker_pool {
 public:
-    explicit worker_pool(size_t keep_idle = 4, std::chrono::milliseconds idle_for = std::chrono::seconds(2))
+    explicit worker_pool(size_t keep_idle = 4, std::chrono::milliseconds idle_for = default_idle())
         : keep_idle_(keep_idle), idle_for_(idle_for)
     {
+    }
+
+    static std::chrono::milliseconds default_idle()
+    {
+        const char* text = std::getenv("ZR_NETSDK_IDLE_MS");
+        if (!text || !*text)
+            return std::chrono::seconds(2);
+        char* end = nullptr;
+        const long ms = std::strtol(text, &end, 10);
+        return std::chrono::milliseconds(*end == 0 && ms >= 0 && ms <= 60000 ? ms : 2000);
     }
 
     // Waits for every thread; the jobs must have ended (or be about to).
