@@ -4,8 +4,9 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QUrl>
+
+#include <cstdio>
 
 namespace {
 // Names taken by someone else between the check and the move are tried again
@@ -74,9 +75,19 @@ void keepValidator(const QString& temp, const QString& validator)
         QFile::remove(path);
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(validator.toLatin1()) != validator.size() || !file.commit())
+    // Written beside and renamed over, without a disk sync (one per file was
+    // most of a small file's time): a validator lost in a crash only makes
+    // the next run fetch the file from its first byte, and one that no longer
+    // names the held bytes is refused by the device's range check.
+    const QString side = path + QStringLiteral(".new");
+    QFile file(side);
+    const QByteArray text = validator.toLatin1();
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    file.close();
+    if (!written || ::rename(QFile::encodeName(side).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(side);
         QFile::remove(path);
+    }
 }
 
 void removeTemp(const QString& temp)

@@ -501,10 +501,12 @@ QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row, QThread* host)
     auto* task = new QVDownTask(nullptr, host);
     task->initDelegate(m_zr);
     task->setFolderName(m_launchFolder);
-    connect(task, &QVDownTask::rDownProgress, this, &QVDownloadManager::onDownProgress);
-    connect(task, &QVDownTask::rDownFinish, this, &QVDownloadManager::onDownFinish);
-    connect(task, &QVDownTask::rDownPause, this, &QVDownloadManager::onDownPause);
-    connect(task, &QVDownTask::rDownError, this, &QVDownloadManager::onDownError);
+    // Queued although the task shares this thread: a report deletes the task
+    // that sent it, which must have left the call first.
+    connect(task, &QVDownTask::rDownProgress, this, &QVDownloadManager::onDownProgress, Qt::QueuedConnection);
+    connect(task, &QVDownTask::rDownFinish, this, &QVDownloadManager::onDownFinish, Qt::QueuedConnection);
+    connect(task, &QVDownTask::rDownPause, this, &QVDownloadManager::onDownPause, Qt::QueuedConnection);
+    connect(task, &QVDownTask::rDownError, this, &QVDownloadManager::onDownError, Qt::QueuedConnection);
     task->startTask(row);
     return task;
 }

@@ -127,6 +127,9 @@ private:
     Zandoril* session() const override { return m_zr; }
     DBHelp* db() const override { return m_db.get(); }
     int capacity() override { return 1; }
+    // One download at a time, which mostly waits for the library: it runs
+    // here, without a thread of its own.
+    bool tasksOnQueueThread() const override { return true; }
     Relist relistFolder(DownFileInfo& folder, QString& message) override;
     bool prepareLaunch(DownFileInfo& row, QString& message) override;
     static void withCode(DownFileInfo& row);

@@ -241,7 +241,10 @@ void QVDownTask::onDownloadFinish()
     if (DownloadFile::isMd5(row.fileMd5)) {
         m_expectedMd5 = row.fileMd5.toLower();
         m_checking = true;
-        m_md5->md5(m_tempPath);
+        if (QFileInfo(m_tempPath).size() <= FileMd5Asyn::hereLimit())
+            m_md5->md5Here(m_tempPath);
+        else
+            m_md5->md5(m_tempPath);
         return;
     }
     placeFile();

@@ -180,7 +180,10 @@ void QVUploadTask::uploadData()
         const bool isPC = m_session && m_session->isPCDevice();
         if (needsMd5(row.fileSize, deviceType, isNumber ? appCode : 0, isPC)) {
             m_md5Running = true;
-            m_md5->md5(row.filePath);
+            if (QFileInfo(row.filePath).size() <= FileMd5Asyn::hereLimit())
+                m_md5->md5Here(row.filePath);
+            else
+                m_md5->md5(row.filePath);
             return;
         }
     }

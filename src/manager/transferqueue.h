@@ -9,6 +9,7 @@
 #include <QtCore/QMutexLocker>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QThread>
 
 #include <atomic>
 #include <memory>
@@ -62,6 +63,10 @@ protected:
     // Creates, connects and starts the task of a row on host, a thread the
     // queue lends it.
     virtual QVTransferTask* createTask(Row& row, QThread* host) = 0;
+    // Whether tasks run on the queue's own thread rather than a lent one: a
+    // task that only waits for the library then costs no hand-off to a thread
+    // of its own and back per file. Its reports must reach the queue queued.
+    virtual bool tasksOnQueueThread() const { return false; }
     // Starts a row's transfer (the queue's own launch, under its name).
     virtual void launchRow(const Row& row) = 0;
     // A sub row about to run for its folder.
@@ -418,7 +423,7 @@ protected:
             failBeforeRun(row, message);
             return;
         }
-        QThread* host = m_threads.take();
+        QThread* host = tasksOnQueueThread() ? QThread::currentThread() : m_threads.take();
         QVTransferTask* task = createTask(row, host);
         if (!task) {
             m_threads.give(host);

@@ -23,6 +23,13 @@ void FileMd5Asyn::md5(QString path)
     QThreadPool::globalInstance()->start(this);
 }
 
+void FileMd5Asyn::md5Here(QString path)
+{
+    m_filePath = path;
+    m_stop = false;
+    run();
+}
+
 void FileMd5Asyn::stop()
 {
     qCDebug(lcUtils) << "FileMd5Asyn::stop(): -----------------------------------start";

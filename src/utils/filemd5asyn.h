@@ -17,6 +17,11 @@ public:
     ~FileMd5Asyn() override;
 
     void md5(QString path);   // starts the job; must not be called while it runs
+    // The same on the caller's thread, answered before it returns: for a
+    // small file the trip to the pool and back costs more than the hash.
+    void md5Here(QString path);
+    // Up to this size a transfer task hashes a file on its own thread.
+    static constexpr qint64 hereLimit() { return 256 * 1024; }
     void stop();              // does not wait
     void run() override;
 
