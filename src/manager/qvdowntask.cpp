@@ -223,7 +223,8 @@ void QVDownTask::onDownloadProgress(qint64 speed, qint64 written)
 
 void QVDownTask::onDownloadFinish()
 {
-    m_down->releseUp();
+    // The library's transfer is let go with the task (or before a retry): by
+    // then its thread has ended, where here it may still be unwinding.
     // Finished while a delete was on its way: the row is gone, so is its file.
     if (m_stopped && m_isDelete) {
         onDownloadPause();

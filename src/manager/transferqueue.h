@@ -465,7 +465,7 @@ protected:
             host = found->host;
             m_running.erase(found);
         }
-        delete task;
+        disposeTask(task);
         m_threads.give(host);
         return true;
     }
@@ -553,8 +553,19 @@ private:
         }
         // Its report was the last thing it had to say; its thread goes on to
         // the next task.
-        delete task;
+        disposeTask(task);
         m_threads.give(host);
+    }
+
+    // A task on a lent thread goes on that thread, after what it still has
+    // queued there and before the next task's start: deleting it from here
+    // would wait for a round trip to that thread per file.
+    static void disposeTask(QVTransferTask* task)
+    {
+        if (task->thread() == QThread::currentThread())
+            delete task;
+        else
+            task->deleteLater();
     }
 
     // A sub row of folderId left the table (written: its removal is in the

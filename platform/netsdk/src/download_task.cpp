@@ -131,9 +131,14 @@ bool download_task::start()
         // Resume only from bytes the file really holds: a shorter file would
         // otherwise get a hole of zeros in front of the new bytes.
         struct stat st {};
-        if (::fstat(fd_.get(), &st) == 0 && st.st_size < offset_)
+        const bool known = ::fstat(fd_.get(), &st) == 0;
+        if (known && st.st_size < offset_)
             offset_ = st.st_size;
-        if (::ftruncate(fd_.get(), offset_) != 0 || ::lseek(fd_.get(), offset_, SEEK_SET) != offset_) {
+        // A file that already ends at the offset is not truncated: a truncate,
+        // even to its own size, makes the file system write an empty new file
+        // out when it is closed, a disk write per small file.
+        const bool sized = known && st.st_size == offset_;
+        if ((!sized && ::ftruncate(fd_.get(), offset_) != 0) || ::lseek(fd_.get(), offset_, SEEK_SET) != offset_) {
             fd_.reset();
             return false;
         }
