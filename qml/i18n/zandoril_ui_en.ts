@@ -1048,14 +1048,6 @@ Code:
         <source>hp_Finish</source>
         <translation>Finished</translation>
     </message>
-    <message>
-        <source>Transfer&gt; Download</source>
-        <translation>Transfers &gt; Downloading</translation>
-    </message>
-    <message>
-        <source>Transfer&gt; Finished</source>
-        <translation>Transfers &gt; Finished</translation>
-    </message>
 </context>
 <context>
     <name>FileCopyView</name>
@@ -1270,7 +1262,7 @@ Code:
     <name>GroupUserListTitleView</name>
     <message>
         <source>Select %1</source>
-        <translation>Select %1 items</translation>
+        <translation>Selected: %1</translation>
     </message>
     <message>
         <source>Name</source>
@@ -1740,6 +1732,10 @@ Code:
         <source>Storage To:</source>
         <translation>Storage To:</translation>
     </message>
+    <message>
+        <source>Select File</source>
+        <translation>Select File</translation>
+    </message>
 </context>
 <context>
     <name>MediaListModel</name>
@@ -1856,7 +1852,7 @@ Code:
     </message>
     <message>
         <source>Are you sure delete %1 files to recycle?</source>
-        <translation>Move %1 files to the recycle bin?</translation>
+        <translation>Move the selected items to the recycle bin? (%1 selected)</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -1864,7 +1860,7 @@ Code:
     </message>
     <message>
         <source>Are you sure delete %1 files?</source>
-        <translation>Delete %1 files?</translation>
+        <translation>Delete the selected items? (%1 selected)</translation>
     </message>
     <message>
         <source>Move To</source>
@@ -1888,7 +1884,7 @@ Code:
     </message>
     <message>
         <source>Are you sure move %1 files to safe box?</source>
-        <translation>Move %1 files to the safe box?</translation>
+        <translation>Move the selected items to the safe box? (%1 selected)</translation>
     </message>
     <message>
         <source>Tip</source>
@@ -1944,7 +1940,7 @@ Code:
     </message>
     <message>
         <source>Are you sure delete %1 labels?</source>
-        <translation>Delete %1 labels?</translation>
+        <translation>Delete the selected labels? (%1 selected)</translation>
     </message>
     <message>
         <source>SafeBox Setting Password</source>
@@ -2289,6 +2285,10 @@ Code:
     <message>
         <source>Upload To</source>
         <translation>Upload To</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
     </message>
 </context>
 <context>
@@ -2703,6 +2703,10 @@ Code:
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Select Down Path</source>
+        <translation>Select Down Path</translation>
+    </message>
 </context>
 <context>
     <name>SKDragDrop</name>
@@ -3033,6 +3037,49 @@ Code:
     <message>
         <source>Search Keyword failed(%1)</source>
         <translation>Search failed (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Select Down Path</source>
+        <translation>Select Down Path</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Languages</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Download Path</source>
+        <translation>Download Path</translation>
+    </message>
+    <message>
+        <source>Browser</source>
+        <translation>Browser</translation>
+    </message>
+    <message>
+        <source>Cached</source>
+        <translation>Cached</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -3542,13 +3589,6 @@ Code:
     </message>
 </context>
 <context>
-    <name>TransferTipView</name>
-    <message>
-        <source>No File</source>
-        <translation>No File</translation>
-    </message>
-</context>
-<context>
     <name>TreeFatherModel</name>
     <message>
         <source>SafeBox Disk</source>
@@ -3685,12 +3725,12 @@ Code:
 <context>
     <name>UserButton</name>
     <message>
-        <source>Settings</source>
-        <translation>Settings</translation>
+        <source>Setting</source>
+        <translation>Setting</translation>
     </message>
     <message>
-        <source>Log out</source>
-        <translation>Log out</translation>
+        <source>Logout</source>
+        <translation>Logout</translation>
     </message>
 </context>
 <context>
@@ -4127,6 +4167,17 @@ Code:
     <message>
         <source>selectors</source>
         <translation>Playlist</translation>
+    </message>
+</context>
+<context>
+    <name>ZrMediaPlayer</name>
+    <message>
+        <source>This file cannot be played now. Check the connection to the device and try again.</source>
+        <translation>This file cannot be played now. Check the connection to the device and try again.</translation>
+    </message>
+    <message>
+        <source>This file cannot be played.</source>
+        <translation>This file cannot be played.</translation>
     </message>
 </context>
 <context>

@@ -1048,14 +1048,6 @@ Code:
         <source>hp_Finish</source>
         <translation>已完成</translation>
     </message>
-    <message>
-        <source>Transfer&gt; Download</source>
-        <translation>传输 &gt; 下载中</translation>
-    </message>
-    <message>
-        <source>Transfer&gt; Finished</source>
-        <translation>传输 &gt; 已完成</translation>
-    </message>
 </context>
 <context>
     <name>FileCopyView</name>
@@ -1740,6 +1732,10 @@ Code:
         <source>Storage To:</source>
         <translation>存储到：</translation>
     </message>
+    <message>
+        <source>Select File</source>
+        <translation>选择文件</translation>
+    </message>
 </context>
 <context>
     <name>MediaListModel</name>
@@ -2290,6 +2286,10 @@ Code:
         <source>Upload To</source>
         <translation>上传到</translation>
     </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
 </context>
 <context>
     <name>PubGroupRightMenu</name>
@@ -2703,6 +2703,10 @@ Code:
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Select Down Path</source>
+        <translation>选择下载路径</translation>
+    </message>
 </context>
 <context>
     <name>SKDragDrop</name>
@@ -3033,6 +3037,49 @@ Code:
     <message>
         <source>Search Keyword failed(%1)</source>
         <translation>搜索失败(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Select Down Path</source>
+        <translation>选择下载路径</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Download Path</source>
+        <translation>下载路径</translation>
+    </message>
+    <message>
+        <source>Browser</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Cached</source>
+        <translation>缓存</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -3542,13 +3589,6 @@ Code:
     </message>
 </context>
 <context>
-    <name>TransferTipView</name>
-    <message>
-        <source>No File</source>
-        <translation>暂无文件</translation>
-    </message>
-</context>
-<context>
     <name>TreeFatherModel</name>
     <message>
         <source>SafeBox Disk</source>
@@ -3685,11 +3725,11 @@ Code:
 <context>
     <name>UserButton</name>
     <message>
-        <source>Settings</source>
+        <source>Setting</source>
         <translation>设置</translation>
     </message>
     <message>
-        <source>Log out</source>
+        <source>Logout</source>
         <translation>退出登录</translation>
     </message>
 </context>
@@ -4127,6 +4167,17 @@ Code:
     <message>
         <source>selectors</source>
         <translation>选集</translation>
+    </message>
+</context>
+<context>
+    <name>ZrMediaPlayer</name>
+    <message>
+        <source>This file cannot be played now. Check the connection to the device and try again.</source>
+        <translation>暂时无法播放此文件，请检查与设备的连接后重试。</translation>
+    </message>
+    <message>
+        <source>This file cannot be played.</source>
+        <translation>无法播放此文件。</translation>
     </message>
 </context>
 <context>

@@ -340,12 +340,12 @@ UploadFileInfo QVUploadManager::rowOf(const ZrFolderInfo& dest, const QString& d
     r.groupId = dest.groupId;
     r.isSafeBox = dest.isSafeBox;
     r.uploadType = dest.type == kGroupFolderType ? kUploadToGroup : 0;
-    if (dest.filePath.isEmpty()) {
-        r.dirId = dest.fid;
-        r.diskSerial = dest.serialNo;
-    } else {
+    if (dest.isOutside()) {
         r.isExternal = true;
         r.externalPath = destPath;
+    } else {
+        r.dirId = dest.fid;
+        r.diskSerial = dest.serialNo;
     }
     const QFileInfo fi(localPath);
     if (!fi.isSymLink()) {

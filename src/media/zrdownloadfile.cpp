@@ -165,6 +165,10 @@ void ZrDownloadFile::on_progress(long long total, long long done)
 void ZrDownloadFile::on_status(int status, const std::string& msg, int errCode)
 {
     qCDebug(lcMedia) << "ZrDownloadFile::on_status - " << m_name << status << errCode << QString::fromStdString(msg);
+    // Any status but the finish ends the download: its bytes will never come,
+    // and a read waiting for them must not wait on.
+    if (status != sdk::cores::zandoril::DOWNLOAD_FINISHED && !m_stopped.load())
+        fail("the download ended unfinished");
 }
 
 void ZrDownloadFile::fail(const char* why)
@@ -172,6 +176,9 @@ void ZrDownloadFile::fail(const char* why)
     if (m_failed.exchange(true))
         return;
     qCWarning(lcMedia) << "ZrDownloadFile - segment" << m_name << "stops at" << m_end.load() << ":" << why;
+    // A read waiting for the bytes this segment will not bring looks again.
+    if (m_onAppend)
+        m_onAppend();
     // Called on the library's thread, inside its callback: the task is released
     // from the segment's own thread.
     QMetaObject::invokeMethod(this, [this] { stop(); }, Qt::QueuedConnection);

@@ -213,6 +213,11 @@ void ZrMediaPlayer::play()
     if (m_dataMode == STREAM)
         stop();
     m_startTime = nowMs();
+    // A file that failed before shows loading again, not its old message.
+    if (!m_error.isEmpty() || mediaStatus() == InvalidMedia) {
+        m_error.clear();
+        setMediaStatus(LoadingMedia);
+    }
     // Unpaused now: a pause asked while the file waits holds.
     resume();
     if (!m_core->renderReady.load()) {
@@ -319,9 +324,17 @@ void ZrMediaPlayer::doEvents()
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
         switch (event->event_id) {
-        case MPV_EVENT_END_FILE:
-            setMediaStatus(EndOfMedia);
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<const mpv_event_end_file*>(event->data);
+            const bool broken = (end && end->reason == MPV_END_FILE_REASON_ERROR) || (m_stream && m_stream->failed());
+            if (broken && m_dataMode == STREAM)
+                fail(tr("This file cannot be played now. Check the connection to the device and try again."));
+            else if (broken)
+                fail(tr("This file cannot be played."));
+            else
+                setMediaStatus(EndOfMedia);
             break;
+        }
         case MPV_EVENT_PROPERTY_CHANGE: {
             const auto* prop = static_cast<const mpv_event_property*>(event->data);
             const QByteArray name = prop && prop->name ? QByteArray(prop->name) : QByteArray();
@@ -333,8 +346,9 @@ void ZrMediaPlayer::doEvents()
         }
         case MPV_EVENT_IDLE:
             // The idle that follows the stop at the start of a play comes
-            // after the new start time: only a later one ends the file.
-            if (nowMs() - m_startTime > kEndAfterMs)
+            // after the new start time: only a later one ends the file. A
+            // file that failed stays with its message, the list does not move on.
+            if (nowMs() - m_startTime > kEndAfterMs && mediaStatus() != InvalidMedia)
                 emit mediaStopChange();
             break;
         case MPV_EVENT_LOG_MESSAGE:

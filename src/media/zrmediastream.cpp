@@ -115,6 +115,7 @@ void ZrMediaStream::begin()
         m_at.store(0);
         m_generation.fetch_add(1);
     }
+    m_failed.store(false);
     m_stopped.store(false);
 }
 
@@ -261,6 +262,7 @@ qint64 ZrMediaStream::seek(qint64 pos)
     Zandoril* zr = m_gateway;
     if (!zr) {
         qCWarning(lcMedia) << "ZrMediaStream::seek - no session to fetch the file through";
+        m_failed.store(true);
         return -1;
     }
     if (ZrDownloadFile* replaced = m_segments.take(pos)) {
@@ -278,6 +280,7 @@ qint64 ZrMediaStream::seek(qint64 pos)
     if (!segment->start(m_fileInfo, pos, m_cachedPath)) {
         qCWarning(lcMedia) << "ZrMediaStream::seek - the segment at" << pos << "did not start";
         delete segment;
+        m_failed.store(true);
         return -1;
     }
     m_segments.insert(pos, segment);
@@ -301,9 +304,14 @@ qint64 ZrMediaStream::read(void* buf, qint64 len)
         const qint64 offset = m_offset.load();
         if (offset >= fileLen())
             return 0;
+        bool coming = false;
         {
             QMutexLocker locker(&m_mutex);
             for (ZrDownloadFile* segment : qAsConst(m_segments)) {
+                // A live segment that has reached this offset will bring its bytes.
+                if (segment->startOffset() <= offset && segment->endOffset() >= offset && !segment->failed()
+                    && !segment->stopped())
+                    coming = true;
                 if (!segment->contain(offset))
                     continue;
                 result = segment->get(buf, len, offset);
@@ -315,6 +323,13 @@ qint64 ZrMediaStream::read(void* buf, qint64 len)
         }
         if (m_stopped.load() || result >= 0)
             break;
+        if (!coming) {
+            // Nothing will ever bring these bytes: the play fails rather than
+            // buffering for ever.
+            m_failed.store(true);
+            qCWarning(lcMedia) << "ZrMediaStream::read - no download brings the bytes at" << offset;
+            return -1;
+        }
         setStatus(ZrMediaPlayer::BufferingMedia);
         if (m_notify.wait_once(kWaitMs) == StatusNf::Stopped)
             break;

@@ -40,6 +40,9 @@ public:
     // Ends the play: a waiting read returns, every segment stops and goes.
     void stop();
     bool isStopped() const { return m_stopped.load(); }
+    // The current play cannot go on: a download it needs did not start or
+    // ended unfinished. Cleared by the next play.
+    bool failed() const { return m_failed.load(); }
     // The player is going: nothing reaches it any more.
     void detach();
 
@@ -78,6 +81,7 @@ private:
     Zandoril* m_gateway = nullptr;
     QString m_cachedPath;
     std::atomic<quint64> m_generation{0};
+    std::atomic<bool> m_failed{false};
     std::atomic<bool> m_streamMode{true};
     ZrFileInfo m_fileInfo;
     std::atomic<qint64> m_fileLen{0};

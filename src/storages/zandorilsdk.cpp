@@ -526,31 +526,44 @@ ZandorilSdk* ZandorilSdk::loadLanguage(QTranslator* translator)
     const QString stored = m_config->appLanguage();
     qCDebug(lcApp) << "ZandorilSdk::loadLanguage - system language " << locale << ", name " << locale.name() << ", "
              << locale.language() << stored;
-    setLanguage(stored.isEmpty() ? locale.name() : stored);
+    // Until the user picks a language the client follows the system's: the
+    // start-up switch stores nothing, so a later change of the system's
+    // language is followed at the next start.
+    switchLanguage(stored.isEmpty() ? locale.name() : stored);
+    emit languageChanged();
     return this;
 }
 
 void ZandorilSdk::setLanguage(const QString& language)
 {
-    if (language == m_language)
+    if (language == m_language) {
+        // The same language, picked while the client followed the system's:
+        // from now on it is the user's choice.
+        if (m_config->appLanguage().isEmpty() && !m_language.isEmpty())
+            m_config->setAppLanguage(m_language);
         return;
-    if (m_translator) {
-        const QString baseName = QStringLiteral("zandoril_ui_")
-                                 + (language == QLatin1String("zh_CN") ? QStringLiteral("zh_CN")
-                                                                       : QStringLiteral("en"));
-        qCDebug(lcApp) << "ZandorilSdk::setLanguage - langBaseName " << baseName;
-        if (m_translator->load(QStringLiteral(":/i18n/") + baseName)) {
-            qCDebug(lcApp) << "ZandorilSdk::setLanguage - switch to " << language;
-            QCoreApplication::installTranslator(m_translator);
-            if (m_engine)
-                m_engine->retranslate();
-            m_language = language;
-        } else {
-            qCWarning(lcApp) << "ZandorilSdk::setLanguage - language file load failed." << baseName;
-        }
     }
+    switchLanguage(language);
     m_config->setAppLanguage(m_language);
     emit languageChanged();
+}
+
+void ZandorilSdk::switchLanguage(const QString& language)
+{
+    if (!m_translator)
+        return;
+    const QString baseName = QStringLiteral("zandoril_ui_")
+                             + (language == QLatin1String("zh_CN") ? QStringLiteral("zh_CN") : QStringLiteral("en"));
+    qCDebug(lcApp) << "ZandorilSdk::setLanguage - langBaseName " << baseName;
+    if (!m_translator->load(QStringLiteral(":/i18n/") + baseName)) {
+        qCWarning(lcApp) << "ZandorilSdk::setLanguage - language file load failed." << baseName;
+        return;
+    }
+    qCDebug(lcApp) << "ZandorilSdk::setLanguage - switch to " << language;
+    QCoreApplication::installTranslator(m_translator);
+    if (m_engine)
+        m_engine->retranslate();
+    m_language = language;
 }
 
 // ---- session interface ----------------------------------------------------

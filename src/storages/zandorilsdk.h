@@ -86,6 +86,7 @@ public:
     bool isInitDB() const;
     QString initDBMessage() const;
     QString language() const { return m_language; }
+    // The user's choice: switches and stores it.
     void setLanguage(const QString& language);
     QString savePath();
     void setDownloadPath(const QString& path);
@@ -265,6 +266,9 @@ private:
     bool isUserLogin();
     bool onGuiThread() const;
     void applyDownloadPath(const QString& localPath);
+    // Loads and installs the catalogue of a language and retranslates the
+    // window; stores nothing. A catalogue that does not load changes nothing.
+    void switchLanguage(const QString& language);
 
     QString m_version = QStringLiteral("3.1.3.19");
     int m_versionCode = kClientVersionCode;

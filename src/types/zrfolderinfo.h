@@ -23,6 +23,13 @@ struct ZrFolderInfo {
     QString upPath;
     QString caption; // heading the folder picker lists the root under; not in the map
 
+    // Folder kinds (diskType), as the folder picker gives them.
+    enum Kind { DiskKind = 0, UsbKind = 1, SambaKind = 2, GroupKind = 3 };
+    // An outside storage's folder (USB disk, SD card, Samba share) is reached
+    // by its path; disk and group folders by their id, whatever path they
+    // carry for display.
+    bool isOutside() const { return !filePath.isEmpty() && (diskType == UsbKind || diskType == SambaKind); }
+
     // The map form the folder picker returns: 13 keys, the 64-bit values as
     // numbers. Reading an empty map changes nothing.
     QVariantMap toJsonValue() const;

@@ -2,6 +2,10 @@
 
 #include "utils.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QUrl>
+#include <QtCore/QVariant>
+
 // Defined in this order on purpose: file-type names, document-type names, extensions.
 const QMap<Common::FileType, std::string> Common::gFileTypeClassName = {
     {Common::FT_Image, "5Zu+54mH."},
@@ -71,6 +75,17 @@ QString Common::getDocTypeClassName(int type) const
 QString Common::getMediaTypeName(int type) const
 {
     return Utils::getMediaTypeName(type);
+}
+
+QVariant Common::chooserAnswer() const
+{
+    if (!qEnvironmentVariableIsSet("ZR_CHOOSER_ANSWER"))
+        return QVariant();
+    QVariantList urls;
+    const QString answer = qEnvironmentVariable("ZR_CHOOSER_ANSWER");
+    for (const QString& path : answer.split(QDir::listSeparator(), Qt::SkipEmptyParts))
+        urls.append(QUrl::fromLocalFile(path));
+    return urls;
 }
 
 QString fileTypeToDisplayName(Common::FileType type)

@@ -97,6 +97,12 @@ public:
 
     Q_INVOKABLE QString getDocTypeClassName(int type) const;
     Q_INVOKABLE QString getMediaTypeName(int type) const;
+    // Test seam of the file and folder choosers: with ZR_CHOOSER_ANSWER set,
+    // a chooser opens no desktop dialog and takes its value as the user's
+    // answer, local paths separated by ':' (an empty value: cancelled). Read at
+    // each opening, so a test sets the answer before the click that opens it.
+    // Unset: undefined, and the desktop dialog opens.
+    Q_INVOKABLE QVariant chooserAnswer() const;
 
     QString FTN_ALL() const { return QStringLiteral("All"); }
     QString FTN_Image() const { return QStringLiteral("Picture"); }

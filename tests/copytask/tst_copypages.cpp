@@ -12,6 +12,7 @@
 
 #include "storages/qmlregistration.h"
 #include "storages/zandorildevice.h"
+#include "utils/common.h"
 #include "zrresources.h"
 
 #include <QtCore/QDir>
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<ZandorilDevice> m_device;
     QTranslator m_translator;
     PageHost m_host;
+    Common m_common;
 };
 
 void TestCopyPages::initTestCase()
@@ -129,7 +131,9 @@ void TestCopyPages::init()
 
 bool TestCopyPages::load(const char* qml)
 {
-    m_host.prepare()->setContextProperty("device", m_device.get());
+    QQmlContext* context = m_host.prepare();
+    context->setContextProperty("device", m_device.get());
+    context->setContextProperty("zrComm", &m_common);
     return m_host.create(qml, QUrl("qrc:/compoments/main/CopyHost.qml")) && m_host.exposed();
 }
 

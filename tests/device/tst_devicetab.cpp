@@ -1,12 +1,14 @@
 // The device tab in the main window against the test device server: opening a
 // device gives its page with the session connected, the home page and the
 // way the device is reached; pages not in this version say so in words; the
-// navigation names fit their column; closing the tab ends its session.
+// navigation names fit their column; closing the tab ends its session; the
+// upload menu, a drop on an opened folder and the player reach the device.
 // Screenshots go to ZR_TEST_ARTIFACTS.
 #include "clientwindow.h"
 #include "devicesimfixture.h"
 #include "recorder.h"
 
+#include "media/zrmediaplayer.h"
 #include "storages/zandorilsdk.h"
 #include "storages/zandoriltab.h"
 #include "storages/zandoriluser.h"
@@ -16,9 +18,11 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
+#include <QtCore/QMimeData>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
+#include <QtGui/QDropEvent>
 #include <QtGui/QImage>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -50,6 +54,11 @@ private slots:
     void closingTheTabEndsItsSession();
     void viewerComesWithTheFirstOpenedPicture();
     void copyNoticeLeavesTheToolBarFree();
+    void uploadThroughTheChoosers_data();
+    void uploadThroughTheChoosers();
+    void dropIntoAnOpenFolderLandsThere();
+    void playerStreamsFromTheDevice_data();
+    void playerStreamsFromTheDevice();
 
 private:
     bool load(const QString& language);
@@ -58,6 +67,16 @@ private:
     QStringList shownTexts(QQuickItem* root) const;
     void saveShot(const QString& name);
     void signIn();
+    // The All page's panel of the device page, once its list shows rows.
+    QObject* allPanel(QObject* page);
+    static QAbstractItemModel* shownList(QObject* panel);
+    static int rowNamed(QAbstractItemModel* list, const QString& name);
+    // Opens the row named name as a double click does: a folder's level
+    // shows (its list holding rows), a file opens in its viewer.
+    void openRow(QObject* panel, const QString& name);
+    // A visible item of the window, popups included.
+    QQuickItem* shownItem(const char* name) const;
+    void click(QQuickItem* item);
 
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
@@ -194,6 +213,65 @@ void TestDeviceTab::saveShot(const QString& name)
     const QString file = QDir(folder).filePath(name);
     QVERIFY(shot.save(file));
     qInfo() << "device tab:" << file;
+}
+
+QObject* TestDeviceTab::allPanel(QObject* page)
+{
+    QQuickItem* all = nullptr;
+    QObject* panel = nullptr;
+    QAbstractItemModel* list = nullptr;
+    QTest::qWaitFor([&] {
+        return (all = page->findChild<QQuickItem*>(QStringLiteral("allPage")))
+               && (panel = all->property("dataPanel").value<QObject*>()) && (list = shownList(panel))
+               && list->rowCount() > 0;
+    }, kWait);
+    return list && list->rowCount() > 0 ? panel : nullptr;
+}
+
+QAbstractItemModel* TestDeviceTab::shownList(QObject* panel)
+{
+    return qobject_cast<QAbstractItemModel*>(panel->property("ml").value<QObject*>());
+}
+
+int TestDeviceTab::rowNamed(QAbstractItemModel* list, const QString& name)
+{
+    for (int i = 0; list && i < list->rowCount(); ++i) {
+        QVariantMap entry;
+        QMetaObject::invokeMethod(list, "get", Q_RETURN_ARG(QVariantMap, entry), Q_ARG(int, i));
+        if (entry.value("name").toString() == name)
+            return i;
+    }
+    return -1;
+}
+
+void TestDeviceTab::openRow(QObject* panel, const QString& name)
+{
+    QAbstractItemModel* list = shownList(panel);
+    const int row = rowNamed(list, name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    QVERIFY(QMetaObject::invokeMethod(list, "singleSelect", Q_ARG(int, row), Q_ARG(bool, true)));
+    QVERIFY(QMetaObject::invokeMethod(panel, "fileOpen"));
+}
+
+QQuickItem* TestDeviceTab::shownItem(const char* name) const
+{
+    QList<QQuickItem*> items{m_client->window->contentItem()};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeLast();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == QLatin1String(name))
+            return item;
+        items << item->childItems();
+    }
+    return nullptr;
+}
+
+void TestDeviceTab::click(QQuickItem* item)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_client->window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 void TestDeviceTab::openedTabShowsItsDevice_data()
@@ -405,6 +483,201 @@ void TestDeviceTab::copyNoticeLeavesTheToolBarFree()
     QVERIFY2(!noticeRect.intersects(sceneRect(countBar)), "the copy notice covers the count bar");
     QVERIFY(m_client->window->contentItem()->boundingRect().contains(noticeRect));
     saveShot(QStringLiteral("device_tab_copy_notice.png"));
+}
+
+void TestDeviceTab::uploadThroughTheChoosers_data()
+{
+    QTest::addColumn<QString>("entry");       // the upload menu's entry
+    QTest::addColumn<QStringList>("chosen");  // what the chooser answers, under the local folder
+    QTest::addColumn<QStringList>("landed");  // local file -> its place under Documents on the device
+    QTest::newRow("files") << "upFileEntry" << QStringList{"pick/alpha.txt", "pick/beta.bin"}
+                           << QStringList{"pick/alpha.txt", "alpha.txt", "pick/beta.bin", "beta.bin"};
+    QTest::newRow("a folder") << "upFolderEntry" << QStringList{"album/trip"}
+                              << QStringList{"album/trip/x.txt", "trip/x.txt", "album/trip/deep/y.txt", "trip/deep/y.txt"};
+}
+
+// The upload menu of a device page: the chooser (answered through its test
+// seam), the destination picker "Storage To:" where the user points at a
+// folder, then the queue; the files land in that folder, byte for byte.
+void TestDeviceTab::uploadThroughTheChoosers()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, landed);
+    QTemporaryDir local;
+    QVERIFY(local.isValid());
+    QHash<QString, QByteArray> contents;
+    for (int i = 0; i < landed.size(); i += 2) {
+        const QByteArray bytes = QByteArray(1000 + i * 300, char('k' + i)) + landed.at(i).toUtf8();
+        QVERIFY(QDir().mkpath(QFileInfo(local.filePath(landed.at(i))).path()));
+        QFile file(local.filePath(landed.at(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        contents.insert(landed.at(i + 1), bytes);
+    }
+    QStringList answer;
+    for (const QString& path : chosen)
+        answer << local.filePath(path);
+
+    QVERIFY(load(QStringLiteral("en")));
+    signIn();
+    QObject* page = openDevice(0);
+    QVERIFY(page);
+    QVERIFY(allPanel(page));
+    click(shownItem("uploadMenu"));
+    QQuickItem* choice = nullptr;
+    QTRY_VERIFY((choice = shownItem(qPrintable(entry))));
+    qputenv("ZR_CHOOSER_ANSWER", answer.join(QDir::listSeparator()).toUtf8());
+    click(choice);
+    auto* picker = page->findChild<QObject*>(QStringLiteral("folderPicker"));
+    QVERIFY(picker);
+    QTRY_VERIFY(picker->property("visible").toBool());
+    qunsetenv("ZR_CHOOSER_ANSWER");
+    QCOMPARE(picker->property("title").toString(), QStringLiteral("Storage To:"));
+
+    // The user opens "Documents" in the picker and confirms.
+    QObject* tree = picker->property("tree").value<QObject*>();
+    auto* treeView = qobject_cast<QQuickItem*>(picker->findChild<QObject*>(QStringLiteral("pickerTree")));
+    QVERIFY(tree && treeView);
+    auto* folders = qobject_cast<QAbstractItemModel*>(treeView->property("model").value<QObject*>());
+    QVERIFY(folders);
+    int documents = -1;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (int i = 0; i < folders->rowCount(); ++i) {
+                if (folders->data(folders->index(i, 0), folders->roleNames().key("$FileName")).toString()
+                    == QLatin1String("Documents"))
+                    documents = i;
+            }
+            return documents >= 0;
+        }(),
+        kWait);
+    QQuickItem* cell = nullptr;
+    QTRY_VERIFY(QMetaObject::invokeMethod(treeView, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, cell),
+                                          Q_ARG(int, documents))
+                && cell && cell->isVisible());
+    click(cell);
+    QTRY_COMPARE(tree->property("hasSelect").toBool(), true);
+    click(shownItem("pickerOk"));
+    QTRY_VERIFY(!picker->property("visible").toBool());
+
+    for (auto it = contents.cbegin(); it != contents.cend(); ++it)
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Documents/" + it.key()), it.value(), kWait);
+    QVERIFY(m_sim.requests(QStringLiteral("createExternalDirs")).isEmpty());
+}
+
+// Files and a folder dropped on an opened folder go into that folder (not to
+// outside storage of the same name), and show in it once uploaded.
+void TestDeviceTab::dropIntoAnOpenFolderLandsThere()
+{
+    QTemporaryDir local;
+    QVERIFY(local.isValid());
+    const QByteArray single("dropped on the folder\n");
+    const QByteArray nested(5000, 'n');
+    QVERIFY(QDir().mkpath(local.filePath("Scans/2024")));
+    for (const auto& [path, bytes] : {std::pair<QString, QByteArray>{"dropped.txt", single},
+                                      std::pair<QString, QByteArray>{"Scans/2024/page.bin", nested}}) {
+        QFile file(local.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    QVERIFY(load(QStringLiteral("en")));
+    signIn();
+    QObject* page = openDevice(0);
+    QVERIFY(page);
+    QObject* panel = allPanel(page);
+    QVERIFY(panel);
+    QAbstractItemModel* top = shownList(panel);
+    openRow(panel, QStringLiteral("Documents"));
+    QTRY_VERIFY_WITH_TIMEOUT(shownList(panel) != top && rowNamed(shownList(panel), "readme.txt") >= 0, kWait);
+    QVERIFY(QTest::qWaitForWindowExposed(m_client->window));
+    QVERIFY(m_sim.clearRequests());
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(local.filePath("dropped.txt")), QUrl::fromLocalFile(local.filePath("Scans"))});
+    auto* all = page->findChild<QQuickItem*>(QStringLiteral("allPage"));
+    const QPoint at = all->mapToScene(QPointF(all->width() / 2, all->height() / 2)).toPoint();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_client->window, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_client->window, &move);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_client->window, &drop);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Documents/dropped.txt"), single, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Documents/Scans/2024/page.bin"), nested, kWait);
+    QVERIFY(!QFileInfo::exists(m_sim.deviceRoot(0) + "/storage/Documents"));
+    QVERIFY(m_sim.requests(QStringLiteral("createExternalDirs")).isEmpty());
+    // No picker was asked for: the folder shown is the destination.
+    QVERIFY(!page->findChild<QObject*>(QStringLiteral("folderPicker"))->property("visible").toBool());
+    // The folder shows what came in.
+    QTRY_VERIFY_WITH_TIMEOUT(rowNamed(shownList(panel), "dropped.txt") >= 0 && rowNamed(shownList(panel), "Scans") >= 0,
+                             kWait);
+}
+
+void TestDeviceTab::playerStreamsFromTheDevice_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plays") << false;
+    QTest::newRow("the device refuses the file") << true;
+}
+
+// A video opened on a device page plays through that device's session (its
+// bytes come from the device, no share link is asked for); one that cannot
+// start ends in a message the user sees instead of a black picture.
+void TestDeviceTab::playerStreamsFromTheDevice()
+{
+    QFETCH(bool, refused);
+    QFile clip(QStringLiteral(ZR_FIXTURES_DIR "/media/clip.mp4"));
+    QVERIFY(clip.open(QIODevice::ReadOnly));
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Videos/Harbour.mp4"), clip.readAll()));
+    QVERIFY(load(QStringLiteral("en")));
+    signIn();
+    QObject* page = openDevice(0);
+    QVERIFY(page);
+    QObject* panel = allPanel(page);
+    QVERIFY(panel);
+    QAbstractItemModel* top = shownList(panel);
+    openRow(panel, QStringLiteral("Videos"));
+    QTRY_VERIFY_WITH_TIMEOUT(shownList(panel) != top && rowNamed(shownList(panel), "Harbour.mp4") >= 0, kWait);
+    QVERIFY(m_sim.clearRequests());
+    if (refused) {
+        DeviceSimFixture::Fault fault;
+        fault.path = QStringLiteral("/netsdk/file");
+        fault.count = -1;
+        fault.hasCode = true;
+        fault.code = 404;
+        fault.info = QStringLiteral("no such file");
+        QVERIFY(m_sim.scriptFault(fault));
+    }
+    openRow(panel, QStringLiteral("Harbour.mp4"));
+    auto* window = page->findChild<QQuickWindow*>(QStringLiteral("videoPlayer"));
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->property("zrTab").value<QObject*>(), page->property("session").value<QObject*>());
+    auto* player = window->findChild<ZrMediaPlayer*>(QStringLiteral("mediaPlayer"));
+    QVERIFY(player);
+    // No sound card on a test machine.
+    player->setProperty("ao", QStringLiteral("null"));
+    if (refused) {
+        QQuickItem* message = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((message = window->findChild<QQuickItem*>(QStringLiteral("mediaError")))
+                                     && message->isVisible(),
+                                 kWait);
+        QVERIFY(!message->property("text").toString().isEmpty());
+        QVERIFY(!window->findChild<QQuickItem*>(QStringLiteral("mediaLoading"))->isVisible());
+    }
+    const auto fromDevice = [this] {
+        for (const QJsonValue& request : m_sim.requests(QString(), QStringLiteral("/netsdk/file")))
+            if (request.toObject().value("deviceId").toString() == m_sim.deviceId(0))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(fromDevice(), kWait);
+    if (!refused)
+        QVERIFY(player->property("error").toString().isEmpty());
+    QVERIFY(m_sim.requests(QStringLiteral("deviceShareGetToken")).isEmpty());
+    player->stop();
+    window->close();
+    QVERIFY(m_sim.clearFaults());
 }
 
 QTEST_MAIN(TestDeviceTab)

@@ -57,6 +57,8 @@ private slots:
     void receivedListStartsEmpty();
     void addingReceivedLinks();
     void addedLinksComeBackAndGo();
+    void linkCarryingItsCode_data();
+    void linkCarryingItsCode();
     void shareActions_data();
     void shareActions();
     void ownLinksOnTheDevice();
@@ -210,6 +212,41 @@ void TstExtlinkModels::addedLinksComeBackAndGo()
     QueuedSpy ask(again.get(), "extractedCodeExtlink");
     again->addExtlink(m_locked.url);
     QVERIFY(ask.wait(LinkWorld::kWaitMs));
+}
+
+void TstExtlinkModels::linkCarryingItsCode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("wrong code: asked after the refusal") << "zzzz" << true;
+    QTest::newRow("right code: opened without asking") << "k7Q2" << false;
+}
+
+// A pasted or started link that holds its extraction code is opened with it.
+void TstExtlinkModels::linkCarryingItsCode()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, asked);
+    auto model = receivedList();
+    QVERIFY(fetch(*model, 1));
+    Feedback fb(model.get());
+    QueuedSpy ask(model.get(), "extractedCodeExtlink");
+    const QString url = m_locked.url + (m_locked.url.contains('?') ? "&code=" : "?code=") + code;
+    model->addExtlink(url);
+    QTRY_COMPARE_WITH_TIMEOUT(m_w.sim.requests("deviceShareGetToken").size(), 1, LinkWorld::kWaitMs);
+    QVERIFY(m_w.sim.requests("deviceShareGetToken").first().toObject().value("body").toString().contains(code));
+    if (asked) {
+        QVERIFY(ask.wait(LinkWorld::kWaitMs));
+        QCOMPARE(ask.first().at(0).toMap().value("title").toString(), QString("Locked"));
+        QCOMPARE(model->rowCount(), 1);
+        return;
+    }
+    QTRY_COMPARE(fb.lastToast(), QString("add extlink url ok"));
+    QCOMPARE(column(*model, "$Name"), (QStringList{"Locked", "Open folder"}));
+    QCOMPARE(ask.size(), 0);
+    model->singleSelect(0);
+    model->operateRemove(0);
+    QCOMPARE(model->rowCount(), 1);
 }
 
 void TstExtlinkModels::shareActions_data()

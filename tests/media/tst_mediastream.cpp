@@ -117,6 +117,8 @@ private slots:
     void emptyFileReadsEmpty();
     void waitingReadReportsBuffering();
     void stopEndsWaitingRead();
+    void failedDownloadEndsThePlay_data();
+    void failedDownloadEndsThePlay();
     void replacedSegmentIsStopped();
     void seekWaitingOutAStopStartsNothing();
     void failedAppendStopsSegment_data();
@@ -366,6 +368,55 @@ void TstMediaStream::stopEndsWaitingRead()
     QVERIFY(m_stream->segmentStarts().isEmpty());
 }
 
+void TstMediaStream::failedDownloadEndsThePlay_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("delivered"); // bytes read before the failure
+    QTest::newRow("refused by the device") << "refused" << 0;
+    QTest::newRow("connection cut mid-way") << "cut" << 200000;
+    QTest::newRow("no session to fetch through") << "nosession" << 0;
+}
+
+// A play whose bytes will never come fails: the read waiting for them ends
+// at once, and the stream says so, instead of buffering for ever.
+void TstMediaStream::failedDownloadEndsThePlay()
+{
+    QFETCH(QString, how);
+    QFETCH(int, delivered);
+    DeviceSimFixture::Fault fault;
+    fault.path = QStringLiteral("/netsdk/file");
+    fault.count = -1;
+    if (how == "refused") {
+        fault.hasCode = true;
+        fault.code = 404;
+        fault.info = QStringLiteral("no such file");
+    } else if (how == "cut") {
+        fault.cutAfterBytes = delivered;
+    } else {
+        m_player->setZr2(nullptr);
+    }
+    if (how != "nosession")
+        QVERIFY(m_sim.scriptFault(fault));
+    m_stream->begin();
+    QVERIFY(m_stream->open("stream://clip.bin"));
+    const qint64 seeked = m_stream->seek(0);
+    QCOMPARE(seeked, how == "nosession" ? qint64(-1) : qint64(0));
+    std::atomic<bool> done{false};
+    QByteArray got;
+    std::thread reader([&] {
+        got = readBytes(m_content.size());
+        done = true;
+    });
+    const bool ended = QTest::qWaitFor([&] { return done.load(); }, 20000);
+    if (!ended)
+        m_stream->stop(); // lets the reader go before the test fails
+    reader.join();
+    QVERIFY(ended);
+    QVERIFY(m_stream->failed());
+    QVERIFY(got.size() <= delivered);
+    QCOMPARE(got, m_content.left(got.size()));
+}
+
 void TstMediaStream::replacedSegmentIsStopped()
 {
     // The first download stays silent: its segment holds nothing yet when the
@@ -458,13 +509,12 @@ void TstMediaStream::failedAppendStopsSegment()
     QFETCH(QList<qint64>, offsets);
     QFETCH(qint64, stored);
 
-    // A segment whose download brings nothing (the file is not on the device),
-    // fed its chunks as the library would.
-    ZrFileInfo missing = m_file;
-    missing.id = m_file.id + 1000;
+    // A segment whose download brings nothing while the test runs (the device
+    // holds its answer), fed its chunks as the library would.
+    QVERIFY(delayDownloads(20000));
     QTemporaryDir folder;
     ZrDownloadFile segment(m_sdk.get(), m_stream.get());
-    segment.start(missing, 0, folder.path());
+    segment.start(m_file, 0, folder.path());
     QTRY_VERIFY(!m_sim.requests(QString(), QStringLiteral("/netsdk/file")).isEmpty());
 
     struct rlimit saved {};

@@ -6,6 +6,7 @@
 
 #include "storages/dbhelp.h"
 #include "storages/zandorilsdk.h"
+#include "utils/utils.h"
 #include "zrresources.h"
 
 #include <macdockiconhandler.h>
@@ -101,6 +102,26 @@ public:
             QMetaObject::invokeMethod(object, function, Q_RETURN_ARG(QVariant, result));
         return result;
     }
+    // A visible item of the window by name, popups included.
+    QQuickItem* shown(const char* name) const
+    {
+        QList<QQuickItem*> items{window->contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeLast();
+            if (!item->isVisible())
+                continue;
+            if (item->objectName() == QLatin1String(name))
+                return item;
+            items << item->childItems();
+        }
+        return nullptr;
+    }
+    void click(QQuickItem* item) const
+    {
+        QVERIFY(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
     QObject* loaded() const
     {
         return find("root_loader")->property("item").value<QObject*>();
@@ -170,6 +191,7 @@ private slots:
     void noRawIdIsShown();
     void deviceTabFlaresIntoThePage_data();
     void deviceTabFlaresIntoThePage();
+    void settingsApplyAsTheyAreMade();
 
 private:
     QTemporaryDir m_data;
@@ -620,6 +642,68 @@ void TestMainWindow::deviceTabFlaresIntoThePage()
                  && qAbs(drawn.blue() - fill.blue()) <= 2,
              qPrintable(QStringLiteral("flare pixel %1 at %2,%3, expected %4")
                             .arg(drawn.name()).arg(inFlare.x()).arg(inFlare.y()).arg(fill.name())));
+}
+
+// Settings from the user menu: the cache size is computed on opening and
+// "Clear" empties it; a language switches the whole window at once and is
+// kept; "Browser" sets the download folder to the one chosen.
+void TestMainWindow::settingsApplyAsTheyAreMade()
+{
+    const QString cached = Utils::getAppCachedPath() + "/thumbs/small/shot.bin";
+    QVERIFY(cached.startsWith(m_data.path()));
+    QVERIFY(QDir().mkpath(QFileInfo(cached).path()));
+    Client client;
+    QVERIFY(client.load(QStringLiteral("en")));
+    QMetaObject::invokeMethod(client.window, "login");
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    {
+        // Written after the start: only a computation on opening sees it.
+        QFile file(cached);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(300000, 'c')) == 300000);
+    }
+    client.click(client.shown("userButton"));
+    QTRY_VERIFY(client.shown("settingItem"));
+    client.click(client.shown("settingItem"));
+    QObject* dialog = client.find("settingsDialog");
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(client.sdk->cachedSize() >= 300000);
+    QQuickItem* size = client.shown("cachedSize");
+    QVERIFY(size);
+    QCOMPARE(size->property("text").toString(),
+             client.call(client.window, "fileSizeformat", client.sdk->cachedSize()).toString());
+
+    client.click(client.shown("clearButton"));
+    QVERIFY(!QFile::exists(cached));
+    QTRY_COMPARE(size->property("text").toString(), client.call(client.window, "fileSizeformat", 0).toString());
+
+    // Chinese: the dialog and the window behind it at once, and kept.
+    auto* entry = client.find("extlinkEntry");
+    const QString englishEntry = entry->property("label").value<QObject*>()->property("text").toString();
+    client.click(client.shown("languageChinese"));
+    QCOMPARE(client.sdk->language(), QStringLiteral("zh_CN"));
+    QCOMPARE(QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).value("Environment/Lang").toString(),
+             QStringLiteral("zh_CN"));
+    const QString chinesePath = QCoreApplication::translate("SettingsDialog", "Download Path");
+    QVERIFY(chinesePath != QLatin1String("Download Path"));
+    QTRY_VERIFY(client.shownTexts().contains(chinesePath));
+    const QString chineseEntry = entry->property("label").value<QObject*>()->property("text").toString();
+    QVERIFY2(chineseEntry != englishEntry, qPrintable(chineseEntry));
+    QVERIFY(dialog->property("opened").toBool());
+    client.click(client.shown("languageEnglish"));
+    QTRY_VERIFY(client.shownTexts().contains(QStringLiteral("Download Path")));
+    QCOMPARE(entry->property("label").value<QObject*>()->property("text").toString(), englishEntry);
+
+    // "Browser": the chooser's answer (its test seam) is the download folder.
+    QTemporaryDir chosen;
+    QVERIFY(chosen.isValid());
+    qputenv("ZR_CHOOSER_ANSWER", chosen.path().toUtf8());
+    client.click(client.shown("browseButton"));
+    QTRY_COMPARE(client.sdk->downloadPath(), chosen.path());
+    qunsetenv("ZR_CHOOSER_ANSWER");
+    QCOMPARE(client.shown("downloadPathField")->property("text").toString(), chosen.path());
+    client.click(client.shown("settingsOk"));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -69,6 +69,7 @@ private slots:
     void language_data();
     void language();
     void languageUnchangedDoesNothing();
+    void pickingTheShownLanguageKeepsIt();
 
 private:
     void setMode(int mode);
@@ -114,17 +115,18 @@ void TestStartup::processStartsAndWritesDefaults()
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.start(QStringLiteral(ZR_CLIENT_PATH), QStringList());
     QVERIFY(client.waitForStarted(10000));
-    // Running with its window loaded once the language is switched.
+    // Running once its device id is written.
     QTRY_VERIFY_WITH_TIMEOUT(client.readAllStandardOutput().size() >= 0
                                  && QFile::exists(home.filePath("config.ini"))
                                  && QSettings(home.filePath("config.ini"), QSettings::IniFormat)
-                                        .contains("Environment/Lang"),
+                                        .contains("Environment/DeviceUUID"),
                              15000);
     QCOMPARE(client.state(), QProcess::Running);
     QSettings ini(home.filePath("config.ini"), QSettings::IniFormat);
     QCOMPARE(ini.value("Environment/App").toInt(), 2);
     QVERIFY(!ini.value("Environment/DeviceUUID").toString().isEmpty());
     QVERIFY(!ini.contains("Environment/DownPath")); // the standard folder is used, not stored
+    QVERIFY(!ini.contains("Environment/Lang"));     // the system's language is followed, not stored
     QCOMPARE(QFile(home.filePath("config.ini")).permissions() & (QFile::ReadOther | QFile::ReadGroup),
              QFileDevice::Permissions());
     client.terminate();
@@ -573,7 +575,8 @@ void TestStartup::language()
     QLocale::setDefault(QLocale::c());
     QCOMPARE(sdk.language(), language);
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(QSettings(CConfig::filePath(), QSettings::IniFormat).value("Environment/Lang").toString(), language);
+    // Only a choice of the user is stored: a first start follows the system.
+    QCOMPARE(QSettings(CConfig::filePath(), QSettings::IniFormat).value("Environment/Lang").toString(), stored);
     QVERIFY(!translator.isEmpty() || QFile::exists(":/i18n/zandoril_ui_en.qm"));
     QCoreApplication::removeTranslator(&translator);
 
@@ -602,6 +605,26 @@ void TestStartup::languageUnchangedDoesNothing()
     bare.setLanguage("zh_CN");
     QCOMPARE(bare.language(), QString());
     QCOMPARE(bareChanged.size(), 1);
+}
+
+// Following the system, the user picks the language already shown: nothing
+// reloads, yet it is now the user's choice and outlives a change of system.
+void TestStartup::pickingTheShownLanguageKeepsIt()
+{
+    QSettings(CConfig::filePath(), QSettings::IniFormat).remove("Environment/Lang");
+    QLocale::setDefault(QLocale("zh_CN"));
+    QTranslator translator;
+    ZandorilSdk sdk;
+    sdk.loadLanguage(&translator);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(sdk.language(), QStringLiteral("zh_CN"));
+    QVERIFY(QSettings(CConfig::filePath(), QSettings::IniFormat).value("Environment/Lang").toString().isEmpty());
+    QSignalSpy changed(&sdk, &ZandorilSdk::languageChanged);
+    sdk.setLanguage("zh_CN");
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(QSettings(CConfig::filePath(), QSettings::IniFormat).value("Environment/Lang").toString(),
+             QStringLiteral("zh_CN"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(TestStartup)

@@ -17,6 +17,7 @@
 #include "manager/qvuploadmanager.h"
 #include "storages/qmlregistration.h"
 #include "types/transferstate.h"
+#include "utils/common.h"
 #include "zrresources.h"
 
 #include <QtCore/QDir>
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<DBHelp> m_db;
     QTranslator m_translator;
     PageHost m_host;
+    Common m_common;
     int m_handle = 0;
 };
 
@@ -165,6 +167,7 @@ bool TestTransferPage::loadPage()
     context->setContextProperty("downQueue", m_down.get());
     context->setContextProperty("reader", m_reader.get());
     context->setContextProperty("zrFinish", m_appReader.get());
+    context->setContextProperty("zrComm", &m_common);
     return m_host.create(kPage, QUrl("qrc:/compoments/main/TransferHost.qml")) && m_host.exposed();
 }
 

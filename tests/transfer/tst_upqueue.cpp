@@ -720,6 +720,11 @@ void TestUpQueue::destinations_data()
     QTest::newRow("public group with the name taken") << "group" << ".pubgroups/5/A(1)" << "createPubDir"
                                                       << "createPubDirs";
     QTest::newRow("outside storage") << "outside" << "storage/usb/A" << "" << "createExternalDirs";
+    // The drop target of a folder page carries the folder's path on the device
+    // for display: still a folder of the disk, reached by its id.
+    QTest::newRow("device folder carrying its path") << "devicePath" << "A (1)" << "createDir" << "createDirs";
+    QTest::newRow("group folder carrying its path") << "groupPath" << ".pubgroups/5/A(1)" << "createPubDir"
+                                                    << "createPubDirs";
 }
 
 void TestUpQueue::destinations()
@@ -731,16 +736,20 @@ void TestUpQueue::destinations()
     const QByteArray top = writeLocal("A/x.txt", 111);
     const QByteArray deep = writeLocal("A/b/c/y.txt", 222);
     ZrFolderInfo dest = deviceFolder(QString());
-    if (kind == "group") {
+    if (kind.startsWith("group")) {
         QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/.pubgroups/5/A"));
         dest.type = 5;
         dest.groupId = 5;
+        dest.diskType = ZrFolderInfo::GroupKind;
     } else if (kind == "outside") {
         QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/storage/usb"));
         dest.filePath = "usb";   // the device wants its "/storage/" prefix
+        dest.diskType = ZrFolderInfo::UsbKind;
     } else {
         QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/A"));
     }
+    if (kind.endsWith("Path"))
+        dest.filePath = "/";
     UpQueue q(m_session);
     q.manager->addUpFiles(dest, urls({"A"}), false);
     waitStopped(q);
@@ -749,6 +758,8 @@ void TestUpQueue::destinations()
     QCOMPARE(m_sim.readDeviceFile(0, landing + "/b/c/y.txt"), deep);
     if (!topCommand.isEmpty())
         QVERIFY(m_sim.requests(topCommand).size() >= 1);
+    if (kind != "outside")
+        QCOMPARE(m_sim.requests("createExternalDirs").size(), 0);
     // A chain for the nested file only, except outside, where every file's
     // chain holds the uploaded folder itself.
     const QJsonArray chains = m_sim.requests(chainCommand);
@@ -759,7 +770,7 @@ void TestUpQueue::destinations()
         names << v.toString();
     QVERIFY2(names == QStringList({"b", "c"}) || names == QStringList({"A", "b", "c"}) || names == QStringList({"A"}),
              qPrintable(names.join(",")));
-    if (kind == "group")
+    if (kind.startsWith("group"))
         QCOMPARE(qint64(body.value("groupId").toDouble()), 5LL);
 }
 

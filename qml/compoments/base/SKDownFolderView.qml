@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtGraphicalEffects 1.15
-import Qt.labs.platform 1.1 as Platform
 import Zandoril.Theme 1.0
 
 // Asks where downloads are saved.
@@ -56,9 +55,13 @@ Rectangle {
         onWheel: wheel.accepted = true
     }
 
-    Platform.FolderDialog {
+    SKFileChooser {
         id: chooser
-        onAccepted: root.folderChosen(chooser.folder)
+        objectName: "downFolderChooser"
+        title: qsTr("Select Down Path")
+        selectFolder: true
+        startFolder: root.downPath !== "" ? urlOf(root.downPath) : shortcuts.home
+        onChosen: function(urls) { root.folderChosen(urls[0]) }
     }
 
     DropShadow {
@@ -90,6 +93,7 @@ Rectangle {
         }
         BaseField {
             id: pathField
+            objectName: "downFolderPath"
             height: 30
             anchors.left: parent.left
             anchors.leftMargin: 20
@@ -103,6 +107,7 @@ Rectangle {
         }
         SKButton {
             id: changeBtn
+            objectName: "downFolderChange"
             width: 70
             height: 30
             auto_mini_width: 70
@@ -111,7 +116,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: 20
             anchors.verticalCenter: pathField.verticalCenter
-            onClicked: chooser.open()
+            onClicked: chooser.show()
         }
         SKIconCheckBox {
             anchors.left: parent.left

@@ -12,12 +12,15 @@ SKBaseAlertView {
     content_height: 300
 
     property int iconType: 0
+    // A picture of its own for what is named (a file's kind); empty: by iconType.
+    property string iconUrl: ""
     property int maxLength: 20
     property string titleText: qsTr("Rename")
     readonly property var field: bodyItem ? bodyItem.field : null
 
-    function open(oldName, type, title, limit) {
+    function open(oldName, type, title, limit, icon) {
         iconType = type || 0
+        iconUrl = icon || ""
         titleText = title || qsTr("Rename")
         maxLength = limit
         showAction()
@@ -31,8 +34,8 @@ SKBaseAlertView {
     function show(oldName, type, title) {
         open(oldName, type, title, 20)
     }
-    function showFile(oldName, type, title) {
-        open(oldName, type, title, 40)
+    function showFile(oldName, type, title, icon) {
+        open(oldName, type, title, 40, icon)
     }
     function finish(ok) {
         if (ok && /[\\\/:*?"<>|]/.test(field.text)) {
@@ -67,7 +70,8 @@ SKBaseAlertView {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 56
             height: 56
-            source: root.iconType === 1 ? "qrc:/compoments/base/Image/fileType/type_folder@2x.png"
+            source: root.iconUrl !== "" ? root.iconUrl
+                  : root.iconType === 1 ? "qrc:/compoments/base/Image/fileType/type_folder@2x.png"
                   : (root.iconType === 2 ? "qrc:/compoments/device/images/add_member@2x.png"
                                          : "qrc:/compoments/base/Image/user_head@2x.png")
         }

@@ -43,29 +43,35 @@ Rectangle {
     function titleOf(name) {
         for (var i = 0; i < entryModel.count; ++i) {
             if (entryModel.get(i).name === name)
-                return entryModel.get(i).title
+                return entryTitle(entryModel.get(i).key)
         }
         return ""
     }
 
-    // Entry names are the menu flags' keys; "all" has no flag.
+    // Entry names are the menu flags' keys; "all" has no flag. The titles are
+    // kept untranslated and translated where shown, so that they follow a
+    // change of language.
     ListModel {
         id: entryModel
         Component.onCompleted: {
-            append({ "name": "all", "page": "AllPage", "title": qsTr("hp_all") })
-            append({ "name": "photo", "page": "PicturePage", "title": qsTr("hp_photo") })
-            append({ "name": "video", "page": "VideoPage", "title": qsTr("hp_video") })
-            append({ "name": "audio", "page": "MusicPage", "title": qsTr("hp_music") })
-            append({ "name": "doc", "page": "DocPage", "title": qsTr("hp_doc") })
-            append({ "name": "tag", "page": "LabelPage", "title": qsTr("hp_tag") })
-            append({ "name": "collection", "page": "CollectPage", "title": qsTr("hp_love") })
-            append({ "name": "safeBox", "page": "SafeBoxPage", "title": qsTr("hp_safe_box") })
-            append({ "name": "extlink", "page": "ExtlinkPage", "title": qsTr("hp_extlink") })
-            append({ "name": "recycle", "page": "RecyclePage", "title": qsTr("hp_trash") })
-            append({ "name": "smartDown", "page": "SmartDownPage", "title": qsTr("hp_smart_down") })
-            append({ "name": "samba", "page": "SambaPage", "title": "Samba" })
-            append({ "name": "usb", "page": "UsbPage", "title": qsTr("hp_usb") })
+            append({ "name": "all", "page": "AllPage", "key": QT_TR_NOOP("hp_all") })
+            append({ "name": "photo", "page": "PicturePage", "key": QT_TR_NOOP("hp_photo") })
+            append({ "name": "video", "page": "VideoPage", "key": QT_TR_NOOP("hp_video") })
+            append({ "name": "audio", "page": "MusicPage", "key": QT_TR_NOOP("hp_music") })
+            append({ "name": "doc", "page": "DocPage", "key": QT_TR_NOOP("hp_doc") })
+            append({ "name": "tag", "page": "LabelPage", "key": QT_TR_NOOP("hp_tag") })
+            append({ "name": "collection", "page": "CollectPage", "key": QT_TR_NOOP("hp_love") })
+            append({ "name": "safeBox", "page": "SafeBoxPage", "key": QT_TR_NOOP("hp_safe_box") })
+            append({ "name": "extlink", "page": "ExtlinkPage", "key": QT_TR_NOOP("hp_extlink") })
+            append({ "name": "recycle", "page": "RecyclePage", "key": QT_TR_NOOP("hp_trash") })
+            append({ "name": "smartDown", "page": "SmartDownPage", "key": QT_TR_NOOP("hp_smart_down") })
+            // Not translated.
+            append({ "name": "samba", "page": "SambaPage", "key": "" })
+            append({ "name": "usb", "page": "UsbPage", "key": QT_TR_NOOP("hp_usb") })
         }
+    }
+    function entryTitle(key) {
+        return key === "" ? "Samba" : qsTr(key)
     }
 
     Column {
@@ -99,7 +105,7 @@ Rectangle {
                     anchors.right: badgeBox.visible ? badgeBox.left : parent.right
                     anchors.rightMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    text: model.title
+                    text: root.entryTitle(model.key)
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     color: entry.selected ? Theme.themeColor : Theme.textColor
@@ -130,7 +136,7 @@ Rectangle {
                     anchors.fill: parent
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: root.chosen(model.name, model.page, model.title)
+                    onClicked: root.chosen(model.name, model.page, root.entryTitle(model.key))
                 }
             }
         }

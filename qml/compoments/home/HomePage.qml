@@ -49,6 +49,14 @@ Item {
         if (typeof sg_drop_view !== "undefined")
             sg_drop_view.jsonFolder = undefined
     }
+    // Back on the home tab: dropped files go again to the folder the
+    // all-files page shows.
+    function restoreDropTarget() {
+        var view = currentPage === "AllPage" && content.item && content.item.dataPanel
+                ? content.item.dataPanel.dataInst : null
+        if (view && view.ml && typeof view.setDropTarget === "function")
+            view.setDropTarget(view.ml.parentModel)
+    }
     function resetDiskList(name) {
         if (typeof mainPage !== "undefined" && typeof mainPage.resetDiskList === "function")
             mainPage.resetDiskList(name)

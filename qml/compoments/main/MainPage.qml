@@ -64,6 +64,14 @@ Rectangle {
     function showPage(name, title) {
         currentPage = name
         var url = DevicePages.url(name)
+        if (name === "HomePage") {
+            // The home page is kept while other tabs show: back on it, the
+            // user finds the folder they left.
+            rightPanel.sourceComponent = undefined
+            if (!homePanel.item)
+                homePanel.setSource(url)
+            return
+        }
         if (url !== "")
             rightPanel.setSource(url)
         else
@@ -75,13 +83,20 @@ Rectangle {
     }
     function showHome() {
         selectTab(1)
-        resetDiskLists()
         showPage("HomePage", qsTr("m_home"))
+        if (homePanel.item)
+            homePanel.item.restoreDropTarget()
         zrTab.getDeviceInfo()
+    }
+    // A new connection starts the home page afresh.
+    function reloadHome() {
+        homePanel.source = ""
+        resetDiskLists()
+        showHome()
     }
     function showShare() {
         selectTab(2)
-        resetDiskLists()
+        // The disk lists stay: the home page kept behind the tab shows them.
         showPage("SharePage", qsTr("m_share"))
         zrTab.getDeviceInfo()
     }
@@ -122,6 +137,13 @@ Rectangle {
     function sg_uploadFiles2(folder, urls) {
         zrTab.addUploadFiles(folder, urls)
     }
+    // The upload buttons of the device's pages: files or one folder from the
+    // computer, then the destination on the device.
+    function sg_chooseUploads(isFolder) {
+        sg_fileDialog.selectFolder = isFolder
+        sg_fileDialog.selectMultiple = !isFolder
+        sg_fileDialog.show()
+    }
 
     DeviceLeftPanel {
         id: leftPanel
@@ -142,7 +164,14 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: parent.bottom
+        visible: mainPage.currentPage !== "HomePage"
         sourceComponent: reconnectView
+    }
+    Loader {
+        id: homePanel
+        objectName: "deviceHomePanel"
+        anchors.fill: rightPanel
+        visible: mainPage.currentPage === "HomePage"
     }
 
     Component {
@@ -193,6 +222,13 @@ Rectangle {
     SKFolderView {
         id: sg_folder
     }
+    SKFileChooser {
+        id: sg_fileDialog
+        objectName: "uploadChooser"
+        title: qsTr("Select File")
+        startFolder: shortcuts.desktop
+        onChosen: function(urls) { sg_uploadFiles(urls) }
+    }
 
     // The copies the device runs: a notice while they run, and the failed ones.
     FileCopyView {
@@ -225,8 +261,11 @@ Rectangle {
     LazyDownFolderView {
         id: sg_downFolder
     }
+    // Every page of the device plays through this player, streaming from the
+    // device this page holds.
     LazyVideoPlayer {
         id: sg_vplayer
+        zrTab: mainPage.session
     }
     LazyPicturePreview {
         id: sg_ppw
@@ -294,7 +333,7 @@ Rectangle {
                 if (zrTab.hiddenHome)
                     showShare()
                 else
-                    showHome()
+                    reloadHome()
             }
             usbTimer.restart()
         }

@@ -29,6 +29,7 @@ Popup {
 
     contentItem: Column {
         SKIconMenu {
+            objectName: "upFileEntry"
             width: parent.width
             height: 35
             isActive: true
@@ -41,6 +42,7 @@ Popup {
             }
         }
         SKIconMenu {
+            objectName: "upFolderEntry"
             width: parent.width
             height: 35
             isActive: true

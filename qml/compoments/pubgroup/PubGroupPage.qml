@@ -1,6 +1,5 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import Qt.labs.platform 1.1 as Platform
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
@@ -115,24 +114,6 @@ Rectangle {
         sg_renameView.accepted = function(name) { root.current.newFolder(name) }
         sg_renameView.showFile(qsTr("New Folder"), 1, qsTr("New Folder"))
     }
-    function chooseDestination(urls) {
-        if (typeof sg_folder === "undefined" || !sg_folder) {
-            sg_toast.info(qsTr("Choose a destination is not available yet"))
-            return
-        }
-        sg_folder.show(qsTr("Upload To"), 0, [])
-        sg_folder.accepted = function(folder) { zrTab.addUploadFiles(folder, urls) }
-    }
-
-    Platform.FileDialog {
-        id: fileDialog
-        fileMode: Platform.FileDialog.OpenFiles
-        onAccepted: root.chooseDestination(files)
-    }
-    Platform.FolderDialog {
-        id: folderDialog
-        onAccepted: root.chooseDestination([folder])
-    }
 
     PBToolView {
         id: tool
@@ -140,12 +121,11 @@ Rectangle {
         width: parent.width
         depth: stack.depth
         authType: root.current && root.current.authType !== undefined ? root.current.authType : 2
+        isGroup: true
         onIsGridChanged: root.isGrid = isGrid
         onNewFolder: stack.depth === 1 ? stack.currentItem.addGroup() : root.newFolder()
         onRefershData: if (root.current) root.current.refershData()
         onSearchKeyValue: function(value) { root.search(value) }
-        onUpFileClicked: fileDialog.open()
-        onUpFolderClicked: folderDialog.open()
     }
 
     PBNavView {

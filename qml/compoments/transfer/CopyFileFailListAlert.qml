@@ -124,7 +124,7 @@ Popup {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Theme.cellIconHeight
                     height: Theme.cellIconHeight
-                    source: TS.iconOf(model["$FileType"])
+                    source: TS.iconOf(zrComm.getMediaTypeName(model["$FileType"]))
                 }
                 Column {
                     anchors.left: icon.right

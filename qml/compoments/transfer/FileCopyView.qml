@@ -22,6 +22,9 @@ Item {
     property int tryNum: 0
     // Called with no argument to open the failed copies.
     property var openFailList: null
+    // The user closed the failure notice: it stays closed until a copy runs
+    // again, not back at every poll and connection.
+    property bool failureDismissed: false
 
     signal stopped()
 
@@ -38,9 +41,10 @@ Item {
                     poll.restart()
                 errorLine.visible = true
                 runLine.visible = false
-                root.visible = true
+                root.visible = !root.failureDismissed
             } else if (hasFile) {
                 root.tryNum = 0
+                root.failureDismissed = false
                 errorLine.visible = false
                 runLine.visible = true
                 poll.restart()
@@ -150,6 +154,12 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         icon_src: "qrc:/compoments/transfer/Image/ts_close@2x.png"
         onClicked: {
+            // Nothing runs when only failures are left: closing only hides them.
+            if (errorLine.visible) {
+                root.failureDismissed = true
+                root.visible = false
+                return
+            }
             if (typeof sg_alert === "undefined")
                 return
             sg_alert.show(qsTr("Cancel_copy_msg_tip"), qsTr("Cancel Copy"))

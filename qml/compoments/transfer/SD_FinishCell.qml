@@ -53,7 +53,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         width: Theme.cellIconHeight
         height: Theme.cellIconHeight
-        source: TS.iconOf(root.fileType)
+        source: TS.iconOf(zrComm.getMediaTypeName(root.fileType))
     }
     Text {
         anchors.left: icon.right

@@ -124,7 +124,7 @@ Popup {
                     width: 24
                     height: 24
                     anchors.verticalCenter: parent.verticalCenter
-                    source: TS.iconOf(model["$FileType"])
+                    source: TS.iconOf(zrComm.getMediaTypeName(model["$FileType"]))
                 }
                 Text {
                     anchors.left: icon.right

@@ -9,6 +9,10 @@
 #include "utils/zrhandles.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+
+#include <utility>
 
 namespace {
 
@@ -306,6 +310,7 @@ bool ExtlinkListModel::askCode(int index)
         return false;
     m_pending = link;
     m_reopening = true;
+    m_codeFromLink = false;
     emit extractedCodeExtlink(link.toJsonValue());
     return true;
 }
@@ -335,7 +340,14 @@ void ExtlinkListModel::rDeviceShareGetInfo(ZR_HANDLE handle, DeviceShareGetInfoR
     if (link.extractedCode) {
         m_pending = link;
         m_reopening = false;
-        emit extractedCodeExtlink(link.toJsonValue());
+        // A link that carries its code is opened with it; the user is asked
+        // only when it has none, or when the one it carries is refused.
+        const QString code = QUrlQuery(QUrl(url)).queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+        m_codeFromLink = !code.isEmpty();
+        if (m_codeFromLink)
+            checkExtlink(url, code);
+        else
+            emit extractedCodeExtlink(link.toJsonValue());
         return;
     }
     insertFirst(link);
@@ -360,8 +372,11 @@ void ExtlinkListModel::rDeviceShareGetToken(ZR_HANDLE handle, DeviceShareGetToke
     qCDebug(lcUi) << "ExtlinkListModel::rDeviceShareGetToken - " << resp.code << resp.shareId;
     if (resp.Failed()) {
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastInfo);
+        if (std::exchange(m_codeFromLink, false))
+            emit extractedCodeExtlink(m_pending.toJsonValue());
         return;
     }
+    m_codeFromLink = false;
     if (resp.shareId.isEmpty() || !m_pending.self(resp.shareId))
         return;
     m_pending.deviceId = resp.deviceId;

@@ -124,5 +124,7 @@ private:
     int m_queryType = 0;
     Extlink m_pending;
     bool m_reopening = false;   // m_pending is a listed link whose code is asked for again
+    // The pending link is being checked with the code its address carries.
+    bool m_codeFromLink = false;
     bool m_deviceMode = false;
 };

@@ -195,6 +195,8 @@ QVariantMap AllListModel::parentModel() const
     folder.fid = m_my.id;
     folder.name = m_my.name;
     folder.filePath = m_my.filePath;
+    // A Samba share is reached by its path; a disk folder by its id.
+    folder.diskType = m_my.isSamba ? ZrFolderInfo::SambaKind : ZrFolderInfo::DiskKind;
     if (m_disks && m_disks->getInitDiskModel())
         folder.serialNo = diskNo();
     folder.upPath = m_my.upPath + QLatin1Char('/') + m_my.name;

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 import "../../base/Dialog"
 
 // Frame of the link dialogs: title with a close button, the content, Cancel and
@@ -62,22 +63,20 @@ Popup {
                 anchors.rightMargin: Theme.margin
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.spacing
-                Button {
+                SKButton {
                     objectName: "cancelButton"
                     visible: root.showCancel
+                    height: 30
+                    isWhite: true
                     text: qsTr("Cancel")
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
                     onClicked: root.close()
                 }
-                Button {
+                SKButton {
                     id: okBtn
                     objectName: "okButton"
+                    height: 30
                     text: qsTr("OK")
                     enabled: root.okEnabled
-                    highlighted: true
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
                     onClicked: root.confirm()
                 }
             }

@@ -74,6 +74,64 @@ ExtDialog {
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontPixel
             model: [qsTr("PoliticalSensitive"), qsTr("SexualExcitement"), qsTr("BloodyViolence"), qsTr("Other")]
+            // In the look of the text fields beside it.
+            background: Rectangle {
+                radius: 5
+                border.width: 1
+                border.color: typeBox.activeFocus || typeBox.popup.visible ? Theme.themeColor : Theme.borderColor
+                color: Theme.colorWhite
+            }
+            contentItem: Text {
+                leftPadding: 8
+                rightPadding: typeBox.indicator.width + 8
+                text: typeBox.displayText
+                textFormat: Text.PlainText
+                font: typeBox.font
+                color: Theme.textColor
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+            }
+            indicator: Image {
+                x: typeBox.width - width - 10
+                y: (typeBox.height - height) / 2
+                width: 10
+                height: 10
+                source: "qrc:/compoments/file/images/sort_arrow@2x.png"
+            }
+            delegate: ItemDelegate {
+                width: typeBox.width
+                height: 30
+                highlighted: typeBox.highlightedIndex === index
+                contentItem: Text {
+                    leftPadding: 0
+                    text: modelData
+                    textFormat: Text.PlainText
+                    font: typeBox.font
+                    color: highlighted ? Theme.normalblue : Theme.textColor
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    color: highlighted ? Qt.rgba(45 / 255, 164 / 255, 1, 0.06) : Theme.colorWhite
+                }
+            }
+            popup: Popup {
+                y: typeBox.height + 2
+                width: typeBox.width
+                implicitHeight: contentItem.implicitHeight + 4
+                padding: 2
+                contentItem: ListView {
+                    clip: true
+                    implicitHeight: contentHeight
+                    model: typeBox.popup.visible ? typeBox.delegateModel : null
+                    currentIndex: typeBox.highlightedIndex
+                }
+                background: Rectangle {
+                    radius: 5
+                    border.width: 1
+                    border.color: Theme.frameLine
+                    color: Theme.colorWhite
+                }
+            }
         }
         Text {
             width: 90

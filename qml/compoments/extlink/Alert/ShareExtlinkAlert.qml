@@ -56,12 +56,13 @@ ExtDialog {
                 // The start of the address is what tells links apart.
                 onTextChanged: cursorPosition = 0
             }
-            Button {
+            SKButton {
                 objectName: "copyUrl"
                 width: 70
+                auto_mini_width: 70
+                height: 30
+                isWhite: true
                 text: qsTr("Copy")
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
                 onClicked: root.shared("url")
             }
         }
@@ -83,12 +84,13 @@ ExtDialog {
                 placeholderText: qsTr("No ExtractedCode")
                 disableRightMenu: true
             }
-            Button {
+            SKButton {
                 objectName: "copyCode"
                 width: 70
+                auto_mini_width: 70
+                height: 30
+                isWhite: true
                 text: qsTr("Copy")
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
                 onClicked: root.shared("code")
             }
         }
@@ -119,28 +121,31 @@ ExtDialog {
                     font.pixelSize: Theme.fontPixel
                     color: Theme.textColor2
                 }
-                Button {
+                SKButton {
                     objectName: "shareAll"
                     width: 160
+                    auto_mini_width: 160
+                    height: 30
+                    isWhite: true
                     text: qsTr("Copy all")
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
                     onClicked: root.shared("all")
                 }
-                Button {
+                SKButton {
                     objectName: "shareWeibo"
                     width: 160
+                    auto_mini_width: 160
+                    height: 30
+                    isWhite: true
                     text: qsTr("Weibo")
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
                     onClicked: root.shared("weibo")
                 }
-                Button {
+                SKButton {
                     objectName: "shareQq"
                     width: 160
+                    auto_mini_width: 160
+                    height: 30
+                    isWhite: true
                     text: qsTr("QQ")
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
                     onClicked: root.shared("qq")
                 }
             }

@@ -4,6 +4,7 @@ import Zandoril.Media 1.0
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../../base"
+import "../../menu"
 
 // One level of a link's contents: its top level or a folder in it.
 Rectangle {
@@ -94,12 +95,15 @@ Rectangle {
         Row {
             x: 20
             height: parent.height
-            CheckBox {
-                objectName: "selectAll"
+            Item {
                 width: 36
-                anchors.verticalCenter: parent.verticalCenter
-                checked: fileModel.isAll
-                onClicked: fileModel.allSelect()
+                height: parent.height
+                SKImgCheckBox {
+                    objectName: "selectAll"
+                    anchors.verticalCenter: parent.verticalCenter
+                    checked: fileModel.isAll
+                    onClicked: fileModel.allSelect()
+                }
             }
             HeadText {
                 width: root.nameWidth
@@ -118,7 +122,7 @@ Rectangle {
         width: parent.width
         clip: true
         model: fileModel
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: SKScrollBar {}
         delegate: Rectangle {
             width: listView.width
             height: Theme.cellHeight
@@ -146,11 +150,15 @@ Rectangle {
             Row {
                 x: 20
                 height: parent.height
-                CheckBox {
+                Item {
                     width: 36
-                    anchors.verticalCenter: parent.verticalCenter
-                    checked: model.$Selected
-                    onClicked: fileModel.multiSelect(index)
+                    height: parent.height
+                    SKImgCheckBox {
+                        objectName: "rowCheck"
+                        anchors.verticalCenter: parent.verticalCenter
+                        checked: model.$Selected
+                        onClicked: fileModel.multiSelect(index)
+                    }
                 }
                 Item {
                     width: root.nameWidth
@@ -219,14 +227,14 @@ Rectangle {
         }
     }
 
-    Menu {
+    MenuBase {
         id: contextMenu
         objectName: "contextMenu"
-        MenuItem {
+        MenuBaseItem {
             text: qsTr("Open")
             onTriggered: fileModel.openFileItem(fileModel.currentSelected)
         }
-        MenuItem {
+        MenuBaseItem {
             text: qsTr("Download")
             onTriggered: root.download()
         }
@@ -240,26 +248,13 @@ Rectangle {
         height: Theme.statusBarHeight
         visible: root.showDownBar
         color: Theme.statusBarColor
-        Button {
+        SKButton {
             objectName: "downloadButton"
             anchors.centerIn: parent
+            height: 30
+            auto_mini_width: 120
             text: qsTr("Download")
-            font.family: Theme.fontFamily
-            font.pixelSize: 13
             onClicked: root.download()
-            contentItem: Text {
-                text: parent.text
-                font: parent.font
-                color: Theme.colorWhite
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            background: Rectangle {
-                implicitWidth: 120
-                implicitHeight: 30
-                radius: Theme.radius
-                color: parent.down ? Qt.darker(Theme.themeColor, 1.15) : Theme.themeColor
-            }
         }
     }
 

@@ -139,9 +139,10 @@ Page {
     }
 
     // The main page's name dialog; its answer is routed like the dialogs' own.
-    function nameDialog(oper, title, text) {
+    // icon: the picture of what is named; a folder's when empty.
+    function nameDialog(oper, title, text, icon) {
         sg_renameView.accepted = function(name) { root.answer({ oper: oper, index: 0, text: name }) }
-        sg_renameView.showFile(text, 1, title)
+        sg_renameView.showFile(text, 1, title, icon)
     }
     function newFolder() {
         nameDialog(oper_type_newfolder, qsTr("New Folder"), qsTr("New Folder"))
@@ -154,7 +155,10 @@ Page {
         var row = ml.get(-1)
         if (row.name === undefined)
             return
-        nameDialog(oper_type_rename, qsTr("Rename"), baseName(row))
+        // A file shows the picture of its kind, not a folder's.
+        nameDialog(oper_type_rename, qsTr("Rename"), baseName(row),
+                   row.isFile ? "qrc:/compoments/base/Image/fileType/type_" + common.getMediaTypeName(row.type) + "@2x.png"
+                              : "")
     }
     function fileDelete() {
         var n = ml.selectNum

@@ -15,6 +15,8 @@ Rectangle {
     property bool isGrid: false
     property bool showBtn: false
     property bool showUp: false
+    // A public group's upload opens even where the session forbids uploads.
+    property bool isGroup: false
     property string btn_icon: "qrc:/compoments/file/images/new_folder@2x.png"
     property string btn_title: qsTr("New Folder")
     property alias search_visible: search.visible
@@ -29,6 +31,10 @@ Rectangle {
     signal upFileClicked()
     signal upFolderClicked()
 
+    // Uploads go through the device page's file chooser.
+    onUpFileClicked: if (typeof sg_chooseUploads === "function") sg_chooseUploads(false)
+    onUpFolderClicked: if (typeof sg_chooseUploads === "function") sg_chooseUploads(true)
+
     function clearQueryText() {
         search.value = ""
     }
@@ -39,7 +45,9 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
         UploadMenu {
+            objectName: "uploadMenu"
             visible: root.showUp
+            isGroup: root.isGroup
             onUpFileClicked: root.upFileClicked()
             onUpFolderClicked: root.upFolderClicked()
         }

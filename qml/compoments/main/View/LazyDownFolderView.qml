@@ -4,6 +4,7 @@ import "../../base"
 // The download-folder question, made the first time it is asked. Callers set
 // `accepted` (and `rejected`) and call show(), as on SKDownFolderView itself.
 Loader {
+    objectName: "downFolderQuestion"
     anchors.fill: parent
     z: 98
     active: false

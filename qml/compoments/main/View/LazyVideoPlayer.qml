@@ -4,9 +4,17 @@ import "../../media/Video"
 // The player window, made the first time something is played in it: a window
 // of its own would otherwise be made with every page that offers playing.
 Loader {
+    id: root
     active: false
+
+    // The device session whose files it plays; null plays a received share
+    // link's files through the application object.
+    property var zrTab: null
+
     sourceComponent: Component {
-        VideoPlayer {}
+        VideoPlayer {
+            zrTab: root.zrTab
+        }
     }
 
     function open(model, type) {

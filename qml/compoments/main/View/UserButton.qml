@@ -1,7 +1,11 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import Zandoril.Theme 1.0
+import "../../base"
+import "../../menu"
 
-// The signed-in user's head picture with the user menu.
+// The signed-in user's head picture with the user menu: the user's picture
+// and name, then "Setting" and "Logout".
 Item {
     id: root
 
@@ -10,6 +14,7 @@ Item {
     property string userSize: ""
     property bool hasSetDevice: false
     property string deviceName: ""
+    readonly property string headSource: headUrl ? headUrl : "qrc:/compoments/base/Image/user_head@2x.png"
 
     signal logoutClicked()
     signal setClicked()
@@ -17,10 +22,10 @@ Item {
     signal deviceClicked()
     signal getUserInfo()
 
-    Image {
+    SKRadiusImg {
         anchors.fill: parent
-        source: root.headUrl ? root.headUrl : "qrc:/compoments/base/Image/user_head@2x.png"
-        fillMode: Image.PreserveAspectCrop
+        radius: width / 2
+        source: root.headSource
     }
     MouseArea {
         anchors.fill: parent
@@ -30,27 +35,57 @@ Item {
             menu.popup()
         }
     }
-    Menu {
+    MenuBase {
         id: menu
+        objectName: "userMenu"
+        // The user, as the header of the menu.
         MenuItem {
             objectName: "userNameItem"
-            text: root.userName
             enabled: false
+            implicitHeight: 56
+            contentItem: Row {
+                leftPadding: 12
+                rightPadding: 12
+                spacing: 10
+                SKRadiusImg {
+                    width: 32
+                    height: 32
+                    radius: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    source: root.headSource
+                }
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text {
+                        text: root.userName
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        width: Math.min(implicitWidth, 180)
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontPixel
+                        color: Theme.textColor
+                    }
+                    Text {
+                        // The used size is not known here.
+                        text: " -- "
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.fontPixelMSmall
+                        color: Theme.textColor3
+                    }
+                }
+            }
+            background: Item {}
         }
-        MenuItem {
-            objectName: "deviceNameItem"
-            text: root.deviceName
-            visible: root.hasSetDevice
-            height: visible ? implicitHeight : 0
-            enabled: false
-        }
-        MenuSeparator {}
-        MenuItem {
-            text: qsTr("Settings")
+        MenuLine {}
+        MenuBaseItem {
+            objectName: "settingItem"
+            text: qsTr("Setting")
             onTriggered: root.setClicked()
         }
-        MenuItem {
-            text: qsTr("Log out")
+        MenuBaseItem {
+            objectName: "logoutItem"
+            text: qsTr("Logout")
             onTriggered: root.logoutClicked()
         }
     }

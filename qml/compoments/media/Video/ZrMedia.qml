@@ -50,7 +50,9 @@ Item {
             playingTimer.restart()
         }
         onMediaStatusChanged: {
-            if (mediaStatus === ZrMediaPlayer.BufferedMedia)
+            if (mediaStatus === ZrMediaPlayer.InvalidMedia)
+                loading.dissmis()
+            else if (mediaStatus === ZrMediaPlayer.BufferedMedia)
                 loading.dissmis()
             else if (mediaStatus === ZrMediaPlayer.BufferingMedia && !root.playing)
                 loading.show()
@@ -64,6 +66,21 @@ Item {
         id: playingTimer
         interval: 4000
         onTriggered: root.playing = false
+    }
+
+    // Why the file does not play, in place of a picture that never comes.
+    Text {
+        objectName: "mediaError"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 40, 420)
+        visible: player.mediaStatus === ZrMediaPlayer.InvalidMedia
+        text: player.error
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        color: Theme.colorWhite
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontPixel
     }
 
     SKLoadView {

@@ -6,9 +6,10 @@ function escapeHtml(s) {
     return String(s).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
 }
 
-function iconOf(fileType) {
-    return fileType === 5 ? "qrc:/compoments/base/Image/fileType/type_folder@2x.png"
-                          : "qrc:/compoments/transfer/Image/ts_file@2x.png"
+// The picture of a file type; typeName is the media type's name as zrComm
+// gives it ("folder", "image", "pdf" ...).
+function iconOf(typeName) {
+    return "qrc:/compoments/base/Image/fileType/type_" + (typeName ? typeName : "unknown") + "@2x.png"
 }
 
 // The state of a queue row in words (styled text: the failure text of a

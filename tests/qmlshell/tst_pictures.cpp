@@ -1,0 +1,68 @@
+// Every picture the sources name is among the client's resources: the literal
+// "qrc:/...png" names of the QML, scripts and C++ sources, and the file-type
+// pictures the pages put together from a media type's name.
+#include "utils/utils.h"
+#include "zrresources.h"
+
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtTest/QtTest>
+
+class TestPictures : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { zrInitResources(); }
+    void namedPicturesExist_data();
+    void namedPicturesExist();
+    void fileTypePicturesExist();
+};
+
+void TestPictures::namedPicturesExist_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("source");
+    static const QRegularExpression named(QStringLiteral("qrc:(/[A-Za-z0-9_./@-]+\\.png)"));
+    QSet<QString> seen;
+    for (const char* dir : {"qml", "src"}) {
+        QDirIterator it(QStringLiteral(ZR_SOURCE_ROOT "/") + QLatin1String(dir),
+                        {QStringLiteral("*.qml"), QStringLiteral("*.js"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = named.globalMatch(text); m.hasNext();) {
+                const QString picture = m.next().captured(1);
+                if (seen.contains(picture))
+                    continue;
+                seen.insert(picture);
+                const QString source = QString(path).remove(QStringLiteral(ZR_SOURCE_ROOT "/"));
+                QTest::newRow(qPrintable(picture)) << picture << source;
+            }
+        }
+    }
+    QVERIFY(seen.size() > 50);
+}
+
+void TestPictures::namedPicturesExist()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, source);
+    QVERIFY2(QFile::exists(QLatin1Char(':') + picture), qPrintable(source + " names " + picture));
+}
+
+// The list cells, transfer rows and rename dialog show "type_<name>@2x.png"
+// for the media type's name, unknown types included.
+void TestPictures::fileTypePicturesExist()
+{
+    for (int type = -1; type <= 64; ++type) {
+        const QString picture = QStringLiteral(":/compoments/base/Image/fileType/type_")
+                                + Utils::getMediaTypeName(type) + QStringLiteral("@2x.png");
+        QVERIFY2(QFile::exists(picture), qPrintable(picture));
+    }
+}
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
