@@ -1,0 +1,644 @@
+// The road a new user takes, in the client's real main window (qrc:/main.qml
+// with the application object, as the entry point builds them) against the
+// test device server with its sample folders, under Xvfb. The window is driven
+// only by clicks, keys, drops and answered dialogs; what it did is checked on
+// the device's folder, the local disk and the window. Each step leans on the
+// ones before it and they run in order. Screenshots of every step, and of the
+// window as it was when a step failed (e2e_failed_<step>.png), go to
+// $ZR_TEST_ARTIFACTS (build/artifacts under ctest). Desktop file dialogs are
+// answered through the choosers' test seam (ZR_CHOOSER_ANSWER), set just
+// before the click that opens the dialog.
+#include "clientwindow.h"
+#include "devicesimfixture.h"
+#include "windowuser.h"
+
+#include "models/user/cconfig.h"
+#include "utils/memorycredentialstore.h"
+#include "zrresources.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWait = WindowUser::kWaitMs;
+
+QByteArray pattern(int size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 7 % 251);
+    return bytes;
+}
+
+bool writeLocal(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readLocal(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Relative paths of the files under a folder, sorted.
+QStringList filesUnder(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// The client with the language config.ini names, as its entry point loads it.
+class Client : public ClientWindow {
+public:
+    ~Client() { QCoreApplication::removeTranslator(&translator); }
+    bool start()
+    {
+        if (!load())
+            return false;
+        sdk->loadLanguage(&translator);
+        user.window = window;
+        return QTest::qWaitForWindowExposed(window);
+    }
+    QString page() const
+    {
+        QObject* loaded = find("root_loader")->property("item").value<QObject*>();
+        return loaded ? loaded->objectName() : QString();
+    }
+    QTranslator translator;
+    WindowUser user;
+};
+
+} // namespace
+
+class TestMainRoad : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void signIn();
+    void openDevice();
+    void browseSortAndSearch();
+    void uploadFilesThroughTheDialogs();
+    void uploadAFolderThroughTheDialogs();
+    void dropIntoTheOpenFolder();
+    void downloadAFileAndAFolder();
+    void chooseTheDownloadFolder();
+    void copyTo();
+    void playAVideoAndASong();
+    void createAndOpenAShareLink();
+    void settings();
+    void localLoginOnTheSecondDevice();
+    void quitAndStartAgain();
+
+private:
+    WindowUser& user() { return m_client->user; }
+    // The list rows shown now, by file name.
+    QQuickItem* row(const QString& name);
+    QStringList rowNames();
+    bool openFolder(const QString& name);
+    bool backToTheRoot();
+    // The view of one level only shows (no move between levels under way).
+    bool settled();
+    // The folder level on top, and its rows.
+    QQuickItem* currentView();
+    QList<QQuickItem*> rows();
+    // A button of the selection's tool bar, by its icon.
+    QQuickItem* toolButton(const QString& icon);
+    bool selectRow(const QString& name);
+    // Picks a folder of the device's first disk in the destination picker
+    // ("Storage To:", "Copy To" ...) and confirms.
+    bool pickFolder(const QString& name);
+    void shot(const QString& name) { user().shot(QStringLiteral("e2e_") + name); }
+
+    QTemporaryDir m_data;
+    QTemporaryDir m_local;
+    DeviceSimFixture m_sim;
+    MemoryCredentialStore m_store;
+    std::unique_ptr<Client> m_client;
+    QElapsedTimer m_step;
+};
+
+void TestMainRoad::initTestCase()
+{
+    zrInitResources();
+    QVERIFY(m_data.isValid() && m_local.isValid());
+    DeviceSimFixture::Options options;
+    options.devices = 2;
+    options.sample = true;
+    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    // Newest first by time is not name order, so each sort shows.
+    const QDateTime now = QDateTime::currentDateTime();
+    QFile older(m_sim.deviceRoot(0) + "/Documents/readme.txt");
+    QVERIFY(older.open(QIODevice::ReadWrite) && older.setFileTime(now.addSecs(-3600), QFileDevice::FileModificationTime));
+    pointClientAt(m_sim, m_data);
+    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
+    ini.setValue("Environment/Lang", "en");
+    ini.setValue("Environment/UdpBroadcastAddress", "127.0.0.1");
+    ini.setValue("Environment/UdpLocalPort", 0);
+    ini.setValue("Environment/UdpDevicePort", m_sim.udpPort());
+    ini.setValue("Environment/DownPath", m_local.filePath("downloads"));
+    ini.sync();
+    QDir().mkpath(m_local.filePath("downloads"));
+    CredentialStore::setInstance(&m_store);
+    // This computer is one the account already trusts: no captcha, no bind code
+    // (the login page's own tests walk those).
+    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", CConfig().deviceUUID()}}).value("code").toInt(), 1);
+    m_client.reset(new Client());
+    QVERIFY(m_client->start());
+}
+
+void TestMainRoad::init()
+{
+    m_step.start();
+}
+
+void TestMainRoad::cleanup()
+{
+    qInfo("step took %lld ms", m_step.elapsed());
+    qunsetenv("ZR_CHOOSER_ANSWER");
+    // What the window showed when a step failed.
+    if (QTest::currentTestFailed()) {
+        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
+        // A dialog left open would take the next step's clicks.
+        user().key(Qt::Key_Escape);
+    }
+}
+
+void TestMainRoad::cleanupTestCase()
+{
+    m_client.reset();
+    CredentialStore::setInstance(nullptr);
+}
+
+QQuickItem* TestMainRoad::currentView()
+{
+    // Levels stack in the walk's order: the one pushed last is on top.
+    QQuickItem* top = nullptr;
+    for (QQuickItem* i : user().shown()) {
+        if (WindowUser::isType(i, "AllDataView"))
+            top = i;
+    }
+    return top;
+}
+
+QList<QQuickItem*> TestMainRoad::rows()
+{
+    QList<QQuickItem*> out;
+    QQuickItem* view = currentView();
+    for (QQuickItem* i : view ? PageHost::itemsUnder(view) : QList<QQuickItem*>()) {
+        if (i->isVisible() && (WindowUser::isType(i, "CellListItem") || WindowUser::isType(i, "CellGridItem")))
+            out << i;
+    }
+    return out;
+}
+
+QQuickItem* TestMainRoad::row(const QString& name)
+{
+    for (QQuickItem* i : rows()) {
+        if (i->property("fileName").toString() == name)
+            return i;
+    }
+    return nullptr;
+}
+
+QStringList TestMainRoad::rowNames()
+{
+    QStringList names;
+    for (QQuickItem* i : rows())
+        names << i->property("fileName").toString();
+    return names;
+}
+
+bool TestMainRoad::openFolder(const QString& name)
+{
+    QQuickItem* before = currentView();
+    if (!user().doubleClick(user().await([&] { return row(name); })))
+        return false;
+    return QTest::qWaitFor([&] { return currentView() != before; }, kWait) && settled();
+}
+
+bool TestMainRoad::settled()
+{
+    // One folder level shows once the stack's move has ended.
+    return QTest::qWaitFor([&] {
+        int views = 0;
+        for (QQuickItem* i : user().shown())
+            views += WindowUser::isType(i, "AllDataView") ? 1 : 0;
+        return views == 1 && !user().busy();
+    }, kWait);
+}
+
+bool TestMainRoad::backToTheRoot()
+{
+    // The path bar's first crumb is the root.
+    QQuickItem* all = user().await([&] { return user().withText(QStringLiteral("All")); });
+    user().click(all);
+    return user().await([&] { return row(QStringLiteral("Documents")); }) != nullptr && settled();
+}
+
+QQuickItem* TestMainRoad::toolButton(const QString& icon)
+{
+    if (!settled())
+        return nullptr;
+    return user().await([&] { return user().withProperty("iconName", icon); });
+}
+
+bool TestMainRoad::selectRow(const QString& name)
+{
+    return user().click(user().await([&] { return row(name); }));
+}
+
+bool TestMainRoad::pickFolder(const QString& name)
+{
+    QQuickItem* ok = user().awaitNamed("pickerOk");
+    if (!ok) {
+        qWarning() << "no folder picker shows";
+        shot("no_picker");
+        return false;
+    }
+    QQuickItem* folder = user().await([&] {
+        return user().first([&](QQuickItem* i) {
+            return WindowUser::isType(i, "SKFFolderCell") && i->property("dataName").toString() == name;
+        });
+    });
+    if (!user().click(folder)) {
+        qWarning() << "the picker shows no folder" << name;
+        shot("picker_without_" + name.toLower());
+        return false;
+    }
+    shot("picker_" + name.toLower());
+    return user().click(ok) && QTest::qWaitFor([&] { return !user().named("pickerOk"); }, kWait);
+}
+
+// The account page: phone and password typed, the login button clicked.
+void TestMainRoad::signIn()
+{
+    WindowUser& u = user();
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
+    QVERIFY(u.click(u.awaitNamed("accountTab")));
+    QQuickItem* account = u.awaitNamed("accountField");
+    QVERIFY(account);
+    QVERIFY(u.type(account, m_sim.demoPhone()));
+    QVERIFY(u.type(u.named("passwordField"), m_sim.demoPassword()));
+    QVERIFY(u.click(u.named("rememberBox")));
+    shot("sign_in");
+    QVERIFY(u.click(u.named("loginButton")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("mainLayout"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(u.allNamed("deviceCell").size(), 2, kWait);
+    shot("devices");
+}
+
+// A double click on the first device opens it in a tab of its own, on its
+// home page with the first disk's folders.
+void TestMainRoad::openDevice()
+{
+    WindowUser& u = user();
+    QQuickItem* cell = u.await([&] {
+        for (QQuickItem* c : u.allNamed("deviceCell")) {
+            if (c->property("deviceId").toString() == m_sim.deviceId(0) || c->property("name").toString().contains("1"))
+                return c;
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    });
+    QVERIFY(u.doubleClick(cell));
+    QVERIFY(u.awaitNamed("homePage"));
+    QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }));
+    QVERIFY(row(QStringLiteral("Pictures")) && row(QStringLiteral("hello.txt")));
+    shot("device_home");
+}
+
+// Folders open on a double click; a column head sorts; the search box finds
+// files and, emptied, leaves the search.
+void TestMainRoad::browseSortAndSearch()
+{
+    WindowUser& u = user();
+    QVERIFY(openFolder(QStringLiteral("Documents")));
+    QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("readme.txt")) && row(QStringLiteral("notes.md")), kWait);
+    // By name from Z to A, folders first (readme.txt is the older file: this
+    // is not the order by time); a click on the column turns it.
+    QTRY_COMPARE_WITH_TIMEOUT(rowNames(), (QStringList{"Reports", "readme.txt", "notes.md"}), kWait);
+    QVERIFY(u.click(u.withText(QStringLiteral("Name"))));
+    QTRY_COMPARE_WITH_TIMEOUT(rowNames(), (QStringList{"Reports", "notes.md", "readme.txt"}), kWait);
+    QVERIFY(u.click(u.withText(QStringLiteral("Name"))));
+    QTRY_COMPARE_WITH_TIMEOUT(rowNames(), (QStringList{"Reports", "readme.txt", "notes.md"}), kWait);
+    shot("sorted");
+    QVERIFY(backToTheRoot());
+
+    QVERIFY(u.type(u.withProperty("placeholderText", QStringLiteral("Please Type Search Content")),
+                   QStringLiteral("readme")));
+    u.key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("readme.txt")), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!row(QStringLiteral("hello.txt")), kWait);
+    shot("search");
+    QVERIFY(backToTheRoot());
+}
+
+// Upload > Upload File: the chooser "Select File" takes two files, the picker
+// "Storage To:" the device folder; both arrive byte-exact.
+void TestMainRoad::uploadFilesThroughTheDialogs()
+{
+    QSKIP("road not on main yet: the upload menu opens no chooser");
+    WindowUser& u = user();
+    const QByteArray a = pattern(300000, 'a');
+    const QByteArray b = pattern(1234, 'b');
+    QVERIFY(writeLocal(m_local.filePath("pick/first.bin"), a));
+    QVERIFY(writeLocal(m_local.filePath("pick/second.txt"), b));
+
+    QVERIFY(u.click(u.awaitNamed("uploadMenu")));
+    WindowUser::answerNextChooser({m_local.filePath("pick/first.bin"), m_local.filePath("pick/second.txt")});
+    QVERIFY(u.click(u.awaitNamed("upFileEntry")));
+    QVERIFY(pickFolder(QStringLiteral("Documents")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Documents/first.bin"), a, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Documents/second.txt"), b, kWait);
+}
+
+// Upload > Upload Folder: one folder lands whole in the picked device folder.
+void TestMainRoad::uploadAFolderThroughTheDialogs()
+{
+    QSKIP("road not on main yet: the upload menu opens no chooser");
+    WindowUser& u = user();
+    QVERIFY(writeLocal(m_local.filePath("album/trip/one.txt"), "one"));
+    QVERIFY(writeLocal(m_local.filePath("album/trip/inner/two.txt"), "two"));
+
+    QVERIFY(u.click(u.awaitNamed("uploadMenu")));
+    WindowUser::answerNextChooser({m_local.filePath("album/trip")});
+    QVERIFY(u.click(u.awaitNamed("upFolderEntry")));
+    QVERIFY(pickFolder(QStringLiteral("Pictures")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Pictures/trip/one.txt"), QByteArray("one"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Pictures/trip/inner/two.txt"), QByteArray("two"), kWait);
+}
+
+// Files dropped on an open folder go into that folder, and show in it once
+// their upload has ended.
+void TestMainRoad::dropIntoTheOpenFolder()
+{
+    QSKIP("road not on main yet: a drop into an open folder uploads nothing to that folder");
+    WindowUser& u = user();
+    const QByteArray c = pattern(50000, 'c');
+    QVERIFY(writeLocal(m_local.filePath("drop/dropped.bin"), c));
+    QVERIFY(openFolder(QStringLiteral("Documents")));
+    QVERIFY(u.drop(u.await([&] { return row(QStringLiteral("readme.txt")); }),
+                   {QUrl::fromLocalFile(m_local.filePath("drop/dropped.bin"))}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Documents/dropped.bin"), c, kWait);
+    QVERIFY(!m_sim.deviceFileExists(0, "storage/Documents/dropped.bin"));
+    QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("dropped.bin")), kWait);
+    shot("dropped");
+    QVERIFY(backToTheRoot());
+}
+
+// Download from the selection's tool bar into the download folder of the
+// settings: a file and a whole folder arrive byte-exact, and nothing twice.
+void TestMainRoad::downloadAFileAndAFolder()
+{
+    WindowUser& u = user();
+    const QString downloads = m_local.filePath("downloads");
+    QVERIFY(openFolder(QStringLiteral("Documents")));
+    QVERIFY(selectRow(QStringLiteral("readme.txt")));
+    QVERIFY(u.click(toolButton(QStringLiteral("download"))));
+    shot("download_file");
+    QVERIFY(u.click(u.awaitNamed("downFolderOk")));
+    QTRY_COMPARE_WITH_TIMEOUT(readLocal(downloads + "/readme.txt"), m_sim.readDeviceFile(0, "Documents/readme.txt"),
+                              kWait);
+    QVERIFY(backToTheRoot());
+
+    QVERIFY(selectRow(QStringLiteral("Documents")));
+    QVERIFY(u.click(toolButton(QStringLiteral("download"))));
+    QVERIFY(u.click(u.awaitNamed("downFolderOk")));
+    const QStringList onDevice = filesUnder(m_sim.deviceRoot(0) + "/Documents");
+    QStringList expected{"readme.txt"};
+    for (const QString& name : onDevice)
+        expected << "Documents/" + name;
+    expected.sort();
+    QTRY_COMPARE_WITH_TIMEOUT(filesUnder(downloads), expected, kWait);
+    for (const QString& name : onDevice)
+        QCOMPARE(readLocal(downloads + "/Documents/" + name), m_sim.readDeviceFile(0, "Documents/" + name));
+}
+
+// The save dialog's "Change" opens the folder chooser "Select Down Path": the
+// folder selected there, not entered, is where the file goes.
+void TestMainRoad::chooseTheDownloadFolder()
+{
+    QSKIP("road not on main yet: the download folder chooser");
+    WindowUser& u = user();
+    const QString picked = m_local.filePath("picked");
+    QVERIFY(QDir().mkpath(picked));
+    QVERIFY(selectRow(QStringLiteral("hello.txt")));
+    QVERIFY(u.click(toolButton(QStringLiteral("download"))));
+    WindowUser::answerNextChooser({picked});
+    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Change")); })));
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->sdk->savePath(), picked, kWait);
+    QVERIFY(u.click(u.awaitNamed("downFolderOk")));
+    QTRY_COMPARE_WITH_TIMEOUT(readLocal(picked + "/hello.txt"), m_sim.readDeviceFile(0, "hello.txt"), kWait);
+}
+
+// Copy To from the selection's tool bar: the picked folder gets a copy, the
+// original stays.
+void TestMainRoad::copyTo()
+{
+    WindowUser& u = user();
+    QVERIFY(selectRow(QStringLiteral("hello.txt")));
+    QVERIFY(u.click(toolButton(QStringLiteral("copy"))));
+    QVERIFY(pickFolder(QStringLiteral("Pictures")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Pictures/hello.txt"), m_sim.readDeviceFile(0, "hello.txt"),
+                              kWait);
+    QVERIFY(m_sim.deviceFileExists(0, "hello.txt"));
+    QVERIFY(openFolder(QStringLiteral("Pictures")));
+    QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("hello.txt")), kWait);
+    shot("copied");
+    QVERIFY(backToTheRoot());
+}
+
+// A video plays until its picture is not black; a song until its position moves.
+void TestMainRoad::playAVideoAndASong()
+{
+    QSKIP("road not on main yet: the device page's player is not given the device session");
+    WindowUser& u = user();
+    QVERIFY(openFolder(QStringLiteral("Videos")));
+    QVERIFY(u.doubleClick(u.await([&] { return row(QStringLiteral("Test pattern.mp4")); })));
+    auto* player = qobject_cast<QQuickWindow*>(m_client->window->findChild<QObject*>("videoPlayer"));
+    QVERIFY(player);
+    QTRY_VERIFY_WITH_TIMEOUT(player->isVisible(), kWait);
+    QObject* media = player->findChild<QObject*>("mediaPlayer");
+    QVERIFY(media);
+    QTRY_VERIFY_WITH_TIMEOUT(media->property("position").toLongLong() > 0, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 const QImage frame = player->grabWindow();
+                                 for (int y = 0; y < frame.height(); y += 8)
+                                     for (int x = 0; x < frame.width(); x += 8)
+                                         if (qGray(frame.pixel(x, y)) > 40)
+                                             return true;
+                                 return false;
+                             }()),
+                             kWait);
+    PageHost::shootWindow(player, QStringLiteral("e2e_video"));
+    player->close();
+    QVERIFY(backToTheRoot());
+
+    QVERIFY(openFolder(QStringLiteral("Music")));
+    QVERIFY(u.doubleClick(u.await([&] { return row(QStringLiteral("Scale.mp3")); })));
+    QTRY_VERIFY_WITH_TIMEOUT(player->isVisible(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(media->property("position").toLongLong() >= 1, kWait);
+    PageHost::shootWindow(player, QStringLiteral("e2e_music"));
+    player->close();
+    QVERIFY(backToTheRoot());
+}
+
+// A link made from the selection's tool bar shows on the device's link page,
+// and opening it lists what it shares.
+void TestMainRoad::createAndOpenAShareLink()
+{
+    WindowUser& u = user();
+    QVERIFY(openFolder(QStringLiteral("Documents")));
+    QVERIFY(selectRow(QStringLiteral("notes.md")));
+    QVERIFY(u.click(toolButton(QStringLiteral("link"))));
+    QVERIFY(u.type(u.awaitNamed("titleField"), QStringLiteral("trip notes")));
+    shot("link_create");
+    QVERIFY(u.click(u.named("okButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(!u.named("titleField"), kWait);
+    QVERIFY(backToTheRoot());
+
+    QVERIFY(u.click(u.awaitNamed("hpEntry_extlink")));
+    QQuickItem* link = u.await([&] { return u.withText(QStringLiteral("trip notes")); });
+    QVERIFY(link);
+    shot("links");
+    QVERIFY(u.doubleClick(link));
+    QTRY_VERIFY_WITH_TIMEOUT(u.withText(QStringLiteral("notes.md")), kWait);
+    shot("link_open");
+    QVERIFY(u.click(u.awaitNamed("hpEntry_all")));
+    QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }) && settled());
+}
+
+// Settings from the user menu of the home tab: the cache size shows, the
+// language switches the whole window at once (the device tab behind included),
+// and "Browser" chooses the download folder.
+void TestMainRoad::settings()
+{
+    QSKIP("road not on main yet: the settings dialog is empty");
+    WindowUser& u = user();
+    QVERIFY(u.click(u.awaitNamed("homeButton")));
+    QVERIFY(u.click(u.awaitNamed("userButton")));
+    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Settings")); })));
+    QQuickItem* size = u.awaitNamed("cachedSize");
+    QVERIFY(size);
+    QTRY_VERIFY(size->property("text").toString().contains(QRegularExpression("^[0-9.]+ ?[KMGT]?B$")));
+    shot("settings");
+
+    QVERIFY(u.click(u.named("languageChinese")));
+    QTRY_VERIFY(u.withText(QStringLiteral("设置")));
+    for (const char* english : {"Settings", "Download Path", "Browser", "Language"})
+        QVERIFY2(!u.texts().contains(english), english);
+    shot("settings_chinese");
+    QVERIFY(u.click(u.named("settingsOk")));
+    QVERIFY(u.click(u.withProperty("deviceId", m_sim.deviceId(0))));
+    QTRY_VERIFY(u.withText(QStringLiteral("全部")));
+    shot("device_chinese");
+    QVERIFY(u.click(u.awaitNamed("homeButton")));
+    QVERIFY(u.click(u.awaitNamed("userButton")));
+    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("设置")); })));
+    QVERIFY(u.click(u.awaitNamed("languageEnglish")));
+    QTRY_VERIFY(u.withText(QStringLiteral("Settings")));
+    QCOMPARE(QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).value("Environment/Lang").toString(),
+             QStringLiteral("en"));
+
+    const QString chosen = m_local.filePath("chosen");
+    QVERIFY(QDir().mkpath(chosen));
+    WindowUser::answerNextChooser({chosen});
+    QVERIFY(u.click(u.named("browseButton")));
+    QTRY_COMPARE_WITH_TIMEOUT(u.named("downloadPathField")->property("text").toString(), chosen, kWait);
+    QCOMPARE(QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).value("Environment/DownPath").toString(),
+             chosen);
+    QVERIFY(u.click(u.named("settingsOk")));
+    QTRY_VERIFY(!u.named("settingsOk"));
+}
+
+// Signed out, the client finds the second device on the local network and
+// signs in to it with its local account: a wrong password is refused with
+// the message for it, the right one opens the device.
+void TestMainRoad::localLoginOnTheSecondDevice()
+{
+    QSKIP("not walked yet: the local login form of the chosen device does not show to the test");
+    WindowUser& u = user();
+    QVERIFY(u.click(u.awaitNamed("homeButton")));
+    QVERIFY(u.click(u.awaitNamed("userButton")));
+    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Log out")); })));
+    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("OK")); })));
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
+
+    QVERIFY(u.click(u.awaitNamed("localAccountLink")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("mainLayout"), kWait);
+    QQuickItem* cell = u.await([&] {
+        for (QQuickItem* c : u.allNamed("localDeviceCell")) {
+            const QQuickItem* shownCell = c->parentItem();
+            for (QQuickItem* i : PageHost::itemsUnder(const_cast<QQuickItem*>(shownCell))) {
+                if (i->property("text").toString() == m_sim.deviceSn(1))
+                    return c;
+            }
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    });
+    QVERIFY(cell);
+    shot("local_devices");
+    QVERIFY(u.click(cell));
+    QVERIFY(u.type(u.awaitNamed("localAccountField"), m_sim.localAccount(1)));
+    QVERIFY(u.type(u.named("localPasswordField"), QStringLiteral("not-the-password")));
+    QVERIFY(u.click(u.named("localLoginButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(u.first([](QQuickItem* i) {
+                                 return i->property("text").toString().contains(QLatin1String("incorrect"));
+                             }),
+                             kWait);
+    shot("local_refused");
+    QQuickItem* password = u.named("localPasswordField");
+    QVERIFY(u.click(password));
+    u.key(Qt::Key_A, Qt::ControlModifier);
+    u.key(Qt::Key_Backspace);
+    QVERIFY(u.type(password, m_sim.localPassword(1)));
+    QVERIFY(u.click(u.named("localLoginButton")));
+    QVERIFY(u.awaitNamed("homePage"));
+    QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }));
+    shot("local_device");
+}
+
+// Quit and start again: the login page comes back with the account that was
+// remembered, and one click signs in without typing the password.
+void TestMainRoad::quitAndStartAgain()
+{
+    m_client.reset();
+    m_client.reset(new Client());
+    QVERIFY(m_client->start());
+    WindowUser& u = user();
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
+    QQuickItem* account = u.awaitNamed("accountField");
+    QVERIFY(account);
+    QCOMPARE(account->property("text").toString(), m_sim.demoPhone());
+    QVERIFY(u.named("rememberBox")->property("checked").toBool());
+    shot("remembered");
+    QVERIFY(u.click(u.named("loginButton")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("mainLayout"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(u.allNamed("deviceCell").size(), 2, kWait);
+}
+
+QTEST_MAIN(TestMainRoad)
+#include "tst_mainroad.moc"

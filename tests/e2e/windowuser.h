@@ -1,0 +1,169 @@
+#pragma once
+
+// What a user does with the client's main window, and nothing more: finds what
+// the window shows (by object name, type, text or a property), clicks, double
+// clicks, types, drops files on it, and answers the desktop's file dialogs. A
+// step that cannot be taken (the item is not shown) fails the test where it is.
+// Header-only: the test links zandoril_core.
+
+#include "pagehost.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
+#include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
+#include <QtTest/QtTest>
+
+#include <functional>
+
+class WindowUser {
+public:
+    static constexpr int kWaitMs = 30000;
+
+    explicit WindowUser(QQuickWindow* window = nullptr)
+        : window(window)
+    {
+    }
+
+    // Every item shown now, under the window's content (pop-ups included).
+    QList<QQuickItem*> shown() const
+    {
+        QList<QQuickItem*> out;
+        for (QQuickItem* item : PageHost::itemsUnder(window->contentItem())) {
+            if (item->isVisible() && item->opacity() > 0)
+                out << item;
+        }
+        return out;
+    }
+    QQuickItem* first(const std::function<bool(QQuickItem*)>& match) const
+    {
+        for (QQuickItem* item : shown()) {
+            if (match(item))
+                return item;
+        }
+        return nullptr;
+    }
+    QQuickItem* named(const QString& name) const
+    {
+        return first([&](QQuickItem* i) { return i->objectName() == name; });
+    }
+    QList<QQuickItem*> allNamed(const QString& name) const
+    {
+        QList<QQuickItem*> out;
+        for (QQuickItem* item : shown()) {
+            if (item->objectName() == name)
+                out << item;
+        }
+        return out;
+    }
+    // The first shown item of a QML type ("AllDataView", "CellListItem").
+    QQuickItem* ofType(const char* type) const
+    {
+        return first([&](QQuickItem* i) { return isType(i, type); });
+    }
+    QQuickItem* withProperty(const char* property, const QVariant& value) const
+    {
+        return first([&](QQuickItem* i) { return i->property(property) == value; });
+    }
+    QQuickItem* withText(const QString& text) const { return withProperty("text", text); }
+    static bool isType(const QObject* o, const char* type)
+    {
+        const QString name = QString::fromLatin1(o->metaObject()->className());
+        return name == QLatin1String(type) || name.startsWith(QLatin1String(type) + QLatin1Char('_'));
+    }
+    // Visible texts, for what the window says.
+    QStringList texts() const
+    {
+        QStringList out;
+        for (QQuickItem* item : shown()) {
+            const QString text = item->property("text").toString();
+            if (!text.isEmpty() && item->metaObject()->indexOfProperty("font") >= 0)
+                out << text;
+        }
+        return out;
+    }
+
+    // Waits until find() gives an item, and gives it (null after the wait).
+    QQuickItem* await(const std::function<QQuickItem*()>& find, int ms = kWaitMs) const
+    {
+        QQuickItem* item = nullptr;
+        return QTest::qWaitFor([&] { return (item = find()) != nullptr; }, ms) ? item : nullptr;
+    }
+    QQuickItem* awaitNamed(const QString& name, int ms = kWaitMs) const
+    {
+        return await([&] { return named(name); }, ms);
+    }
+
+    QPoint centre(QQuickItem* item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    // A busy overlay covers the window or a view, or a stack of views is
+    // moving (it takes no input until it stops): a click now would be lost.
+    bool busy() const
+    {
+        return first([](QQuickItem* i) {
+                   return isType(i, "SKLoadView") || (i->inherits("QQuickStackView") && i->property("busy").toBool());
+               })
+               != nullptr;
+    }
+    bool click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const
+    {
+        if (!item || !QTest::qWaitFor([&] { return !busy(); }, kWaitMs))
+            return false;
+        QTest::mouseClick(window, button, Qt::NoModifier, centre(item));
+        return true;
+    }
+    bool doubleClick(QQuickItem* item) const
+    {
+        if (!item || !QTest::qWaitFor([&] { return !busy(); }, kWaitMs))
+            return false;
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centre(item));
+        return true;
+    }
+    // Focuses a field by clicking it, then types.
+    bool type(QQuickItem* field, const QString& text) const
+    {
+        if (!click(field))
+            return false;
+        for (const QChar ch : text)
+            QTest::keyClick(window, ch.toLatin1());
+        return true;
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTest::keyClick(window, key, modifiers);
+    }
+
+    // Drops local files on an item, as a file manager's drag does: enter,
+    // move, drop.
+    bool drop(QQuickItem* target, const QList<QUrl>& urls) const
+    {
+        if (!target)
+            return false;
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = centre(target);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &dropped);
+        return true;
+    }
+
+    // The user's answer to the next file or folder chooser the window opens:
+    // these local paths (none: cancelled). Our choosers read it when they
+    // open instead of showing the desktop's dialog.
+    static void answerNextChooser(const QStringList& paths)
+    {
+        qputenv("ZR_CHOOSER_ANSWER", paths.join(QDir::listSeparator()).toLocal8Bit());
+    }
+
+    void shot(const QString& name) const { PageHost::shootWindow(window, name); }
+
+    QQuickWindow* window = nullptr;
+};
