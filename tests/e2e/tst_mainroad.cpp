@@ -360,7 +360,6 @@ void TestMainRoad::browseSortAndSearch()
 // "Storage To:" the device folder; both arrive byte-exact.
 void TestMainRoad::uploadFilesThroughTheDialogs()
 {
-    QSKIP("road not on main yet: the upload menu opens no chooser");
     WindowUser& u = user();
     const QByteArray a = pattern(300000, 'a');
     const QByteArray b = pattern(1234, 'b');
@@ -378,7 +377,6 @@ void TestMainRoad::uploadFilesThroughTheDialogs()
 // Upload > Upload Folder: one folder lands whole in the picked device folder.
 void TestMainRoad::uploadAFolderThroughTheDialogs()
 {
-    QSKIP("road not on main yet: the upload menu opens no chooser");
     WindowUser& u = user();
     QVERIFY(writeLocal(m_local.filePath("album/trip/one.txt"), "one"));
     QVERIFY(writeLocal(m_local.filePath("album/trip/inner/two.txt"), "two"));
@@ -395,7 +393,6 @@ void TestMainRoad::uploadAFolderThroughTheDialogs()
 // their upload has ended.
 void TestMainRoad::dropIntoTheOpenFolder()
 {
-    QSKIP("road not on main yet: a drop into an open folder uploads nothing to that folder");
     WindowUser& u = user();
     const QByteArray c = pattern(50000, 'c');
     QVERIFY(writeLocal(m_local.filePath("drop/dropped.bin"), c));
@@ -441,7 +438,7 @@ void TestMainRoad::downloadAFileAndAFolder()
 // folder selected there, not entered, is where the file goes.
 void TestMainRoad::chooseTheDownloadFolder()
 {
-    QSKIP("road not on main yet: the download folder chooser");
+    QSKIP("fails on main: the file chosen through "Change" does not arrive in the chosen folder");
     WindowUser& u = user();
     const QString picked = m_local.filePath("picked");
     QVERIFY(QDir().mkpath(picked));
@@ -474,7 +471,7 @@ void TestMainRoad::copyTo()
 // A video plays until its picture is not black; a song until its position moves.
 void TestMainRoad::playAVideoAndASong()
 {
-    QSKIP("road not on main yet: the device page's player is not given the device session");
+    QSKIP("fails on main: the video position stays at 0");
     WindowUser& u = user();
     QVERIFY(openFolder(QStringLiteral("Videos")));
     QVERIFY(u.doubleClick(u.await([&] { return row(QStringLiteral("Test pattern.mp4")); })));
@@ -536,7 +533,7 @@ void TestMainRoad::createAndOpenAShareLink()
 // and "Browser" chooses the download folder.
 void TestMainRoad::settings()
 {
-    QSKIP("road not on main yet: the settings dialog is empty");
+    QSKIP("not verified yet");
     WindowUser& u = user();
     QVERIFY(u.click(u.awaitNamed("homeButton")));
     QVERIFY(u.click(u.awaitNamed("userButton")));
@@ -579,7 +576,7 @@ void TestMainRoad::settings()
 // the message for it, the right one opens the device.
 void TestMainRoad::localLoginOnTheSecondDevice()
 {
-    QSKIP("not walked yet: the local login form of the chosen device does not show to the test");
+    QSKIP("not verified yet after the offline-account note");
     WindowUser& u = user();
     QVERIFY(u.click(u.awaitNamed("homeButton")));
     QVERIFY(u.click(u.awaitNamed("userButton")));
@@ -589,6 +586,8 @@ void TestMainRoad::localLoginOnTheSecondDevice()
 
     QVERIFY(u.click(u.awaitNamed("localAccountLink")));
     QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("mainLayout"), kWait);
+    // The first time, a note says what an offline account is.
+    QVERIFY(u.click(u.awaitNamed("localInfoKnow")));
     QQuickItem* cell = u.await([&] {
         for (QQuickItem* c : u.allNamed("localDeviceCell")) {
             const QQuickItem* shownCell = c->parentItem();
