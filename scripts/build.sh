@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into ${ZR_BUILD_DIR:-build}. Extra arguments go to CMake.
+# Configures and builds into ${ZR_BUILD_DIR:-build}. Extra arguments go to CMake;
+# ZR_TARGETS (space-separated) builds only those targets.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${ZR_BUILD_DIR:-$root/build}"
@@ -13,4 +14,5 @@ export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_f
 if [ ! -f "$build/build.ninja" ] || [ $# -gt 0 ]; then
   cmake -S "$root" -B "$build" -G Ninja -Wno-dev "$@" >/dev/null
 fi
-cmake --build "$build" -- -j"${ZR_JOBS:-$(nproc)}"
+read -r -a targets <<< "${ZR_TARGETS:-}"
+cmake --build "$build" ${targets[@]+--target "${targets[@]}"} -- -j"${ZR_JOBS:-$(nproc)}"
