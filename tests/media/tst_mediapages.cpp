@@ -233,6 +233,11 @@ QQuickItem* TstMediaPages::item(QQuickWindow* window, const char* name) const
 
 void TstMediaPages::click(QQuickWindow* window, const char* name)
 {
+    // The video's control bar hides after 5 s without a mouse move, which a
+    // slow run passes between two clicks: move over the picture as a user
+    // would, far enough apart that the player counts it as a move.
+    QTest::mouseMove(window, QPoint(10, 10));
+    QTest::mouseMove(window, QPoint(30, 30));
     QQuickItem* target = item(window, name);
     QVERIFY2(target && target->isVisible(), name);
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
