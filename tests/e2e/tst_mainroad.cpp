@@ -438,7 +438,7 @@ void TestMainRoad::downloadAFileAndAFolder()
 // folder selected there, not entered, is where the file goes.
 void TestMainRoad::chooseTheDownloadFolder()
 {
-    QSKIP("fails on main: the file chosen through "Change" does not arrive in the chosen folder");
+    QSKIP("fails on main: the file chosen through \"Change\" does not arrive in the chosen folder");
     WindowUser& u = user();
     const QString picked = m_local.filePath("picked");
     QVERIFY(QDir().mkpath(picked));
