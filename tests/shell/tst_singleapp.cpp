@@ -665,7 +665,7 @@ void TestSingleApp::undeliveredLaunchSaysSo()
 void TestSingleApp::terminationTakesTheQuitRoad_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::addColumn<bool>("duringStartUp"); // as soon as the language is stored, the window still loading
+    QTest::addColumn<bool>("duringStartUp"); // as soon as the instance is up, the window still loading
     QTest::newRow("SIGTERM") << int(SIGTERM) << false;
     QTest::newRow("SIGINT") << int(SIGINT) << false;
     QTest::newRow("SIGTERM during start-up") << int(SIGTERM) << true;
@@ -681,8 +681,10 @@ void TestSingleApp::terminationTakesTheQuitRoad()
     QVERIFY(env.isReady());
     ClientRun client(sim, env);
     if (duringStartUp) {
-        QTRY_VERIFY_WITH_TIMEOUT(QSettings(env.dataDir() + "/config.ini", QSettings::IniFormat).contains("Environment/Lang"),
-                                 30000);
+        // The instance's socket is up before the window loads (the first
+        // start stores no language any more to wait for).
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System).isEmpty(), 30000);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
     }
