@@ -471,7 +471,6 @@ void TestMainRoad::copyTo()
 // A video plays until its picture is not black; a song until its position moves.
 void TestMainRoad::playAVideoAndASong()
 {
-    QSKIP("fails on main: the video position stays at 0");
     WindowUser& u = user();
     QVERIFY(openFolder(QStringLiteral("Videos")));
     QVERIFY(u.doubleClick(u.await([&] { return row(QStringLiteral("Test pattern.mp4")); })));
