@@ -74,6 +74,9 @@ private:
     // Opens the row named name as a double click does: a folder's level
     // shows (its list holding rows), a file opens in its viewer.
     void openRow(QObject* panel, const QString& name);
+    // Signs in, opens device 0 (its page in page) and its folder until row
+    // shows there; the All page's panel, or null (the failure recorded).
+    QObject* openDeviceFolder(const QString& folder, const QString& row, QObject*& page);
     // A visible item of the window, popups included.
     QQuickItem* shownItem(const char* name) const;
     void click(QQuickItem* item);
@@ -251,6 +254,27 @@ void TestDeviceTab::openRow(QObject* panel, const QString& name)
     QVERIFY2(row >= 0, qPrintable(name));
     QVERIFY(QMetaObject::invokeMethod(list, "singleSelect", Q_ARG(int, row), Q_ARG(bool, true)));
     QVERIFY(QMetaObject::invokeMethod(panel, "fileOpen"));
+}
+
+QObject* TestDeviceTab::openDeviceFolder(const QString& folder, const QString& row, QObject*& page)
+{
+    page = nullptr;
+    if (!load(QStringLiteral("en")))
+        return nullptr;
+    signIn();
+    page = openDevice(0);
+    QObject* panel = page ? allPanel(page) : nullptr;
+    if (!panel)
+        return nullptr;
+    QAbstractItemModel* top = shownList(panel);
+    openRow(panel, folder);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return shownList(panel) != top && rowNamed(shownList(panel), row) >= 0; }, kWait)) {
+        QTest::qFail(qPrintable(folder + QStringLiteral(" did not show ") + row), __FILE__, __LINE__);
+        return nullptr;
+    }
+    return panel;
 }
 
 QQuickItem* TestDeviceTab::shownItem(const char* name) const
@@ -579,15 +603,9 @@ void TestDeviceTab::dropIntoAnOpenFolderLandsThere()
         QFile file(local.filePath(path));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     }
-    QVERIFY(load(QStringLiteral("en")));
-    signIn();
-    QObject* page = openDevice(0);
-    QVERIFY(page);
-    QObject* panel = allPanel(page);
+    QObject* page = nullptr;
+    QObject* panel = openDeviceFolder(QStringLiteral("Documents"), QStringLiteral("readme.txt"), page);
     QVERIFY(panel);
-    QAbstractItemModel* top = shownList(panel);
-    openRow(panel, QStringLiteral("Documents"));
-    QTRY_VERIFY_WITH_TIMEOUT(shownList(panel) != top && rowNamed(shownList(panel), "readme.txt") >= 0, kWait);
     QVERIFY(QTest::qWaitForWindowExposed(m_client->window));
     QVERIFY(m_sim.clearRequests());
 
@@ -629,15 +647,9 @@ void TestDeviceTab::playerStreamsFromTheDevice()
     QFile clip(QStringLiteral(ZR_FIXTURES_DIR "/media/clip.mp4"));
     QVERIFY(clip.open(QIODevice::ReadOnly));
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Videos/Harbour.mp4"), clip.readAll()));
-    QVERIFY(load(QStringLiteral("en")));
-    signIn();
-    QObject* page = openDevice(0);
-    QVERIFY(page);
-    QObject* panel = allPanel(page);
+    QObject* page = nullptr;
+    QObject* panel = openDeviceFolder(QStringLiteral("Videos"), QStringLiteral("Harbour.mp4"), page);
     QVERIFY(panel);
-    QAbstractItemModel* top = shownList(panel);
-    openRow(panel, QStringLiteral("Videos"));
-    QTRY_VERIFY_WITH_TIMEOUT(shownList(panel) != top && rowNamed(shownList(panel), "Harbour.mp4") >= 0, kWait);
     QVERIFY(m_sim.clearRequests());
     if (refused) {
         DeviceSimFixture::Fault fault;
