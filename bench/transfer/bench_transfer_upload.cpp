@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -90,10 +91,14 @@ double throughQueue(QueueSession& session, const QString& path, bool untilQueued
 // Empties the device folder and lets the disk settle, outside the timing.
 void clearDevice(DeviceSimFixture& sim)
 {
-    QDir root(sim.deviceRoot(0));
-    for (const QString& e : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (!QDir(root.filePath(e)).removeRecursively())
-            QFile::remove(root.filePath(e));
+    // QDir::removeRecursively() on a file's path finds no folder and reports
+    // success, leaving the file: files are removed as files.
+    const QDir root(sim.deviceRoot(0));
+    for (const QFileInfo& e : root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (e.isDir() && !e.isSymLink())
+            QDir(e.filePath()).removeRecursively();
+        else
+            QFile::remove(e.filePath());
     }
     ::sync();
 }

@@ -149,8 +149,9 @@ inline bool writeCurlConfig(const QString& path, const QList<CurlRequest>& reque
 inline bool runCurl(const QString& config, int connections)
 {
     QStringList args{"-K", config};
+    // The config's "silent" does not quiet the meter of a parallel run.
     if (connections > 1)
-        args = QStringList{"--parallel", "--parallel-max", QString::number(connections)} + args;
+        args = QStringList{"--no-progress-meter", "--parallel", "--parallel-max", QString::number(connections)} + args;
     const int rc = QProcess::execute("curl", args);
     if (rc != 0)
         std::fprintf(stderr, "curl %s ended with %d\n", qPrintable(args.join(' ')), rc);
