@@ -23,9 +23,11 @@
 #include "transferenv.h"
 
 #include "manager/qvuploadmanager.h"
+#include "manager/qvuploadtask.h"
 #include "types/deviceinfo.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -46,8 +48,8 @@ namespace {
 
 constexpr qint64 kChunk = 1024 * 1024;
 
-// A device of the model and version that takes large files without an MD5,
-// as the test server's devices report themselves.
+// A device of the model and version that takes files above the MD5 size
+// limit without an MD5, as the test server's devices report themselves.
 class BenchSession : public QueueSession {
 public:
     int getCurrentDeviceType() override { return 2; }
@@ -131,12 +133,14 @@ double throughCurl(DeviceSimFixture& sim, const ClientHeaders& headers, const QL
         QJsonObject body{{"taskId", ""}, {"fileName", QString("c%1_%2.bin").arg(run).arg(i)},
                          {"fileSize", sizes[i]}, {"dirId", 0}};
         if (withMd5) {
-            QFile f(pieces[i].first());
-            if (!f.open(QIODevice::ReadOnly))
-                return -1;
-            std::string md5;
-            sdk::cores::crypto::md5(f.readAll().toStdString(), md5);
-            body.insert("fileMd5", QString::fromStdString(md5));
+            // The whole file's, read through its pieces in order.
+            QCryptographicHash md5(QCryptographicHash::Md5);
+            for (const QString& piece : pieces[i]) {
+                QFile f(piece);
+                if (!f.open(QIODevice::ReadOnly) || !md5.addData(&f))
+                    return -1;
+            }
+            body.insert("fileMd5", QString::fromLatin1(md5.result().toHex()));
         }
         CurlRequest r;
         r.method = "POST";
@@ -244,6 +248,12 @@ int main(int argc, char** argv)
         }
     }
 
+    // curl computes the MD5 where the queue does: every small file, and a large
+    // one up to the size from which the device takes it without one.
+    bool isNumber = false;
+    const int appCode = session.getCurDeviceInfo().appCode.toInt(&isNumber);
+    const bool withMd5 = QVUploadTask::needsMd5(sizes.first(), session.getCurrentDeviceType(), isNumber ? appCode : 0,
+                                                session.isPCDevice());
     std::vector<double> queueRates, curlRates, curl4Rates, queueTimes;
     const double unit = big ? double(kChunk) : 1.0;
     const double work = big ? double(amount * kChunk) : double(amount);
@@ -278,9 +288,10 @@ int main(int argc, char** argv)
         const std::vector<double> t = inTurn(
             i,
             {[&] { return throughQueue(session, source); },
-             [&] { return throughCurl(sim, headers, pieces, sizes, out.path(), i, !big, 1); },
-             big ? std::function<double()>()
-                 : std::function<double()>([&] { return throughCurl(sim, headers, pieces, sizes, out.path(), i, true, 4); })},
+             [&] { return throughCurl(sim, headers, pieces, sizes, out.path(), i, withMd5, 1); },
+             big ? std::function<double()>() : std::function<double()>([&] {
+                 return throughCurl(sim, headers, pieces, sizes, out.path(), i, withMd5, 4);
+             })},
             sim.deviceRoot(0), whole, [&] { clearDevice(sim); });
         const double q = t[0], c = t[1], c4 = t[2];
         sim.clearRequests();
