@@ -81,6 +81,7 @@ private slots:
     void init();
 
     void noticePollsAndStops();
+    void closedFailureStaysClosed();
     void downloadsPage();
 
 private:
@@ -221,6 +222,32 @@ void TestCopyPages::noticePollsAndStops()
     QMetaObject::invokeMethod(alert, "confirmAction");
     QVERIFY(!banner->property("visible").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("cleanCopyFileLists").size(), 1, kWaitMs);
+}
+
+// A failure notice the user closes asks nothing and cancels nothing, and does
+// not come back at the next connection; a copy that runs again shows it again.
+void TestCopyPages::closedFailureStaysClosed()
+{
+    QVERIFY(load(kCopyPage));
+    copy("report.pdf", 1, 1);
+    QObject* banner = object("banner");
+    QMetaObject::invokeMethod(banner, "start");
+    QTRY_VERIFY_WITH_TIMEOUT(item("copyFailed") != nullptr, kWaitMs);
+    click(item("copyClose"));
+    QVERIFY(!banner->property("visible").toBool());
+    QVERIFY(!object("sg_alert")->property("isShow").toBool());
+
+    const int reads = m_sim.requests("copyFileLists").size();
+    QMetaObject::invokeMethod(banner, "start"); // as a new connection does
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests("copyFileLists").size() > reads, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!banner->findChild<QObject*>("copyPoll")->property("running").toBool(), kWaitMs);
+    QVERIFY(!banner->property("visible").toBool());
+    QCOMPARE(m_sim.requests("cleanCopyFileLists").size(), 0);
+
+    copy("notes.txt", 0, 50);
+    QMetaObject::invokeMethod(banner, "start");
+    QTRY_VERIFY_WITH_TIMEOUT(banner->property("visible").toBool(), kWaitMs);
+    QVERIFY(item("copyRunning") != nullptr);
 }
 
 void TestCopyPages::downloadsPage()

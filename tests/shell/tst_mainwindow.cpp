@@ -21,6 +21,9 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFileSystemModel>
 
 #include <dlfcn.h>
 
@@ -192,6 +195,7 @@ private slots:
     void deviceTabFlaresIntoThePage_data();
     void deviceTabFlaresIntoThePage();
     void settingsApplyAsTheyAreMade();
+    void downloadFolderIsTheOneSelected();
 
 private:
     QTemporaryDir m_data;
@@ -704,6 +708,44 @@ void TestMainWindow::settingsApplyAsTheyAreMade()
     QCOMPARE(client.shown("downloadPathField")->property("text").toString(), chosen.path());
     client.click(client.shown("settingsOk"));
     QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+// The download-folder question's "Change" opens the desktop's folder chooser
+// "Select Down Path": the folder selected there is used, not the folder the
+// chooser was showing.
+void TestMainWindow::downloadFolderIsTheOneSelected()
+{
+    QTemporaryDir parent;
+    QVERIFY(parent.isValid());
+    QVERIFY(QDir(parent.path()).mkpath("picked"));
+    Client client;
+    QVERIFY(client.load(QStringLiteral("en")));
+    QMetaObject::invokeMethod(client.window, "login");
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    QObject* question = client.find("downFolderQuestion");
+    QVERIFY(question);
+    QVERIFY(QMetaObject::invokeMethod(question, "show"));
+    QTRY_VERIFY(client.shown("downFolderChange"));
+    client.click(client.shown("downFolderChange"));
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (dialog && dialog->isVisible() && dialog->windowTitle() == QLatin1String("Select Down Path"))
+                chooser = dialog;
+        }
+        return chooser != nullptr;
+    }());
+    // As a user does: the folder's list shows, "picked" is selected in it.
+    chooser->setDirectory(parent.path());
+    auto* listing = chooser->findChild<QFileSystemModel*>();
+    QVERIFY(listing);
+    const QString picked = QDir(parent.path()).filePath("picked");
+    QTRY_VERIFY(listing->index(picked).isValid());
+    chooser->selectFile(QStringLiteral("picked"));
+    QMetaObject::invokeMethod(chooser, "accept");
+    QTRY_COMPARE(client.sdk->savePath(), picked);
+    QTRY_COMPARE(client.shown("downFolderPath")->property("text").toString(), picked);
 }
 
 QTEST_MAIN(TestMainWindow)
