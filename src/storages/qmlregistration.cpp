@@ -160,6 +160,7 @@
 #include "types/zrfolderinfo.h"
 #include "utils/clipboard.h"
 #include "utils/common.h"
+#include "utils/filechooser.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ void registerCoreTypes()
     regType<Common>(uri, "Common");
     regType<BreadcrumbNavHelper>(uri, "BreadcrumbNavHelper");
     regType<Clipboard>(uri, "Clipboard");
+    regType<FileChooser>(uri, "FileChooser");
     regType<NewTipsModel>(uri, "NewTipsModel");
 }
 

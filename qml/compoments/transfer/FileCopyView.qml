@@ -34,8 +34,11 @@ Item {
 
     CopyFileModel {
         id: copyModel
+        // fileNum counts the running copies; a failed one waits in the list
+        // after the others end, and is still shown. Once the user closed the
+        // failure, only running copies bring the notice back.
         onHasFileChanged: {
-            if (hasFile && isError) {
+            if (isError && !(root.failureDismissed && hasFile)) {
                 root.tryNum += 1
                 if (root.tryNum <= 3)
                     poll.restart()
@@ -44,13 +47,15 @@ Item {
                 root.visible = !root.failureDismissed
             } else if (hasFile) {
                 root.tryNum = 0
-                root.failureDismissed = false
+                if (!isError)
+                    root.failureDismissed = false
                 errorLine.visible = false
                 runLine.visible = true
                 poll.restart()
                 root.visible = true
             } else {
                 root.visible = false
+                root.failureDismissed = false
                 root.tryNum += 1
                 if (root.tryNum <= 3) {
                     poll.restart()
