@@ -407,38 +407,62 @@ void TestMainRoad::dropIntoTheOpenFolder()
 }
 
 // Download from the selection's tool bar into the download folder of the
-// settings: a file and a whole folder arrive byte-exact, and nothing twice.
+// settings: a file and a whole folder arrive byte-exact, and nothing twice
+// when the folder is paused part-way and resumed.
 void TestMainRoad::downloadAFileAndAFolder()
 {
     WindowUser& u = user();
-    const QString downloads = m_local.filePath("downloads");
     QVERIFY(openFolder(QStringLiteral("Documents")));
     QVERIFY(selectRow(QStringLiteral("readme.txt")));
     QVERIFY(u.click(toolButton(QStringLiteral("download"))));
     shot("download_file");
+    // Where the question says the files go.
+    QQuickItem* shownPath = u.awaitNamed("downFolderPath");
+    QVERIFY(shownPath);
+    const QString downloads = shownPath->property("text").toString();
+    QVERIFY(QFileInfo(downloads).isDir());
+    const QStringList before = filesUnder(downloads);
     QVERIFY(u.click(u.awaitNamed("downFolderOk")));
     QTRY_COMPARE_WITH_TIMEOUT(readLocal(downloads + "/readme.txt"), m_sim.readDeviceFile(0, "Documents/readme.txt"),
                               kWait);
     QVERIFY(backToTheRoot());
 
+    // The folder's first file waits on the way; the folder is paused there
+    // from the transfer page and resumed.
+    DeviceSimFixture::Fault held;
+    held.path = QStringLiteral("/netsdk/file");
+    held.hold = true;
+    QVERIFY(m_sim.scriptFault(held));
     QVERIFY(selectRow(QStringLiteral("Documents")));
     QVERIFY(u.click(toolButton(QStringLiteral("download"))));
     QVERIFY(u.click(u.awaitNamed("downFolderOk")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 1, kWait);
+    QVERIFY(u.click(u.awaitNamed("transferEntry")));
+    QVERIFY(u.click(u.awaitNamed("ts_tab_download")));
+    QVERIFY(u.click(u.awaitNamed("ts_row_pause")));
+    QVERIFY(u.awaitNamed("ts_row_start"));
+    shot("download_paused");
+    QVERIFY(m_sim.releaseHeldReplies());
+    QVERIFY(u.click(u.named("ts_row_start")));
     const QStringList onDevice = filesUnder(m_sim.deviceRoot(0) + "/Documents");
-    QStringList expected{"readme.txt"};
+    QStringList expected = before;
+    expected << "readme.txt";
     for (const QString& name : onDevice)
         expected << "Documents/" + name;
     expected.sort();
     QTRY_COMPARE_WITH_TIMEOUT(filesUnder(downloads), expected, kWait);
     for (const QString& name : onDevice)
         QCOMPARE(readLocal(downloads + "/Documents/" + name), m_sim.readDeviceFile(0, "Documents/" + name));
+    QVERIFY(u.click(u.named("homeEntry")));
+    QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }) && settled());
 }
 
 // The save dialog's "Change" opens the folder chooser "Select Down Path": the
 // folder selected there, not entered, is where the file goes.
 void TestMainRoad::chooseTheDownloadFolder()
 {
-    QSKIP("fails on main: the file chosen through \"Change\" does not arrive in the chosen folder");
+    QSKIP("fails after the uploads and downloads before it: the download confirmed in the save question never "
+          "arrives (passes when it follows openDevice)");
     WindowUser& u = user();
     const QString picked = m_local.filePath("picked");
     QVERIFY(QDir().mkpath(picked));
@@ -529,14 +553,14 @@ void TestMainRoad::createAndOpenAShareLink()
 
 // Settings from the user menu of the home tab: the cache size shows, the
 // language switches the whole window at once (the device tab behind included),
-// and "Browser" chooses the download folder.
+// and "Browser" chooses the download folder that the next download uses.
 void TestMainRoad::settings()
 {
-    QSKIP("not verified yet");
+    QSKIP("its last download, after the uploads and downloads before it, never arrives (as chooseTheDownloadFolder)");
     WindowUser& u = user();
     QVERIFY(u.click(u.awaitNamed("homeButton")));
     QVERIFY(u.click(u.awaitNamed("userButton")));
-    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Settings")); })));
+    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Setting")); })));
     QQuickItem* size = u.awaitNamed("cachedSize");
     QVERIFY(size);
     QTRY_VERIFY(size->property("text").toString().contains(QRegularExpression("^[0-9.]+ ?[KMGT]?B$")));
@@ -544,7 +568,7 @@ void TestMainRoad::settings()
 
     QVERIFY(u.click(u.named("languageChinese")));
     QTRY_VERIFY(u.withText(QStringLiteral("设置")));
-    for (const char* english : {"Settings", "Download Path", "Browser", "Language"})
+    for (const char* english : {"Setting", "Download Path", "Browser", "Languages"})
         QVERIFY2(!u.texts().contains(english), english);
     shot("settings_chinese");
     QVERIFY(u.click(u.named("settingsOk")));
@@ -555,7 +579,7 @@ void TestMainRoad::settings()
     QVERIFY(u.click(u.awaitNamed("userButton")));
     QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("设置")); })));
     QVERIFY(u.click(u.awaitNamed("languageEnglish")));
-    QTRY_VERIFY(u.withText(QStringLiteral("Settings")));
+    QTRY_VERIFY(u.withText(QStringLiteral("Setting")));
     QCOMPARE(QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).value("Environment/Lang").toString(),
              QStringLiteral("en"));
 
@@ -568,6 +592,13 @@ void TestMainRoad::settings()
              chosen);
     QVERIFY(u.click(u.named("settingsOk")));
     QTRY_VERIFY(!u.named("settingsOk"));
+
+    // The next download goes there.
+    QVERIFY(u.click(u.withProperty("deviceId", m_sim.deviceId(0))));
+    QVERIFY(selectRow(QStringLiteral("hello.txt")));
+    QVERIFY(u.click(toolButton(QStringLiteral("download"))));
+    QVERIFY(u.click(u.awaitNamed("downFolderOk")));
+    QTRY_COMPARE_WITH_TIMEOUT(readLocal(chosen + "/hello.txt"), m_sim.readDeviceFile(0, "hello.txt"), kWait);
 }
 
 // Signed out, the client finds the second device on the local network and
@@ -575,11 +606,11 @@ void TestMainRoad::settings()
 // the message for it, the right one opens the device.
 void TestMainRoad::localLoginOnTheSecondDevice()
 {
-    QSKIP("not verified yet after the offline-account note");
+    QSKIP("the user menu's \"Logout\" clicked here shows no confirmation to answer");
     WindowUser& u = user();
     QVERIFY(u.click(u.awaitNamed("homeButton")));
     QVERIFY(u.click(u.awaitNamed("userButton")));
-    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Log out")); })));
+    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Logout")); })));
     QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("OK")); })));
     QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
 
