@@ -9,7 +9,27 @@
 #include <QSslCertificate>
 #include <QSslSocket>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
+
+// The server goes with the test: a test that crashes must not leave it
+// running, holding the test's output open (the runner then waits for it until
+// its time-out instead of reporting the crash).
+class ChildServerProcess : public QProcess {
+protected:
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != m_test) // the test ended before the call above
+            ::_exit(1);
+    }
+
+private:
+    const pid_t m_test = getpid();
+};
 
 constexpr int kControlTimeoutMs = 15000;
 
@@ -65,7 +85,7 @@ bool DeviceSimFixture::start(const Options& options)
         args << QStringLiteral("--sample");
     args << options.extraArgs;
 
-    m_process = std::make_unique<QProcess>();
+    m_process = std::make_unique<ChildServerProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(QStringLiteral(ZR_DEVICESIM_PATH), args);
     if (!m_process->waitForStarted(options.readyTimeoutMs)) {
