@@ -51,7 +51,8 @@ Popup {
                     anchors.left: box.right
                     anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    text: model.title
+                    // The entries carry the untranslated title the menu panel shows.
+                    text: model.key === "" ? "Samba" : qsTranslate("HP_MenuPanel", model.key)
                 }
                 MouseArea {
                     anchors.fill: parent
