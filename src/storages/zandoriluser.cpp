@@ -171,6 +171,9 @@ ZandorilUser::ZandorilUser(QObject* parent)
 
 ZandorilUser::~ZandorilUser()
 {
+    // Requests on the pool use this object until they report: the ones under
+    // way end first, and none starts from here on.
+    closeJobs();
     // The poller's destructor ends its thread first (after a request under way).
     delete m_qrPoller;
     m_udp.reset();

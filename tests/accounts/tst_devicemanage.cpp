@@ -4,6 +4,7 @@
 // requests approved and rejected, owner change, and alias and storage switches
 // applied to the user each request named.
 #include "devicesimfixture.h"
+#include "queuedspy.h"
 #include "recorder.h"
 #include "signedindevice.h"
 
@@ -19,8 +20,11 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
+
+#include "queuedspy.h"
 #include <QtTest/QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -169,6 +173,7 @@ private slots:
     void aliasAndStorageFollowTheirUser();
     void ownerChangeTakesManagement();
     void failedOperationsShowTheirMessage();
+    void serviceGoesAfterItsRequests();
 
 private:
     void waitLists(V2UserListModel& model, int lists);
@@ -234,7 +239,7 @@ void TestDeviceManage::everyRequestTakesItsSignalAndSlot()
     const QMetaMethod result = signalNamed(u, r.result);
     QVERIFY2(request.isValid() && result.isValid(), r.signal);
     QSignalSpy asked(&u, QByteArray("2" + request.methodSignature()).constData());
-    QSignalSpy answered(&u, QByteArray("2" + result.methodSignature()).constData());
+    QueuedSpy answered(&u, result); // answers come from the service's pool threads
     const ZR_HANDLE handle = 4242;
 
     const QVariant returned = r.call(u, handle);
@@ -624,6 +629,24 @@ void TestDeviceManage::failedOperationsShowTheirMessage()
     QTest::qWait(200);
     QVERIFY(m_sim.requests("unBind").isEmpty());
     QVERIFY(m_sim.requests("setUserAlias").isEmpty());
+}
+
+// The account service's requests run on the shared pool and use the service
+// until they report: freeing it while one is on the wire waits for that one,
+// which is then done, instead of leaving it to write into freed memory.
+void TestDeviceManage::serviceGoesAfterItsRequests()
+{
+    DeviceSimFixture::Fault slow;
+    slow.command = QStringLiteral("getV2UserList");
+    slow.delayMs = 300;
+    QVERIFY(m_sim.scriptFault(slow));
+    std::atomic<int> answers{0};
+    QObject watcher;
+    connect(&m_dev->user(), &ZandorilUser::rV2UserList, &watcher, [&answers] { ++answers; }, Qt::DirectConnection);
+    QVERIFY(m_dev->user().getV2UserList(7, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("getV2UserList").size(), 1, kWait);
+    m_dev.reset();
+    QCOMPARE(answers.load(), 1);
 }
 
 QTEST_MAIN(TestDeviceManage)
