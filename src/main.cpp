@@ -39,8 +39,11 @@ int main(int argc, char* argv[])
 
     qCDebug(lcApp) << "main - app home dir: " << Utils::getAppDataPath();
 
-    QQmlApplicationEngine engine;
+    // The application object is made first and goes last: the engine's pages
+    // and context properties use it until the engine is gone.
     QSharedPointer<ZandorilSdk> zrSdk(new ZandorilSdk(nullptr));
+    auto owned = std::make_unique<QQmlApplicationEngine>();
+    QQmlApplicationEngine& engine = *owned;
     zrSdk->init(&engine);
 
     // Records before this line went to standard error only.
@@ -81,8 +84,11 @@ int main(int argc, char* argv[])
     // so the guard's block and socket are released on the way out.
     QObject::connect(&app, &SingleApplication::quitRequested, zrSdk.data(), &ZandorilSdk::quitWindow);
     const int status = app.exec();
-    // The window goes first: its bindings read the application object, which
-    // goes next, before the engine.
+    // The window goes first (its bindings read the services), then the engine
+    // with what is left of its objects (closed tabs hand their sessions over to
+    // be freed), then the application object, which waits for those.
     qDeleteAll(engine.rootObjects());
+    owned.reset();
+    zrSdk.reset();
     return status;
 }

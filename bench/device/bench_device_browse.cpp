@@ -73,9 +73,8 @@ QByteArray picture(int seed)
 
 // Every entry of the folder, page after page as a file list asks for them; the
 // seconds it took, or -1.
-double listThroughService(ZandorilDevice& device, qint64 folderId, qint64 total)
+double listThroughService(ZandorilDevice& device, ZR_HANDLE h, qint64 folderId, qint64 total)
 {
-    const auto h = reinterpret_cast<ZR_HANDLE>(&device);
     qint64 received = 0;
     bool failed = false;
     bool waiting = false;
@@ -194,10 +193,12 @@ int main(int argc, char** argv)
 
     ZandorilDevice device;
     device.init(&session, nullptr);
-    ZrHandles::enter(&device);
+    // A list model's handle: the service checks it as each answer goes out.
+    ZrHandle requester;
     const QString cacheDir = out.filePath("cache");
     auto ours = [&] {
-        return thumbs ? thumbsThroughCache(session, cacheDir, ids) : listThroughService(device, folderId, amount);
+        return thumbs ? thumbsThroughCache(session, cacheDir, ids)
+                      : listThroughService(device, requester.value(), folderId, amount);
     };
 
     // Run 0 warms up both sides and records the requests curl sends again.
@@ -238,6 +239,5 @@ int main(int argc, char** argv)
     const double km = median(curlRates);
     std::printf("median over %d runs (%s %d, %d requests): client %.0f, curl %.0f %s/s, ratio %.2f\n", runs,
                 qPrintable(mode), amount, int(sent.size()), cm, km, thumbs ? "thumbnails" : "entries", cm / km);
-    ZrHandles::leave(&device);
     return 0;
 }

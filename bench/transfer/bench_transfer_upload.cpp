@@ -217,7 +217,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot connect to the device\n");
         return 1;
     }
-    session.getCurDeviceInfo().appCode = "4061";
+    session.deviceInfo().appCode = "4061";
 
     // The local side, and curl's chunks of it (sparse pieces: zeros, like the
     // sparse big file; the small files are their own single chunk).

@@ -496,6 +496,11 @@ bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
     return true;
 }
 
+DownFileInfo QVDownloadManager::taskRow(QVTransferTask* task) const
+{
+    return static_cast<QVDownTask*>(task)->downInfo();
+}
+
 QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row, QThread* host)
 {
     auto* task = new QVDownTask(nullptr, host);

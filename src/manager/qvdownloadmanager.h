@@ -134,6 +134,7 @@ private:
     bool prepareLaunch(DownFileInfo& row, QString& message) override;
     static void withCode(DownFileInfo& row);
     QVTransferTask* createTask(DownFileInfo& row, QThread* host) override;
+    DownFileInfo taskRow(QVTransferTask* task) const override;
     void launchRow(const DownFileInfo& row) override { downloadData(row); }
     // Starts the row's download into its local folder, then picks the next.
     void downloadData(DownFileInfo row);

@@ -413,6 +413,11 @@ bool QVUploadManager::prepareLaunch(UploadFileInfo& row, QString& message)
     return true;
 }
 
+UploadFileInfo QVUploadManager::taskRow(QVTransferTask* task) const
+{
+    return static_cast<QVUploadTask*>(task)->upInfo();
+}
+
 QVTransferTask* QVUploadManager::createTask(UploadFileInfo& row, QThread* host)
 {
     auto* task = new QVUploadTask(nullptr, host);

@@ -148,6 +148,7 @@ private:
     QString refuseFolder(const UploadFileInfo& folder) override;
     bool prepareLaunch(UploadFileInfo& row, QString& message) override;
     QVTransferTask* createTask(UploadFileInfo& row, QThread* host) override;
+    UploadFileInfo taskRow(QVTransferTask* task) const override;
     void launchRow(const UploadFileInfo& row) override { uploadData(row); }
     // Starts the row's upload into its remote folder, then picks the next.
     void uploadData(UploadFileInfo row);

@@ -73,6 +73,8 @@ protected:
     virtual void prepareSubRow(Row& sub) { Q_UNUSED(sub) }
     // The queue ran dry; finishedSomething: a file finished and no row is left.
     virtual void drained(bool finishedSomething) = 0;
+    // The row its task is at now (progress included).
+    virtual Row taskRow(QVTransferTask* task) const = 0;
     // A row was deleted by the user.
     virtual void rowDeleted(const Row& row) { Q_UNUSED(row) }
     // Every row of the scope was deleted by the user.
@@ -379,17 +381,27 @@ protected:
     }
 
     // For the destructor, on the queue's thread: every running task deleted
-    // and the threads lent to them ended.
+    // and the threads lent to them ended. Each row a task ran is written
+    // paused first, as its pause report would have done, since that report
+    // can no longer arrive. A folder row keeps its state: its paused sub row
+    // runs again when the folder does.
     void releaseTasks()
     {
-        QList<QVTransferTask*> tasks;
+        m_run = false;
+        QList<Running> left;
         {
             QMutexLocker lock(&m_lock);
-            for (Running& r : m_running)
-                tasks.append(r.task);
+            left = m_running.values();
             m_running.clear();
         }
-        qDeleteAll(tasks);
+        for (const Running& r : qAsConst(left)) {
+            if (!r.deleted) {
+                Row row = taskRow(r.task);
+                row.fileState = TransferState::Paused;
+                Store::write(*db(), row, false);
+            }
+            delete r.task;
+        }
         m_threads.end();
     }
 

@@ -5,6 +5,7 @@
 #include "media/zrdownloadfile.h"
 #include "media/zrmediaplayer.h"
 #include "storages/zandorilsdk.h"
+#include "storages/zandoriltab.h"
 #include "utils/logcategories.h"
 
 
@@ -178,8 +179,10 @@ Zandoril* ZrMediaStream::gatewayOf(ZrMediaPlayer* player) const
         return nullptr;
     // A device file goes through its device session, a share link's through
     // the application object, which keeps one library instance per link.
-    if (QObject* zr = player->zr())
-        return zr->inherits("ZandorilTab") ? dynamic_cast<Zandoril*>(zr) : nullptr;
+    if (QObject* zr = player->zr()) {
+        auto* tab = qobject_cast<ZandorilTab*>(zr);
+        return tab ? tab->session() : nullptr;
+    }
     if (QObject* zr2 = player->zr2())
         return qobject_cast<ZandorilSdk*>(zr2);
     return nullptr;

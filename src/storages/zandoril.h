@@ -3,6 +3,8 @@
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
+#include "utils/zrhandles.h"
+
 #include <functional>
 
 namespace sdk {
@@ -24,10 +26,6 @@ class UserInfo;
 class DeviceInfo;
 class ThumbI;
 class DBHelp;
-
-// The request handle: the requesting object's address, carried unchanged from the
-// request signal through the job to the result signal.
-typedef long ZR_HANDLE;
 
 // Level of a toast shown to the user.
 enum ToastLevel {
@@ -70,7 +68,8 @@ public:
     virtual void downTaskNumUpdate() = 0;
     // The signed-in user, as a copy: the account service guards its own.
     virtual UserInfo getCurUserInfo() = 0;
-    virtual DeviceInfo& getCurDeviceInfo() = 0;
+    // The current device, as a copy: another thread may replace the record.
+    virtual DeviceInfo getCurDeviceInfo() = 0;
     virtual void setDeviceInfo(DeviceInfo& device) { (void)device; }
     virtual int getCurrentDeviceType() = 0;
     virtual bool isPCDevice() = 0;

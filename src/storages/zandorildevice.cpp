@@ -419,7 +419,7 @@ bool ZandorilDevice::gate(const char* method)
 
 bool ZandorilDevice::ask(ZR_HANDLE handle, const std::function<void()>& emitRequest)
 {
-    stamp(handle);
+    Q_UNUSED(handle) // the job checks it as it answers
     emitRequest();
     return true;
 }
@@ -429,41 +429,17 @@ bool ZandorilDevice::askOnline(ZR_HANDLE handle, const char* method, const std::
     return gate(method) && ask(handle, emitRequest);
 }
 
-void ZandorilDevice::stamp(ZR_HANDLE handle)
-{
-    const quint64 generation = ZrHandles::generation(handle);
-    QMutexLocker locker(&m_stampLock);
-    m_stamps[handle].append(generation);
-}
-
-quint64 ZandorilDevice::takeStamp(ZR_HANDLE handle)
-{
-    {
-        QMutexLocker locker(&m_stampLock);
-        auto it = m_stamps.find(handle);
-        if (it != m_stamps.end() && !it->isEmpty()) {
-            const quint64 generation = it->takeFirst();
-            if (it->isEmpty())
-                m_stamps.erase(it);
-            return generation;
-        }
-    }
-    // A request signal emitted without its method: the requester's generation now.
-    return ZrHandles::generation(handle);
-}
-
 void ZandorilDevice::job(ZR_HANDLE handle, std::function<void(const Deliver&)> work)
 {
-    const quint64 generation = takeStamp(handle);
     std::shared_ptr<JobGate> gate = m_gate;
-    invoke([gate, handle, generation, work] {
+    invoke([gate, handle, work] {
         JobGate::Pass pass(*gate);
         if (!pass)
             return;
-        const Deliver deliver = [&pass, handle, generation](const std::function<void()>& emitResult) {
+        const Deliver deliver = [&pass, handle](const std::function<void()>& emitResult) {
             if (!pass.open())
                 return;
-            if (!ZrHandles::isCurrent(handle, generation)) {
+            if (ZrHandles::isRetired(handle)) {
                 qCDebug(lcDevice) << handle << " ZR_MYSELF is not me: the requester is gone, result dropped.";
                 return;
             }

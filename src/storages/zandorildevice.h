@@ -97,11 +97,11 @@ class QVDownloadManager;
 // public-group, copy-task and download-task pages.
 //
 // Each command has a request method (called on the requester's thread with its
-// own address as the handle), a request signal s<Stem>, a slot o<Stem> on this
+// own handle), a request signal s<Stem>, a slot o<Stem> on this
 // service's thread that hands a job to the worker pool, and a result signal
 // r<Stem> emitted from the pool thread with the handle first. Every job emits
-// exactly one result, unless the service is going away or the handle now names
-// another requester (see ZrHandles), in which case the result is dropped.
+// exactly one result, unless the service is going away or the requester has
+// retired the handle (see ZrHandles), in which case the result is dropped.
 class ZandorilDevice : public ZandorilNet, public Executer {
     Q_OBJECT
     Q_PROPERTY(int selected READ selected WRITE setselected NOTIFY selectedChanged)
@@ -650,13 +650,10 @@ private:
     void unwire();
     // The online gate of the gated request methods.
     bool gate(const char* method);
-    // A request leaves its method: the requester's generation is noted and the
-    // request signal emitted. askOnline applies the online gate first.
+    // A request leaves its method: the request signal is emitted. askOnline
+    // applies the online gate first.
     bool ask(ZR_HANDLE handle, const std::function<void()>& emitRequest);
     bool askOnline(ZR_HANDLE handle, const char* method, const std::function<void()>& emitRequest);
-    // Records the requester's generation as the request leaves its thread.
-    void stamp(ZR_HANDLE handle);
-    quint64 takeStamp(ZR_HANDLE handle);
 
     // The job template: work runs on the pool with a way to deliver its result.
     void job(ZR_HANDLE handle, std::function<void(const Deliver&)> work);
@@ -688,7 +685,5 @@ private:
     QList<QMetaObject::Connection> m_wiring;
     QMutex m_diskLock;
     QList<DiskInfo> m_disks;
-    QMutex m_stampLock;
-    QHash<ZR_HANDLE, QList<quint64>> m_stamps;
     int m_selected = -1;
 };

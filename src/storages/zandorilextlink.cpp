@@ -183,35 +183,32 @@ void ZandorilExtlink::job(const std::function<void()>& work)
 
 void ZandorilExtlink::oDeviceShareGetInfo(ZR_HANDLE handle, QString shareId, QString url)
 {
-    const quint64 generation = ZrHandles::generation(handle);
-    job([this, handle, generation, shareId, url] {
+    job([this, handle, shareId, url] {
         DeviceShareGetInfoResp resp;
         httpReqest(DeviceShareGetInfoReq(shareId).to_string(), "deviceShareGetInfo", kInfoPath, m_timeout, resp);
-        if (ZrHandles::isCurrent(handle, generation))
+        if (!ZrHandles::isRetired(handle))
             emit rDeviceShareGetInfo(handle, resp, url);
     });
 }
 
 void ZandorilExtlink::oDeviceShareGetToken(ZR_HANDLE handle, QString shareId, QString extractedCode)
 {
-    const quint64 generation = ZrHandles::generation(handle);
-    job([this, handle, generation, shareId, extractedCode] {
+    job([this, handle, shareId, extractedCode] {
         DeviceShareGetTokenResp resp;
         httpReqest(DeviceShareGetTokenReq(shareId, extractedCode).to_string(), "deviceShareGetToken", kTokenPath,
                    m_timeout, resp);
-        if (ZrHandles::isCurrent(handle, generation))
+        if (!ZrHandles::isRetired(handle))
             emit rDeviceShareGetToken(handle, resp, extractedCode);
     });
 }
 
 void ZandorilExtlink::oDeviceShareReport(ZR_HANDLE handle, QString shareId, QString phone, int type, QString reason)
 {
-    const quint64 generation = ZrHandles::generation(handle);
-    job([this, handle, generation, shareId, phone, type, reason] {
+    job([this, handle, shareId, phone, type, reason] {
         DeviceShareReportResp resp;
         httpReqest(DeviceShareReportReq(shareId, phone, type, reason).to_string(), "deviceShareReport", kReportPath,
                    m_timeout, resp);
-        if (ZrHandles::isCurrent(handle, generation))
+        if (!ZrHandles::isRetired(handle))
             emit rDeviceShareReport(handle, resp);
     });
 }
@@ -234,15 +231,14 @@ void ZandorilExtlink::oGetLinkDirPath(ZR_HANDLE handle, NetworkShare share, int 
 void ZandorilExtlink::listing(ZR_HANDLE handle, const NetworkShare& share, const std::string& body,
                               const char* command)
 {
-    const quint64 generation = ZrHandles::generation(handle);
     const std::string cmd(command);
-    job([this, handle, generation, share, body, cmd] {
+    job([this, handle, share, body, cmd] {
         GetExterLinkResListResp resp;
         if (!linkRequest(share, body, cmd, resp)) {
             resp.code = kLinkInvalid;
             resp.message = tr("extlink not existed or invalid").toStdString();
         }
-        if (ZrHandles::isCurrent(handle, generation))
+        if (!ZrHandles::isRetired(handle))
             emit rGetExterLinkResList(handle, resp);
     });
 }

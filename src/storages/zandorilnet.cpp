@@ -10,7 +10,6 @@
 #include <netsdk/zandoril_network_sdk.h>
 
 #include <QtCore/QDebug>
-#include <QtCore/QThread>
 
 using sdk::cores::protocol::response;
 using sdk::plugins::zandoril_network_sdk;
@@ -71,6 +70,13 @@ void ZandorilNet::setZrNet(Zandoril* zr)
 {
     m_zr = zr;
     m_sdk = zr ? zr->networkSdk() : nullptr;
+}
+
+void ZandorilNet::endWaits()
+{
+    QMutexLocker locker(&m_waitLock);
+    m_waitsEnded = true;
+    m_waitEnded.wakeAll();
 }
 
 void ZandorilNet::setNetworkError(APIBase& result)
@@ -141,8 +147,11 @@ bool ZandorilNet::apiReqest(const std::string& body, const std::string& cmd, con
         if (replyCode == ReplyCode::DeviceAsleep && n <= kMaxWakeupRetries) {
             m_zr->wakupNotify(true);
             const int waitMs = m_wakeupWaitMs.load();
-            if (waitMs > 0)
-                QThread::msleep(static_cast<unsigned long>(waitMs));
+            {
+                QMutexLocker locker(&m_waitLock);
+                if (waitMs > 0 && !m_waitsEnded)
+                    m_waitEnded.wait(&m_waitLock, static_cast<unsigned long>(waitMs));
+            }
             m_zr->wakupNotify(false);
             continue;
         }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QtCore/QMutex>
 #include <QtCore/QObject>
+#include <QtCore/QWaitCondition>
 
 #include <atomic>
 #include <string>
@@ -47,6 +49,9 @@ public:
     // that tests do not wait.
     void setWakeupWaitMs(int ms) { m_wakeupWaitMs = ms; }
     int wakeupWaitMs() const { return m_wakeupWaitMs; }
+    // For an owner about to go: a wake-up wait under way ends now, and a
+    // request waits no more (its retry meets the closed session).
+    void endWaits();
 
     static constexpr int kMaxWakeupRetries = 5;
 
@@ -64,4 +69,7 @@ private:
     Zandoril* m_zr = nullptr;
     sdk::plugins::zandoril_network_sdk* m_sdk = nullptr;
     std::atomic<int> m_wakeupWaitMs{5000};
+    QMutex m_waitLock;
+    QWaitCondition m_waitEnded;
+    bool m_waitsEnded = false;
 };

@@ -11,6 +11,7 @@
 #include "storages/dbhelp.h"
 #include "storages/qmlregistration.h"
 #include "storages/secretmask.h"
+#include "storages/tabsession.h"
 #include "storages/singleapp/singleapplication.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
@@ -110,9 +111,21 @@ constexpr int kLibraryDrainMs = 3000;
 ZandorilSdk::~ZandorilSdk()
 {
     qCDebug(lcApp) << "ZandorilSdk::~ZandorilSdk - over." << this;
+    // Pages still shown (an engine that outlives this object) lose what they read.
+    if (m_context) {
+        for (const QString& name : qAsConst(m_published))
+            m_context->setContextProperty(name, nullptr);
+    }
     // The library calls the observer on its own threads: detach before going.
     if (m_sdk)
         m_sdk->set_observer(nullptr);
+    // Nothing waits on the network from here on: calls under way end
+    // unanswered, a sleeping device's wait ends.
+    shutdownLibraries();
+    // Closed tabs free their sessions on threads of their own; those use this
+    // object (account, settings) until they are gone.
+    if (!TabSession::waitReleased(kLibraryDrainMs))
+        qCWarning(lcApp) << "ZandorilSdk::~ZandorilSdk - a closed tab's session is still being freed.";
     // The head-image fetcher releases its task through the library instance on
     // the way out, so it goes before the instance does.
     delete m_netDown;
@@ -126,11 +139,20 @@ ZandorilSdk::~ZandorilSdk()
     // instances wait until those are gone.
     const auto gone = std::make_shared<QSemaphore>();
     int awaited = 0;
-    for (QObject* object : std::initializer_list<QObject*>{m_thumb, m_device, m_extlink, m_db, m_down, m_finish}) {
+    QList<QObject*> local;
+    for (QObject* object :
+         std::initializer_list<QObject*>{m_thumb, m_device, m_extlink, m_db, m_down, m_finish, m_singleDown}) {
         if (!object)
             continue;
         QThread* home = object->thread();
-        if (home && home != QThread::currentThread() && home->isRunning()) {
+        // A deferred delete on this thread would never run once the event
+        // loop has ended (quitting): what lives here goes below, after the
+        // others, which may still use it on their way.
+        if (home == QThread::currentThread()) {
+            local.append(object);
+            continue;
+        }
+        if (home && home->isRunning()) {
             QObject::connect(object, &QObject::destroyed, [gone] { gone->release(); });
             ++awaited;
         }
@@ -150,6 +172,14 @@ ZandorilSdk::~ZandorilSdk()
         qCWarning(lcApp) << "ZandorilSdk::~ZandorilSdk - requests still running, library instances kept.";
         return;
     }
+    // Objects of this thread, which the services no longer reach.
+    qDeleteAll(local);
+    delete m_comm;
+    m_comm = nullptr;
+    delete m_upgrader;
+    m_upgrader = nullptr;
+    delete m_config;
+    m_config = nullptr;
     // The library instances own threads (push poll, transfers): they end here,
     // not while the process tears down the libraries they use.
     QMap<QString, zandoril_network_sdk*> extlinks;
@@ -163,6 +193,23 @@ ZandorilSdk::~ZandorilSdk()
     qDeleteAll(retired);
     delete m_sdk;
     m_sdk = nullptr;
+}
+
+void ZandorilSdk::shutdownLibraries()
+{
+    QList<zandoril_network_sdk*> instances;
+    {
+        QMutexLocker locker(&m_extlinkLock);
+        instances = m_extlinkSdks.values() + m_extlinkRetired;
+    }
+    if (m_sdk)
+        instances.append(m_sdk);
+    for (zandoril_network_sdk* instance : qAsConst(instances))
+        instance->shutdown();
+    for (ZandorilNet* service : std::initializer_list<ZandorilNet*>{m_user, m_device, m_extlink}) {
+        if (service)
+            service->endWaits();
+    }
 }
 
 sdk::cores::zandoril::zandoril_channel_option ZandorilSdk::channelOption()
@@ -662,8 +709,10 @@ UserInfo ZandorilSdk::getCurUserInfo()
     return m_user ? m_user->getCurrentUserInfo() : UserInfo();
 }
 
-DeviceInfo& ZandorilSdk::getCurDeviceInfo()
+DeviceInfo ZandorilSdk::getCurDeviceInfo()
 {
+    // Link jobs ask from pool threads while a sign-out replaces the record on
+    // the GUI thread: the copy is taken under the lock.
     QMutexLocker locker(&m_extlinkDeviceLock);
     if (m_extlinkDevice.accessId.isEmpty() && m_user) {
         m_extlinkDevice.accessId = m_user->getCurrentUserInfo().accessId;
@@ -803,7 +852,7 @@ void ZandorilSdk::clearNewTip(int index)
 void ZandorilSdk::getLastVesion()
 {
     if (m_user)
-        m_user->getLastVersion(reinterpret_cast<ZR_HANDLE>(this));
+        m_user->getLastVersion(m_handle.value());
 }
 
 void ZandorilSdk::getDeviceInfo()
@@ -922,7 +971,7 @@ void ZandorilSdk::reConnect()
         return;
     qCDebug(lcApp) << "ZandorilSdk::reConnect - on_network_status";
     showLoading();
-    m_user->connectDevice(reinterpret_cast<ZR_HANDLE>(this), device);
+    m_user->connectDevice(m_handle.value(), device);
 }
 
 void ZandorilSdk::tryConnect()
@@ -966,7 +1015,7 @@ void ZandorilSdk::appReport()
     qCDebug(lcApp) << "ZandorilSdk::appReport - " << m_isLocalLogin;
     if (m_isLocalLogin || !m_user)
         return;
-    m_user->setVersion(reinterpret_cast<ZR_HANDLE>(this), m_version);
+    m_user->setVersion(m_handle.value(), m_version);
 }
 
 void ZandorilSdk::addUploadFiles(QVariantMap, QList<QUrl>)
@@ -997,7 +1046,7 @@ void ZandorilSdk::onLogoutChange(int code, QString message)
 
 void ZandorilSdk::onGetLastVersion(ZR_HANDLE handle, GetLatestResp record)
 {
-    if (handle != reinterpret_cast<ZR_HANDLE>(this)) {
+    if (!m_handle.owns(handle)) {
         qCDebug(lcUpgrade) << handle << " ZR_MYSELF is not me" << this;
         return;
     }

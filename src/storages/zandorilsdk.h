@@ -13,6 +13,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
@@ -141,7 +142,7 @@ public:
     void upTaskNumUpdate() override;
     void downTaskNumUpdate() override;
     UserInfo getCurUserInfo() override;
-    DeviceInfo& getCurDeviceInfo() override;
+    DeviceInfo getCurDeviceInfo() override;
     void setDeviceInfo(DeviceInfo& device) override;
     int getCurrentDeviceType() override;
     bool isPCDevice() override { return false; }
@@ -269,10 +270,13 @@ private:
     // Loads and installs the catalogue of a language and retranslates the
     // window; stores nothing. A catalogue that does not load changes nothing.
     void switchLanguage(const QString& language);
+    // Ends what every library instance has under way and what would wait on it.
+    void shutdownLibraries();
 
+    ZrHandle m_handle;
     QString m_version = QStringLiteral("3.1.3.19");
     int m_versionCode = kClientVersionCode;
-    QQmlContext* m_context = nullptr;
+    QPointer<QQmlContext> m_context;
     QQmlApplicationEngine* m_engine = nullptr;
     CConfig* m_config = nullptr;
     QTranslator* m_translator = nullptr;

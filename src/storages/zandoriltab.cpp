@@ -1,6 +1,5 @@
 #include "zandoriltab.h"
 
-#include "manager/networkshare.h"
 #include "manager/qvdownloadmanager.h"
 #include "manager/qvfinishmanager.h"
 #include "manager/qvuploadmanager.h"
@@ -13,17 +12,10 @@
 #include "types/userinfo.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
-#include "utils/zrhandles.h"
-
-#include <netsdk/zandoril_network_sdk.h>
 
 #include <QtCore/QDebug>
-#include <QtCore/QMutexLocker>
-#include <QtCore/QWriteLocker>
 #include <QtQml/QJSEngine>
 #include <QtQml/QQmlEngine>
-
-using sdk::cores::zandoril::network_status;
 
 namespace {
 
@@ -46,144 +38,72 @@ int firmwareOf(const DeviceInfo& device)
 
 ZandorilTab::ZandorilTab(QObject* parent)
     : QObject(parent)
-    , m_sdk(new sdk::plugins::zandoril_network_sdk())
+    , m_session(new TabSession())
 {
     qRegisterMetaType<ToastLevel>("ToastLevel");
-    ZrHandles::enter(this);
-    initManager();
+    wireServices();
 }
 
 ZandorilTab::~ZandorilTab()
 {
     qCDebug(lcDevice) << "ZandorilTab::~ZandorilTab - over." << this;
-    m_closing = true;
-    // The library calls the observer on its own threads; this waits for a call
-    // under way, and none comes after.
-    if (m_sdk)
-        m_sdk->set_observer(nullptr);
-    releaseServices();
-    // Last: the services' transfers and thumbnail downloads ran through it.
-    m_sdk.reset();
-    ZrHandles::leave(this);
-}
-
-// The services hold this session: each one's jobs end before anything goes, so
-// a job of a closed tab drops its result instead of reaching a freed session.
-void ZandorilTab::releaseServices()
-{
-    for (QObject* service : std::initializer_list<QObject*>{m_user.get(), m_device.get(), m_thumb.get(), m_down.get(),
-                                                           m_upload.get(), m_finish.get(), m_singleDown.get()}) {
-        if (service)
-            service->disconnect(this);
-    }
-    stopAllTask();
-    if (m_thumb)
-        m_thumb->clear();
-    if (m_user)
-        m_user->closeJobs();
-    if (m_device)
-        m_device->reset();
-    m_device.reset();
-    m_singleDown.reset();
-    m_down.reset();
-    m_upload.reset();
-    m_finish.reset();
-    m_thumb.reset();
-    m_user.reset();
-}
-
-void ZandorilTab::initManager()
-{
-    m_user.reset(new ZandorilUser(nullptr));
-    m_user->init(this);
-    m_upload.reset(new QVUploadManager(nullptr));
-    m_upload->init(this);
-    m_down.reset(new QVDownloadManager(nullptr));
-    m_down->init(this);
-    m_singleDown.reset(new SingleFileDownManager(nullptr));
-    m_singleDown->init(this);
-    m_finish.reset(new QVFinishManager(nullptr));
-    m_finish->init(this, nullptr);
-    m_device.reset(new ZandorilDevice(nullptr));
-    m_device->init(this, m_down.get());
-    m_thumb.reset(new ZandorilThumb(nullptr));
-    m_thumb->init(this, Utils::getAppCachedPath());
-    wireServices();
+    // The page goes at once; the session follows once its jobs have ended
+    // (its running transfers written paused first), on a thread of its own.
+    TabSession::release(std::move(m_session));
 }
 
 void ZandorilTab::wireServices()
 {
+    TabSession* s = m_session.get();
+    // The session speaks from any thread: automatic connections queue it here.
+    connect(s, &TabSession::sg_showLoading, this, &ZandorilTab::sg_showLoading);
+    connect(s, &TabSession::sg_cancelLading, this, &ZandorilTab::sg_cancelLading);
+    connect(s, &TabSession::sg_notifyStatus, this, &ZandorilTab::sg_notifyStatus);
+    connect(s, &TabSession::sg_wakupNotify, this, &ZandorilTab::sg_wakupNotify);
+    connect(s, &TabSession::sg_deviceConnectFail, this, &ZandorilTab::sg_deviceConnectFail);
+    connect(s, &TabSession::netStateChanged, this, &ZandorilTab::netStateChanged);
+    for (auto changed : {&ZandorilTab::isUpRunChanged, &ZandorilTab::isTSRunChanged})
+        connect(s, &TabSession::upStateChanged, this, changed);
+    for (auto changed : {&ZandorilTab::isDwonRunChanged, &ZandorilTab::isTSRunChanged})
+        connect(s, &TabSession::downStateChanged, this, changed);
+    for (auto changed : {&ZandorilTab::upTaskNumChanged, &ZandorilTab::hasTaskNumChanged})
+        connect(s, &TabSession::upTaskNumChanged, this, changed);
+    for (auto changed : {&ZandorilTab::downTaskNumChanged, &ZandorilTab::hasTaskNumChanged})
+        connect(s, &TabSession::downTaskNumChanged, this, changed);
+
     // Results come from the services' threads: automatic connections queue them here.
-    connect(m_upload.get(), &QVUploadManager::rAddUpFiles, this, &ZandorilTab::onAddUpFiles);
-    connect(m_upload.get(), &QVUploadManager::rAddUpFiles2, this, &ZandorilTab::onAddUpFiles2);
-    connect(m_user.get(), &ZandorilNet::rLogoutChange, this, &ZandorilTab::onLogoutChange);
-    connect(m_device.get(), &ZandorilNet::rLogoutChange, this, &ZandorilTab::onLogoutChange);
-    connect(m_device.get(), &ZandorilDevice::rGetExternalDevice, this, &ZandorilTab::onGetExternalDevice);
-    connect(m_user.get(), &ZandorilUser::rLoginDevice, this, &ZandorilTab::onLoginDevice);
-    connect(m_user.get(), &ZandorilUser::rConnectState, this, &ZandorilTab::onConnectState);
-    connect(m_user.get(), &ZandorilUser::rDeviceInfoChange, this, &ZandorilTab::onDeviceInfoChange);
-    connect(m_user.get(), &ZandorilUser::rDeviceInfo2, this, &ZandorilTab::onDeviceInfo2);
-    connect(m_device.get(), &ZandorilNet::rTokenExpireChange, this, &ZandorilTab::onTokenExpireChange);
-    connect(m_user.get(), &ZandorilNet::rTokenExpireChange, this, &ZandorilTab::onTokenExpireChange);
+    connect(s->upload(), &QVUploadManager::rAddUpFiles, this, &ZandorilTab::onAddUpFiles);
+    connect(s->upload(), &QVUploadManager::rAddUpFiles2, this, &ZandorilTab::onAddUpFiles2);
+    connect(s->user(), &ZandorilNet::rLogoutChange, this, &ZandorilTab::onLogoutChange);
+    connect(s->device(), &ZandorilNet::rLogoutChange, this, &ZandorilTab::onLogoutChange);
+    connect(s->device(), &ZandorilDevice::rGetExternalDevice, this, &ZandorilTab::onGetExternalDevice);
+    connect(s->user(), &ZandorilUser::rLoginDevice, this, &ZandorilTab::onLoginDevice);
+    connect(s->user(), &ZandorilUser::rConnectState, this, &ZandorilTab::onConnectState);
+    connect(s->user(), &ZandorilUser::rDeviceInfoChange, this, &ZandorilTab::onDeviceInfoChange);
+    connect(s->user(), &ZandorilUser::rDeviceInfo2, this, &ZandorilTab::onDeviceInfo2);
+    connect(s->device(), &ZandorilNet::rTokenExpireChange, this, &ZandorilTab::onTokenExpireChange);
+    connect(s->user(), &ZandorilNet::rTokenExpireChange, this, &ZandorilTab::onTokenExpireChange);
 }
 
 // ---- application object ----------------------------------------------------
 
-ZandorilSdk* ZandorilTab::app() const
-{
-    return qobject_cast<ZandorilSdk*>(m_zr.data());
-}
-
-Zandoril* ZandorilTab::appSession() const
-{
-    return app();
-}
-
-// Whether the app-wide account is signed in: any login, or a cloud one.
-bool ZandorilTab::appHasLogin(bool cloud) const
-{
-    ZandorilSdk* sdk = app();
-    ZandorilUser* user = sdk ? sdk->userService() : nullptr;
-    if (!user)
-        return false;
-    return cloud ? user->isUserLogin() : user->is_login();
-}
-
 void ZandorilTab::setZr(QObject* zr)
 {
     m_zr = zr;
+    m_session->setApp(zr);
     qCDebug(lcDevice) << "ZandorilTab::setZr - " << zr;
     emit zrChanged();
 }
 
 // ---- opening the session ---------------------------------------------------
 
-void ZandorilTab::initNetwork()
-{
-    ZandorilSdk* sdk = app();
-    if (!sdk || !m_sdk) {
-        qCWarning(lcDevice) << "ZandorilTab::initNetwork - no application object.";
-        return;
-    }
-    // Same options as the application's own instance.
-    m_sdk->init(sdk->channelOption());
-    m_sdk->set_observer(this);
-    qCDebug(lcDevice) << "ZandorilTab::initNetwork - m_zandoril_network.";
-    const UserInfo user = sdk->userService() ? sdk->userService()->getCurrentUserInfo() : UserInfo();
-    sdk::cores::model::user_info info;
-    info.access_id = user.accessId.toStdString();
-    info.comm_id = user.commId.toStdString();
-    info.cookie = user.cookie.toStdString();
-    m_sdk->set_user_info(info);
-}
-
 void ZandorilTab::init()
 {
     emit sg_showLoading();
     qCDebug(lcDevice) << "ZandorilTab::init - switch_device.";
-    initNetwork();
+    m_session->initNetwork();
     DeviceInfo device = currentDevice();
-    m_user->connectDevice(ZR_HANDLE(this), device);
+    m_session->user()->connectDevice(m_session->handle(), device);
     qCDebug(lcDevice) << "ZandorilTab::init - switch_device over.";
 }
 
@@ -191,51 +111,10 @@ void ZandorilTab::loginDevice(QJSValue value, QString account, QString pwd)
 {
     Q_UNUSED(value)
     emit sg_showLoading();
-    initNetwork();
+    m_session->initNetwork();
     QString hash = Utils::getSha1(pwd);
     DeviceInfo device = currentDevice();
-    m_user->loginDevice(ZR_HANDLE(this), device, account, hash);
-}
-
-bool ZandorilTab::connect_to(const sdk::cores::model::device_info& info, sdk::cores::protocol::response* result)
-{
-    qCDebug(lcDevice) << "ZandorilTab::connect_to - device_info." << QString::fromStdString(info.device_id)
-                      << ", localState: " << info.local_state;
-    if (m_closing)
-        return false;
-    QWriteLocker locker(&m_connectLock);
-    stopAllTask();
-    if (m_thumb)
-        m_thumb->clear();
-    emit netStateChanged();
-    const bool ok = m_sdk && m_sdk->switch_device(info, result);
-    qCDebug(lcDevice) << "ZandorilTab::connect_to - device_info. over." << ok;
-    return ok;
-}
-
-bool ZandorilTab::connect_tab(const DeviceInfo&, sdk::cores::protocol::response*)
-{
-    // Only the application object opens tabs.
-    return false;
-}
-
-bool ZandorilTab::try_connect(sdk::cores::protocol::response* result)
-{
-    qCDebug(lcDevice) << "ZandorilTab::try_connect - try_connect.";
-    if (m_closing)
-        return false;
-    // A local-account session logs in again with its own account; any other
-    // needs the signed-in cloud account.
-    if (!isLocalLogin() && !appHasLogin(false)) {
-        qCWarning(lcDevice) << "ZandorilSdk::try_connect - user no login.";
-        return false;
-    }
-    QWriteLocker locker(&m_connectLock);
-    if (m_thumb)
-        m_thumb->stop();
-    stopAllTask();
-    emit netStateChanged();
-    return m_sdk && m_sdk->reconnect_device(result);
+    m_session->user()->loginDevice(m_session->handle(), device, account, hash);
 }
 
 // ---- connection results (GUI thread) ----------------------------------------
@@ -244,24 +123,16 @@ void ZandorilTab::onConnectState(ZR_HANDLE, DeviceInfo dInfo, int code, QString 
 {
     emit sg_cancelLading();
     if (code == ZandorilUser::kConnectFailedWithReason) {
-        {
-            QMutexLocker locker(&m_tryLock);
-            m_tryPending = false;
-        }
+        m_session->connectionEnded(false);
         emit rTokenLoginDeviceFaile(dInfo.toJSValue());
         return;
     }
     const bool ok = code == ReplyCode::Success;
-    {
-        QMutexLocker locker(&m_tryLock);
-        if (ok)
-            m_tryConnectNum = 0;
-        m_tryPending = false;
+    m_session->connectionEnded(ok);
+    if (ok) {
+        m_session->down()->start();
+        m_session->upload()->start();
     }
-    if (ok && m_down)
-        m_down->start();
-    if (ok && m_upload)
-        m_upload->start();
     emit hasGroupChanged();
     emit rConnectState(code, message, isTry);
     emit deviceTypeChange();
@@ -273,134 +144,26 @@ void ZandorilTab::onConnectState(ZR_HANDLE, DeviceInfo dInfo, int code, QString 
     resetDeviceSize();
     deviceVersionCompatible();
     getUsbState();
-    if (m_upload)
-        m_upload->getTotalNum();
-    if (m_down)
-        m_down->getTotalNum();
+    m_session->upload()->getTotalNum();
+    m_session->down()->getTotalNum();
 }
 
 void ZandorilTab::onLoginDevice(ZR_HANDLE handle, int code, QString message)
 {
     emit sg_cancelLading();
     if (code == ReplyCode::Success) {
-        m_isLocalLogin = true;
+        m_session->setLocalLogin(true);
         onConnectState(handle, DeviceInfo(), code, message, false);
         emit isLocalLoginChanged();
     }
     emit rLoginDevice(code, message);
 }
 
-// ---- library callbacks (library threads) -------------------------------------
-
-const char* ZandorilTab::statusName(int status)
-{
-    switch (status) {
-    case sdk::cores::zandoril::NONE:
-        return "NONE";
-    case sdk::cores::zandoril::LOCAL_LAN:
-        return "LOCAL_LAN";
-    case sdk::cores::zandoril::UPNP_LAN:
-        return "UPNP_LAN";
-    case sdk::cores::zandoril::REMOTE_WAN:
-        return "REMOTE_WAN";
-    default:
-        return "CONNECTE";
-    }
-}
-
-int ZandorilTab::netStateOf(int status)
-{
-    switch (status) {
-    case sdk::cores::zandoril::NONE:
-        return NetOffline;
-    case sdk::cores::zandoril::LOCAL_LAN:
-        return NetLocal;
-    case sdk::cores::zandoril::UPNP_LAN:
-        return NetUpnp;
-    case sdk::cores::zandoril::REMOTE_WAN:
-        return NetRemote;
-    default:
-        return NetConnecting;
-    }
-}
-
-void ZandorilTab::on_status(int code, const std::string& message, int)
-{
-    qCDebug(lcDevice) << "ZandorilTab::on_status - code " << code << ", " << QString::fromStdString(message);
-}
-
-void ZandorilTab::on_network_status(network_status status, const std::string& message)
-{
-    qCDebug(lcDevice) << "ZandorilTab::on_network_status - status " << statusName(status) << ", "
-                      << QString::fromStdString(message);
-    m_status = int(status);
-    if (status != sdk::cores::zandoril::NONE && status != sdk::cores::zandoril::CONNECTE && m_thumb && !m_closing)
-        m_thumb->start();
-    emit netStateChanged();
-}
-
-void ZandorilTab::on_ws_response(const std::string& data)
-{
-    // Pushes may carry account details: their size only.
-    qCDebug(lcDevice) << "ZandorilTab::on_ws_response - data " << data.size() << "bytes";
-}
-
-// ---- device access and reconnection -----------------------------------------
-
-bool ZandorilTab::is_online()
-{
-    return m_sdk && m_status.load() != sdk::cores::zandoril::NONE;
-}
-
-bool ZandorilTab::is_local()
-{
-    const int status = m_status.load();
-    return status == sdk::cores::zandoril::LOCAL_LAN || status == sdk::cores::zandoril::UPNP_LAN;
-}
-
-bool ZandorilTab::device_online(const NetworkShare&, const device_access_func& access)
-{
-    if (m_closing)
-        return false;
-    if (is_online())
-        return access ? access(m_sdk.get(), is_local()) : false;
-    qCDebug(lcDevice) << "ZandorilTab::device_online - tryConnect not impliment.";
-    tryConnect();
-    return false;
-}
+// ---- reconnection ------------------------------------------------------------
 
 void ZandorilTab::tryConnect()
 {
-    if (m_closing)
-        return;
-    {
-        QMutexLocker locker(&m_tryLock);
-        qCDebug(lcDevice) << "----------ZandorilTab::tryConnect--------try:num:" << m_tryConnectNum
-                          << "m_tryConnectNum:" << m_tryConnectNum;
-        if (m_tryPending)
-            return;
-        if (m_tryConnectNum >= kMaxTryConnect) {
-            m_tryConnectNum = 0;
-            locker.unlock();
-            emit sg_deviceConnectFail();
-            return;
-        }
-        m_tryPending = true;
-        ++m_tryConnectNum;
-    }
-    m_user->tryConnectDevice(ZR_HANDLE(this));
-}
-
-int ZandorilTab::tryConnectNum()
-{
-    QMutexLocker locker(&m_tryLock);
-    return m_tryConnectNum;
-}
-
-bool ZandorilTab::isTryPending()
-{
-    QMutexLocker locker(&m_tryLock);
-    return m_tryPending;
+    m_session->tryConnect();
 }
 
 void ZandorilTab::reConnect()
@@ -410,13 +173,13 @@ void ZandorilTab::reConnect()
     qCDebug(lcDevice) << "-----------ZandorilTab::reConnect-----on_network_status------";
     emit sg_showLoading();
     DeviceInfo device = currentDevice();
-    m_user->connectDevice(ZR_HANDLE(this), device);
+    m_session->user()->connectDevice(m_session->handle(), device);
 }
 
 void ZandorilTab::onTokenExpireChange()
 {
     // A local-account session logs in again with its own account.
-    if (appHasLogin(true) || isLocalLogin()) {
+    if (m_session->appHasLogin(true) || isLocalLogin()) {
         tryConnect();
         return;
     }
@@ -435,153 +198,12 @@ void ZandorilTab::onLogoutChange(int code, QString message)
 
 void ZandorilTab::stopAllTask()
 {
-    if (!m_user || currentDevice().deviceId.isEmpty())
-        return;
-    if (m_upload && m_upload->isRun())
-        m_upload->stopAllTask();
-    if (m_down && m_down->isRun())
-        m_down->stopAllTask();
+    m_session->stopAllTask();
 }
 
 void ZandorilTab::close()
 {
-    qCDebug(lcDevice) << "ZandorilTab::close - ";
-    stopAllTask();
-    if (m_user)
-        m_user->clear();
-    if (m_thumb)
-        m_thumb->clear();
-    m_status = sdk::cores::zandoril::NONE;
-    if (m_sdk)
-        m_sdk->set_user_info(sdk::cores::model::user_info());
-}
-
-// ---- session interface: what the services ask of the tab --------------------
-
-QString ZandorilTab::appCookiePrefix()
-{
-    Zandoril* zr = appSession();
-    return zr ? zr->appCookiePrefix() : QString();
-}
-
-QString ZandorilTab::appUrl()
-{
-    Zandoril* zr = appSession();
-    return zr ? zr->appUrl() : QString();
-}
-
-QString ZandorilTab::appWsUrl()
-{
-    Zandoril* zr = appSession();
-    return zr ? zr->appWsUrl() : QString();
-}
-
-QString ZandorilTab::appDeviceId()
-{
-    return currentDevice().deviceId;
-}
-
-int ZandorilTab::appMode()
-{
-    Zandoril* zr = appSession();
-    return zr ? zr->appMode() : 0;
-}
-
-QString ZandorilTab::downloadPath()
-{
-    Zandoril* zr = appSession();
-    return zr ? zr->downloadPath() : QString();
-}
-
-QString ZandorilTab::deviceUUID()
-{
-    Zandoril* zr = appSession();
-    return zr ? zr->deviceUUID() : QString();
-}
-
-UserInfo ZandorilTab::getCurUserInfo()
-{
-    ZandorilSdk* sdk = app();
-    return sdk && sdk->userService() ? sdk->userService()->getCurrentUserInfo() : UserInfo();
-}
-
-DeviceInfo ZandorilTab::currentDevice() const
-{
-    return m_user ? m_user->getCurrentDeviceInfo() : DeviceInfo();
-}
-
-DeviceInfo& ZandorilTab::getCurDeviceInfo()
-{
-    // The account service's workers replace the current device at any time:
-    // each caller gets a copy of its own thread, taken under the service's lock.
-    thread_local DeviceInfo copy;
-    copy = currentDevice();
-    return copy;
-}
-
-void ZandorilTab::setDeviceInfo(DeviceInfo& device)
-{
-    if (m_user)
-        m_user->setDeviceInfo(device);
-}
-
-int ZandorilTab::getCurrentDeviceType()
-{
-    return m_user ? m_user->getCurrentDeviceType() : 0;
-}
-
-bool ZandorilTab::isPCDevice()
-{
-    return m_user && m_user->isPCDevice();
-}
-
-ThumbI* ZandorilTab::thumbI()
-{
-    return m_thumb.get();
-}
-
-void ZandorilTab::upStateChange()
-{
-    emit isUpRunChanged();
-    emit isTSRunChanged();
-}
-
-void ZandorilTab::downStateChange()
-{
-    emit isDwonRunChanged();
-    emit isTSRunChanged();
-}
-
-void ZandorilTab::upTaskNumUpdate()
-{
-    emit upTaskNumChanged();
-    emit hasTaskNumChanged();
-}
-
-void ZandorilTab::downTaskNumUpdate()
-{
-    emit downTaskNumChanged();
-    emit hasTaskNumChanged();
-}
-
-void ZandorilTab::showLoading()
-{
-    emit sg_showLoading();
-}
-
-void ZandorilTab::cancelLading()
-{
-    emit sg_cancelLading();
-}
-
-void ZandorilTab::notifyStatus(int code, QString message, ToastLevel level)
-{
-    emit sg_notifyStatus(code, message, level);
-}
-
-void ZandorilTab::wakupNotify(bool isShow)
-{
-    emit sg_wakupNotify(isShow);
+    m_session->close();
 }
 
 // ---- properties for the pages ------------------------------------------------
@@ -600,8 +222,7 @@ void ZandorilTab::setDeviceInfoMap(const QVariantMap& value)
 {
     DeviceInfo device;
     device.fromJSValue(value);
-    if (m_user)
-        m_user->setDeviceInfo(device);
+    m_session->user()->setDeviceInfo(device);
     qCDebug(lcDevice) << "ZandorilTab::setDeviceInfo - " << device.deviceId << ", " << device.deviceOwnerName;
     emit deviceInfoChanged();
     emit titleChanged();
@@ -609,47 +230,47 @@ void ZandorilTab::setDeviceInfoMap(const QVariantMap& value)
 
 QObject* ZandorilTab::zrDevice() const
 {
-    return m_device.get();
+    return m_session->device();
 }
 
 QObject* ZandorilTab::zrThumb() const
 {
-    return m_thumb.get();
+    return m_session->thumb();
 }
 
 QObject* ZandorilTab::zrUserMgr() const
 {
-    return m_user.get();
+    return m_session->user();
 }
 
 QObject* ZandorilTab::zrUpload() const
 {
-    return m_upload.get();
+    return m_session->upload();
 }
 
 QObject* ZandorilTab::zrDown() const
 {
-    return m_down.get();
+    return m_session->down();
 }
 
 QObject* ZandorilTab::zrFinish() const
 {
-    return m_finish.get();
+    return m_session->finish();
 }
 
 QObject* ZandorilTab::zrSingleDown() const
 {
-    return m_singleDown.get();
+    return m_session->singleDown();
 }
 
 bool ZandorilTab::isUserLogin()
 {
-    return appHasLogin(true);
+    return m_session->appHasLogin(true);
 }
 
 void ZandorilTab::setIsLocalLogin(bool value)
 {
-    m_isLocalLogin = value;
+    m_session->setLocalLogin(value);
     emit isLocalLoginChanged();
 }
 
@@ -667,27 +288,27 @@ void ZandorilTab::setSortType(int value)
 
 bool ZandorilTab::isUpRun() const
 {
-    return m_upload && m_upload->isRun();
+    return m_session->upload()->isRun();
 }
 
 bool ZandorilTab::hasUp() const
 {
-    return m_upload && m_upload->hasUp();
+    return m_session->upload()->hasUp();
 }
 
 bool ZandorilTab::isDwonRun() const
 {
-    return m_down && m_down->isRun();
+    return m_session->down()->isRun();
 }
 
 int ZandorilTab::upTaskNum() const
 {
-    return m_upload ? m_upload->taskNum() : 0;
+    return m_session->upload()->taskNum();
 }
 
 int ZandorilTab::downTaskNum() const
 {
-    return m_down ? m_down->taskNum() : 0;
+    return m_session->down()->taskNum();
 }
 
 // ---- device size -----------------------------------------------------------
@@ -736,14 +357,6 @@ void ZandorilTab::onDeviceInfoChange()
 
 // ---- upload permission and firmware features ----------------------------------
 
-bool ZandorilTab::noUploadPower()
-{
-    const DeviceInfo device = currentDevice();
-    if (device.uploadPermission == 2)
-        return true;
-    return device.uploadPermission == 1 && device.limitCapacity * (qint64(1) << 30) <= device.userSize;
-}
-
 void ZandorilTab::showNoUploadAlertView()
 {
     const DeviceInfo device = currentDevice();
@@ -755,7 +368,7 @@ void ZandorilTab::showNoUploadAlertView()
 
 bool ZandorilTab::ownHandle(ZR_HANDLE handle) const
 {
-    if (handle == ZR_HANDLE(this))
+    if (m_session->handle() == handle)
         return true;
     qCDebug(lcDevice) << handle << " ZR_MYSELF is not me" << this;
     return false;
@@ -824,13 +437,13 @@ void ZandorilTab::setMenuKeyValue(int index, bool value)
 
 bool ZandorilTab::canAskDevice()
 {
-    return m_device && m_user && !currentDevice().deviceId.isEmpty() && !isTryPending();
+    return !currentDevice().deviceId.isEmpty() && !isTryPending();
 }
 
 void ZandorilTab::getDeviceInfo()
 {
     if (canAskDevice())
-        m_user->getDeviceInfo2(ZR_HANDLE(this));
+        m_session->user()->getDeviceInfo2(m_session->handle());
 }
 
 void ZandorilTab::getUsbState()
@@ -840,8 +453,8 @@ void ZandorilTab::getUsbState()
     if (currentDevice().capacity > 0)
         onDeviceInfoChange();
     else
-        m_user->getDeviceInfo2(ZR_HANDLE(this));
-    m_device->getExternalDevice(ZR_HANDLE(this));
+        m_session->user()->getDeviceInfo2(m_session->handle());
+    m_session->device()->getExternalDevice(m_session->handle());
 }
 
 void ZandorilTab::onGetExternalDevice(ZR_HANDLE handle, GetExternalDeviceResp resp)
@@ -870,7 +483,7 @@ void ZandorilTab::addUploadFiles(QVariantMap value, QList<QUrl> paths)
     m_upPaths = paths;
     m_upFolder = ZrFolderInfo();
     m_upFolder.fromJsonValue(value);
-    if (!m_upload || !m_upload->addUpFiles(m_upFolder, m_upPaths, false))
+    if (!m_session->upload()->addUpFiles(m_upFolder, m_upPaths, false))
         onAddUpFiles(false);
 }
 
@@ -879,7 +492,7 @@ void ZandorilTab::goUploadFiles()
     if (m_upPaths.isEmpty())
         return;
     emit sg_showLoading();
-    if (!m_upload || !m_upload->addUpFiles(m_upFolder, m_upPaths, true))
+    if (!m_session->upload()->addUpFiles(m_upFolder, m_upPaths, true))
         onAddUpFiles(false);
 }
 
@@ -888,8 +501,7 @@ void ZandorilTab::onAddUpFiles(bool rs)
     emit sg_cancelLading();
     if (rs) {
         emit sg_notifyStatus(1, tr("%1 file Add upload file completed").arg(m_upPaths.size()), ToastSuccess);
-        if (m_upload)
-            m_upload->getTotalNum();
+        m_session->upload()->getTotalNum();
         m_upPaths.clear();
         return;
     }

@@ -2,22 +2,18 @@
 
 #include "models/ConfigModel/menutypemodel.h"
 #include "protocols/getexternaldeviceresp.h"
+#include "storages/tabsession.h"
 #include "storages/zandoril.h"
 #include "types/deviceinfo.h"
 #include "types/zrfolderinfo.h"
 
-#include <netsdk/types.h>
-
 #include <QtCore/QList>
-#include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtCore/QReadWriteLock>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
 #include <QtQml/QJSValue>
 
-#include <atomic>
 #include <memory>
 
 class QJSEngine;
@@ -30,11 +26,12 @@ class ZandorilSdk;
 class ZandorilThumb;
 class ZandorilUser;
 
-// One opened device tab: its own library instance, its own account service,
-// transfer managers, file service and thumbnail cache, the connection to the
-// device with its bounded reconnection, and the state the device's pages read.
-// Every service of the tab holds it as its session.
-class ZandorilTab : public QObject, public Zandoril, public sdk::cores::zandoril::zandoril_observer {
+// One opened device tab, as its pages see it: the state they read, the
+// connection and transfer control they call, the services they hand to their
+// models. The library instance, the connection and the services live in the
+// tab's session (TabSession), which the services hold; closing the tab hands
+// the session over to be freed once its jobs have ended, without waiting.
+class ZandorilTab : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(int netState READ netState NOTIFY netStateChanged)
@@ -82,15 +79,14 @@ public:
     Q_ENUM(NetState)
 
     // Attempts of one reconnection series before the user is asked.
-    static constexpr int kMaxTryConnect = 3;
+    static constexpr int kMaxTryConnect = TabSession::kMaxTryConnect;
     // Failed external-storage polls in a row that start a reconnection.
     static constexpr int kMaxUsbFailures = 2;
 
     explicit ZandorilTab(QObject* parent = nullptr);
     ~ZandorilTab() override;
 
-    static int netStateOf(int status);
-    static const char* statusName(int status);
+    static int netStateOf(int status) { return TabSession::netStateOf(status); }
 
     // Properties.
     QString title();
@@ -141,53 +137,30 @@ public:
     Q_INVOKABLE void goUploadFiles();
     Q_INVOKABLE void setMenuKeyValue(int index, bool value);
 
-    // Zandoril
-    bool device_online(const NetworkShare& share, const device_access_func& access) override;
-    bool connect_to(const sdk::cores::model::device_info& info, sdk::cores::protocol::response* result) override;
-    bool connect_tab(const DeviceInfo& device, sdk::cores::protocol::response* result) override;
-    bool try_connect(sdk::cores::protocol::response* result) override;
-    bool is_online() override;
-    bool is_local() override;
-    bool isLocalLogin() override { return m_isLocalLogin.load(); }
-    QString appCookiePrefix() override;
-    QString appUrl() override;
-    QString appWsUrl() override;
-    QString appDeviceId() override;
-    int appMode() override;
-    QString downloadPath() override;
-    QString deviceUUID() override;
-    void upStateChange() override;
-    void downStateChange() override;
-    void upTaskNumUpdate() override;
-    void downTaskNumUpdate() override;
-    UserInfo getCurUserInfo() override;
-    DeviceInfo& getCurDeviceInfo() override;
-    void setDeviceInfo(DeviceInfo& device) override;
-    int getCurrentDeviceType() override;
-    bool isPCDevice() override;
-    int netState() override { return netStateOf(m_status.load()); }
-    bool noUploadPower() override;
-    ThumbI* thumbI() override;
-    sdk::plugins::zandoril_network_sdk* networkSdk() override { return m_sdk.get(); }
-    Q_INVOKABLE void showLoading() override;
-    Q_INVOKABLE void cancelLading() override;
-    Q_INVOKABLE void notifyStatus(int code, QString message, ToastLevel level) override;
-    Q_INVOKABLE void wakupNotify(bool isShow) override;
-    DBHelp* db() override { return nullptr; }
-    bool extlink_device(const NetworkShare&, const device_access_func&) override { return false; }
+    // The session's state, for the pages and C++ callers.
+    bool is_online() { return m_session->is_online(); }
+    bool is_local() { return m_session->is_local(); }
+    bool isLocalLogin() { return m_session->isLocalLogin(); }
+    int netState() { return m_session->netState(); }
+    int getCurrentDeviceType() { return m_session->getCurrentDeviceType(); }
+    bool isPCDevice() { return m_session->isPCDevice(); }
+    bool noUploadPower() { return m_session->noUploadPower(); }
+    Q_INVOKABLE void showLoading() { emit sg_showLoading(); }
+    Q_INVOKABLE void cancelLading() { emit sg_cancelLading(); }
+    Q_INVOKABLE void notifyStatus(int code, QString message, ToastLevel level)
+    {
+        emit sg_notifyStatus(code, message, level);
+    }
+    Q_INVOKABLE void wakupNotify(bool isShow) { emit sg_wakupNotify(isShow); }
 
-    // zandoril_observer (library threads).
-    void on_status(int code, const std::string& message, int ext) override;
-    void on_network_status(sdk::cores::zandoril::network_status status, const std::string& message) override;
-    void on_ws_response(const std::string& data) override;
-
-    // Services, for C++ callers.
-    ZandorilUser* userService() const { return m_user.get(); }
-    ZandorilDevice* deviceService() const { return m_device.get(); }
-    ZandorilThumb* thumbService() const { return m_thumb.get(); }
-    QVDownloadManager* downloadManager() const { return m_down.get(); }
-    int tryConnectNum();
-    bool isTryPending();
+    // The session and its services, for C++ callers.
+    TabSession* session() const { return m_session.get(); }
+    ZandorilUser* userService() const { return m_session->user(); }
+    ZandorilDevice* deviceService() const { return m_session->device(); }
+    ZandorilThumb* thumbService() const { return m_session->thumb(); }
+    QVDownloadManager* downloadManager() const { return m_session->down(); }
+    int tryConnectNum() { return m_session->tryConnectNum(); }
+    bool isTryPending() { return m_session->isTryPending(); }
 
 signals:
     void titleChanged();
@@ -238,14 +211,8 @@ public slots:
     void onAddUpFiles2(ZrFolderInfo fInfo, QList<QUrl> paths, bool isUp);
 
 private:
-    void initManager();
     void wireServices();
-    void initNetwork();
-    void releaseServices();
-    ZandorilSdk* app() const;
-    Zandoril* appSession() const;
-    bool appHasLogin(bool cloud) const;
-    DeviceInfo currentDevice() const;
+    DeviceInfo currentDevice() const { return m_session->currentDevice(); }
     bool canAskDevice();
     void resetDeviceSize();
     void storeDeviceSize(const QString& used, const QString& total, double pval, double pval2);
@@ -253,25 +220,8 @@ private:
     bool ownHandle(ZR_HANDLE handle) const;
     QJSEngine* jsEngine();
 
-    // Held for writing while the library instance switches or reconnects.
-    QReadWriteLock m_connectLock;
-    std::unique_ptr<sdk::plugins::zandoril_network_sdk> m_sdk;
-    std::atomic<int> m_status{0};
-    std::atomic<bool> m_closing{false};
+    std::unique_ptr<TabSession> m_session;
     QPointer<QObject> m_zr;
-    std::unique_ptr<ZandorilUser> m_user;
-    std::unique_ptr<QVUploadManager> m_upload;
-    std::unique_ptr<ZandorilDevice> m_device;
-    std::unique_ptr<ZandorilThumb> m_thumb;
-    std::unique_ptr<QVDownloadManager> m_down;
-    std::unique_ptr<QVFinishManager> m_finish;
-    std::unique_ptr<SingleFileDownManager> m_singleDown;
-
-    // The reconnection series: one attempt at a time, counted since the last
-    // successful connection.
-    QMutex m_tryLock;
-    int m_tryConnectNum = 0;
-    bool m_tryPending = false;
 
     ZrFolderInfo m_upFolder;
     QList<QUrl> m_upPaths;
@@ -282,7 +232,6 @@ private:
     bool m_isSort = false;
     int m_sortType = 1;
     bool m_hiddenHome = false;
-    std::atomic<bool> m_isLocalLogin{false};
     MenuTypeModel m_menu;
     QJSValue m_menuType;
 };

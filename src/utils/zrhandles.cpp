@@ -1,43 +1,60 @@
 #include "zrhandles.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QSet>
 
 namespace {
 
-struct Table {
+struct Registry {
     QMutex mutex;
-    QHash<quintptr, quint64> generations;
-    quint64 next = 0;
+    QSet<ZR_HANDLE> live;
+    ZR_HANDLE lastIssued = 0; // counts down from -1
 };
 
-Table& table()
+Registry& registry()
 {
-    static Table t;
-    return t;
+    static Registry r;
+    return r;
 }
 
 } // namespace
 
-quint64 ZrHandles::enter(const void* requester)
+ZrHandle::ZrHandle()
+    : m_value(ZrHandles::issue())
 {
-    Table& t = table();
-    QMutexLocker locker(&t.mutex);
-    const quint64 generation = ++t.next;
-    t.generations.insert(reinterpret_cast<quintptr>(requester), generation);
-    return generation;
 }
 
-void ZrHandles::leave(const void* requester)
+ZrHandle::~ZrHandle()
 {
-    Table& t = table();
-    QMutexLocker locker(&t.mutex);
-    t.generations.remove(reinterpret_cast<quintptr>(requester));
+    ZrHandles::retire(m_value);
 }
 
-quint64 ZrHandles::generation(long handle)
+void ZrHandle::renew()
 {
-    Table& t = table();
-    QMutexLocker locker(&t.mutex);
-    return t.generations.value(static_cast<quintptr>(handle), 0);
+    const ZR_HANDLE fresh = ZrHandles::issue();
+    ZrHandles::retire(m_value);
+    m_value = fresh;
+}
+
+ZR_HANDLE ZrHandles::issue()
+{
+    Registry& r = registry();
+    QMutexLocker locker(&r.mutex);
+    const ZR_HANDLE handle = --r.lastIssued;
+    r.live.insert(handle);
+    return handle;
+}
+
+void ZrHandles::retire(ZR_HANDLE handle)
+{
+    Registry& r = registry();
+    QMutexLocker locker(&r.mutex);
+    r.live.remove(handle);
+}
+
+bool ZrHandles::isRetired(ZR_HANDLE handle)
+{
+    Registry& r = registry();
+    QMutexLocker locker(&r.mutex);
+    return handle < 0 && handle >= r.lastIssued && !r.live.contains(handle);
 }

@@ -2,18 +2,38 @@
 
 #include <QtCore/QtGlobal>
 
-// Generations of request handles. A handle is the requester's address, and a
-// new object can be given the address of one that is gone; a requester that
-// enters itself here gets a generation of its own, and a service drops an
-// answer whose handle has changed generation since the request was made.
-// Requesters that never enter themselves have generation 0 and keep working.
+// The request handle: carried unchanged from the request signal through the job
+// to the result signal, where each receiver keeps only the answers to its own.
+typedef long ZR_HANDLE;
+
+// A requester's identity for its requests. The number is issued by the registry
+// below, never an address and never issued twice: a requester that is destroyed
+// and another made at the same address do not share it. A requester that moves
+// on (a reset, another root, a reload) renews it, and answers to what it asked
+// before no longer match.
+class ZrHandle {
+public:
+    ZrHandle();
+    ~ZrHandle();
+    ZrHandle(const ZrHandle&) = delete;
+    ZrHandle& operator=(const ZrHandle&) = delete;
+
+    ZR_HANDLE value() const { return m_value; }
+    bool owns(ZR_HANDLE handle) const { return handle == m_value; }
+    // Retires the current number and takes a fresh one.
+    void renew();
+
+private:
+    ZR_HANDLE m_value;
+};
+
+// The registry of issued numbers. Issued numbers are negative; a handle that is
+// not (an address a test or an older caller passes) is never retired.
 class ZrHandles {
 public:
-    // Call from the constructor and the destructor of a requester.
-    static quint64 enter(const void* requester);
-    static void leave(const void* requester);
-
-    // The current generation of handle; 0 when nothing has entered under it.
-    static quint64 generation(long handle);
-    static bool isCurrent(long handle, quint64 generation) { return ZrHandles::generation(handle) == generation; }
+    static ZR_HANDLE issue();
+    static void retire(ZR_HANDLE handle);
+    // Issued here and since retired: nobody waits for the answer. A service may
+    // drop it without asking the network.
+    static bool isRetired(ZR_HANDLE handle);
 };

@@ -50,7 +50,7 @@ public:
     void upTaskNumUpdate() override {}
     void downTaskNumUpdate() override {}
     UserInfo getCurUserInfo() override { return UserInfo(); }
-    DeviceInfo& getCurDeviceInfo() override { return m_device; }
+    DeviceInfo getCurDeviceInfo() override { return m_device; }
     int getCurrentDeviceType() override { return 0; }
     bool isPCDevice() override { return false; }
     int netState() override { return m_route; }

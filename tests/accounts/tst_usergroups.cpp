@@ -53,6 +53,7 @@ private slots:
     void deleteMovesTheSelection_data();
     void deleteMovesTheSelection();
     void renameChangesOnlyItsRow();
+    void deleteTakesTheGroupItNamed();
     void membersAddedAndRemoved();
     void pickerLeavesOutMeAndMembers();
     void createFromThePicker();
@@ -231,6 +232,31 @@ void TestUserGroups::renameChangesOnlyItsRow()
     QVERIFY(toasts.wait(kWait));
     QCOMPARE(groupNames(model), (QStringList{"g1", "Family"}));
     QCOMPARE(m_sim.requests("getGroupList").size(), pages);
+}
+
+void TestUserGroups::deleteTakesTheGroupItNamed()
+{
+    QCOMPARE(m_sim.control("users/config", {{"deviceId", m_sim.deviceId(0)}, {"groupPageSize", 10}})
+                 .value("code").toInt(), 1);
+    makeGroups(3);
+    UserGroupListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setUser(&m_dev->user());
+    fetchAll(model);
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("delGroup");
+    held.holdName = QStringLiteral("delete");
+    QVERIFY(m_sim.scriptFault(held));
+    model.selectIndex(1);
+    QSignalSpy toasts(&model, &UserGroupListModel::sg_notifyStatus);
+    model.deleteGroup();
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("delete"), 1, kWait);
+    model.selectIndex(0); // the answer comes with another group selected
+    QVERIFY(m_sim.releaseHeldReplies("delete"));
+    QVERIFY(toasts.wait(kWait));
+    QCOMPARE(toasts.first().at(2).toInt(), int(ToastSuccess));
+    QCOMPARE(groupNames(model), (QStringList{"g1", "g3"}));
+    QCOMPARE(model.getCruUserName(), QStringLiteral("g1"));
 }
 
 void TestUserGroups::membersAddedAndRemoved()

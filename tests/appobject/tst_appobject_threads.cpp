@@ -14,6 +14,7 @@
 #include "storages/zandorilextlink.h"
 #include "storages/zandorilsdk.h"
 #include "storages/zandoriluser.h"
+#include "types/userinfo.h"
 #include "utils/utils.h"
 
 #include <netsdk/zandoril_network_sdk.h>
@@ -22,6 +23,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtQml/QQmlApplicationEngine>
+#include <QtQml/QQmlContext>
 #include <QtCore/QThreadPool>
 #include <QtTest/QtTest>
 
@@ -79,6 +82,8 @@ private slots:
     void loginPollsEndBeforeTheLibraryGoes();
     void busyServicesGoBeforeTheLibrary();
     void accountRequestsAfterTheObjectWentRunNothing();
+    void linkRecordReadWhileSigningOut();
+    void quittingFreesWhatThePagesRead();
 
 private:
     // An initialised application object; the server holds the next state
@@ -270,6 +275,55 @@ void TstAppObjectThreads::accountRequestsAfterTheObjectWentRunNothing()
     QVERIFY(Utils::gThreadPool()->waitForDone(30000));
     QCOMPARE(answers.load(), 0);
     QCOMPARE(m_sim.requests(QString(), QStringLiteral("/api/v2/oauth/v2.5/web/getCode.json")).size(), 0);
+}
+
+void TstAppObjectThreads::linkRecordReadWhileSigningOut()
+{
+    // Link jobs read the share-link record on pool threads while signing out
+    // replaces it on this one: each read is a copy of its own (a sanitizer run
+    // reports any shared access).
+    std::unique_ptr<ZandorilSdk> sdk(new ZandorilSdk(nullptr));
+    sdk->init(nullptr);
+    UserInfo user;
+    user.accessId = QStringLiteral("reader-0001");
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    ZandorilSdk* app = sdk.get();
+    onPool([app, &stop, &reads] {
+        while (!stop.load()) {
+            const QString device = app->getCurDeviceInfo().deviceId;
+            if (!device.isEmpty() && !device.startsWith(QLatin1String("extlink_virtual_deviceId")))
+                return;
+            ++reads;
+        }
+    });
+    for (int i = 0; i < 200 || reads.load() < 200; ++i) {
+        sdk->userService()->setUserInfo(user);
+        sdk->logout();
+    }
+    stop = true;
+    QVERIFY(Utils::gThreadPool()->waitForDone(30000));
+    QVERIFY(reads.load() >= 200);
+}
+
+void TstAppObjectThreads::quittingFreesWhatThePagesRead()
+{
+    // The pages' objects go with the application object, after the engine
+    // that showed them; only the account service outlives it (its thread ends
+    // with the event loop).
+    std::unique_ptr<ZandorilSdk> sdk(new ZandorilSdk(nullptr));
+    auto* owned = new QQmlApplicationEngine();
+    sdk->init(owned);
+    QMap<QString, QPointer<QObject>> published;
+    for (const QString& name : sdk->publishedProperties())
+        published.insert(name, owned->rootContext()->contextProperty(name).value<QObject*>());
+    QVERIFY(published.value("zrComm") && published.value("zrUpgrader") && published.value("zrSingleDown"));
+    delete owned;
+    sdk.reset();
+    for (auto it = published.cbegin(); it != published.cend(); ++it) {
+        if (it.key() != QLatin1String("zrUserMgr"))
+            QVERIFY2(it.value().isNull(), qPrintable(it.key()));
+    }
 }
 
 QTEST_MAIN(TstAppObjectThreads)

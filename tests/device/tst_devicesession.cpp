@@ -6,7 +6,9 @@
 #include "devicesimfixture.h"
 #include "queuedspy.h"
 #include "recorder.h"
+#include "tabkit.h"
 
+#include "storages/tabsession.h"
 #include "storages/zandorilsdk.h"
 #include "storages/zandoriltab.h"
 #include "storages/zandoriluser.h"
@@ -112,47 +114,22 @@ void TestDeviceSession::cleanup()
 
 void TestDeviceSession::signIn()
 {
-    QVERIFY(m_sim.control("account/reset", {{"captcha", true}}).value("code").toInt() == 1);
-    QVERIFY(m_sim.control("account/trust", {{"deviceKey", m_sdk->deviceUUID()}}).value("code").toInt() == 1);
-    ZandorilUser* user = m_sdk->userService();
-    Recorder logins(user, &ZandorilUser::rAccountLogin);
-    QString password = m_sim.demoPassword();
-    user->accountLogin(m_sim.demoPhone(), Utils::getSha1(password));
-    QTRY_COMPARE_WITH_TIMEOUT(logins.size(), 1, kWait);
-    QCOMPARE(logins.at(0).at(0).toInt(), 1);
+    tabkit::signIn(m_sim, *m_sdk);
 }
 
 QVariantMap TestDeviceSession::deviceMap(int index, const QString& appCode) const
 {
-    DeviceInfo d;
-    d.deviceId = m_sim.deviceId(index);
-    d.accessId = m_sim.accessId();
-    d.deviceSN = m_sim.deviceSn(index);
-    d.deviceOwnerName = QStringLiteral("Device %1").arg(index);
-    d.locationIp = QStringLiteral("127.0.0.1");
-    d.port = QString::number(m_sim.devicePort(index));
-    d.local_hport = d.port;
-    d.local_hsport = d.port;
-    d.appCode = appCode;
-    d.online = true;
-    return d.toJSValue();
+    return tabkit::deviceMap(m_sim, index, appCode);
 }
 
 std::unique_ptr<ZandorilTab> TestDeviceSession::openTab(int index, const QString& appCode)
 {
-    std::unique_ptr<ZandorilTab> tab(new ZandorilTab());
-    tab->setZr(m_sdk.get());
-    tab->setDeviceInfoMap(deviceMap(index, appCode));
-    return tab;
+    return tabkit::openTab(m_sim, *m_sdk, index, appCode);
 }
 
 bool TestDeviceSession::connectTab(ZandorilTab* tab, int expectCode)
 {
-    QSignalSpy states(tab, &ZandorilTab::rConnectState);
-    tab->init();
-    if (!states.wait(kWait) && states.isEmpty())
-        return false;
-    return states.first().at(0).toInt() == expectCode;
+    return tabkit::connectTab(*tab, expectCode);
 }
 
 bool TestDeviceSession::dropDevice(ZandorilTab* tab, int index)
@@ -427,7 +404,7 @@ void TestDeviceSession::twoTabsHoldIndependentSessions()
     QTRY_COMPARE_WITH_TIMEOUT(second->netState(), int(ZandorilTab::NetRemote), kWait);
     QCOMPARE(first->title(), QStringLiteral("Device 0"));
     QCOMPARE(second->title(), QStringLiteral("Device 1"));
-    QVERIFY(first->networkSdk() != second->networkSdk());
+    QVERIFY(first->session()->networkSdk() != second->session()->networkSdk());
     QVERIFY(first->userService() != second->userService());
 
     // One device going away leaves the other tab as it was.

@@ -53,7 +53,7 @@ private slots:
     void favouritesAreFound();
     void folderPagesAndSearch();
     void diskListSetsDiskNo();
-    void answerForAGoneRequesterIsDropped();
+    void answerForARetiredHandleIsDropped();
     void closingServiceDropsRunningResults();
 
 private:
@@ -464,13 +464,12 @@ void TestFileOps::diskListSetsDiskNo()
     QCOMPARE(m_device->diskNo(), QString());
 }
 
-// A requester that is gone, and a new one at its address, never see the
-// answer to the old one's request.
-void TestFileOps::answerForAGoneRequesterIsDropped()
+// A requester that moved on (or is gone) retires its handle: the answer to
+// what it asked before reaches nobody, the answer to its new request does.
+void TestFileOps::answerForARetiredHandleIsDropped()
 {
-    auto* requester = new QObject;
-    const ZR_HANDLE h = reinterpret_cast<ZR_HANDLE>(requester);
-    ZrHandles::enter(requester);
+    ZrHandle requester;
+    const ZR_HANDLE h = requester.value();
     DeviceSimFixture::Fault slow;
     slow.command = QStringLiteral("getDirPath");
     slow.delayMs = 500;
@@ -479,16 +478,14 @@ void TestFileOps::answerForAGoneRequesterIsDropped()
 
     m_device->getFilelist(h, "", 0, 1, 60, false, 0);
     QTRY_COMPARE(m_sim.requests("getDirPath").size(), 1);
-    ZrHandles::leave(requester);
-    delete requester;
-    ZrHandles::enter(requester); // the next object at that address
-    m_device->getFilelist(h, "", 0, 1, 60, false, 0);
+    requester.renew();
+    m_device->getFilelist(requester.value(), "", 0, 1, 60, false, 0);
 
     QTRY_COMPARE(m_sim.requests("getDirPath").size(), 2);
     QTRY_COMPARE(m_device->runningJobs(), 0); // both answers are in
     results.settle();
-    QCOMPARE(results.size(), 1); // only the new requester's
-    ZrHandles::leave(requester);
+    QCOMPARE(results.size(), 1); // only the new request's
+    QCOMPARE(results.first().at(0).value<ZR_HANDLE>(), requester.value());
 }
 
 // A service going away while its requests are under way: no result is

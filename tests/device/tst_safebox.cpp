@@ -130,7 +130,7 @@ void TestSafeBox::passwordSetMarksTheDeviceRecordFirst()
     QFETCH(QString, old);
     QFETCH(int, code);
     const int storedBefore = t.m_session.stored().size();
-    t.m_session.getCurDeviceInfo().hasSafetyBoxCode = false;
+    t.m_session.deviceInfo().hasSafetyBoxCode = false;
     QList<DeviceInfo> storedAtAnswer;
     QMetaObject::Connection atAnswer = connect(
         &t.device(), &ZandorilDevice::rSetSafetyBoxPwd, this,

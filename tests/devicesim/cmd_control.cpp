@@ -85,7 +85,8 @@ void addFault(Context& ctx)
         ctx.reply(400, "rawHex must be hexadecimal");
         return;
     }
-    f.hold = ctx.flag("hold");
+    f.holdName = ctx.str("holdName");
+    f.hold = ctx.flag("hold") || !f.holdName.empty();
     if (f.remaining == 0 || f.remaining < -1) {
         ctx.reply(400, "count must be positive or -1");
         return;
@@ -105,11 +106,11 @@ void registerControlCommands(Registry& r)
     });
     r.control("faults/held", [](Context& ctx) {
         Json::Value data(Json::objectValue);
-        data["held"] = ctx.state.heldReplies();
+        data["held"] = ctx.state.heldReplies(ctx.str("name"));
         ctx.ok(data);
     });
     r.control("faults/release", [](Context& ctx) {
-        ctx.state.releaseHeldReplies();
+        ctx.state.releaseHeldReplies(ctx.str("name"));
         ctx.ok();
     });
     r.control("requests", [](Context& ctx) { ctx.ok(ctx.state.requests(ctx.str("command"), ctx.str("path"))); });

@@ -306,7 +306,7 @@ void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::
         e->handler(ctx);
     }
     if (faulty && fault.hold)
-        m_state.holdReply();
+        m_state.holdReply(fault.holdName);
     if (faulty && fault.trickleMs > 0)
         trickle(m_state, res, fault.trickleMs);
 }

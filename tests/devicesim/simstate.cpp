@@ -167,8 +167,12 @@ void SimState::addFault(const Fault& f)
 
 void SimState::clearFaults()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_faults.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_faults.clear();
+    }
+    std::lock_guard<std::mutex> lock(m_holdMutex);
+    m_releasedNames.clear();
 }
 
 bool SimState::takeFault(const std::string& command, const std::string& path, const std::string& deviceId,
@@ -307,27 +311,36 @@ Json::Value SimState::poll(const std::string& accessId, int64_t since, int holdM
     return data;
 }
 
-void SimState::holdReply()
+void SimState::holdReply(const std::string& name)
 {
     std::unique_lock<std::mutex> lock(m_holdMutex);
     const int64_t release = m_holdRelease;
-    ++m_held;
-    m_holdCv.wait_for(lock, std::chrono::milliseconds(kMaxHoldMs),
-                      [&] { return m_holdRelease != release || m_shutdown.load(); });
-    --m_held;
+    ++m_held[std::string()];
+    if (!name.empty())
+        ++m_held[name];
+    m_holdCv.wait_for(lock, std::chrono::milliseconds(kMaxHoldMs), [&] {
+        return m_holdRelease != release || (!name.empty() && m_releasedNames.count(name) > 0) || m_shutdown.load();
+    });
+    --m_held[std::string()];
+    if (!name.empty())
+        --m_held[name];
 }
 
-int SimState::heldReplies() const
+int SimState::heldReplies(const std::string& name) const
 {
     std::lock_guard<std::mutex> lock(m_holdMutex);
-    return m_held;
+    auto it = m_held.find(name);
+    return it == m_held.end() ? 0 : it->second;
 }
 
-void SimState::releaseHeldReplies()
+void SimState::releaseHeldReplies(const std::string& name)
 {
     {
         std::lock_guard<std::mutex> lock(m_holdMutex);
-        ++m_holdRelease;
+        if (name.empty())
+            ++m_holdRelease;
+        else
+            m_releasedNames.insert(name);
     }
     m_holdCv.notify_all();
 }

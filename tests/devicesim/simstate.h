@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -107,8 +108,10 @@ struct Fault {
     bool hasRaw = false;
     std::string raw;
     // The handler acts, then its reply is held until released (or shutdown):
-    // the peer is left between the device's effect and its answer.
+    // the peer is left between the device's effect and its answer. A named
+    // hold is released on its own, so a test can let replies go in its order.
     bool hold = false;
+    std::string holdName;
 };
 
 struct ShareLink {
@@ -182,11 +185,14 @@ public:
     Json::Value poll(const std::string& accessId, int64_t since, int holdMs);
 
     // Replies held after their handler acted (Fault::hold), at most
-    // kMaxHoldMs each: how many wait now, and the release of all of them.
+    // kMaxHoldMs each: how many wait now, and their release (name empty:
+    // all of them, else those held under that name). A name once released
+    // stays released until clearFaults: a release that comes before its reply
+    // is held still lets it through.
     static constexpr int kMaxHoldMs = 120000;
-    void holdReply();
-    int heldReplies() const;
-    void releaseHeldReplies();
+    void holdReply(const std::string& name);
+    int heldReplies(const std::string& name) const;
+    void releaseHeldReplies(const std::string& name);
 
     // Shutdown and interruptible waits.
     void requestShutdown();
@@ -205,8 +211,9 @@ private:
 
     mutable std::mutex m_holdMutex;
     std::condition_variable m_holdCv;
-    int m_held = 0;
-    int64_t m_holdRelease = 0;   // a release wakes every reply held before it
+    std::map<std::string, int> m_held;   // by name; "" counts every reply
+    int64_t m_holdRelease = 0;   // a release of all wakes every reply held before it
+    std::set<std::string> m_releasedNames;
 
     mutable std::mutex m_recordMutex;
     std::vector<Json::Value> m_records;

@@ -62,6 +62,8 @@ private slots:
     void shareActions_data();
     void shareActions();
     void ownLinksOnTheDevice();
+    void ownLinksWhileTheDeviceIsOffline();
+    void ownLinksReloadedWhileAPageIsOnItsWay();
     void contentsLevels();
     void contentsPages();
     void contentsSelectionAndDownload();
@@ -278,7 +280,7 @@ void TstExtlinkModels::shareActions()
     ExtlinkListModel model;
     Extlinks page;
     page.list << link;
-    model.rGetExtlinkList(reinterpret_cast<ZR_HANDLE>(&model), page);
+    model.rGetExtlinkList(model.pageHandle(), page);
     model.singleSelect(0);
     QGuiApplication::clipboard()->clear();
     model.shareExtlink(type);
@@ -322,6 +324,71 @@ void TstExtlinkModels::ownLinksOnTheDevice()
     QCOMPARE(model.rowCount(), 1);
     QTRY_COMPARE(fb.lastToast(), QString("refused here"));
     QCOMPARE(m_w.sim.requests("getExternalLinkList").size(), 1);
+}
+
+// Offline the device service sends nothing: the list's wait (and its
+// contents') ends with the network toast instead of lasting, a reload asks
+// again, and a delete keeps its row, as the device keeps the link.
+void TstExtlinkModels::ownLinksWhileTheDeviceIsOffline()
+{
+    ExtlinkListModel model;
+    QAbstractItemModelTester tester(&model);
+    Feedback fb(&model);
+    QSignalSpy shown(&model, &BaseModel::sg_showLoading);
+    QSignalSpy hidden(&model, &BaseModel::sg_cancelLading);
+    model.setDeviceMode(true);
+    model.setZr(m_w.device.get());
+    m_w.owner.setOnline(false);
+    model.fetchMore(QModelIndex());
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(hidden.count(), 1);
+    fb.toasts.settle();
+    QCOMPARE(fb.toasts.size(), 1);
+    QCOMPARE(fb.toasts.last().at(0).toInt(), 100101);
+    QCOMPARE(fb.toasts.last().at(2).toInt(), int(ToastError));
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+    QCOMPARE(m_w.sim.requests("getExternalLinkList").size(), 0);
+    // So does the wait of an own link's contents.
+    auto top = contents(m_open, QVariantMap(), true);
+    Feedback topFb(top.get());
+    QSignalSpy topHidden(top.get(), &BaseModel::sg_cancelLading);
+    top->fetchMore(QModelIndex());
+    QCOMPARE(topHidden.count(), 1);
+    topFb.states.settle();
+    QCOMPARE(topFb.states.last().at(0).toInt(), int(BaseModel::DS_Error));
+    QVERIFY(!top->canFetchMore(QModelIndex()));
+
+    m_w.owner.setOnline(true);
+    model.resetData();
+    QVERIFY(fetch(model, 2));
+    m_w.owner.setOnline(false);
+    model.operateRemove(0);
+    QCOMPARE(model.rowCount(), 2);
+    QTRY_COMPARE(fb.toasts.last().at(0).toInt(), 100101);
+    m_w.owner.setOnline(true);
+    QCOMPARE(m_w.sim.requests("delExternalLink").size(), 0);
+}
+
+// A reload while a page is on its way: that page is not added to the new rows.
+void TstExtlinkModels::ownLinksReloadedWhileAPageIsOnItsWay()
+{
+    ExtlinkListModel model;
+    QAbstractItemModelTester tester(&model);
+    model.setDeviceMode(true);
+    model.setZr(m_w.device.get());
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getExternalLinkList");
+    held.holdName = QStringLiteral("first page");
+    QVERIFY(m_w.sim.scriptFault(held));
+    model.fetchMore(QModelIndex());
+    QTRY_COMPARE(m_w.sim.requests("getExternalLinkList").size(), 1);
+    model.resetData();
+    QVERIFY(fetch(model, 2));
+    QVERIFY(m_w.sim.releaseHeldReplies(QStringLiteral("first page")));
+    QTRY_COMPARE(m_w.device->runningJobs(), 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(column(model, "$Name"), (QStringList{"Locked", "Open folder"}));
 }
 
 void TstExtlinkModels::contentsLevels()

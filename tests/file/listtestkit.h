@@ -97,7 +97,7 @@ public:
         m_session.setOnline(true);
         m_session.m_type = 0;
         m_session.m_noUpload = false;
-        m_session.getCurDeviceInfo().hasSafetyBoxCode = false;
+        m_session.deviceInfo().hasSafetyBoxCode = false;
         QDir(root()).removeRecursively();
         const QJsonObject forgot = m_sim.control("device/stores/reset", {{"deviceId", m_sim.deviceId(0)}});
         return forgot.value("code").toInt() == 1 && QDir().mkpath(root()) && m_sim.clearFaults()

@@ -147,14 +147,14 @@ void TestDiskLists::eachKindAsksItsOwnList()
 void TestDiskLists::singleDiskModelNeedsNoRequest()
 {
     m_kit.m_session.m_type = 1;
-    m_kit.m_session.getCurDeviceInfo().capacity = 5000;
-    m_kit.m_session.getCurDeviceInfo().userdCapacity = 1500;
+    m_kit.m_session.deviceInfo().capacity = 5000;
+    m_kit.m_session.deviceInfo().userdCapacity = 1500;
     DiskListModel disks;
     disks.setZr(m_kit.device());
     QSignalSpy got(&disks, &DiskListModel::rGetDisk);
     disks.getDiskList();
     QCOMPARE(got.count(), 1); // answered at once
-    QCOMPARE(got.first().at(0).value<ZR_HANDLE>(), ZR_HANDLE(&disks));
+    QCOMPARE(got.first().at(0).value<ZR_HANDLE>(), disks.handle());
     QCOMPARE(got.first().at(1).toInt(), 1);
     QVERIFY(got.first().at(2).toBool());
     QCOMPARE(disks.get().value("SerialNo").toString(), QString());

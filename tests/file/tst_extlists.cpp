@@ -496,7 +496,7 @@ void TestExtLists::downloadHandOff()
     QCOMPARE(list.feedback->lastText(), QStringLiteral("Failed to add file to download"));
     QVERIFY(!list.loading);
     // The queue's own answer: a refusal is a failure, not a queued note.
-    const ZR_HANDLE mine = reinterpret_cast<ZR_HANDLE>(list.model.get());
+    const ZR_HANDLE mine = list.model->handle();
     list.model->rAddDownUsbFiles(mine, 0);
     QCOMPARE(list.feedback->lastToast(), 303);
     list.model->rAddDownUsbFiles(mine, 1);

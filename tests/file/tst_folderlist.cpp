@@ -141,6 +141,9 @@ private slots:
     void nothingSelected_data();
     void nothingSelected();
     void twoListsIgnoreEachOther();
+    void removalsFindTheirRowsById_data();
+    void removalsFindTheirRowsById();
+    void listMadeAgainAtItsAddressTakesOnlyItsOwnPage();
 
 private:
     // A folder "docs" with files a.pdf, b.txt, c.jpg and folder sub.v1, listed.
@@ -738,7 +741,7 @@ void TestFolderList::labelsAndSafeBox()
     QCOMPARE(list.rowOf("b.txt"), -1);
     QCOMPARE(m_kit.sent("relateLabel3").size(), 2);
 
-    m_kit.m_session.getCurDeviceInfo().hasSafetyBoxCode = true;
+    m_kit.m_session.deviceInfo().hasSafetyBoxCode = true;
     list.selectOnly(list.rowOf("c.jpg"));
     QVERIFY(list.toastOf([&] { list.model.fileMoveToSafeBox(); }));
     QCOMPARE(list.feedback.lastToast(), 100250);
@@ -826,6 +829,92 @@ void TestFolderList::twoListsIgnoreEachOther()
     QCOMPARE(first.model.rowCount(), 3);
     QCOMPARE(first.feedback.toasts.count(), 0);
     QCOMPARE(second.model.rowCount(), 4);
+}
+
+// An operation answered after a new folder took the top row: the files it
+// carried leave the list, found by id, not the rows now at their old places.
+void TestFolderList::removalsFindTheirRowsById_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("delete") << "deleteDirOrFile";
+    QTest::newRow("move") << "movieFiles";
+    QTest::newRow("into the safe box") << "addToSafetyBox";
+}
+
+void TestFolderList::removalsFindTheirRowsById()
+{
+    QFETCH(QString, command);
+    List list(m_kit);
+    makeDocs(list);
+    QVERIFY(m_kit.mkdir("dest"));
+    m_kit.m_session.deviceInfo().hasSafetyBoxCode = true;
+    list.model.multiSelect(list.rowOf("a.pdf"));
+    list.model.multiSelect(list.rowOf("c.jpg"));
+    DeviceSimFixture::Fault held;
+    held.command = command;
+    held.holdName = QStringLiteral("operation");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+
+    QSignalSpy toasts(&list.model, &BaseModel::sg_notifyStatus);
+    if (command == QLatin1String("deleteDirOrFile")) {
+        list.model.fileDelete();
+    } else if (command == QLatin1String("movieFiles")) {
+        ZrFolderInfo to;
+        to.fid = m_kit.id("dest");
+        list.model.fileMove(to.toJsonValue());
+    } else {
+        list.model.fileMoveToSafeBox();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.sent(command).size(), 1, 20000);
+    QVERIFY(list.toastOf([&] { list.model.newFolder(QStringLiteral("new")); }));
+    QCOMPARE(list.rowOf("new"), 0);
+    toasts.clear();
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("operation")));
+    QVERIFY(!toasts.isEmpty() || toasts.wait(20000));
+    QCOMPARE(toasts.last().at(2).toInt(), int(ToastSuccess));
+
+    QStringList left = list.names();
+    left.sort();
+    QCOMPARE(left, (QStringList {"b.txt", "new", "sub.v1"}));
+    QVERIFY(m_kit.exists("docs/b.txt"));
+    QVERIFY(!m_kit.exists("docs/a.pdf") && !m_kit.exists("docs/c.jpg"));
+}
+
+// A list destroyed while its page is on the way, and another made at the
+// same address for another folder: the old page never reaches the new list.
+void TestFolderList::listMadeAgainAtItsAddressTakesOnlyItsOwnPage()
+{
+    QVERIFY(m_kit.fill("old", 3));
+    QVERIFY(m_kit.fill("new", 2));
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getDirPath");
+    held.holdName = QStringLiteral("old page");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+
+    alignas(FileListModel) unsigned char place[sizeof(FileListModel)];
+    auto* first = new (place) FileListModel;
+    first->setMy(m_kit.folderMap("old"));
+    first->setZr(m_kit.device());
+    first->fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.sent("getDirPath").size(), 1, 20000);
+    first->~FileListModel();
+
+    auto* second = new (place) FileListModel;
+    QCOMPARE(static_cast<void*>(second), static_cast<void*>(place));
+    second->setMy(m_kit.folderMap("new"));
+    second->setZr(m_kit.device());
+    QSignalSpy answered(second, &BaseModel::sg_cancelLading);
+    second->fetchMore(QModelIndex());
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(second->rowCount(), 2);
+
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("old page")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(second->rowCount(), 2);
+    for (const ZrFileInfo& f : second->rows())
+        QVERIFY2(m_kit.exists("new/" + f.name), qPrintable(f.name));
+    second->~FileListModel();
 }
 
 QTEST_MAIN(TestFolderList)

@@ -253,7 +253,7 @@ void TestLabelList::labelIntoTheSafeBox()
     QueuedSpy set(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rSetSafetyBoxPwd));
     QVERIFY(m_kit.device()->setSafetyBoxPwd(reinterpret_cast<ZR_HANDLE>(this), QString(), Utils::getSha1(pass), 0));
     QVERIFY(set.wait(20000));
-    m_kit.m_session.getCurDeviceInfo().hasSafetyBoxCode = true;
+    m_kit.m_session.deviceInfo().hasSafetyBoxCode = true;
 
     Labels labels(m_kit, tagType);
     QVERIFY(labels.loadAll());

@@ -59,6 +59,7 @@ private slots:
     void uploadReleaseWhileDeviceSilent();
 
     void concurrentCalls();
+    void shutdownEndsWhatIsUnderWay();
     void shareLink_data();
     void shareLink();
     void pushChannel();
@@ -939,6 +940,47 @@ void TstNetsdk::concurrentCalls()
     for (auto& th : pool)
         th.join();
     QCOMPARE(good.load(), threads * perThread);
+}
+
+// An owner about to go shuts the instance down: a call and a download the
+// server holds end at once, no status follows, later calls are not sent, and
+// the instance then goes while the server still holds their answers.
+void TstNetsdk::shutdownEndsWhatIsUnderWay()
+{
+    const QByteArray content = randomBytes(256 * 1024, 5);
+    QVERIFY(sim.writeDeviceFile(0, "f/held.bin", content));
+    auto sdk = newSdk(QString(), sim.wsUrl());
+    QVERIFY(connectLan(*sdk));
+    for (const char* path : {"/device/directTransfer.json", "/netsdk/file"}) {
+        DeviceSimFixture::Fault f;
+        f.path = QString::fromLatin1(path);
+        f.holdName = QStringLiteral("shutdown");
+        QVERIFY(sim.scriptFault(f));
+    }
+    protocol::response resp;
+    std::promise<bool> answered;
+    std::thread caller(
+        [&] { answered.set_value(sdk->api_req("{}", "echo", "/device/directTransfer.json", 30, &resp)); });
+    model::down_file_info info;
+    info.file_id = sim.fileId(0, "f/held.bin");
+    info.save_path = tmp.filePath("held.bin").toStdString();
+    TransferObserver obs;
+    zandoril::download* task = sdk->http_download(info, &obs);
+    QVERIFY(task && task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(sim.heldReplies("shutdown"), 2, 10000);
+
+    sdk->shutdown();
+    caller.join();
+    QVERIFY(!answered.get_future().get());
+    QCOMPARE(resp.code, -1);
+    protocol::response later;
+    QVERIFY(!sdk->api_req("{}", "echo", "/device/directTransfer.json", 30, &later));
+    QCOMPARE(sim.requests("echo").size(), 1);
+    sdk->release_download(task);
+    sdk.reset();
+    QCOMPARE(sim.heldReplies("shutdown"), 2);
+    QCOMPARE(obs.statusCount(), 0);
+    QVERIFY(sim.releaseHeldReplies("shutdown"));
 }
 
 void TstNetsdk::shareLink_data()

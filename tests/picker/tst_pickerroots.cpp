@@ -22,6 +22,8 @@ private slots:
     void failedShareListContinues();
     void choosingTheSelectedRootAgainReloadsIt();
     void twoPickersTakeOnlyTheirOwnAnswers();
+    void reopenedWhileTheChainRuns_data();
+    void reopenedWhileTheChainRuns();
 
 private:
     struct Picker {
@@ -165,8 +167,8 @@ void TestPickerRoots::rootsPerOperation()
 void TestPickerRoots::singleDiskFiguresTheRightWayRound()
 {
     m_kit.m_session.m_type = 1;
-    m_kit.m_session.getCurDeviceInfo().capacity = 1000;
-    m_kit.m_session.getCurDeviceInfo().userdCapacity = 300;
+    m_kit.m_session.deviceInfo().capacity = 1000;
+    m_kit.m_session.deviceInfo().userdCapacity = 300;
     Picker p(m_kit.device());
     QVERIFY(load(p, 3));
     const QVariantMap disk = p.chosen.first().at(0).toMap();
@@ -257,6 +259,44 @@ void TestPickerRoots::twoPickersTakeOnlyTheirOwnAnswers()
     QVERIFY(QTest::qWaitFor([&] { return !b.chosen.isEmpty(); }, 20000));
     QCOMPARE(roots(a.model), (QStringList {"0:Disk 1", "3:Samba share", "1:USB disk"}));
     QCOMPARE(roots(b.model), QStringList {"0:Disk 1"});
+}
+
+// The dialog opened again (for the same or another operation) while the
+// previous opening's chain is still under way: only the new chain's roots.
+void TestPickerRoots::reopenedWhileTheChainRuns_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("the same upload") << 0 << 0 << QStringList {"0:Disk 1", "3:Samba share", "1:USB disk", "5:Family"};
+    QTest::newRow("an upload, then a move in the safe box") << 0 << 2 << QStringList {"0:SafeBox Disk"};
+}
+
+void TestPickerRoots::reopenedWhileTheChainRuns()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QStringList, expected);
+    attachStorage();
+    makeGroup("Family");
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getDiskListInfo");
+    held.holdName = QStringLiteral("first chain");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+
+    Picker p(m_kit.device());
+    p.model.setDataType(first);
+    p.model.resetData();
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("first chain"), 1, 20000);
+    p.model.setDataType(second);
+    p.model.resetData();
+    QVERIFY(QTest::qWaitFor([&] { return !p.chosen.isEmpty(); }, 20000));
+    QCOMPARE(roots(p.model), expected);
+
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("first chain"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(roots(p.model), expected);
 }
 
 QTEST_MAIN(TestPickerRoots)

@@ -27,6 +27,7 @@ private slots:
     void rootItselfIsADestination();
     void outsideStorageByPath();
     void groupFolders();
+    void answerForAnotherRootIsDropped();
 
 private:
     struct Tree {
@@ -365,6 +366,36 @@ void TestPickerTree::groupFolders()
     QCOMPARE(folder.value("groupId").toLongLong(), gId);
     QCOMPARE(folder.value("diskType").toInt(), 3);
     QCOMPARE(folder.value("upPath").toString(), QStringLiteral("/albums/2024"));
+}
+
+// Another root chosen while the first one's listing is on its way: that
+// listing never shows under the new root, which lists its own.
+void TestPickerTree::answerForAnotherRootIsDropped()
+{
+    Tree t(m_kit.device());
+    QVariantMap first = disk();
+    QVariantMap second = disk();
+    second.insert("fid", m_kit.id("a"));
+    second.insert("name", "a");
+    for (const char* hold : {"first root", "second root"}) {
+        DeviceSimFixture::Fault held;
+        held.command = QStringLiteral("getFileDirPath");
+        held.holdName = QString::fromLatin1(hold);
+        QVERIFY(m_kit.m_sim.scriptFault(held));
+    }
+    t.model.setDiskInfo(first);
+    t.model.resetData({});
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("first root"), 1, 20000);
+    t.model.setDiskInfo(second);
+    t.model.resetData({});
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("second root"), 1, 20000);
+
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("first root"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 1, 20000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(rows(t.model), QStringList());
+    QVERIFY(answers(1, [&] { QVERIFY(m_kit.m_sim.releaseHeldReplies("second root")); }));
+    QCOMPARE(rows(t.model), (QStringList {"b/0/0", "e/0/0"}));
 }
 
 QTEST_MAIN(TestPickerTree)

@@ -74,6 +74,28 @@ struct Groups : Probe<PubGroupModel> {
     }
 };
 
+// The member list of a group, as the member dialog opens it.
+struct Members : Probe<PubGroupUserModel> {
+    using Probe::Probe;
+    // Lists the members of group gId (owned by owner) and waits for rows of them.
+    bool open(int gId, const QString& owner, int rows)
+    {
+        model.setGroupId(gId);
+        model.setUserType(1);
+        model.setAccId(owner);
+        model.loadData();
+        return QTest::qWaitFor([&] { return model.rowCount() == rows; }, 20000);
+    }
+    int rowOf(const QString& accId) const
+    {
+        for (int row = 0; row < model.rows().size(); ++row) {
+            if (model.rows().at(row).accId == accId)
+                return row;
+        }
+        return -1;
+    }
+};
+
 } // namespace
 
 class TestPubGroupList : public QObject {
@@ -94,6 +116,8 @@ private slots:
     void refusalsShowTheDevicesMessage();
     void ownerChangeResetsEveryGroupList();
     void memberRightsAndRemoval();
+    void memberChangesActOnTheMemberAsked_data();
+    void memberChangesActOnTheMemberAsked();
     void headerCountsAndReloadsOnMemberChange_data();
     void headerCountsAndReloadsOnMemberChange();
     void failedPageDoesNotStickTheList();
@@ -168,19 +192,15 @@ void TestPubGroupList::createOnChosenDiskThenAddMembers()
     QVERIFY(groups.loadAll());
     QCOMPARE(groups.names(), QStringList{"Trip"});
     QCOMPARE(groups.model.rows().first().diskSerial, serial);
-    Probe<PubGroupUserModel> members(m_kit);
-    members.model.setGroupId(gId);
-    members.model.setUserType(1);
-    members.model.setAccId(m_kit.m_sim.accessId());
-    members.model.loadData();
-    QTRY_COMPARE_WITH_TIMEOUT(members.model.rowCount(), 3, 20000);
+    Members members(m_kit);
+    QVERIFY(members.open(gId, m_kit.m_sim.accessId(), 3));
     QCOMPARE(members.model.data(members.model.index(1), PubGroupUserModel::AuthTypeRole).toInt(), 1);
 }
 
 void TestPubGroupList::singleDiskRowShowsUsedOverTotal()
 {
     m_kit.m_session.m_type = 1;
-    DeviceInfo& info = m_kit.m_session.getCurDeviceInfo();
+    DeviceInfo& info = m_kit.m_session.deviceInfo();
     const DeviceInfo before = info;
     info.capacity = 1000 * kGB;
     info.userdCapacity = 400 * kGB;
@@ -201,7 +221,7 @@ void TestPubGroupList::singleDiskRowShowsUsedOverTotal()
 
 void TestPubGroupList::noDeviceNoDiskRequest()
 {
-    DeviceInfo& info = m_kit.m_session.getCurDeviceInfo();
+    DeviceInfo& info = m_kit.m_session.deviceInfo();
     const QString id = info.deviceId;
     info.deviceId.clear();
     Probe<DiskModel> disks(m_kit);
@@ -328,12 +348,8 @@ void TestPubGroupList::ownerChangeResetsEveryGroupList()
     QVERIFY(groups.loadAll());
     QCOMPARE(groups.model.data(groups.model.index(0), PubGroupModel::IsOwerRole).toBool(), true);
 
-    Probe<PubGroupUserModel> members(m_kit);
-    members.model.setGroupId(g);
-    members.model.setUserType(1);
-    members.model.setAccId(m_kit.m_sim.accessId());
-    members.model.loadData();
-    QTRY_COMPARE_WITH_TIMEOUT(members.model.rowCount(), 2, 20000);
+    Members members(m_kit);
+    QVERIFY(members.open(g, m_kit.m_sim.accessId(), 2));
     // The owner's row shows as manager and is never the one handed the group.
     QCOMPARE(members.model.data(members.model.index(0), PubGroupUserModel::AuthTypeRole).toInt(), 0);
     members.model.changePubGroupOwner();
@@ -357,12 +373,8 @@ void TestPubGroupList::memberRightsAndRemoval()
 {
     const int g = createGroup(m_kit, "Family");
     QVERIFY(g > 0 && addMembers(m_kit, g, 1, {kLin, kMei}));
-    Probe<PubGroupUserModel> members(m_kit);
-    members.model.setGroupId(g);
-    members.model.setUserType(1);
-    members.model.setAccId(m_kit.m_sim.accessId());
-    members.model.loadData();
-    QTRY_COMPARE_WITH_TIMEOUT(members.model.rowCount(), 3, 20000);
+    Members members(m_kit);
+    QVERIFY(members.open(g, m_kit.m_sim.accessId(), 3));
     const int lin = 1;
     members.model.singleSelect(lin);
     members.feedback.clear();
@@ -394,6 +406,58 @@ void TestPubGroupList::memberRightsAndRemoval()
     QVERIFY(candidates.model.isAll());
     QCOMPARE(candidates.model.getSelectData().value("userIds").toStringList(), ids);
     QCOMPARE(m_kit.lastBody("getPubGroupMemList").value("pageSize").toInt(), 200);
+}
+
+// A change answered after the selection moved on acts on the member it named;
+// nothing more is sent while it is under way.
+void TestPubGroupList::memberChangesActOnTheMemberAsked_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("right") << "editPubGroupMember";
+    QTest::newRow("removal") << "delPubGroupMember";
+}
+
+void TestPubGroupList::memberChangesActOnTheMemberAsked()
+{
+    QFETCH(QString, command);
+    const int g = createGroup(m_kit, "Family");
+    QVERIFY(g > 0 && addMembers(m_kit, g, 1, {kLin, kMei}));
+    Members members(m_kit);
+    QVERIFY(members.open(g, m_kit.m_sim.accessId(), 3));
+    QVERIFY(m_kit.m_sim.clearRequests());
+    DeviceSimFixture::Fault held;
+    held.command = command;
+    held.holdName = QStringLiteral("member");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+
+    members.model.singleSelect(members.rowOf(kLin));
+    QSignalSpy ended(&members.model, &BaseModel::sg_cancelLading);
+    if (command == QLatin1String("editPubGroupMember"))
+        members.model.editPubGroupMember(2);
+    else
+        members.model.delPubGroupMember();
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.sent(command).size(), 1, 20000);
+    members.model.singleSelect(members.rowOf(kMei));
+    members.model.editPubGroupMember(2);
+    members.model.delPubGroupMember();
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("member")));
+    QVERIFY(ended.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
+    QCOMPARE(m_kit.sent("editPubGroupMember").size() + m_kit.sent("delPubGroupMember").size(), 1);
+    QCOMPARE(m_kit.lastBody(command).value("accessIds").toArray(), (QJsonArray {kLin}));
+
+    const int mei = members.rowOf(kMei);
+    QVERIFY(mei >= 0);
+    QCOMPARE(members.model.data(members.model.index(mei), PubGroupUserModel::AuthTypeRole).toInt(), 1);
+    QCOMPARE(members.model.get().value("accId").toString(), QString(kMei));
+    if (command == QLatin1String("editPubGroupMember")) {
+        QCOMPARE(members.model.rowCount(), 3);
+        const QModelIndex lin = members.model.index(members.rowOf(kLin));
+        QCOMPARE(members.model.data(lin, PubGroupUserModel::AuthTypeRole).toInt(), 2);
+    } else {
+        QCOMPARE(members.model.rowCount(), 2);
+        QCOMPARE(members.rowOf(kLin), -1);
+    }
 }
 
 void TestPubGroupList::headerCountsAndReloadsOnMemberChange_data()

@@ -71,7 +71,9 @@ public:
     void upTaskNumUpdate() override {}
     void downTaskNumUpdate() override {}
     UserInfo getCurUserInfo() override { return m_user; }
-    DeviceInfo& getCurDeviceInfo() override { return m_device; }
+    DeviceInfo getCurDeviceInfo() override { return m_device; }
+    // The record the test sets up.
+    DeviceInfo& deviceInfo() { return m_device; }
     int getCurrentDeviceType() override { return 0; }
     bool isPCDevice() override { return false; }
     // The session's network state as the interface counts it: -1 offline, 0

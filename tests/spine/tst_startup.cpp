@@ -505,11 +505,14 @@ void TestStartup::uploadQuotaNotice()
     QFETCH(qint64, used);
     QFETCH(qint64, quotaGiB);
     QFETCH(int, tip);
-    ZandorilSdk sdk;
-    DeviceInfo& device = sdk.getCurDeviceInfo();
-    device.uploadPermission = permission;
-    device.userSize = used;
-    device.limitCapacity = quotaGiB;
+    // The notice reads the current device through the session interface.
+    struct QuotaSdk : ZandorilSdk {
+        DeviceInfo device;
+        DeviceInfo getCurDeviceInfo() override { return device; }
+    } sdk;
+    sdk.device.uploadPermission = permission;
+    sdk.device.userSize = used;
+    sdk.device.limitCapacity = quotaGiB;
     QSignalSpy spy(&sdk, &ZandorilSdk::rNoUploadAlertTip);
     sdk.showNoUploadAlertView();
     QCOMPARE(spy.size(), tip < 0 ? 0 : 1);

@@ -283,7 +283,8 @@ bool DeviceSimFixture::scriptFault(const Fault& fault)
                   {QStringLiteral("nestDepth"), fault.nestDepth},
                   {QStringLiteral("trickleMs"), fault.trickleMs},
                   {QStringLiteral("range"), fault.range},
-                  {QStringLiteral("hold"), fault.hold}};
+                  {QStringLiteral("hold"), fault.hold},
+                  {QStringLiteral("holdName"), fault.holdName}};
     if (fault.deviceIndex >= 0) {
         if (!device(fault.deviceIndex)) {
             m_error = QStringLiteral("no such device");
@@ -305,15 +306,18 @@ bool DeviceSimFixture::setHostileDiscoveryReply(const QByteArray& datagram)
 
 bool DeviceSimFixture::clearFaults() { return controlOk(QStringLiteral("faults/clear"), {}); }
 
-int DeviceSimFixture::heldReplies()
+int DeviceSimFixture::heldReplies(const QString& name)
 {
-    const QJsonObject r = control(QStringLiteral("faults/held"));
+    const QJsonObject r = control(QStringLiteral("faults/held"), {{QStringLiteral("name"), name}});
     return r.value(QStringLiteral("code")).toInt() == 1
         ? r.value(QStringLiteral("data")).toObject().value(QStringLiteral("held")).toInt()
         : -1;
 }
 
-bool DeviceSimFixture::releaseHeldReplies() { return controlOk(QStringLiteral("faults/release"), {}); }
+bool DeviceSimFixture::releaseHeldReplies(const QString& name)
+{
+    return controlOk(QStringLiteral("faults/release"), {{QStringLiteral("name"), name}});
+}
 
 QJsonArray DeviceSimFixture::requests(const QString& command, const QString& path)
 {

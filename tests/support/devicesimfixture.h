@@ -75,7 +75,9 @@ public:
         QByteArray raw;
         // The handler acts, then its reply waits until releaseHeldReplies():
         // the client is caught between the device's effect and its answer.
+        // A named hold (implies hold) is released by its name alone.
         bool hold = false;
+        QString holdName;
 
         static Fault replyCode(const QString& command, int code, int count = 1, const QString& info = QString());
     };
@@ -139,9 +141,9 @@ public:
     bool scriptFault(const Fault& fault);
     bool clearFaults();
     // Replies held by a hold fault right now (-1 when the server cannot say),
-    // and their release.
-    int heldReplies();
-    bool releaseHeldReplies();
+    // and their release; name empty: every hold, else the holds of that name.
+    int heldReplies(const QString& name = QString());
+    bool releaseHeldReplies(const QString& name = QString());
 
     // Recorded requests, oldest first. Each entry: {"seq", "role" ("cloud",
     // "device", "relay"), "deviceId", "method", "path", "query", "command",

@@ -71,6 +71,19 @@ public:
         }
     }
 
+    // Asks the thread to end and returns at once; stop() (or the destructor)
+    // joins it later.
+    void request_stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            if (active_)
+                active_->cancel();
+        }
+        cv_.notify_all();
+    }
+
     // Allows a stopped loop to be started again (the push channel on a new init).
     void rearm()
     {

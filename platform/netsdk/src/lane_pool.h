@@ -1,12 +1,14 @@
 // Idle HTTP lanes of one library instance. A call takes a lane, uses it alone
 // and gives it back, so connections are reused without sharing a curl handle
-// between threads.
+// between threads. The pool knows the lanes it has handed out, so that
+// closing it ends every request under way.
 #pragma once
 
 #include "http_lane.h"
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace sdk {
@@ -31,7 +33,22 @@ public:
         if (!lane)
             lane.reset(new http_lane());
         lane->set_ca_bundle(ca);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (closed_)
+            lane->cancel();   // performs nothing: the instance is closing
+        out_.insert(lane.get());
         return lane;
+    }
+
+    // Cancels every lane handed out, now and from now on; keeps none idle.
+    void close()
+    {
+        std::vector<std::unique_ptr<http_lane>> idle;
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+        for (http_lane* lane : out_)
+            lane->cancel();
+        idle.swap(idle_);   // closed once the lock is let go
     }
 
     void set_ca_bundle(const std::string& path)
@@ -42,20 +59,24 @@ public:
 
     void release(std::unique_ptr<http_lane> lane)
     {
-        if (!lane || !lane->valid())
+        if (!lane)
             return;
-        lane->rearm();
         std::unique_ptr<http_lane> surplus;
         std::lock_guard<std::mutex> lock(mutex_);
-        if (idle_.size() < keep_idle_)
-            idle_.push_back(std::move(lane));
-        else
+        out_.erase(lane.get());
+        if (!lane->valid() || closed_ || idle_.size() >= keep_idle_) {
             surplus = std::move(lane);   // closed once the lock is let go
+            return;
+        }
+        lane->rearm();
+        idle_.push_back(std::move(lane));
     }
 
 private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<http_lane>> idle_;
+    std::set<http_lane*> out_;
+    bool closed_ = false;
     size_t keep_idle_;
     std::string ca_bundle_;
 };

@@ -46,7 +46,10 @@ void zandoril_network_sdk::impl::stop_push()
 {
     push.stop();
     push.attach(nullptr);
-    push.locked([this] { push_lane.reset(); });
+    std::unique_ptr<http_lane> lane;
+    push.locked([&] { lane = std::move(push_lane); });
+    // Back to the pool, which keeps track of the lanes it handed out.
+    pool.release(std::move(lane));
 }
 
 void zandoril_network_sdk::impl::push_loop()

@@ -111,6 +111,23 @@ zandoril_network_sdk::impl::~impl()
     threads_cv.wait(lock, [this] { return transfer_threads == 0; });
 }
 
+void zandoril_network_sdk::impl::shutdown()
+{
+    watch.request_stop();
+    push.request_stop();
+    std::vector<std::shared_ptr<transfer_task>> running;
+    {
+        std::lock_guard<std::mutex> lock(tasks_mutex);
+        for (auto& entry : tasks)
+            running.push_back(entry.second);
+    }
+    for (auto& task : running)
+        task->cancel();
+    // Last: a lane taken from here on performs nothing either.
+    pool.close();
+    log("shut down");
+}
+
 void zandoril_network_sdk::impl::transfer_thread_begins()
 {
     std::lock_guard<std::mutex> lock(tasks_mutex);

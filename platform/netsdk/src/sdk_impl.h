@@ -133,6 +133,9 @@ struct zandoril_network_sdk::impl {
     void start_push();
     void stop_push();
 
+    // See zandoril_network_sdk::shutdown.
+    void shutdown();
+
     // Calls an observer callback; whatever it throws stays here, with a log line.
     template <typename F>
     void guarded(const char* what, F&& f) const

@@ -46,13 +46,16 @@ void transfer_task::thread_main()
 
 void transfer_task::halt()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        halted_.store(true);
-        if (active_lane_)
-            active_lane_->cancel();
-    }
+    cancel();
     wait_finished();
+}
+
+void transfer_task::cancel()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    halted_.store(true);
+    if (active_lane_)
+        active_lane_->cancel();
 }
 
 void transfer_task::wait_finished()

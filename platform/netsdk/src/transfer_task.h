@@ -60,6 +60,8 @@ public:
     // callback and will make no other; from its own thread it returns at once
     // and the thread ends without another callback.
     void halt();
+    // As halt, without waiting for the thread.
+    void cancel();
 
     // Waits until the thread has ended run() (at once when never started or
     // when called from that thread).

@@ -67,6 +67,15 @@ int zandoril_network_sdk::init(const cores::zandoril::zandoril_channel_option& o
     }
 }
 
+void zandoril_network_sdk::shutdown()
+{
+    try {
+        d_->shutdown();
+    } catch (...) {
+        d_->log("shutdown failed: " + what_of(std::current_exception()));
+    }
+}
+
 void zandoril_network_sdk::set_observer(cores::zandoril::zandoril_observer* observer)
 {
     d_->set_observer(observer);

@@ -134,7 +134,8 @@ SKBaseAlertView {
             delegate: Rectangle {
                 width: list.width
                 height: 48
-                readonly property bool editable: root.isOwer && $AuthType !== 0
+                // Nothing more is asked while a change is under way.
+                readonly property bool editable: root.isOwer && $AuthType !== 0 && !root.busy
                 color: $Selected ? Theme.cellSelectColor : Theme.transparent
                 HeadImage {
                     id: face

@@ -26,14 +26,6 @@ ZandorilDevice* CopyFailModel::device() const
     return qobject_cast<ZandorilDevice*>(m_zr.data());
 }
 
-bool CopyFailModel::mine(ZR_HANDLE handle, const char* slot) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcUi) << "CopyFailModel::" << slot << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 int CopyFailModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows.size();
@@ -173,7 +165,7 @@ void CopyFailModel::resetData()
 
 void CopyFailModel::onCopyFileFailLists(ZR_HANDLE handle, CopyFileFailListsResp respData)
 {
-    if (!mine(handle, "onCopyFileFailLists"))
+    if (!isMine(handle, "onCopyFileFailLists"))
         return;
     cancelLading();
     if (respData.Failed()) {
@@ -303,7 +295,7 @@ void CopyFailModel::removeTasks(const QList<qint64>& ids)
 
 void CopyFailModel::onRetryCopyTask(ZR_HANDLE handle, APIBase respData, QMap<int, qint64> selectItems)
 {
-    if (!mine(handle, "onRetryCopyTask"))
+    if (!isMine(handle, "onRetryCopyTask"))
         return;
     cancelLading();
     if (respData.Failed()) {

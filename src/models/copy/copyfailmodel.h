@@ -68,9 +68,7 @@ public slots:
     void onRetryCopyTask(ZR_HANDLE handle, APIBase respData, QMap<int, qint64> selectItems);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
-    bool mine(ZR_HANDLE handle, const char* slot) const;
     void loadData();
     void send(bool retry, const QMap<int, qint64>& tasks);
     void selectionChanged(int first, int last);

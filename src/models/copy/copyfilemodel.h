@@ -47,11 +47,15 @@ public slots:
     void onFileCopy(ZR_HANDLE handle, APIBase resp);
     void onRetryCopyTask(ZR_HANDLE handle, APIBase respData, QMap<int, qint64> selectItems);
 
+public:
+    // What this model's requests carry.
+    ZR_HANDLE handle() const { return m_handle.value(); }
+
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
     void setHasFile(bool hasFile);
 
+    ZrHandle m_handle;
     QPointer<QObject> m_zr;
     bool m_hasFile = false;
     int m_fileNum = 0;

@@ -6,7 +6,6 @@
 #include "types/zrfolderinfo.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
-#include "utils/zrhandles.h"
 
 #include <QtCore/QDebug>
 
@@ -26,13 +25,9 @@ ExtlinkFileBaseModel::ExtlinkFileBaseModel(QObject* parent)
     : BaseListModel(parent)
 {
     m_currentSelected = -1;
-    ZrHandles::enter(this);
 }
 
-ExtlinkFileBaseModel::~ExtlinkFileBaseModel()
-{
-    ZrHandles::leave(this);
-}
+ExtlinkFileBaseModel::~ExtlinkFileBaseModel() = default;
 
 int ExtlinkFileBaseModel::rowCount(const QModelIndex& parent) const
 {
@@ -310,7 +305,7 @@ void ExtlinkFileBaseModel::fileDownload(QString savePath)
 
 void ExtlinkFileBaseModel::onAddDownFiles(ZR_HANDLE handle, bool rs)
 {
-    if (!isMine(handle, "ExtlinkFileBaseModel::onAddDownFiles"))
+    if (!isMine(handle, "onAddDownFiles"))
         return;
     if (ZandorilExtlink* links = linkService())
         links->cancelLading();

@@ -2,6 +2,7 @@
 
 #include "storages/zandorildevice.h"
 #include "storages/zandorilextlink.h"
+#include "types/toastcode.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
@@ -48,10 +49,16 @@ void ExtlinkFileListModel::loadData()
     const ZR_HANDLE self = handle();
     const bool top = m_folder.id < 1;
     if (ZandorilDevice* device = deviceService()) {
-        if (top)
-            device->getExterLinkResList(self, share(), m_loadNum, m_pageSize, isSort(), sortType(), m_link.shareId);
-        else
-            device->getLinkDirPath(self, share(), m_loadNum, m_pageSize, isSort(), sortType(), m_folder.id);
+        const bool sent = top
+            ? device->getExterLinkResList(self, share(), m_loadNum, m_pageSize, isSort(), sortType(), m_link.shareId)
+            : device->getLinkDirPath(self, share(), m_loadNum, m_pageSize, isSort(), sortType(), m_folder.id);
+        if (!sent) {
+            // Offline nothing was sent, and no answer comes: the wait ends here.
+            GetExterLinkResListResp refused;
+            refused.code = ToastCode::NetworkError;
+            refused.message = tr("Network Error").toStdString();
+            rGetExterLinkResList(self, refused);
+        }
     } else if (ZandorilExtlink* links = linkService()) {
         if (top)
             links->getExterLinkResList(self, share(), m_loadNum, m_pageSize, isSort(), sortType(), m_link.shareId);
@@ -62,7 +69,7 @@ void ExtlinkFileListModel::loadData()
 
 void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkResListResp resp)
 {
-    if (!isMine(handle, "ExtlinkFileListModel::rGetExterLinkResList"))
+    if (!isMine(handle, "rGetExterLinkResList"))
         return;
     cancelLading();
     qCDebug(lcUi) << "ExtlinkFileListModel::rGetExterLinkResList - " << m_loadNum << resp.list.size();
@@ -139,7 +146,7 @@ void ExtlinkFileListModel::reportExtlink(QString phone, int type, QString reason
 
 void ExtlinkFileListModel::rDeviceShareReport(ZR_HANDLE handle, DeviceShareReportResp resp)
 {
-    if (!isMine(handle, "ExtlinkFileListModel::rDeviceShareReport"))
+    if (!isMine(handle, "rDeviceShareReport"))
         return;
     if (resp.Success())
         notifyStatus(1, tr("Report Extlink Successful."), ToastSuccess);

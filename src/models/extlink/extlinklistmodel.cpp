@@ -4,9 +4,9 @@
 #include "storages/zandorildevice.h"
 #include "storages/zandorilextlink.h"
 #include "types/deviceinfo.h"
+#include "types/toastcode.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
-#include "utils/zrhandles.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QUrl>
@@ -30,13 +30,9 @@ QString logoUrl()
 ExtlinkListModel::ExtlinkListModel(QObject* parent)
     : BaseModel(parent)
 {
-    ZrHandles::enter(this);
 }
 
-ExtlinkListModel::~ExtlinkListModel()
-{
-    ZrHandles::leave(this);
-}
+ExtlinkListModel::~ExtlinkListModel() = default;
 
 int ExtlinkListModel::rowCount(const QModelIndex& parent) const
 {
@@ -153,14 +149,6 @@ void ExtlinkListModel::setSortType(int type)
     emit sortTypeChanged();
 }
 
-bool ExtlinkListModel::mine(ZR_HANDLE handle, const char* where) const
-{
-    if (handle == reinterpret_cast<ZR_HANDLE>(this))
-        return true;
-    qCDebug(lcUi) << "ExtlinkListModel::" << where << handle << " ZR_MYSELF is not me";
-    return false;
-}
-
 // ---- pages -----------------------------------------------------------------------
 
 void ExtlinkListModel::loadData()
@@ -172,17 +160,34 @@ void ExtlinkListModel::loadData()
         showLoading();
     if (m_offset > 0)
         m_offset = m_links.size();
-    const ZR_HANDLE self = reinterpret_cast<ZR_HANDLE>(this);
-    if (ZandorilDevice* device = deviceService())
-        device->getExtlinkList(self, m_offset, kPageSize, m_isSort, m_sortType, m_queryType);
-    else if (ZandorilExtlink* links = linkService())
-        links->getExtlinkList(self, m_offset, kPageSize, m_isSort, m_sortType, m_queryType);
+    const ZR_HANDLE page = m_pages.value();
+    if (ZandorilDevice* device = deviceService()) {
+        if (!device->getExtlinkList(page, m_offset, kPageSize, m_isSort, m_sortType, m_queryType))
+            pageRefused();
+    } else if (ZandorilExtlink* links = linkService()) {
+        links->getExtlinkList(page, m_offset, kPageSize, m_isSort, m_sortType, m_queryType);
+    }
+}
+
+void ExtlinkListModel::pageRefused()
+{
+    cancelLading();
+    const QString message = tr("Network Error");
+    notifyStatus(ToastCode::NetworkError, message, ToastError);
+    // As after a failed page: the view does not ask again by itself, a reload does.
+    m_loading = false;
+    m_more = false;
+    m_reloading = false;
+    if (m_links.isEmpty())
+        setDefaultState(DS_Error, message);
 }
 
 void ExtlinkListModel::rGetExtlinkList(ZR_HANDLE handle, Extlinks page)
 {
-    if (!mine(handle, "rGetExtlinkList"))
+    if (!m_pages.owns(handle)) {
+        qCDebug(lcUi) << "ExtlinkListModel::rGetExtlinkList" << handle << " ZR_MYSELF is not me";
         return;
+    }
     cancelLading();
     if (page.list.size() < kPageSize) {
         m_loading = false;
@@ -207,8 +212,10 @@ void ExtlinkListModel::rGetExtlinkList(ZR_HANDLE handle, Extlinks page)
 
 void ExtlinkListModel::rGetExtlinkList2(ZR_HANDLE handle, GetExternalLinkListResp resp)
 {
-    if (!mine(handle, "rGetExtlinkList2"))
+    if (!m_pages.owns(handle)) {
+        qCDebug(lcUi) << "ExtlinkListModel::rGetExtlinkList2" << handle << " ZR_MYSELF is not me";
         return;
+    }
     cancelLading();
     if (resp.Failed()) {
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastInfo);
@@ -238,6 +245,10 @@ void ExtlinkListModel::resetData()
     if (m_reloading)
         return;
     m_reloading = true;
+    if (m_loading) {
+        m_pages.renew();
+        cancelLading();
+    }
     m_selected = -1;
     emit selectNumChanged();
     beginResetModel();
@@ -298,7 +309,7 @@ void ExtlinkListModel::addExtlink(QString url)
         return;
     }
     m_reopening = false;
-    links->deviceShareGetInfo(reinterpret_cast<ZR_HANDLE>(this), shareId, url);
+    links->deviceShareGetInfo(handle(), shareId, url);
 }
 
 bool ExtlinkListModel::askCode(int index)
@@ -317,7 +328,7 @@ bool ExtlinkListModel::askCode(int index)
 
 void ExtlinkListModel::rDeviceShareGetInfo(ZR_HANDLE handle, DeviceShareGetInfoResp resp, QString url)
 {
-    if (!mine(handle, "rDeviceShareGetInfo"))
+    if (!isMine(handle, "rDeviceShareGetInfo"))
         return;
     if (resp.Failed()) {
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastInfo);
@@ -361,12 +372,12 @@ void ExtlinkListModel::checkExtlink(QString url, QString code)
         notifyStatus(1, tr("shareId or Code is null"), ToastInfo);
         return;
     }
-    links->deviceShareGetToken(reinterpret_cast<ZR_HANDLE>(this), shareId, code);
+    links->deviceShareGetToken(handle(), shareId, code);
 }
 
 void ExtlinkListModel::rDeviceShareGetToken(ZR_HANDLE handle, DeviceShareGetTokenResp resp, QString code)
 {
-    if (!mine(handle, "rDeviceShareGetToken"))
+    if (!isMine(handle, "rDeviceShareGetToken"))
         return;
     // The reply holds the link's token: only its outcome is logged.
     qCDebug(lcUi) << "ExtlinkListModel::rDeviceShareGetToken - " << resp.code << resp.shareId;
@@ -391,7 +402,7 @@ void ExtlinkListModel::rDeviceShareGetToken(ZR_HANDLE handle, DeviceShareGetToke
                 listed.code = code;
         }
         if (ZandorilExtlink* links = linkService())
-            links->updateExtlink(reinterpret_cast<ZR_HANDLE>(this), m_pending.url, m_pending);
+            links->updateExtlink(this->handle(), m_pending.url, m_pending);
         emit codeChecked(m_pending.toJsonValue());
         return;
     }
@@ -410,7 +421,7 @@ void ExtlinkListModel::insertFirst(const Extlink& link)
     emit loadNumChanged();
     dataCheck();
     if (ZandorilExtlink* links = linkService())
-        links->addExtlink(reinterpret_cast<ZR_HANDLE>(this), link);
+        links->addExtlink(handle(), link);
 }
 
 // ---- row actions ----------------------------------------------------------------------
@@ -487,11 +498,15 @@ void ExtlinkListModel::operateRemove(int index)
     if (!validRow(index))
         return;
     const Extlink link = m_links.at(index);
-    const ZR_HANDLE self = reinterpret_cast<ZR_HANDLE>(this);
-    if (ZandorilDevice* device = deviceService())
-        device->delExternalLink(self, QList<qint64>{link.fileId});
-    else if (ZandorilExtlink* links = linkService())
-        links->removeExtlink(self, link);
+    if (ZandorilDevice* device = deviceService()) {
+        // Offline nothing is sent: the link stays, as it does on the device.
+        if (!device->delExternalLink(handle(), QList<qint64>{link.fileId})) {
+            notifyStatus(ToastCode::NetworkError, tr("Network Error"), ToastError);
+            return;
+        }
+    } else if (ZandorilExtlink* links = linkService()) {
+        links->removeExtlink(handle(), link);
+    }
     beginRemoveRows(QModelIndex(), index, index);
     m_links.removeAt(index);
     endRemoveRows();
@@ -507,7 +522,7 @@ void ExtlinkListModel::operateRemove(int index)
 
 void ExtlinkListModel::rDelExternalLink(ZR_HANDLE handle, DelExternalLinkResp resp)
 {
-    if (!mine(handle, "rDelExternalLink"))
+    if (!isMine(handle, "rDelExternalLink"))
         return;
     if (resp.Success())
         notifyStatus(1, tr("Delete Extlink Successful."), ToastSuccess);

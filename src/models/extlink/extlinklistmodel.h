@@ -38,6 +38,8 @@ public:
         ResVisitTimeRole,
     };
     static constexpr int kPageSize = 60;
+    // What the next page request carries.
+    ZR_HANDLE pageHandle() const { return m_pages.value(); }
 
     explicit ExtlinkListModel(QObject* parent = nullptr);
     ~ExtlinkListModel() override;
@@ -101,15 +103,20 @@ public slots:
     void rDelExternalLink(ZR_HANDLE handle, DelExternalLinkResp resp);
 
 private:
-    bool mine(ZR_HANDLE handle, const char* where) const;
     bool validRow(int row) const { return row >= 0 && row < m_links.size(); }
     void loadData();
+    // A page the device service would not send (offline): the wait ends and says so.
+    void pageRefused();
     void dataCheck();
     void insertFirst(const Extlink& link);
     void selectRow(int row);
     ZandorilExtlink* linkService() const;
     ZandorilDevice* deviceService() const;
 
+    // Pages carry a handle of their own, renewed by a reload: a page asked for
+    // before it is not appended to the new rows. Other requests carry the
+    // model's, which a reload leaves alone.
+    ZrHandle m_pages;
     QPointer<QObject> m_zr;
     QList<QMetaObject::Connection> m_wiring;
     QList<Extlink> m_links;

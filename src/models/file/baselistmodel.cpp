@@ -149,14 +149,6 @@ QUrl BaseListModel::getThumb(const ZrFileInfo& file) const
     return Utils::getThumbUrlDefault(type);
 }
 
-bool BaseListModel::isMine(ZR_HANDLE handle, const char* slot) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcUi) << slot << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 void BaseListModel::announceSelection()
 {
     emit selectNumChanged();

@@ -203,9 +203,6 @@ signals:
     void selectIsLovesChanged();
 
 protected:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
-    // The result belongs to this list; otherwise logs and answers false.
-    bool isMine(ZR_HANDLE handle, const char* slot) const;
     // Emits the selection-derived signals after a change of m_selectedItems.
     void announceSelection();
 

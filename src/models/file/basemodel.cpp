@@ -1,5 +1,7 @@
 #include "basemodel.h"
 
+#include "utils/logcategories.h"
+
 void BaseModel::showLoading()
 {
     emit sg_showLoading();
@@ -18,4 +20,12 @@ void BaseModel::notifyStatus(int code, const QString& message, ToastLevel level)
 void BaseModel::setDefaultState(DefalutState state, const QString& message)
 {
     emit sg_DefaultStateChange(int(state), message);
+}
+
+bool BaseModel::isMine(ZR_HANDLE handle, const char* slot) const
+{
+    if (m_handle.owns(handle))
+        return true;
+    qCDebug(lcUi) << metaObject()->className() << slot << handle << " ZR_MYSELF is not me" << this;
+    return false;
 }

@@ -5,7 +5,8 @@
 #include <QtCore/QAbstractListModel>
 
 // Base of every list model a QML page creates: the feedback a page turns into a
-// busy overlay, a toast and an empty-state placeholder. It owns no data.
+// busy overlay, a toast and an empty-state placeholder, and the handle its
+// requests carry. It owns no data.
 class BaseModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -33,10 +34,24 @@ public:
     void notifyStatus(int code, const QString& message, ToastLevel level);
     void setDefaultState(DefalutState state, const QString& message);
 
+    // What this model's requests carry; an answer is the model's while it
+    // carries the same.
+    ZR_HANDLE handle() const { return m_handle.value(); }
+
+protected:
+    // The answer belongs to this model; otherwise logged and false.
+    bool isMine(ZR_HANDLE handle, const char* slot) const;
+    // The model moved on (reset, another root, a reload): answers to every
+    // request sent so far are no longer its own.
+    void moveOn() { m_handle.renew(); }
+
 signals:
     void sg_showLoading();
     void sg_cancelLading();
     // The level travels as an int: QML compares it with 1 and 2.
     void sg_notifyStatus(int code, QString message, int level);
     void sg_DefaultStateChange(int dState, QString message);
+
+private:
+    ZrHandle m_handle;
 };

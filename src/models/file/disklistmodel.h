@@ -70,13 +70,17 @@ public slots:
     void rSambDisks(ZR_HANDLE handle, GetSamDisksResp resp);
     void rOutsideDir(ZR_HANDLE handle, OutsidedirResp resp);
 
+public:
+    // What this model's requests carry.
+    ZR_HANDLE handle() const { return m_handle.value(); }
+
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
     // The reply is this model's and of its kind; logs what it carried.
     bool takes(ZR_HANDLE handle, int kind, const char* slot, const APIBase& resp, int entries);
     void answered(const APIBase& resp, const QList<DiskInfo>& rows);
 
+    ZrHandle m_handle;
     QPointer<QObject> m_zr;
     bool m_bound = false;
     QList<DiskInfo> m_disks;

@@ -6,6 +6,9 @@
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
+#include <algorithm>
+#include <functional>
+
 FileListModel::FileListModel(QObject* parent)
     : BaseListModel(parent)
 {
@@ -369,12 +372,18 @@ void FileListModel::setDataEditor(int rowIndex)
 
 int FileListModel::removeItems(const QMap<int, qint64>& rows)
 {
-    const QList<int> keys = rows.keys();
-    for (auto it = keys.crbegin(); it != keys.crend(); ++it) {
-        if (!inList(*it))
-            continue;
-        beginRemoveRows(QModelIndex(), *it, *it);
-        m_list.removeAt(*it);
+    // The map holds the rows as they were when the request left; rows may
+    // have come or gone since, so each file is found again by its id.
+    QList<int> now;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const int row = rowOf(it.key(), it.value());
+        if (row >= 0 && !now.contains(row))
+            now.append(row);
+    }
+    std::sort(now.begin(), now.end(), std::greater<int>());
+    for (int row : qAsConst(now)) {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_list.removeAt(row);
         endRemoveRows();
     }
     qCDebug(lcUi) << "------------------------removeItems:" << rows.size();

@@ -87,14 +87,6 @@ void OutsideListModel::singleSelect(int itemIndex)
     emit isCheckChanged();
 }
 
-bool OutsideListModel::isMine(ZR_HANDLE handle) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcUi) << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 void OutsideListModel::getSambDisks()
 {
     emit sg_showLoading();
@@ -105,7 +97,7 @@ void OutsideListModel::getSambDisks()
 
 void OutsideListModel::onSambDisks(ZR_HANDLE handle, GetSamDisksResp rsp)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     if (rsp.Success() && !rsp.list.isEmpty()) {
         QList<DiskInfo> rows;
@@ -139,7 +131,7 @@ void OutsideListModel::getOutsideDir()
 
 void OutsideListModel::onOutsideDir(ZR_HANDLE handle, OutsidedirResp rsp)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     emit sg_cancelLading();
     if (rsp.Failed()) {

@@ -47,8 +47,6 @@ public slots:
     void onOutsideDir(ZR_HANDLE handle, OutsidedirResp rsp);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
-    bool isMine(ZR_HANDLE handle) const;
     ZandorilDevice* device() const;
     void getSambDisks();
     void getOutsideDir();

@@ -234,7 +234,7 @@ void PreviewListModel::rThumbFinished(ThumbInfo info, int code, QString msg)
 
 void PreviewListModel::rAddDownFiles(ZR_HANDLE handle, bool rs)
 {
-    if (handle != ZR_HANDLE(this)) {
+    if (!m_handle.owns(handle)) {
         qCDebug(lcMedia) << handle << " ZR_MYSELF is not me";
         return;
     }
@@ -247,7 +247,7 @@ void PreviewListModel::download(const QString& savePath)
         return;
     const ZrFileInfo& file = m_rows.at(m_selected);
     const QList<ZrFileInfo> files { file };
-    const ZR_HANDLE handle = ZR_HANDLE(this);
+    const ZR_HANDLE handle = m_handle.value();
     if (m_zr && MediaListSource::isLinkFiles(m_zr)) {
         if (auto* links = qobject_cast<ZandorilExtlink*>(m_service.data())) {
             const int kLinkDownload = 7;

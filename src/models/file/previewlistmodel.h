@@ -97,6 +97,7 @@ private:
     QUrl originalPicture() const;
     void connectSources();
 
+    ZrHandle m_handle;
     QPointer<QObject> m_zr;
     QPointer<QObject> m_thumb;
     QPointer<QObject> m_service;

@@ -46,7 +46,6 @@ public slots:
     void onDisklist(ZR_HANDLE handle, DiskListResp resp);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
 
     QPointer<QObject> m_zr;

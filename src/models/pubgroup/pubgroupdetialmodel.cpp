@@ -64,7 +64,7 @@ QVariantMap PubGroupDetialModel::userInfo() const
 
 bool PubGroupDetialModel::isMine(ZR_HANDLE handle) const
 {
-    if (handle == this->handle())
+    if (m_handle.owns(handle))
         return true;
     qCDebug(lcUi) << handle << " ZR_MYSELF is not me" << this;
     return false;

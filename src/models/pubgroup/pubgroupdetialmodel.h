@@ -55,11 +55,15 @@ public slots:
     void onDelPubGroupMember(ZR_HANDLE handle, APIBase resp);
     void onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int memberAuth);
 
+public:
+    // What this model's requests carry.
+    ZR_HANDLE handle() const { return m_handle.value(); }
+
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
     bool isMine(ZR_HANDLE handle) const;
 
+    ZrHandle m_handle;
     QPointer<QObject> m_zr;
     bool m_bound = false;
     PubGroup m_group;

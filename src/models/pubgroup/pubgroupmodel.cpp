@@ -106,14 +106,6 @@ void PubGroupModel::setSortType(int sortType)
     emit sortTypeChanged();
 }
 
-bool PubGroupModel::isMine(ZR_HANDLE handle) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcUi) << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 void PubGroupModel::load()
 {
     ZandorilDevice* service = device();
@@ -176,7 +168,7 @@ void PubGroupModel::refershData()
 
 void PubGroupModel::onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp resp)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     cancelLading();
     // A page asked for before a reset belongs to the list as it was.
@@ -298,7 +290,7 @@ bool PubGroupModel::failed(const APIBase& resp)
 
 void PubGroupModel::onCreatePubGroup(ZR_HANDLE handle, CreatePubGroupResp resp)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     cancelLading();
     if (!failed(resp))
@@ -308,7 +300,7 @@ void PubGroupModel::onCreatePubGroup(ZR_HANDLE handle, CreatePubGroupResp resp)
 void PubGroupModel::onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int memberAuth)
 {
     Q_UNUSED(memberAuth)
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     cancelLading();
     if (failed(resp))
@@ -319,7 +311,7 @@ void PubGroupModel::onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int mem
 
 void PubGroupModel::onModifyPubGroupName(ZR_HANDLE handle, APIBase resp, QString name)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     cancelLading();
     const int row = rowOfGroup(m_pendingGroup);
@@ -363,13 +355,13 @@ void PubGroupModel::groupGone(const APIBase& resp)
 
 void PubGroupModel::onDelPubGroup(ZR_HANDLE handle, APIBase resp)
 {
-    if (isMine(handle))
+    if (isMine(handle, __func__))
         groupGone(resp);
 }
 
 void PubGroupModel::onExitPubGroup(ZR_HANDLE handle, APIBase resp)
 {
-    if (isMine(handle))
+    if (isMine(handle, __func__))
         groupGone(resp);
 }
 

@@ -86,9 +86,7 @@ public slots:
     void onChangePubGroupOwner(ZR_HANDLE handle, APIBase resp);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
-    bool isMine(ZR_HANDLE handle) const;
     void load();
     void updateEmptyState();
     void clearSelection();

@@ -88,14 +88,6 @@ void PubGroupUserModel::setAccId(const QString& accId)
     emit accIdChanged();
 }
 
-bool PubGroupUserModel::isMine(ZR_HANDLE handle) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcUi) << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 void PubGroupUserModel::announceSelection()
 {
     emit isAllChanged();
@@ -115,6 +107,13 @@ void PubGroupUserModel::refreshSelected(int row)
 
 void PubGroupUserModel::loadData()
 {
+    // Another opening of the dialog (maybe for another group): what the last
+    // one asked is answered to nobody, and its wait ends here.
+    moveOn();
+    if (!m_target.isEmpty()) {
+        m_target.clear();
+        cancelLading();
+    }
     beginResetModel();
     m_selected.clear();
     m_rows.clear();
@@ -128,7 +127,7 @@ void PubGroupUserModel::loadData()
 
 void PubGroupUserModel::onGetPubGroupMemList(ZR_HANDLE handle, GetPubGroupMemListResp resp)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     cancelLading();
     if (resp.Failed()) {
@@ -215,31 +214,45 @@ QVariantMap PubGroupUserModel::getSelectData() const
     return QVariantMap{{QStringLiteral("userIds"), ids}};
 }
 
-void PubGroupUserModel::changePubGroupOwner()
+int PubGroupUserModel::rowOf(const QString& accId) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).accId == accId)
+            return row;
+    }
+    return -1;
+}
+
+bool PubGroupUserModel::claimTarget()
 {
     const int row = firstSelected();
     if (row < 0 || row >= m_rows.size() || !device())
-        return;
+        return false;
+    if (!m_target.isEmpty()) {
+        qCDebug(lcUi) << "PubGroupUserModel - a change is under way; nothing sent.";
+        return false;
+    }
+    m_target = m_rows.at(row).accId;
     showLoading();
-    device()->changePubGroupOwner(handle(), m_groupId, m_accId, m_rows.at(row).accId);
+    return true;
+}
+
+void PubGroupUserModel::changePubGroupOwner()
+{
+    if (claimTarget())
+        device()->changePubGroupOwner(handle(), m_groupId, m_accId, m_target);
 }
 
 void PubGroupUserModel::editPubGroupMember(int authType)
 {
-    const int row = firstSelected();
-    if (row < 0 || row >= m_rows.size() || !device())
-        return;
-    showLoading();
-    device()->editPubGroupMember(handle(), m_groupId, authType, {m_rows.at(row).accId});
+    if (claimTarget())
+        device()->editPubGroupMember(handle(), m_groupId, authType, {m_target});
 }
 
 void PubGroupUserModel::delPubGroupMember()
 {
-    const int row = firstSelected();
-    if (row < 0 || row >= m_rows.size() || !device())
-        return;
-    showLoading();
-    device()->delPubGroupMember(handle(), m_groupId, {m_rows.at(row).accId});
+    if (claimTarget())
+        device()->delPubGroupMember(handle(), m_groupId, {m_target});
 }
 
 bool PubGroupUserModel::failed(const APIBase& resp)
@@ -253,16 +266,22 @@ bool PubGroupUserModel::failed(const APIBase& resp)
 
 void PubGroupUserModel::onChangePubGroupOwner(ZR_HANDLE handle, APIBase resp)
 {
-    if (isMine(handle) && !failed(resp))
+    if (!isMine(handle, __func__))
+        return;
+    m_target.clear();
+    if (!failed(resp))
         emit rChangePubGroupOwner();
 }
 
+// The answers act on the member the request named, wherever its row is now
+// and whatever is selected by then.
 void PubGroupUserModel::onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int memberAuth)
 {
-    if (!isMine(handle) || failed(resp))
+    if (!isMine(handle, __func__))
         return;
-    const int row = firstSelected();
-    if (row < 0 || row >= m_rows.size())
+    const int row = rowOf(m_target);
+    m_target.clear();
+    if (failed(resp) || row < 0)
         return;
     m_rows[row].memberAuthority = memberAuth;
     emit dataChanged(index(row), index(row), {AuthTypeRole});
@@ -270,10 +289,11 @@ void PubGroupUserModel::onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int
 
 void PubGroupUserModel::onDelPubGroupMember(ZR_HANDLE handle, APIBase resp)
 {
-    if (!isMine(handle) || failed(resp))
+    if (!isMine(handle, __func__))
         return;
-    const int row = firstSelected();
-    if (row < 0 || row >= m_rows.size())
+    const int row = rowOf(m_target);
+    m_target.clear();
+    if (failed(resp) || row < 0)
         return;
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.removeAt(row);

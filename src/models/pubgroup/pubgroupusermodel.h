@@ -79,10 +79,13 @@ public slots:
     void onDelPubGroupMember(ZR_HANDLE handle, APIBase resp);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
-    bool isMine(ZR_HANDLE handle) const;
     int firstSelected() const { return m_selected.isEmpty() ? -1 : m_selected.firstKey(); }
+    int rowOf(const QString& accId) const;
+    // The first selected member becomes the target of a change, which then
+    // shows its wait; false (nothing to send) without one, or while another
+    // change is under way.
+    bool claimTarget();
     void announceSelection();
     void refreshSelected(int row = -1);
     // Cancels the overlay; a failure becomes an error toast and answers true.
@@ -95,4 +98,5 @@ private:
     int m_userType = 2;
     QList<PubGroupUserInfo> m_rows;
     QMap<int, int> m_selected;
+    QString m_target; // the member the change under way acts on
 };

@@ -50,7 +50,6 @@ public slots:
     void onGetShareUserAndGroupList(ZR_HANDLE handle, GetShareUserAndGroupListResp reply);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
 
     QPointer<QObject> m_zr;

@@ -43,7 +43,6 @@ public slots:
     void onGetShareUserList(ZR_HANDLE handle, GetShareUserListResp dataRsp);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
 
     QPointer<QObject> m_zr;

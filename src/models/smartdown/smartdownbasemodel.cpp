@@ -19,14 +19,6 @@ ZandorilDevice* SmartDownBaseModel::device() const
     return qobject_cast<ZandorilDevice*>(m_zr.data());
 }
 
-bool SmartDownBaseModel::mine(ZR_HANDLE handle, const char* slot) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcUi) << metaObject()->className() << slot << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 int SmartDownBaseModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows.size();
@@ -221,7 +213,7 @@ void SmartDownBaseModel::deleteSelect(bool isDeleteFile)
 
 void SmartDownBaseModel::answered(ZR_HANDLE handle, const APIBase& reply, const char* slot)
 {
-    if (!mine(handle, slot))
+    if (!isMine(handle, slot))
         return;
     cancelLading();
     if (reply.Success())

@@ -80,9 +80,7 @@ protected:
     SmartDownBaseModel(const TaskRoles& roles, QObject* parent);
     // A role of this list's own for task; an empty value for an unknown role.
     virtual QVariant taskData(const SmartDownInfo& task, int role) const = 0;
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
-    bool mine(ZR_HANDLE handle, const char* slot) const;
     bool inList(int row) const { return row >= 0 && row < m_rows.size(); }
     // The icon of a task: the media type of its name, a folder for a folder task.
     static int iconOf(const SmartDownInfo& task);

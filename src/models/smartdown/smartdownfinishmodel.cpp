@@ -69,7 +69,7 @@ void SmartDownFinishModel::refershData()
 
 void SmartDownFinishModel::onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp)
 {
-    if (!mine(handle, "onBtGetTaskList"))
+    if (!isMine(handle, "onBtGetTaskList"))
         return;
     cancelLading();
     if (dataRsp.Failed()) {

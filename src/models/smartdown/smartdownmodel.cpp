@@ -57,7 +57,7 @@ void SmartDownModel::refershData()
 
 void SmartDownModel::onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp)
 {
-    if (!mine(handle, "onBtGetTaskList"))
+    if (!isMine(handle, "onBtGetTaskList"))
         return;
     cancelLading();
     if (dataRsp.Success()) {

@@ -7,6 +7,7 @@
 #include "transfermapform.h"
 #include "types/transferstate.h"
 #include "utils/common.h"
+#include "storages/zandoriltab.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
 
@@ -16,8 +17,11 @@
 
 namespace {
 
+// The application object, or a device tab's session.
 Zandoril* sessionOf(QObject* object)
 {
+    if (auto* tab = qobject_cast<ZandorilTab*>(object))
+        return tab->session();
     return dynamic_cast<Zandoril*>(object);
 }
 

@@ -89,14 +89,6 @@ void TreeFatherModel::setGroupInfo(const QVariantMap& group)
     emit groupInfoChanged();
 }
 
-bool TreeFatherModel::mine(ZR_HANDLE handle, const char* slot) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcUi) << "TreeFatherModel::" << slot << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 bool TreeFatherModel::singleDisk() const
 {
     ZandorilDevice* zr = device();
@@ -111,6 +103,11 @@ bool TreeFatherModel::noUploadPower() const
 
 void TreeFatherModel::resetData()
 {
+    // A chain still under way belongs to the previous opening (maybe of
+    // another kind of operation): its answers are not this one's, and its
+    // wait ends here.
+    moveOn();
+    cancelLading();
     m_selected = -1;
     beginResetModel();
     m_rows.clear();
@@ -200,7 +197,7 @@ void TreeFatherModel::append(const QList<ZrFolderInfo>& roots)
 
 void TreeFatherModel::onDisklist(ZR_HANDLE handle, DiskListResp resp)
 {
-    if (!mine(handle, "onDisklist"))
+    if (!isMine(handle, "onDisklist"))
         return;
     cancelLading();
     if (resp.Failed()) {
@@ -240,7 +237,7 @@ void TreeFatherModel::onDisklist(ZR_HANDLE handle, DiskListResp resp)
 
 void TreeFatherModel::onSambDisks(ZR_HANDLE handle, GetSamDisksResp resp)
 {
-    if (!mine(handle, "onSambDisks"))
+    if (!isMine(handle, "onSambDisks"))
         return;
     cancelLading();
     QList<ZrFolderInfo> roots;
@@ -264,7 +261,7 @@ void TreeFatherModel::onSambDisks(ZR_HANDLE handle, GetSamDisksResp resp)
 
 void TreeFatherModel::onOutsideDir(ZR_HANDLE handle, OutsidedirResp resp)
 {
-    if (!mine(handle, "onOutsideDir"))
+    if (!isMine(handle, "onOutsideDir"))
         return;
     cancelLading();
     QList<ZrFolderInfo> roots;
@@ -293,7 +290,7 @@ void TreeFatherModel::onOutsideDir(ZR_HANDLE handle, OutsidedirResp resp)
 
 void TreeFatherModel::onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp resp)
 {
-    if (!mine(handle, "onGetPubGroupList"))
+    if (!isMine(handle, "onGetPubGroupList"))
         return;
     cancelLading();
     QList<ZrFolderInfo> roots;

@@ -65,9 +65,7 @@ public slots:
     void onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp resp);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
-    bool mine(ZR_HANDLE handle, const char* slot) const;
     bool singleDisk() const;
     bool noUploadPower() const;
     void loadData();

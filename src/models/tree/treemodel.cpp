@@ -33,14 +33,6 @@ ZandorilDevice* TreeModel::device() const
     return qobject_cast<ZandorilDevice*>(m_zr.data());
 }
 
-bool TreeModel::mine(ZR_HANDLE handle, const char* slot) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcUi) << "TreeModel::" << slot << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 int TreeModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows.size();
@@ -149,7 +141,9 @@ bool TreeModel::hasNewFolder() const
 
 void TreeModel::dropRows()
 {
-    // An abandoned listing or creation is never answered here: end its overlay.
+    // The answers to what the old rows asked (another root's listing, a
+    // creation) belong to nothing shown now: they are dropped, so end their overlay.
+    moveOn();
     if (m_loading || m_creating)
         cancelLading();
     m_loading = false;
@@ -243,7 +237,7 @@ bool TreeModel::expecting(int kind, const char* slot) const
 
 void TreeModel::rFileDirPath(ZR_HANDLE handle, FileDirPathResp resp)
 {
-    if (!mine(handle, "rFileDirPath") || !expecting(DiskKind, "rFileDirPath"))
+    if (!isMine(handle, "rFileDirPath") || !expecting(DiskKind, "rFileDirPath"))
         return;
     for (ZrFolderInfo& entry : resp.list) {
         entry.diskType = DiskKind;
@@ -254,7 +248,7 @@ void TreeModel::rFileDirPath(ZR_HANDLE handle, FileDirPathResp resp)
 
 void TreeModel::rOutsideDir(ZR_HANDLE handle, OutsidedirResp resp)
 {
-    if (!mine(handle, "rOutsideDir") || !expecting(UsbKind, "rOutsideDir"))
+    if (!isMine(handle, "rOutsideDir") || !expecting(UsbKind, "rOutsideDir"))
         return;
     for (ZrFolderInfo& entry : resp.list)
         entry.diskType = UsbKind;
@@ -263,7 +257,7 @@ void TreeModel::rOutsideDir(ZR_HANDLE handle, OutsidedirResp resp)
 
 void TreeModel::rSambDirPath(ZR_HANDLE handle, SambaDirPathResp resp)
 {
-    if (!mine(handle, "rSambDirPath") || !expecting(SambaKind, "rSambDirPath"))
+    if (!isMine(handle, "rSambDirPath") || !expecting(SambaKind, "rSambDirPath"))
         return;
     for (ZrFolderInfo& entry : resp.list)
         entry.diskType = SambaKind;
@@ -272,7 +266,7 @@ void TreeModel::rSambDirPath(ZR_HANDLE handle, SambaDirPathResp resp)
 
 void TreeModel::rGetPubFileList(ZR_HANDLE handle, GetPubFileListResp resp)
 {
-    if (!mine(handle, "rGetPubFileList") || !expecting(GroupKind, "rGetPubFileList"))
+    if (!isMine(handle, "rGetPubFileList") || !expecting(GroupKind, "rGetPubFileList"))
         return;
     QList<ZrFolderInfo> entries;
     for (const ZrFileInfo& file : resp.list) {
@@ -520,7 +514,7 @@ void TreeModel::newFolder(int rowIndex, QString newName)
 
 void TreeModel::rCreateFolder(ZR_HANDLE handle, CreateDirResp resp)
 {
-    if (!mine(handle, "rCreateFolder"))
+    if (!isMine(handle, "rCreateFolder"))
         return;
     cancelLading();
     TreeInfo* row = m_creating;

@@ -81,9 +81,7 @@ public slots:
 private:
     using Rows = std::vector<std::unique_ptr<TreeInfo>>;
 
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice* device() const;
-    bool mine(ZR_HANDLE handle, const char* slot) const;
     void dropRows();
     void loadData();
     void list(TreeInfo* folder);

@@ -105,14 +105,6 @@ void DeviceListModel::setUser(QObject* user)
     emit userChanged();
 }
 
-bool DeviceListModel::isMine(ZR_HANDLE handle, const char* slot) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcAccount) << "DeviceListModel::" << slot << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 // ---- requests ---------------------------------------------------------------
 
 void DeviceListModel::loadData()

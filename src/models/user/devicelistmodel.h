@@ -66,8 +66,6 @@ private slots:
     void onBroadcastError(ZR_HANDLE handle, QString message);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
-    bool isMine(ZR_HANDLE handle, const char* slot) const;
     static bool reachable(const DeviceInfo& d) { return d.online || d.udpOnline; }
     void merge(const QList<DeviceInfo>& fresh);
     // Reachable devices first, each group in its order; one model reset.

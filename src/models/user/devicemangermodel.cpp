@@ -54,7 +54,7 @@ bool DeviceMangerModel::isJXP() const
 
 bool DeviceMangerModel::isMine(ZR_HANDLE handle) const
 {
-    if (handle == this->handle())
+    if (m_handle.owns(handle))
         return true;
     qCDebug(lcAccount) << handle << " ZR_MYSELF is not me" << this;
     return false;

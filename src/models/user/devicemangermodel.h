@@ -69,12 +69,16 @@ public slots:
     void onClearDeviceData(ZR_HANDLE handle, int code, QString message);
     void onUserActiviExit(ZR_HANDLE handle, int code, QString message);
 
+public:
+    // What this model's requests carry.
+    ZR_HANDLE handle() const { return m_handle.value(); }
+
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     bool isMine(ZR_HANDLE handle) const;
     void setDeviceInfo();
     void toast(int code, const QString& message, ToastLevel level) { emit sg_notifyStatus(code, message, int(level)); }
 
+    ZrHandle m_handle;
     QPointer<QObject> m_zr;
     QPointer<ZandorilUser> m_user;
     QJSValue m_deviceInfo;

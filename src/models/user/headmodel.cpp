@@ -37,7 +37,7 @@ void HeadModel::getUserInfo()
 {
     if (!m_user || m_user->isLocalLogin())
         return;
-    m_user->getUserInfo(reinterpret_cast<ZR_HANDLE>(this));
+    m_user->getUserInfo(m_handle.value());
 }
 
 void HeadModel::onConnectState(ZR_HANDLE, DeviceInfo, int, QString, bool)
@@ -57,7 +57,7 @@ void HeadModel::onDeviceInfoChange()
 
 void HeadModel::onGetUserInfo(ZR_HANDLE handle, GetUserInfoResp dataResp)
 {
-    if (handle != reinterpret_cast<ZR_HANDLE>(this)) {
+    if (!m_handle.owns(handle)) {
         qCDebug(lcAccount) << handle << " ZR_MYSELF is not me" << this;
         return;
     }

@@ -39,6 +39,7 @@ public slots:
 private:
     void build();
 
+    ZrHandle m_handle;
     QPointer<ZandorilUser> m_user;
     QJSValue m_userInfo;
 };

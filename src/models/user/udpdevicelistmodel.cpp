@@ -104,7 +104,7 @@ void UdpDeviceListModel::loadData()
             emit dataChanged(index(old), index(old), {R::SelectedRole});
     }
     setScanning(true);
-    m_user->scanUdpDevice(reinterpret_cast<ZR_HANDLE>(this));
+    m_user->scanUdpDevice(handle());
 }
 
 void UdpDeviceListModel::refreshData()
@@ -128,10 +128,8 @@ void UdpDeviceListModel::connectDevice(int rowIndex)
 
 void UdpDeviceListModel::onBroadcastDeviceInfo(ZR_HANDLE handle, DeviceInfo dInfo, bool isFinish)
 {
-    if (handle != reinterpret_cast<ZR_HANDLE>(this)) {
-        qCDebug(lcAccount) << handle << " ZR_MYSELF is not me" << this;
+    if (!isMine(handle, __func__))
         return;
-    }
     cancelLading();
     if (isFinish) {
         updateDefaultState();

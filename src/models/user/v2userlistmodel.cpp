@@ -80,14 +80,6 @@ void V2UserListModel::setUser(QObject* user)
     emit userChanged();
 }
 
-bool V2UserListModel::isMine(ZR_HANDLE handle) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcAccount) << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 // ---- lists --------------------------------------------------------------------
 
 void V2UserListModel::loadData()
@@ -130,7 +122,7 @@ void V2UserListModel::setSelectIndex(int selectIndex)
 
 void V2UserListModel::onV2UserList(ZR_HANDLE handle, int code, QString message, QList<DeviceUserInfo> list)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     if (code != 1) {
         qCDebug(lcAccount) << "V2UserListModel::onV2UserList -" << code << message;
@@ -150,7 +142,7 @@ void V2UserListModel::onV2UserList(ZR_HANDLE handle, int code, QString message, 
 
 void V2UserListModel::onApplyBindList(ZR_HANDLE handle, int code, QString message, QList<DeviceUserInfo> list)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     if (code != 1 || list.isEmpty()) {
         qCDebug(lcAccount) << "V2UserListModel::onApplyBindList -" << code << message << list.size();
@@ -297,12 +289,12 @@ bool V2UserListModel::finished(int code, const QString& message)
 void V2UserListModel::onDeviceInfo2(ZR_HANDLE handle, int, QString)
 {
     // The refreshed operate-code flag is read from the service when asked.
-    isMine(handle);
+    isMine(handle, __func__);
 }
 
 void V2UserListModel::onCreateOperateCode(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle) || !finished(code, message))
+    if (!isMine(handle, __func__) || !finished(code, message))
         return;
     m_user->getDeviceInfo2(this->handle());
     notifyStatus(code, message, ToastSuccess);
@@ -310,7 +302,7 @@ void V2UserListModel::onCreateOperateCode(ZR_HANDLE handle, int code, QString me
 
 void V2UserListModel::onChangeDeviceOwner(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle) || !finished(code, message))
+    if (!isMine(handle, __func__) || !finished(code, message))
         return;
     DeviceInfo device = m_user->getCurrentDeviceInfo();
     device.devicePermission = 0;
@@ -321,7 +313,7 @@ void V2UserListModel::onChangeDeviceOwner(ZR_HANDLE handle, int code, QString me
 
 void V2UserListModel::onUnBind(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle) || !finished(code, message))
+    if (!isMine(handle, __func__) || !finished(code, message))
         return;
     notifyStatus(code, tr("Unbind user success"), ToastSuccess);
     resetAndReload();
@@ -329,7 +321,7 @@ void V2UserListModel::onUnBind(ZR_HANDLE handle, int code, QString message)
 
 void V2UserListModel::onDelInvalidUserRecord(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle) || !finished(code, message))
+    if (!isMine(handle, __func__) || !finished(code, message))
         return;
     notifyStatus(code, tr("Delete user data success"), ToastSuccess);
     resetAndReload();
@@ -337,7 +329,7 @@ void V2UserListModel::onDelInvalidUserRecord(ZR_HANDLE handle, int code, QString
 
 void V2UserListModel::onConfirmBind(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     const QString applicant = m_bindFor.isEmpty() ? QString() : m_bindFor.takeFirst();
     if (!finished(code, message))
@@ -356,7 +348,7 @@ void V2UserListModel::onConfirmBind(ZR_HANDLE handle, int code, QString message)
 
 void V2UserListModel::onSetUserAlias(ZR_HANDLE handle, int code, QString message, QString alias)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     const QString accessId = takePending(m_aliasFor, alias);
     if (finished(code, message)) {
@@ -367,7 +359,7 @@ void V2UserListModel::onSetUserAlias(ZR_HANDLE handle, int code, QString message
 
 void V2UserListModel::onAuthorExteral(ZR_HANDLE handle, int code, QString message, int type)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     const QString accessId = takePending(m_exteralFor, type);
     if (finished(code, message)) {

@@ -82,8 +82,6 @@ public slots:
     void onAuthorExteral(ZR_HANDLE handle, int code, QString message, int type);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
-    bool isMine(ZR_HANDLE handle) const;
     QList<DeviceUserInfo>& shown() { return m_lists[size_t(m_dataType)]; }
     const QList<DeviceUserInfo>& shown() const { return m_lists[size_t(m_dataType)]; }
     bool hasSelection() const { return m_selectIndex >= 0 && m_selectIndex < shown().size(); }

@@ -96,15 +96,13 @@ void DeviceUserListModel::reload()
     if (!m_user)
         return;
     showLoading();
-    m_user->getV2UserList(reinterpret_cast<ZR_HANDLE>(this), 2);
+    m_user->getV2UserList(handle(), 2);
 }
 
 void DeviceUserListModel::onV2UserList(ZR_HANDLE handle, int code, QString message, QList<DeviceUserInfo> list)
 {
-    if (handle != reinterpret_cast<ZR_HANDLE>(this)) {
-        qCDebug(lcAccount) << handle << " ZR_MYSELF is not me" << this;
+    if (!isMine(handle, __func__))
         return;
-    }
     cancelLading();
     if (code != 1) {
         qCDebug(lcAccount) << "DeviceUserListModel::onV2UserList -" << code << message;

@@ -70,14 +70,6 @@ void UserGroupListModel::setUser(QObject* user)
     emit userChanged();
 }
 
-bool UserGroupListModel::isMine(ZR_HANDLE handle) const
-{
-    if (handle == this->handle())
-        return true;
-    qCDebug(lcAccount) << handle << " ZR_MYSELF is not me" << this;
-    return false;
-}
-
 // ---- paging -------------------------------------------------------------------
 
 bool UserGroupListModel::canFetchMore(const QModelIndex& parent) const
@@ -109,7 +101,7 @@ void UserGroupListModel::reload()
 
 void UserGroupListModel::onGetGroupList(ZR_HANDLE handle, GroupListResp dataRsp)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     if (dataRsp.Failed()) {
         qCDebug(lcAccount) << "UserGroupListModel::onGetGroupList -" << dataRsp.code
@@ -171,8 +163,10 @@ void UserGroupListModel::deleteGroup()
 {
     if (!m_user || !hasSelection())
         return;
+    const qint64 gId = m_rows.at(m_selectIndex).gId;
+    m_deletes << gId;
     showLoading();
-    m_user->delGroup(handle(), m_rows.at(m_selectIndex).gId);
+    m_user->delGroup(handle(), gId);
 }
 
 QString UserGroupListModel::getCruUserName() const
@@ -228,15 +222,22 @@ bool UserGroupListModel::toast(int code, const QString& message)
 
 void UserGroupListModel::onDelGroup(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
+    // The group the request named, whichever is selected by now.
+    const qint64 gId = m_deletes.isEmpty() ? -1 : m_deletes.takeFirst();
     cancelLading();
     if (!toast(code, message))
         return;
-    if (hasSelection()) {
-        beginRemoveRows(QModelIndex(), m_selectIndex, m_selectIndex);
-        m_rows.removeAt(m_selectIndex);
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).gId != gId)
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.removeAt(row);
         endRemoveRows();
+        if (row < m_selectIndex)
+            --m_selectIndex;
+        break;
     }
     if (m_selectIndex >= m_rows.size())
         m_selectIndex = m_rows.size() - 1;
@@ -249,7 +250,7 @@ void UserGroupListModel::onDelGroup(ZR_HANDLE handle, int code, QString message)
 
 void UserGroupListModel::onUpdateGroupName(ZR_HANDLE handle, int code, QString message, QString newName)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     qint64 gId = -1;
     for (int i = 0; i < m_renames.size(); ++i) {
@@ -270,7 +271,7 @@ void UserGroupListModel::onUpdateGroupName(ZR_HANDLE handle, int code, QString m
 
 void UserGroupListModel::onOpGroupMember(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle))
+    if (!isMine(handle, __func__))
         return;
     cancelLading();
     if (toast(code, message))

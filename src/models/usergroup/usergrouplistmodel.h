@@ -65,8 +65,6 @@ private slots:
     void onOpGroupMember(ZR_HANDLE handle, int code, QString message);
 
 private:
-    ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
-    bool isMine(ZR_HANDLE handle) const;
     bool hasSelection() const { return m_selectIndex >= 0 && m_selectIndex < m_rows.size(); }
     void requestPage(int page);
     // A success or error toast with the reply's code and message; true on success.
@@ -80,4 +78,6 @@ private:
     int m_selectIndex = 0;
     // Renames in flight: the group each was asked for, with the name sent.
     QList<QPair<qint64, QString>> m_renames;
+    // Deletes in flight, in the order they were asked for.
+    QList<qint64> m_deletes;
 };

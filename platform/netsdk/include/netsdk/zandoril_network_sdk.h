@@ -23,6 +23,12 @@ public:
 
     // Stores the options and starts the push channel when ws_url is set. 0 on success.
     int init(const cores::zandoril::zandoril_channel_option& option);
+    // For an owner about to go: every call under way ends as not answered and
+    // later calls are not sent, transfers stop without another status, the
+    // device watch and the push channel end. Returns at once, from any thread;
+    // the instance is still to be destroyed, which then waits for nothing on
+    // the network.
+    void shutdown();
     // Session callbacks come one at a time; this waits for one under way on
     // another thread, so an observer taken away (nullptr) is not called after.
     void set_observer(cores::zandoril::zandoril_observer* observer);
