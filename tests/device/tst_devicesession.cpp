@@ -110,6 +110,8 @@ void TestDeviceSession::init()
 void TestDeviceSession::cleanup()
 {
     QVERIFY(m_sim.clearFaults());
+    // Each test starts once the sessions of the tabs it closed are freed.
+    QVERIFY(TabSession::waitReleased(kWait));
 }
 
 void TestDeviceSession::signIn()
