@@ -213,14 +213,32 @@ void TestDeviceSession::droppedLinkGoesOfflineAndReconnects()
     auto tab = openTab(0);
     QVERIFY(connectTab(tab.get()));
     QTRY_COMPARE_WITH_TIMEOUT(tab->netState(), int(ZandorilTab::NetLocal), kWait);
-    QList<int> seen;
-    connect(tab.get(), &ZandorilTab::netStateChanged, this, [&seen, &tab] { seen << tab->netState(); },
-            Qt::QueuedConnection);
+    // Each state is read as it is announced, on the announcing thread: read
+    // later, it may already be the next one.
+    struct Seen {
+        QMutex lock;
+        QList<int> states;
+        bool has(int state)
+        {
+            QMutexLocker locker(&lock);
+            return states.contains(state);
+        }
+    };
+    const auto seen = std::make_shared<Seen>();
+    ZandorilTab* const watched = tab.get();
+    const QMetaObject::Connection watching = connect(
+        watched, &ZandorilTab::netStateChanged, watched,
+        [seen, watched] {
+            const int state = watched->netState();
+            QMutexLocker locker(&seen->lock);
+            seen->states << state;
+        },
+        Qt::DirectConnection);
 
     QVERIFY(dropDevice(tab.get(), 0));
     QVERIFY(!tab->is_online());
-    QCoreApplication::processEvents();
-    QVERIFY2(seen.contains(int(ZandorilTab::NetOffline)), qPrintable(QString::number(seen.size())));
+    QTRY_VERIFY_WITH_TIMEOUT(seen->has(int(ZandorilTab::NetOffline)), kWait);
+    disconnect(watching);
 
     // An attempt the loss itself started ends (failing) before the device comes back.
     QTRY_VERIFY_WITH_TIMEOUT(!tab->isTryPending(), kWait);
