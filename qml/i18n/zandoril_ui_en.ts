@@ -906,6 +906,10 @@ Code:
         <source>Report Extlink Successful.</source>
         <translation>The link has been reported.</translation>
     </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Network error</translation>
+    </message>
 </context>
 <context>
     <name>ExtlinkFileListPage</name>
@@ -1005,6 +1009,10 @@ Code:
     <message>
         <source>Delete Extlink Successful.</source>
         <translation>Share link deleted.</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>Network error</translation>
     </message>
 </context>
 <context>
@@ -2277,18 +2285,6 @@ Code:
     <message>
         <source>New Folder</source>
         <translation>New Folder</translation>
-    </message>
-    <message>
-        <source>Choose a destination is not available yet</source>
-        <translation>Choosing a destination is not available yet</translation>
-    </message>
-    <message>
-        <source>Upload To</source>
-        <translation>Upload To</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation>Create</translation>
     </message>
 </context>
 <context>

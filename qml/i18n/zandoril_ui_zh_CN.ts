@@ -906,6 +906,10 @@ Code:
         <source>Report Extlink Successful.</source>
         <translation>举报成功。</translation>
     </message>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
+    </message>
 </context>
 <context>
     <name>ExtlinkFileListPage</name>
@@ -1005,6 +1009,10 @@ Code:
     <message>
         <source>Delete Extlink Successful.</source>
         <translation>外链已删除。</translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation>网络错误</translation>
     </message>
 </context>
 <context>
@@ -2277,18 +2285,6 @@ Code:
     <message>
         <source>New Folder</source>
         <translation>新建文件夹</translation>
-    </message>
-    <message>
-        <source>Choose a destination is not available yet</source>
-        <translation>暂不支持选择目标位置</translation>
-    </message>
-    <message>
-        <source>Upload To</source>
-        <translation>上传到</translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation>创建</translation>
     </message>
 </context>
 <context>
