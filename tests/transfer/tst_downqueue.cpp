@@ -598,6 +598,8 @@ void TestDownQueue::resumedFolderKeepsFinishedFiles()
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size() == 3, kWaitMs);
     RawDb db(m_env->dbPath());
     QTRY_COMPARE_WITH_TIMEOUT(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 2, kWaitMs);
+    // The start is reported from the queue's thread: it may not be here yet.
+    QTRY_VERIFY_WITH_TIMEOUT(!q->started.isEmpty(), kWaitMs);
     const DownFileInfo folder = Queue::rows(q->started).first();
     if (reopened) {
         q->manager->stopAllTask();
