@@ -52,6 +52,7 @@ private slots:
     void allPagesByOffsetWithSort();
     void allListsInTheOrderChosen_data();
     void allListsInTheOrderChosen();
+    void aSortDuringALoadWins();
     void allWithoutDisksSaysSo();
     void parentModelPaths();
     void sambaFolderByPath();
@@ -336,6 +337,41 @@ void TestDiskLists::allListsInTheOrderChosen()
     for (const ZrFileInfo& f : list->rows())
         listed << f.name;
     QCOMPARE(listed, names);
+}
+
+// A sort asked while the first page is out goes out at once; the older
+// answer, when it comes, is dropped and the rows keep the newer order.
+void TestDiskLists::aSortDuringALoadWins()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QVERIFY(m_kit.write("sorted/a.txt", QByteArray(10, 'a')) && m_kit.age("sorted/a.txt", now));
+    QVERIFY(m_kit.write("sorted/b.txt", QByteArray(30, 'b')) && m_kit.age("sorted/b.txt", now.addSecs(-120)));
+    DiskListModel disks;
+    loadDisks(disks);
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getDirPath");
+    held.hold = true;
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    auto list = allList(disks, m_kit.folderMap("sorted"));
+    list->setIsSort(true);
+    list->setSortType(1);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list->fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies(), 1, 20000);
+
+    // The name column clicked again: descending.
+    list->setIsSort(false);
+    list->refreshData();
+    list->fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 2, 20000);
+    QVERIFY(m_kit.m_sim.releaseHeldReplies());
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
+    QCoreApplication::sendPostedEvents();
+    QStringList listed;
+    for (const ZrFileInfo& f : list->rows())
+        listed << f.name;
+    QCOMPARE(listed, (QStringList{"b.txt", "a.txt"}));
+    QCOMPARE(m_kit.lastBody("getDirPath").value("isSort").toBool(), false);
 }
 
 void TestDiskLists::allWithoutDisksSaysSo()

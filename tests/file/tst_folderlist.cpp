@@ -111,7 +111,7 @@ private slots:
 
     void pagesByPosition();
     void searchPagesByNumber();
-    void refreshWhileLoadingWaits();
+    void pageWhileLoadingWaits();
     void failedAndRefusedPages_data();
     void failedAndRefusedPages();
     void selection_data();
@@ -144,6 +144,7 @@ private slots:
     void removalsFindTheirRowsById_data();
     void removalsFindTheirRowsById();
     void listMadeAgainAtItsAddressTakesOnlyItsOwnPage();
+    void newestReloadWins();
 
 private:
     // A folder "docs" with files a.pdf, b.txt, c.jpg and folder sub.v1, listed.
@@ -222,7 +223,7 @@ void TestFolderList::searchPagesByNumber()
     QCOMPARE(list.model.rowCount(), 1); // the root holds the folder "big"
 }
 
-void TestFolderList::refreshWhileLoadingWaits()
+void TestFolderList::pageWhileLoadingWaits()
 {
     QVERIFY(m_kit.fill("big", 3));
     DeviceSimFixture::Fault slow;
@@ -231,9 +232,7 @@ void TestFolderList::refreshWhileLoadingWaits()
     QVERIFY(m_kit.m_sim.scriptFault(slow));
     List list(m_kit, m_kit.folderMap("big")); // the first page goes out at once
     QVERIFY(list.model.isLoading());
-    list.model.refreshData();
-    list.model.resetData();
-    list.model.fetchMore(QModelIndex()); // one request outstanding at a time
+    list.model.fetchMore(QModelIndex()); // one page outstanding at a time
     QVERIFY(list.settle());
     QCOMPARE(list.model.rowCount(), 3);
     QCOMPARE(m_kit.sent("getDirPath").size(), 1);
@@ -915,6 +914,30 @@ void TestFolderList::listMadeAgainAtItsAddressTakesOnlyItsOwnPage()
     for (const ZrFileInfo& f : second->rows())
         QVERIFY2(m_kit.exists("new/" + f.name), qPrintable(f.name));
     second->~FileListModel();
+}
+
+// A reload asked while a page is out (another folder, a refresh after an
+// upload) goes out at once; the older answer, when it comes, is dropped.
+void TestFolderList::newestReloadWins()
+{
+    QVERIFY(m_kit.fill("one", 3));
+    QVERIFY(m_kit.fill("two", 5));
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getDirPath");
+    held.hold = true;
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    List list(m_kit, m_kit.folderMap("one"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies(), 1, 20000);
+
+    list.model.setMy(m_kit.folderMap("two"));
+    list.model.refreshData();
+    QTRY_COMPARE_WITH_TIMEOUT(list.model.rowCount(), 5, 20000);
+    QVERIFY(m_kit.m_sim.releaseHeldReplies());
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(list.model.rowCount(), 5);
+    QCOMPARE(list.model.fileNum(), qint64(5));
+    QVERIFY(!list.model.isLoading());
 }
 
 QTEST_MAIN(TestFolderList)

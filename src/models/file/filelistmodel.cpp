@@ -231,10 +231,20 @@ void FileListModel::dataCheck()
         setDefaultState(DS_Normal, QString());
 }
 
+// A reload asked while a page is out wins: the page's answer is no longer
+// this list's, and its busy overlay ends here (the reload shows its own).
+void FileListModel::abandonLoad()
+{
+    if (!m_isLoading)
+        return;
+    moveOn();
+    m_isLoading = false;
+    cancelLading();
+}
+
 void FileListModel::resetData()
 {
-    if (m_isLoading)
-        return;
+    abandonLoad();
     clear();
     fetchMore(QModelIndex());
 }
@@ -242,8 +252,7 @@ void FileListModel::resetData()
 void FileListModel::refreshData()
 {
     qCDebug(lcUi) << "FileListModel::refreshData - call.";
-    if (m_isLoading)
-        return;
+    abandonLoad();
     emit myChanged();
     beginResetModel();
     clear();

@@ -119,6 +119,8 @@ public slots:
 
 protected:
     ZandorilDevice* device() const;
+    // Drops the page out, if any, before a reload.
+    void abandonLoad();
     bool inList(int row) const { return row >= 0 && row < m_list.size(); }
     // Replaces the rows (first page) or appends them, announcing either.
     void takeRows(const QList<ZrFileInfo>& rows, bool replace);
