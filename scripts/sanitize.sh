@@ -7,6 +7,9 @@
 # Only the tests a kind runs are built (with ccache, as scripts/build.sh does).
 # A report ends its test with a failure. Reports from inside system libraries
 # are suppressed (tests/sanitizers/*.supp); none of ours ever is.
+# Qt is not built for ThreadSanitizer: the tests of a tsan build link
+# tests/sanitizers/tsan_qtlocks.cpp, which tells it of Qt's locks, and our code
+# marks the hand-offs Qt makes inside itself (src/utils/handoff.h).
 #   scripts/sanitize.sh [asan|tsan|all] [runs]    default: all, 1 run
 # Extra ctest arguments go in ZR_CTEST_ARGS (e.g. "-R tst_netsdk"). The builds
 # are heavy: ZR_JOBS (default 3) bounds the compile jobs, ZR_TEST_JOBS (default

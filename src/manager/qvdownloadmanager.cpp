@@ -8,6 +8,7 @@
 #include "qvdowntask.h"
 #include "storages/dbhelp.h"
 #include "storages/extlinkcodes.h"
+#include "utils/handoff.h"
 #include "utils/localname.h"
 #include "utils/utils.h"
 
@@ -69,7 +70,7 @@ QVDownloadManager::~QVDownloadManager()
         m_db.reset();
     };
     if (m_thread.thread() && !m_thread.isCurrent())
-        QMetaObject::invokeMethod(this, release, Qt::BlockingQueuedConnection);
+        handoff::blockingCall(this, release);
     else
         release();
     m_thread.end();

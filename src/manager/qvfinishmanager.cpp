@@ -4,6 +4,7 @@
 #include "storages/zandoril.h"
 #include "transfertypes.h"
 #include "types/deviceinfo.h"
+#include "utils/handoff.h"
 
 QVFinishManager::QVFinishManager(QObject* parent)
     : QObject(nullptr)
@@ -19,7 +20,7 @@ QVFinishManager::~QVFinishManager()
     // goes there, while the thread still runs.
     auto release = [this] { m_ownDb.reset(); };
     if (m_thread.thread() && !m_thread.isCurrent())
-        QMetaObject::invokeMethod(this, release, Qt::BlockingQueuedConnection);
+        handoff::blockingCall(this, release);
     else
         release();
     m_db = nullptr;

@@ -1,5 +1,7 @@
 #include "qvtransfertask.h"
 
+#include "utils/handoff.h"
+
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 
@@ -30,17 +32,14 @@ void QVTransferTask::shutdown()
     m_shut = true;
     QThread* caller = QThread::currentThread();
     if (thread() != caller) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, caller] {
-                releaseOnThread();
-                // A lent thread goes on serving other tasks: what is still
-                // queued for this one follows it to the thread deleting it,
-                // which drops it with the object.
-                if (m_hosted)
-                    moveToThread(caller);
-            },
-            Qt::BlockingQueuedConnection);
+        handoff::blockingCall(this, [this, caller] {
+            releaseOnThread();
+            // A lent thread goes on serving other tasks: what is still
+            // queued for this one follows it to the thread deleting it,
+            // which drops it with the object.
+            if (m_hosted)
+                moveToThread(caller);
+        });
     } else {
         releaseOnThread();
     }

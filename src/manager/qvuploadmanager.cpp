@@ -18,6 +18,7 @@
 #include "storages/dbhelp.h"
 #include "types/deviceinfo.h"
 #include "utils/common.h"
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -83,7 +84,7 @@ QVUploadManager::~QVUploadManager()
         m_db.reset();
     };
     if (m_thread.thread() && !m_thread.isCurrent())
-        QMetaObject::invokeMethod(this, release, Qt::BlockingQueuedConnection);
+        handoff::blockingCall(this, release);
     else
         release();
     m_thread.end();

@@ -2,6 +2,7 @@
 
 #include "models/user/cconfig.h"
 #include "protocols/udpdevicereply.h"
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -282,7 +283,7 @@ void ZandorilUDP::shutdown()
     if (!m_thread->isRunning())
         return;
     Q_ASSERT(QThread::currentThread() != m_thread);
-    QMetaObject::invokeMethod(m_worker, [this] { m_worker->stop(); }, Qt::BlockingQueuedConnection);
+    handoff::blockingCall(m_worker, [this] { m_worker->stop(); });
     m_thread->quit();
     m_thread->wait();
 }

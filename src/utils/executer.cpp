@@ -1,5 +1,6 @@
 #include "executer.h"
 
+#include "utils/handoff.h"
 #include "utils/jobgate.h"
 #include "utils/logcategories.h"
 
@@ -14,6 +15,8 @@ ExecuteAsync::ExecuteAsync(const exec_func_call& job)
 
 void ExecuteAsync::run()
 {
+    // The pool's queue hands the job over inside Qt.
+    handoff::take(this);
     if (m_job)
         m_job();
 }
@@ -59,12 +62,13 @@ void Executer::invoke(const exec_func_call& job)
         return;
     }
     std::shared_ptr<JobGate> gate = m_jobs;
-    m_pool->start(new ExecuteAsync([gate, job] {
+    auto* task = new ExecuteAsync([gate, job] {
         JobGate::Pass pass(*gate);
         if (pass)
             job();
-    }),
-                  0);
+    });
+    handoff::give(task);
+    m_pool->start(task, 0);
 }
 
 void Executer::closeJobs()

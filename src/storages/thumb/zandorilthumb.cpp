@@ -8,6 +8,7 @@
 #include "storages/zandoril.h"
 #include "types/zrfileinfo.h"
 #include "utils/utils.h"
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QDateTime>
@@ -62,6 +63,7 @@ ZandorilThumb::~ZandorilThumb()
     m_quit = true;
     wake();
     wait();
+    handoff::take(this);
 }
 
 ZandorilThumb* ZandorilThumb::init(Zandoril* session, const QString& path)
@@ -447,6 +449,7 @@ void ZandorilThumb::run()
         m_pokes = false;
     }
     releaseAll();
+    handoff::give(this); // seen by the destructor once wait() returns
 }
 
 ThumbDownloadTask* ZandorilThumb::takeReleasable()
