@@ -238,7 +238,8 @@ void TstExtlinkModels::linkCarryingItsCode()
     QTRY_COMPARE_WITH_TIMEOUT(m_w.sim.requests("deviceShareGetToken").size(), 1, LinkWorld::kWaitMs);
     QVERIFY(m_w.sim.requests("deviceShareGetToken").first().toObject().value("body").toString().contains(code));
     if (asked) {
-        QVERIFY(ask.wait(LinkWorld::kWaitMs));
+        // The question may have come while the wait above ran the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(!ask.isEmpty(), LinkWorld::kWaitMs);
         QCOMPARE(ask.first().at(0).toMap().value("title").toString(), QString("Locked"));
         QCOMPARE(model->rowCount(), 1);
         return;
