@@ -184,6 +184,9 @@ void SingleApplicationPrivate::startPrimary()
     inst->checksum = blockChecksum();
     instanceNumber = 0;
     primary = true;
+    // Before the socket shows this instance to others: a termination asked
+    // from then on takes the quit road.
+    watchQuitSignals();
 
     server = new QLocalServer();
     // Under the user scope only this user may connect; the folder is this user's alone anyway.
@@ -200,7 +203,6 @@ void SingleApplicationPrivate::startPrimary()
             listen();
     });
     listenWatch->start();
-    watchQuitSignals();
 }
 
 QString SingleApplicationPrivate::socketPath() const
