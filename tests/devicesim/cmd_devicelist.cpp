@@ -1,6 +1,7 @@
 // The account's devices in the cloud: the device list with addresses and ports,
 // and the online check of one device. Both need a signed-in session.
 #include "handlers.h"
+#include "replycodes.h"
 #include "simaccounts.h"
 #include "simdeviceusers.h"
 
@@ -13,7 +14,6 @@ namespace sim {
 
 namespace {
 
-constexpr int kDeviceNotFound = 2004;
 constexpr int kDeviceOffline = 2005;
 
 // What the list shows, when a test sets it: which devices in which order, and

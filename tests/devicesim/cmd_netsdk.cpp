@@ -8,18 +8,16 @@
 
 #include "appkeys.h"
 #include "dropconn.h"
+#include "replycodes.h"
 
 namespace sim {
 
 namespace {
 
-constexpr int kDeviceNotFound = 2004;
 // Refusals of a local-account login.
 constexpr int kNoSuchLocalAccount = 2601;
 constexpr int kWrongLocalPassword = 2602;
 constexpr int kNoLocalAccount = 2603;
-constexpr int kShareNotFound = 2201;
-constexpr int kWrongShareCode = 2202;
 
 // Data: the JSON body itself (a non-JSON body as text, a bodiless GET as its
 // query parameters). A body object with "echoCode"/"echoInfo" sets the reply's

@@ -6,6 +6,7 @@
 #include "cmdkit.h"
 #include "filecatalog.h"
 #include "handlers.h"
+#include "replycodes.h"
 
 #include <algorithm>
 #include <regex>
@@ -14,8 +15,6 @@ namespace sim {
 
 namespace {
 
-    constexpr int kShareNotFound = 2201;
-    constexpr int kWrongShareCode = 2202;
     constexpr int kBadReport = 2203;
     constexpr int kShareExpired = 2204;
     constexpr int kCreatorId = 10001;

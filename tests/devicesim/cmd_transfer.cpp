@@ -2,6 +2,7 @@
 // by path, plain static files, and chunked resumable uploads.
 #include "filecatalog.h"
 #include "handlers.h"
+#include "replycodes.h"
 #include "safebox.h"
 
 #include <openssl/evp.h>
@@ -15,8 +16,6 @@ namespace sim {
 
 namespace {
 
-constexpr int kShareNotFound = 2201;
-constexpr int kWrongShareCode = 2202;
 constexpr int kUploadToGroup = 1;
 
 // Files the device holds by their MD5 (what uploads with a checksum left
