@@ -1,5 +1,6 @@
 #include "downloadfile.h"
 
+#include "utils/localname.h"
 #include "utils/utils.h"
 
 #include <QtCore/QFile>
@@ -7,6 +8,10 @@
 #include <QtCore/QUrl>
 
 #include <cstdio>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace {
 // Names taken by someone else between the check and the move are tried again
@@ -24,6 +29,19 @@ bool isPrintable(const QString& text)
             return false;
     }
     return true;
+}
+// Renames from to to only when no entry of that name exists; false when the
+// name is taken or the system cannot tell (the caller then takes the long way).
+bool moveIfFree(const QString& from, const QString& to)
+{
+#ifdef Q_OS_LINUX
+    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                       RENAME_NOREPLACE) == 0;
+#else
+    Q_UNUSED(from)
+    Q_UNUSED(to)
+    return false;
+#endif
 }
 } // namespace
 
@@ -57,10 +75,13 @@ QString validatorPath(const QString& temp)
     return temp + QStringLiteral(".v");
 }
 
-QString readValidator(const QString& temp)
+QString readValidator(const QString& temp, bool* present)
 {
     QFile file(validatorPath(temp));
-    if (!file.open(QIODevice::ReadOnly))
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (present)
+        *present = opened;
+    if (!opened)
         return QString();
     const QString text = QString::fromLatin1(file.read(kMaxValidator + 1));
     if (text.isEmpty() || text.size() > kMaxValidator || !isPrintable(text))
@@ -118,6 +139,13 @@ QString md5Of(const QString& validator)
 
 bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out)
 {
+    // The plain name first, in one call that never replaces what is there
+    // (a file, a folder, a link): the usual case needs no look before it.
+    const QString plain = folder + QLatin1Char('/') + LocalName::numbered(row.localName(), 0);
+    if (moveIfFree(temp, plain)) {
+        out = plain;
+        return true;
+    }
     for (int n = 0; n < kMoveAttempts; ++n) {
         QString path;
         if (!row.getNewDownFile(folder, path, n))

@@ -19,7 +19,8 @@ sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString&
 // remote version they belong to, in a small file beside it.
 QString validatorPath(const QString& temp);
 // The validator kept for temp; "" when there is none (or none usable).
-QString readValidator(const QString& temp);
+// present, when given, tells whether a side file could be read at all.
+QString readValidator(const QString& temp, bool* present = nullptr);
 // Keeps validator for temp ("" removes what was kept). Safe on any thread.
 void keepValidator(const QString& temp, const QString& validator);
 // Removes temp and what is kept beside it.

@@ -186,12 +186,18 @@ void QVDownTask::downloadData()
     row.getTempSavePath(m_tempPath);
     // What an earlier run (or a run before a restart) fetched is continued,
     // from the same remote version only.
-    const QString validator = DownloadFile::readValidator(m_tempPath);
+    const QString validator = DownloadFile::readValidator(m_tempPath, &m_sideFile);
     sdk::cores::model::down_file_info info =
         DownloadFile::record(row, m_tempPath, resumeOffset(m_tempPath, row.fileSize, validator));
     info.validator = Utils::fromUnicode(validator);
-    // The version of the bytes is kept before they are written.
-    m_down->setValidatorSink([temp = m_tempPath](const QString& v) { DownloadFile::keepValidator(temp, v); });
+    // The version of the bytes is what lets a later run continue them. Where
+    // a side file is there already it is replaced before a byte is written,
+    // so it never names bytes of another version; otherwise it is written
+    // once the file holds part of the answer, and a file that came whole in
+    // one piece needs none.
+    m_down->setValidatorSink([temp = m_tempPath](const QString& v) { DownloadFile::keepValidator(temp, v); },
+                             m_sideFile ? ZandorilDownload::KeepValidator::BeforeBytes
+                                        : ZandorilDownload::KeepValidator::WhenPartial);
     Utils::setFileInUse(m_tempPath, true);
     if (!m_down->start(info, false)) {
         // Nothing will be reported for a transfer that never began.
@@ -239,10 +245,11 @@ void QVDownTask::onDownloadFinish()
         row.fileMd5 = deviceMd5;
         setRow(row);
     }
+    m_heldSize = QFileInfo(m_tempPath).size();
     if (DownloadFile::isMd5(row.fileMd5)) {
         m_expectedMd5 = row.fileMd5.toLower();
         m_checking = true;
-        if (QFileInfo(m_tempPath).size() <= FileMd5Asyn::hereLimit())
+        if (m_heldSize <= FileMd5Asyn::hereLimit())
             m_md5->md5Here(m_tempPath);
         else
             m_md5->md5(m_tempPath);
@@ -277,13 +284,17 @@ void QVDownTask::placeFile()
         fail(kLocalFailure, QStringLiteral("Create Folder fail"));
         return;
     }
-    const qint64 size = QFileInfo(m_tempPath).size();
+    // Read when the transfer ended; the check since then only read the file.
+    const qint64 size = m_heldSize;
     QString path;
     if (!DownloadFile::moveToFreeName(row, m_tempPath, folder, path)) {
         fail(kLocalFailure, QStringLiteral("Move file fail"));
         return;
     }
-    DownloadFile::removeTemp(m_tempPath);
+    // The file itself moved; only a side file kept beside it is left.
+    if (m_sideFile || m_down->validatorKept())
+        QFile::remove(DownloadFile::validatorPath(m_tempPath));
+    m_sideFile = false;
     if (size >= 0)
         row.fileSize = size;   // the remote file may have changed its size meanwhile
     row.fileState = TransferState::Finished;

@@ -71,6 +71,8 @@ private:
     DownFileInfo m_row;
     QString m_folderName;
     QString m_tempPath;
+    bool m_sideFile = false;  // a validator side file was beside the temporary file when the attempt began
+    qint64 m_heldSize = -1;   // the temporary file's size when the transfer ended
     bool m_isDelete = false;
     bool m_stopped = false;   // a stop came; a failure reported after it ends the run
     bool m_checking = false;  // the finished file's MD5 is being read

@@ -7,6 +7,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QPair>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QThread>
@@ -179,7 +180,7 @@ protected:
         Store::write(*db(), row, false);
         if (row.isFolder)
             row.num = Store::subCount(*db(), row.fId);
-        emitRow(RowEvent::Start, row);
+        report(RowEvent::Start, row);
         qStart();
     }
 
@@ -198,7 +199,7 @@ protected:
         clearCaches();
         if (row.isFolder)
             row.num = Store::subCount(*db(), row.fId);
-        emitRow(RowEvent::Pause, row);
+        report(RowEvent::Pause, row);
         stopTaskOf(row, false);
     }
 
@@ -218,7 +219,7 @@ protected:
         countIsStale();
         rowDeleted(row);
         clearCaches();
-        emitRow(RowEvent::Finish, row);
+        report(RowEvent::Finish, row);
         stopTaskOf(row, true);
     }
 
@@ -275,9 +276,9 @@ protected:
             folder.progress = row.progress;
             folder.fileState = TransferState::Running;
             keepFolder(folder);
-            emitRow(RowEvent::Progress, folder);
+            report(RowEvent::Progress, folder);
         } else {
-            emitRow(RowEvent::Progress, row);
+            report(RowEvent::Progress, row);
         }
     }
 
@@ -296,6 +297,8 @@ protected:
         if (!isTaskOf(task, row))
             return;
         if (!isDeleted(row)) {
+            // The file's end and the next file's start are one commit.
+            beginStep();
             row.fileState = TransferState::Finished;
             const bool written = Store::write(*db(), row, false);
             if (row.isSubItem)
@@ -308,20 +311,21 @@ protected:
                 if (Store::readTop(*db(), row.pId, stored) && stored.fileState == TransferState::Paused) {
                     folder.fileState = TransferState::Paused;
                     keepFolder(folder);
-                    emitRow(RowEvent::Pause, folder);
+                    report(RowEvent::Pause, folder);
                 } else {
                     folder.fileState = TransferState::Running;
                     folder.num = subRowsLeft(folder.fId);
                     keepFolder(folder);
-                    emitRow(RowEvent::Start, folder);
+                    report(RowEvent::Start, folder);
                 }
             } else if (!row.isSubItem) {
-                emitRow(RowEvent::Finish, row);
+                report(RowEvent::Finish, row);
             }
             m_finished = true;
         }
         removeTask(row);
         qNext();
+        settle();
     }
 
     void qTaskPause(QObject* task, Row row)
@@ -428,6 +432,9 @@ protected:
     // Starts a row's task on a lent thread and enters it in the running map.
     void launch(Row row)
     {
+        // Before anything that may wait (a remote folder made, a transfer
+        // started): the step's writes are in the file and reported.
+        settle();
         if (!m_run)
             return;
         QString message;
@@ -491,7 +498,53 @@ protected:
         return it != m_running.constEnd() && (!task || it->task == task);
     }
 
+    // A row's report, held back while a step's writes are not in the file
+    // yet: a listener that reads the database on it finds what it says.
+    void report(RowEvent event, const Row& row)
+    {
+        if (m_step)
+            m_held.append(qMakePair(event, row));
+        else
+            emitRow(event, row);
+    }
+
+    // Opens a step: the writes up to settle() go in one commit.
+    void beginStep()
+    {
+        if (!m_step)
+            m_step.reset(new StepOf<typename Store::Batch>(*db()));
+    }
+
+    // Ends the step: its writes committed, then its reports sent. A commit
+    // that failed lost them: what was read ahead no longer matches the file.
+    void settle()
+    {
+        if (!m_step)
+            return;
+        const bool committed = m_step->commit();
+        m_step.reset();
+        if (!committed)
+            clearCaches();
+        const QList<QPair<RowEvent, Row>> held = std::move(m_held);
+        m_held.clear();
+        for (const auto& r : held)
+            emitRow(r.first, r.second);
+    }
+
 private:
+    // The database's batch of a step, behind a type the queue can hold before
+    // its store is known.
+    struct Step {
+        virtual ~Step() = default;
+        virtual bool commit() = 0;
+    };
+    template <typename Batch>
+    struct StepOf : Step {
+        explicit StepOf(DBHelp& db) : batch(db) {}
+        bool commit() override { return batch.commit(); }
+        Batch batch;
+    };
+
     struct Running {
         QVTransferTask* task = nullptr;
         QThread* host = nullptr;   // lent by m_threads
@@ -620,7 +673,7 @@ private:
         row.fileState = TransferState::Paused;
         Store::write(*db(), row, false);
         if (!row.isSubItem) {
-            emitRow(RowEvent::Pause, row);
+            report(RowEvent::Pause, row);
             return;
         }
         Row stored;
@@ -629,7 +682,7 @@ private:
             folderOf(row, folder)) {
             folder.fileState = TransferState::Paused;
             keepFolder(folder);
-            emitRow(RowEvent::Pause, folder);
+            report(RowEvent::Pause, folder);
         }
     }
 
@@ -643,7 +696,7 @@ private:
             m_buffer.clear();
             return;
         }
-        emitRow(RowEvent::Error, row);
+        report(RowEvent::Error, row);
     }
 
     // Refill: reads the next top rows when none are pending. True when the
@@ -665,6 +718,7 @@ private:
             return true;
         if (runningCount() > 0)
             return false;
+        settle();
         drained(m_count < 1 && m_finished);
         setRun(false);
         emitStopped();
@@ -710,7 +764,7 @@ private:
             m_pending.removeFirst();
             head.fileState = TransferState::Running;
             Store::write(*db(), head, false);
-            emitRow(RowEvent::Start, head);
+            report(RowEvent::Start, head);
             launchRow(head);
             return true;
         }
@@ -744,7 +798,7 @@ private:
             m_folder.num = subRowsLeft(m_folder.fId);
             prepareSubRow(sub);
             Store::write(*db(), m_folder, true);
-            emitRow(RowEvent::Start, m_folder);
+            report(RowEvent::Start, m_folder);
             launchRow(sub);
             return true;
         }
@@ -752,7 +806,7 @@ private:
             // Every sub row left is running: nothing to do until one ends.
             m_folder.fileState = TransferState::Running;
             m_folder.num = subRowsLeft(m_folder.fId);
-            emitRow(RowEvent::Start, m_folder);
+            report(RowEvent::Start, m_folder);
             return false;
         }
         m_pending.clear();
@@ -773,10 +827,12 @@ private:
             folder.fileSize = first.first().fileSize;
             Store::write(*db(), folder, false);
             m_folder = folder;
-            emitRow(RowEvent::Error, folder);
+            report(RowEvent::Error, folder);
             return;
         }
         QString message;
+        // A listing waits for the device: the step ends before it.
+        settle();
         switch (relistFolder(folder, message)) {
         case Relist::Listed:
             m_subCountOf = 0;
@@ -786,7 +842,7 @@ private:
             folder.msg = message;
             Store::write(*db(), folder, false);
             m_folder = folder;
-            emitRow(RowEvent::Error, folder);
+            report(RowEvent::Error, folder);
             return;
         case Relist::NotNeeded:
             break;
@@ -796,7 +852,7 @@ private:
         countIsStale();
         m_subCountOf = 0;
         m_folder = Row();
-        emitRow(RowEvent::Finish, folder);
+        report(RowEvent::Finish, folder);
     }
 
     void failBeforeRun(Row row, const QString& message)
@@ -821,6 +877,8 @@ private:
     QMutex m_lock;   // the running map
     QMap<qint64, Running> m_running;
     Row m_folder;
+    std::unique_ptr<Step> m_step;                    // the step open, if any
+    QList<QPair<RowEvent, Row>> m_held;              // its reports
     bool m_selecting = false;
     bool m_selectAgain = false;
 };

@@ -326,6 +326,7 @@ const int kPathChunk = 500;
 struct DBHelp::Connection {
     QString name;
     QSqlDatabase db;
+    int depth = 0;   // transactions open on it; inner ones are savepoints
     // Kept statements by the address of their literal text.
     std::unordered_map<const void*, std::unique_ptr<Prepared>> statements;
 };
@@ -501,12 +502,18 @@ private:
 
 // BEGIN IMMEDIATE takes the write lock up front, so two connections never
 // deadlock upgrading read locks; the busy time-out makes the other one wait.
+// Inside another transaction (a batch) it is a savepoint: still all or
+// nothing on its own, in the file with the outer commit.
 class DBHelp::Transaction {
 public:
     Transaction(DBHelp& db, const char* label)
         : m_db(db), m_label(label)
     {
-        m_active = Statement(m_db, "BEGIN IMMEDIATE", m_label).exec();
+        Connection& c = m_db.connection();
+        m_nested = c.depth > 0;
+        m_active = Statement(m_db, m_nested ? "SAVEPOINT step" : "BEGIN IMMEDIATE", m_label).exec();
+        if (m_active)
+            ++c.depth;
     }
     ~Transaction()
     {
@@ -514,12 +521,29 @@ public:
             end(false);
     }
     bool active() const { return m_active; }
-    // Commits when ok, else rolls back; returns whether the change is in the file.
+    // One transaction fewer open on the connection (a connection opened anew
+    // meanwhile has none).
+    static void leave(DBHelp& db)
+    {
+        Connection& c = db.connection();
+        if (c.depth > 0)
+            --c.depth;
+    }
+    // Commits when ok, else rolls back; returns whether the change is in the
+    // file (nested: in the outer transaction).
     bool end(bool ok)
     {
         if (!m_active)
             return false;
         m_active = false;
+        leave(m_db);
+        if (m_nested) {
+            if (ok && Statement(m_db, "RELEASE step", m_label).exec())
+                return true;
+            Statement(m_db, "ROLLBACK TO step", m_label).exec();
+            Statement(m_db, "RELEASE step", m_label).exec();
+            return false;
+        }
         if (ok && Statement(m_db, "COMMIT", m_label).exec())
             return true;
         Statement(m_db, "ROLLBACK", m_label).exec();
@@ -530,7 +554,37 @@ private:
     DBHelp& m_db;
     const char* m_label;
     bool m_active = false;
+    bool m_nested = false;
 };
+
+DBHelp::Batch::Batch(DBHelp& db)
+    : m_db(db)
+{
+    Connection& c = m_db.connection();
+    // Inside another batch or transaction: that one's commit covers these writes.
+    if (c.depth > 0)
+        return;
+    m_active = Statement(m_db, "BEGIN IMMEDIATE", "DBHelp::Batch").exec();
+    if (m_active)
+        ++c.depth;
+}
+
+DBHelp::Batch::~Batch()
+{
+    commit();
+}
+
+bool DBHelp::Batch::commit()
+{
+    if (!m_active)
+        return true;
+    m_active = false;
+    Transaction::leave(m_db);
+    if (Statement(m_db, "COMMIT", "DBHelp::Batch").exec())
+        return true;
+    Statement(m_db, "ROLLBACK", "DBHelp::Batch").exec();
+    return false;
+}
 
 DBHelp::DBHelp(QObject* parent)
     : DBHelp(0, QString(), parent)

@@ -172,6 +172,24 @@ public:
     // columns overwritten empty.
     bool takeOutExtlinkCodes(QList<QPair<QString, QString>>& codes);
 
+    // The writes of one step on the calling thread's connection, in one
+    // commit: each keeps its own all-or-nothing, and none is in the file (nor
+    // seen by other connections) before commit(), which the end of the
+    // object makes at the latest. Inside another batch it does nothing.
+    class Batch {
+    public:
+        explicit Batch(DBHelp& db);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // False when what was written in the batch was rolled back.
+        bool commit();
+
+    private:
+        DBHelp& m_db;
+        bool m_active = false;
+    };
+
 private:
     struct Connection;
     class ThreadConnections;

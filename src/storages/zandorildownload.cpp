@@ -69,6 +69,8 @@ bool ZandorilDownload::start(sdk::cores::model::down_file_info& info, bool isStr
             std::lock_guard<std::mutex> lock(m_validatorLock);
             m_validator.clear();
         }
+        m_validatorHeld = false;
+        m_validatorKept.store(false);
         download* task = nullptr;
         if (isLocal)
             task = isStream ? sdk->http_download_stream(info, this) : sdk->http_download(info, this);
@@ -125,14 +127,28 @@ void ZandorilDownload::releseUp()
 
 void ZandorilDownload::on_progress(long long total, long long done)
 {
+    // Part of the answer is in the file: a resume needs its version from now on.
+    if (m_validatorHeld && done > 0 && (total < 0 || done < total)) {
+        m_validatorHeld = false;
+        keepValidator(lastValidator());
+    }
     qint64 speed = 0;
     if (m_progress.take(now(), total, done, speed))
         emit downloadProgress(speed, done);
 }
 
-void ZandorilDownload::setValidatorSink(const ValidatorSink& sink)
+void ZandorilDownload::setValidatorSink(const ValidatorSink& sink, KeepValidator when)
 {
     m_validatorSink = sink;
+    m_keepWhen = when;
+}
+
+void ZandorilDownload::keepValidator(const QString& validator)
+{
+    if (!m_validatorSink)
+        return;
+    m_validatorSink(validator);
+    m_validatorKept.store(true);
 }
 
 QString ZandorilDownload::lastValidator() const
@@ -148,8 +164,10 @@ void ZandorilDownload::on_validator(const std::string& validator)
         std::lock_guard<std::mutex> lock(m_validatorLock);
         m_validator = text;
     }
-    if (m_validatorSink)
-        m_validatorSink(text);
+    if (m_keepWhen == KeepValidator::BeforeBytes)
+        keepValidator(text);
+    else
+        m_validatorHeld = true;
 }
 
 void ZandorilDownload::on_status(int status, const std::string& msg, int errCode)

@@ -43,7 +43,13 @@ public:
     // answer's first byte is written: where a resumable file keeps it. Set
     // before start().
     using ValidatorSink = std::function<void(const QString& validator)>;
-    void setValidatorSink(const ValidatorSink& sink);
+    // When the sink is given the validator: before the answer's first byte, or
+    // only once the file holds part of the answer and not all of it (a file
+    // that came whole in one piece needs nothing kept for a resume).
+    enum class KeepValidator { BeforeBytes, WhenPartial };
+    void setValidatorSink(const ValidatorSink& sink, KeepValidator when = KeepValidator::BeforeBytes);
+    // Whether the sink was given a validator since the last start.
+    bool validatorKept() const { return m_validatorKept.load(); }
     // The validator of the last answer ("" before one came, or when it named none).
     QString lastValidator() const;
 
@@ -60,6 +66,8 @@ signals:
 
 private:
     qint64 now() const;
+    // Hands validator to the sink, on the library's thread.
+    void keepValidator(const QString& validator);
     // Takes the held task and the instance that made it, leaving none held.
     sdk::cores::zandoril::download* takeTask(sdk::plugins::zandoril_network_sdk** owner);
 
@@ -71,6 +79,10 @@ private:
     std::atomic<bool> m_done{false};
     Clock m_clock;
     ValidatorSink m_validatorSink;
+    KeepValidator m_keepWhen = KeepValidator::BeforeBytes;
+    // On the library's thread: a validator that came and is not kept yet.
+    bool m_validatorHeld = false;
+    std::atomic<bool> m_validatorKept{false};
     mutable std::mutex m_validatorLock;
     QString m_validator;
 };

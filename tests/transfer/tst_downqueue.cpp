@@ -21,6 +21,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QMutex>
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
@@ -83,6 +84,7 @@ private slots:
     void collidingFolderNamesStayApart();
     void filesRunOneAtATime_data();
     void filesRunOneAtATime();
+    void reportsFollowTheDatabase();
     void pauseAndStartFolder();
     void resumedFolderKeepsFinishedFiles_data();
     void resumedFolderKeepsFinishedFiles();
@@ -464,6 +466,61 @@ void TestDownQueue::filesRunOneAtATime()
         QCOMPARE(m_session.toasts().mid(toastsBefore), QStringList());
         QCOMPARE(db.column("SELECT fileState FROM qv_down_file"), QVariantList{int(TransferState::Failed)});
     }
+}
+
+// A file's end and the next one's start are written together: a listener
+// that reads the database when a row is reported, from a connection of its
+// own, finds the row as reported, never the state before it.
+void TestDownQueue::reportsFollowTheDatabase()
+{
+    const QMap<QString, QByteArray> files = writeFolder("Told", 6, 3000);
+    QVERIFY(m_sim.writeDeviceFile(0, "told-a.bin", TransferEnv::pattern(3000, 7)));
+    QVERIFY(m_sim.writeDeviceFile(0, "told-b.bin", TransferEnv::pattern(3000, 8)));
+
+    // Declared before the queue: they outlive its thread.
+    QStringList seen;
+    QStringList wrong;
+    QMutex lock;
+    const QString dbPath = m_env->dbPath();
+    Queue q(m_session);
+    // Direct: on the queue's thread, at the moment of the report.
+    const auto check = [&](const char* what, const DownFileInfo& row) {
+        RawDb db(dbPath);
+        QString found;
+        if (row.isFolder && QLatin1String(what) == QLatin1String("start")) {
+            const int left = db.value("SELECT count(1) FROM qv_down_sub_file WHERE pId = ?", {row.fId}).toInt();
+            const int state = db.value("SELECT fileState FROM qv_down_file WHERE fId = ?", {row.fId}).toInt();
+            if (left != row.num || state != int(TransferState::Running))
+                found = QStringLiteral("%1 sub rows in state %2").arg(left).arg(state);
+        } else if (QLatin1String(what) == QLatin1String("finish")) {
+            const int rows = db.value("SELECT count(1) FROM qv_down_file WHERE fId = ?", {row.fId}).toInt();
+            if (rows != 0)
+                found = QStringLiteral("its row still queued");
+        }
+        QMutexLocker locked(&lock);
+        seen << QStringLiteral("%1 %2").arg(QLatin1String(what), row.fileName);
+        if (!found.isEmpty())
+            wrong << QStringLiteral("%1 %2 (num %3): %4").arg(QLatin1String(what), row.fileName).arg(row.num).arg(found);
+    };
+    connect(q.manager.get(), &QVDownloadManager::rDownloadStart, this,
+            [&](DownFileInfo row) { check("start", row); }, Qt::DirectConnection);
+    connect(q.manager.get(), &QVDownloadManager::rDownloadFinish, this,
+            [&](DownFileInfo row) { check("finish", row); }, Qt::DirectConnection);
+
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(),
+                                    {entry("Told"), entry("told-a.bin"), entry("told-b.bin")}));
+    // Every row report goes out before the queue's stop.
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    QMutexLocker locked(&lock);
+    QCOMPARE(wrong, QStringList());
+    // The folder starts at least once per file and ends once; each file starts and ends once.
+    QVERIFY(seen.count(QStringLiteral("start Told")) >= 6);
+    QCOMPARE(seen.count(QStringLiteral("finish Told")), 1);
+    for (const QString& name : {QStringLiteral("told-a.bin"), QStringLiteral("told-b.bin")}) {
+        QCOMPARE(seen.count(QStringLiteral("start ") + name), 1);
+        QCOMPARE(seen.count(QStringLiteral("finish ") + name), 1);
+    }
+    verifyFolder(files, "Told", save("Told"));
 }
 
 void TestDownQueue::pauseAndStartFolder()

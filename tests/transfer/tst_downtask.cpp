@@ -113,6 +113,7 @@ private slots:
     void changedRemoteFileStartsOver_data();
     void changedRemoteFileStartsOver();
     void damagedFileFailsItsCheck();
+    void takenNameIsNumbered_data();
     void takenNameIsNumbered();
     void stopWhileRetryWaitsRemovesTemporaryFile();
     void stopCrossingFailureEndsTask_data();
@@ -405,13 +406,35 @@ void TestDownTask::damagedFileFailsItsCheck()
     QCOMPARE(files.at(1).toObject().value("headers").toObject().value("Range").toString(), QString());
 }
 
+void TestDownTask::takenNameIsNumbered_data()
+{
+    QTest::addColumn<QString>("taker");
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("a link to nowhere") << "dangling link";
+    QTest::newRow("a link to a file") << "link";
+}
+
+// The free name is never one where something is already, whatever it is:
+// what is there stays as it was.
 void TestDownTask::takenNameIsNumbered()
 {
+    QFETCH(QString, taker);
     QVERIFY(QDir().mkpath(saveDir()));
-    QFile taken(saveDir() + "/report.pdf");
-    QVERIFY(taken.open(QIODevice::WriteOnly));
-    taken.write("mine");
-    taken.close();
+    const QString plain = saveDir() + "/report.pdf";
+    const QString mine = saveDir() + "/mine.txt";
+    QFile own(mine);
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("mine");
+    own.close();
+    if (taker == "file")
+        QVERIFY(QFile::copy(mine, plain));
+    else if (taker == "folder")
+        QVERIFY(QDir().mkpath(plain));
+    else if (taker == "dangling link")
+        QVERIFY(QFile::link(saveDir() + "/nowhere", plain));
+    else
+        QVERIFY(QFile::link(mine, plain));
 
     QVDownTask task;
     task.initDelegate(&m_session);
@@ -419,9 +442,16 @@ void TestDownTask::takenNameIsNumbered()
     DownFileInfo row = rowFor("docs/report.pdf");
     task.startTask(row);
     QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
+    QCOMPARE(ends.finish.size(), 1);
     QCOMPARE(ends.lastRow().savePath, saveDir() + "/report(1).pdf");
     QCOMPARE(TransferEnv::readFile(saveDir() + "/report(1).pdf"), m_content);
-    QCOMPARE(TransferEnv::readFile(saveDir() + "/report.pdf"), QByteArray("mine"));
+    QCOMPARE(TransferEnv::readFile(mine), QByteArray("mine"));
+    if (taker == "file")
+        QCOMPARE(TransferEnv::readFile(plain), QByteArray("mine"));
+    else if (taker == "folder")
+        QVERIFY(QFileInfo(plain).isDir());
+    else
+        QVERIFY(QFileInfo(plain).isSymLink());
 }
 
 void TestDownTask::stopWhileRetryWaitsRemovesTemporaryFile()

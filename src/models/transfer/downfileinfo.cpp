@@ -13,11 +13,62 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // Bounds the search for a free name; a folder holding this many copies of one
 // name is not a case to keep searching in.
 constexpr int kMaxNumber = 100000;
+
+#ifdef Q_OS_UNIX
+// The receiving folder last found inside its save folder on this thread, and
+// which directory it was then: the files of one downloaded folder land in a
+// few folders, and resolving every link of the path again for each file was a
+// large share of a small file's cost. Another directory under that name (a
+// link put in its place among them) is checked again.
+struct CheckedFolder {
+    QString path;
+    QString root;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+thread_local CheckedFolder t_checked;
+
+bool directoryId(const QString& path, dev_t& device, ino_t& inode)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
+
+bool checkedBefore(const QString& path, const QString& root)
+{
+    if (t_checked.path != path || t_checked.root != root)
+        return false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    return directoryId(path, device, inode) && device == t_checked.device && inode == t_checked.inode;
+}
+
+void rememberChecked(const QString& path, const QString& root)
+{
+    CheckedFolder c;
+    if (!directoryId(path, c.device, c.inode))
+        return;
+    c.path = path;
+    c.root = root;
+    t_checked = c;
+}
+#else
+bool checkedBefore(const QString&, const QString&) { return false; }
+void rememberChecked(const QString&, const QString&) {}
+#endif
 
 } // namespace
 
@@ -132,10 +183,17 @@ bool DownFileInfo::createDwonFolder(const QString& folderName, QString& out) con
         if (!inner.isEmpty())
             path += QLatin1Char('/') + inner;
     }
-    if (savePath.isEmpty() || !LocalName::isUnder(path, savePath))
+    if (savePath.isEmpty())
+        return false;
+    if (checkedBefore(path, savePath)) {
+        out = path;
+        return true;
+    }
+    if (!LocalName::isUnder(path, savePath))
         return false;
     if (!QDir(path).exists() && !QDir().mkpath(path))
         return false;
+    rememberChecked(path, savePath);
     out = path;
     return true;
 }
