@@ -1,7 +1,9 @@
 // Time from a process's start to its first rendered frame: the client against
 // a bare Qt Quick window, started in turn, the medians of each and their ratio
 // (client / bare window). The scene graph reports each rendered frame when its
-// render-loop timing category is on; the first report ends the run.
+// render-loop timing category is on; the first report ends the run. Each run
+// also reads the process's resident memory one second after its first frame
+// (the login page, settled), against the bare window's read the same way.
 // By default both run on the offscreen platform with the software renderer, so
 // the figure is the start-up work, not the graphics driver's; "display" runs
 // them on the display of $DISPLAY (xvfb-run, say) with the default renderer.
@@ -11,9 +13,11 @@
 // with an empty cache folder (the first start after an install or an update,
 // or a cache folder that cannot be written). Built, not run by CI.
 //
-//   bench_first_frame [pairs, default 15] [offscreen|display] [client executable]
-// (the last to compare another build, e.g. one configured with
-// -DZR_QML_AHEAD_OF_TIME=OFF, against the same yardstick).
+//   bench_first_frame [pairs, default 15] [offscreen|display] [client executable] [other client executable]
+// (the third to compare another build, e.g. one configured with
+// -DZR_QML_AHEAD_OF_TIME=OFF, against the same yardstick; with a fourth, an
+// older build say, the two clients and the bare window run in turn, and the
+// ratios of the two clients are printed too).
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -34,9 +38,26 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-// Milliseconds from start to the first frame; negative when none came. A cold
-// run gets a cache folder of its own, empty.
-double firstFrameMs(const QString& program, QProcessEnvironment env, bool cold)
+// The resident memory of a running process in MiB, or 0.
+double residentMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+struct Run {
+    double ms = -1;  // start to the first frame; negative when none came
+    double rssMiB = 0;  // one second after it
+};
+
+// One start of the program to its first frame. A cold run gets a cache folder
+// of its own, empty.
+Run firstFrame(const QString& program, QProcessEnvironment env, bool cold)
 {
     QTemporaryDir cache;
     if (cold)
@@ -48,12 +69,21 @@ double firstFrameMs(const QString& program, QProcessEnvironment env, bool cold)
     QElapsedTimer clock;
     clock.start();
     process.start(program, QStringList());
-    double result = -1;
+    Run result;
     while (clock.elapsed() < 30000 && process.state() != QProcess::NotRunning) {
         if (process.waitForReadyRead(100)) {
             seen += process.readAll();
             if (seen.contains("Frame rendered")) {
-                result = double(clock.nsecsElapsed()) / 1e6;
+                result.ms = double(clock.nsecsElapsed()) / 1e6;
+                // The page settles (timers, first requests); its output is
+                // drained meanwhile so that it never blocks on a full pipe.
+                QElapsedTimer settle;
+                settle.start();
+                while (settle.elapsed() < 1000 && process.state() == QProcess::Running) {
+                    process.waitForReadyRead(50);
+                    process.readAll();
+                }
+                result.rssMiB = residentMiB(process.processId());
                 break;
             }
             // Only the tail can hold the start of the line being looked for.
@@ -95,34 +125,52 @@ int main(int argc, char* argv[])
     ini.close();
 
     const QString client = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral(ZR_CLIENT_PATH);
+    const QString other = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     const QString bare = QStringLiteral(ZR_BARE_WINDOW_PATH);
     // Warm-up: the file caches, the client's first start (database, settings)
     // and the warm series' QML cache.
     QTemporaryDir warmCache;
     env.insert("XDG_CACHE_HOME", warmCache.path());
-    if (firstFrameMs(client, env, false) < 0 || firstFrameMs(bare, env, false) < 0) {
+    if (firstFrame(client, env, false).ms < 0 || firstFrame(bare, env, false).ms < 0
+        || (!other.isEmpty() && firstFrame(other, env, false).ms < 0)) {
         std::fprintf(stderr, "no first frame seen\n");
         return 1;
     }
+    const char* mode = onDisplay ? "display" : "offscreen software";
     for (const bool cold : {false, true}) {
-        std::vector<double> clientMs, bareMs, ratios;
+        std::vector<double> clientMs, otherMs, bareMs, ratios, clientRss, otherRss, bareRss;
         for (int i = 0; i < pairs; ++i) {
-            const double c = firstFrameMs(client, env, cold);
-            const double b = firstFrameMs(bare, env, cold);
-            if (c < 0 || b < 0) {
+            const Run c = firstFrame(client, env, cold);
+            const Run o = other.isEmpty() ? Run{0, 0} : firstFrame(other, env, cold);
+            const Run b = firstFrame(bare, env, cold);
+            if (c.ms < 0 || o.ms < 0 || b.ms < 0) {
                 std::fprintf(stderr, "pair %d: no first frame seen\n", i);
                 return 1;
             }
-            clientMs.push_back(c);
-            bareMs.push_back(b);
-            ratios.push_back(c / b);
+            clientMs.push_back(c.ms);
+            otherMs.push_back(o.ms);
+            bareMs.push_back(b.ms);
+            ratios.push_back(c.ms / b.ms);
+            clientRss.push_back(c.rssMiB);
+            otherRss.push_back(o.rssMiB);
+            bareRss.push_back(b.rssMiB);
         }
         const double mc = median(clientMs);
         const double mb = median(bareMs);
+        const char* cache = cold ? "cold" : "warm";
         std::printf("%s cache, %s: first frame median client %.1f ms, bare window %.1f ms; "
                     "ratio of medians %.2f (median of pair ratios %.2f, %d pairs)\n",
-                    cold ? "cold" : "warm", onDisplay ? "display" : "offscreen software", mc, mb, mc / mb,
-                    median(ratios), pairs);
+                    cache, mode, mc, mb, mc / mb, median(ratios), pairs);
+        std::printf("%s cache, %s: resident memory 1 s after the first frame, median client %.1f MiB, "
+                    "bare window %.1f MiB; ratio %.2f\n",
+                    cache, mode, median(clientRss), median(bareRss), median(clientRss) / median(bareRss));
+        if (!other.isEmpty()) {
+            const double mo = median(otherMs);
+            std::printf("%s cache, %s: other client %.1f ms, ratio to the bare window %.2f; client / other %.2f; "
+                        "resident memory other %.1f MiB, ratio to the bare window %.2f\n",
+                        cache, mode, mo, mo / mb, mc / mo, median(otherRss), median(otherRss) / median(bareRss));
+        }
+        std::fflush(stdout);
     }
     return 0;
 }

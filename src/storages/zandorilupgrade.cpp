@@ -46,7 +46,6 @@ bool isSecure(const QUrl& url)
 ZandorilUpgrade::ZandorilUpgrade(QObject* parent)
     : QObject(parent)
     , m_descriptions(tr("Application Version Checking..."))
-    , m_manager(new QNetworkAccessManager(this))
 {
     connect(this, &ZandorilUpgrade::downloadCancel, this, &ZandorilUpgrade::cancelDownload);
 }
@@ -154,6 +153,11 @@ void ZandorilUpgrade::startDownload(const QUrl& url)
     request.setTransferTimeout(kStallMs);
     trustExtraCertificates(request);
 
+    // Made at the first download: a network access manager loads the bearer
+    // plugins and asks the system's network service at once, work the client
+    // does not need before its window is up.
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(this);
     m_reply = m_manager->get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &ZandorilUpgrade::save);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &ZandorilUpgrade::downloadProgress);

@@ -89,14 +89,19 @@ Item {
         onWheel: wheel.accepted = true
     }
 
-    DropShadow {
+    // The shadow's effect items are made while the overlay is shown: hidden
+    // at start-up, it cost the login page's first frame.
+    Loader {
         anchors.fill: box
-        source: box
-        horizontalOffset: 3
-        verticalOffset: 3
-        radius: 8
-        samples: 17
-        color: Qt.rgba(0, 0, 0, 0.15)
+        active: root.visible
+        sourceComponent: DropShadow {
+            source: box
+            horizontalOffset: 3
+            verticalOffset: 3
+            radius: 8
+            samples: 17
+            color: Qt.rgba(0, 0, 0, 0.15)
+        }
     }
 
     Rectangle {

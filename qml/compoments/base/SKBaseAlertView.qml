@@ -20,6 +20,9 @@ Rectangle {
     property var rejected: null
     property string title: ""
     property int fadeDuration: 200
+    // Set once the overlay has shown: from then on its body stays.
+    property bool bodyMade: false
+    onIsShowChanged: if (isShow) bodyMade = true
 
     signal showAction()
     signal dissminsAction()
@@ -65,14 +68,19 @@ Rectangle {
         onWheel: wheel.accepted = true
     }
 
-    DropShadow {
+    // The shadow's effect items are made while the overlay is shown: hidden
+    // at start-up, it cost the login page's first frame.
+    Loader {
         anchors.fill: box
-        source: box
-        horizontalOffset: 3
-        verticalOffset: 3
-        radius: 8
-        samples: 17
-        color: Qt.rgba(0, 0, 0, 0.15)
+        active: root.visible
+        sourceComponent: DropShadow {
+            source: box
+            horizontalOffset: 3
+            verticalOffset: 3
+            radius: 8
+            samples: 17
+            color: Qt.rgba(0, 0, 0, 0.15)
+        }
     }
 
     Rectangle {
@@ -86,7 +94,7 @@ Rectangle {
         Item {
             id: bodyHolder
             anchors.fill: parent
-            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+            layer.enabled: root.visible && GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {
                 maskSource: Rectangle {
                     width: bodyHolder.width
@@ -94,9 +102,12 @@ Rectangle {
                     radius: box.radius
                 }
             }
+            // The body is made the first time the overlay shows, then kept
+            // (what was typed stays): hidden dialogs cost the first frame.
             Loader {
                 id: bodyLoader
                 anchors.fill: parent
+                active: root.isShow || root.bodyMade
                 sourceComponent: root.bodyArea
             }
         }

@@ -24,6 +24,13 @@ Item {
     Component { id: loadComp; SKLoadView {} }
     Component { id: baseAlertComp; SKBaseAlertView { fadeDuration: 10 } }
     Component {
+        id: bodyAlertComp
+        SKBaseAlertView {
+            fadeDuration: 10
+            bodyArea: Component { TextInput { objectName: "bodyField" } }
+        }
+    }
+    Component {
         id: upgraderComp
         QtObject {
             property real progress: 0.42
@@ -215,6 +222,29 @@ Item {
             v.dissmis()
             tryCompare(v, "isShow", false, 2000)
             compare(gone, 1)
+        }
+
+        // Dialogs show through show() or by setting isShow (several set it
+        // themselves and reach into the body at once); either way the body is
+        // there as soon as the overlay shows, and what was typed stays.
+        function test_bodyMadeAtFirstShowAndKept_data() {
+            return [{ tag: "show()", direct: false }, { tag: "isShow set", direct: true }]
+        }
+        function test_bodyMadeAtFirstShowAndKept(data) {
+            var v = createTemporaryObject(bodyAlertComp, root)
+            compare(v.bodyItem, null)
+            if (data.direct)
+                v.isShow = true
+            else
+                v.show()
+            verify(v.bodyItem)
+            compare(v.bodyItem.objectName, "bodyField")
+            v.bodyItem.text = "typed"
+            v.dissmis()
+            tryCompare(v, "isShow", false, 2000)
+            verify(v.bodyItem)
+            v.show()
+            compare(v.bodyItem.text, "typed")
         }
     }
 
