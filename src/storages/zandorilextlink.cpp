@@ -51,6 +51,8 @@ ZandorilExtlink::ZandorilExtlink(QObject* parent)
 
 ZandorilExtlink::~ZandorilExtlink()
 {
+    // Deleted from another thread through its queue (the application object's end).
+    handoff::take(this);
     // Jobs on the pool use this object until they report.
     m_gate->close();
     m_gate->waitIdle();
