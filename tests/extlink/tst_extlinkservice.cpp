@@ -1,9 +1,9 @@
 // The link service against the test device server: links made on the owner's
 // device, asked about at the cloud, opened with their code, browsed, stored,
 // reported and downloaded from, through the client's own application object.
-#include "dbtestutil.h"
 #include "linkworld.h"
 
+#include "../db/dbtestutil.h"
 #include "manager/networkshare.h"
 #include "protocols/delexternallinkresp.h"
 #include "protocols/getexternallinklistresp.h"
