@@ -60,6 +60,8 @@ QVDownloadManager::QVDownloadManager(QObject* parent)
 
 QVDownloadManager::~QVDownloadManager()
 {
+    // Deleted from another thread through its queue (the application object's end).
+    handoff::take(this);
     // Tasks and the database connection go on the manager's thread, where they
     // were made, while it still runs.
     auto release = [this] {

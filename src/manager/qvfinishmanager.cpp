@@ -16,6 +16,8 @@ QVFinishManager::QVFinishManager(QObject* parent)
 
 QVFinishManager::~QVFinishManager()
 {
+    // Deleted from another thread through its queue (the application object's end).
+    handoff::take(this);
     // An accessor made here keeps its connection on the reader's thread: it
     // goes there, while the thread still runs.
     auto release = [this] { m_ownDb.reset(); };

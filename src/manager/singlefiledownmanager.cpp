@@ -5,6 +5,7 @@
 #include "types/transferstate.h"
 #include "storages/zandoril.h"
 #include "storages/zandorildownload.h"
+#include "utils/handoff.h"
 #include "utils/localname.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
@@ -26,6 +27,8 @@ SingleFileDownManager::SingleFileDownManager(QObject* parent)
 
 SingleFileDownManager::~SingleFileDownManager()
 {
+    // Deleted from another thread through its queue (the application object's end).
+    handoff::take(this);
     m_thread.end();
     if (m_down) {
         m_down->disconnect(this);

@@ -96,6 +96,7 @@
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
 #include "types/userinfo.h"
+#include "utils/handoff.h"
 #include "utils/jobgate.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
@@ -195,6 +196,8 @@ ZandorilDevice::ZandorilDevice(QObject* parent)
 
 ZandorilDevice::~ZandorilDevice()
 {
+    // Deleted from another thread through its queue (the application object's end).
+    handoff::take(this);
     // Jobs on the pool use this object until they report: no result goes out
     // from here on, and the ones under way end before the object does.
     m_gate->close();

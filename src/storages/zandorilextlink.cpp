@@ -13,6 +13,7 @@
 #include "storages/zandorilsdk.h"
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
+#include "utils/handoff.h"
 #include "utils/jobgate.h"
 #include "utils/logcategories.h"
 #include "utils/ownthread.h"
@@ -50,6 +51,8 @@ ZandorilExtlink::ZandorilExtlink(QObject* parent)
 
 ZandorilExtlink::~ZandorilExtlink()
 {
+    // Deleted from another thread through its queue (the application object's end).
+    handoff::take(this);
     // Jobs on the pool use this object until they report.
     m_gate->close();
     m_gate->waitIdle();
@@ -75,12 +78,17 @@ bool ZandorilExtlink::init(Zandoril* session, QVDownloadManager* downloads, DBHe
         connect(downloads, &QVDownloadManager::rAddDownFiles, this, &ZandorilExtlink::oAddDownFiles);
     // Before any request reaches the thread: codes an older version stored
     // move to the keychain (which may take a while to answer, so not here).
-    QMetaObject::invokeMethod(this, [this] { moveOutCodes(); }, Qt::QueuedConnection);
+    // Every later request is queued behind this call, so what init set here is
+    // handed to the thread once, through it.
+    handoff::give(this);
+    if (!QMetaObject::invokeMethod(this, "moveOutCodes", Qt::QueuedConnection))
+        qCWarning(lcNet) << "ZandorilExtlink::init - stored codes not queued for moving";
     return true;
 }
 
 void ZandorilExtlink::moveOutCodes()
 {
+    handoff::take(this);
     QList<QPair<QString, QString>> codes;
     if (!m_db || !m_db->takeOutExtlinkCodes(codes)) {
         qCWarning(lcNet) << "ZandorilExtlink::moveOutCodes - stored codes could not be moved";

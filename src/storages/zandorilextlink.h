@@ -121,7 +121,8 @@ private:
     // Scope of the link table: the session's current (access id, device id).
     bool scope(QString& accessId, QString& deviceId);
     // Extraction codes an older version left in the database go to the keychain.
-    void moveOutCodes();
+    // Invoked by name: the queued call then carries nothing of ours across.
+    Q_INVOKABLE void moveOutCodes();
 
     std::unique_ptr<OwnThread> m_thread;
     std::shared_ptr<JobGate> m_gate;

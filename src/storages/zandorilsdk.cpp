@@ -24,6 +24,7 @@
 #include "types/replycode.h"
 #include "types/userinfo.h"
 #include "utils/common.h"
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -156,6 +157,9 @@ ZandorilSdk::~ZandorilSdk()
             QObject::connect(object, &QObject::destroyed, [gone] { gone->release(); });
             ++awaited;
         }
+        // The deferred delete travels through Qt's queue: the destructor, on
+        // the object's thread, takes what this thread did up to here.
+        handoff::give(object);
         object->deleteLater();
     }
     // Requests already running on the shared pool, or on the QR-login poller's

@@ -37,20 +37,31 @@ inline void take(const void* key)
 #endif
 }
 
-// Runs fn on object's thread and waits for it (a blocking queued call).
+// Gives key when it is copied or moved: as the last capture of a queued
+// functor, it hands over the functor itself, which Qt builds only after the
+// caller could give anything.
+struct GiveOnCopy {
+    const void* key;
+    explicit GiveOnCopy(const void* k) : key(k) { give(key); }
+    GiveOnCopy(const GiveOnCopy& other) : key(other.key) { give(key); }
+};
+
+// Runs fn on object's thread and waits for it (a blocking queued call). The
+// key is the call site's own, so that the functor takes it before it reads
+// any of its captures.
 template <typename F>
 void blockingCall(QObject* object, F fn)
 {
-    give(object);
+    static const char site = 0;
     QMetaObject::invokeMethod(
         object,
-        [object, &fn] {
-            take(object);
+        [&fn, last = GiveOnCopy(&site)] {
+            take(&site);
             fn();
-            give(object);
+            give(&site);
         },
         Qt::BlockingQueuedConnection);
-    take(object);
+    take(&site);
 }
 
 } // namespace handoff

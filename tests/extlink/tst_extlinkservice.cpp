@@ -3,6 +3,7 @@
 // reported and downloaded from, through the client's own application object.
 #include "linkworld.h"
 
+#include "../db/dbtestutil.h"
 #include "manager/networkshare.h"
 #include "protocols/delexternallinkresp.h"
 #include "protocols/getexternallinklistresp.h"
@@ -57,6 +58,7 @@ private slots:
     void report();
     void downloadIntoTheQueue();
     void codesStayOutOfFiles();
+    void storedCodesMoveOutAtStart();
     void secretsStayOutOfLogs();
 
 private:
@@ -410,6 +412,30 @@ void TstExtlinkService::codesStayOutOfFiles()
     ExtlinkCodes::forgetMemory();
     QCOMPARE(tablePage().list.first().code, QString());
     m_w.keychain.setAvailable(true);
+}
+
+// Codes an older version left in the database reach the keychain once the
+// link service starts, and the file keeps none.
+void TstExtlinkService::storedCodesMoveOutAtStart()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("quorvella.db");
+    DBHelp db(0, path);
+    QVERIFY(db.isInitDB());
+    Extlink stored;
+    stored.shareId = "sh-older";
+    stored.title = "Older";
+    stored.url = "https://s/share?shareId=sh-older";
+    QVERIFY(db.addExtlink("receiver-0001", "dev-older", stored));
+    {
+        RawDb raw(path);
+        QVERIFY(raw.exec("update qv_extlink_list set code = 'Ol4d'"));
+    }
+    ZandorilExtlink service;
+    QVERIFY(service.init(m_w.sdk.get(), nullptr, &db));
+    QTRY_COMPARE(ExtlinkCodes::code("sh-older"), QString("Ol4d"));
+    RawDb raw(path);
+    QCOMPARE(raw.value("select code from qv_extlink_list").toString(), QString());
 }
 
 void TstExtlinkService::secretsStayOutOfLogs()

@@ -16,6 +16,7 @@
 #include "manager/qvuploadmanager.h"
 #include "manager/qvuploadtask.h"
 #include "types/transferstate.h"
+#include "utils/handoff.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
@@ -671,17 +672,16 @@ void TestUpQueue::unreadableFolderFails()
     QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
     UpQueue q(m_session);
     // The folder is read on the manager's thread: the rights override goes
-    // there for this test.
+    // there for this test (a blocking call the thread sanitizer is told of).
     bool dropped = false;
-    QMetaObject::invokeMethod(q.manager.get(), [&] { dropped = dropFileRightsOverride(true); },
-                              Qt::BlockingQueuedConnection);
+    handoff::blockingCall(q.manager.get(), [&] { dropped = dropFileRightsOverride(true); });
     if (!dropped) {
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QSKIP("folder rights cannot be made to bind here");
     }
     q.manager->addUpFiles(deviceFolder(QString()), urls({"Shut", "Fine"}), false);
     waitStopped(q);
-    QMetaObject::invokeMethod(q.manager.get(), [&] { dropFileRightsOverride(false); }, Qt::BlockingQueuedConnection);
+    handoff::blockingCall(q.manager.get(), [&] { dropFileRightsOverride(false); });
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QCOMPARE(q.finished.size(), 1);
@@ -905,7 +905,7 @@ void TestUpQueue::reportQueuedAtTeardownIsDropped()
     QVERIFY(queue->init(&m_session));
     ReportOnRelease reporter(queue, row);
     reporter.moveToThread(queue->thread());
-    QMetaObject::invokeMethod(queue, [&] { queue->installEventFilter(&reporter); }, Qt::BlockingQueuedConnection);
+    handoff::blockingCall(queue, [&] { queue->installEventFilter(&reporter); });
     delete queue;
     QVERIFY(reporter.posted);
 }
