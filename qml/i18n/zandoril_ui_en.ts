@@ -1065,7 +1065,7 @@ Code:
     </message>
     <message>
         <source>Failed to copy files</source>
-        <translation>Failed to copy files. &lt;font color=&quot;#2DA4FF&quot;&gt;Detail&lt;/font&gt;</translation>
+        <translation>File copy failure, &lt;font color=&quot;#2DA4FF&quot;&gt;Detail&lt;/font&gt;</translation>
     </message>
     <message>
         <source>Cancel_copy_msg_tip</source>
@@ -1597,7 +1597,7 @@ Code:
     <name>LocalLoginPage</name>
     <message>
         <source>Local account login</source>
-        <translation>Offline accout login</translation>
+        <translation>Offline account login</translation>
     </message>
     <message>
         <source>Local_login_tip</source>

@@ -7,6 +7,7 @@
 #include "clientwindow.h"
 #include "devicesimfixture.h"
 #include "recorder.h"
+#include "shownitems.h"
 
 #include "media/zrmediaplayer.h"
 #include "storages/zandorilsdk.h"
@@ -57,6 +58,7 @@ private slots:
     void uploadThroughTheChoosers_data();
     void uploadThroughTheChoosers();
     void dropIntoAnOpenFolderLandsThere();
+    void clickedRowIsWhatTheNextDownloadTakes();
     void playerStreamsFromTheDevice_data();
     void playerStreamsFromTheDevice();
 
@@ -64,7 +66,6 @@ private:
     bool load(const QString& language);
     QVariantMap deviceMap(int index) const;
     QObject* openDevice(int index);
-    QStringList shownTexts(QQuickItem* root) const;
     void saveShot(const QString& name);
     void signIn();
     // The All page's panel of the device page, once its list shows rows.
@@ -78,7 +79,14 @@ private:
     // shows there; the All page's panel, or null (the failure recorded).
     QObject* openDeviceFolder(const QString& folder, const QString& row, QObject*& page);
     // A visible item of the window, popups included.
-    QQuickItem* shownItem(const char* name) const;
+    QQuickItem* shownItem(const char* name) const { return ShownItems::named(m_client->window->contentItem(), name); }
+    // The shown row or grid cell of a file.
+    QQuickItem* shownCell(const QString& fileName) const
+    {
+        return ShownItems::first(m_client->window->contentItem(), [&](QQuickItem* item) {
+            return item->property("fileName").toString() == fileName;
+        });
+    }
     void click(QQuickItem* item);
 
     QTemporaryDir m_data;
@@ -190,22 +198,6 @@ QObject* TestDeviceTab::openDevice(int index)
     return page;
 }
 
-QStringList TestDeviceTab::shownTexts(QQuickItem* root) const
-{
-    QStringList texts;
-    QList<QQuickItem*> items{root};
-    while (!items.isEmpty()) {
-        QQuickItem* item = items.takeLast();
-        if (!item->isVisible() || item->opacity() <= 0)
-            continue;
-        const QVariant text = item->property("text");
-        if (text.isValid() && !text.toString().isEmpty() && item->metaObject()->indexOfProperty("font") >= 0)
-            texts << text.toString();
-        items << item->childItems();
-    }
-    return texts;
-}
-
 void TestDeviceTab::saveShot(const QString& name)
 {
     QVERIFY(QTest::qWaitForWindowExposed(m_client->window));
@@ -277,20 +269,6 @@ QObject* TestDeviceTab::openDeviceFolder(const QString& folder, const QString& r
     return panel;
 }
 
-QQuickItem* TestDeviceTab::shownItem(const char* name) const
-{
-    QList<QQuickItem*> items{m_client->window->contentItem()};
-    while (!items.isEmpty()) {
-        QQuickItem* item = items.takeLast();
-        if (!item->isVisible())
-            continue;
-        if (item->objectName() == QLatin1String(name))
-            return item;
-        items << item->childItems();
-    }
-    return nullptr;
-}
-
 void TestDeviceTab::click(QQuickItem* item)
 {
     QVERIFY(item);
@@ -351,7 +329,7 @@ void TestDeviceTab::openedTabShowsItsDevice()
     QTRY_VERIFY(!tab->deviceSize().property("totalSize").toString().contains(QLatin1String("--")));
 
     QStringList ids;
-    for (const QString& text : shownTexts(m_client->window->contentItem())) {
+    for (const QString& text : ShownItems::texts(m_client->window->contentItem())) {
         if (kMessageId.match(text).hasMatch())
             ids << text;
     }
@@ -690,6 +668,42 @@ void TestDeviceTab::playerStreamsFromTheDevice()
     player->stop();
     window->close();
     QVERIFY(m_sim.clearFaults());
+}
+
+// A click on a row selects it when it is made: a download asked for at once
+// after it carries that row alone, not the row selected before, and once the
+// download is queued nothing is left selected.
+void TestDeviceTab::clickedRowIsWhatTheNextDownloadTakes()
+{
+    const QString downloads = m_data.filePath(QStringLiteral("clicked"));
+    QVERIFY(QDir().mkpath(downloads));
+    QObject* page = nullptr;
+    QObject* panel = openDeviceFolder(QStringLiteral("Documents"), QStringLiteral("notes.md"), page);
+    QVERIFY(panel);
+    m_client->sdk->setSavePath(downloads, true);
+    QAbstractItemModel* list = shownList(panel);
+    // The folder's level has moved in (a moving stack takes no clicks).
+    QTRY_VERIFY(shownCell(QStringLiteral("readme.txt")) && shownCell(QStringLiteral("notes.md"))
+                && !ShownItems::first(m_client->window->contentItem(), [](QQuickItem* item) {
+                       return item->inherits("QQuickStackView") && item->property("busy").toBool();
+                   }));
+    click(shownCell(QStringLiteral("readme.txt")));
+    QTRY_COMPARE(list->property("selectNum").toLongLong(), qint64(1));
+    QVERIFY(shownCell(QStringLiteral("readme.txt"))->property("selected").toBool());
+
+    // The other file is clicked and downloaded straight away.
+    click(shownCell(QStringLiteral("notes.md")));
+    QVERIFY(QMetaObject::invokeMethod(panel, "fileDownload"));
+    QQuickItem* ok = shownItem("downFolderOk");
+    QVERIFY(ok);
+    click(ok);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(downloads).entryList(QDir::Files), QStringList{"notes.md"}, kWait);
+    auto* tab = page->findChild<ZandorilTab*>();
+    QVERIFY(tab);
+    QTRY_COMPARE_WITH_TIMEOUT(tab->property("downTaskNum").toInt(), 0, kWait);
+    QCOMPARE(QDir(downloads).entryList(QDir::Files), QStringList{"notes.md"});
+    // The queue's answer (it may come after the file) empties the selection.
+    QTRY_COMPARE_WITH_TIMEOUT(list->property("selectNum").toLongLong(), qint64(0), kWait);
 }
 
 QTEST_MAIN(TestDeviceTab)

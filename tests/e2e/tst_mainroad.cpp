@@ -13,6 +13,8 @@
 #include "windowuser.h"
 
 #include "models/user/cconfig.h"
+#include "storages/zandoriltab.h"
+#include "storages/zandoriluser.h"
 #include "utils/memorycredentialstore.h"
 #include "zrresources.h"
 
@@ -128,6 +130,9 @@ private:
     // A button of the selection's tool bar, by its icon.
     QQuickItem* toolButton(const QString& icon);
     bool selectRow(const QString& name);
+    // Opens the user menu of the home tab and clicks its entry of that text
+    // once the menu has opened.
+    bool userMenu(const QString& entry);
     // Picks a folder of the device's first disk in the destination picker
     // ("Storage To:", "Copy To" ...) and confirms.
     bool pickFolder(const QString& name);
@@ -268,7 +273,36 @@ QQuickItem* TestMainRoad::toolButton(const QString& icon)
 
 bool TestMainRoad::selectRow(const QString& name)
 {
-    return user().click(user().await([&] { return row(name); }));
+    // As a user does, looking at the list: a row that already shows selected
+    // alone is left as it is (a click would unselect it); with others
+    // selected, a click on it empties the selection and the next one takes it.
+    const auto selected = [&] {
+        QStringList names;
+        for (QQuickItem* i : rows()) {
+            if (i->property("selected").toBool())
+                names << i->property("fileName").toString();
+        }
+        return names;
+    };
+    // What the list shows once it is no longer busy (an answer still out may
+    // change the selection, as a download's does when it is queued).
+    if (!user().await([&] { return row(name); }) || !QTest::qWaitFor([&] { return !user().busy(); }, kWait))
+        return false;
+    if (selected() == QStringList{name})
+        return true;
+    if (selected().contains(name) && !user().click(row(name)))
+        return false;
+    return user().click(row(name)) && QTest::qWaitFor([&] { return selected() == QStringList{name}; }, kWait);
+}
+
+bool TestMainRoad::userMenu(const QString& entry)
+{
+    WindowUser& u = user();
+    QObject* menu = m_client->find("userMenu");
+    if (!menu || !u.click(u.awaitNamed("homeButton")) || !u.click(u.awaitNamed("userButton"))
+        || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait))
+        return false;
+    return u.click(u.await([&] { return u.withText(entry); }));
 }
 
 bool TestMainRoad::pickFolder(const QString& name)
@@ -461,8 +495,6 @@ void TestMainRoad::downloadAFileAndAFolder()
 // folder selected there, not entered, is where the file goes.
 void TestMainRoad::chooseTheDownloadFolder()
 {
-    QSKIP("fails after the uploads and downloads before it: the download confirmed in the save question never "
-          "arrives (passes when it follows openDevice)");
     WindowUser& u = user();
     const QString picked = m_local.filePath("picked");
     QVERIFY(QDir().mkpath(picked));
@@ -556,11 +588,8 @@ void TestMainRoad::createAndOpenAShareLink()
 // and "Browser" chooses the download folder that the next download uses.
 void TestMainRoad::settings()
 {
-    QSKIP("its last download, after the uploads and downloads before it, never arrives (as chooseTheDownloadFolder)");
     WindowUser& u = user();
-    QVERIFY(u.click(u.awaitNamed("homeButton")));
-    QVERIFY(u.click(u.awaitNamed("userButton")));
-    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Setting")); })));
+    QVERIFY(userMenu(QStringLiteral("Setting")));
     QQuickItem* size = u.awaitNamed("cachedSize");
     QVERIFY(size);
     QTRY_VERIFY(size->property("text").toString().contains(QRegularExpression("^[0-9.]+ ?[KMGT]?B$")));
@@ -575,9 +604,7 @@ void TestMainRoad::settings()
     QVERIFY(u.click(u.withProperty("deviceId", m_sim.deviceId(0))));
     QTRY_VERIFY(u.withText(QStringLiteral("全部")));
     shot("device_chinese");
-    QVERIFY(u.click(u.awaitNamed("homeButton")));
-    QVERIFY(u.click(u.awaitNamed("userButton")));
-    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("设置")); })));
+    QVERIFY(userMenu(QStringLiteral("设置")));
     QVERIFY(u.click(u.awaitNamed("languageEnglish")));
     QTRY_VERIFY(u.withText(QStringLiteral("Setting")));
     QCOMPARE(QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).value("Environment/Lang").toString(),
@@ -606,18 +633,20 @@ void TestMainRoad::settings()
 // the message for it, the right one opens the device.
 void TestMainRoad::localLoginOnTheSecondDevice()
 {
-    QSKIP("the user menu's \"Logout\" clicked here shows no confirmation to answer");
     WindowUser& u = user();
-    QVERIFY(u.click(u.awaitNamed("homeButton")));
-    QVERIFY(u.click(u.awaitNamed("userButton")));
-    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Logout")); })));
-    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("OK")); })));
+    // The question of the logout, answered with its own OK.
+    QVERIFY(userMenu(QStringLiteral("Logout")));
+    QVERIFY(u.await([&] { return u.withText(QStringLiteral("Do you want to exit the current account?")); }));
+    shot("logout_question");
+    QVERIFY(u.click(m_client->find("sg_alert")->property("okButton").value<QQuickItem*>()));
     QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
 
     QVERIFY(u.click(u.awaitNamed("localAccountLink")));
     QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("mainLayout"), kWait);
-    // The first time, a note says what an offline account is.
+    // The first time, a note says what an offline account is; it fades out
+    // and takes clicks until it has gone.
     QVERIFY(u.click(u.awaitNamed("localInfoKnow")));
+    QTRY_VERIFY(!u.named("localAcountInfo"));
     QQuickItem* cell = u.await([&] {
         for (QQuickItem* c : u.allNamed("localDeviceCell")) {
             const QQuickItem* shownCell = c->parentItem();
@@ -639,15 +668,31 @@ void TestMainRoad::localLoginOnTheSecondDevice()
                              }),
                              kWait);
     shot("local_refused");
+    // The wrong password goes with the field's clear button.
     QQuickItem* password = u.named("localPasswordField");
-    QVERIFY(u.click(password));
-    u.key(Qt::Key_A, Qt::ControlModifier);
-    u.key(Qt::Key_Backspace);
+    QVERIFY(u.click(u.first([&](QQuickItem* i) {
+        return WindowUser::isType(i, "SKIconButton") && password->isAncestorOf(i);
+    })));
+    QTRY_VERIFY(password->property("text").toString().isEmpty());
     QVERIFY(u.type(password, m_sim.localPassword(1)));
+    QCOMPARE(u.named("localAccountField")->property("text").toString(), m_sim.localAccount(1));
+    QCOMPARE(password->property("text").toString(), m_sim.localPassword(1));
     QVERIFY(u.click(u.named("localLoginButton")));
     QVERIFY(u.awaitNamed("homePage"));
     QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }));
     shot("local_device");
+    // Signed in, with what the device's login reply said of the user and itself.
+    ZandorilTab* tab = nullptr;
+    for (ZandorilTab* t : m_client->window->findChildren<ZandorilTab*>()) {
+        if (t->userService() && t->userService()->getCurrentDeviceInfo().deviceId == m_sim.deviceId(1))
+            tab = t;
+    }
+    QVERIFY(tab);
+    QVERIFY(tab->userService()->is_login());
+    QCOMPARE(tab->userService()->getCurrentUserInfo().accessId, m_sim.accessId());
+    QVERIFY(!tab->userService()->getCurrentUserInfo().wxUserName.isEmpty());
+    QCOMPARE(tab->userService()->getCurrentDeviceInfo().localAT, m_sim.localAccount(1));
+    QCOMPARE(tab->userService()->getCurrentDeviceInfo().atoCode, QStringLiteral("1"));
 }
 
 // Quit and start again: the login page comes back with the account that was

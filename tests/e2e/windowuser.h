@@ -123,14 +123,25 @@ public:
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centre(item));
         return true;
     }
-    // Focuses a field by clicking it, then types.
+    // Focuses a field by clicking it, then types once the field has the
+    // focus, as a user who watches for the caret and clicks again when a
+    // click did not put it there.
     bool type(QQuickItem* field, const QString& text) const
     {
-        if (!click(field))
+        bool focused = false;
+        for (int attempt = 0; attempt < 3 && !focused; ++attempt)
+            focused = click(field) && QTest::qWaitFor([&] { return hasFocus(field); }, kWaitMs / 10);
+        if (!focused)
             return false;
         for (const QChar ch : text)
             QTest::keyClick(window, ch.toLatin1());
         return true;
+    }
+    // The keyboard focus is in the item or under it.
+    bool hasFocus(QQuickItem* item) const
+    {
+        QQuickItem* focused = window->activeFocusItem();
+        return focused && (focused == item || item->isAncestorOf(focused));
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {

@@ -3,6 +3,7 @@
 // the test device server.
 #include "clientenv.h"
 #include "devicesimfixture.h"
+#include "shownitems.h"
 
 #include "storages/dbhelp.h"
 #include "storages/zandorilsdk.h"
@@ -76,21 +77,7 @@ public:
             QCoreApplication::removeTranslator(translator.get());
     }
     // Every text the window shows now: visible items with a text of their own.
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        QList<QQuickItem*> items{window->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem* item = items.takeLast();
-            if (!item->isVisible() || item->opacity() <= 0)
-                continue;
-            const QVariant text = item->property("text");
-            if (text.isValid() && !text.toString().isEmpty() && item->metaObject()->indexOfProperty("font") >= 0)
-                texts << text.toString();
-            items << item->childItems();
-        }
-        return texts;
-    }
+    QStringList shownTexts() const { return ShownItems::texts(window->contentItem()); }
     QObject* find(const char* name) const { return window->findChild<QObject*>(QLatin1String(name)); }
     QVariant call(QObject* object, const char* function, const QVariant& a = QVariant(),
                   const QVariant& b = QVariant())
@@ -106,19 +93,7 @@ public:
         return result;
     }
     // A visible item of the window by name, popups included.
-    QQuickItem* shown(const char* name) const
-    {
-        QList<QQuickItem*> items{window->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem* item = items.takeLast();
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == QLatin1String(name))
-                return item;
-            items << item->childItems();
-        }
-        return nullptr;
-    }
+    QQuickItem* shown(const char* name) const { return ShownItems::named(window->contentItem(), name); }
     void click(QQuickItem* item) const
     {
         QVERIFY(item);
@@ -698,14 +673,19 @@ void TestMainWindow::settingsApplyAsTheyAreMade()
     QTRY_VERIFY(client.shownTexts().contains(QStringLiteral("Download Path")));
     QCOMPARE(entry->property("label").value<QObject*>()->property("text").toString(), englishEntry);
 
-    // "Browser": the chooser's answer (its test seam) is the download folder.
+    // "Browser": the chooser's answer (its test seam) is the download folder,
+    // and the save question offers it from then on, not a folder picked there
+    // before.
+    QTemporaryDir earlier;
     QTemporaryDir chosen;
-    QVERIFY(chosen.isValid());
+    QVERIFY(earlier.isValid() && chosen.isValid());
+    client.sdk->setSavePath(earlier.path(), true);
     qputenv("ZR_CHOOSER_ANSWER", chosen.path().toUtf8());
     client.click(client.shown("browseButton"));
     QTRY_COMPARE(client.sdk->downloadPath(), chosen.path());
     qunsetenv("ZR_CHOOSER_ANSWER");
     QCOMPARE(client.shown("downloadPathField")->property("text").toString(), chosen.path());
+    QCOMPARE(client.sdk->savePath(), chosen.path());
     client.click(client.shown("settingsOk"));
     QTRY_VERIFY(!dialog->property("visible").toBool());
 }

@@ -24,10 +24,13 @@ FocusScope {
     onVisibleChanged: if (visible) focusTimer.restart()
     Component.onCompleted: focusTimer.restart()
 
+    // The account field takes the focus unless the user has already put it
+    // in one of the fields: a click into the password field just before must
+    // not send what is typed next into the account.
     Timer {
         id: focusTimer
         interval: 600
-        onTriggered: accountField.forceActiveFocus()
+        onTriggered: if (!accountField.activeFocus && !passwordField.activeFocus) accountField.forceActiveFocus()
     }
 
     Column {

@@ -3,7 +3,7 @@ import Zandoril.Theme 1.0
 import "../../base"
 
 // What a row and a grid cell share: the file's values, the look states, the
-// click handling that never gives a click with a double click, and the tooltip.
+// click handling, and the tooltip.
 Item {
     id: root
 
@@ -29,13 +29,6 @@ Item {
     signal cellDoubleClicked(int index)
     signal checkClicked(int index)
 
-    Timer {
-        id: clickTimer
-        interval: 50
-        property int button: Qt.LeftButton
-        onTriggered: button === Qt.RightButton ? root.cellRightClicked(root.itemIndex) : root.cellClicked(root.itemIndex)
-    }
-
     MouseArea {
         id: mouse
         anchors.fill: parent
@@ -44,12 +37,13 @@ Item {
         // The tooltip is made on the first hover: a popup with its rich text
         // in every cell is most of a cell's cost.
         onEntered: if (!root.tip) root.tip = tipComponent.createObject(root)
-        onPressed: {
-            clickTimer.button = mouse.button
-            clickTimer.restart()
-        }
+        // A click selects at once, in order with what the user does next: a
+        // click held back (to tell it from a double click) could land after a
+        // tool bar action and after that action's answer, selecting again.
+        // The second click of a double click gives no click.
+        onClicked: mouse.button === Qt.RightButton ? root.cellRightClicked(root.itemIndex)
+                                                   : root.cellClicked(root.itemIndex)
         onDoubleClicked: {
-            clickTimer.stop()
             if (mouse.button === Qt.LeftButton)
                 root.cellDoubleClicked(root.itemIndex)
         }

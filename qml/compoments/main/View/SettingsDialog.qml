@@ -44,7 +44,12 @@ Popup {
         title: qsTr("Select Down Path")
         selectFolder: true
         startFolder: urlOf(zrSdk.downloadPath)
-        onChosen: function(urls) { zrSdk.downloadPath = urls[0] }
+        // The folder set here is also what the save question offers next: a
+        // folder picked there earlier must not outlive the user's new choice.
+        onChosen: function(urls) {
+            zrSdk.downloadPath = urls[0]
+            zrSdk.setSavePath(zrSdk.downloadPath, false)
+        }
     }
 
     component RowLabel: Text {
