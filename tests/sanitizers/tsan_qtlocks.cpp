@@ -37,6 +37,14 @@ struct DeadlineArg {
     int type;
 };
 
+// A try or timed lock: the acquire is told only when the lock was taken.
+bool acquiredIf(bool locked, void* self)
+{
+    if (locked)
+        __tsan_acquire(self);
+    return locked;
+}
+
 } // namespace
 
 #define ZR_LOCK_API extern "C" __attribute__((visibility("default")))
@@ -61,10 +69,7 @@ ZR_LOCK_API void _ZN6QMutex6unlockEv(void* self)
 ZR_LOCK_API bool _ZN6QMutex7tryLockEi(void* self, int timeout)
 {
     static auto f = real<bool (*)(void*, int)>("_ZN6QMutex7tryLockEi");
-    const bool locked = f(self, timeout);
-    if (locked)
-        __tsan_acquire(self);
-    return locked;
+    return acquiredIf(f(self, timeout), self);
 }
 
 // void QBasicMutex::lockInternal(): the contended path of an inline lock.
@@ -79,10 +84,7 @@ ZR_LOCK_API void _ZN11QBasicMutex12lockInternalEv(void* self)
 ZR_LOCK_API bool _ZN11QBasicMutex12lockInternalEi(void* self, int timeout)
 {
     static auto f = real<bool (*)(void*, int)>("_ZN11QBasicMutex12lockInternalEi");
-    const bool locked = f(self, timeout);
-    if (locked)
-        __tsan_acquire(self);
-    return locked;
+    return acquiredIf(f(self, timeout), self);
 }
 
 // void QBasicMutex::unlockInternal()
@@ -132,37 +134,25 @@ ZR_LOCK_API void _ZN14QReadWriteLock12lockForWriteEv(void* self)
 ZR_LOCK_API bool _ZN14QReadWriteLock14tryLockForReadEv(void* self)
 {
     static auto f = real<bool (*)(void*)>("_ZN14QReadWriteLock14tryLockForReadEv");
-    const bool locked = f(self);
-    if (locked)
-        __tsan_acquire(self);
-    return locked;
+    return acquiredIf(f(self), self);
 }
 
 ZR_LOCK_API bool _ZN14QReadWriteLock14tryLockForReadEi(void* self, int timeout)
 {
     static auto f = real<bool (*)(void*, int)>("_ZN14QReadWriteLock14tryLockForReadEi");
-    const bool locked = f(self, timeout);
-    if (locked)
-        __tsan_acquire(self);
-    return locked;
+    return acquiredIf(f(self, timeout), self);
 }
 
 ZR_LOCK_API bool _ZN14QReadWriteLock15tryLockForWriteEv(void* self)
 {
     static auto f = real<bool (*)(void*)>("_ZN14QReadWriteLock15tryLockForWriteEv");
-    const bool locked = f(self);
-    if (locked)
-        __tsan_acquire(self);
-    return locked;
+    return acquiredIf(f(self), self);
 }
 
 ZR_LOCK_API bool _ZN14QReadWriteLock15tryLockForWriteEi(void* self, int timeout)
 {
     static auto f = real<bool (*)(void*, int)>("_ZN14QReadWriteLock15tryLockForWriteEi");
-    const bool locked = f(self, timeout);
-    if (locked)
-        __tsan_acquire(self);
-    return locked;
+    return acquiredIf(f(self, timeout), self);
 }
 
 ZR_LOCK_API void _ZN14QReadWriteLock6unlockEv(void* self)
