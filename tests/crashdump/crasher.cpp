@@ -15,8 +15,10 @@ volatile std::uintptr_t g_nowhere = 0;
 
 } // namespace
 
-// A frame of its own in the dump, so the stack walker can name it.
-__attribute__((noinline, noclone)) void zrCrashOnPurpose(int value)
+// A frame of its own in the dump, so the stack walker can name it. The
+// undefined-behaviour checker would end the process on the null store before
+// the crash: the store is the point here.
+__attribute__((noinline, noclone, no_sanitize("undefined"))) void zrCrashOnPurpose(int value)
 {
     *reinterpret_cast<volatile int*>(g_nowhere) = value;
 }
