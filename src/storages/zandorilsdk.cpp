@@ -154,7 +154,13 @@ ZandorilSdk::~ZandorilSdk()
             continue;
         }
         if (home && home->isRunning()) {
-            QObject::connect(object, &QObject::destroyed, [gone] { gone->release(); });
+            // The connection made here is freed on the object's thread, by
+            // Qt, once it has called: the call takes what this thread made.
+            QObject::connect(object, &QObject::destroyed, [gone] {
+                handoff::take(gone.get());
+                gone->release();
+            });
+            handoff::give(gone.get());
             ++awaited;
         }
         // The deferred delete travels through Qt's queue: the destructor, on

@@ -10,6 +10,7 @@
 #include "storages/zandoriluser.h"
 #include "types/replycode.h"
 #include "types/userinfo.h"
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -47,6 +48,16 @@ ZandorilTab::ZandorilTab(QObject* parent)
 ZandorilTab::~ZandorilTab()
 {
     qCDebug(lcDevice) << "ZandorilTab::~ZandorilTab - over." << this;
+    // Nothing the services say from here on reaches this page. Answers
+    // already queued for it go with it, unread: their arguments were copied
+    // on the services' threads, and a sanitizer build gives each sender once
+    // its signal call has returned (tests/sanitizers/tsan_qtlocks.cpp).
+    const TabSession* s = m_session.get();
+    for (const QObject* sender : {static_cast<const QObject*>(s), static_cast<const QObject*>(s->upload()),
+                                  static_cast<const QObject*>(s->user()), static_cast<const QObject*>(s->device())}) {
+        QObject::disconnect(sender, nullptr, this, nullptr);
+        handoff::take(sender);
+    }
     // The page goes at once; the session follows once its jobs have ended
     // (its running transfers written paused first), on a thread of its own.
     TabSession::release(std::move(m_session));

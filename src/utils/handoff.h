@@ -10,6 +10,8 @@
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 
+#include <utility>
+
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void* addr);
 extern "C" void __tsan_release(void* addr);
@@ -62,6 +64,21 @@ void blockingCall(QObject* object, F fn)
         },
         Qt::BlockingQueuedConnection);
     take(&site);
+}
+
+// Runs fn on object's thread, later (a queued call): fn sees what this thread
+// did up to here.
+template <typename F>
+bool queuedCall(QObject* object, F fn)
+{
+    static const char site = 0;
+    return QMetaObject::invokeMethod(
+        object,
+        [fn = std::move(fn), last = GiveOnCopy(&site)]() mutable {
+            take(&site);
+            fn();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace handoff

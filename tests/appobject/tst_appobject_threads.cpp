@@ -15,6 +15,7 @@
 #include "storages/zandorilsdk.h"
 #include "storages/zandoriluser.h"
 #include "types/userinfo.h"
+#include "utils/handoff.h"
 #include "utils/utils.h"
 
 #include <netsdk/zandoril_network_sdk.h>
@@ -240,7 +241,7 @@ void TstAppObjectThreads::busyServicesGoBeforeTheLibrary()
     QCOMPARE(own->init(sdk->channelOption()), 0);
     auto busyOver = std::make_shared<std::atomic<bool>>(false);
     const std::string path = (kStatePath + QStringLiteral("?code=busy")).toStdString();
-    QMetaObject::invokeMethod(sdk->downloadManager(), [own, busyOver, path] {
+    handoff::queuedCall(sdk->downloadManager(), [own, busyOver, path] {
         sdk::cores::protocol::response reply;
         own->http_get(std::string(), "getCode", path, &reply);
         busyOver->store(true);
@@ -270,7 +271,7 @@ void TstAppObjectThreads::accountRequestsAfterTheObjectWentRunNothing()
     // Queued behind the request on the service's thread, then the pool drained:
     // a job the request started has ended by now.
     std::atomic<bool> behind{false};
-    QMetaObject::invokeMethod(user, [&behind] { behind = true; }, Qt::QueuedConnection);
+    handoff::queuedCall(user, [&behind] { behind = true; });
     QTRY_VERIFY_WITH_TIMEOUT(behind.load(), 10000);
     QVERIFY(Utils::gThreadPool()->waitForDone(30000));
     QCOMPARE(answers.load(), 0);

@@ -194,3 +194,16 @@ ZR_LOCK_API bool _ZN10QSemaphore10tryAcquireEii(void* self, int n, int timeout)
         __tsan_acquire(self);
     return taken;
 }
+
+// void QMetaObject::activate(QObject*, const QMetaObject*, int, void**): the
+// signal call of every moc-made signal. A queued connection copies the
+// arguments into an event for the receiver's thread, through Qt's event queue,
+// whose lock is inline in Qt. The sender is released once the call returned:
+// a receiver that frees such events unread takes the sender first
+// (handoff::take), and so sees the copies made here.
+ZR_LOCK_API void _ZN11QMetaObject8activateEP7QObjectPKS_iPPv(void* sender, const void* meta, int index, void** argv)
+{
+    static auto f = real<void (*)(void*, const void*, int, void**)>("_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
+    f(sender, meta, index, argv);
+    __tsan_release(sender);
+}
