@@ -50,7 +50,8 @@ ZandorilTab::~ZandorilTab()
     qCDebug(lcDevice) << "ZandorilTab::~ZandorilTab - over." << this;
     // Nothing the services say from here on reaches this page. Answers
     // already queued for it go with it, unread: their arguments were copied
-    // on the services' threads, when those signalled.
+    // on the services' threads, and a sanitizer build gives each sender once
+    // its signal call has returned (tests/sanitizers/tsan_qtlocks.cpp).
     const TabSession* s = m_session.get();
     for (const QObject* sender : {static_cast<const QObject*>(s), static_cast<const QObject*>(s->upload()),
                                   static_cast<const QObject*>(s->user()), static_cast<const QObject*>(s->device())}) {
