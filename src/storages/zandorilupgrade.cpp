@@ -139,7 +139,9 @@ void ZandorilUpgrade::startDownload(const QUrl& url)
         return;
     }
     m_part.setFileName(partialPath());
-    if (!m_part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Unbuffered: what arrived is in the file at once, not held back in a
+    // write buffer while the server pauses (until the stall time-out closes it).
+    if (!m_part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         qCWarning(lcUpgrade) << "ZandorilUpgrade::startDownload - cannot write" << partialPath() << m_part.errorString();
         fail(tr("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(path())));
         return;

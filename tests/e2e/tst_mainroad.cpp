@@ -240,7 +240,9 @@ QStringList TestMainRoad::rowNames()
 bool TestMainRoad::openFolder(const QString& name)
 {
     QQuickItem* before = currentView();
-    if (!user().doubleClick(user().await([&] { return row(name); })))
+    // A list that redraws (a reload after an upload) replaces its rows: the
+    // user finds the row again and double-clicks it.
+    if (!QTest::qWaitFor([&] { return user().doubleClick(row(name)); }, kWait))
         return false;
     return QTest::qWaitFor([&] { return currentView() != before; }, kWait) && settled();
 }

@@ -10,6 +10,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtGui/QDropEvent>
 #include <QtQuick/QQuickItem>
@@ -109,18 +110,23 @@ public:
                })
                != nullptr;
     }
+    // The wait for an idle window runs the event loop: a view that reloads
+    // meanwhile deletes the item found before, and then there is nothing to
+    // click.
     bool click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const
     {
-        if (!item || !QTest::qWaitFor([&] { return !busy(); }, kWaitMs))
+        const QPointer<QQuickItem> target(item);
+        if (!target || !QTest::qWaitFor([&] { return !busy(); }, kWaitMs) || !target)
             return false;
-        QTest::mouseClick(window, button, Qt::NoModifier, centre(item));
+        QTest::mouseClick(window, button, Qt::NoModifier, centre(target));
         return true;
     }
     bool doubleClick(QQuickItem* item) const
     {
-        if (!item || !QTest::qWaitFor([&] { return !busy(); }, kWaitMs))
+        const QPointer<QQuickItem> target(item);
+        if (!target || !QTest::qWaitFor([&] { return !busy(); }, kWaitMs) || !target)
             return false;
-        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centre(item));
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centre(target));
         return true;
     }
     // Focuses a field by clicking it, then types once the field has the

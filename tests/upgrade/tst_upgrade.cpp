@@ -40,6 +40,7 @@ private slots:
     void acceptedOfferDownloadsAndOpensThePackage();
     void transfer_data();
     void transfer();
+    void partialFileGrowsUntilThePackageIsWhole_data();
     void partialFileGrowsUntilThePackageIsWhole();
     void cancelHalfWayLeavesNoPackage();
     void installOpensOnlyACompletePackage();
@@ -254,11 +255,22 @@ void TstUpgrade::transfer()
     }
 }
 
+void TstUpgrade::partialFileGrowsUntilThePackageIsWhole_data()
+{
+    QTest::addColumn<QString>("hold");
+    QTest::addColumn<qint64>("holdAfter");
+    QTest::newRow("held after whole pieces") << "grow" << qint64(1024 * 1024);
+    // Fewer bytes before the pause than a file's write buffer holds.
+    QTest::newRow("held after a few bytes") << "growShort" << qint64(100);
+}
+
 void TstUpgrade::partialFileGrowsUntilThePackageIsWhole()
 {
-    const qint64 holdAfter = 1024 * 1024;
+    QFETCH(QString, hold);
+    QFETCH(qint64, holdAfter);
     ZandorilUpgrade upgrader;
-    upgrader.setPath(folder())->setVersion(31320)->setUrl(m_url + "?hold=grow&holdAfter=" + QString::number(holdAfter));
+    upgrader.setPath(folder())->setVersion(31320)->setUrl(m_url + "?hold=" + hold + "&holdAfter="
+                                                          + QString::number(holdAfter));
     QSignalSpy done(&upgrader, &ZandorilUpgrade::downloadedChanged);
     upgrader.start();
 
@@ -269,7 +281,7 @@ void TstUpgrade::partialFileGrowsUntilThePackageIsWhole()
     QVERIFY(!QFileInfo::exists(upgrader.packagePath()));
     QVERIFY(!upgrader.downloaded());
 
-    QVERIFY(release(m_sim, "grow"));
+    QVERIFY(release(m_sim, hold));
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
     QCOMPARE(fileBytes(upgrader.packagePath()), servedBytes(m_sim, kPackage));
     QVERIFY(!QFileInfo::exists(upgrader.partialPath()));
