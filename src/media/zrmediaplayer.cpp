@@ -182,12 +182,12 @@ void ZrMediaPlayer::setInfo(const QVariantMap& info)
 
 qint64 ZrMediaPlayer::duration() const
 {
-    return MpvNode::getProperty(m_core->mpv, QStringLiteral("duration")).toLongLong();
+    return m_duration;
 }
 
 qint64 ZrMediaPlayer::position() const
 {
-    return MpvNode::getProperty(m_core->mpv, QStringLiteral("time-pos")).toLongLong();
+    return m_position;
 }
 
 // Until the first use, libmpv's own defaults: normal speed, full volume.
@@ -338,10 +338,16 @@ void ZrMediaPlayer::doEvents()
         case MPV_EVENT_PROPERTY_CHANGE: {
             const auto* prop = static_cast<const mpv_event_property*>(event->data);
             const QByteArray name = prop && prop->name ? QByteArray(prop->name) : QByteArray();
-            if (name == "time-pos")
+            // No value (no file, or past its end) reads as 0.
+            const qint64 value =
+                prop && prop->format == MPV_FORMAT_INT64 && prop->data ? *static_cast<const int64_t*>(prop->data) : 0;
+            if (name == "time-pos") {
+                m_position = value;
                 emit positionChanged();
-            else if (name == "duration")
+            } else if (name == "duration") {
+                m_duration = value;
                 emit durationChanged();
+            }
             break;
         }
         case MPV_EVENT_IDLE:

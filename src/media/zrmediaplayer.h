@@ -177,6 +177,10 @@ private:
     ZrMediaStream* m_stream = nullptr;
     std::atomic<int> m_mediaStatus{NoMedia};
     qint64 m_startTime = 0;
+    // The last time position and duration the core reported: read from here,
+    // the window never waits on a core that is busy (opening a sound output).
+    qint64 m_position = 0;
+    qint64 m_duration = 0;
     QString m_error;
     bool m_coreFailed = false;
     // A play waits for the render context.
