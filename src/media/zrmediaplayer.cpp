@@ -9,6 +9,8 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QMetaEnum>
+#include <QtCore/QMutex>
+#include <QtCore/QSet>
 #include <QtQml/QJSValue>
 #include <QtQuick/QQuickWindow>
 
@@ -21,11 +23,33 @@ void wakeupCallback(void* ctx)
     static_cast<ZrMpvCore*>(ctx)->emitEvents();
 }
 
+// The numbers of the players alive: a new player takes the lowest free one,
+// so the cache holds no more folders than players were ever open at once.
+QMutex g_cacheSerialsLock;
+QSet<int> g_cacheSerials;
+
+int nextCacheSerial()
+{
+    QMutexLocker locker(&g_cacheSerialsLock);
+    int serial = 1;
+    while (g_cacheSerials.contains(serial))
+        ++serial;
+    g_cacheSerials.insert(serial);
+    return serial;
+}
+
+void releaseCacheSerial(int serial)
+{
+    QMutexLocker locker(&g_cacheSerialsLock);
+    g_cacheSerials.remove(serial);
+}
+
 } // namespace
 
 ZrMediaPlayer::ZrMediaPlayer(QQuickItem* parent)
     : QQuickFramebufferObject(parent)
     , m_core(std::make_shared<ZrMpvCore>())
+    , m_cacheSerial(nextCacheSerial())
 {
     m_core->player = this;
     connect(this, &ZrMediaPlayer::onUpdate, this, &ZrMediaPlayer::doUpdate, Qt::QueuedConnection);
@@ -91,6 +115,7 @@ ZrMediaPlayer::~ZrMediaPlayer()
         m_stream->stop();
         m_stream->detach();
     }
+    releaseCacheSerial(m_cacheSerial);
 }
 
 void ZrMediaPlayer::fail(const QString& reason)
@@ -128,7 +153,7 @@ QString ZrMediaPlayer::cachedPath()
 {
     QMutexLocker locker(&m_cachedLock);
     if (m_cachedPath.isEmpty()) {
-        const QString path = Utils::getAppCachedPath() + QStringLiteral("/medias");
+        const QString path = Utils::getAppCachedPath() + QStringLiteral("/medias/player-%1").arg(m_cacheSerial);
         if (Utils::makePrivatePath(path))
             m_cachedPath = path;
         else

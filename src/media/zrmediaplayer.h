@@ -111,7 +111,9 @@ public:
     Q_INVOKABLE void stop();
 
     // What the stream uses: the current file record, the media cache folder
-    // (made on first use), and the status it reports from libmpv's threads.
+    // (made on first use; each player has its own, so that players open side
+    // by side never share a segment file), and the status it reports from
+    // libmpv's threads.
     ZrFileInfo fileInfo() const { return m_fileInfo; }
     QString cachedPath();
     void setMediaStatus(MediaStatus status);
@@ -171,6 +173,9 @@ private:
     std::atomic<QObject*> m_zr2{nullptr};
     QMutex m_cachedLock;
     QString m_cachedPath;
+    // Names this player's folder in the media cache: the same numbers come
+    // back in the next run, whose stop then clears what a crash left there.
+    const int m_cacheSerial;
     QUrl m_source;
     ZrFileInfo m_fileInfo;
     DataMode m_dataMode = STREAM;

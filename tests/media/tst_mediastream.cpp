@@ -124,15 +124,16 @@ private slots:
     void failedAppendStopsSegment_data();
     void failedAppendStopsSegment();
     void cacheNamesAreHashes();
+    void playersKeepTheirOwnSegments();
     void localFile();
     void requestRecord_data();
     void requestRecord();
 
 private:
     ZrFileInfo sharedFile(const QString& relPath, const QByteArray& content);
-    // Reads exactly n bytes from where the stream stands; fewer when a read
-    // fails or the file ends.
-    QByteArray readBytes(qint64 n);
+    // Reads exactly n bytes from where the stream (the test's own when null)
+    // stands; fewer when a read fails or the file ends.
+    QByteArray readBytes(qint64 n, ZrMediaStream* stream = nullptr);
     QList<qint64> rangeOffsets();
     // The next count downloads (-1: all) start ms late, as over a slow link.
     bool delayDownloads(int ms, int count = 1);
@@ -170,8 +171,9 @@ void TstMediaStream::init()
 void TstMediaStream::cleanup()
 {
     m_stream.reset();
+    const QString cache = m_player->cachedPath();
     m_player.reset();
-    Utils::clearFiles(Utils::getAppCachedPath() + QStringLiteral("/medias"));
+    Utils::clearFiles(cache);
 }
 
 ZrFileInfo TstMediaStream::sharedFile(const QString& relPath, const QByteArray& content)
@@ -190,12 +192,14 @@ ZrFileInfo TstMediaStream::sharedFile(const QString& relPath, const QByteArray& 
     return file;
 }
 
-QByteArray TstMediaStream::readBytes(qint64 n)
+QByteArray TstMediaStream::readBytes(qint64 n, ZrMediaStream* stream)
 {
+    if (!stream)
+        stream = m_stream.get();
     QByteArray out;
     QByteArray buf(256 * 1024, Qt::Uninitialized);
     while (out.size() < n) {
-        const qint64 got = m_stream->read(buf.data(), qMin<qint64>(buf.size(), n - out.size()));
+        const qint64 got = stream->read(buf.data(), qMin<qint64>(buf.size(), n - out.size()));
         if (got <= 0)
             break;
         out.append(buf.constData(), int(got));
@@ -567,6 +571,43 @@ void TstMediaStream::cacheNamesAreHashes()
     QCOMPARE(QFileInfo(m_stream->fName()).size(), qint64(content.size()));
     QCOMPARE(QDir(m_data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(!QFileInfo::exists(m_data.filePath(QStringLiteral("outside"))));
+}
+
+// Two players at once on two files of the same name that have no checksum:
+// each reads its own bytes back after the other wrote its segment, and a stop
+// of one leaves the other's segments in place.
+void TstMediaStream::playersKeepTheirOwnSegments()
+{
+    const QByteArray first = pattern(300000, 41);
+    const QByteArray second = pattern(300000, 42);
+    ZrFileInfo a = sharedFile(QStringLiteral("One/same.mp4"), first);
+    ZrFileInfo b = sharedFile(QStringLiteral("Two/same.mp4"), second);
+    a.fileMd5.clear();
+    b.fileMd5.clear();
+    m_player->setSource(a.toJSValue());
+    ZrMediaPlayer otherPlayer;
+    otherPlayer.setZr2(m_sdk.get());
+    otherPlayer.setSource(b.toJSValue());
+    ZrMediaStream other(&otherPlayer);
+
+    m_stream->begin();
+    QVERIFY(m_stream->open("stream://same.mp4"));
+    QCOMPARE(m_stream->seek(0), qint64(0));
+    QCOMPARE(readBytes(first.size()), first);
+    other.begin();
+    QVERIFY(other.open("stream://same.mp4"));
+    QCOMPARE(other.seek(0), qint64(0));
+    QCOMPARE(readBytes(second.size(), &other), second);
+    QVERIFY(m_player->cachedPath() != otherPlayer.cachedPath());
+
+    // Read again from what the segments hold: no new download is needed.
+    QCOMPARE(m_stream->seek(1000), qint64(1000));
+    QCOMPARE(readBytes(5000), first.mid(1000, 5000));
+    m_player->stop();
+    QCOMPARE(other.seek(2000), qint64(2000));
+    QCOMPARE(readBytes(5000, &other), second.mid(2000, 5000));
+    QVERIFY(!QDir(otherPlayer.cachedPath()).entryList(QDir::Files).isEmpty());
+    other.stop();
 }
 
 void TstMediaStream::localFile()
