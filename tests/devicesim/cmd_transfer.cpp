@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace sim {
 
@@ -103,18 +104,20 @@ void sendStatic(Context& ctx, const fs::path& root)
     ctx.sendFile(file);
 }
 
-// A name in the folder that does not exist yet: "a.txt", "a (1).txt", ...
-std::string freeName(const fs::path& dir, const std::string& name)
+// A name in the folder that does not exist yet and that no open upload keeps:
+// "a.txt", "a (1).txt", ...
+std::string freeName(const fs::path& dir, const std::string& name, const std::set<std::string>& kept = {})
 {
     std::error_code ec;
-    if (!fs::exists(dir / name, ec))
+    auto taken = [&](const std::string& n) { return kept.count(n) > 0 || fs::exists(dir / n, ec); };
+    if (!taken(name))
         return name;
     const auto dot = name.rfind('.');
     const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
     for (int n = 1; n < 10000; ++n) {
         const std::string candidate = stem + " (" + std::to_string(n) + ")" + ext;
-        if (!fs::exists(dir / candidate, ec))
+        if (!taken(candidate))
             return candidate;
     }
     return std::string();
@@ -181,6 +184,7 @@ void uploadCreate(Context& ctx)
     if (!taskId.empty() && ctx.state.findUpload(taskId, task) && task.deviceId == ctx.device->id) {
         Json::Value data = received(fileSizeOr0(task.part));
         data["taskId"] = task.taskId;
+        data["fileName"] = task.fileName;
         ctx.ok(data);
         return;
     }
@@ -216,9 +220,20 @@ void uploadCreate(Context& ctx)
     }
     // A known file needs none of its bytes.
     const int64_t have = copyKnown(ctx, task.md5, task) ? task.fileSize : 0;
-    ctx.state.putUpload(task);
+    {
+        // The name the file will take is chosen and kept with the task in one step.
+        std::lock_guard<std::mutex> lock(ctx.state.uploadFileMutex());
+        if (!task.isCover)
+            task.fileName = freeName(dir, task.fileName, ctx.state.uploadNamesIn(task.deviceId, task.dirRel));
+        if (task.fileName.empty()) {
+            ctx.reply(400, "invalid file name");
+            return;
+        }
+        ctx.state.putUpload(task);
+    }
     Json::Value data = received(have);
     data["taskId"] = task.taskId;
+    data["fileName"] = task.fileName;
     ctx.ok(data);
 }
 
@@ -301,7 +316,10 @@ void uploadFinish(Context& ctx)
         ctx.reply(404, "folder not found");
         return;
     }
-    const std::string name = task.isCover ? task.fileName : freeName(dir, task.fileName);
+    // The name told at create, unless another file took it meanwhile.
+    std::set<std::string> kept = ctx.state.uploadNamesIn(task.deviceId, task.dirRel);
+    kept.erase(task.fileName);
+    const std::string name = task.isCover ? task.fileName : freeName(dir, task.fileName, kept);
     fs::path target;
     if (name.empty() || !ctx.resolve(joinRel(task.dirRel, name), target)) {
         ctx.reply(400, "invalid file name");

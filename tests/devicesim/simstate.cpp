@@ -258,6 +258,17 @@ void SimState::removeUpload(const std::string& taskId)
     m_uploads.erase(taskId);
 }
 
+std::set<std::string> SimState::uploadNamesIn(const std::string& deviceId, const std::string& dirRel) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::set<std::string> names;
+    for (const auto& entry : m_uploads) {
+        if (entry.second.deviceId == deviceId && entry.second.dirRel == dirRel)
+            names.insert(entry.second.fileName);
+    }
+    return names;
+}
+
 void SimState::setUdpRaw(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -173,6 +173,8 @@ public:
     void putUpload(const UploadTask& t);
     bool findUpload(const std::string& taskId, UploadTask& out) const;
     void removeUpload(const std::string& taskId);
+    // The names the open upload tasks of a device keep for their files in a folder.
+    std::set<std::string> uploadNamesIn(const std::string& deviceId, const std::string& dirRel) const;
     std::mutex& uploadFileMutex() { return m_uploadFileMutex; }
 
     // LAN discovery: a datagram sent as it stands, ahead of the devices'

@@ -54,6 +54,7 @@ private slots:
 
     void upload_data();
     void upload();
+    void uploadTakenName();
     void uploadFailure();
     void uploadStopAndResume();
     void uploadReleaseWhileDeviceSilent();
@@ -808,6 +809,44 @@ void TstNetsdk::upload()
     QCOMPARE(chunks.size(), (size + 1024 * 1024 - 1) / (1024 * 1024));
     for (const QJsonValue& v : chunks)
         QCOMPARE(v.toObject().value("role").toString(), lan ? QString("device") : QString("relay"));
+}
+
+// The device gives a taken name another one and says so with the task; a
+// later check under that name finds the file whole and sends nothing.
+void TstNetsdk::uploadTakenName()
+{
+    const QByteArray content = randomBytes(5000, 33);
+    const QString local = tmp.filePath("taken.bin");
+    QVERIFY(writeFile(local, content));
+    QVERIFY(sim.writeDeviceFile(0, "taken/t.bin", "another file"));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    model::up_file_info info;
+    info.file_name = "t.bin";
+    info.file_size = content.size();
+    info.local_path = local.toStdString();
+    info.dir_id = sim.fileId(0, "taken");
+    UploadObserver obs;
+    zandoril::upload* task = sdk->http_upload(info, &obs);
+    QVERIFY(task && task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
+    sdk->release_upload(task);
+    QCOMPARE(obs.statuses.front(), zandoril::UPLOAD_FINISHED);
+    QCOMPARE(obs.names, std::vector<std::string>{"t (1).bin"});
+    QVERIFY(sim.readDeviceFile(0, "taken/t (1).bin") == content);
+
+    QVERIFY(sim.clearRequests());
+    info.check_whole = true;
+    info.check_name = obs.names.front();
+    UploadObserver again;
+    task = sdk->http_upload(info, &again);
+    QVERIFY(task && task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(again.statusCount(), 1, 20000);
+    sdk->release_upload(task);
+    QCOMPARE(again.statuses.front(), zandoril::UPLOAD_FINISHED);
+    QCOMPARE(sim.requests(QString(), "/netsdk/upload/check").size(), 1);
+    QCOMPARE(sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+    QVERIFY(!sim.deviceFileExists(0, "taken/t (2).bin"));
 }
 
 void TstNetsdk::uploadFailure()

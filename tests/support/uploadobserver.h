@@ -12,4 +12,12 @@ struct UploadObserver : TaskObserver<sdk::cores::zandoril::upload_observer, sdk:
         std::lock_guard<std::mutex> l(m);
         tasks.push_back(taskId);
     }
+
+    std::vector<std::string> names;
+
+    void on_target_name(const std::string& fileName) override
+    {
+        std::lock_guard<std::mutex> l(m);
+        names.push_back(fileName);
+    }
 };

@@ -21,6 +21,8 @@ using cores::zandoril::UPLOAD_FINISHED;
 
 // Time-out of the create and finish calls; a chunk is bounded by the minimum speed.
 const long kReplyMs = 30000;
+// The longest name of the device's file that is passed on, in bytes.
+const size_t kMaxTargetName = 1024;
 
 bool read_all_at(int fd, char* p, size_t len, off_t at)
 {
@@ -152,7 +154,10 @@ Json::Value upload_task::file_body() const
 // the task as usual; only no answer ends the transfer.
 bool upload_task::check_whole(bool& whole)
 {
-    const std::string check = cores::protocol::proto::json_to_string(file_body());
+    Json::Value body = file_body();
+    if (!info_.check_name.empty())
+        body["fileName"] = info_.check_name;
+    const std::string check = cores::protocol::proto::json_to_string(body);
     envelope env;
     bool refused = false;
     if (!request("/netsdk/upload/check", http_request::POST, check.data(), check.size(), "application/json", kReplyMs,
@@ -171,11 +176,18 @@ bool upload_task::create_task(std::string& task_id, long long& received)
     if (!request("/netsdk/upload/create", http_request::POST, create.data(), create.size(), "application/json",
                  kReplyMs, env))
         return false;
+    std::string target;
     if (env.data.isObject()) {
         if (env.data["taskId"].isString())
             task_id = env.data["taskId"].asString();
         cores::protocol::json_int64(env.data["received"], received);
+        if (env.data["fileName"].isString())
+            target = env.data["fileName"].asString();
     }
+    // A name past any file system's limit is no name the device gave.
+    if (!target.empty() && target.size() <= kMaxTargetName
+        && !callback("on_target_name", [&] { observer_->on_target_name(target); }))
+        return false;
     if (!callback("on_task", [&] { observer_->on_task(task_id); }))
         return false;
     if (task_id.empty()) {

@@ -81,6 +81,10 @@ public:
 class upload_observer : public task_interface {
 public:
     virtual void on_task(const std::string& taskId) { (void)taskId; }
+    // The name the device gives the file in its folder (another one when that
+    // name is taken), as the task's answer names it; called before on_task,
+    // and only when the answer names it.
+    virtual void on_target_name(const std::string& fileName) { (void)fileName; }
     virtual void on_status(int status, const std::string& msg, int errCode) { (void)status; (void)msg; (void)errCode; }
 };
 
@@ -200,6 +204,9 @@ struct up_file_info {
     // folder already (an upload whose end the client did not see): then it
     // finishes without sending.
     bool check_whole = false;
+    // The name the check looks for, when not file_name: the one the device
+    // gave the file in an earlier run.
+    std::string check_name;
 };
 
 } // namespace model
