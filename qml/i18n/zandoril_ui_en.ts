@@ -475,6 +475,22 @@
         <source>Reason: %1</source>
         <translation>Reason: %1</translation>
     </message>
+    <message>
+        <source>The data folder %1 is full or its disk is failing, so the transfers are stopped where the list shows them. Free some space there, then start the transfers again.</source>
+        <translation>The data folder %1 is full or its disk is failing, so the transfers are stopped where the list shows them. Free some space there, then start the transfers again.</translation>
+    </message>
+    <message>
+        <source>The data file %1 is damaged, so the transfers are stopped. Close the application, move the file elsewhere (the transfer lists then start empty) and start the application again.</source>
+        <translation>The data file %1 is damaged, so the transfers are stopped. Close the application, move the file elsewhere (the transfer lists then start empty) and start the application again.</translation>
+    </message>
+    <message>
+        <source>The data file %1 can no longer be written, so the transfers are stopped. Allow yourself to write to it and to its folder, then start the transfers again.</source>
+        <translation>The data file %1 can no longer be written, so the transfers are stopped. Allow yourself to write to it and to its folder, then start the transfers again.</translation>
+    </message>
+    <message>
+        <source>The data file %1 can no longer be opened, so the transfers are stopped. Make sure it is a file you may read and write, then start the transfers again.</source>
+        <translation>The data file %1 can no longer be opened, so the transfers are stopped. Make sure it is a file you may read and write, then start the transfers again.</translation>
+    </message>
 </context>
 <context>
     <name>DefaultLabel</name>

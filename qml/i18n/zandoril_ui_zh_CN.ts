@@ -475,6 +475,22 @@
         <source>Reason: %1</source>
         <translation>原因：%1</translation>
     </message>
+    <message>
+        <source>The data folder %1 is full or its disk is failing, so the transfers are stopped where the list shows them. Free some space there, then start the transfers again.</source>
+        <translation>数据文件夹 %1 已满或其磁盘出现故障，传输已停在列表所示的位置。请在该处释放一些空间，然后重新开始传输。</translation>
+    </message>
+    <message>
+        <source>The data file %1 is damaged, so the transfers are stopped. Close the application, move the file elsewhere (the transfer lists then start empty) and start the application again.</source>
+        <translation>数据文件 %1 已损坏，传输已停止。请关闭应用，将该文件移到别处（传输列表将从空开始），然后重新启动应用。</translation>
+    </message>
+    <message>
+        <source>The data file %1 can no longer be written, so the transfers are stopped. Allow yourself to write to it and to its folder, then start the transfers again.</source>
+        <translation>数据文件 %1 已无法写入，传输已停止。请为该文件及其所在文件夹开启写入权限，然后重新开始传输。</translation>
+    </message>
+    <message>
+        <source>The data file %1 can no longer be opened, so the transfers are stopped. Make sure it is a file you may read and write, then start the transfers again.</source>
+        <translation>数据文件 %1 已无法打开，传输已停止。请确认它是您可以读写的文件，然后重新开始传输。</translation>
+    </message>
 </context>
 <context>
     <name>DefaultLabel</name>

@@ -35,6 +35,7 @@ struct QueueStore<DownFileInfo> {
     static void allToWaiting(DBHelp& db, const QString& a, const QString& d) { db.updateDownFileStatusToStart(a, d); }
     static void allToPaused(DBHelp& db, const QString& a, const QString& d) { db.updateDownFileStatusToPause(a, d); }
     static void removeAll(DBHelp& db, const QString& a, const QString& d) { db.deleteAllDownFile(a, d); }
+    static bool takeFault(DBHelp& db, QString& message) { return db.takeFault(message); }
 };
 
 // The database operations of the upload queue.
@@ -82,4 +83,5 @@ struct QueueStore<UploadFileInfo> {
         db.updateUploadFileStatusToPause(a, d);
     }
     static void removeAll(DBHelp& db, const QString& a, const QString& d) { db.deleteAllUploadFile(a, d); }
+    static bool takeFault(DBHelp& db, QString& message) { return db.takeFault(message); }
 };

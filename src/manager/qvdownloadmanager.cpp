@@ -10,6 +10,7 @@
 #include "storages/extlinkcodes.h"
 #include "utils/handoff.h"
 #include "utils/localname.h"
+#include "utils/logcategories.h"
 #include "utils/utils.h"
 
 #include <QtCore/QCoreApplication>
@@ -361,6 +362,8 @@ void QVDownloadManager::oAddDownFiles(ZR_HANDLE handle, QString savePath, QList<
         emit rAddDownUsbFiles(handle, ok);
     else
         emit rAddDownFiles(handle, ok);
+    if (!ok && storeRefused())
+        return;
     qStart();
 }
 
@@ -537,6 +540,13 @@ void QVDownloadManager::onDownPause(DownFileInfo fInfo)
 void QVDownloadManager::onDownError(DownFileInfo fInfo)
 {
     qTaskError(sender(), fInfo);
+}
+
+void QVDownloadManager::storeFault(const QString& message)
+{
+    qCWarning(lcTransfer) << "QVDownloadManager - the queue stops:" << message;
+    if (m_zr)
+        m_zr->notifyStatus(0, message, ToastError);
 }
 
 void QVDownloadManager::drained(bool finishedSomething)

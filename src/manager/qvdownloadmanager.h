@@ -139,6 +139,7 @@ private:
     // Starts the row's download into its local folder, then picks the next.
     void downloadData(DownFileInfo row);
     void drained(bool finishedSomething) override;
+    void storeFault(const QString& message) override;
     void rowDeleted(const DownFileInfo& row) override;
     void allDeleted() override { clearOwnTemp(); }
     void cachesCleared() override { m_named = DownFileInfo(); }

@@ -329,6 +329,8 @@ void QVUploadManager::onAddUpFiles(const ZrFolderInfo& fInfo, const QList<QUrl>&
         rows.append(rowOf(fInfo, destPath, localPathOf(url)));
     const bool ok = m_db->addUploadFile(rows);
     emit rAddUpFiles(ok);
+    if (!ok && storeRefused())
+        return;
     qStart();
 }
 
@@ -442,14 +444,14 @@ void QVUploadManager::onUploadTaskId(UploadFileInfo fInfo, QString taskId)
 {
     if (!isTaskOf(sender(), fInfo))
         return;   // the task was let go (paused, deleted or torn down) since
-    keepIds(fInfo, taskId, QString());
+    keepIds(fInfo, taskId, QString(), fInfo.remoteName);
 }
 
 void QVUploadManager::onUploadMD5(UploadFileInfo fInfo)
 {
     if (!isTaskOf(sender(), fInfo))
         return;
-    keepIds(fInfo, QString(), fInfo.fileMd5);
+    keepIds(fInfo, QString(), fInfo.fileMd5, QString());
 }
 
 void QVUploadManager::onUploadProgress(UploadFileInfo fInfo)
@@ -493,7 +495,8 @@ qint64 idKey(const UploadFileInfo& row)
 
 } // namespace
 
-void QVUploadManager::keepIds(const UploadFileInfo& row, const QString& taskId, const QString& md5)
+void QVUploadManager::keepIds(const UploadFileInfo& row, const QString& taskId, const QString& md5,
+                              const QString& remoteName)
 {
     UploadFileInfo& kept = m_ids[idKey(row)];
     kept.fId = row.fId;
@@ -502,6 +505,8 @@ void QVUploadManager::keepIds(const UploadFileInfo& row, const QString& taskId, 
         kept.taskId = taskId;
     if (!md5.isEmpty())
         kept.fileMd5 = md5;
+    if (!remoteName.isEmpty())
+        kept.remoteName = remoteName;
     if (!m_idTimer) {
         m_idTimer = new QTimer();
         m_idTimer->setSingleShot(true);
@@ -533,6 +538,13 @@ void QVUploadManager::drained(bool finishedSomething)
 {
     if (finishedSomething && m_zr)
         m_zr->notifyStatus(1, tr("File upload success"), ToastSuccess);
+}
+
+void QVUploadManager::storeFault(const QString& message)
+{
+    qCWarning(lcTransfer) << "QVUploadManager - the queue stops:" << message;
+    if (m_zr)
+        m_zr->notifyStatus(0, message, ToastError);
 }
 
 void QVUploadManager::emitRow(RowEvent event, const UploadFileInfo& row)

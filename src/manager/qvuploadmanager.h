@@ -154,6 +154,7 @@ private:
     void uploadData(UploadFileInfo row);
     void prepareSubRow(UploadFileInfo& sub) override { sub.isDirCreated = false; }
     void drained(bool finishedSomething) override;
+    void storeFault(const QString& message) override;
     void emitRow(RowEvent event, const UploadFileInfo& row) override;
     void emitStarted() override { emit rStart(); }
     void emitStopped() override { emit rStop(); }
@@ -170,12 +171,13 @@ private:
     template <typename Req, typename Resp>
     bool sendCommand(Req& req, const char* command, Resp& resp, bool& answered);
 
-    // Task ids and checksums the tasks report are written together, a moment
-    // later: a small file is mostly done by then and its row gone, and a
-    // commit per report was a large share of a small file's cost. A row that
-    // pauses or fails, more of a file on its way, and anything that deletes or
-    // adds rows write them first.
-    void keepIds(const UploadFileInfo& row, const QString& taskId, const QString& md5);
+    // Task ids, device names and checksums the tasks report are written
+    // together, a moment later: a small file is mostly done by then and its
+    // row gone, and a commit per report was a large share of a small file's
+    // cost. A row that pauses or fails, more of a file on its way, and
+    // anything that deletes or adds rows write them first. A restart asks the
+    // device about a row stored as running, whether these made it or not.
+    void keepIds(const UploadFileInfo& row, const QString& taskId, const QString& md5, const QString& remoteName);
     void dropIds(const UploadFileInfo& row);
     void writeIds();
 

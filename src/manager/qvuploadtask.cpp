@@ -122,9 +122,12 @@ bool QVUploadTask::isRetryCode(int code)
     return true;
 }
 
-bool QVUploadTask::wasInLastChunk(const UploadFileInfo& row)
+bool QVUploadTask::mayBeOnDevice(const UploadFileInfo& row)
 {
-    return !row.isFolder && !row.taskId.isEmpty() && row.fileSize - row.fileWriteLen <= ZandorilUpload::kChunkBytes;
+    // The task id and the name are written a moment after the device gives
+    // them, and the end of a small file comes sooner: a row stored as running
+    // counts even without them.
+    return !row.isFolder && (row.wasRunning || !row.taskId.isEmpty() || !row.remoteName.isEmpty());
 }
 
 // Only the first final report of a run goes out.
@@ -147,12 +150,16 @@ void QVUploadTask::onStartTask(UploadFileInfo fInfo)
     m_stopped = false;
     m_md5Running = false;
     m_ended = false;
-    m_checkWhole = wasInLastChunk(fInfo);
+    m_checkWhole = mayBeOnDevice(fInfo);
     uploadData();
 }
 
 void QVUploadTask::tryUploadData()
 {
+    // A failure after the device gave a task (a lost answer to the finish,
+    // say) may have left the file whole there: asked before it is sent again.
+    if (!m_checkWhole)
+        m_checkWhole = mayBeOnDevice(upInfo());
     uploadData();
 }
 
@@ -297,7 +304,6 @@ void QVUploadTask::onStopTask()
 
 void QVUploadTask::uploadTaskCreate(UploadFileInfo fInfo, bool isSucc, QString taskId)
 {
-    Q_UNUSED(fInfo)
     if (!isSucc) {
         m_up->releseUp();
         UploadFileInfo row = upInfo();
@@ -308,6 +314,8 @@ void QVUploadTask::uploadTaskCreate(UploadFileInfo fInfo, bool isSucc, QString t
     }
     UploadFileInfo row = upInfo();
     row.taskId = taskId;
+    if (!fInfo.remoteName.isEmpty())
+        row.remoteName = fInfo.remoteName;
     setRow(row);
     emit rUploadTaskId(row, taskId);
 }

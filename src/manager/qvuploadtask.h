@@ -41,9 +41,11 @@ public:
     static bool needsMd5(qint64 fileSize, int deviceType, int appCode, bool isPCDevice);
     // Whether a failure with this code is tried again.
     static bool isRetryCode(int code);
-    // Whether a row, as stored, was in its last chunk when it last ran: the
-    // device may hold it whole already without the client having seen that.
-    static bool wasInLastChunk(const UploadFileInfo& row);
+    // Whether a row, as read back, may have reached the device in an earlier
+    // run (it was running, or the device had given it a task or a name): the
+    // device may hold it whole already without the client having seen that,
+    // so it is asked first.
+    static bool mayBeOnDevice(const UploadFileInfo& row);
 
 signals:
     void sStartTask(UploadFileInfo fInfo);

@@ -83,6 +83,9 @@ protected:
     // The rows read ahead were dropped: rows may have changed under the queue.
     virtual void cachesCleared() {}
 
+    // The database stopped taking writes (message: why, and what to do).
+    virtual void storeFault(const QString& message) = 0;
+
     // Reports.
     virtual void emitRow(RowEvent event, const Row& row) = 0;
     virtual void emitStarted() = 0;
@@ -101,6 +104,10 @@ protected:
             qNext();
             return;
         }
+        // What the file refused while the queue stood still (the pauses that
+        // stopped it, say) is not the answer to this start: it tries again.
+        QString stale;
+        Store::takeFault(*db(), stale);
         m_finished = false;
         setRun(true);
         clearCaches();
@@ -123,6 +130,25 @@ protected:
         setRun(false);
         stopTasks([](const Running&) { return true; }, false);
         clearCaches();
+    }
+
+    // The database refused a write for a reason of the file itself (its disk
+    // full, the file damaged or read-only): the queue stops at once and says
+    // so once, instead of running rows again and again whose new state cannot
+    // be kept. What the file holds stays as it was; the next start goes on
+    // from there.
+    bool storeRefused()
+    {
+        QString message;
+        if (!Store::takeFault(*db(), message))
+            return false;
+        settle();
+        setRun(false);
+        stopTasks([](const Running&) { return true; }, false);
+        clearCaches();
+        storeFault(message);
+        emitStopped();
+        return true;
     }
 
     void qCount()
@@ -745,7 +771,7 @@ private:
         qCountIfStale();
         if (m_pending.isEmpty())
             return run();
-        if (!m_run)
+        if (!m_run || storeRefused())
             return false;
         if (runningCount() >= capacity())
             return false;
@@ -763,7 +789,8 @@ private:
         if (!head.isFolder) {
             m_pending.removeFirst();
             head.fileState = TransferState::Running;
-            Store::write(*db(), head, false);
+            if (!Store::write(*db(), head, false) && storeRefused())
+                return false;
             report(RowEvent::Start, head);
             launchRow(head);
             return true;
@@ -797,7 +824,8 @@ private:
             m_folder.progress = 0;
             m_folder.num = subRowsLeft(m_folder.fId);
             prepareSubRow(sub);
-            Store::write(*db(), m_folder, true);
+            if (!Store::write(*db(), m_folder, true) && storeRefused())
+                return false;
             report(RowEvent::Start, m_folder);
             launchRow(sub);
             return true;

@@ -14,9 +14,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
 #include <QtCore/QThreadStorage>
+#include <QtCore/QElapsedTimer>
+#include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -88,6 +92,16 @@ DBHelp::InitFailure failureOf(const QSqlError& error)
     }
 }
 
+// The start-up check of the whole file gives up after this long (a check cut
+// short counts as passed), looking at the clock every so many steps.
+constexpr qint64 kIntactCheckMs = 3000;
+constexpr int kIntactCheckSteps = 10000;
+
+int checkExpired(void* clock)
+{
+    return static_cast<const QElapsedTimer*>(clock)->hasExpired(kIntactCheckMs) ? 1 : 0;
+}
+
 // The file holds the user's queues and link data: owner-only access. A new
 // file is created so; an existing one with wider rights is narrowed. An
 // existing file is never opened here: closing any descriptor of it would drop
@@ -130,12 +144,12 @@ const char* const kCreateStatements[] = {
     "diskSerial varchar default '', isCover integer default 0, isExternal integer default 0, "
     "isSafeBox integer default 0, externalPath varchar default '', upPath varchar default '', "
     "groupId integer default 0, uploadType integer default 0, pDirId integer default 0, "
-    "pExternalPath varchar default '')",
+    "pExternalPath varchar default '', remoteName varchar default '')",
 
     "CREATE TABLE IF NOT EXISTS qv_upload_sub_file (fId integer PRIMARY KEY AUTOINCREMENT, "
     "pId integer, name varchar, filePath varchar, fileState integer, fileMd5 varchar, "
     "fileWriteLen bigint, fileSize bigint, createTime bigint, msg varchar, progress real, "
-    "taskId varchar, isFolder integer default 0)",
+    "taskId varchar, isFolder integer default 0, remoteName varchar default '')",
 
     "CREATE TABLE IF NOT EXISTS qv_down_file (fId integer PRIMARY KEY AUTOINCREMENT, "
     "fileId integer default 0, isFolder integer default 0, ower varchar, fileName varchar, "
@@ -212,6 +226,11 @@ const Migration kMigrations[] = {
      "DBHelp::updateDBStruct - qv_down_sub_file add extractedCode failed."},
     {"qv_extlink_list", "accessId", "ALTER TABLE qv_extlink_list ADD COLUMN accessId varchar default '' ",
      "DBHelp::updateDBStruct - qv_extlink_list add accessId failed."},
+    // The name the device gave an upload, for the check after a restart.
+    {"qv_upload_file", "remoteName", "ALTER TABLE qv_upload_file ADD COLUMN remoteName varchar default ''",
+     "DBHelp::updateDBStruct - qv_upload_file add remoteName failed."},
+    {"qv_upload_sub_file", "remoteName", "ALTER TABLE qv_upload_sub_file ADD COLUMN remoteName varchar default ''",
+     "DBHelp::updateDBStruct - qv_upload_sub_file add remoteName failed."},
 };
 
 // Indexes for the queue and list reads; IF NOT EXISTS keeps older files readable.
@@ -238,7 +257,7 @@ enum Col {
     C_fileWriteLen, C_fileSize, C_createTime, C_msg, C_progress, C_taskId, C_isFolder, C_dirId, C_diskSerial,
     C_isCover, C_isExternal, C_isSafeBox, C_externalPath, C_upPath, C_groupId, C_uploadType, C_pDirId,
     C_pExternalPath, C_fileId, C_ower, C_downUrl, C_usbFilePath, C_savePath, C_fileCatetory, C_saveName,
-    C_shareId, C_extractedCode, C_pNamePath, C_isUp, C_Count
+    C_shareId, C_extractedCode, C_pNamePath, C_isUp, C_remoteName, C_Count
 };
 
 const char* const kColNames[C_Count] = {
@@ -246,7 +265,7 @@ const char* const kColNames[C_Count] = {
     "fileWriteLen", "fileSize", "createTime", "msg", "progress", "taskId", "isFolder", "dirId", "diskSerial",
     "isCover", "isExternal", "isSafeBox", "externalPath", "upPath", "groupId", "uploadType", "pDirId",
     "pExternalPath", "fileId", "ower", "downUrl", "usbFilePath", "savePath", "fileCatetory", "saveName",
-    "shareId", "extractedCode", "pNamePath", "isUp",
+    "shareId", "extractedCode", "pNamePath", "isUp", "remoteName",
 };
 
 // A prepared statement and where its columns are.
@@ -437,11 +456,13 @@ private:
 class DBHelp::Statement {
 public:
     Statement(DBHelp& db, const char* sql, const char* label)
-        : m_label(label)
+        : m_db(db)
+        , m_label(label)
     {
         Connection& c = db.connection();
         if (!c.db.isOpen()) {
             logFailure(m_label, QLatin1String(sql), c.db.lastError());
+            m_db.noteFault(c.db.lastError());
             return;
         }
         std::unique_ptr<Prepared>& slot = c.statements[sql];
@@ -453,6 +474,7 @@ public:
         if (!fresh->query.prepare(QLatin1String(sql))) {
             // Not kept: the table may not exist yet.
             logFailure(m_label, QLatin1String(sql), fresh->query.lastError());
+            m_db.noteFault(fresh->query.lastError());
             c.statements.erase(sql);
             return;
         }
@@ -481,6 +503,7 @@ public:
             return true;
         }
         logFailure(m_label, q.lastQuery(), q.lastError());
+        m_db.noteFault(q.lastError());
         return false;
     }
 
@@ -496,6 +519,7 @@ public:
     QVariant first(const QVariant& fallback = QVariant()) { return next() ? value(0) : fallback; }
 
 private:
+    DBHelp& m_db;
     Prepared* m_prepared = nullptr;
     const char* m_label;
 };
@@ -690,7 +714,57 @@ bool DBHelp::run(QSqlQuery& query, const char* label)
     if (query.exec())
         return true;
     logFailure(label, query.lastQuery(), query.lastError());
+    noteFault(query.lastError());
     return false;
+}
+
+void DBHelp::noteFault(const QSqlError& error)
+{
+    const InitFailure kind = failureOf(error);
+    if (kind == InitFailure::Other || kind == InitFailure::None)
+        return;   // a statement of ours, or a lock held a moment too long
+    std::lock_guard<std::mutex> lock(m_faultMutex);
+    if (m_fault != InitFailure::None)
+        return;
+    m_fault = kind;
+    m_faultError = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+bool DBHelp::takeFault(QString& message)
+{
+    InitFailure kind = InitFailure::None;
+    QString error;
+    {
+        std::lock_guard<std::mutex> lock(m_faultMutex);
+        std::swap(kind, m_fault);
+        error.swap(m_faultError);
+    }
+    const QString path = QDir::toNativeSeparators(m_path);
+    QString what;
+    switch (kind) {
+    case InitFailure::None:
+    case InitFailure::Other:
+        return false;
+    case InitFailure::DiskFull:
+        what = tr("The data folder %1 is full or its disk is failing, so the transfers are stopped where the list "
+                  "shows them. Free some space there, then start the transfers again.")
+                   .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()));
+        break;
+    case InitFailure::Damaged:
+        what = tr("The data file %1 is damaged, so the transfers are stopped. Close the application, move the file "
+                  "elsewhere (the transfer lists then start empty) and start the application again.").arg(path);
+        break;
+    case InitFailure::ReadOnly:
+        what = tr("The data file %1 can no longer be written, so the transfers are stopped. Allow yourself to write "
+                  "to it and to its folder, then start the transfers again.").arg(path);
+        break;
+    case InitFailure::CannotOpen:
+        what = tr("The data file %1 can no longer be opened, so the transfers are stopped. Make sure it is a file "
+                  "you may read and write, then start the transfers again.").arg(path);
+        break;
+    }
+    message = what + QLatin1Char('\n') + tr("Reason: %1").arg(error);
+    return true;
 }
 
 bool DBHelp::init()
@@ -702,6 +776,8 @@ bool DBHelp::init()
         return initFailed(db.lastError());
     qCDebug(lcDb) << "DBSave Path:" << m_path;
 
+    if (!checkIntact(db))
+        return false;
     if (!createTable())
         return false;
     updateDBStruct();
@@ -768,6 +844,45 @@ bool DBHelp::checkWritable(QSqlDatabase& db)
         return true;
     qCDebug(lcDb) << "DBHelp::Init - the file cannot be written." << error.text();
     return initFailed(error);
+}
+
+// A damaged page of a table shows only when a statement reads it: every
+// queue write would then fail one by one, later, without a word. The whole
+// file is looked at once at start instead, for a bounded time.
+bool DBHelp::checkIntact(QSqlDatabase& db)
+{
+    sqlite3* handle = nullptr;
+    const QVariant driverHandle = db.driver() ? db.driver()->handle() : QVariant();
+    if (driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0)
+        handle = *static_cast<sqlite3* const*>(driverHandle.constData());
+    QElapsedTimer clock;
+    clock.start();
+    if (handle)
+        sqlite3_progress_handler(handle, kIntactCheckSteps, checkExpired, &clock);
+    QSqlQuery query(db);
+    const bool ran = query.exec(QStringLiteral("PRAGMA quick_check(1)"));
+    const QString verdict = ran && query.next() ? query.value(0).toString() : QString();
+    const QSqlError error = query.lastError();
+    query.finish();
+    if (handle)
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    if (ran && verdict.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (!ran) {
+        const InitFailure kind = failureOf(error);
+        if (kind != InitFailure::Damaged) {
+            // Cut short by the bound, or a file that is no database yet: the
+            // statements that follow tell.
+            qCDebug(lcDb) << "DBHelp::Init - the file was not checked whole:" << error.text();
+            return true;
+        }
+        qCDebug(lcDb) << "DBHelp::Init - the file is damaged." << error.text();
+        return initFailed(error);
+    }
+    qCDebug(lcDb) << "DBHelp::Init - the file is damaged:" << verdict;
+    m_initFailure = InitFailure::Damaged;
+    m_initError = verdict;
+    return false;
 }
 
 bool DBHelp::initFailed(const QSqlError& error)
@@ -881,10 +996,19 @@ void readTransfer(const Row& q, Info& r)
     r.taskId = q.value(C_taskId).toString();
 }
 
+// What an upload row of either table adds to the common columns.
+template <typename Row>
+void readUpload(const Row& q, UploadFileInfo& r)
+{
+    readTransfer(q, r);
+    r.remoteName = q.value(C_remoteName).toString();
+    r.wasRunning = r.fileState == TransferState::Running;
+}
+
 template <typename Row>
 void readTop(const Row& q, UploadFileInfo& r)
 {
-    readTransfer(q, r);
+    readUpload(q, r);
     r.fileName = q.value(C_name).toString();
     r.filePath = q.value(C_filePath).toString();
     r.accessId = q.value(C_accessId).toString();
@@ -908,7 +1032,7 @@ template <typename Row>
 UploadFileInfo readSub(const Row& q, const UploadFileInfo& folder, bool failedShape)
 {
     UploadFileInfo r;
-    readTransfer(q, r);
+    readUpload(q, r);
     r.pId = q.value(C_pId).toInt();
     r.fileName = q.value(C_name).toString();
     r.filePath = q.value(C_filePath).toString();
@@ -1558,6 +1682,15 @@ bool DBHelp::updateUploadFileMd5(int fId, const QString& md5, bool subRow)
         .exec(md5, fId);
 }
 
+bool DBHelp::updateUploadRemoteName(int fId, const QString& name, bool subRow)
+{
+    if (subRow)
+        return Statement(*this, "update qv_upload_sub_file set remoteName = ? where fId = ?",
+                         "DBHelp::updateUploadRemoteName").exec(name, fId);
+    return Statement(*this, "update qv_upload_file set remoteName = ? where fId = ?",
+                     "DBHelp::updateUploadRemoteName").exec(name, fId);
+}
+
 bool DBHelp::updateUploadFileTaskId(int fId, const QString& taskId)
 {
     return Queue<UploadFileInfo>(*this).setTaskId(fId, taskId);
@@ -1582,6 +1715,8 @@ bool DBHelp::updateUploadIds(const QList<UploadFileInfo>& rows)
             ok = ok && (r.isSubItem ? updateUploadSubFileTaskId(r.fId, r.taskId) : updateUploadFileTaskId(r.fId, r.taskId));
         if (!r.fileMd5.isEmpty())
             ok = ok && updateUploadFileMd5(r.fId, r.fileMd5, r.isSubItem);
+        if (!r.remoteName.isEmpty())
+            ok = ok && updateUploadRemoteName(r.fId, r.remoteName, r.isSubItem);
     }
     return txn.end(ok);
 }

@@ -61,6 +61,11 @@ public:
     // What the user is told: what went wrong with the file (its path named)
     // and what to do, translated; empty when nothing failed.
     QString initFailureMessage() const;
+    // The first write since the last call that the file refused for a reason
+    // of its own (its disk full, the file damaged, read-only or gone), as a
+    // message for the user that names the file or its folder and gives the
+    // driver's reason; false when there was none. Cleared by the call.
+    bool takeFault(QString& message);
     bool init();
     bool init2(const QString& name);
     bool createTable();
@@ -96,8 +101,10 @@ public:
     bool updateUploadFileMd5(int fId, const QString& md5, bool subRow);
     bool updateUploadFileTaskId(int fId, const QString& taskId);
     bool updateUploadSubFileTaskId(int fId, const QString& taskId);
-    // Several rows' task ids and checksums in one transaction: a row's
-    // non-empty taskId and fileMd5 are written (fId, isSubItem name the row).
+    bool updateUploadRemoteName(int fId, const QString& name, bool subRow);
+    // Several rows' task ids, checksums and device names in one transaction:
+    // a row's non-empty taskId, fileMd5 and remoteName are written (fId,
+    // isSubItem name the row).
     bool updateUploadIds(const QList<UploadFileInfo>& rows);
     bool updateUploadFileStatus(const UploadFileInfo& info);
     bool updateUploadFileStatus(const UploadFileInfo& info, bool folderRowOnly);
@@ -204,6 +211,9 @@ private:
     QSqlDatabase database();
     bool openOnThisThread(QSqlDatabase& db);
     bool checkWritable(QSqlDatabase& db);
+    bool checkIntact(QSqlDatabase& db);
+    // Keeps a failed statement's error when the file itself is at fault.
+    void noteFault(const QSqlError& error);
     // Keeps the first start-up failure; returns false.
     bool initFailed(const QSqlError& error);
     // Runs a statement built on the spot (not kept prepared).
@@ -225,6 +235,9 @@ private:
     bool m_isInit = false;
     InitFailure m_initFailure = InitFailure::None;
     QString m_initError;
+    std::mutex m_faultMutex;
+    InitFailure m_fault = InitFailure::None;
+    QString m_faultError;
     std::mutex m_threadsMutex;
     // The threads that hold a connection of this object.
     std::vector<std::weak_ptr<ThreadConnections>> m_threads;

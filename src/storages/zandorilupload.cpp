@@ -23,6 +23,8 @@ constexpr int kUnauthorized = 2201;
 constexpr int kNotFound = 404;
 constexpr int kSpaceRemoved = 20203;
 constexpr int kClientType = 3;
+// The longest name a device's folder holds.
+constexpr int kMaxTargetName = 255;
 
 } // namespace
 
@@ -97,7 +99,21 @@ sdk::cores::model::up_file_info ZandorilUpload::record(const UploadFileInfo& f)
     info.task_id = Utils::fromUnicode(f.taskId);
     info.offset = 0;
     info.length = f.fileSize;
+    info.check_name = Utils::fromUnicode(f.remoteName);
     return info;
+}
+
+QString ZandorilUpload::targetName(const std::string& fileName)
+{
+    const QString name = QString::fromStdString(fileName);
+    if (name.isEmpty() || name.size() > kMaxTargetName || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return QString();
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QString();
+    }
+    return name;
 }
 
 QString ZandorilUpload::errorText(int errCode)
@@ -192,6 +208,17 @@ void ZandorilUpload::on_task(const std::string& taskId)
         r = m_row;
     }
     emit uploadTaskCreate(r, !id.isEmpty(), id);
+}
+
+void ZandorilUpload::on_target_name(const std::string& fileName)
+{
+    const QString name = targetName(fileName);
+    if (name.isEmpty()) {
+        qCDebug(lcTransfer) << "ZandorilUpload::on_target_name - not a file name, ignored:" << fileName.size() << "bytes";
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_row.remoteName = name;
 }
 
 void ZandorilUpload::on_progress(long long total, long long done)

@@ -35,7 +35,8 @@ public:
     bool init(Zandoril* zr);
     // True when the library made and started the upload; nothing is reported
     // otherwise. checkWhole: the device is first asked whether it holds the
-    // file whole already, and then nothing is sent.
+    // file whole already (under the name it gave the row, when known), and
+    // then nothing is sent.
     bool start(UploadFileInfo& fInfo, bool checkWhole = false);
     void stop();
     void releseUp();
@@ -44,12 +45,16 @@ public:
 
     void on_progress(long long total, long long done) override;
     void on_task(const std::string& taskId) override;
+    void on_target_name(const std::string& fileName) override;
     void on_status(int code, const std::string& msg, int errCode) override;
 
     // The library's request record for a row.
     static sdk::cores::model::up_file_info record(const UploadFileInfo& fInfo);
     // What the user is shown for a failure code of the library.
     static QString errorText(int errCode);
+    // A name the device says it gives the file, or empty when it is none a
+    // folder can hold (the device is not trusted with more than one name).
+    static QString targetName(const std::string& fileName);
 
     // Clock in milliseconds since the epoch; a seam for the progress throttle.
     using Clock = std::function<qint64()>;

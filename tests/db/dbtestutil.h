@@ -11,6 +11,34 @@
 #include <QtSql/QSqlQuery>
 #include <QtTest/QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
+// A file size limit stands for a full disk: SQLite's writes past it fail.
+// The limit holds for the whole process while the object lives.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit none = m_saved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    struct rlimit m_saved {};
+    void (*m_signal)(int) = nullptr;
+};
+
 class RawDb {
 public:
     explicit RawDb(const QString& path)

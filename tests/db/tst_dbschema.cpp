@@ -28,9 +28,10 @@ namespace {
 const QStringList kUploadCols = {"fId", "uId", "name", "filePath", "accessId", "deviceId", "fileState", "fileMd5",
                                  "fileWriteLen", "fileSize", "createTime", "msg", "progress", "taskId", "isFolder",
                                  "dirId", "diskSerial", "isCover", "isExternal", "isSafeBox", "externalPath",
-                                 "upPath", "groupId", "uploadType", "pDirId", "pExternalPath"};
+                                 "upPath", "groupId", "uploadType", "pDirId", "pExternalPath", "remoteName"};
 const QStringList kUploadSubCols = {"fId", "pId", "name", "filePath", "fileState", "fileMd5", "fileWriteLen",
-                                    "fileSize", "createTime", "msg", "progress", "taskId", "isFolder"};
+                                    "fileSize", "createTime", "msg", "progress", "taskId", "isFolder",
+                                    "remoteName"};
 const QStringList kDownCols = {"fId", "fileId", "isFolder", "ower", "fileName", "accessId", "deviceId", "fileMd5",
                                "downUrl", "usbFilePath", "savePath", "fileState", "fileWriteLen", "fileSize",
                                "createTime", "msg", "progress", "taskId", "fileCatetory", "saveName", "shareId",
@@ -44,6 +45,13 @@ const QStringList kExtlinkCols = {"oid", "shareId", "accessId", "deviceId", "dev
                                   "dcsCookie", "userId", "userNickname", "title", "fileId", "reportCount",
                                   "createdDate", "create_date", "modify_date", "extractedCode", "code", "url",
                                   "status", "oper_ctime"};
+
+// The file's bytes; empty when it cannot be read.
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QStringList without(QStringList cols, const QStringList& drop)
 {
@@ -142,27 +150,6 @@ private:
     bool m_dropped = false;
 };
 
-// A file size limit stands for a full disk: SQLite's writes past it fail.
-class FullDisk {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit none = m_saved;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    struct rlimit m_saved {};
-    void (*m_signal)(int) = nullptr;
-};
 
 } // namespace
 
@@ -254,9 +241,11 @@ void TstDbSchema::migratesOlderFiles_data()
     QTest::addColumn<QStringList>("missing");   // in the order the migrations add them
 
     QTest::newRow("upload top, oldest") << "qv_upload_file"
-        << QStringList{"pDirId", "pExternalPath", "uploadType", "groupId", "uId", "upPath"};
-    QTest::newRow("upload top, before uId") << "qv_upload_file" << QStringList{"uId", "upPath"};
-    QTest::newRow("upload sub") << "qv_upload_sub_file" << QStringList{"isFolder"};
+        << QStringList{"pDirId", "pExternalPath", "uploadType", "groupId", "uId", "upPath", "remoteName"};
+    QTest::newRow("upload top, before uId") << "qv_upload_file" << QStringList{"uId", "upPath", "remoteName"};
+    QTest::newRow("upload top, before device names") << "qv_upload_file" << QStringList{"remoteName"};
+    QTest::newRow("upload sub") << "qv_upload_sub_file" << QStringList{"isFolder", "remoteName"};
+    QTest::newRow("upload sub, before device names") << "qv_upload_sub_file" << QStringList{"remoteName"};
     QTest::newRow("down top, oldest") << "qv_down_file"
         << QStringList{"fileCatetory", "saveName", "shareId", "extractedCode"};
     QTest::newRow("down top, before links") << "qv_down_file" << QStringList{"shareId", "extractedCode"};
@@ -400,6 +389,7 @@ void TstDbSchema::startFailureSaysWhy_data()
     QTest::newRow("read-only folder, new profile") << "read-only folder" << int(F::CannotOpen);
     QTest::newRow("read-only file") << "read-only file" << int(F::ReadOnly);
     QTest::newRow("full disk, new profile") << "full disk" << int(F::DiskFull);
+    QTest::newRow("a damaged data page") << "damaged page" << int(F::Damaged);
 }
 
 // A database that cannot be used at start says why: the kind of failure, the
@@ -434,10 +424,27 @@ void TstDbSchema::startFailureSaysWhy()
         path = own.filePath("missing/quorvella.db");
     } else if (state == "read-only folder") {
         QVERIFY(::chmod(QFile::encodeName(own.path()).constData(), 0500) == 0);
+    } else if (state == "damaged page") {
+        {
+            DBHelp seed(0, path);
+            RawDb raw(path);
+            for (int i = 0; i < 400; ++i)
+                QVERIFY(raw.exec("INSERT INTO qv_finish_file (fileName, filePath) VALUES (?, ?)",
+                                 {QString(200, QChar('a' + i % 26)), QString::number(i)}));
+        }
+        // The schema stays readable; a page of the table's rows is garbage.
+        RawDb raw(path);
+        const int page = raw.value("select rootpage from sqlite_master where name = 'qv_finish_file'").toInt();
+        const int pageSize = raw.value("pragma page_size").toInt();
+        QVERIFY(page > 1 && pageSize > 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(qint64(page - 1) * pageSize));
+        QVERIFY(f.write(QByteArray(64, char(0x7f))) == 64);
     } else if (state == "read-only file") {
         { DBHelp seed(0, path); }
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0400) == 0);
     }
+    const QByteArray stored = fileBytes(path);
     std::unique_ptr<DBHelp> db;
     if (state == "full disk") {
         FullDisk full;
@@ -452,6 +459,8 @@ void TstDbSchema::startFailureSaysWhy()
     QVERIFY(!db->initError().isEmpty());
     const QString message = db->initFailureMessage();
     QVERIFY2(message.contains(path) && message.contains(db->initError()), qPrintable(message));
+    // What the file held is still there for the user to keep.
+    QCOMPARE(fileBytes(path), stored);
     ::chmod(QFile::encodeName(own.path()).constData(), 0700);
 }
 

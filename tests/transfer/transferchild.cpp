@@ -4,8 +4,10 @@
 //
 //   zr-transfer-child <down|up> key=value...
 //     keys: cloudUrl cloudHost accessId deviceId deviceSn port db retryMs
+//           netState (as the session reports it; left out: as the connection is)
 //           down: save id name size folder(0|1)
-//           up:   path (local file or folder to upload, to the device root)
+//           up:   path (local files or folders to upload, to the device root,
+//                 separated by "|")
 //                 an empty path: no new rows, the queue starts with what it holds
 //                 exitWhenDone=1: ends (status 0, or 4 when a row failed) once the queue stops
 // It prints "QUEUED" once the rows are stored.
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
     target.port = quint16(kv.value("port").toUInt());
     if (!session.connect(target))
         return 3;
+    if (kv.contains("netState"))
+        session.setNetState(kv.value("netState").toInt());
 
     QVDownloadManager down;
     QVUploadManager up;
@@ -91,7 +95,10 @@ int main(int argc, char** argv)
             up.start();
         } else {
             ZrFolderInfo root;
-            up.addUpFiles(root, {QUrl::fromLocalFile(kv.value("path"))}, true);
+            QList<QUrl> urls;
+            for (const QString& path : kv.value("path").split(QLatin1Char('|'), Qt::SkipEmptyParts))
+                urls.append(QUrl::fromLocalFile(path));
+            up.addUpFiles(root, urls, true);
         }
     } else {
         return 2;

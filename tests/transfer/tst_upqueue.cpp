@@ -14,7 +14,9 @@
 
 #include "../db/dbtestutil.h"
 #include "manager/qvuploadmanager.h"
+#include "storages/dbhelp.h"
 #include "manager/qvuploadtask.h"
+#include "types/deviceinfo.h"
 #include "types/transferstate.h"
 #include "utils/handoff.h"
 
@@ -154,6 +156,9 @@ private slots:
     void killedClientResumes();
     void killedInLastChunkAsksFirst_data();
     void killedInLastChunkAsksFirst();
+    void killedAfterDeviceFinishedAsksFirst_data();
+    void killedAfterDeviceFinishedAsksFirst();
+    void fullDataFolderStopsTheQueue();
     void reportQueuedAtTeardownIsDropped();
 
 private:
@@ -864,15 +869,12 @@ void TestUpQueue::killedInLastChunkAsksFirst()
     QVERIFY(child.waitForStarted(kWaitMs));
     // What the client wrote down before the end: the task, and that at most
     // the last chunk was left.
-    auto stored = [&] {
+    auto inLastChunk = [&] {
         RawDb db(m_env->dbPath());
-        UploadFileInfo row;
-        row.taskId = db.value("select taskId from qv_upload_file").toString();
-        row.fileSize = db.value("select fileSize from qv_upload_file").toLongLong();
-        row.fileWriteLen = db.value("select fileWriteLen from qv_upload_file").toLongLong();
-        return row;
+        const qint64 left = db.value("select fileSize - fileWriteLen from qv_upload_file").toLongLong();
+        return !db.value("select taskId from qv_upload_file").toString().isEmpty() && left <= 1024 * 1024;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() == 1 && QVUploadTask::wasInLastChunk(stored()), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() == 1 && inLastChunk(), kWaitMs);
     child.kill();   // SIGKILL: nothing is written on the way out
     QVERIFY(child.waitForFinished(kWaitMs));
     QVERIFY(m_sim.clearFaults());
@@ -891,6 +893,135 @@ void TestUpQueue::killedInLastChunkAsksFirst()
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), creates);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/finish").size(), finishes);
+}
+
+void TestUpQueue::killedAfterDeviceFinishedAsksFirst_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<bool>("nameTaken");   // the device holds another file of that name
+    QTest::addColumn<bool>("waitForIds");  // killed only once the task ids are stored
+    // Files of one chunk end before their task ids are written: the rows,
+    // stored as running, are asked about all the same.
+    QTest::newRow("two small files, killed at once") << 2 << false << false;
+    // The device put the file under another name: that name is asked about.
+    QTest::newRow("name taken on the device") << 1 << true << true;
+}
+
+// The client is killed while the device holds the answer to the end of its
+// uploads (each file already in place there); the restart finds them on the
+// device and sends nothing again, so no second copy appears.
+void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
+{
+    QFETCH(int, files);
+    QFETCH(bool, nameTaken);
+    QFETCH(bool, waitForIds);
+    QStringList paths;
+    QList<QByteArray> contents;
+    for (int i = 0; i < files; ++i) {
+        const QString name = QStringLiteral("k%1.bin").arg(i);
+        contents.append(writeLocal("Small/" + name, 300 * 1000 + i));
+        QVERIFY(!contents.last().isEmpty());
+        paths.append(local("Small/" + name));
+        if (nameTaken)
+            QVERIFY(m_sim.writeDeviceFile(0, name, "an older file of that name"));
+    }
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/upload/finish";
+    hold.hold = true;
+    hold.count = -1;
+    QVERIFY(m_sim.scriptFault(hold));
+
+    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(ZR_TRANSFER_CHILD,
+                {"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
+                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
+                 "db=" + m_env->dbPath(), "retryMs=20", "netState=1", "path=" + paths.join('|')});
+    QVERIFY(child.waitForStarted(kWaitMs));
+    auto idsStored = [&] {
+        RawDb db(m_env->dbPath());
+        return db.value("select count(1) from qv_upload_file where taskId != '' and remoteName != ''").toInt()
+            == files;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() == files && (!waitForIds || idsStored()), kWaitMs);
+    child.kill();   // SIGKILL: nothing is written on the way out
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies());
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 0, kWaitMs);
+    QVERIFY(m_sim.clearRequests());
+
+    UpQueue q(m_session);
+    q.manager->start();
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), files);
+    for (int i = 0; i < files; ++i) {
+        const QString placed = nameTaken ? QStringLiteral("k%1 (1).bin").arg(i) : QStringLiteral("k%1.bin").arg(i);
+        QCOMPARE(m_sim.readDeviceFile(0, placed), contents.at(i));
+        const QString copy = QString::fromLatin1(nameTaken ? "k%1 (2).bin" : "k%1 (1).bin").arg(i);
+        QVERIFY2(!m_sim.deviceFileExists(0, copy), qPrintable(copy));
+    }
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), files);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
+}
+
+// The data folder fills up: the queue stops at the first write the file
+// refuses, says so naming the folder, and sends nothing; once there is room
+// again, a start goes on from what the database holds, each file landing once.
+void TestUpQueue::fullDataFolderStopsTheQueue()
+{
+    QList<UploadFileInfo> rows;
+    QList<QByteArray> contents;
+    const DeviceInfo& device = m_session.getCurDeviceInfo();
+    for (const QString& name : {QStringLiteral("a.bin"), QStringLiteral("b.bin")}) {
+        contents.append(writeLocal("full/" + name, 5000 + rows.size()));
+        UploadFileInfo r;
+        r.accessId = device.accessId;
+        r.deviceId = device.deviceId;
+        r.fileName = name;
+        r.filePath = local("full/" + name);
+        r.fileSize = contents.last().size();
+        r.fileState = TransferState::Waiting;
+        r.diskSerial = deviceFolder(QString()).serialNo;
+        r.upPath = "/";
+        rows.append(r);
+    }
+    {
+        DBHelp store(1, m_env->dbPath());
+        QVERIFY(store.addUploadFile(rows));
+    }
+
+    UpQueue q(m_session);
+    {
+        FullDisk full;
+        q.manager->start();
+        waitStopped(q);
+    }
+    QVERIFY(!q.manager->isRun());
+    const QString folder = QDir::toNativeSeparators(QFileInfo(m_env->dbPath()).absolutePath());
+    QVERIFY(!m_session.toasts().isEmpty());
+    QVERIFY2(m_session.toasts().last().contains(folder), qPrintable(m_session.toasts().last()));
+    QCOMPARE(q.finished.size(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+    {
+        RawDb db(m_env->dbPath());
+        QCOMPARE(db.value("select count(1) from qv_upload_file where fileState = 2").toInt(), 2);
+    }
+
+    const int stops = q.stopped.size();
+    q.manager->start();
+    waitStopped(q, stops + 1);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), 2);
+    QCOMPARE(m_sim.readDeviceFile(0, "a.bin"), contents.at(0));
+    QCOMPARE(m_sim.readDeviceFile(0, "b.bin"), contents.at(1));
+    QVERIFY(!m_sim.deviceFileExists(0, "a (1).bin"));
+    QVERIFY(!m_sim.deviceFileExists(0, "b (1).bin"));
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.count("qv_upload_file"), 0);
 }
 
 // A task's report that reaches the queue after it released its database (the

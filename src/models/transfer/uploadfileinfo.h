@@ -25,6 +25,9 @@ public:
     QString msg;
     float progress = 0.0f;
     QString taskId;
+    // The name the device gives the file (another one when the name was
+    // taken there), from the task's answer; empty until then.
+    QString remoteName;
     bool isCover = false;
     bool isSafeBox = false;
     qint64 dirId = 0;           // destination folder id on the device
@@ -42,6 +45,9 @@ public:
     int speed = 0;              // memory only
     int num = 0;                // memory only
     bool isDirCreated = false;  // memory only
+    // Memory only: the row was stored as running when read, so its last run
+    // may have reached the device without the client seeing its end.
+    bool wasRunning = false;
 
     // The QML map form: 24 keys, 64-bit values as decimal text. The destination
     // details that QML never needs (outside path, group, parent folder) are not
