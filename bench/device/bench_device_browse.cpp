@@ -46,15 +46,19 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Runs the event loop until done() holds or the limit passes.
+// Runs the event loop until done() holds or the limit passes. It sleeps
+// between events: processEvents with a time limit never waits for one, and a
+// wait for an answer that never came kept a processor busy.
 bool spin(const std::function<bool()>& done)
 {
     QElapsedTimer t;
     t.start();
+    QTimer tick; // wakes the wait so that the limit is seen
+    tick.start(50);
     while (!done()) {
         if (t.elapsed() > kRunLimitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

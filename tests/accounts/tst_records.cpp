@@ -180,8 +180,11 @@ void TestRecords::capacityShares_data()
     QTest::addColumn<float>("pval2");
     QTest::newRow("no details") << qint64(0) << qint64(0) << qint64(0) << 0.0f << 0.0f;
     QTest::newRow("negative capacity") << qint64(-5) << qint64(10) << qint64(2) << 0.0f << 0.0f;
-    QTest::newRow("quarter used") << qint64(4000) << qint64(3000) << qint64(2000) << 0.25f << 0.5f;
-    QTest::newRow("beyond 32 bits") << (qint64(1) << 42) << (qint64(3) << 40) << (qint64(1) << 40) << 0.5f
+    QTest::newRow("quarter used") << qint64(4000) << qint64(1000) << qint64(3000) << 0.25f << 0.75f;
+    // "21.91 GB / 251.97 GB": the bar is as full as the text says, not the free share.
+    QTest::newRow("mostly free") << qint64(270549316567) << qint64(23525639864) << qint64(247023676703)
+                                 << float(23525639864.0 / 270549316567.0) << float(247023676703.0 / 270549316567.0);
+    QTest::newRow("beyond 32 bits") << (qint64(1) << 42) << (qint64(3) << 40) << (qint64(1) << 40) << 0.75f
                                     << 0.25f;
 }
 

@@ -537,7 +537,7 @@ void TestDeviceSession::deviceSizeFromTheDetails()
                               kWait);
     size = tab->deviceSize();
     QCOMPARE(size.property("userSize").toString(), Utils::fileSizeFormat(60 * gib));
-    QVERIFY(qAbs(size.property("pval").toNumber() - 0.2) < 1e-6);
+    QVERIFY(qAbs(size.property("pval").toNumber() - 0.6) < 1e-6); // the used share, as the text says
     QVERIFY(qAbs(size.property("pval2").toNumber() - 0.4) < 1e-6);
     QVERIFY(sizes.size() >= 2); // the reset on connecting, then the figures
 }

@@ -12,6 +12,7 @@
 // names/set), so that tests can hand the client names no real file can carry
 // ("../x", "a/b").
 #include "cmdkit.h"
+#include "filecatalog.h"
 #include "handlers.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ namespace {
 constexpr int kDefaultPageSize = 100;
 constexpr int kMaxPageSize = 1000;
 constexpr int kFolderNotFound = 404;
+// The order a file list asks for by default (condition 3: last change).
+constexpr int64_t kListingCondition = 3;
 constexpr int kNameTaken = 2008;
 constexpr int kBadName = 400;
 constexpr const char* kGroups = "/.pubgroups";
@@ -125,6 +128,8 @@ void folderPage(Context& ctx)
         ctx.reply(kFolderNotFound, "folder not found");
         return;
     }
+    // In the order of every device listing: folders first, newest first.
+    sortEntries(all, sortByOf(kListingCondition), false);
     const int pageSize = pageSizeOf(ctx);
     const int64_t pageNo = std::max<int64_t>(1, ctx.int64("pageNo", 1));
     Json::Value data(Json::objectValue);

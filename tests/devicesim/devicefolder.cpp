@@ -12,17 +12,6 @@ namespace sim {
 
 namespace {
 
-int64_t mtimeMsOf(const fs::path& p)
-{
-    std::error_code ec;
-    const auto t = fs::last_write_time(p, ec);
-    if (ec)
-        return 0;
-    const auto sys = std::chrono::time_point_cast<std::chrono::milliseconds>(
-        t - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
-    return sys.time_since_epoch().count();
-}
-
 // Folders kept per device; the least recently used goes first.
 constexpr size_t kMaxListings = 32;
 // A folder changed this close to the listing may change again within the

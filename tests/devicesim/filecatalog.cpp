@@ -285,11 +285,7 @@ bool entryAt(SimDevice& dev, const std::string& rel, FolderEntry& out)
     out.size = out.isDir ? 0 : int64_t(fs::file_size(path, ec));
     if (ec)
         out.size = 0;
-    const auto t = fs::last_write_time(path, ec);
-    out.mtimeMs = ec ? 0
-                     : std::chrono::duration_cast<std::chrono::milliseconds>(
-                         (t - fs::file_time_type::clock::now() + std::chrono::system_clock::now()).time_since_epoch())
-                           .count();
+    out.mtimeMs = mtimeMsOf(path);
     out.id = norm == "/" ? 0 : dev.ids.idFor(norm);
     return true;
 }

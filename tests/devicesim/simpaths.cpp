@@ -1,5 +1,7 @@
 #include "simpaths.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 namespace sim {
@@ -89,6 +91,14 @@ std::string joinRel(const std::string& dirRel, const std::string& name)
     if (dirRel.empty() || dirRel == "/")
         return "/" + name;
     return dirRel + "/" + name;
+}
+
+int64_t mtimeMsOf(const fs::path& p)
+{
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0)
+        return 0;
+    return int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
 }
 
 } // namespace sim

@@ -2,6 +2,7 @@
 // relative to the device folder and must stay under it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -23,5 +24,11 @@ bool resolveUnder(const std::filesystem::path& root, const std::string& rel, std
 
 // "/a/b" + "c" -> "/a/b/c"
 std::string joinRel(const std::string& dirRel, const std::string& name);
+
+// The last change of a file as the file system holds it, in milliseconds since
+// the epoch (0 when it cannot be read). Read straight from the file's status,
+// not through the file clock: converting between two clocks read at slightly
+// different moments put 10:00:00.000 at 09:59:59.999.
+int64_t mtimeMsOf(const std::filesystem::path& p);
 
 } // namespace sim

@@ -293,8 +293,12 @@ void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::
     }
     Fault fault;
     const bool faulty = m_state.takeFault(ctx.command, path, dev ? dev->id : std::string(), fault);
-    if (faulty && !applyFault(fault, ctx))
+    if (faulty && !applyFault(fault, ctx)) {
+        // A scripted answer in place of the handler's can be held as well.
+        if (fault.hold)
+            m_state.holdReply(fault.holdName);
         return;
+    }
 
     const Registry::Entry* e = m_registry.find(role, path, ctx.command);
     if (!e) {

@@ -423,7 +423,7 @@ void TstExtlinkModels::contentsLevels()
     QCOMPARE(inTrip->parentModel().value("upPath").toString(), QString("/Open folder/trip"));
     QCOMPARE(inTrip->parentModel().value("name").toString(), QString("trip"));
     QueuedSpy deeper(inTrip.get(), "openFolder");
-    inTrip->openFileItem(1);
+    inTrip->openFileItem(0); // folders list first
     QVERIFY(deeper.wait(1000));
     QCOMPARE(deeper.first().at(0).toMap().value("upPath").toString(), QString("/trip"));
     QCOMPARE(deeper.first().at(0).toMap().value("name").toString(), QString("day2"));

@@ -186,8 +186,9 @@ void TstExtlinkService::browseTopAndFolders()
     QVERIFY2(trip > (qint64(1) << 32), "folder ids are 64-bit and travel whole");
     const GetExterLinkResListResp inTrip = listing(share, trip);
     QCOMPARE(inTrip.code, 1);
-    QCOMPARE(namesOf(inTrip.list), (QStringList{"beach.jpg", "day2"}));
-    const GetExterLinkResListResp inDay2 = listing(share, inTrip.list.at(1).id);
+    // A folder of a link lists as the device lists a folder: folders first.
+    QCOMPARE(namesOf(inTrip.list), (QStringList{"day2", "beach.jpg"}));
+    const GetExterLinkResListResp inDay2 = listing(share, inTrip.list.at(0).id);
     QCOMPARE(namesOf(inDay2.list), QStringList{"map.pdf"});
 }
 

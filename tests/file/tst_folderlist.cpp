@@ -107,7 +107,11 @@ class TestFolderList : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
-    void init() { QVERIFY(m_kit.reset()); }
+    void init()
+    {
+        QVERIFY(m_kit.m_sim.releaseHeldReplies()); // a failed test may have left some
+        QVERIFY(m_kit.reset());
+    }
 
     void pagesByPosition();
     void searchPagesByNumber();
@@ -145,6 +149,10 @@ private slots:
     void removalsFindTheirRowsById();
     void listMadeAgainAtItsAddressTakesOnlyItsOwnPage();
     void newestReloadWins();
+    void operationAnsweredAfterTheListMovedOn_data();
+    void operationAnsweredAfterTheListMovedOn();
+    void deleteAnsweredAfterARefresh();
+    void listedTimeIsTheFileTime();
 
 private:
     // A folder "docs" with files a.pdf, b.txt, c.jpg and folder sub.v1, listed.
@@ -595,6 +603,7 @@ void TestFolderList::moveRemovesRows()
     QStringList left = list.names();
     left.sort();
     QCOMPARE(left, (QStringList{"b.txt", "sub.v1"}));
+    QCOMPARE(list.model.fileNum(), qint64(2)); // the total follows the rows that left
     QCOMPARE(list.model.selectNum(), qint64(0));
     QCOMPARE(list.feedback.hidden.count(), list.feedback.shown.count());
 
@@ -938,6 +947,123 @@ void TestFolderList::newestReloadWins()
     QCOMPARE(list.model.rowCount(), 5);
     QCOMPARE(list.model.fileNum(), qint64(5));
     QVERIFY(!list.model.isLoading());
+}
+
+namespace {
+
+// A held reply of the device: the fault that holds it, by name.
+DeviceSimFixture::Fault heldReply(const QString& command, const QString& name)
+{
+    DeviceSimFixture::Fault hold;
+    hold.command = command;
+    hold.holdName = name;
+    return hold;
+}
+
+} // namespace
+
+void TestFolderList::operationAnsweredAfterTheListMovedOn_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<bool>("sessionOverlay"); // the tab-wide overlay, else the list's
+
+    QTest::newRow("delete") << "deleteDirOrFile" << 100230 << true;
+    QTest::newRow("move") << "movieFiles" << 100240 << false;
+}
+
+// An operation is under way when the list renews its pages (a reload while a
+// page is out): its answer still ends the overlay it raised, toasts, and
+// takes its row out by id, and the counts follow the rows.
+void TestFolderList::operationAnsweredAfterTheListMovedOn()
+{
+    QFETCH(QString, command);
+    QFETCH(int, done);
+    QFETCH(bool, sessionOverlay);
+    List list(m_kit);
+    makeDocs(list);
+    QVERIFY(m_kit.mkdir("dest"));
+    const qint64 gone = list.model.rows().at(list.rowOf("b.txt")).id;
+    list.selectOnly(list.rowOf("b.txt"));
+    const int shownBefore = m_kit.m_session.m_loadingShown;
+    const int hiddenBefore = m_kit.m_session.m_loadingHidden;
+    QVERIFY(m_kit.m_sim.scriptFault(heldReply(command, "operation")));
+
+    if (sessionOverlay) {
+        list.model.fileDelete();
+    } else {
+        ZrFolderInfo to;
+        to.fid = m_kit.id("dest");
+        list.model.fileMove(to.toJsonValue());
+    }
+    QTRY_COMPARE(m_kit.m_sim.heldReplies("operation"), 1);
+    // The list reloads; a page is out when it reloads once more and moves on.
+    QVERIFY(m_kit.m_sim.scriptFault(heldReply("getDirPath", "page")));
+    list.model.refreshData();
+    list.model.fetchMore(QModelIndex());
+    QTRY_COMPARE(m_kit.m_sim.heldReplies("page"), 1);
+    list.model.refreshData();
+    list.model.fetchMore(QModelIndex());
+    QVERIFY(list.settle());
+    QSignalSpy toast(&list.model, &BaseModel::sg_notifyStatus);
+
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("operation"));
+
+    QVERIFY(toast.count() > 0 || toast.wait(20000));
+    QCOMPARE(toast.last().at(0).toInt(), done);
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("page"));
+    QVERIFY(list.settle());
+    if (sessionOverlay) {
+        QCOMPARE(m_kit.m_session.m_loadingShown, shownBefore + 1);
+        QCOMPARE(m_kit.m_session.m_loadingHidden, hiddenBefore + 1);
+    }
+    QCOMPARE(list.feedback.hidden.count(), list.feedback.shown.count());
+    for (const ZrFileInfo& f : list.model.rows())
+        QVERIFY(f.id != gone);
+    QCOMPARE(list.model.rowCount(), 3);
+    QCOMPARE(list.model.fileNum(), qint64(3));
+}
+
+// A delete whose answer comes after a refresh that no longer lists its row:
+// the total stays what the device said.
+void TestFolderList::deleteAnsweredAfterARefresh()
+{
+    QVERIFY(m_kit.fill("many", 41));
+    List list(m_kit, m_kit.folderMap("many"));
+    QVERIFY(list.settle());
+    QCOMPARE(list.model.rowCount(), 41);
+    list.selectOnly(0);
+    QVERIFY(m_kit.m_sim.scriptFault(heldReply("deleteDirOrFile", "delete")));
+    list.model.fileDelete();
+    QTRY_COMPARE(m_kit.m_sim.heldReplies("delete"), 1);
+    list.model.refreshData();
+    list.model.fetchMore(QModelIndex());
+    QVERIFY(list.settle());
+    QCOMPARE(list.model.rowCount(), 40);
+    QCOMPARE(list.model.fileNum(), qint64(40));
+
+    QVERIFY(list.toastOf([&] { QVERIFY(m_kit.m_sim.releaseHeldReplies("delete")); }));
+
+    QCOMPARE(list.feedback.lastToast(), 100230);
+    QVERIFY(list.settle());
+    QCOMPARE(list.model.rowCount(), 40);
+    QCOMPARE(list.model.fileNum(), qint64(40));
+}
+
+// A file changed at 10:00:00.000 is listed with that time, and shown at
+// 10:00 (not a millisecond before, which shows as 09:59).
+void TestFolderList::listedTimeIsTheFileTime()
+{
+    const QDateTime ten(QDate(2026, 3, 2), QTime(10, 0, 0), Qt::UTC);
+    QVERIFY(m_kit.write("times/ten.txt"));
+    QVERIFY(m_kit.age("times/ten.txt", ten));
+    List list(m_kit, m_kit.folderMap("times"));
+    QVERIFY(list.settle());
+    QCOMPARE(list.model.rowCount(), 1);
+
+    QCOMPARE(list.model.rows().first().lastModified, ten.toMSecsSinceEpoch());
+    QCOMPARE(list.model.data(list.model.index(0), FileListModel::FileTimeRole).toString(),
+             ten.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
 QTEST_MAIN(TestFolderList)

@@ -30,6 +30,7 @@ private slots:
     void failuresKeepRows();
     void emptyingTheBin();
     void nothingSelectedOrNotABin();
+    void permanentDeleteAnsweredAfterTheBinMovedOn();
 
 private:
     // Deletes n new files "b000.txt"... into the bin, oldest name first.
@@ -189,6 +190,46 @@ void TestRecycleList::nothingSelectedOrNotABin()
     QVERIFY(other.settle());
     QCOMPARE(other.model.rowCount(), 0);
     QCOMPARE(m_kit.sent("getRecycleList").size(), 1);
+}
+
+// A permanent delete under way when the bin reloads while a page is out (it
+// moves on): the answer still ends the tab-wide overlay, toasts, and the rows
+// and the total follow what left.
+void TestRecycleList::permanentDeleteAnsweredAfterTheBinMovedOn()
+{
+    QVERIFY(binOf(5));
+    Bin bin(m_kit, binType);
+    QVERIFY(bin.loadAll());
+    bin.model.singleSelect(-1);
+    bin.model.multiSelect(1);
+    const QString gone = bin.names().at(1);
+    const int shown = m_kit.m_session.m_loadingShown;
+    const int hidden = m_kit.m_session.m_loadingHidden;
+    DeviceSimFixture::Fault hold;
+    hold.command = QStringLiteral("deleteRecycleFile");
+    hold.holdName = QStringLiteral("purge");
+    QVERIFY(m_kit.m_sim.scriptFault(hold));
+    bin.model.fileDeletePermanently();
+    QTRY_COMPARE(m_kit.m_sim.heldReplies("purge"), 1);
+    hold.command = QStringLiteral("getRecycleList");
+    hold.holdName = QStringLiteral("page");
+    QVERIFY(m_kit.m_sim.scriptFault(hold));
+    bin.model.refreshData();
+    bin.model.fetchMore(QModelIndex());
+    QTRY_COMPARE(m_kit.m_sim.heldReplies("page"), 1);
+    bin.model.refreshData(); // a page is out: the bin moves on
+    QVERIFY(bin.loadAll());
+
+    QVERIFY(bin.toastOf([&] { QVERIFY(m_kit.m_sim.releaseHeldReplies("purge")); }));
+
+    QCOMPARE(bin.feedback.lastToast(), 100230);
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("page"));
+    QVERIFY(bin.loadAll());
+    QCOMPARE(m_kit.m_session.m_loadingShown, shown + 1);
+    QCOMPARE(m_kit.m_session.m_loadingHidden, hidden + 1);
+    QVERIFY(!bin.names().contains(gone));
+    QCOMPARE(bin.model.rowCount(), 4);
+    QCOMPARE(bin.model.fileNum(), qint64(4));
 }
 
 QTEST_MAIN(TestRecycleList)

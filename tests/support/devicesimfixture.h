@@ -73,7 +73,8 @@ public:
         // handler's (a hostile server's reply); used when hasRaw.
         bool hasRaw = false;
         QByteArray raw;
-        // The handler acts, then its reply waits until releaseHeldReplies():
+        // The handler acts (or the scripted answer is made), then the reply
+        // waits until releaseHeldReplies():
         // the client is caught between the device's effect and its answer.
         // A named hold (implies hold) is released by its name alone.
         bool hold = false;

@@ -22,7 +22,10 @@
 #include <QtGui/QImage>
 #include <QtTest/QtTest>
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -42,6 +45,18 @@ QByteArray pictureBytes(int width, int height, int seed = 0)
     return bytes;
 }
 
+// Picture requests answered "500 device busy", count times.
+DeviceSimFixture::Fault busyDevice(int count)
+{
+    DeviceSimFixture::Fault fail;
+    fail.path = QStringLiteral("/netsdk/file");
+    fail.hasCode = true;
+    fail.code = 500;
+    fail.info = QStringLiteral("device busy");
+    fail.count = count;
+    return fail;
+}
+
 QFileInfoList filesUnder(const QString& dir)
 {
     QFileInfoList out;
@@ -52,6 +67,56 @@ QFileInfoList filesUnder(const QString& dir)
     }
     return out;
 }
+
+// A device session that runs a hook on the calling thread once a download has
+// started, before the call returns: the test holds the cache's worker there.
+class HeldSession : public DeviceSession {
+public:
+    std::function<void()> afterStart;
+
+    bool device_online(const NetworkShare& share, const device_access_func& access) override
+    {
+        const bool started = DeviceSession::device_online(share, access);
+        if (started && afterStart)
+            afterStart();
+        return started;
+    }
+};
+
+// Counts the queued calls delivered to an object (the results its download
+// tasks post to it) once each has been handled in full, and lets another
+// thread wait for that count.
+class DeliveryWatch : public QObject {
+public:
+    bool waitHandled(int count, int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_handled >= count; });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Posted behind the call being delivered: handled once the call is.
+        if (event->type() == QEvent::MetaCall)
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        return false;
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_handled;
+        m_done.notify_all();
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    int m_handled = 0;
+};
 
 } // namespace
 
@@ -83,6 +148,9 @@ private slots:
     void oversizedPictureIsGivenUp_data();
     void oversizedPictureIsGivenUp();
     void cacheKeepsUnderItsBound();
+    void resultBeforeTheStartReturns_data();
+    void resultBeforeTheStartReturns();
+    void retryWhileTheFailedTryIsReleased();
 
 private:
     ZandorilThumb& thumb() { return *m_thumb; }
@@ -93,7 +161,7 @@ private:
     int fileRequests(qint64 id);
 
     DeviceSimFixture m_sim;
-    DeviceSession m_session;
+    HeldSession m_session;
     QTemporaryDir m_cache;
     std::unique_ptr<ZandorilThumb> m_thumb;
 };
@@ -116,7 +184,11 @@ void TestThumbCache::init()
     thumb().start();
 }
 
-void TestThumbCache::cleanup() { m_thumb.reset(); }
+void TestThumbCache::cleanup()
+{
+    m_thumb.reset();
+    m_session.afterStart = nullptr;
+}
 
 qint64 TestThumbCache::put(const QString& rel, const QByteArray& bytes)
 {
@@ -291,14 +363,8 @@ void TestThumbCache::retries()
     const qint64 id = put("Pictures/r.jpg", pictureBytes(300, 200));
     if (failures < 0)
         QVERIFY(QFile::remove(m_sim.deviceRoot(0) + "/Pictures/r.jpg"));
-    DeviceSimFixture::Fault fail;
-    fail.path = QStringLiteral("/netsdk/file");
-    fail.hasCode = true;
-    fail.code = 500;
-    fail.info = QStringLiteral("device busy");
-    fail.count = failures;
     if (failures > 0)
-        QVERIFY(m_sim.scriptFault(fail));
+        QVERIFY(m_sim.scriptFault(busyDevice(failures)));
     QueuedSpy finished(&thumb(), "sFinished");
 
     thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0);
@@ -593,6 +659,86 @@ void TestThumbCache::cacheKeepsUnderItsBound()
     for (const QFileInfo& f : filesUnder(cacheRoot()))
         total += f.size();
     QVERIFY(total <= bound);
+}
+
+void TestThumbCache::resultBeforeTheStartReturns_data()
+{
+    QTest::addColumn<int>("failures"); // failed answers before the picture
+    QTest::newRow("picture") << 0;
+    QTest::newRow("failed once, then the picture") << 1;
+}
+
+// The device answers, and the cache handles the download's result, while the
+// worker that started the download is still inside the call that started it.
+// The result must count all the same: the picture arrives, or its retry goes
+// out, and nothing is left running.
+void TestThumbCache::resultBeforeTheStartReturns()
+{
+    QFETCH(int, failures);
+    const qint64 id = put("Pictures/early.jpg", pictureBytes(200, 150));
+    if (failures > 0)
+        QVERIFY(m_sim.scriptFault(busyDevice(failures)));
+    DeliveryWatch watch;
+    thumb().installEventFilter(&watch);
+    std::atomic<int> starts {0};
+    std::atomic<bool> held {true};
+    m_session.afterStart = [&] {
+        // Each start waits until the result of its own download is handled.
+        const int n = ++starts;
+        held = held && watch.waitHandled(n, 5000);
+    };
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0);
+
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(held); // every result was handled before its start returned
+    QCOMPARE(starts.load(), failures + 1);
+    QCOMPARE(finished.first().at(1).toInt(), kFinished);
+    QVERIFY(QFile::exists(finished.first().at(0).value<ThumbInfo>().path(cacheRoot())));
+    QTRY_COMPARE(thumb().runningCount(), 0);
+    QCOMPARE(thumb().pendingCount(), 0);
+    thumb().removeEventFilter(&watch);
+}
+
+// A small thumbnail fails while the worker is starting a medium picture; its
+// retry is queued before the failed try is released, and the worker takes it
+// in the same pass. The retry waits for the release instead of being taken
+// for a duplicate of the try that already ended.
+void TestThumbCache::retryWhileTheFailedTryIsReleased()
+{
+    const qint64 small = put("Pictures/retry.jpg", pictureBytes(200, 150, 1));
+    ZrFileInfo picture;
+    picture.id = put("Pictures/view.jpg", pictureBytes(800, 600, 2));
+    picture.name = QStringLiteral("view.jpg");
+    DeviceSimFixture::Fault fail = busyDevice(1);
+    fail.holdName = QStringLiteral("first");
+    QVERIFY(m_sim.scriptFault(fail));
+    QueuedSpy finished(&thumb(), "sFinished");
+    thumb().get(NetworkShare(0), Common::MT_Image, small, QString(), QString(), 0);
+    QTRY_COMPARE(m_sim.heldReplies(QStringLiteral("first")), 1);
+
+    DeliveryWatch watch;
+    thumb().installEventFilter(&watch);
+    std::atomic<bool> held {false};
+    std::atomic<bool> first {true};
+    m_session.afterStart = [&] {
+        // Starting the medium picture: the small one fails now, and its
+        // result is handled before the worker goes on.
+        if (first.exchange(false))
+            held = m_sim.releaseHeldReplies(QStringLiteral("first")) && watch.waitHandled(1, 5000);
+    };
+    QCOMPARE(thumb().medium(NetworkShare(0), Common::MT_Image, picture), QUrl());
+
+    QTRY_COMPARE(finished.size(), 2);
+    QVERIFY(held);
+    for (const QVariantList& call : qAsConst(finished)) {
+        QCOMPARE(call.at(1).toInt(), kFinished);
+        QVERIFY(QFile::exists(call.at(0).value<ThumbInfo>().path(cacheRoot())));
+    }
+    QCOMPARE(fileRequests(small), 2);
+    QTRY_COMPARE(thumb().runningCount(), 0);
+    thumb().removeEventFilter(&watch);
 }
 
 QTEST_GUILESS_MAIN(TestThumbCache)

@@ -24,7 +24,7 @@ void BaseModel::setDefaultState(DefalutState state, const QString& message)
 
 bool BaseModel::isMine(ZR_HANDLE handle, const char* slot) const
 {
-    if (m_handle.owns(handle))
+    if (m_handle.owns(handle) || m_opHandle.owns(handle))
         return true;
     qCDebug(lcUi) << metaObject()->className() << slot << handle << " ZR_MYSELF is not me" << this;
     return false;

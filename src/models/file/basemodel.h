@@ -34,15 +34,20 @@ public:
     void notifyStatus(int code, const QString& message, ToastLevel level);
     void setDefaultState(DefalutState state, const QString& message);
 
-    // What this model's requests carry; an answer is the model's while it
-    // carries the same.
+    // What this model's page requests carry; an answer is the model's while
+    // it carries the same.
     ZR_HANDLE handle() const { return m_handle.value(); }
+    // What its operations carry (delete, move, queueing a download...): the
+    // same for the model's whole life, so that the answer still ends what the
+    // operation started after the list has moved on.
+    ZR_HANDLE opHandle() const { return m_opHandle.value(); }
 
 protected:
-    // The answer belongs to this model; otherwise logged and false.
+    // The answer belongs to this model (a page of its current generation, or
+    // one of its operations); otherwise logged and false.
     bool isMine(ZR_HANDLE handle, const char* slot) const;
-    // The model moved on (reset, another root, a reload): answers to every
-    // request sent so far are no longer its own.
+    // The model moved on (reset, another root, a reload): answers to the page
+    // requests sent so far are no longer its own.
     void moveOn() { m_handle.renew(); }
 
 signals:
@@ -54,4 +59,5 @@ signals:
 
 private:
     ZrHandle m_handle;
+    ZrHandle m_opHandle;
 };

@@ -397,7 +397,17 @@ int FileListModel::removeItems(const QMap<int, qint64>& rows)
     }
     qCDebug(lcUi) << "------------------------removeItems:" << rows.size();
     m_loadNum = m_list.size();
-    return rows.size();
+    // What left the list: a refresh since the request may have taken some of
+    // the rows out already.
+    return now.size();
+}
+
+int FileListModel::dropRows(const QMap<int, qint64>& rows)
+{
+    const int gone = removeItems(rows);
+    if (gone > 0)
+        setFileNum(qMax<qint64>(0, m_fileNum - gone));
+    return gone;
 }
 
 int FileListModel::removeItem(qint64 fileId)
@@ -550,7 +560,7 @@ void FileListModel::markRows(const QMap<int, qint64>& rows, const std::function<
 void FileListModel::newFolder(QString name)
 {
     ZandorilDevice* zr = device();
-    if (!zr || !zr->newFolder(handle(), diskNo(), m_my.id, name, false))
+    if (!zr || !zr->newFolder(opHandle(), diskNo(), m_my.id, name, false))
         return refused();
     showLoading();
 }
@@ -597,7 +607,7 @@ void FileListModel::fileRename(int row, QString newName)
         return;
     ZandorilDevice* zr = device();
     const bool sent = zr
-        && (f.isFile ? zr->fileRename(handle(), f.id, name, false) : zr->dirRename(handle(), f.id, name, false));
+        && (f.isFile ? zr->fileRename(opHandle(), f.id, name, false) : zr->dirRename(opHandle(), f.id, name, false));
     if (!sent)
         return refused();
     showLoading();
@@ -643,7 +653,7 @@ void FileListModel::fileDelete()
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->fileDelete(handle(), m_selectedItems, false))
+    if (!zr || !zr->fileDelete(opHandle(), m_selectedItems, false))
         return refused();
     zr->showLoading();
 }
@@ -658,11 +668,9 @@ void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delete
         toastFailure(kDeleteFailed, tr("Delete files failed(%1)").arg(resp.code));
         return;
     }
-    removeItems(rows);
+    dropRows(rows);
     toastSuccess(kDeleteDone, tr("Operation Successfully."));
     stateChanged(OT_Delete);
-    m_fileNum -= rows.size();
-    emit fileNumChanged();
     // Too few rows left to fill the view: page the rest in again from the start.
     if (m_fileNum != m_list.size() && m_list.size() <= kRefreshBelowRows)
         refreshData();
@@ -685,7 +693,7 @@ void FileListModel::fileMove(QVariantMap target)
     ZrFolderInfo to;
     to.fromJsonValue(target);
     showLoading();
-    zr->fileMove(handle(), to, m_selectedItems);
+    zr->fileMove(opHandle(), to, m_selectedItems);
 }
 
 void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> rows)
@@ -697,7 +705,7 @@ void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> 
         toastFailure(kMoveFailed, tr("Move files failed(%1)").arg(resp.code));
         return;
     }
-    removeItems(rows);
+    dropRows(rows);
     toastSuccess(kMoveDone, tr("Operation Successfully."));
     stateChanged(OT_Move);
 }
@@ -724,7 +732,7 @@ void FileListModel::fileCopyTo(QVariantMap target)
     ZrFolderInfo to;
     to.fromJsonValue(target);
     showLoading();
-    zr->fileCopy(handle(), 0, to, 0, m_selectedItems, QStringList());
+    zr->fileCopy(opHandle(), 0, to, 0, m_selectedItems, QStringList());
 }
 
 void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
@@ -747,9 +755,9 @@ void FileListModel::fileCopyTo2(qint64 kind, QString target)
     ZandorilDevice* zr = device();
     bool sent = false;
     if (zr && kind == 2)
-        sent = zr->diskCopyToUsb(handle(), target, m_selectedItems);
+        sent = zr->diskCopyToUsb(opHandle(), target, m_selectedItems);
     else if (zr && kind == 3)
-        sent = zr->diskCopyToSamb(handle(), target, QString(), m_selectedItems);
+        sent = zr->diskCopyToSamb(opHandle(), target, QString(), m_selectedItems);
     if (!sent) // a kind the pages never pass sends nothing, and shows no overlay
         return kind == 2 || kind == 3 ? refused() : void();
     showLoading();
@@ -788,7 +796,7 @@ void FileListModel::copySambaToDisk(qint64 saveDirId, const QString& diskSerial)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->sambCopyToDisk(handle(), saveDirId, diskSerial, selectedPaths()))
+    if (!zr || !zr->sambCopyToDisk(opHandle(), saveDirId, diskSerial, selectedPaths()))
         return refused();
     showLoading();
 }
@@ -807,7 +815,7 @@ void FileListModel::deleteByPaths()
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->usbDelteFile(handle(), selectedPaths()))
+    if (!zr || !zr->usbDelteFile(opHandle(), selectedPaths()))
         return refused();
     showLoading();
 }
@@ -823,7 +831,7 @@ void FileListModel::fileSharing(QJSValue data)
     m_shareRows = m_selectedItems;
     showLoading();
     if (data.property(QStringLiteral("isPublic")).toBool()) {
-        zr->shareFileToAll(handle(), ids);
+        zr->shareFileToAll(opHandle(), ids);
         return;
     }
     const QJSValue users = data.property(QStringLiteral("accessIds"));
@@ -831,7 +839,7 @@ void FileListModel::fileSharing(QJSValue data)
     const int count = users.property(QStringLiteral("length")).toInt();
     for (int i = 0; i < count; ++i)
         accessIds << users.property(quint32(i)).toString();
-    zr->shareFileToUsers(handle(), ids, accessIds);
+    zr->shareFileToUsers(opHandle(), ids, accessIds);
 }
 
 void FileListModel::onShareFileToAll(ZR_HANDLE handle, int code, QString message)
@@ -861,7 +869,7 @@ void FileListModel::fileCollect()
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->fileCollect(handle(), m_selectedItems, true))
+    if (!zr || !zr->fileCollect(opHandle(), m_selectedItems, true))
         return refused();
     showLoading();
 }
@@ -871,7 +879,7 @@ void FileListModel::fileCancelCollect()
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->fileCollect(handle(), m_selectedItems, false))
+    if (!zr || !zr->fileCollect(opHandle(), m_selectedItems, false))
         return refused();
     showLoading();
 }
@@ -884,7 +892,7 @@ void FileListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool 
     if (resp.Failed())
         return toastFailure(kCollectFailed, tr("File Collect failed(%1)").arg(resp.code));
     if (m_modelType == Common::FT_Love && !isCollect) {
-        removeItems(rows);
+        dropRows(rows);
     } else {
         const int mark = isCollect ? 1 : 0;
         markRows(rows, [mark](ZrFileInfo& f) { f.isCollect = mark; }, FileIsLoveRole);
@@ -898,7 +906,7 @@ void FileListModel::fileAddToLabel(QList<int> labelIds)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->labelRelate(handle(), m_selectedItems, labelIds))
+    if (!zr || !zr->labelRelate(opHandle(), m_selectedItems, labelIds))
         return refused();
     showLoading();
 }
@@ -908,7 +916,7 @@ void FileListModel::fileDelFromLabel(qint64 labelId)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->delLabelRelate(handle(), m_selectedItems, labelId))
+    if (!zr || !zr->delLabelRelate(opHandle(), m_selectedItems, labelId))
         return refused();
     showLoading();
 }
@@ -935,7 +943,7 @@ void FileListModel::rDelLabelRelate(
     cancelLading();
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, tr("Relate Label %1 Count failed(%2)").arg(rows.size()).arg(resp.code));
-    removeItems(rows);
+    dropRows(rows);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_DelFromLabel);
 }
@@ -949,7 +957,7 @@ void FileListModel::fileMoveToSafeBox()
     }
     if (!requireSelection())
         return;
-    if (!zr || !zr->fileMoveToSafeBox(handle(), m_selectedItems))
+    if (!zr || !zr->fileMoveToSafeBox(opHandle(), m_selectedItems))
         return refused();
     showLoading();
 }
@@ -961,7 +969,7 @@ void FileListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows,
     cancelLading();
     if (resp.Failed())
         return toastFailure(kSafeBoxFailed, tr("Move files to Safe Box failed(%1)").arg(resp.code));
-    removeItems(rows);
+    dropRows(rows);
     toastSuccess(kSafeBoxDone, tr("Operation Successfully."));
     stateChanged(OT_SafeBox);
 }
@@ -976,7 +984,7 @@ void FileListModel::fileDownload(QString savePath)
     const QList<ZrFileInfo> rows = selectedRows();
     m_downloadCount = rows.size();
     zr->showLoading();
-    if (!zr->addDownloadFile(handle(), savePath, rows)) {
+    if (!zr->addDownloadFile(opHandle(), savePath, rows)) {
         // Nothing was queued and no answer will come: end the overlay here.
         zr->cancelLading();
         toastFailure(kDownloadFailed, tr("Failed to add file to download"));
@@ -1001,7 +1009,7 @@ void FileListModel::fileCreateExtlink(QString title, QString extractedCode)
     for (const ZrFileInfo& f : selectedRows())
         resources.append(ExtlinkResouce::from(f));
     ZandorilDevice* zr = device();
-    if (!zr || !zr->fileCreateExtlink(handle(), title, extractedCode, resources))
+    if (!zr || !zr->fileCreateExtlink(opHandle(), title, extractedCode, resources))
         return refused();
     showLoading();
 }

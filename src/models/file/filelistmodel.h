@@ -139,6 +139,10 @@ protected:
     void toastSuccess(int code, const QString& text);
     // A failed list answer: empty view without rows, else an error toast.
     void listFailed(const APIBase& resp, bool toastWithRows);
+    // The rows an operation's answer names left the folder: those still listed
+    // (found by id) are taken out and the total lowered by as many. Returns
+    // how many went.
+    int dropRows(const QMap<int, qint64>& rows);
     // Changes every row a request carried (found again by id) and announces role.
     void markRows(const QMap<int, qint64>& rows, const std::function<void(ZrFileInfo&)>& mark, int role);
     // The row that now holds the file a request carried at row, or -1.

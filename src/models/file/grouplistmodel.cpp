@@ -359,7 +359,7 @@ void GroupListModel::fileDownload(QString savePath)
     if (!zr)
         return refused();
     showLoading();
-    if (!zr->addDownloadFile(handle(), savePath, files)) {
+    if (!zr->addDownloadFile(opHandle(), savePath, files)) {
         // Nothing was queued and no answer will come.
         cancelLading();
         toastFailure(kDownloadFailed, tr("Failed to add file to download"));
@@ -383,8 +383,8 @@ void GroupListModel::fileRename(int row, QString newName)
     qCDebug(lcUi) << "GroupListModel::fileRename -" << file.id << newName;
     ZandorilDevice* zr = device();
     sentOrRefused(zr
-                  && (file.isFile ? zr->fileRename(handle(), file.id, newName, false)
-                                  : zr->dirRename(handle(), file.id, newName, false)));
+                  && (file.isFile ? zr->fileRename(opHandle(), file.id, newName, false)
+                                  : zr->dirRename(opHandle(), file.id, newName, false)));
 }
 
 void GroupListModel::fileDelete()
@@ -392,7 +392,7 @@ void GroupListModel::fileDelete()
     if (!needSelection())
         return;
     ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileDelete(handle(), selectedItems(), false));
+    sentOrRefused(zr && zr->fileDelete(opHandle(), selectedItems(), false));
 }
 
 void GroupListModel::fileMove(qint64 folderId, QString diskSerial)
@@ -409,7 +409,7 @@ void GroupListModel::fileMove(QVariantMap target)
     ZrFolderInfo folder;
     folder.fromJsonValue(target);
     showLoading();
-    zr->fileMove(handle(), folder, selectedItems());
+    zr->fileMove(opHandle(), folder, selectedItems());
 }
 
 void GroupListModel::fileCopyTo2(qint64 kind, QString target)
@@ -418,9 +418,9 @@ void GroupListModel::fileCopyTo2(qint64 kind, QString target)
         return;
     ZandorilDevice* zr = device();
     if (kind == 2)
-        return sentOrRefused(zr && zr->diskCopyToUsb(handle(), target, selectedItems()));
+        return sentOrRefused(zr && zr->diskCopyToUsb(opHandle(), target, selectedItems()));
     if (kind == 3)
-        return sentOrRefused(zr && zr->diskCopyToSamb(handle(), target, QString(), selectedItems()));
+        return sentOrRefused(zr && zr->diskCopyToSamb(opHandle(), target, QString(), selectedItems()));
     // No other kind of copy exists here: said so, and no loading is left up.
     toastFailure(ToastCode::Success, tr("No Support Now."));
 }
@@ -435,13 +435,13 @@ void GroupListModel::fileSharing(QJSValue data)
     m_shareIds = selectedFileIds();
     showLoading();
     if (data.property(QStringLiteral("isPublic")).toBool())
-        return zr->shareFileToAll(handle(), m_shareIds);
+        return zr->shareFileToAll(opHandle(), m_shareIds);
     const QJSValue users = data.property(QStringLiteral("accessIds"));
     QStringList accessIds;
     const int count = users.property(QStringLiteral("length")).toInt();
     for (int i = 0; i < count; ++i)
         accessIds << users.property(quint32(i)).toString();
-    zr->shareFileToUsers(handle(), m_shareIds, accessIds);
+    zr->shareFileToUsers(opHandle(), m_shareIds, accessIds);
 }
 
 void GroupListModel::fileCollect()
@@ -449,7 +449,7 @@ void GroupListModel::fileCollect()
     if (!needSelection())
         return;
     ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileCollect(handle(), selectedItems(), true));
+    sentOrRefused(zr && zr->fileCollect(opHandle(), selectedItems(), true));
 }
 
 void GroupListModel::fileCancelCollect()
@@ -457,7 +457,7 @@ void GroupListModel::fileCancelCollect()
     if (!needSelection())
         return;
     ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileCollect(handle(), selectedItems(), false));
+    sentOrRefused(zr && zr->fileCollect(opHandle(), selectedItems(), false));
 }
 
 void GroupListModel::fileAddToLabel(QList<int> labelIds)
@@ -465,7 +465,7 @@ void GroupListModel::fileAddToLabel(QList<int> labelIds)
     if (!needSelection())
         return;
     ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->labelRelate(handle(), selectedItems(), labelIds));
+    sentOrRefused(zr && zr->labelRelate(opHandle(), selectedItems(), labelIds));
 }
 
 void GroupListModel::fileMoveToSafeBox()
@@ -473,7 +473,7 @@ void GroupListModel::fileMoveToSafeBox()
     if (!needSelection())
         return;
     ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileMoveToSafeBox(handle(), selectedItems()));
+    sentOrRefused(zr && zr->fileMoveToSafeBox(opHandle(), selectedItems()));
 }
 
 // ---- results ----------------------------------------------------------------------------
@@ -520,9 +520,10 @@ void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delet
         || failed(resp, 100231, tr("Delete files failed(%1)").arg(resp.code)))
         return;
     const auto split = rowsOf(rows.values());
+    int gone = 0;
     for (auto it = split.cbegin(); it != split.cend(); ++it)
-        m_sections.at(it.key())->rFileDelete(handle, it.value());
-    m_loadNum = qMax(0, m_loadNum - rows.size());
+        gone += m_sections.at(it.key())->rFileDelete(handle, it.value());
+    m_loadNum = qMax(0, m_loadNum - gone);
     done(100230, OT_Delete);
 }
 
@@ -540,9 +541,10 @@ void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows
         || failed(resp, 100251, tr("Move files to Safe Box failed(%1)").arg(resp.code)))
         return;
     const auto split = rowsOf(rows.values());
+    int gone = 0;
     for (auto it = split.cbegin(); it != split.cend(); ++it)
-        m_sections.at(it.key())->rFileMoveToSafeBox(handle, it.value());
-    m_loadNum = qMax(0, m_loadNum - rows.size());
+        gone += m_sections.at(it.key())->rFileMoveToSafeBox(handle, it.value());
+    m_loadNum = qMax(0, m_loadNum - gone);
     done(100250, OT_SafeBox);
 }
 

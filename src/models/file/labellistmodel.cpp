@@ -365,7 +365,7 @@ void LabelListModel::resetData()
 void LabelListModel::newLabel(QString name)
 {
     ZandorilDevice* zr = device();
-    if (!zr || !zr->labelCreate(handle(), name))
+    if (!zr || !zr->labelCreate(opHandle(), name))
         return refused();
     showLoading();
 }
@@ -396,7 +396,7 @@ void LabelListModel::renameLabel(QString name)
         return;
     }
     ZandorilDevice* zr = device();
-    if (!zr || !zr->labelRename(handle(), m_labels.at(m_currentSelected).id, name))
+    if (!zr || !zr->labelRename(opHandle(), m_labels.at(m_currentSelected).id, name))
         return refused();
     showLoading();
 }
@@ -423,7 +423,7 @@ void LabelListModel::deleteLabel()
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->labelDelete(handle(), m_selectedItems))
+    if (!zr || !zr->labelDelete(opHandle(), m_selectedItems))
         return refused();
     showLoading();
 }
@@ -453,7 +453,7 @@ void LabelListModel::fileAddToLabel(QList<int> labelIds)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->labelRelate(handle(), m_selectedItems, labelIds))
+    if (!zr || !zr->labelRelate(opHandle(), m_selectedItems, labelIds))
         return refused();
     showLoading();
 }
@@ -508,7 +508,7 @@ void LabelListModel::fileMoveToSafeBox()
     const LabelInfo& label = m_labels.at(m_currentSelected);
     m_moveLabel = label.id;
     qCDebug(lcUi) << "newFolder:" << this;
-    if (!zr || !zr->newFolder(handle(), zr->diskNo(), m_label.id, label.name, true))
+    if (!zr || !zr->newFolder(opHandle(), zr->diskNo(), m_label.id, label.name, true))
         return refused();
     showLoading();
 }
@@ -535,7 +535,7 @@ void LabelListModel::rNewFolderHere(ZR_HANDLE handle, qint64 parentId, QString d
 void LabelListModel::askMovePage()
 {
     ZandorilDevice* zr = device();
-    if (!zr || !zr->getLabelFilelist2(handle(), m_moveLabel, m_safeBoxTarget, m_movePage, kMovePageSize))
+    if (!zr || !zr->getLabelFilelist2(opHandle(), m_moveLabel, m_safeBoxTarget, m_movePage, kMovePageSize))
         return refused();
     showLoading();
 }

@@ -283,18 +283,22 @@ void MediaListModel::rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName
     renamed(fileId, newName, resp.filePath);
 }
 
-void MediaListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows)
+int MediaListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows)
 {
     Q_UNUSED(handle)
-    removeItems(rows);
+    const int gone = removeItems(rows);
+    setFileNum(qMax<qint64>(0, m_fileNum - gone));
     stateChanged(OT_Delete);
+    return gone;
 }
 
-void MediaListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows)
+int MediaListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows)
 {
     Q_UNUSED(handle)
-    removeItems(rows);
+    const int gone = removeItems(rows);
+    setFileNum(qMax<qint64>(0, m_fileNum - gone));
     stateChanged(OT_SafeBox);
+    return gone;
 }
 
 void MediaListModel::markIds(const QMap<int, qint64>& rows, int role, const std::function<void(ZrFileInfo&)>& mark)
@@ -313,8 +317,8 @@ void MediaListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool
     Q_UNUSED(handle)
     if (m_modelType != Common::FT_Love)
         markIds(rows, FileIsLoveRole, [flag](ZrFileInfo& f) { f.isCollect = flag ? 1 : 0; });
-    else if (!flag)
-        removeItems(rows); // favourites taken off the favourites list
+    else if (!flag) // favourites taken off the favourites list
+        setFileNum(qMax<qint64>(0, m_fileNum - removeItems(rows)));
     stateChanged(flag ? OT_Collect : OT_CancelCollect);
 }
 

@@ -79,8 +79,9 @@ public slots:
     void rMediaFilelist(ZR_HANDLE handle, QList<ZrFileInfo> files);
     void rFileRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool flag, ModifyFileResp resp);
     void rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool flag, ModifyDirResp resp);
-    void rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows);
-    void rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows);
+    // Both return how many of the rows were still listed and left.
+    int rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows);
+    int rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows);
     void rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool flag);
     void rShareFileToAll(ZR_HANDLE handle, QMap<int, qint64> rows);
     void rShareFileToUsers(ZR_HANDLE handle, QMap<int, qint64> rows);

@@ -84,7 +84,7 @@ void RecycleListModel::fileClearUp()
     if (m_list.isEmpty() || !isBin())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->recycleClear(handle()))
+    if (!zr || !zr->recycleClear(opHandle()))
         return refused();
     showLoading();
 }
@@ -113,7 +113,7 @@ void RecycleListModel::fileDeletePermanently()
     if (m_list.isEmpty() || !isBin())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->recycleDeleteFile(handle(), m_selectedItems))
+    if (!zr || !zr->recycleDeleteFile(opHandle(), m_selectedItems))
         return refused();
     zr->showLoading();
 }
@@ -134,7 +134,7 @@ void RecycleListModel::fileRestore()
     if (!requireSelection() || !isBin())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->recycleRestoreFile(handle(), m_selectedItems))
+    if (!zr || !zr->recycleRestoreFile(opHandle(), m_selectedItems))
         return refused();
     showLoading();
 }
@@ -151,14 +151,11 @@ void RecycleListModel::rRecycleRestoreFile(ZR_HANDLE handle, QMap<int, qint64> r
 
 void RecycleListModel::leftBin(const QMap<int, qint64>& rows, OperType kind)
 {
-    // The rows the request named, found by id: the selection may have moved since.
-    for (qint64 id : rows)
-        removeItem(id);
-    m_loadNum = m_list.size();
+    // The rows the request named, found by id: the selection may have moved
+    // since. Both leave the bin, so the total drops by the rows that went.
+    dropRows(rows);
     toastSuccess(kBinDone, tr("Operation Successfully."));
     stateChanged(kind);
-    // Both leave the bin, so the total drops by what the device confirmed.
-    setFileNum(qMax<qint64>(0, m_fileNum - rows.size()));
     if (m_fileNum != m_list.size() && m_list.size() <= kRefreshBelowRows)
         refreshData();
 }

@@ -49,7 +49,7 @@ void SafeBoxListModel::safeBoxStartup()
 {
     qCDebug(lcUi) << "SafeBoxListModel::safeBoxStartup - checkSafetyBox call.";
     ZandorilDevice* zr = device();
-    if (!zr || !zr->checkSafetyBox(handle()))
+    if (!zr || !zr->checkSafetyBox(opHandle()))
         return refused();
     showLoading();
 }
@@ -82,7 +82,7 @@ void SafeBoxListModel::safeSetPassword(QString pass, QString next)
     if (m_phase != SP_Startup || !checkPassword(pass, next))
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->setSafetyBoxPwd(handle(), QString(), Utils::getSha1(pass), 0))
+    if (!zr || !zr->setSafetyBoxPwd(opHandle(), QString(), Utils::getSha1(pass), 0))
         return refused();
     showLoading();
 }
@@ -106,7 +106,7 @@ void SafeBoxListModel::safeAuthPassword(QString pass)
     if (m_phase != SP_Verify || !checkPassword(pass, QString()))
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->checkSafetyBoxPwd(handle(), Utils::getSha1(pass)))
+    if (!zr || !zr->checkSafetyBoxPwd(opHandle(), Utils::getSha1(pass)))
         return refused();
     showLoading();
 }
@@ -215,7 +215,7 @@ void SafeBoxListModel::stateChanged(OperType kind)
 void SafeBoxListModel::newFolder(QString name)
 {
     ZandorilDevice* zr = device();
-    if (!zr || !zr->newFolder(handle(), diskNo(), m_my.id, name, true))
+    if (!zr || !zr->newFolder(opHandle(), diskNo(), m_my.id, name, true))
         return refused();
     showLoading();
 }
@@ -225,7 +225,7 @@ void SafeBoxListModel::fileMove(qint64 dirId, QString diskSerial)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->removeFromSafetyBox(handle(), dirId, diskSerial, m_selectedItems))
+    if (!zr || !zr->removeFromSafetyBox(opHandle(), dirId, diskSerial, m_selectedItems))
         return refused();
     showLoading();
 }
@@ -249,7 +249,7 @@ void SafeBoxListModel::fileMoveInSafeBox(qint64 dirId, QString diskSerial)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->fileMoveToSafeBox2(handle(), diskSerial, m_selectedItems, dirId))
+    if (!zr || !zr->fileMoveToSafeBox2(opHandle(), diskSerial, m_selectedItems, dirId))
         return refused();
     showLoading();
 }
@@ -269,10 +269,7 @@ void SafeBoxListModel::rFileMoveToSafeBox2(ZR_HANDLE handle, QString diskNo, QMa
 
 void SafeBoxListModel::moved(const QMap<int, qint64>& fileIds)
 {
-    for (qint64 id : fileIds)
-        removeItem(id);
-    m_loadNum = m_list.size();
-    m_fileNum = qMax(0, m_fileNum - fileIds.size());
+    dropRows(fileIds);
     stateChanged(OT_Move);
 }
 
@@ -286,7 +283,7 @@ void SafeBoxListModel::fileDownload(QString savePath)
     const QList<ZrFileInfo> rows = selectedRows();
     m_downloadCount = rows.size();
     zr->showLoading();
-    if (!zr->addDownloadFile(handle(), savePath, rows, kSafeBoxDownload)) {
+    if (!zr->addDownloadFile(opHandle(), savePath, rows, kSafeBoxDownload)) {
         zr->cancelLading();
         toastFailure(303, tr("Failed to add file to download"));
     }

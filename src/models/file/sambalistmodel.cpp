@@ -272,7 +272,7 @@ void SambaListModel::fileCopyTo(QVariantMap target)
     if (!zr)
         return refused();
     showLoading();
-    zr->fileCopy(handle(), copySourceKind(), folder, 0, QMap<int, qint64>(), selectedPaths());
+    zr->fileCopy(opHandle(), copySourceKind(), folder, 0, QMap<int, qint64>(), selectedPaths());
 }
 
 void SambaListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
@@ -285,7 +285,7 @@ void SambaListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
 bool SambaListModel::sendCopyToDisk(qint64 saveDirId, const QString& diskSerial, const QStringList& paths)
 {
     ZandorilDevice* zr = device();
-    return zr && zr->sambCopyToDisk(handle(), saveDirId, diskSerial, paths);
+    return zr && zr->sambCopyToDisk(opHandle(), saveDirId, diskSerial, paths);
 }
 
 void SambaListModel::fileCopyTo2(qint64 saveDirId, QString diskSerial)
@@ -321,7 +321,7 @@ void SambaListModel::fileDelete()
     if (!requireSelection(kQueued))
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->usbDelteFile(handle(), selectedPaths()))
+    if (!zr || !zr->usbDelteFile(opHandle(), selectedPaths()))
         return refused();
     deleteStarted();
 }
@@ -360,7 +360,7 @@ void SambaListModel::fileDownload(QString savePath)
         return refused();
     m_queued = entries.size();
     showLoading();
-    if (!zr->addDownUsbFiles(handle(), savePath, entries, storageType())) {
+    if (!zr->addDownUsbFiles(opHandle(), savePath, entries, storageType())) {
         // Nothing was queued and no answer will come.
         cancelLading();
         toastFailure(kDownloadFailed, tr("Failed to add file to download"));

@@ -33,7 +33,7 @@ void UsbListModel::deleteEnded()
 bool UsbListModel::sendCopyToDisk(qint64 saveDirId, const QString& diskSerial, const QStringList& paths)
 {
     ZandorilDevice* zr = device();
-    return zr && zr->usbCopyToDisk(handle(), saveDirId, diskSerial, paths);
+    return zr && zr->usbCopyToDisk(opHandle(), saveDirId, diskSerial, paths);
 }
 
 void UsbListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)

@@ -116,9 +116,11 @@ void DeviceInfo::fromJSValue(const QVariantMap& map)
 
 float DeviceInfo::getPval() const
 {
+    // The used share, as the size text shows it: the device reports the used
+    // and the free space (residualCapacity), which together make the capacity.
     if (capacity <= 0)
         return 0;
-    return static_cast<float>(userdCapacity - residualCapacity) / static_cast<float>(capacity);
+    return static_cast<float>(userdCapacity) / static_cast<float>(capacity);
 }
 
 float DeviceInfo::getPval2() const

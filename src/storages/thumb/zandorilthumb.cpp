@@ -495,9 +495,15 @@ bool ZandorilThumb::execute(bool small)
             return false;
         info = queue.takeFirst();
         zr = m_zr;
-        // The same picture already on its way: its result answers this one too.
-        if (m_running.contains(info.key()))
+        auto running = m_running.constFind(info.key());
+        if (running != m_running.constEnd()) {
+            // A try of the same picture that has ended (a retry queued by its
+            // result) waits until the worker has released it, first thing on
+            // the next pass; one still on its way answers this request too.
+            if (running.value()->canRelease())
+                queue.prepend(info);
             return true;
+        }
     }
     if (!exsitThumb(info).isEmpty()) {
         emit sFinished(info, sdk::cores::zandoril::DOWNLOAD_FINISHED, QStringLiteral("ok"));
@@ -506,32 +512,33 @@ bool ZandorilThumb::execute(bool small)
     auto* task = new ThumbDownloadTask(cacheRoot(), m_idleTimeoutMs.load(), boundOf(info));
     task->init(info);
     connect(task, &ThumbDownloadTask::rFinished, this, &ZandorilThumb::rFinished);
-    if (!zr || !task->create(zr)) {
-        // Offline or refused: try again later, after the others.
-        delete task;
-        QWriteLocker locker(&m_lock);
-        (info.isSmall() ? m_small : m_medium).append(info);
-        return false;
-    }
-    bool dropped = false;
     {
+        // Entered before the download starts: a picture can arrive, and its
+        // result be handled, before create() has even returned.
         QWriteLocker locker(&m_lock);
         if (m_stopped) {
-            dropped = true;
-        } else {
-            qCDebug(lcThumb) << (small ? "ZandorilThumb::executeSmall - " : "ZandorilThumb::executeMedium - ")
-                             << m_execCount.load();
-            ++m_execCount;
-            m_running.insert(info.key(), task);
+            (small ? m_small : m_medium).prepend(info);
+            delete task;
+            return false;
         }
+        qCDebug(lcThumb) << (small ? "ZandorilThumb::executeSmall - " : "ZandorilThumb::executeMedium - ")
+                         << m_execCount.load();
+        ++m_execCount;
+        m_running.insert(info.key(), task);
     }
-    if (dropped) {
-        task->setRelease();
-        task->release(zr);
-        delete task;
-        return false;
+    if (zr && task->create(zr))
+        return true;
+    // Offline or refused: try again later, after the others.
+    {
+        QWriteLocker locker(&m_lock);
+        auto it = m_running.find(info.key());
+        if (it != m_running.end() && it.value() == task)
+            m_running.erase(it);
+        (info.isSmall() ? m_small : m_medium).append(info);
     }
-    return true;
+    delete task;
+    m_released.notify_all();
+    return false;
 }
 
 // ---- results ----------------------------------------------------------------------
@@ -539,8 +546,13 @@ bool ZandorilThumb::execute(bool small)
 void ZandorilThumb::rFinished(ThumbInfo info, int code, QString message)
 {
     {
+        // The result of the task now running under the key, not of one
+        // released before it (same picture, asked again).
         QReadLocker locker(&m_lock);
-        if (!m_running.contains(info.key()))
+        const auto it = m_running.constFind(info.key());
+        if (it == m_running.constEnd())
+            return;
+        if (sender() && sender() != it.value())
             return;
     }
     oRelease(info, code, message);

@@ -34,15 +34,18 @@ Item {
         clip: true
         Rectangle {
             id: used
+            objectName: "sizeUsed"
             height: parent.height
             width: parent.width * Math.max(0, Math.min(1, root.size.pval || 0))
             color: Theme.themeColor
         }
         Rectangle {
+            objectName: "sizeFree"
             anchors.left: used.right
             height: parent.height
             width: parent.width * Math.max(0, Math.min(1, root.size.pval2 || 0))
-            color: Theme.darkblue3
+            color: Theme.textColor3
+            opacity: 0.4
         }
     }
 }
