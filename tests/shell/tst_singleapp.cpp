@@ -475,14 +475,32 @@ void TestSingleApp::clientHandsASecondLaunchToTheRunningOne()
     QVERIFY(first.said("<share link Ab1>"));
     QCOMPARE(first.process.state(), QProcess::Running);
 
-    // The extraction code appears in no log line of either process.
-    QVERIFY(!first.log.contains("x9Z2"));
-    QVERIFY(!second.log.contains("x9Z2"));
-    const QFileInfoList logs = QDir(env.dataDir() + "/logs").entryInfoList(QDir::Files);
-    for (const QFileInfo& info : logs) {
-        QFile file(info.filePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(!file.readAll().contains("x9Z2"));
+    // Arguments arrive as they were given, never split again: a link whose
+    // text holds " --argument <another link>" opens neither link, and what
+    // follows a space in a code is no more logged than the code.
+    const QString other = QStringLiteral("quorvella://s.quorvella.net/share?shareId=Cd2&code=q7W1");
+    for (const QString& value : {link + " --argument " + other, link + " tail9"}) {
+        ClientRun next(sim, env, QStringList{"-a", value});
+        QVERIFY(next.process.waitForFinished(kWaitMs));
+        QCOMPARE(next.process.exitCode(), 0);
+    }
+    const auto refused = [&] {
+        first.said("");
+        return first.log.count("args extlink not valid");
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(refused(), 2, kWaitMs);
+    QCOMPARE(first.log.count("args extlink "), 3);
+
+    // No extraction code, nor what followed one, appears in a log line of either process.
+    for (const char* secret : {"x9Z2", "q7W1", "tail9"}) {
+        QVERIFY2(!first.log.contains(secret), secret);
+        QVERIFY(!second.log.contains(secret));
+        const QFileInfoList logs = QDir(env.dataDir() + "/logs").entryInfoList(QDir::Files);
+        for (const QFileInfo& info : logs) {
+            QFile file(info.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(!file.readAll().contains(secret));
+        }
     }
 }
 
