@@ -16,6 +16,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything starts: a quit asked for at once ends the client as a
+    // later one does, through the window's quit routine.
+    SingleApplication::catchQuitSignals();
     setlocale(LC_NUMERIC, "C");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     qCDebug(lcApp) << "ZandorilSdk::main - ";
