@@ -1,5 +1,6 @@
 #include "keychaincredentialstore.h"
 
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 
 #include <qt5keychain/keychain.h>
@@ -36,10 +37,18 @@ bool calledOnGuiThread()
 std::function<void()> carrierTo(QObject* context, KeychainHome* home, std::function<void()> call)
 {
     auto* carrier = new QObject();
-    QObject::connect(carrier, &QObject::destroyed, context, [call = std::move(call)] { call(); },
-                     Qt::QueuedConnection);
+    // What the keychain thread wrote before it let the carrier go is seen by
+    // the call (a hand-off Qt makes inside itself, told to ThreadSanitizer).
+    auto key = std::make_shared<char>();
+    QObject::connect(carrier, &QObject::destroyed, context, [key, call = std::move(call)] {
+        handoff::take(key.get());
+        call();
+    }, Qt::QueuedConnection);
     carrier->moveToThread(home->thread());
-    return [carrier] { delete carrier; };
+    return [carrier, key] {
+        handoff::give(key.get());
+        delete carrier;
+    };
 }
 
 } // namespace
@@ -210,7 +219,7 @@ void KeychainCredentialStore::change(KeychainHome::Op op, const QString& key, co
     KeychainHome* home = available() == 0 ? nullptr : KeychainHome::instance();
     if (!home) {
         if (done)
-            QMetaObject::invokeMethod(context, [done] { done(false); }, Qt::QueuedConnection);
+            handoff::queuedCall(context, [done] { done(false); });
         return;
     }
     // What the keychain did is known whenever it answers, late or after the

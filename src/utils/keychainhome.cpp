@@ -1,5 +1,6 @@
 #include "keychainhome.h"
 
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 
 #include <qt5keychain/keychain.h>
@@ -85,10 +86,10 @@ void KeychainHome::end()
     // Jobs still out are dropped with the thread's objects; nobody waits on
     // them past their time limit.
     QThread* thread = home->m_thread;
-    QMetaObject::invokeMethod(home, [home, thread] {
+    handoff::queuedCall(home, [home, thread] {
         home->moveToThread(nullptr);
         thread->quit();
-    }, Qt::QueuedConnection);
+    });
     if (!thread->wait(5000)) {
         qCWarning(lcConfig) << "KeychainHome::end - the keychain thread did not end";
         return;   // left running: deleting it now would end the process
@@ -104,9 +105,8 @@ bool KeychainHome::isCurrent() const
 bool KeychainHome::ask(Op op, const QString& service, const QString& key, const QString& value, int timeoutMs,
                        Reply reply)
 {
-    return QMetaObject::invokeMethod(
-        this, [this, op, service, key, value, timeoutMs, reply] { run(op, service, key, value, timeoutMs, reply); },
-        Qt::QueuedConnection);
+    return handoff::queuedCall(
+        this, [this, op, service, key, value, timeoutMs, reply] { run(op, service, key, value, timeoutMs, reply); });
 }
 
 void KeychainHome::run(Op op, const QString& service, const QString& key, const QString& value, int timeoutMs,

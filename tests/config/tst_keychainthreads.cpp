@@ -7,6 +7,7 @@
 #include "models/user/cconfig.h"
 #include "storages/extlinkcodes.h"
 #include "utils/credentialstore.h"
+#include "utils/handoff.h"
 
 #include <QtCore/QAtomicInt>
 #include <QtCore/QThread>
@@ -48,7 +49,7 @@ public:
     // once this run's memory has forgotten it, each round.
     void start(QAtomicInt* finished, QAtomicInt* wrong)
     {
-        QMetaObject::invokeMethod(&m_context, [this, finished, wrong] {
+        handoff::queuedCall(&m_context, [this, finished, wrong] {
             for (int round = 0; round < kRounds; ++round) {
                 ExtlinkCodes::remember(shareOf(m_index, round), codeOf(m_index, round));
                 if (!ExtlinkCodes::code(QStringLiteral("unknown-%1-%2").arg(m_index).arg(round)).isEmpty())
@@ -57,7 +58,7 @@ public:
                     wrong->ref();
             }
             finished->ref();
-        }, Qt::QueuedConnection);
+        });
     }
 
 private:
@@ -131,7 +132,7 @@ void TstKeychainThreads::linkCodesBesideTheLoginReads()
     readerContext.moveToThread(&reader);
     reader.start();
     QAtomicInt read;
-    QMetaObject::invokeMethod(&readerContext, [&] {
+    handoff::queuedCall(&readerContext, [&] {
         for (int worker = 0; worker < int(workers.size()); ++worker) {
             for (int round = 0; round < kRounds; ++round) {
                 QString code;
@@ -142,7 +143,7 @@ void TstKeychainThreads::linkCodesBesideTheLoginReads()
             }
         }
         read.ref();
-    }, Qt::QueuedConnection);
+    });
     QTRY_COMPARE_WITH_TIMEOUT(read.loadAcquire(), 1, kWaitMs);
     reader.quit();
     reader.wait();
