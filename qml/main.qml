@@ -11,7 +11,8 @@ import "compoments/local_login"
 import "compoments/menu"
 
 // The one top-level window: login page or main layout, the feedback widgets
-// every page uses, and the tray icon. Closing only hides it.
+// every page uses, and the tray icon. Closing only hides it where a tray can
+// bring it back.
 ApplicationWindow {
     id: mainWindow
     objectName: "mainWindow"
@@ -24,8 +25,21 @@ ApplicationWindow {
     font: Theme.font
     title: zrSdk.title + "-" + zrSdk.version
 
+    // Whether the user left the window maximised: show() would bring it back
+    // in its normal size.
+    property bool wasMaximized: false
+    onVisibilityChanged: {
+        if (visibility === Window.Maximized)
+            wasMaximized = true
+        else if (visibility === Window.Windowed || visibility === Window.FullScreen)
+            wasMaximized = false
+    }
+
     function showW() {
-        mainWindow.show()
+        if (wasMaximized)
+            mainWindow.showMaximized()
+        else if (!mainWindow.visible || mainWindow.visibility === Window.Minimized)
+            mainWindow.showNormal()
         mainWindow.raise()
         mainWindow.requestActivate()
     }
@@ -86,6 +100,12 @@ ApplicationWindow {
 
     onClosing: function(close) {
         close.accepted = false
+        // Only a tray (or the Dock) brings a hidden window back: without one,
+        // closing ends the client rather than leave it running unseen.
+        if (!systemTray.available) {
+            closeW()
+            return
+        }
         hideW()
     }
 
@@ -123,6 +143,9 @@ ApplicationWindow {
         }
         function onQuitWindow() {
             closeW()
+        }
+        function onExtraExtlinkRefused(message) {
+            sg_toast.error(message)
         }
     }
 

@@ -13,7 +13,7 @@ PACKAGES=(
   qml-module-qttest qml-module-qtqml-models2 qml-module-qtquick-controls
   libmpv-dev libqrencode-dev libjsoncpp-dev libcurl4-openssl-dev libssl-dev
   qtkeychain-qt5-dev libcpp-httplib-dev libsqlite3-dev
-  xvfb xauth fonts-noto-cjk fonts-dejavu-core librsvg2-bin
+  xvfb xauth libxcb1-dev fonts-noto-cjk fonts-dejavu-core librsvg2-bin
   gnome-keyring dbus-x11 sqlite3 ffmpeg
 )
 

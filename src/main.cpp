@@ -16,6 +16,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything starts: a quit asked for at once ends the client as a
+    // later one does, through the window's quit routine.
+    SingleApplication::catchQuitSignals();
     setlocale(LC_NUMERIC, "C");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     qCDebug(lcApp) << "ZandorilSdk::main - ";
@@ -26,8 +29,9 @@ int main(int argc, char* argv[])
     qCDebug(lcApp) << "ZandorilSdk::main - app " << app.instanceId() << ", args: " << QCoreApplication::arguments().size();
 
     if (app.isSecondary()) {
-        // The running instance raises its window and takes these arguments.
-        if (!app.sendMessage(QCoreApplication::arguments().join(QLatin1Char(' ')).toUtf8(), 100)) {
+        // The running instance raises its window and takes these arguments,
+        // as a list: an argument is never split at its spaces.
+        if (!app.sendMessage(ZandorilSdk::launchMessage(QCoreApplication::arguments()), 100)) {
             // Nothing opens: no second client, and no link dropped without a word.
             qCCritical(lcApp) << "ZandorilSdk::main - the running client did not take this launch's arguments; "
                            "nothing was opened.";

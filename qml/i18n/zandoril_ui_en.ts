@@ -4055,6 +4055,10 @@ Code:
         <translation>Quorvella</translation>
     </message>
     <message>
+        <source>The share link could not be opened: its address is not valid.</source>
+        <translation>The share link could not be opened: its address is not valid.</translation>
+    </message>
+    <message>
         <source>The path has no permission to write</source>
         <translation>The folder cannot be written to</translation>
     </message>

@@ -4055,6 +4055,10 @@ Code:
         <translation>Quorvella</translation>
     </message>
     <message>
+        <source>The share link could not be opened: its address is not valid.</source>
+        <translation>无法打开该分享链接：链接地址无效。</translation>
+    </message>
+    <message>
         <source>The path has no permission to write</source>
         <translation>该路径没有写入权限</translation>
     </message>

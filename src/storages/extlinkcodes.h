@@ -6,8 +6,9 @@
 // keychain, as the account password, and memory for this run. The database
 // keeps none (its code columns are written empty), so where no keychain
 // answers a code is known only until the program ends and is asked for again
-// when the link is reopened. Callable from any thread with an event loop (the
-// keychain is waited for, bounded).
+// when the link is reopened. Callable from worker threads (the link service,
+// the download queues), never the GUI thread: a call may wait, bounded, for the
+// keychain's own thread to answer.
 class ExtlinkCodes {
 public:
     // Keeps the code of the link shareId (an empty code or share id: nothing).

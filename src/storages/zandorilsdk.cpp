@@ -343,11 +343,19 @@ ZandorilSdk* ZandorilSdk::platformRelation()
 
 bool ZandorilSdk::parseStartup(const QStringList& arguments)
 {
+    const QString option = QStringLiteral("argument");
+    auto refuse = [this] { emit extraExtlinkRefused(tr("The share link could not be opened: its address is not valid.")); };
     if (!m_parser.parse(arguments)) {
         qCDebug(lcApp) << "ZandorilSdk::parseStartup - args parse error" << m_parser.errorText();
+        // A link on a command line that is not taken must not vanish unseen.
+        for (const QString& argument : arguments.mid(1)) {
+            if (argument.contains(QLatin1String("/share"))) {
+                refuse();
+                break;
+            }
+        }
         return false;
     }
-    const QString option = QStringLiteral("argument");
     qCDebug(lcApp) << "ZandorilSdk::parseStartup - args parse " << m_parser.isSet(option) << " : "
              << SecretMask::arguments(m_parser.values(option));
     const QString value = m_parser.value(option);
@@ -360,17 +368,44 @@ bool ZandorilSdk::parseStartup(const QStringList& arguments)
             emit extraExtlinkChanged();
         } else {
             qCDebug(lcApp) << "ZandorilSdk::parseStartup - args extlink not valid.";
+            refuse();
         }
     }
     return true;
 }
 
+// Zero bytes cannot occur inside a process argument, so they end each one.
+QByteArray ZandorilSdk::launchMessage(const QStringList& arguments)
+{
+    QByteArray message;
+    for (const QString& argument : arguments)
+        message += argument.toUtf8() + '\0';
+    return message;
+}
+
+QStringList ZandorilSdk::launchArguments(const QByteArray& message)
+{
+    // A launch of the client has a handful of arguments; the channel bounds the bytes.
+    constexpr int kMaxArguments = 64;
+    QStringList arguments;
+    int from = 0;
+    while (from < message.size() && arguments.size() < kMaxArguments) {
+        int end = message.indexOf('\0', from);
+        if (end < 0)
+            end = message.size();
+        arguments << QString::fromUtf8(message.constData() + from, end - from);
+        from = end + 1;
+    }
+    return arguments;
+}
+
 void ZandorilSdk::receivedMessage(quint32 instanceId, QByteArray message)
 {
-    // Another launch of this user hands its command line; it is only parsed.
-    const int nul = message.indexOf('\0');
-    const QString text = QString::fromUtf8(nul >= 0 ? message.left(nul) : message);
-    const QStringList arguments = text.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    takeArguments(instanceId, launchArguments(message));
+}
+
+void ZandorilSdk::takeArguments(quint32 instanceId, const QStringList& arguments)
+{
     qCDebug(lcApp) << "ZandorilSdk::receivedMessage - " << instanceId << ", " << SecretMask::arguments(arguments);
     emit raiseWindow();
     parseStartup(arguments);
@@ -385,9 +420,8 @@ bool ZandorilSdk::eventFilter(QObject* watched, QEvent* event)
     if (!fileEvent->url().isEmpty()) {
         const QString url = fileEvent->url().toString();
         qCDebug(lcApp) << "ZandorilSdk::eventFilter - url " << SecretMask::argument(url);
-        const QString line = QDir::toNativeSeparators(QCoreApplication::applicationFilePath())
-                             + QStringLiteral(" --argument ") + url;
-        receivedMessage(0, line.toUtf8());
+        takeArguments(0, QStringList{QDir::toNativeSeparators(QCoreApplication::applicationFilePath()),
+                                     QStringLiteral("--argument"), url});
     } else if (!fileEvent->file().isEmpty()) {
         qCDebug(lcApp) << "ZandorilSdk::eventFilter - file " << fileEvent->file();
     }

@@ -75,6 +75,10 @@ public:
     ZandorilSdk* platformRelation();
     // One command line (program path first); false when the parser rejects it.
     bool parseStartup(const QStringList& arguments);
+    // A launch's arguments as they travel to the running client, and back:
+    // a list, each argument's UTF-8 bytes ended by a zero byte, never split again.
+    static QByteArray launchMessage(const QStringList& arguments);
+    static QStringList launchArguments(const QByteArray& message);
     bool eventFilter(QObject* watched, QEvent* event) override;
     ZandorilSdk* registerModels();
     void loadConfigData();
@@ -238,6 +242,8 @@ signals:
     void hasTaskNumChanged();
     void raiseWindow();
     void quitWindow();
+    // A share link handed over by a launch or the platform could not be read.
+    void extraExtlinkRefused(QString message);
     void rLoginDevice(int code, QString message);
     void rConnectState(int code, QString message, bool isTry);
     // Kept for QML that binds the session's signals on the application object;
@@ -252,7 +258,7 @@ signals:
     void installUpdate();
 
 public slots:
-    // A message of another launch: its command line joined by single spaces.
+    // A message of another launch: its command line as launchMessage() made it.
     void receivedMessage(quint32 instanceId, QByteArray message);
     void instanceStarted();
     void macosDockIconActivated();
@@ -266,6 +272,9 @@ private slots:
 private:
     bool isUserLogin();
     bool onGuiThread() const;
+    // Another launch's arguments (or the platform's link, as if one): the
+    // window rises and the arguments are parsed as they are, one by one.
+    void takeArguments(quint32 instanceId, const QStringList& arguments);
     void applyDownloadPath(const QString& localPath);
     // Loads and installs the catalogue of a language and retranslates the
     // window; stores nothing. A catalogue that does not load changes nothing.

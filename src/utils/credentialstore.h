@@ -7,8 +7,8 @@
 class QObject;
 
 // Where remembered secrets live: the operating system's keychain in the
-// client, memory in tests. Calls are made on the GUI thread; all but the Async
-// ones wait for the answer.
+// client, memory in tests. The Async calls never wait and suit the GUI thread;
+// the others wait for the answer, bounded, and belong on worker threads.
 class CredentialStore {
 public:
     enum class Result { Ok, NotFound, Failed };

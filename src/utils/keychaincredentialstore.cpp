@@ -1,49 +1,54 @@
 #include "keychaincredentialstore.h"
 
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 
 #include <qt5keychain/keychain.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
-#include <QtCore/QEventLoop>
-#include <QtCore/QTimer>
-
-#include <memory>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
+#include <QtCore/QWaitCondition>
 
 namespace {
 
-struct Outcome {
-    bool done = false;
-    QKeychain::Error error = QKeychain::OtherError;
-    QString text;
-};
+// A waiting thread's wait outlasts the keychain thread's own time limit by
+// this much, so that the answer (even "no answer in time") comes from there.
+constexpr int kWaitGraceMs = 2000;
 
-// Runs job and waits for its answer at most timeoutMs. The job deletes itself
-// once finished, also when the wait gave up first.
-std::shared_ptr<Outcome> runJob(QKeychain::Job* job, int timeoutMs)
-{
-    auto outcome = std::make_shared<Outcome>();
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [outcome, &loop](QKeychain::Job* j) {
-        outcome->done = true;
-        outcome->error = j->error();
-        if (auto* reader = qobject_cast<QKeychain::ReadPasswordJob*>(j))
-            outcome->text = reader->textData();
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    if (!outcome->done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return outcome;
-}
-
-bool backendMissing(QKeychain::Error error)
+bool noKeychain(int error)
 {
     return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
         || error == QKeychain::OtherError;
+}
+
+bool calledOnGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Runs call on context's thread later, unless context is gone by then. The
+// returned function is called once, on the keychain thread: it deletes a
+// carrier object that was made here and connected to context while context
+// surely lived; Qt queues its destroyed() call to context's thread and drops
+// it with context.
+std::function<void()> carrierTo(QObject* context, KeychainHome* home, std::function<void()> call)
+{
+    auto* carrier = new QObject();
+    // What the keychain thread wrote before it let the carrier go is seen by
+    // the call (a hand-off Qt makes inside itself, told to ThreadSanitizer).
+    auto key = std::make_shared<char>();
+    QObject::connect(carrier, &QObject::destroyed, context, [key, call = std::move(call)] {
+        handoff::take(key.get());
+        call();
+    }, Qt::QueuedConnection);
+    carrier->moveToThread(home->thread());
+    return [carrier, key] {
+        handoff::give(key.get());
+        delete carrier;
+    };
 }
 
 } // namespace
@@ -61,11 +66,11 @@ int KeychainCredentialStore::available() const
 }
 
 // Records a read's answer (done false: none came in time) and gives its result.
-CredentialStore::Result KeychainCredentialStore::settle(Known& known, const QString& key, bool done, int error,
-                                                       const QString& text)
+CredentialStore::Result KeychainCredentialStore::settleRead(Known& known, const QString& key, bool done, int error,
+                                                           const QString& text)
 {
     QMutexLocker lock(&known.mutex);
-    if (!done || backendMissing(QKeychain::Error(error))) {
+    if (!done || noKeychain(error)) {
         qCDebug(lcConfig) << "KeychainCredentialStore::read - no keychain answered:" << (done ? error : -1);
         known.available = 0;
         return Result::Failed;
@@ -79,6 +84,59 @@ CredentialStore::Result KeychainCredentialStore::settle(Known& known, const QStr
         return Result::Failed;
     known.cache.insert(key, text);
     return Result::Ok;
+}
+
+// Records a write's (value non-null) or removal's answer; true when the
+// keychain now holds what was asked.
+bool KeychainCredentialStore::settleChange(Known& known, const QString& key, const QString& value, bool done,
+                                           int error)
+{
+    const bool removal = value.isNull();
+    const bool changed = done && (error == QKeychain::NoError || (removal && error == QKeychain::EntryNotFound));
+    QMutexLocker lock(&known.mutex);
+    if (!done || noKeychain(error)) {
+        qCDebug(lcConfig) << "KeychainCredentialStore - no keychain answered a change:" << (done ? error : -1);
+        known.available = 0;
+        return false;
+    }
+    known.available = 1;
+    if (changed)
+        known.cache.insert(key, value);
+    return changed;
+}
+
+KeychainHome::Answer KeychainCredentialStore::ask(KeychainHome::Op op, const QString& key, const QString& value)
+{
+    KeychainHome* home = KeychainHome::instance();
+    if (!home || home->isCurrent())
+        return KeychainHome::Answer();
+    if (calledOnGuiThread())
+        qCWarning(lcConfig) << "KeychainCredentialStore - the GUI thread waits on the keychain";
+    struct Waiting {
+        QMutex mutex;
+        QWaitCondition answered;
+        bool ready = false;
+        KeychainHome::Answer answer;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    const bool asked = home->ask(op, m_service, key, value, m_timeoutMs,
+                                 [waiting](const KeychainHome::Answer& answer, bool late) {
+                                     if (late)
+                                         return;
+                                     QMutexLocker lock(&waiting->mutex);
+                                     waiting->answer = answer;
+                                     waiting->ready = true;
+                                     waiting->answered.wakeAll();
+                                 });
+    if (!asked)
+        return KeychainHome::Answer();
+    QDeadlineTimer deadline(m_timeoutMs + kWaitGraceMs);
+    QMutexLocker lock(&waiting->mutex);
+    while (!waiting->ready) {
+        if (!waiting->answered.wait(&waiting->mutex, deadline))
+            break;
+    }
+    return waiting->ready ? waiting->answer : KeychainHome::Answer();
 }
 
 CredentialStore::Result KeychainCredentialStore::read(const QString& key, QString& secret)
@@ -95,12 +153,10 @@ CredentialStore::Result KeychainCredentialStore::read(const QString& key, QStrin
         if (m_known->available == 0)
             return Result::Failed;
     }
-    auto* job = new QKeychain::ReadPasswordJob(m_service);
-    job->setKey(key);
-    const auto outcome = runJob(job, m_timeoutMs);
-    const Result result = settle(*m_known, key, outcome->done, int(outcome->error), outcome->text);
+    const KeychainHome::Answer answer = ask(KeychainHome::Op::Read, key, QString());
+    const Result result = settleRead(*m_known, key, answer.done, answer.error, answer.text);
     if (result == Result::Ok)
-        secret = outcome->text;
+        secret = answer.text;
     return result;
 }
 
@@ -111,122 +167,77 @@ void KeychainCredentialStore::readAsync(const QString& key, QObject* context, Re
         QMutexLocker lock(&m_known->mutex);
         answerable = m_known->cache.contains(key) || m_known->available == 0;
     }
-    if (answerable) {
+    KeychainHome* home = answerable ? nullptr : KeychainHome::instance();
+    if (!home) {
         CredentialStore::readAsync(key, context, std::move(done));
         return;
     }
-    auto* job = new QKeychain::ReadPasswordJob(m_service);
-    job->setKey(key);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    // Answered once: by the job or by the time limit, whichever comes first.
-    auto answered = std::make_shared<bool>(false);
-    auto finish = [known = m_known, key, done, answered](bool inTime, int error, const QString& text) {
-        if (*answered)
-            return;
-        *answered = true;
-        const Result result = settle(*known, key, inTime, error, text);
-        done(result, result == Result::Ok ? text : QString());
-    };
-    QObject::connect(job, &QKeychain::Job::finished, context, [finish](QKeychain::Job* j) {
-        auto* reader = qobject_cast<QKeychain::ReadPasswordJob*>(j);
-        finish(true, int(j->error()), reader ? reader->textData() : QString());
-    });
-    QTimer::singleShot(m_timeoutMs, context, [finish]() { finish(false, QKeychain::OtherError, QString()); });
-    job->start();
+    auto outcome = std::make_shared<QPair<Result, QString>>(Result::Failed, QString());
+    const auto send = carrierTo(context, home, [outcome, done] { done(outcome->first, outcome->second); });
+    const bool asked = home->ask(KeychainHome::Op::Read, m_service, key, QString(), m_timeoutMs,
+                                 [known = m_known, key, outcome, send](const KeychainHome::Answer& a, bool late) {
+                                     const Result result = settleRead(*known, key, a.done, a.error, a.text);
+                                     if (late)
+                                         return;
+                                     *outcome = qMakePair(result, result == Result::Ok ? a.text : QString());
+                                     send();
+                                 });
+    if (!asked)
+        send();
 }
 
 bool KeychainCredentialStore::write(const QString& key, const QString& secret)
 {
     if (available() == 0)
         return false;
-    auto* job = new QKeychain::WritePasswordJob(m_service);
-    job->setKey(key);
-    job->setTextData(secret);
-    const auto outcome = runJob(job, m_timeoutMs);
-    if (!outcome->done || outcome->error != QKeychain::NoError) {
-        qCDebug(lcConfig) << "KeychainCredentialStore::write - failed:" << (outcome->done ? int(outcome->error) : -1);
-        if (!outcome->done || backendMissing(outcome->error)) {
-            QMutexLocker lock(&m_known->mutex);
-            m_known->available = 0;
-        }
-        return false;
-    }
-    QMutexLocker lock(&m_known->mutex);
-    m_known->available = 1;
-    m_known->cache.insert(key, secret);
-    return true;
-}
-
-void KeychainCredentialStore::writeAsync(const QString& key, const QString& secret, QObject* context, WriteDone done)
-{
-    auto* job = new QKeychain::WritePasswordJob(m_service);
-    job->setTextData(secret);
-    changeAsync(job, key, secret.isNull() ? QStringLiteral("") : secret, context, std::move(done));
-}
-
-void KeychainCredentialStore::removeAsync(const QString& key, QObject* context, WriteDone done)
-{
-    changeAsync(new QKeychain::DeletePasswordJob(m_service), key, QString(), context, std::move(done));
-}
-
-void KeychainCredentialStore::changeAsync(
-    QKeychain::Job* job, const QString& key, const QString& value, QObject* context, WriteDone done)
-{
-    job->setKey(key);
-    if (available() == 0) {
-        delete job;
-        QMetaObject::invokeMethod(
-            context, [done]() { if (done) done(false); }, Qt::QueuedConnection);
-        return;
-    }
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    const bool removal = value.isNull();
-    auto changed = [removal](QKeychain::Error e) {
-        return e == QKeychain::NoError || (removal && e == QKeychain::EntryNotFound);
-    };
-    // What the keychain did is known whenever it answers, late or after the
-    // caller went; the caller is answered once, by the job or the time limit.
-    QObject::connect(job, &QKeychain::Job::finished, job, [known = m_known, key, value, changed](QKeychain::Job* j) {
-        QMutexLocker lock(&known->mutex);
-        known->available = backendMissing(j->error()) ? 0 : 1;
-        if (changed(j->error()))
-            known->cache.insert(key, value);
-    });
-    auto answered = std::make_shared<bool>(false);
-    auto finish = [known = m_known, done, answered, changed](bool inTime, int error) {
-        if (*answered)
-            return;
-        *answered = true;
-        if (!inTime) {
-            qCDebug(lcConfig) << "KeychainCredentialStore::changeAsync - no keychain answered in time";
-            QMutexLocker lock(&known->mutex);
-            known->available = 0;
-        }
-        if (done)
-            done(inTime && changed(QKeychain::Error(error)));
-    };
-    QObject::connect(job, &QKeychain::Job::finished, context, [finish](QKeychain::Job* j) { finish(true, int(j->error())); });
-    QTimer::singleShot(m_timeoutMs, context, [finish]() { finish(false, QKeychain::OtherError); });
-    job->start();
+    const QString value = secret.isNull() ? QStringLiteral("") : secret;
+    const KeychainHome::Answer answer = ask(KeychainHome::Op::Write, key, value);
+    return settleChange(*m_known, key, value, answer.done, answer.error);
 }
 
 bool KeychainCredentialStore::remove(const QString& key)
 {
     if (available() == 0)
         return false;
-    auto* job = new QKeychain::DeletePasswordJob(m_service);
-    job->setKey(key);
-    const auto outcome = runJob(job, m_timeoutMs);
-    QMutexLocker lock(&m_known->mutex);
-    if (!outcome->done || backendMissing(outcome->error)) {
-        m_known->available = 0;
-        return false;
+    const KeychainHome::Answer answer = ask(KeychainHome::Op::Remove, key, QString());
+    return settleChange(*m_known, key, QString(), answer.done, answer.error);
+}
+
+void KeychainCredentialStore::writeAsync(const QString& key, const QString& secret, QObject* context, WriteDone done)
+{
+    change(KeychainHome::Op::Write, key, secret.isNull() ? QStringLiteral("") : secret, context, std::move(done));
+}
+
+void KeychainCredentialStore::removeAsync(const QString& key, QObject* context, WriteDone done)
+{
+    change(KeychainHome::Op::Remove, key, QString(), context, std::move(done));
+}
+
+void KeychainCredentialStore::change(KeychainHome::Op op, const QString& key, const QString& value, QObject* context,
+                                     WriteDone done)
+{
+    KeychainHome* home = available() == 0 ? nullptr : KeychainHome::instance();
+    if (!home) {
+        if (done)
+            handoff::queuedCall(context, [done] { done(false); });
+        return;
     }
-    m_known->available = 1;
-    m_known->cache.insert(key, QString());
-    return outcome->error == QKeychain::NoError || outcome->error == QKeychain::EntryNotFound;
+    // What the keychain did is known whenever it answers, late or after the
+    // caller went; the caller is answered once, by the job or the time limit.
+    auto kept = std::make_shared<bool>(false);
+    std::function<void()> send;
+    if (done)
+        send = carrierTo(context, home, [kept, done] { done(*kept); });
+    const bool asked = home->ask(op, m_service, key, value, m_timeoutMs,
+                                 [known = m_known, key, value, kept, send](const KeychainHome::Answer& a, bool late) {
+                                     const bool changed = settleChange(*known, key, value, a.done, a.error);
+                                     if (late || !send)
+                                         return;
+                                     *kept = changed;
+                                     send();
+                                 });
+    if (!asked && send)
+        send();
 }
 
 bool KeychainCredentialStore::isAvailable()

@@ -197,6 +197,8 @@ private slots:
     void keychainAnswersAfterThePageShows_data();
     void keychainAnswersAfterThePageShows();
     void signInNeverWaitsOnTheKeychain();
+    void keychainNoteOnlyWhenThePasswordCannotBeKept_data();
+    void keychainNoteOnlyWhenThePasswordCannotBeKept();
     void forcedSignOutReturnsToTheLoginPage();
     void qrLoginThroughThePage();
     void endedCodeShowsTheRefreshOverlay();
@@ -546,6 +548,45 @@ void TestPages::signInNeverWaitsOnTheKeychain()
     QTRY_VERIFY(next.item("keychainNote")->isVisible());
     QCOMPARE(next.item("passwordField")->property("text").toString(), QString());
     next.shot("accounts_password_not_kept");
+}
+
+void TestPages::keychainNoteOnlyWhenThePasswordCannotBeKept_data()
+{
+    QTest::addColumn<bool>("keychain");     // whether the keychain answers
+    QTest::addColumn<bool>("writeMissed");  // a password given to it earlier was never confirmed kept
+    QTest::addColumn<bool>("note");
+    // A first start with an account remembered from before any password was kept.
+    QTest::newRow("keychain holding no password yet") << true << false << false;
+    QTest::newRow("keychain that never took the password") << true << true << true;
+    QTest::newRow("no keychain") << false << false << true;
+}
+
+void TestPages::keychainNoteOnlyWhenThePasswordCannotBeKept()
+{
+    QFETCH(bool, keychain);
+    QFETCH(bool, writeMissed);
+    QFETCH(bool, note);
+    HeldCredentialStore store;
+    StoreInstalled installed(&store, &m_store);
+    store.setAvailable(keychain);
+    {
+        QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
+        ini.setValue("QuorVella/account", m_sim.demoPhone());
+        ini.setValue("QuorVella/LoginMode", int(CConfig::LoginByPassword));
+        if (writeMissed)
+            ini.setValue("QuorVella/PasswordNotKept", true);
+        else
+            ini.remove("QuorVella/PasswordNotKept");
+    }
+    Client c;
+    QVERIFY(c.load());
+    QCOMPARE(store.held.size(), 1);
+    store.release();
+    QVERIFY(c.item("rememberBox")->property("checked").toBool());
+    QCOMPARE(c.item("passwordField")->property("text").toString(), QString());
+    c.click(c.item("accountTab"));
+    QVERIFY(c.item("loginButton")->isVisible());
+    QCOMPARE(c.item("keychainNote")->isVisible(), note);
 }
 
 void TestPages::forcedSignOutReturnsToTheLoginPage()

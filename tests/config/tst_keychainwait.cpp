@@ -62,6 +62,8 @@ private slots:
 
     void cleanupTestCase()
     {
+        // The keychain thread must not see its bus go.
+        KeychainHome::end();
         if (m_bus) {
             m_bus->terminate();
             if (!m_bus->waitForFinished(5000))

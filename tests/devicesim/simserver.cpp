@@ -139,7 +139,10 @@ bool SimServer::start(int basePort, const TlsFiles& tls, std::string& error)
         error = "cannot load the TLS certificate";
         return false;
     }
-    m_cloud->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // Each client a test makes keeps its push long-poll and keep-alive
+    // connections until they time out (library instances live as long as the
+    // process), so a suite of many short-lived clients needs many workers.
+    m_cloud->new_task_queue = [] { return new httplib::ThreadPool(256); };
     routeAll(*m_cloud, [this](const httplib::Request& req, httplib::Response& res) { onCloud(req, res); });
     if (basePort == 0) {
         m_cloudPort = m_cloud->bind_to_any_port("127.0.0.1");

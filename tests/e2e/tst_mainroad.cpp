@@ -13,6 +13,7 @@
 #include "windowuser.h"
 
 #include "models/user/cconfig.h"
+#include "storages/zandorilsdk.h"
 #include "storages/zandoriltab.h"
 #include "storages/zandoriluser.h"
 #include "utils/memorycredentialstore.h"
@@ -24,6 +25,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
@@ -111,6 +114,7 @@ private slots:
     void copyTo();
     void playAVideoAndASong();
     void createAndOpenAShareLink();
+    void secondLaunchOpensACopiedAddress();
     void settings();
     void localLoginOnTheSecondDevice();
     void quitAndStartAgain();
@@ -582,6 +586,58 @@ void TestMainRoad::createAndOpenAShareLink()
     QTRY_VERIFY_WITH_TIMEOUT(u.withText(QStringLiteral("notes.md")), kWait);
     shot("link_open");
     QVERIFY(u.click(u.awaitNamed("hpEntry_all")));
+    QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }) && settled());
+}
+
+// The https address a link's Copy gives, on the command line of a second
+// launch (handed over as the single-instance channel hands it): the window
+// offers it on the received links page, and it opens with its code.
+void TestMainRoad::secondLaunchOpensACopiedAddress()
+{
+    WindowUser& u = user();
+    // A link of another account's folder, as its owner would pass it on.
+    const QString code = QStringLiteral("k7Q2");
+    const QJsonObject made = m_sim.control("sharelink/create", {{"deviceId", m_sim.deviceId(1)},
+                                                                {"path", "/Documents"},
+                                                                {"title", "Passed on"},
+                                                                {"code", code}});
+    const QString shareId = made.value("data").toObject().value("shareId").toString();
+    QVERIFY2(!shareId.isEmpty(), QJsonDocument(made).toJson().constData());
+    const QString copied = QStringLiteral("https://s.quorvella.net/share?shareId=%1&code=%2").arg(shareId, code);
+    m_client->sdk->receivedMessage(2, ZandorilSdk::launchMessage({QStringLiteral("/opt/zandoril"),
+                                                                  QStringLiteral("--argument"), copied}));
+    QQuickItem* address = u.awaitNamed("urlArea");
+    QVERIFY(address);
+    QCOMPARE(address->property("text").toString(), copied);
+    shot("link_from_second_launch");
+    // The OK of the dialog that shows the address.
+    QQuickItem* ok = nullptr;
+    for (QQuickItem* box = address->parentItem(); box && !ok; box = box->parentItem()) {
+        for (QQuickItem* button : u.allNamed(QStringLiteral("okButton"))) {
+            if (box->isAncestorOf(button))
+                ok = button;
+        }
+    }
+    QVERIFY(u.click(ok));
+    QTRY_VERIFY_WITH_TIMEOUT(!u.named("urlArea"), kWait);
+    // Opened with the code the address carries: nobody was asked for it.
+    const auto tokenAsked = [&] {
+        for (const QJsonValue request : m_sim.requests("deviceShareGetToken")) {
+            const QJsonObject body =
+                QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
+            if (body.value("shareId").toString() == shareId)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tokenAsked(), kWait);
+    QVERIFY(u.await([&] { return u.withText(QStringLiteral("Passed on")); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!user().busy(), kWait);
+    shot("link_from_second_launch_added");
+    // Back to where the walk goes on: the device list, then the device's tab.
+    QVERIFY(u.click(u.awaitNamed("devicesEntry")));
+    QVERIFY(u.await([&] { return u.allNamed("deviceCell").size() == 2 ? u.named("deviceCell") : nullptr; }));
+    QVERIFY(u.click(u.withProperty("deviceId", m_sim.deviceId(0))));
     QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }) && settled());
 }
 

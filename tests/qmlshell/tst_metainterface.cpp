@@ -599,7 +599,7 @@ const QList<Named> kNamed{
      {"s:rLogoutChange(int,QString)", "s:rTokenExpireChange()"}},
     {&ZandorilSdk::staticMetaObject,
      {"s:cachedSizeChanged()", "s:downTaskNumChanged()", "s:downloadPathChanged()", "s:extraExtlinkChanged()",
-      "s:hasTaskNumChanged()", "s:isDwonRunChanged()", "s:isInitDBChanged()", "s:isLocalLoginChanged()",
+      "s:extraExtlinkRefused(QString)", "s:hasTaskNumChanged()", "s:isDwonRunChanged()", "s:isInitDBChanged()", "s:isLocalLoginChanged()",
       "s:isTSRunChanged()", "s:isUpRunChanged()", "s:newTipsChanged()", "s:quitWindow()",
       "s:rConnectState(int,QString,bool)", "s:rLoginDevice(int,QString)", "s:rLogoutChange(int,QString)",
       "s:rNoUploadAlertTip(int)", "s:rTokenExpire(QVariantMap)", "s:rTokenLoginDeviceFaile(QJSValue)",

@@ -3,6 +3,7 @@
 // the test device server.
 #include "clientenv.h"
 #include "devicesimfixture.h"
+#include "fakesystemtray.h"
 #include "shownitems.h"
 
 #include "storages/dbhelp.h"
@@ -105,6 +106,14 @@ public:
         return find("root_loader")->property("item").value<QObject*>();
     }
     QObject* bar() const { return find("tabBar"); }
+    QObject* tray() const
+    {
+        for (QObject* child : window->findChildren<QObject*>()) {
+            if (QByteArray(child->metaObject()->className()).startsWith("QQuickPlatformSystemTrayIcon"))
+                return child;
+        }
+        return nullptr;
+    }
     QString currentDeviceId() const
     {
         return bar()->property("currentItem").value<QObject*>()->property("deviceId").toString();
@@ -151,6 +160,11 @@ private slots:
     void trayShowsWithItsPicture();
     void closingHidesAndRaisingShows_data();
     void closingHidesAndRaisingShows();
+    void raisingKeepsAMaximisedWindowMaximised_data();
+    void raisingKeepsAMaximisedWindowMaximised();
+    void closingWithoutATrayQuits();
+    void unreadableLinkOfASecondLaunchIsShown_data();
+    void unreadableLinkOfASecondLaunchIsShown();
     void quitReleasesTheApplicationObject_data();
     void quitReleasesTheApplicationObject();
     void databaseFailureShowsAlertAndOkQuits();
@@ -175,6 +189,8 @@ private slots:
 private:
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
+    // Xvfb has no tray: this one makes closing hide the window, as on a desktop with one.
+    std::unique_ptr<FakeSystemTray> m_tray;
 };
 
 void TestMainWindow::initTestCase()
@@ -189,12 +205,14 @@ void TestMainWindow::initTestCase()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Environment]\nApp=1\nUdpLocalPort=0\n"); // discovery replies on a free port
     ini.close();
+    m_tray = std::make_unique<FakeSystemTray>();
+    QVERIFY(m_tray->isReady());
 }
 
 void TestMainWindow::init()
 {
     DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
-    QVERIFY(m_sim.clearRequests());
+    QVERIFY2(m_sim.clearRequests(), qPrintable(m_sim.errorString()));
 }
 
 void TestMainWindow::opensAtItsSizeWithTheLoginPage()
@@ -280,6 +298,95 @@ void TestMainWindow::closingHidesAndRaisingShows()
     QVERIFY(QTest::qWaitForWindowExposed(client.window));
     // Same page, same state.
     QCOMPARE(client.loaded(), page);
+}
+
+void TestMainWindow::raisingKeepsAMaximisedWindowMaximised_data()
+{
+    QTest::addColumn<bool>("hiddenFirst");
+    QTest::newRow("shown") << false;
+    QTest::newRow("hidden by closing") << true;
+}
+
+void TestMainWindow::raisingKeepsAMaximisedWindowMaximised()
+{
+    QFETCH(bool, hiddenFirst);
+    Client client;
+    QVERIFY(client.load());
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    client.window->showMaximized();
+    QTRY_COMPARE(client.window->visibility(), QWindow::Maximized);
+    if (hiddenFirst) {
+        client.window->close();
+        QVERIFY(!client.window->isVisible());
+    }
+    // A second launch raises the window as the user left it.
+    client.sdk->receivedMessage(1, ZandorilSdk::launchMessage({"/opt/zandoril"}));
+    QVERIFY(client.window->isVisible());
+    QCOMPARE(client.window->visibility(), QWindow::Maximized);
+
+    // One put back to its normal size stays so.
+    client.window->showNormal();
+    QTRY_COMPARE(client.window->visibility(), QWindow::Windowed);
+    client.sdk->receivedMessage(1, ZandorilSdk::launchMessage({"/opt/zandoril"}));
+    QCOMPARE(client.window->visibility(), QWindow::Windowed);
+}
+
+// With no tray nothing could show a hidden window again: closing it quits
+// through the quit routine, as the tray's Quit does.
+void TestMainWindow::closingWithoutATrayQuits()
+{
+    Client client;
+    QVERIFY(client.load());
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    QObject* tray = client.tray();
+    QVERIFY(tray);
+    QVERIFY(tray->property("available").toBool());
+    m_tray.reset();
+    QTRY_VERIFY(!tray->property("available").toBool());
+
+    QSignalSpy quit(client.engine.get(), &QQmlEngine::quit);
+    g_log.clear();
+    QtMessageHandler previous = qInstallMessageHandler(collect);
+    client.window->close();
+    qInstallMessageHandler(previous);
+    QCOMPARE(quit.size(), 1);
+    QCOMPARE(g_log.filter("ZandorilSdk::release").size(), 1);
+
+    m_tray = std::make_unique<FakeSystemTray>();
+    QVERIFY(m_tray->isReady());
+    QTRY_VERIFY(tray->property("available").toBool());
+}
+
+void TestMainWindow::unreadableLinkOfASecondLaunchIsShown_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English") << "en" << "The share link could not be opened: its address is not valid.";
+    QTest::newRow("Chinese") << "zh_CN" << QString();
+}
+
+void TestMainWindow::unreadableLinkOfASecondLaunchIsShown()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    Client client;
+    QVERIFY(client.load(language));
+    QVERIFY(QTest::qWaitForWindowExposed(client.window));
+    client.window->close();
+    QObject* toast = client.find("sg_toast");
+    QVERIFY(!toast->property("show").toBool());
+
+    client.sdk->receivedMessage(
+        1, ZandorilSdk::launchMessage({"/opt/zandoril", "-a", "https://elsewhere.example/share?shareId=Ab1&code=x9Z2"}));
+    QVERIFY(client.window->isVisible());
+    QVERIFY(toast->property("show").toBool());
+    QCOMPARE(toast->property("type").toString(), QStringLiteral("error"));
+    const QString shown = toast->property("text").toString();
+    if (!text.isEmpty())
+        QCOMPARE(shown, text);
+    else
+        QVERIFY2(shown.contains(QRegularExpression("[\\x{4e00}-\\x{9fff}]")), qPrintable(shown));
+    QVERIFY(client.sdk->extraExtlink().value("shareId").toString().isEmpty());
 }
 
 void TestMainWindow::quitReleasesTheApplicationObject_data()
@@ -466,7 +573,7 @@ void TestMainWindow::shareLinkSelectsTheHomeTab()
     emit client.sdk->switchTab(device("d1"));
     QCOMPARE(client.currentDeviceId(), QStringLiteral("d1"));
 
-    client.sdk->receivedMessage(1, "/opt/zandoril -a " + kLink.toUtf8());
+    client.sdk->receivedMessage(1, ZandorilSdk::launchMessage({"/opt/zandoril", "-a", kLink}));
     QCOMPARE(client.currentDeviceId(), QStringLiteral("welcome"));
     QObject* page = client.find("rightPanel")->property("item").value<QObject*>();
     QCOMPARE(page->objectName(), QStringLiteral("extlinkPage"));

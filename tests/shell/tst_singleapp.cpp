@@ -475,14 +475,32 @@ void TestSingleApp::clientHandsASecondLaunchToTheRunningOne()
     QVERIFY(first.said("<share link Ab1>"));
     QCOMPARE(first.process.state(), QProcess::Running);
 
-    // The extraction code appears in no log line of either process.
-    QVERIFY(!first.log.contains("x9Z2"));
-    QVERIFY(!second.log.contains("x9Z2"));
-    const QFileInfoList logs = QDir(env.dataDir() + "/logs").entryInfoList(QDir::Files);
-    for (const QFileInfo& info : logs) {
-        QFile file(info.filePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(!file.readAll().contains("x9Z2"));
+    // Arguments arrive as they were given, never split again: a link whose
+    // text holds " --argument <another link>" opens neither link, and what
+    // follows a space in a code is no more logged than the code.
+    const QString other = QStringLiteral("quorvella://s.quorvella.net/share?shareId=Cd2&code=q7W1");
+    for (const QString& value : {link + " --argument " + other, link + " tail9"}) {
+        ClientRun next(sim, env, QStringList{"-a", value});
+        QVERIFY(next.process.waitForFinished(kWaitMs));
+        QCOMPARE(next.process.exitCode(), 0);
+    }
+    const auto refused = [&] {
+        first.said("");
+        return first.log.count("args extlink not valid");
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(refused(), 2, kWaitMs);
+    QCOMPARE(first.log.count("args extlink "), 3);
+
+    // No extraction code, nor what followed one, appears in a log line of either process.
+    for (const char* secret : {"x9Z2", "q7W1", "tail9"}) {
+        QVERIFY2(!first.log.contains(secret), secret);
+        QVERIFY(!second.log.contains(secret));
+        const QFileInfoList logs = QDir(env.dataDir() + "/logs").entryInfoList(QDir::Files);
+        for (const QFileInfo& info : logs) {
+            QFile file(info.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(!file.readAll().contains(secret));
+        }
     }
 }
 
@@ -665,22 +683,29 @@ void TestSingleApp::undeliveredLaunchSaysSo()
 void TestSingleApp::terminationTakesTheQuitRoad_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::addColumn<bool>("duringStartUp"); // as soon as the instance is up, the window still loading
-    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
-    QTest::newRow("SIGINT") << int(SIGINT) << false;
-    QTest::newRow("SIGTERM during start-up") << int(SIGTERM) << true;
+    QTest::addColumn<int>("when"); // 0 its first line, 1 its instance up (window loading), 2 its window up
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 2;
+    QTest::newRow("SIGINT") << int(SIGINT) << 2;
+    QTest::newRow("SIGTERM during start-up") << int(SIGTERM) << 1;
+    // Its first line comes after the signals are taken, before anything else.
+    QTest::newRow("SIGTERM as it starts") << int(SIGTERM) << 0;
+    QTest::newRow("SIGINT as it starts") << int(SIGINT) << 0;
 }
 
 void TestSingleApp::terminationTakesTheQuitRoad()
 {
     QFETCH(int, signalNumber);
-    QFETCH(bool, duringStartUp);
+    QFETCH(int, when);
     DeviceSimFixture sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     IsolatedClientEnv env(kClientConfig);
     QVERIFY(env.isReady());
     ClientRun client(sim, env);
-    if (duringStartUp) {
+    if (when == 0) {
+        // Read as it comes, not polled: the signal follows the line at once.
+        while (!client.said("ZandorilSdk::main - "))
+            QVERIFY2(client.process.waitForReadyRead(30000), client.log.constData());
+    } else if (when == 1) {
         // The instance's socket is up before the window loads (the first
         // start stores no language any more to wait for).
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -688,9 +713,11 @@ void TestSingleApp::terminationTakesTheQuitRoad()
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
     }
-    const QStringList sockets = QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System);
-    client.said("");
-    QVERIFY2(sockets.size() == 1, client.log.right(6000).constData());
+    if (when > 0) {
+        const QStringList sockets = QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System);
+        client.said("");
+        QVERIFY2(sockets.size() == 1, client.log.right(6000).constData());
+    }
 
     QVERIFY(::kill(static_cast<pid_t>(client.process.processId()), signalNumber) == 0);
     QVERIFY(client.process.waitForFinished(kWaitMs));
@@ -706,8 +733,10 @@ void TestSingleApp::terminationTakesTheQuitRoad()
     QVERIFY2(!client.log.contains("TypeError"), client.log.constData());
 
     // The guard let go: no socket left, the block names no primary.
-    QVERIFY(!QFileInfo::exists(env.runtimeDir() + "/" + sockets.first()));
-    const QString name = sockets.first().chopped(int(sizeof(".socket") - 1));
+    QVERIFY(QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System).isEmpty());
+    const QStringList blocks = QDir(env.runtimeDir()).entryList(QStringList{"*.block"}, QDir::Files);
+    QCOMPARE(blocks.size(), 1);
+    const QString name = blocks.first().chopped(int(sizeof(".block") - 1));
     QFile blockFile(env.runtimeDir() + "/" + name + ".block");
     QVERIFY(blockFile.open(QIODevice::ReadOnly));
     const QByteArray bytes = blockFile.readAll();

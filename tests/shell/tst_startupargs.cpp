@@ -44,6 +44,8 @@ private slots:
     void commandLine();
     void messageOfAnotherLaunch_data();
     void messageOfAnotherLaunch();
+    void launchMessageKeepsTheList_data();
+    void launchMessageKeepsTheList();
     void fileOpenRequest_data();
     void fileOpenRequest();
     void extractionCodeIsNeverLogged_data();
@@ -92,7 +94,15 @@ void TestStartupArgs::appLink_data()
                                   << "https://s.quorvella.net/share?shareId=Ab1";
     QTest::newRow("without share id") << "quorvella://s.quorvella.net/share?code=x9Z2" << "" << "x9Z2"
                                       << "https://s.quorvella.net/share?code=x9Z2";
-    QTest::newRow("https scheme") << kLink1Https << "" << "" << "";
+    // The address "Create share link" copies opens the same link.
+    QTest::newRow("https form") << kLink1Https << "Ab1" << "x9Z2" << kLink1Https;
+    QTest::newRow("https form, other host") << "https://elsewhere.example/share?shareId=Ab1&code=x9Z2" << ""
+                                            << "" << "";
+    QTest::newRow("http form") << "http://s.quorvella.net/share?shareId=Ab1&code=x9Z2" << "" << "" << "";
+    // A link with more words behind it is no link, whatever it starts with.
+    QTest::newRow("words after the link") << kLink1 + " --argument " + kLink2 << "" << "" << "";
+    QTest::newRow("space in the code") << kLink1 + " tail9" << "" << "" << "";
+    QTest::newRow("encoded space in the code") << kLink1 + "%20tail9" << "" << "" << "";
     QTest::newRow("path /share/") << "quorvella://s.quorvella.net/share/?shareId=Ab1&code=x9Z2" << "" << ""
                                   << "";
     QTest::newRow("no query") << "quorvella://s.quorvella.net/share" << "" << "" << "";
@@ -136,8 +146,9 @@ void TestStartupArgs::commandLine_data()
                                                      << 0;
     QTest::newRow("-a without value") << "" << QStringList{"-a"} << false << "" << 0;
     QTest::newRow("new link replaces") << kLink1 << QStringList{"-a", kLink2} << true << "Cd2" << 1;
+    QTest::newRow("https form") << "" << QStringList{"-a", kLink1Https} << true << "Ab1" << 1;
     QTest::newRow("invalid link keeps the waiting one")
-        << kLink1 << QStringList{"-a", "https://s.quorvella.net/share?shareId=Zz9"} << true << "Ab1" << 0;
+        << kLink1 << QStringList{"-a", "https://elsewhere.example/share?shareId=Zz9"} << true << "Ab1" << 0;
     QTest::newRow("value without /share keeps it") << kLink1 << QStringList{"-a", "open"} << true << "Ab1" << 0;
     QTest::newRow("rejected line keeps it") << kLink1 << QStringList{"--foo"} << false << "Ab1" << 0;
     QTest::newRow("positional words ignored") << "" << QStringList{kLink1} << true << "" << 0;
@@ -164,15 +175,23 @@ void TestStartupArgs::messageOfAnotherLaunch_data()
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QString>("shareId");
     QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("refused"); // the window is told a link could not be read
 
-    QTest::newRow("link") << ("/opt/zandoril -a " + kLink1.toUtf8()) << "Ab1" << "x9Z2";
-    QTest::newRow("only the program") << QByteArray("/opt/zandoril") << "" << "";
-    QTest::newRow("empty message") << QByteArray() << "" << "";
-    QTest::newRow("bytes after a zero byte ignored")
-        << ("/opt/zandoril -a " + kLink1.toUtf8() + QByteArray("\0 --foo", 7)) << "Ab1" << "x9Z2";
-    QTest::newRow("unknown option") << ("/opt/zandoril --x -a " + kLink1.toUtf8()) << "" << "";
-    // Split at every single space: the empty word is the value of -a.
-    QTest::newRow("double space") << ("/opt/zandoril -a  " + kLink1.toUtf8()) << "" << "";
+    auto launch = [](const QStringList& args) { return ZandorilSdk::launchMessage(QStringList{"/opt/zandoril"} + args); };
+    QTest::newRow("link") << launch({"-a", kLink1}) << "Ab1" << "x9Z2" << false;
+    QTest::newRow("copied https address") << launch({"--argument", kLink1Https}) << "Ab1" << "x9Z2" << false;
+    QTest::newRow("only the program") << launch({}) << "" << "" << false;
+    QTest::newRow("empty message") << QByteArray() << "" << "" << false;
+    QTest::newRow("unknown option") << launch({"--x", "-a", kLink1}) << "" << "" << true;
+    QTest::newRow("empty value") << launch({"-a", ""}) << "" << "" << false;
+    QTest::newRow("link that cannot be read") << launch({"-a", "https://elsewhere.example/share?shareId=Q1"}) << ""
+                                              << "" << true;
+    // Arguments arrive as they were given: a link's text is never split into
+    // more arguments, so the second link inside it is not opened either.
+    QTest::newRow("a link holding another")
+        << launch({"-a", kLink1 + " --argument " + kLink2}) << "" << "" << true;
+    QTest::newRow("program path with spaces") << ZandorilSdk::launchMessage({"/opt/my apps/zandoril", "-a", kLink2})
+                                              << "Cd2" << "q7W1" << false;
 }
 
 void TestStartupArgs::messageOfAnotherLaunch()
@@ -180,12 +199,33 @@ void TestStartupArgs::messageOfAnotherLaunch()
     QFETCH(QByteArray, message);
     QFETCH(QString, shareId);
     QFETCH(QString, code);
+    QFETCH(bool, refused);
 
     QSignalSpy raise(m_sdk.get(), &ZandorilSdk::raiseWindow);
+    QSignalSpy told(m_sdk.get(), &ZandorilSdk::extraExtlinkRefused);
     m_sdk->receivedMessage(3, message);
     QCOMPARE(raise.size(), 1);
     QCOMPARE(m_sdk->extraExtlink().value("shareId").toString(), shareId);
     QCOMPARE(m_sdk->extraExtlink().value("code").toString(), code);
+    QCOMPARE(told.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY(!told.first().first().toString().isEmpty());
+}
+
+void TestStartupArgs::launchMessageKeepsTheList_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("none") << QStringList();
+    QTest::newRow("program only") << QStringList{"/opt/zandoril"};
+    QTest::newRow("spaces kept inside") << QStringList{"/opt/my apps/zandoril", "-a", kLink1 + " --argument " + kLink2};
+    QTest::newRow("empty words kept") << QStringList{"/opt/zandoril", "", "--argument", "", "b"};
+    QTest::newRow("not ASCII") << QStringList{"/opt/zandoril", QStringLiteral("文件 é")};
+}
+
+void TestStartupArgs::launchMessageKeepsTheList()
+{
+    QFETCH(QStringList, arguments);
+    QCOMPARE(ZandorilSdk::launchArguments(ZandorilSdk::launchMessage(arguments)), arguments);
 }
 
 void TestStartupArgs::fileOpenRequest_data()
@@ -198,7 +238,7 @@ void TestStartupArgs::fileOpenRequest_data()
     QTest::newRow("app link") << QUrl(kLink1) << QString() << 1 << "Ab1";
     // The platform gives a URL for plain files too; it is no link.
     QTest::newRow("plain file") << QUrl() << QStringLiteral("/tmp/photo.jpg") << 1 << "";
-    QTest::newRow("https link") << QUrl(kLink1Https) << QString() << 1 << "";
+    QTest::newRow("https link") << QUrl(kLink1Https) << QString() << 1 << "Ab1";
 }
 
 void TestStartupArgs::fileOpenRequest()
@@ -243,7 +283,9 @@ void TestStartupArgs::extractionCodeIsNeverLogged_data()
         {"key encoded", QStringLiteral("quorvella://s.quorvella.net/share?shareId=Ab1&%63ode=x9Z2"), true, true},
         {"all encoded", QStringLiteral("quorvella%3A%2F%2Fs.quorvella.net%2Fshare%3FshareId%3DAb1%26code%3Dx9Z2"),
          false, false},
-        {"https form", kLink1Https, false, false},
+        {"https form", kLink1Https, true, true},
+        // What follows a space belongs to the code: it is no more shown than the code.
+        {"words after the code", kLink1 + QStringLiteral(" tail9"), false, false},
         {"other host", QStringLiteral("quorvella://elsewhere.example/share?shareId=Ab1&code=x9Z2"), false, false},
     };
     const char* roads[] = {"command line", "another launch", "file open"};
@@ -265,7 +307,7 @@ void TestStartupArgs::extractionCodeIsNeverLogged()
     if (road == 0) {
         m_sdk->parseStartup(QStringList{"zandoril", "--argument=" + link});
     } else if (road == 1) {
-        m_sdk->receivedMessage(1, "zandoril -a " + link.toUtf8());
+        m_sdk->receivedMessage(1, ZandorilSdk::launchMessage({"zandoril", "-a", link}));
     } else {
         QFileOpenEvent event{QUrl(link, QUrl::TolerantMode)};
         QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
@@ -275,6 +317,7 @@ void TestStartupArgs::extractionCodeIsNeverLogged()
     QCOMPARE(m_sdk->extraExtlink().value("code").toString(), taken ? QStringLiteral("x9Z2") : QString());
     const QString all = g_messages.join('\n');
     QVERIFY2(!all.contains("x9Z2"), qPrintable(all));
+    QVERIFY2(!all.contains("tail9"), qPrintable(all));
     QVERIFY2(all.contains("Ab1"), qPrintable(all)); // the share id is what identifies it
 }
 

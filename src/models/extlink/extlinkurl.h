@@ -13,8 +13,8 @@ public:
     // Hosts of app links end with "." followed by this domain.
     static const char* const kShareDomain;
 
-    // An app link "quorvella://<host in the share domain>/share?shareId=..&code=..";
-    // any other text gives an empty value.
+    // An app link "quorvella://<host in the share domain>/share?shareId=..&code=..",
+    // or the same link with the scheme "https"; any other text gives an empty value.
     static ExtlinkUrl from(const QString& text);
 
     bool valid() const { return !shareId.isEmpty(); }

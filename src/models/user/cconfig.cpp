@@ -8,6 +8,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QSettings>
 #include <QtCore/QThread>
 
@@ -80,6 +81,14 @@ void CConfig::setValue(const char* group, const char* key, const QVariant& v)
     m_settings->endGroup();
 }
 
+void CConfig::removeValue(const char* group, const char* key)
+{
+    checkThread(key);
+    m_settings->beginGroup(QLatin1String(group));
+    m_settings->remove(QLatin1String(key));
+    m_settings->endGroup();
+}
+
 void CConfig::migratePassword()
 {
     m_settings->beginGroup(QLatin1String(kQuorVella));
@@ -91,8 +100,26 @@ void CConfig::migratePassword()
     if (!found)
         return;
     m_settings->sync();
-    if (!old.isEmpty() && !CredentialStore::instance()->write(kPasswordSecret, old))
-        qCDebug(lcConfig) << "CConfig::migratePassword - no keychain, the remembered password is dropped";
+    if (old.isEmpty())
+        return;
+    // Made on the GUI thread: the keychain is not waited for here.
+    keepPassword(old, this, [](bool kept) {
+        if (!kept)
+            qCDebug(lcConfig) << "CConfig::migratePassword - no keychain, the remembered password is dropped";
+    });
+}
+
+void CConfig::keepPassword(const QString& hash, QObject* context, std::function<void(bool kept)> done)
+{
+    // Marked until the keychain confirms it, so that a later start can tell a
+    // write that never came through from a keychain that holds nothing yet.
+    setValue(kQuorVella, "PasswordNotKept", true);
+    QPointer<CConfig> self(this);
+    CredentialStore::instance()->writeAsync(kPasswordSecret, hash, context, [self, done](bool ok) {
+        if (ok && self)
+            self->removeValue(kQuorVella, "PasswordNotKept");
+        done(ok);
+    });
 }
 
 void CConfig::sync()
@@ -263,6 +290,7 @@ void CConfig::saveAccount(QString account, QString password)
     setValue(kQuorVella, "account", account);
     CredentialStore* store = CredentialStore::instance();
     if (password.isEmpty()) {
+        removeValue(kQuorVella, "PasswordNotKept");
         store->remove(kPasswordSecret);
         return;
     }
@@ -270,8 +298,12 @@ void CConfig::saveAccount(QString account, QString password)
     if (password == kPasswordPlaceholder && !passwordFull().isEmpty())
         return;
     const QString hash = passwordHashOf(password);
-    if (!store->write(kPasswordSecret, hash))
-        qCDebug(lcConfig) << "CConfig::saveAccount - no keychain, the password is not remembered";
+    if (store->write(kPasswordSecret, hash)) {
+        removeValue(kQuorVella, "PasswordNotKept");
+        return;
+    }
+    setValue(kQuorVella, "PasswordNotKept", true);
+    qCDebug(lcConfig) << "CConfig::saveAccount - no keychain, the password is not remembered";
 }
 
 void CConfig::saveAccountAsync(QString account, QString password, QObject* context,
@@ -280,12 +312,17 @@ void CConfig::saveAccountAsync(QString account, QString password, QObject* conte
     setValue(kQuorVella, "account", account);
     CredentialStore* store = CredentialStore::instance();
     if (password.isEmpty()) {
+        removeValue(kQuorVella, "PasswordNotKept");
         store->removeAsync(kPasswordSecret, context, [done](bool ok) { done(QString(), ok); });
         return;
     }
     const QString hash = passwordHashOf(password);
-    auto write = [store, hash, context, done]() {
-        store->writeAsync(kPasswordSecret, hash, context, [hash, done](bool ok) { done(ok ? hash : QString(), ok); });
+    QPointer<CConfig> self(this);
+    auto write = [self, hash, context, done]() {
+        if (self)
+            self->keepPassword(hash, context, [hash, done](bool ok) { done(ok ? hash : QString(), ok); });
+        else
+            done(QString(), false);
     };
     if (password != kPasswordPlaceholder) {
         write();
@@ -298,6 +335,11 @@ void CConfig::saveAccountAsync(QString account, QString password, QObject* conte
         else
             write();
     });
+}
+
+bool CConfig::passwordNotKept() const
+{
+    return value(kQuorVella, "PasswordNotKept").toBool();
 }
 
 QString CConfig::passwordShow() const

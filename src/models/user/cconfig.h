@@ -90,6 +90,10 @@ public:
     QString passwordShow() const;    // placeholder when a password is remembered, else ""
     QString passwordFull() const;    // the remembered hash, or ""
     bool canRememberPassword() const;   // false when no keychain answers
+    // Whether the last password given to the keychain was never confirmed kept
+    // (its write failed, or is unanswered still): what the login page tells
+    // apart from a keychain that simply holds no password yet.
+    bool passwordNotKept() const;
     // The remembered hash ("" when none) and whether a keychain answered,
     // read without waiting: done runs later on context's thread. What the
     // login page shows at start, which must not wait on a keychain starting up.
@@ -113,6 +117,10 @@ private:
     void checkThread(const char* key) const;
     QVariant value(const char* group, const char* key) const;
     void setValue(const char* group, const char* key, const QVariant& value);
+    void removeValue(const char* group, const char* key);
+    // Writes the password's hash to the keychain without waiting; done runs
+    // on context's thread with whether it was kept.
+    void keepPassword(const QString& hash, QObject* context, std::function<void(bool kept)> done);
     void migratePassword();
 
     QSettings* m_settings;

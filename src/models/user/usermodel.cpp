@@ -14,7 +14,10 @@ UserModel::UserModel(QObject* parent)
 {
     m_config->readPassword(this, [this](QString hash, bool keychain) {
         m_remembered = hash;
-        m_keychain = keychain && (!hash.isEmpty() || m_config->account().isEmpty());
+        // A keychain that answers but holds no password (a remembered account
+        // from before it kept any) can keep one: only a write of ours that it
+        // never confirmed says otherwise.
+        m_keychain = keychain && (!hash.isEmpty() || !m_config->passwordNotKept());
         emit accountChanged();
     });
 }

@@ -70,6 +70,7 @@ SingleApplication::SingleApplication(int& argc, char** argv, bool allowSecondary
         if (!d->memory->unlock())
             qCDebug(lcSingleApp) << "SingleApplication: Unable to unlock memory after secondary start."
                      << d->memory->errorString();
+        SingleApplicationPrivate::releaseQuitSignals();
         return;
     }
 

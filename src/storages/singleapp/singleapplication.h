@@ -33,6 +33,12 @@ public:
                       int timeout = 1000, const QString& userData = QString());
     ~SingleApplication() override;
 
+    // Takes SIGTERM and SIGINT from now on, before anything else is made: a
+    // request that comes while the client starts waits and takes the same
+    // quit road as a later one. Called first thing in main(); a primary takes
+    // them in any case. False when the signals could not be taken.
+    static bool catchQuitSignals();
+
     // Runs the event loop. A quit requested (SIGTERM, SIGINT) before it ran is
     // taken as soon as it runs.
     int exec();

@@ -77,6 +77,22 @@ bool isPowerOfTen(qint64 n)
 
 } // namespace
 
+bool SingleApplication::catchQuitSignals()
+{
+    if (g_quitPipe[0] >= 0)
+        return true;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_quitPipe) != 0)
+        return false;
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = onQuitSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    return true;
+}
+
 SingleApplication::Clock SingleApplicationPrivate::clock = nullptr;
 int SingleApplicationPrivate::idleMs = SingleApplicationPrivate::kIdleMs;
 
@@ -226,17 +242,23 @@ bool SingleApplicationPrivate::listen()
 
 void SingleApplicationPrivate::watchQuitSignals()
 {
-    if (quitNotifier || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_quitPipe) != 0)
+    if (quitNotifier || !SingleApplication::catchQuitSignals())
         return;
+    // A request that came before this point waits in the pair and is read
+    // once the event loop runs.
     quitNotifier = new QSocketNotifier(g_quitPipe[1], QSocketNotifier::Read, this);
     QObject::connect(quitNotifier, &QSocketNotifier::activated, this, &SingleApplicationPrivate::onQuitSignal);
-    struct sigaction action;
-    std::memset(&action, 0, sizeof(action));
-    action.sa_handler = onQuitSignalHandler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+}
+
+void SingleApplicationPrivate::releaseQuitSignals()
+{
+    if (g_quitPipe[0] < 0)
+        return;
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+    char byte = 0;
+    if (::recv(g_quitPipe[1], &byte, 1, MSG_DONTWAIT) == 1)
+        ::raise(byte);
 }
 
 void SingleApplicationPrivate::onQuitSignal()

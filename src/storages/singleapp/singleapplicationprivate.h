@@ -84,6 +84,9 @@ public:
     QStringList appData() const;
     // SIGTERM and SIGINT become quitRequested on the GUI thread.
     void watchQuitSignals();
+    // A secondary ends by the default action of a quit signal, also of one
+    // that came while it was starting.
+    static void releaseQuitSignals();
     void takeQuitRequest(int signalNumber);
 
     SingleApplication* q_ptr;
