@@ -58,6 +58,7 @@ private slots:
     void uploadThroughTheChoosers_data();
     void uploadThroughTheChoosers();
     void dropIntoAnOpenFolderLandsThere();
+    void uploadMenuInAnOpenFolderLandsThere();
     void clickedRowIsWhatTheNextDownloadTakes();
     void playerStreamsFromTheDevice_data();
     void playerStreamsFromTheDevice();
@@ -607,6 +608,31 @@ void TestDeviceTab::dropIntoAnOpenFolderLandsThere()
     // The folder shows what came in.
     QTRY_VERIFY_WITH_TIMEOUT(rowNamed(shownList(panel), "dropped.txt") >= 0 && rowNamed(shownList(panel), "Scans") >= 0,
                              kWait);
+}
+
+// The upload menu of a page that shows a folder: the chosen file goes into
+// that folder, as a drop there would, without asking for a destination.
+void TestDeviceTab::uploadMenuInAnOpenFolderLandsThere()
+{
+    QTemporaryDir local;
+    QVERIFY(local.isValid());
+    const QByteArray bytes("chosen in the open folder\n");
+    QFile file(local.filePath("chosen.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    QObject* page = nullptr;
+    QObject* panel = openDeviceFolder(QStringLiteral("Documents"), QStringLiteral("readme.txt"), page);
+    QVERIFY(panel);
+
+    click(shownItem("uploadMenu"));
+    QQuickItem* choice = nullptr;
+    QTRY_VERIFY((choice = shownItem("upFileEntry")));
+    qputenv("ZR_CHOOSER_ANSWER", local.filePath("chosen.txt").toUtf8());
+    click(choice);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Documents/chosen.txt"), bytes, kWait);
+    qunsetenv("ZR_CHOOSER_ANSWER");
+    QVERIFY(!page->findChild<QObject*>(QStringLiteral("folderPicker"))->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(rowNamed(shownList(panel), "chosen.txt") >= 0, kWait);
 }
 
 void TestDeviceTab::playerStreamsFromTheDevice_data()
