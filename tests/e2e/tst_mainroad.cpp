@@ -493,7 +493,7 @@ void TestMainRoad::downloadAFileAndAFolder()
     QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }) && settled());
 }
 
-// The save dialog's "Change" opens the folder chooser "Select Down Path": the
+// The save dialog's "Change" opens the folder chooser "Select Download Path": the
 // folder selected there, not entered, is where the file goes.
 void TestMainRoad::chooseTheDownloadFolder()
 {
@@ -587,7 +587,7 @@ void TestMainRoad::createAndOpenAShareLink()
 
 // Settings from the user menu of the home tab: the cache size shows, the
 // language switches the whole window at once (the device tab behind included),
-// and "Browser" chooses the download folder that the next download uses.
+// and "Browse" chooses the download folder that the next download uses.
 void TestMainRoad::settings()
 {
     WindowUser& u = user();
@@ -599,7 +599,7 @@ void TestMainRoad::settings()
 
     QVERIFY(u.click(u.named("languageChinese")));
     QTRY_VERIFY(u.withText(QStringLiteral("设置")));
-    for (const char* english : {"Setting", "Download Path", "Browser", "Languages"})
+    for (const char* english : {"Setting", "Download Path", "Browse", "Languages"})
         QVERIFY2(!u.texts().contains(english), english);
     shot("settings_chinese");
     QVERIFY(u.click(u.named("settingsOk")));

@@ -625,7 +625,7 @@ void TestMainWindow::deviceTabFlaresIntoThePage()
 
 // Settings from the user menu: the cache size is computed on opening and
 // "Clear" empties it; a language switches the whole window at once and is
-// kept; "Browser" sets the download folder to the one chosen.
+// kept; "Browse" sets the download folder to the one chosen.
 void TestMainWindow::settingsApplyAsTheyAreMade()
 {
     const QString cached = Utils::getAppCachedPath() + "/thumbs/small/shot.bin";
@@ -673,7 +673,7 @@ void TestMainWindow::settingsApplyAsTheyAreMade()
     QTRY_VERIFY(client.shownTexts().contains(QStringLiteral("Download Path")));
     QCOMPARE(entry->property("label").value<QObject*>()->property("text").toString(), englishEntry);
 
-    // "Browser": the chooser's answer (its test seam) is the download folder,
+    // "Browse": the chooser's answer (its test seam) is the download folder,
     // and the save question offers it from then on, not a folder picked there
     // before.
     QTemporaryDir earlier;
@@ -691,7 +691,7 @@ void TestMainWindow::settingsApplyAsTheyAreMade()
 }
 
 // The download-folder question's "Change" opens the desktop's folder chooser
-// "Select Down Path": the folder selected there is used, not the folder the
+// "Select Download Path": the folder selected there is used, not the folder the
 // chooser was showing.
 void TestMainWindow::downloadFolderIsTheOneSelected()
 {
@@ -711,7 +711,7 @@ void TestMainWindow::downloadFolderIsTheOneSelected()
     QTRY_VERIFY([&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (dialog && dialog->isVisible() && dialog->windowTitle() == QLatin1String("Select Down Path"))
+            if (dialog && dialog->isVisible() && dialog->windowTitle() == QLatin1String("Select Download Path"))
                 chooser = dialog;
         }
         return chooser != nullptr;

@@ -260,7 +260,7 @@ void TestTransferPage::emptyQueueOffersOnlyRefresh()
     }
     QVERIFY(item("ts_refresh")->isEnabled());
     QCOMPARE(item("ts_status_counts")->property("text").toString(),
-             QString("Total 0 Item, Loaded 0 Item, Selected 0 Item"));
+             QString("Total 0 items, loaded 0, selected 0"));
     // The badges follow the tab's counts.
     int badges = 0;
     for (QQuickItem* b : page()->findChildren<QQuickItem*>("ts_badge"))
@@ -312,7 +312,7 @@ void TestTransferPage::selectionSwapsTheButtons()
     QVERIFY(item("ts_pause")->isVisible() && item("ts_delete")->isVisible());
     QVERIFY(!item("ts_all_start")->isVisible());
     QTRY_COMPARE(item("ts_status_counts")->property("text").toString(),
-                 QString("Total 2 Item, Loaded 2 Item, Selected 1 Item"));
+                 QString("Total 2 items, loaded 2, selected 1"));
     QTest::mouseClick(m_host.quickWindow(), Qt::LeftButton, Qt::NoModifier,
                       row->mapToScene(QPointF(300, row->height() / 2)).toPoint());
     QTRY_VERIFY(item("ts_all_start")->isVisible());
@@ -500,7 +500,7 @@ void TestTransferPage::realTransfersOnTheTabs()
     showTab(2);
     QTRY_COMPARE_WITH_TIMEOUT(rows(), 7, kWaitMs);
     save("transfer_finished");
-    QTRY_VERIFY(item("ts_status_counts")->property("text").toString().startsWith("Total 7 Item"));
+    QTRY_VERIFY(item("ts_status_counts")->property("text").toString().startsWith("Total 7 items,"));
 
     // The open button opens the folder of a downloaded file; a double click the file.
     QList<QQuickItem*> opens = items("ts_row_open");
