@@ -176,6 +176,7 @@ protected:
 
     void qStartOne(Row row)
     {
+        dropCloseNote(row);
         row.fileState = TransferState::Waiting;
         Store::write(*db(), row, false);
         if (row.isFolder)
@@ -187,6 +188,7 @@ protected:
     void qStartMany(QList<Row> rows)
     {
         for (Row& row : rows) {
+            dropCloseNote(row);
             row.fileState = TransferState::Waiting;
             Store::write(*db(), row, false);
         }
@@ -402,6 +404,9 @@ protected:
             if (!r.deleted) {
                 Row row = taskRow(r.task);
                 row.fileState = TransferState::Paused;
+                // Its row says why it waits when the tab opens again.
+                if (!row.isSubItem)
+                    row.msg = QLatin1String(TransferState::PausedOnClose);
                 Store::write(*db(), row, false);
             }
             delete r.task;
@@ -645,8 +650,15 @@ private:
             m_subCountOf = 0;
     }
 
+    static void dropCloseNote(Row& row)
+    {
+        if (row.msg == QLatin1String(TransferState::PausedOnClose))
+            row.msg.clear();
+    }
+
     void pauseRow(Row& row)
     {
+        dropCloseNote(row);
         row.fileState = TransferState::Paused;
         Store::write(*db(), row, false);
     }
@@ -762,6 +774,7 @@ private:
         }
         if (!head.isFolder) {
             m_pending.removeFirst();
+            dropCloseNote(head);
             head.fileState = TransferState::Running;
             Store::write(*db(), head, false);
             report(RowEvent::Start, head);
@@ -779,8 +792,10 @@ private:
 
     bool selectInFolder(const Row& head)
     {
-        if (m_folder.fId != head.fId)
+        if (m_folder.fId != head.fId) {
             m_folder = head;
+            dropCloseNote(m_folder);
+        }
         const bool remain = fillBuffer();
         if (remain && !m_buffer.isEmpty()) {
             Row sub = m_buffer.takeFirst();

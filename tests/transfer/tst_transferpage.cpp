@@ -393,18 +393,21 @@ void TestTransferPage::statusWording()
     // Older than the others: first of the failed rows.
     addFailedUpFolder("Holiday", 3);
     upRow("unwanted.txt", 3, 0, "");
+    // Its tab closed while it ran.
+    upRow("interrupted.txt", 3, 100, TransferState::PausedOnClose);
     QVERIFY(loadPage());
-    QTRY_COMPARE_WITH_TIMEOUT(rows(), 6, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), 7, kWaitMs);
     QTRY_COMPARE(statusOf(0), QString("BT file Parsing"));
     QCOMPARE(statusOf(1), QString("Waiting"));
     QCOMPARE(statusOf(2), QString("Pause"));
     QCOMPARE(statusOf(3), QString("Pause"));
-    QCOMPARE(statusOf(4), QString("Upload failed, Detail>"));
-    QCOMPARE(statusOf(5), QString("Upload failed, Capacity is full"));
+    QCOMPARE(statusOf(4), QString("Paused when its tab was closed"));
+    QCOMPARE(statusOf(5), QString("Upload failed, Detail>"));
+    QCOMPARE(statusOf(6), QString("Upload failed, Capacity is full"));
     int startButtons = 0;
     for (QQuickItem* b : items("ts_row_start"))
         startButtons += b->isVisible() ? 1 : 0;
-    QCOMPARE(startButtons, 4);
+    QCOMPARE(startButtons, 5);
     save("transfer_upload_states");
 
     QList<QQuickItem*> deletes = items("ts_row_delete");
@@ -412,7 +415,7 @@ void TestTransferPage::statusWording()
               [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
     // A row deleted from its action column goes without a question.
     click(deletes.at(3));
-    QTRY_COMPARE_WITH_TIMEOUT(rows(), 5, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), 6, kWaitMs);
     QVERIFY(!alert()->property("isShow").toBool());
 }
 
