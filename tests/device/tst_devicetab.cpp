@@ -52,6 +52,8 @@ private slots:
     void openedTabShowsItsDevice();
     void navigationNamesFitTheirColumn_data();
     void navigationNamesFitTheirColumn();
+    void buttonTextsFitTheSmallestWindow_data();
+    void buttonTextsFitTheSmallestWindow();
     void closingTheTabEndsItsSession();
     void viewerComesWithTheFirstOpenedPicture();
     void copyNoticeLeavesTheToolBarFree();
@@ -380,6 +382,66 @@ void TestDeviceTab::navigationNamesFitTheirColumn()
         const QRectF box = label->mapRectToItem(item, QRectF(0, 0, label->width(), label->property("contentHeight").toReal()));
         QVERIFY2(box.top() >= 0 && box.bottom() <= item->height() + 0.5, qPrintable(text));
     }
+}
+
+void TestDeviceTab::buttonTextsFitTheSmallestWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("zh_CN") << "zh_CN";
+}
+
+// At the window's smallest size every button of the pages shows its whole
+// text: the welcome page's links area, the device's home, recycle bin,
+// share, transfer and device pages, and the settings dialog.
+void TestDeviceTab::buttonTextsFitTheSmallestWindow()
+{
+    QFETCH(QString, language);
+    QVERIFY(load(language));
+    QQuickWindow* w = m_client->window;
+    QCOMPARE(w->minimumSize(), QSize(1000, 650));
+    w->resize(1000, 650);
+    signIn();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QStringList cut;
+    // The picture first: drawing it settles the layout the check reads.
+    auto look = [&](const QString& stop) {
+        saveShot(QStringLiteral("fit_%1_%2.png").arg(language, stop));
+        for (const QString& text : ShownItems::cutButtonTexts(w->contentItem()))
+            cut << stop + QStringLiteral(": ") + text;
+    };
+
+    QObject* welcome = m_client->find("welcomePage");
+    QVERIFY(welcome);
+    QMetaObject::invokeMethod(welcome, "showExtlink");
+    QTRY_VERIFY(shownItem("addButton"));
+    look(QStringLiteral("links"));
+    QObject* settings = m_client->find("settingsDialog");
+    QVERIFY(settings);
+    QMetaObject::invokeMethod(settings, "show");
+    QTRY_VERIFY(settings->property("visible").toBool());
+    look(QStringLiteral("settings"));
+    QMetaObject::invokeMethod(settings, "close");
+    QTRY_VERIFY(!settings->property("visible").toBool());
+
+    QObject* page = openDevice(0);
+    QVERIFY(page);
+    QVERIFY(allPanel(page));
+    look(QStringLiteral("home"));
+    QObject* home = page->findChild<QObject*>(QStringLiteral("homePage"));
+    QVERIFY(home);
+    QMetaObject::invokeMethod(home, "choose", Q_ARG(QVariant, "recycle"), Q_ARG(QVariant, "RecyclePage"),
+                              Q_ARG(QVariant, "Recycle"));
+    QTRY_VERIFY(shownItem("recyclePage"));
+    look(QStringLiteral("recycle"));
+    const QList<QPair<const char*, const char*>> tabs{
+        {"showShare", "sharePage"}, {"showTransfer", "transferPage"}, {"showDeviceManager", "devicePage"}};
+    for (const auto& tab : tabs) {
+        QMetaObject::invokeMethod(page, tab.first);
+        QTRY_VERIFY(shownItem(tab.second));
+        look(QString::fromLatin1(tab.second));
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("\n") + cut.join(QLatin1Char('\n'))));
 }
 
 void TestDeviceTab::closingTheTabEndsItsSession()
