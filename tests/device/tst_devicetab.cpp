@@ -426,14 +426,37 @@ void TestDeviceTab::buttonTextsFitTheSmallestWindow()
 
     QObject* page = openDevice(0);
     QVERIFY(page);
-    QVERIFY(allPanel(page));
+    QObject* panel = allPanel(page);
+    QVERIFY(panel);
     look(QStringLiteral("home"));
+    // A file in the recycle bin, for its context menu.
+    const QString binned = QStringLiteral("fit-%1.txt").arg(language);
+    QVERIFY(m_sim.writeDeviceFile(0, binned, "in the bin"));
+    QMetaObject::invokeMethod(shownList(panel), "refreshData");
+    QTRY_VERIFY_WITH_TIMEOUT(rowNamed(shownList(panel), binned) >= 0, kWait);
+    QMetaObject::invokeMethod(shownList(panel), "singleSelect", Q_ARG(int, rowNamed(shownList(panel), binned)),
+                              Q_ARG(bool, false));
+    QMetaObject::invokeMethod(shownList(panel), "fileDelete");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sim.deviceFileExists(0, binned), kWait);
     QObject* home = page->findChild<QObject*>(QStringLiteral("homePage"));
     QVERIFY(home);
     QMetaObject::invokeMethod(home, "choose", Q_ARG(QVariant, "recycle"), Q_ARG(QVariant, "RecyclePage"),
                               Q_ARG(QVariant, "Recycle"));
     QTRY_VERIFY(shownItem("recyclePage"));
+    QQuickItem* cell = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((cell = shownCell(binned)), kWait);
+    const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+    QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+    QTRY_VERIFY(ShownItems::first(w->contentItem(), [](QQuickItem* item) {
+        return item->property("text").toString() == QLatin1String("Delete Permanently")
+            || item->property("text").toString() == QStringLiteral("彻底删除");
+    }));
     look(QStringLiteral("recycle"));
+    for (QObject* menu : page->findChildren<QObject*>()) {
+        if (menu->inherits("QQuickMenu") && menu->property("opened").toBool())
+            QMetaObject::invokeMethod(menu, "close");
+    }
+    QTRY_VERIFY(!ShownItems::first(w->contentItem(), [](QQuickItem* item) { return item->inherits("QQuickMenuItem"); }));
     const QList<QPair<const char*, const char*>> tabs{
         {"showShare", "sharePage"}, {"showTransfer", "transferPage"}, {"showDeviceManager", "devicePage"}};
     for (const auto& tab : tabs) {
