@@ -1,7 +1,9 @@
 // Both translation catalogues hold every text the sources show, with a finished
 // translation. lupdate reads the sources exactly as the update target does (into
 // copies of the catalogues), and every text it would add or leave unfinished is
-// reported with its catalogue and context.
+// reported with its catalogue and context. The English catalogue also gives
+// every count a singular and a plural form and holds no Chinese punctuation;
+// the compiled catalogues pick those forms by number.
 //
 // To bring the catalogues up to date after adding texts:
 //   cmake --build build --target update_translations
@@ -15,6 +17,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
 #include <QtCore/QXmlStreamReader>
 #include <QtTest/QtTest>
 
@@ -274,6 +277,8 @@ private slots:
     void englishCheckerFindsEachFault_data();
     void englishCheckerFindsEachFault();
     void englishReadsAsEnglish();
+    void countsInBothLanguages_data();
+    void countsInBothLanguages();
 };
 
 // The checker on a small tree: each kind of fault is found and named, and a
@@ -383,6 +388,45 @@ void TstCatalogues::englishReadsAsEnglish()
     const QStringList problems = englishProblemsOf(english);
     if (!problems.isEmpty())
         QFAIL(qPrintable(QStringLiteral("\n") + problems.join(QLatin1Char('\n'))));
+}
+
+// A count picks its English form by number; the Chinese text, with one form,
+// reads as before for every number.
+void TstCatalogues::countsInBothLanguages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+
+    const QString upload = QStringLiteral("%1 file Add upload file completed");
+    const QString status = QStringLiteral("Total %1 Item, Loaded %2 Item, Selected %3 Item");
+    QTest::newRow("en one upload") << "en" << "ZandorilTab" << upload << 1
+                                   << "The %1 item has been added to the upload queue";
+    QTest::newRow("en three uploads") << "en" << "ZandorilTab" << upload << 3
+                                      << "The %1 items have been added to the upload queue";
+    QTest::newRow("zh one upload") << "zh_CN" << "ZandorilTab" << upload << 1
+                                   << QStringLiteral("%1 个文件已加入上传队列");
+    QTest::newRow("zh three uploads") << "zh_CN" << "ZandorilTab" << upload << 3
+                                      << QStringLiteral("%1 个文件已加入上传队列");
+    QTest::newRow("en one item") << "en" << "CellStatusBar" << status << 1 << "Total %1 item, loaded %2, selected %3";
+    QTest::newRow("en no item") << "en" << "CellStatusBar" << status << 0 << "Total %1 items, loaded %2, selected %3";
+    QTest::newRow("zh two items") << "zh_CN" << "TS_StatusBar" << status << 2
+                                  << QStringLiteral("共 %1 项，已加载 %2 项，已选 %3 项");
+}
+
+void TstCatalogues::countsInBothLanguages()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(int, count);
+    QFETCH(QString, expected);
+
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("zandoril_ui_") + language, QStringLiteral(ZR_QM_DIR)));
+    QCOMPARE(translator.translate(qPrintable(context), qPrintable(source), nullptr, count), expected);
 }
 
 QTEST_GUILESS_MAIN(TstCatalogues)
