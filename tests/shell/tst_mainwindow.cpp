@@ -7,6 +7,7 @@
 
 #include "storages/dbhelp.h"
 #include "storages/zandorilsdk.h"
+#include "utils/filechooser.h"
 #include "utils/utils.h"
 #include "zrresources.h"
 
@@ -171,6 +172,8 @@ private slots:
     void deviceTabFlaresIntoThePage();
     void settingsApplyAsTheyAreMade();
     void downloadFolderIsTheOneSelected();
+    void chooserOpensAtAFolderThatIsThere_data();
+    void chooserOpensAtAFolderThatIsThere();
 
 private:
     QTemporaryDir m_data;
@@ -726,6 +729,38 @@ void TestMainWindow::downloadFolderIsTheOneSelected()
     QMetaObject::invokeMethod(chooser, "accept");
     QTRY_COMPARE(client.sdk->savePath(), picked);
     QTRY_COMPARE(client.shown("downFolderPath")->property("text").toString(), picked);
+}
+
+void TestMainWindow::chooserOpensAtAFolderThatIsThere_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("its start folder") << true;
+    // A desktop without a Desktop folder: not the working folder or the root.
+    QTest::newRow("the home folder when the start folder is missing") << false;
+}
+
+void TestMainWindow::chooserOpensAtAFolderThatIsThere()
+{
+    QFETCH(bool, exists);
+    QTemporaryDir start;
+    QVERIFY(start.isValid());
+    const QString folder = exists ? start.path() : start.filePath(QStringLiteral("Desktop"));
+    FileChooser chooser;
+    chooser.setTitle(QStringLiteral("Select File"));
+    chooser.setSelectMultiple(true);
+    chooser.setStartFolder(QUrl::fromLocalFile(folder));
+    chooser.open();
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* candidate = qobject_cast<QFileDialog*>(widget);
+            if (candidate && candidate->isVisible() && candidate->windowTitle() == QLatin1String("Select File"))
+                dialog = candidate;
+        }
+        return dialog != nullptr;
+    }());
+    QCOMPARE(dialog->directory().absolutePath(), exists ? QDir(folder).absolutePath() : QDir::homePath());
+    dialog->reject();
 }
 
 QTEST_MAIN(TestMainWindow)
