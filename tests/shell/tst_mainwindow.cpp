@@ -139,6 +139,17 @@ public:
     QQuickWindow* window = nullptr;
 };
 
+// The desktop's file dialog shown under that title, if any.
+QFileDialog* shownFileDialog(const QString& title)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog && dialog->isVisible() && dialog->windowTitle() == title)
+            return dialog;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -711,14 +722,7 @@ void TestMainWindow::downloadFolderIsTheOneSelected()
     QTRY_VERIFY(client.shown("downFolderChange"));
     client.click(client.shown("downFolderChange"));
     QFileDialog* chooser = nullptr;
-    QTRY_VERIFY([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (dialog && dialog->isVisible() && dialog->windowTitle() == QLatin1String("Select Download Path"))
-                chooser = dialog;
-        }
-        return chooser != nullptr;
-    }());
+    QTRY_VERIFY((chooser = shownFileDialog(QStringLiteral("Select Download Path"))));
     // As a user does: the folder's list shows, "picked" is selected in it.
     chooser->setDirectory(parent.path());
     auto* listing = chooser->findChild<QFileSystemModel*>();
@@ -751,14 +755,7 @@ void TestMainWindow::chooserOpensAtAFolderThatIsThere()
     chooser.setStartFolder(QUrl::fromLocalFile(folder));
     chooser.open();
     QFileDialog* dialog = nullptr;
-    QTRY_VERIFY([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* candidate = qobject_cast<QFileDialog*>(widget);
-            if (candidate && candidate->isVisible() && candidate->windowTitle() == QLatin1String("Select File"))
-                dialog = candidate;
-        }
-        return dialog != nullptr;
-    }());
+    QTRY_VERIFY((dialog = shownFileDialog(QStringLiteral("Select File"))));
     QCOMPARE(dialog->directory().absolutePath(), exists ? QDir(folder).absolutePath() : QDir::homePath());
     dialog->reject();
 }
