@@ -197,11 +197,14 @@ protected:
             return;
         const QModelIndex at = index(i);
         const bool folder = m_rows.at(i).isFolder;
-        QVector<int> roles{StatusRole, MsgRole};
+        QVector<int> roles{StatusRole};
         setData(at, report.fileState, StatusRole);
-        // A start or a pause by the user drops the note of a closed tab.
-        if (event == RowEvent::Start || event == RowEvent::Pause)
+        // A start or a pause by the user drops the note of a closed tab; an
+        // error brings its message.
+        if (event != RowEvent::Progress) {
             setData(at, report.msg, MsgRole);
+            roles << MsgRole;
+        }
         switch (event) {
         case RowEvent::Start:
             if (folder) {
@@ -223,8 +226,6 @@ protected:
             break;
         case RowEvent::Pause:
         case RowEvent::Error:
-            if (event == RowEvent::Error)
-                setData(at, report.msg, MsgRole);
             if (folder) {
                 setData(at, report.num, FileNameRole);
                 roles << FileNameRole;
