@@ -1324,7 +1324,7 @@ Code:
     </message>
     <message>
         <source>hp_all</source>
-        <translation>All</translation>
+        <translation>ALL</translation>
     </message>
     <message>
         <source>hp_photo</source>
