@@ -304,7 +304,15 @@ bool TestMainRoad::userMenu(const QString& entry)
     if (!menu || !u.click(u.awaitNamed("homeButton")) || !u.click(u.awaitNamed("userButton"))
         || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait))
         return false;
-    return u.click(u.await([&] { return u.withText(entry); }));
+    // The entry once the menu has laid it out inside its own bounds: a menu
+    // just opened can still be its old height, and a click below that closes it.
+    return u.click(u.await([&]() -> QQuickItem* {
+        QQuickItem* item = u.withText(entry);
+        auto* list = menu->property("contentItem").value<QQuickItem*>();
+        if (!item || !list || item->mapToItem(list, QPointF(0, item->height())).y() > list->height())
+            return nullptr;
+        return item;
+    }));
 }
 
 bool TestMainRoad::pickFolder(const QString& name)
