@@ -94,9 +94,12 @@
         <source>Get Samba File List failed(%1)</source>
         <translation>Listing the Samba folder failed (%1)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
-        <translation>Deleting %1 entries failed (%2)</translation>
+        <translation>
+            <numerusform>Deleting %1 entry failed (%2)</numerusform>
+            <numerusform>Deleting %1 entries failed (%2)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Operation Successfully.</source>
@@ -232,7 +235,7 @@
     </message>
     <message>
         <source>login_scan_code_ask_tip2</source>
-        <translation>（Please use the latest Altheron APP to scan QR code）</translation>
+        <translation>(Please use the latest Altheron APP to scan the QR code)</translation>
     </message>
 </context>
 <context>
@@ -271,9 +274,12 @@
 </context>
 <context>
     <name>CellStatusBar</name>
-    <message>
+    <message numerus="yes">
         <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
-        <translation>Total %1, loaded %2, selected %3</translation>
+        <translation>
+            <numerusform>Total %1 item, loaded %2, selected %3</numerusform>
+            <numerusform>Total %1 items, loaded %2, selected %3</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -382,6 +388,10 @@
         <source>No Data</source>
         <translation>No failed copies</translation>
     </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>CopyFileFailListAlert</name>
@@ -389,9 +399,12 @@
         <source>Fail copy</source>
         <translation>Failed copies</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Total %1 fail copy</source>
-        <translation>Failed copies: %1</translation>
+        <translation>
+            <numerusform>Total %1 item failed</numerusform>
+            <numerusform>Total %1 items failed</numerusform>
+        </translation>
     </message>
     <message>
         <source>file_name</source>
@@ -411,11 +424,11 @@
     </message>
     <message>
         <source>Batch Try</source>
-        <translation>Retry selected</translation>
+        <translation>Batch retry</translation>
     </message>
     <message>
         <source>Batch Delete</source>
-        <translation>Delete selected</translation>
+        <translation>Batch cancelled</translation>
     </message>
 </context>
 <context>
@@ -523,7 +536,7 @@
     </message>
     <message>
         <source>device_sn</source>
-        <translation>Device NO</translation>
+        <translation>Device No.</translation>
     </message>
     <message>
         <source>device_appCode</source>
@@ -576,7 +589,7 @@
     <name>DeviceGrid</name>
     <message>
         <source>current device list</source>
-        <translation>current device list</translation>
+        <translation>Current device list</translation>
     </message>
     <message>
         <source>device_info_and_Search_again_tip</source>
@@ -611,7 +624,7 @@
     </message>
     <message>
         <source>Unbind device</source>
-        <translation>Unbundling Altheron</translation>
+        <translation>Unbinding Altheron</translation>
     </message>
     <message>
         <source>Device unbind alert tip2</source>
@@ -623,7 +636,7 @@
     </message>
     <message>
         <source>Local_login_the_funciton_not_working</source>
-        <translation>&gt;Offline account login operation is not supported </translation>
+        <translation>Offline account login operation is not supported</translation>
     </message>
     <message>
         <source>Device_detail</source>
@@ -635,7 +648,7 @@
     </message>
     <message>
         <source>btn_unBind</source>
-        <translation>Unbundling Altheron</translation>
+        <translation>Unbinding Altheron</translation>
     </message>
     <message>
         <source>btn_restart</source>
@@ -643,7 +656,7 @@
     </message>
     <message>
         <source>btn_safe_code</source>
-        <translation>Modifying a security Code</translation>
+        <translation>Modifying a security code</translation>
     </message>
     <message>
         <source>btn_set_safe_code</source>
@@ -1075,9 +1088,12 @@ Code:
 </context>
 <context>
     <name>FileCopyView</name>
-    <message>
+    <message numerus="yes">
         <source>copying file, remain %1</source>
-        <translation>Copying files, %1 left</translation>
+        <translation>
+            <numerusform>Copying files, %1 item left</numerusform>
+            <numerusform>Copying files, %1 items left</numerusform>
+        </translation>
     </message>
     <message>
         <source>Failed to copy files</source>
@@ -1089,7 +1105,7 @@ Code:
     </message>
     <message>
         <source>Cancel Copy</source>
-        <translation>Cancel Copy</translation>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1141,9 +1157,12 @@ Code:
         <source>File Collect failed(%1)</source>
         <translation>Favourite failed (%1)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Relate Label %1 Count failed(%2)</source>
-        <translation>Adding %1 files to the label failed (%2)</translation>
+        <translation>
+            <numerusform>Adding %1 file to the label failed (%2)</numerusform>
+            <numerusform>Adding %1 files to the label failed (%2)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Not_set_safebox_pwd</source>
@@ -1157,9 +1176,12 @@ Code:
         <source>Failed to add file to download</source>
         <translation>Failed to add the files to downloads</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 File have been added for download</source>
-        <translation>%1 files have been added to downloads</translation>
+        <translation>
+            <numerusform>The %1 item has been added to the download queue</numerusform>
+            <numerusform>The %1 items have been added to the download queue</numerusform>
+        </translation>
     </message>
     <message>
         <source>Create Extlink Success</source>
@@ -1216,7 +1238,7 @@ Code:
     </message>
     <message>
         <source>No Support Now.</source>
-        <translation>No Support Now.</translation>
+        <translation>Not supported yet.</translation>
     </message>
     <message>
         <source>No File</source>
@@ -1236,7 +1258,7 @@ Code:
     </message>
     <message>
         <source>Rename file failed(%1)</source>
-        <translation>Rename file failed(%1)</translation>
+        <translation>Renaming the file failed (%1)</translation>
     </message>
     <message>
         <source>Delete files failed(%1)</source>
@@ -1254,13 +1276,19 @@ Code:
         <source>File Collect failed(%1)</source>
         <translation>Favourite failed (%1)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Relate Label %1 Count failed(%2)</source>
-        <translation>Adding %1 files to the label failed (%2)</translation>
+        <translation>
+            <numerusform>Adding %1 file to the label failed (%2)</numerusform>
+            <numerusform>Adding %1 files to the label failed (%2)</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 File have been added for download</source>
-        <translation>The %1 items has been added to the download queue</translation>
+        <translation>
+            <numerusform>The %1 item has been added to the download queue</numerusform>
+            <numerusform>The %1 items have been added to the download queue</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1271,7 +1299,7 @@ Code:
     </message>
     <message>
         <source>Create Group</source>
-        <translation>Create group</translation>
+        <translation>Create Group</translation>
     </message>
     <message>
         <source>Input group name</source>
@@ -1284,9 +1312,12 @@ Code:
 </context>
 <context>
     <name>GroupUserListTitleView</name>
-    <message>
+    <message numerus="yes">
         <source>Select %1</source>
-        <translation>Selected: %1</translation>
+        <translation>
+            <numerusform>Select %1 item</numerusform>
+            <numerusform>Select %1 items</numerusform>
+        </translation>
     </message>
     <message>
         <source>Name</source>
@@ -1435,13 +1466,19 @@ Code:
         <source>Rename Label not current selected.</source>
         <translation>The label renamed is no longer the selected one.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Delete Label %1 Count failed(%2)</source>
-        <translation>Deleting %1 labels failed (%2)</translation>
+        <translation>
+            <numerusform>Deleting %1 label failed (%2)</numerusform>
+            <numerusform>Deleting %1 labels failed (%2)</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Relate Label %1 Count failed(%2)</source>
-        <translation>Changing the label of %1 files failed (%2)</translation>
+        <translation>
+            <numerusform>Changing the label of %1 file failed (%2)</numerusform>
+            <numerusform>Changing the label of %1 files failed (%2)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Not_set_safebox_pwd</source>
@@ -1575,7 +1612,7 @@ Code:
     </message>
     <message>
         <source>I Know</source>
-        <translation>I Know</translation>
+        <translation>I know</translation>
     </message>
 </context>
 <context>
@@ -1590,7 +1627,7 @@ Code:
     </message>
     <message>
         <source>No_matching_data_Search_again_tip</source>
-        <translation>Can&apos;t find the device you want? try</translation>
+        <translation>Can&apos;t find the device you want? Try</translation>
     </message>
     <message>
         <source>search again</source>
@@ -1633,7 +1670,7 @@ Code:
     </message>
     <message>
         <source>login_froget_pwd</source>
-        <translation>Forget your password?</translation>
+        <translation>Forgot your password?</translation>
     </message>
 </context>
 <context>
@@ -1679,7 +1716,7 @@ Code:
     </message>
     <message>
         <source>login_pwd_title</source>
-        <translation>Account login</translation>
+        <translation>Login</translation>
     </message>
 </context>
 <context>
@@ -1718,7 +1755,7 @@ Code:
     </message>
     <message>
         <source>No_storage_upload_tip%1</source>
-        <translation>personal space usage exceeds %1GB. If you need to continue the operation, contact the owner to expand the space.</translation>
+        <translation>Personal space usage exceeds %1 GB. If you need to continue the operation, contact the owner to expand the space.</translation>
     </message>
     <message>
         <source>No_upload_power_tip</source>
@@ -1726,7 +1763,7 @@ Code:
     </message>
     <message>
         <source>The device is disconnected. Whether to reconnect the device</source>
-        <translation>The device is disconnected. Whether to reconnect the device</translation>
+        <translation>The device is disconnected. Reconnect to the device?</translation>
     </message>
     <message>
         <source>Tip</source>
@@ -1738,7 +1775,7 @@ Code:
     </message>
     <message>
         <source>Check network or login local account</source>
-        <translation>Check whether the device network is normal or log in using a offline account</translation>
+        <translation>Check whether the device network is normal or log in using an offline account</translation>
     </message>
     <message>
         <source>No network is connected</source>
@@ -1750,7 +1787,7 @@ Code:
     </message>
     <message>
         <source>Login token expire, try again the login</source>
-        <translation>Login token expire, try again the login</translation>
+        <translation>The login token has expired. Please log in again</translation>
     </message>
     <message>
         <source>Storage To:</source>
@@ -1773,7 +1810,7 @@ Code:
     </message>
     <message>
         <source>No Support Now.</source>
-        <translation>No Support Now.</translation>
+        <translation>Not supported yet.</translation>
     </message>
     <message>
         <source>not selected item.</source>
@@ -1810,7 +1847,15 @@ Code:
     <name>NoDevicePage</name>
     <message>
         <source>No_device</source>
-        <translation>No device</translation>
+        <translation>Altheron devices have not been added</translation>
+    </message>
+    <message>
+        <source>Info_to_add_device</source>
+        <translation>Please download the Altheron APP and add the device in the APP</translation>
+    </message>
+    <message>
+        <source>Learn_more_device_tip</source>
+        <translation>If you don&apos;t have an Altheron device, click here to learn more</translation>
     </message>
 </context>
 <context>
@@ -2027,9 +2072,12 @@ Code:
         <source>Operation Successfully.</source>
         <translation>Done.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
-        <translation>Deleting %1 entries failed (%2)</translation>
+        <translation>
+            <numerusform>Deleting %1 entry failed (%2)</numerusform>
+            <numerusform>Deleting %1 entries failed (%2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2352,7 +2400,7 @@ Code:
     <name>QObject</name>
     <message>
         <source>Search %1 Results</source>
-        <translation>Search %1 Items</translation>
+        <translation>Results for &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Device_black</source>
@@ -2452,7 +2500,7 @@ Code:
     </message>
     <message>
         <source>File upload success</source>
-        <translation>File upload success</translation>
+        <translation>The files have been uploaded successfully</translation>
     </message>
 </context>
 <context>
@@ -2474,11 +2522,11 @@ Code:
     <name>ReconnectView</name>
     <message>
         <source>device connecting...</source>
-        <translation>device connecting...</translation>
+        <translation>Device connecting...</translation>
     </message>
     <message>
         <source>try again reconnect to device</source>
-        <translation>try again reconnect to device</translation>
+        <translation>Try to reconnect to the device again</translation>
     </message>
 </context>
 <context>
@@ -2529,7 +2577,7 @@ Code:
     </message>
     <message>
         <source>Not include Special characters</source>
-        <translation>Cannot obtain【\/:*?&lt;&gt;|】</translation>
+        <translation>Cannot contain [\/:*?&quot;&lt;&gt;|]</translation>
     </message>
     <message>
         <source>Input new name</source>
@@ -2717,7 +2765,7 @@ Code:
     </message>
     <message>
         <source>Select Down Path</source>
-        <translation>Select Down Path</translation>
+        <translation>Select Download Path</translation>
     </message>
 </context>
 <context>
@@ -2770,11 +2818,11 @@ Code:
     </message>
     <message>
         <source>createTime</source>
-        <translation>UploadTime</translation>
+        <translation>Upload Time</translation>
     </message>
     <message>
         <source>lastModified</source>
-        <translation>CreateTime</translation>
+        <translation>Create Time</translation>
     </message>
 </context>
 <context>
@@ -2850,7 +2898,7 @@ Code:
     </message>
     <message>
         <source>Auth SafeBox failed</source>
-        <translation>Auth SafeBox failed</translation>
+        <translation>Safe box authentication failed</translation>
     </message>
     <message>
         <source>Search SafeBox failed(%1)</source>
@@ -3000,41 +3048,47 @@ Code:
     </message>
     <message>
         <source>Samba Copy to Disk &lt;%1&gt; failed(%2)</source>
-        <translation>Samba Copy to Disk &lt;%1&gt; failed(%2)</translation>
+        <translation>Copying from Samba to disk &lt;%1&gt; failed (%2)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
-        <translation>Deleting %1 entries failed (%2)</translation>
+        <translation>
+            <numerusform>Deleting %1 entry failed (%2)</numerusform>
+            <numerusform>Deleting %1 entries failed (%2)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Failed to add file to download</source>
         <translation>Could not add the files to the downloads</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 File have been added for download</source>
-        <translation>The %1 items has been added to the download queue</translation>
+        <translation>
+            <numerusform>The %1 item has been added to the download queue</numerusform>
+            <numerusform>The %1 items have been added to the download queue</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>ScanOKView</name>
     <message>
         <source>Scan Success</source>
-        <translation>Scan Success</translation>
+        <translation>Scan successful</translation>
     </message>
     <message>
         <source>Please Conform App</source>
-        <translation>Please Conform App</translation>
+        <translation>Please confirm in the app</translation>
     </message>
     <message>
         <source>Refersh Code</source>
-        <translation>Refersh QR Code</translation>
+        <translation>Refresh QR code</translation>
     </message>
 </context>
 <context>
     <name>ScanTimeoutView</name>
     <message>
         <source>Refersh Code</source>
-        <translation>Refersh QR Code</translation>
+        <translation>Refresh QR code</translation>
     </message>
 </context>
 <context>
@@ -3055,7 +3109,7 @@ Code:
     <name>SettingsDialog</name>
     <message>
         <source>Select Down Path</source>
-        <translation>Select Down Path</translation>
+        <translation>Select Download Path</translation>
     </message>
     <message>
         <source>Setting</source>
@@ -3079,7 +3133,7 @@ Code:
     </message>
     <message>
         <source>Browser</source>
-        <translation>Browser</translation>
+        <translation>Browse</translation>
     </message>
     <message>
         <source>Cached</source>
@@ -3506,15 +3560,15 @@ Code:
     </message>
     <message>
         <source>ts_all_start</source>
-        <translation>Start All </translation>
+        <translation>Start All</translation>
     </message>
     <message>
         <source>ts_all_pause</source>
-        <translation>Pause ALL </translation>
+        <translation>Pause All</translation>
     </message>
     <message>
         <source>ts_all_delete</source>
-        <translation>Delete All </translation>
+        <translation>Delete All</translation>
     </message>
     <message>
         <source>Are you sure delete all download task ?</source>
@@ -3555,9 +3609,12 @@ Code:
 </context>
 <context>
     <name>TS_StatusBar</name>
-    <message>
+    <message numerus="yes">
         <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
-        <translation>Total %1 Item, Loaded %2 Item, Selected %3 Item</translation>
+        <translation>
+            <numerusform>Total %1 item, loaded %2, selected %3</numerusform>
+            <numerusform>Total %1 items, loaded %2, selected %3</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3598,6 +3655,10 @@ Code:
     <message>
         <source>Unknown error</source>
         <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Paused when its tab was closed</source>
+        <translation>Paused when its tab was closed</translation>
     </message>
 </context>
 <context>
@@ -3678,11 +3739,11 @@ Code:
     <name>UsbListModel</name>
     <message>
         <source>Usb no plug in</source>
-        <translation>Usb no plug in</translation>
+        <translation>No USB storage is plugged in</translation>
     </message>
     <message>
         <source>Usb without permission</source>
-        <translation>Usb without permission</translation>
+        <translation>No permission for the USB storage</translation>
     </message>
     <message>
         <source>Operation Successfully.</source>
@@ -3690,14 +3751,14 @@ Code:
     </message>
     <message>
         <source>Usb Copy to Disk &lt;%1&gt; failed(%2)</source>
-        <translation>Usb Copy to Disk &lt;%1&gt; failed(%2)</translation>
+        <translation>Copying from USB storage to disk &lt;%1&gt; failed (%2)</translation>
     </message>
 </context>
 <context>
     <name>UsbPage</name>
     <message>
         <source>Usb</source>
-        <translation>Usb</translation>
+        <translation>USB</translation>
     </message>
 </context>
 <context>
@@ -3754,16 +3815,19 @@ Code:
 </context>
 <context>
     <name>UserGroupCellView</name>
-    <message>
+    <message numerus="yes">
         <source>Total %1</source>
-        <translation>Total %1 person</translation>
+        <translation>
+            <numerusform>Total %1 person</numerusform>
+            <numerusform>Total %1 people</numerusform>
+        </translation>
     </message>
 </context>
 <context>
     <name>UserGroupDetailModel</name>
     <message>
         <source>No Group</source>
-        <translation>No groups</translation>
+        <translation>No Group</translation>
     </message>
 </context>
 <context>
@@ -3818,7 +3882,7 @@ Code:
     <name>UserGroupSubCellView</name>
     <message>
         <source>Add Member</source>
-        <translation>Add Members</translation>
+        <translation>Add members</translation>
     </message>
 </context>
 <context>
@@ -3871,7 +3935,7 @@ Code:
     </message>
     <message>
         <source>nick_name</source>
-        <translation>Nick name</translation>
+        <translation>Nickname</translation>
     </message>
     <message>
         <source>user_size</source>
@@ -4077,9 +4141,12 @@ Code:
         <source>Your account is logged in somewhere else</source>
         <translation>Your account is logged in</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 file Add upload file completed</source>
-        <translation>The %1 items has been added to the upload queue</translation>
+        <translation>
+            <numerusform>The %1 item has been added to the upload queue</numerusform>
+            <numerusform>The %1 items have been added to the upload queue</numerusform>
+        </translation>
     </message>
     <message>
         <source>Add upload file faile</source>
@@ -4159,11 +4226,11 @@ Code:
     <name>ZandorilUser</name>
     <message>
         <source>Connect Success</source>
-        <translation>Connect Success</translation>
+        <translation>Connected</translation>
     </message>
     <message>
         <source>Connect fail</source>
-        <translation>Connect fail</translation>
+        <translation>Connection failed</translation>
     </message>
     <message>
         <source>Login faile acount or pwd error</source>
@@ -4245,7 +4312,7 @@ Code:
     </message>
     <message>
         <source>quorvella system tray</source>
-        <translation>quorvella system tray</translation>
+        <translation>Quorvella system tray</translation>
     </message>
     <message>
         <source>&amp;Show</source>

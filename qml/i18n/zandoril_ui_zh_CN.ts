@@ -94,9 +94,11 @@
         <source>Get Samba File List failed(%1)</source>
         <translation>获取Samba文件列表失败(%1)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
-        <translation>删除%1项失败(%2)</translation>
+        <translation>
+            <numerusform>删除%1项失败(%2)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Operation Successfully.</source>
@@ -271,9 +273,11 @@
 </context>
 <context>
     <name>CellStatusBar</name>
-    <message>
+    <message numerus="yes">
         <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
-        <translation>共%1项，已加载%2项，已选择%3项</translation>
+        <translation>
+            <numerusform>共%1项，已加载%2项，已选择%3项</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -382,6 +386,10 @@
         <source>No Data</source>
         <translation>暂无复制失败的文件</translation>
     </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 <context>
     <name>CopyFileFailListAlert</name>
@@ -389,9 +397,11 @@
         <source>Fail copy</source>
         <translation>复制失败</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Total %1 fail copy</source>
-        <translation>共 %1 个复制失败</translation>
+        <translation>
+            <numerusform>共 %1 个复制失败</numerusform>
+        </translation>
     </message>
     <message>
         <source>file_name</source>
@@ -1075,9 +1085,11 @@ Code:
 </context>
 <context>
     <name>FileCopyView</name>
-    <message>
+    <message numerus="yes">
         <source>copying file, remain %1</source>
-        <translation>正在复制文件，剩余 %1 个</translation>
+        <translation>
+            <numerusform>正在复制文件，剩余 %1 个</numerusform>
+        </translation>
     </message>
     <message>
         <source>Failed to copy files</source>
@@ -1141,9 +1153,11 @@ Code:
         <source>File Collect failed(%1)</source>
         <translation>收藏失败(%1)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Relate Label %1 Count failed(%2)</source>
-        <translation>将%1个文件添加到标签失败(%2)</translation>
+        <translation>
+            <numerusform>将%1个文件添加到标签失败(%2)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Not_set_safebox_pwd</source>
@@ -1157,9 +1171,11 @@ Code:
         <source>Failed to add file to download</source>
         <translation>添加下载失败</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 File have been added for download</source>
-        <translation>已将%1个文件加入下载</translation>
+        <translation>
+            <numerusform>已将%1个文件加入下载</numerusform>
+        </translation>
     </message>
     <message>
         <source>Create Extlink Success</source>
@@ -1254,13 +1270,17 @@ Code:
         <source>File Collect failed(%1)</source>
         <translation>收藏失败(%1)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Relate Label %1 Count failed(%2)</source>
-        <translation>为%1个文件添加标签失败(%2)</translation>
+        <translation>
+            <numerusform>为%1个文件添加标签失败(%2)</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 File have been added for download</source>
-        <translation>已添加%1项内容到下载队列</translation>
+        <translation>
+            <numerusform>已添加%1项内容到下载队列</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1284,9 +1304,11 @@ Code:
 </context>
 <context>
     <name>GroupUserListTitleView</name>
-    <message>
+    <message numerus="yes">
         <source>Select %1</source>
-        <translation>已选 %1 项</translation>
+        <translation>
+            <numerusform>已选 %1 项</numerusform>
+        </translation>
     </message>
     <message>
         <source>Name</source>
@@ -1435,13 +1457,17 @@ Code:
         <source>Rename Label not current selected.</source>
         <translation>重命名的标签已不是当前选中的标签。</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Delete Label %1 Count failed(%2)</source>
-        <translation>删除%1个标签失败(%2)</translation>
+        <translation>
+            <numerusform>删除%1个标签失败(%2)</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Relate Label %1 Count failed(%2)</source>
-        <translation>修改%1个文件的标签失败(%2)</translation>
+        <translation>
+            <numerusform>修改%1个文件的标签失败(%2)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Not_set_safebox_pwd</source>
@@ -1812,6 +1838,14 @@ Code:
         <source>No_device</source>
         <translation>暂无设备</translation>
     </message>
+    <message>
+        <source>Info_to_add_device</source>
+        <translation>请下载 Altheron APP，在 APP 中添加设备</translation>
+    </message>
+    <message>
+        <source>Learn_more_device_tip</source>
+        <translation>没有 Altheron 设备？点击这里了解更多</translation>
+    </message>
 </context>
 <context>
     <name>OutsideListModel</name>
@@ -2027,9 +2061,11 @@ Code:
         <source>Operation Successfully.</source>
         <translation>操作成功</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
-        <translation>外设删除&lt;%1&gt;文件失败(%2)</translation>
+        <translation>
+            <numerusform>外设删除&lt;%1&gt;文件失败(%2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3002,17 +3038,21 @@ Code:
         <source>Samba Copy to Disk &lt;%1&gt; failed(%2)</source>
         <translation>从Samba复制文件到磁盘 &lt;%1&gt;失败(%2)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
-        <translation>外设删除&lt;%1&gt;文件失败(%2)</translation>
+        <translation>
+            <numerusform>外设删除&lt;%1&gt;文件失败(%2)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Failed to add file to download</source>
         <translation>添加下载失败</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 File have been added for download</source>
-        <translation>已添加%1项内容到下载队列</translation>
+        <translation>
+            <numerusform>已添加%1项内容到下载队列</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3555,9 +3595,11 @@ Code:
 </context>
 <context>
     <name>TS_StatusBar</name>
-    <message>
+    <message numerus="yes">
         <source>Total %1 Item, Loaded %2 Item, Selected %3 Item</source>
-        <translation>共 %1 项，已加载 %2 项，已选 %3 项</translation>
+        <translation>
+            <numerusform>共 %1 项，已加载 %2 项，已选 %3 项</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -3598,6 +3640,10 @@ Code:
     <message>
         <source>Unknown error</source>
         <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>Paused when its tab was closed</source>
+        <translation>标签页关闭时已暂停</translation>
     </message>
 </context>
 <context>
@@ -3754,9 +3800,11 @@ Code:
 </context>
 <context>
     <name>UserGroupCellView</name>
-    <message>
+    <message numerus="yes">
         <source>Total %1</source>
-        <translation>共 %1 人</translation>
+        <translation>
+            <numerusform>共 %1 人</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -4077,9 +4125,11 @@ Code:
         <source>Your account is logged in somewhere else</source>
         <translation>您的账号已在其他地方登录</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 file Add upload file completed</source>
-        <translation>%1 个文件已加入上传队列</translation>
+        <translation>
+            <numerusform>%1 个文件已加入上传队列</numerusform>
+        </translation>
     </message>
     <message>
         <source>Add upload file faile</source>

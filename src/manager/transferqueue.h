@@ -202,6 +202,7 @@ protected:
 
     void qStartOne(Row row)
     {
+        dropCloseNote(row);
         row.fileState = TransferState::Waiting;
         Store::write(*db(), row, false);
         if (row.isFolder)
@@ -213,6 +214,7 @@ protected:
     void qStartMany(QList<Row> rows)
     {
         for (Row& row : rows) {
+            dropCloseNote(row);
             row.fileState = TransferState::Waiting;
             Store::write(*db(), row, false);
         }
@@ -428,6 +430,9 @@ protected:
             if (!r.deleted) {
                 Row row = taskRow(r.task);
                 row.fileState = TransferState::Paused;
+                // Its row says why it waits when the tab opens again.
+                if (!row.isSubItem)
+                    row.msg = QLatin1String(TransferState::PausedOnClose);
                 Store::write(*db(), row, false);
             }
             delete r.task;
@@ -671,8 +676,15 @@ private:
             m_subCountOf = 0;
     }
 
+    static void dropCloseNote(Row& row)
+    {
+        if (row.msg == QLatin1String(TransferState::PausedOnClose))
+            row.msg.clear();
+    }
+
     void pauseRow(Row& row)
     {
+        dropCloseNote(row);
         row.fileState = TransferState::Paused;
         Store::write(*db(), row, false);
     }
@@ -788,6 +800,7 @@ private:
         }
         if (!head.isFolder) {
             m_pending.removeFirst();
+            dropCloseNote(head);
             head.fileState = TransferState::Running;
             if (!Store::write(*db(), head, false) && storeRefused())
                 return false;
@@ -806,8 +819,10 @@ private:
 
     bool selectInFolder(const Row& head)
     {
-        if (m_folder.fId != head.fId)
+        if (m_folder.fId != head.fId) {
             m_folder = head;
+            dropCloseNote(m_folder);
+        }
         const bool remain = fillBuffer();
         if (remain && !m_buffer.isEmpty()) {
             Row sub = m_buffer.takeFirst();

@@ -511,7 +511,7 @@ void ZandorilTab::onAddUpFiles(bool rs)
 {
     emit sg_cancelLading();
     if (rs) {
-        emit sg_notifyStatus(1, tr("%1 file Add upload file completed").arg(m_upPaths.size()), ToastSuccess);
+        emit sg_notifyStatus(1, tr("%1 file Add upload file completed", nullptr, m_upPaths.size()).arg(m_upPaths.size()), ToastSuccess);
         m_session->upload()->getTotalNum();
         m_upPaths.clear();
         return;

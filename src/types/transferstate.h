@@ -11,4 +11,8 @@ enum : int {
     Failed = 4,
     Finished = 5,
 };
+
+// Kept in a paused row's message while it stays paused because its tab closed
+// under it; the row's next start or pause by the user drops it.
+constexpr char PausedOnClose[] = "paused-on-close";
 } // namespace TransferState

@@ -3,6 +3,8 @@
 #include "utils/common.h"
 #include "utils/logcategories.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -86,8 +88,11 @@ void FileChooser::open()
     } else {
         dialog->setFileMode(m_selectMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }
+    // A start folder that is not there (a desktop without a Desktop folder)
+    // opens the home folder, not the process's working folder or the root.
     if (m_startFolder.isLocalFile())
-        dialog->setDirectoryUrl(m_startFolder);
+        dialog->setDirectoryUrl(QFileInfo(m_startFolder.toLocalFile()).isDir() ? m_startFolder
+                                                                               : QUrl::fromLocalFile(QDir::homePath()));
     // Application-modal: the window behind cannot change what it was asked for.
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->winId();

@@ -249,7 +249,7 @@ void TestManagePages::groupsPickerAndRename()
     item("renameField")->setProperty("text", "Fam/ily");
     shot("accounts_rename_dialog");
     QMetaObject::invokeMethod(rename, "finish", Q_ARG(QVariant, true));
-    QTRY_COMPARE(toast(), QStringLiteral("Cannot obtain【\\/:*?<>|】"));
+    QTRY_COMPARE(toast(), QStringLiteral("Cannot contain [\\/:*?\"<>|]"));
     QVERIFY(rename->property("isShow").toBool());
     QCOMPARE(item("renameField")->property("maximumLength").toInt(), 20);
 }

@@ -192,7 +192,7 @@ void TestCopyPages::noticePollsAndStops()
     click(item("copyFailedText"));
     QObject* dialog = object("failList");
     QTRY_VERIFY(dialog->property("visible").toBool());
-    QTRY_COMPARE_WITH_TIMEOUT(dialog->property("title").toString(), QStringLiteral("Failed copies: 1"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->property("title").toString(), QStringLiteral("Total 1 item failed"), kWaitMs);
     QTRY_COMPARE(items("copyFailRetry").size(), 1);
     save(QStringLiteral("copy_fail_list"));
     QVERIFY(!item("copyBatchTry")->isEnabled());

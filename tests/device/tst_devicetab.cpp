@@ -52,12 +52,15 @@ private slots:
     void openedTabShowsItsDevice();
     void navigationNamesFitTheirColumn_data();
     void navigationNamesFitTheirColumn();
+    void buttonTextsFitTheSmallestWindow_data();
+    void buttonTextsFitTheSmallestWindow();
     void closingTheTabEndsItsSession();
     void viewerComesWithTheFirstOpenedPicture();
     void copyNoticeLeavesTheToolBarFree();
     void uploadThroughTheChoosers_data();
     void uploadThroughTheChoosers();
     void dropIntoAnOpenFolderLandsThere();
+    void uploadMenuInAnOpenFolderLandsThere();
     void clickedRowIsWhatTheNextDownloadTakes();
     void playerStreamsFromTheDevice_data();
     void playerStreamsFromTheDevice();
@@ -381,6 +384,89 @@ void TestDeviceTab::navigationNamesFitTheirColumn()
     }
 }
 
+void TestDeviceTab::buttonTextsFitTheSmallestWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("zh_CN") << "zh_CN";
+}
+
+// At the window's smallest size every button of the pages shows its whole
+// text: the welcome page's links area, the device's home, recycle bin,
+// share, transfer and device pages, and the settings dialog.
+void TestDeviceTab::buttonTextsFitTheSmallestWindow()
+{
+    QFETCH(QString, language);
+    QVERIFY(load(language));
+    QQuickWindow* w = m_client->window;
+    QCOMPARE(w->minimumSize(), QSize(1000, 650));
+    w->resize(1000, 650);
+    signIn();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QStringList cut;
+    // The picture first: drawing it settles the layout the check reads.
+    auto look = [&](const QString& stop) {
+        saveShot(QStringLiteral("fit_%1_%2.png").arg(language, stop));
+        for (const QString& text : ShownItems::cutButtonTexts(w->contentItem()))
+            cut << stop + QStringLiteral(": ") + text;
+    };
+
+    QObject* welcome = m_client->find("welcomePage");
+    QVERIFY(welcome);
+    QMetaObject::invokeMethod(welcome, "showExtlink");
+    QTRY_VERIFY(shownItem("addButton"));
+    look(QStringLiteral("links"));
+    QObject* settings = m_client->find("settingsDialog");
+    QVERIFY(settings);
+    QMetaObject::invokeMethod(settings, "show");
+    QTRY_VERIFY(settings->property("visible").toBool());
+    look(QStringLiteral("settings"));
+    QMetaObject::invokeMethod(settings, "close");
+    QTRY_VERIFY(!settings->property("visible").toBool());
+
+    QObject* page = openDevice(0);
+    QVERIFY(page);
+    QObject* panel = allPanel(page);
+    QVERIFY(panel);
+    look(QStringLiteral("home"));
+    // A file in the recycle bin, for its context menu.
+    const QString binned = QStringLiteral("fit-%1.txt").arg(language);
+    QVERIFY(m_sim.writeDeviceFile(0, binned, "in the bin"));
+    QMetaObject::invokeMethod(shownList(panel), "refreshData");
+    QTRY_VERIFY_WITH_TIMEOUT(rowNamed(shownList(panel), binned) >= 0, kWait);
+    QMetaObject::invokeMethod(shownList(panel), "singleSelect", Q_ARG(int, rowNamed(shownList(panel), binned)),
+                              Q_ARG(bool, false));
+    QMetaObject::invokeMethod(shownList(panel), "fileDelete");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sim.deviceFileExists(0, binned), kWait);
+    QObject* home = page->findChild<QObject*>(QStringLiteral("homePage"));
+    QVERIFY(home);
+    QMetaObject::invokeMethod(home, "choose", Q_ARG(QVariant, "recycle"), Q_ARG(QVariant, "RecyclePage"),
+                              Q_ARG(QVariant, "Recycle"));
+    QTRY_VERIFY(shownItem("recyclePage"));
+    QQuickItem* cell = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((cell = shownCell(binned)), kWait);
+    const QPointF centre = cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2));
+    QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, centre.toPoint());
+    QTRY_VERIFY(ShownItems::first(w->contentItem(), [](QQuickItem* item) {
+        return item->property("text").toString() == QLatin1String("Delete Permanently")
+            || item->property("text").toString() == QStringLiteral("彻底删除");
+    }));
+    look(QStringLiteral("recycle"));
+    for (QObject* menu : page->findChildren<QObject*>()) {
+        if (menu->inherits("QQuickMenu") && menu->property("opened").toBool())
+            QMetaObject::invokeMethod(menu, "close");
+    }
+    QTRY_VERIFY(!ShownItems::first(w->contentItem(), [](QQuickItem* item) { return item->inherits("QQuickMenuItem"); }));
+    const QList<QPair<const char*, const char*>> tabs{
+        {"showShare", "sharePage"}, {"showTransfer", "transferPage"}, {"showDeviceManager", "devicePage"}};
+    for (const auto& tab : tabs) {
+        QMetaObject::invokeMethod(page, tab.first);
+        QTRY_VERIFY(shownItem(tab.second));
+        look(QString::fromLatin1(tab.second));
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("\n") + cut.join(QLatin1Char('\n'))));
+}
+
 void TestDeviceTab::closingTheTabEndsItsSession()
 {
     QVERIFY(load(QStringLiteral("en")));
@@ -607,6 +693,31 @@ void TestDeviceTab::dropIntoAnOpenFolderLandsThere()
     // The folder shows what came in.
     QTRY_VERIFY_WITH_TIMEOUT(rowNamed(shownList(panel), "dropped.txt") >= 0 && rowNamed(shownList(panel), "Scans") >= 0,
                              kWait);
+}
+
+// The upload menu of a page that shows a folder: the chosen file goes into
+// that folder, as a drop there would, without asking for a destination.
+void TestDeviceTab::uploadMenuInAnOpenFolderLandsThere()
+{
+    QTemporaryDir local;
+    QVERIFY(local.isValid());
+    const QByteArray bytes("chosen in the open folder\n");
+    QFile file(local.filePath("chosen.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    QObject* page = nullptr;
+    QObject* panel = openDeviceFolder(QStringLiteral("Documents"), QStringLiteral("readme.txt"), page);
+    QVERIFY(panel);
+
+    click(shownItem("uploadMenu"));
+    QQuickItem* choice = nullptr;
+    QTRY_VERIFY((choice = shownItem("upFileEntry")));
+    qputenv("ZR_CHOOSER_ANSWER", local.filePath("chosen.txt").toUtf8());
+    click(choice);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Documents/chosen.txt"), bytes, kWait);
+    qunsetenv("ZR_CHOOSER_ANSWER");
+    QVERIFY(!page->findChild<QObject*>(QStringLiteral("folderPicker"))->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(rowNamed(shownList(panel), "chosen.txt") >= 0, kWait);
 }
 
 void TestDeviceTab::playerStreamsFromTheDevice_data()

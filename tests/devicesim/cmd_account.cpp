@@ -94,7 +94,7 @@ void login(Context& ctx)
 {
     const std::string name = loginName(ctx);
     if (!accounts().checkPassword(name, ctx.str("password"))) {
-        ctx.reply(kWrongAccount, "account or password is wrong");
+        ctx.reply(kWrongAccount, "The account or password is wrong");
         return;
     }
     const std::string key = ctx.str("deviceKey");

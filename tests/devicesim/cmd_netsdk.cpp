@@ -110,7 +110,7 @@ void registerNetsdkCommands(Registry& r)
             return;
         }
         if (ctx.str("code") != link.code) {
-            ctx.reply(kWrongShareCode, "wrong extraction code");
+            ctx.reply(kWrongShareCode, "Wrong extraction code");
             return;
         }
         SimDevice* dev = ctx.state.device(link.deviceId);

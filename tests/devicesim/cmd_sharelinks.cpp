@@ -306,7 +306,7 @@ namespace {
         if (!cloudLink(ctx, l))
             return;
         if (ctx.str("extractedCode") != l.code) {
-            ctx.reply(kWrongShareCode, "wrong extraction code");
+            ctx.reply(kWrongShareCode, "Wrong extraction code");
             return;
         }
         Json::Value data(Json::objectValue);

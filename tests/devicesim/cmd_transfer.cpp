@@ -58,7 +58,7 @@ void download(Context& ctx)
             return;
         }
         if (ctx.param("code") != link.code) {
-            ctx.reply(kWrongShareCode, "wrong extraction code", Json::Value(), 403);
+            ctx.reply(kWrongShareCode, "Wrong extraction code", Json::Value(), 403);
             return;
         }
     }

@@ -308,7 +308,15 @@ bool TestMainRoad::userMenu(const QString& entry)
     if (!menu || !u.click(u.awaitNamed("homeButton")) || !u.click(u.awaitNamed("userButton"))
         || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait))
         return false;
-    return u.click(u.await([&] { return u.withText(entry); }));
+    // The entry once the menu has laid it out inside its own bounds: a menu
+    // just opened can still be its old height, and a click below that closes it.
+    return u.click(u.await([&]() -> QQuickItem* {
+        QQuickItem* item = u.withText(entry);
+        auto* list = menu->property("contentItem").value<QQuickItem*>();
+        if (!item || !list || item->mapToItem(list, QPointF(0, item->height())).y() > list->height())
+            return nullptr;
+        return item;
+    }));
 }
 
 bool TestMainRoad::pickFolder(const QString& name)
@@ -497,7 +505,7 @@ void TestMainRoad::downloadAFileAndAFolder()
     QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }) && settled());
 }
 
-// The save dialog's "Change" opens the folder chooser "Select Down Path": the
+// The save dialog's "Change" opens the folder chooser "Select Download Path": the
 // folder selected there, not entered, is where the file goes.
 void TestMainRoad::chooseTheDownloadFolder()
 {
@@ -643,7 +651,7 @@ void TestMainRoad::secondLaunchOpensACopiedAddress()
 
 // Settings from the user menu of the home tab: the cache size shows, the
 // language switches the whole window at once (the device tab behind included),
-// and "Browser" chooses the download folder that the next download uses.
+// and "Browse" chooses the download folder that the next download uses.
 void TestMainRoad::settings()
 {
     WindowUser& u = user();
@@ -655,7 +663,7 @@ void TestMainRoad::settings()
 
     QVERIFY(u.click(u.named("languageChinese")));
     QTRY_VERIFY(u.withText(QStringLiteral("设置")));
-    for (const char* english : {"Setting", "Download Path", "Browser", "Languages"})
+    for (const char* english : {"Setting", "Download Path", "Browse", "Languages"})
         QVERIFY2(!u.texts().contains(english), english);
     shot("settings_chinese");
     QVERIFY(u.click(u.named("settingsOk")));

@@ -237,12 +237,28 @@ void TstExtlinkPages::protectedLinkAsksForItsCode()
     QObject* code = prop(check, "codeField");
     QCOMPARE(code->property("text").toString(), QString());
     QCOMPARE(check->property("okEnabled").toBool(), false);
+    QObject* linkModel = prop(prop(browser, "linkList"), "model");
+    const qint64 listed = linkModel->property("loadNum").toLongLong();
+    auto* message = check->findChild<QQuickItem*>("codeMessage");
+    QVERIFY(message);
+
+    // A wrong code: the prompt stays open with the cloud's answer, and the
+    // right one is typed into the same prompt.
+    code->setProperty("text", "zz99");
+    call(check, "confirm");
+    QTRY_VERIFY_WITH_TIMEOUT(!check->property("message").toString().isEmpty(), LinkWorld::kWaitMs);
+    QVERIFY(check->property("opened").toBool());
+    QVERIFY(message->isVisible());
+    QCOMPARE(linkModel->property("loadNum").toLongLong(), listed);
+    shot("extlink_check_refused.png");
+
     code->setProperty("text", "k7Q2xyz");
     QCOMPARE(code->property("text").toString(), QString("k7Q2"));
     shot("extlink_check_dialog.png");
     call(check, "confirm");
-    QObject* linkModel = prop(prop(browser, "linkList"), "model");
-    QTRY_VERIFY_WITH_TIMEOUT(linkModel->property("loadNum").toLongLong() >= 1, LinkWorld::kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(linkModel->property("loadNum").toLongLong(), listed + 1, LinkWorld::kWaitMs);
+    QTRY_VERIFY(!check->property("opened").toBool());
+    QCOMPARE(check->property("message").toString(), QString());
     QObject* feedback = prop(prop(browser, "linkList"), "feedback");
     QTRY_COMPARE(feedback->property("lastToast").toString(), QString("add extlink url ok"));
 }

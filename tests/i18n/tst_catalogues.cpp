@@ -1,7 +1,9 @@
 // Both translation catalogues hold every text the sources show, with a finished
 // translation. lupdate reads the sources exactly as the update target does (into
 // copies of the catalogues), and every text it would add or leave unfinished is
-// reported with its catalogue and context.
+// reported with its catalogue and context. The English catalogue also gives
+// every count a singular and a plural form and holds no Chinese punctuation;
+// the compiled catalogues pick those forms by number.
 //
 // To bring the catalogues up to date after adding texts:
 //   cmake --build build --target update_translations
@@ -15,6 +17,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
 #include <QtCore/QXmlStreamReader>
 #include <QtTest/QtTest>
 
@@ -31,6 +34,7 @@ struct Entry {
     QString comment;
     QStringList translations; // one, or the numerus forms
     bool unfinished = false;
+    bool numerus = false;
 
     QString key() const { return context + QChar(0) + source + QChar(0) + comment; }
     QString where() const { return QStringLiteral("[%1] \"%2\"").arg(context, source); }
@@ -60,6 +64,7 @@ Catalogue readCatalogue(const QString& path)
         } else if (xml.name() == QLatin1String("message")) {
             Entry entry;
             entry.context = context;
+            entry.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
             bool live = true;
             while (!(xml.isEndElement() && xml.name() == QLatin1String("message")) && !xml.atEnd()) {
                 xml.readNext();
@@ -211,6 +216,41 @@ Run check(const QString& root, const QStringList& sourceDirs, const QStringList&
     return run;
 }
 
+// Punctuation of Chinese typesetting: the CJK symbols block (、。「」【】 ...)
+// and the full-width forms (，：；！？（） ...).
+bool isFullWidthPunctuation(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF01 && u <= 0xFF0F) || (u >= 0xFF1A && u <= 0xFF20)
+        || (u >= 0xFF3B && u <= 0xFF40) || (u >= 0xFF5B && u <= 0xFF65);
+}
+
+// What an English catalogue must not hold: a count without its singular and
+// its plural form, or Chinese punctuation inside English text.
+QStringList englishProblemsOf(const Catalogue& catalogue)
+{
+    QStringList problems;
+    for (const Entry& entry : catalogue.entries) {
+        if (entry.numerus) {
+            const bool twoForms = entry.translations.size() == 2
+                && std::none_of(entry.translations.cbegin(), entry.translations.cend(),
+                                [](const QString& text) { return text.trimmed().isEmpty(); });
+            if (!twoForms)
+                problems << QStringLiteral("numerus      %1 needs a singular and a plural form, has %2")
+                                .arg(entry.where())
+                                .arg(entry.translations.size());
+        }
+        for (const QString& text : entry.translations) {
+            const auto found = std::find_if(text.cbegin(), text.cend(), isFullWidthPunctuation);
+            if (found != text.cend()) {
+                problems << QStringLiteral("full width   %1 has \"%2\" in \"%3\"").arg(entry.where(), *found, text);
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
 void writeFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -234,6 +274,11 @@ private slots:
     void checkerFindsEachFault_data();
     void checkerFindsEachFault();
     void everyTextIsTranslated();
+    void englishCheckerFindsEachFault_data();
+    void englishCheckerFindsEachFault();
+    void englishReadsAsEnglish();
+    void countsInBothLanguages_data();
+    void countsInBothLanguages();
 };
 
 // The checker on a small tree: each kind of fault is found and named, and a
@@ -292,6 +337,96 @@ void TstCatalogues::everyTextIsTranslated()
     QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
     if (!run.problems.isEmpty())
         QFAIL(qPrintable(QStringLiteral("\n") + run.problems.join(QLatin1Char('\n')) + QStringLiteral("\n") + kUpdateHint));
+}
+
+void TstCatalogues::englishCheckerFindsEachFault_data()
+{
+    QTest::addColumn<QByteArray>("messages");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray counted = "<message numerus=\"yes\"><source>%n file(s)</source><translation>"
+                               "<numerusform>%n file</numerusform><numerusform>%n files</numerusform>"
+                               "</translation></message>\n";
+    const QByteArray plain = "<message><source>Name</source><translation>Name: first</translation></message>\n";
+    QTest::newRow("sound") << counted + plain << QStringList();
+    QTest::newRow("count with one form")
+        << QByteArray(counted).replace("<numerusform>%n files</numerusform>", "") + plain
+        << QStringList{"numerus      [Page] \"%n file(s)\" needs a singular and a plural form, has 1"};
+    QTest::newRow("count with an empty plural")
+        << QByteArray(counted).replace("<numerusform>%n files</numerusform>", "<numerusform> </numerusform>") + plain
+        << QStringList{"numerus      [Page] \"%n file(s)\" needs a singular and a plural form, has 2"};
+    QTest::newRow("full-width colon") << counted + QByteArray(plain).replace("Name: first", "Name\xef\xbc\x9a first")
+                                      << QStringList{QStringLiteral("full width   [Page] \"Name\" has \"\uff1a\" in \"Name\uff1a first\"")};
+    QTest::newRow("full-width brackets")
+        << counted + QByteArray(plain).replace("Name: first", "\xe3\x80\x90Name\xe3\x80\x91")
+        << QStringList{QStringLiteral("full width   [Page] \"Name\" has \"\u3010\" in \"\u3010Name\u3011\"")};
+    QTest::newRow("full-width comma in a plural")
+        << QByteArray(counted).replace("%n files", "%n\xef\xbc\x8c files") + plain
+        << QStringList{QStringLiteral("full width   [Page] \"%n file(s)\" has \"\uff0c\" in \"%n\uff0c files\"")};
+}
+
+void TstCatalogues::englishCheckerFindsEachFault()
+{
+    QFETCH(QByteArray, messages);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    writeFile(root.filePath("t.ts"), catalogue(messages));
+    const Catalogue read = readCatalogue(root.filePath("t.ts"));
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(englishProblemsOf(read), expected);
+}
+
+// The English catalogue speaks English: counts through numerus forms with a
+// singular and a plural, and no Chinese punctuation.
+void TstCatalogues::englishReadsAsEnglish()
+{
+    const Catalogue english = readCatalogue(QDir(QStringLiteral(ZR_SOURCE_ROOT)).filePath(kCatalogues.first()));
+    QVERIFY2(english.error.isEmpty(), qPrintable(english.error));
+    QVERIFY(std::any_of(english.entries.cbegin(), english.entries.cend(), [](const Entry& e) { return e.numerus; }));
+    const QStringList problems = englishProblemsOf(english);
+    if (!problems.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("\n") + problems.join(QLatin1Char('\n'))));
+}
+
+// A count picks its English form by number; the Chinese text, with one form,
+// reads as before for every number.
+void TstCatalogues::countsInBothLanguages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+
+    const QString upload = QStringLiteral("%1 file Add upload file completed");
+    const QString status = QStringLiteral("Total %1 Item, Loaded %2 Item, Selected %3 Item");
+    QTest::newRow("en one upload") << "en" << "ZandorilTab" << upload << 1
+                                   << "The %1 item has been added to the upload queue";
+    QTest::newRow("en three uploads") << "en" << "ZandorilTab" << upload << 3
+                                      << "The %1 items have been added to the upload queue";
+    QTest::newRow("zh one upload") << "zh_CN" << "ZandorilTab" << upload << 1
+                                   << QStringLiteral("%1 个文件已加入上传队列");
+    QTest::newRow("zh three uploads") << "zh_CN" << "ZandorilTab" << upload << 3
+                                      << QStringLiteral("%1 个文件已加入上传队列");
+    QTest::newRow("en one item") << "en" << "CellStatusBar" << status << 1 << "Total %1 item, loaded %2, selected %3";
+    QTest::newRow("en no item") << "en" << "CellStatusBar" << status << 0 << "Total %1 items, loaded %2, selected %3";
+    QTest::newRow("zh two items") << "zh_CN" << "TS_StatusBar" << status << 2
+                                  << QStringLiteral("共 %1 项，已加载 %2 项，已选 %3 项");
+}
+
+void TstCatalogues::countsInBothLanguages()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(int, count);
+    QFETCH(QString, expected);
+
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("zandoril_ui_") + language, QStringLiteral(ZR_QM_DIR)));
+    QCOMPARE(translator.translate(qPrintable(context), qPrintable(source), nullptr, count), expected);
 }
 
 QTEST_GUILESS_MAIN(TstCatalogues)

@@ -111,6 +111,7 @@ private slots:
     void playerKeys_data();
     void playerKeys();
     void muteAndSpeed();
+    void endedClipShowsItsLength();
     void musicWindowKeepsControls();
     void songAfterVideoPlays_data();
     void songAfterVideoPlays();
@@ -366,6 +367,34 @@ void TstMediaPages::muteAndSpeed()
     saveShot(w->grabWindow(), QStringLiteral("media-playlist.png"));
 }
 
+// The last clip of the list ends: the controls keep its length on both sides
+// with the play icon, and play starts it again.
+void TstMediaPages::endedClipShowsItsLength()
+{
+    FileListFixture source;
+    source.files = { m_clip };
+    QQuickWindow* w = openPlayer(source, ZrMediaPlayList::LVideo);
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 60000);
+    QObject* media = item(w, "media");
+    QVERIFY(media);
+    QTRY_VERIFY_WITH_TIMEOUT(media->property("ended").toBool(), 30000);
+    QCOMPARE(item(w, "durationText")->property("text").toString(), QStringLiteral("00:00:06"));
+    QCOMPARE(item(w, "positionText")->property("text").toString(), QStringLiteral("00:00:06"));
+    const QString play = QStringLiteral("qrc:/compoments/media/Image/play@2x.png");
+    QCOMPARE(item(w, "playButton")->property("icon_url").toString(), play);
+    QTest::mouseMove(w, QPoint(10, 10));
+    QTest::mouseMove(w, QPoint(30, 30));
+    QTRY_VERIFY(item(w, "playerControl")->isVisible());
+    saveShot(w->grabWindow(), QStringLiteral("media-video-ended.png"));
+
+    click(w, "playButton");
+    QTRY_VERIFY(!media->property("ended").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 1, 60000);
+    QCOMPARE(item(w, "playButton")->property("icon_url").toString(),
+             QStringLiteral("qrc:/compoments/media/Image/pause@2x.png"));
+}
+
 void TstMediaPages::musicWindowKeepsControls()
 {
     FileListFixture source;
@@ -509,7 +538,9 @@ void TstMediaPages::pictureViewer()
     QTRY_VERIFY_WITH_TIMEOUT((shot = w->grabWindow(), colours(shot) > 20), 5000);
     saveShot(shot, QStringLiteral("media-picture-preview.png"));
 
-    w->close();
+    // Escape leaves the viewer from its normal window.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTRY_VERIFY(!w->isVisible());
     QTRY_COMPARE(model->rowCount(), 0);
 }
 

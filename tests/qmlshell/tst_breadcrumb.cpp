@@ -173,7 +173,7 @@ void TestBreadcrumb::displayNameTranslated()
     QCoreApplication::installTranslator(&tr);
     BreadcrumbNavHelper m;
     run(m, {"append:All", "search:x"});
-    QCOMPARE(m.data(m.index(1), 257).toString(), QString("Search x Items"));
+    QCOMPARE(m.data(m.index(1), 257).toString(), QString("Results for \"x\""));
     QCoreApplication::removeTranslator(&tr);
 
     QTranslator zh;

@@ -8,6 +8,7 @@
 
 #include "storages/dbhelp.h"
 #include "storages/zandorilsdk.h"
+#include "utils/filechooser.h"
 #include "utils/utils.h"
 #include "zrresources.h"
 
@@ -147,6 +148,17 @@ public:
     QQuickWindow* window = nullptr;
 };
 
+// The desktop's file dialog shown under that title, if any.
+QFileDialog* shownFileDialog(const QString& title)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (dialog && dialog->isVisible() && dialog->windowTitle() == title)
+            return dialog;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -185,6 +197,8 @@ private slots:
     void deviceTabFlaresIntoThePage();
     void settingsApplyAsTheyAreMade();
     void downloadFolderIsTheOneSelected();
+    void chooserOpensAtAFolderThatIsThere_data();
+    void chooserOpensAtAFolderThatIsThere();
 
 private:
     QTemporaryDir m_data;
@@ -732,7 +746,7 @@ void TestMainWindow::deviceTabFlaresIntoThePage()
 
 // Settings from the user menu: the cache size is computed on opening and
 // "Clear" empties it; a language switches the whole window at once and is
-// kept; "Browser" sets the download folder to the one chosen.
+// kept; "Browse" sets the download folder to the one chosen.
 void TestMainWindow::settingsApplyAsTheyAreMade()
 {
     const QString cached = Utils::getAppCachedPath() + "/thumbs/small/shot.bin";
@@ -780,7 +794,7 @@ void TestMainWindow::settingsApplyAsTheyAreMade()
     QTRY_VERIFY(client.shownTexts().contains(QStringLiteral("Download Path")));
     QCOMPARE(entry->property("label").value<QObject*>()->property("text").toString(), englishEntry);
 
-    // "Browser": the chooser's answer (its test seam) is the download folder,
+    // "Browse": the chooser's answer (its test seam) is the download folder,
     // and the save question offers it from then on, not a folder picked there
     // before.
     QTemporaryDir earlier;
@@ -798,7 +812,7 @@ void TestMainWindow::settingsApplyAsTheyAreMade()
 }
 
 // The download-folder question's "Change" opens the desktop's folder chooser
-// "Select Down Path": the folder selected there is used, not the folder the
+// "Select Download Path": the folder selected there is used, not the folder the
 // chooser was showing.
 void TestMainWindow::downloadFolderIsTheOneSelected()
 {
@@ -815,14 +829,7 @@ void TestMainWindow::downloadFolderIsTheOneSelected()
     QTRY_VERIFY(client.shown("downFolderChange"));
     client.click(client.shown("downFolderChange"));
     QFileDialog* chooser = nullptr;
-    QTRY_VERIFY([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (dialog && dialog->isVisible() && dialog->windowTitle() == QLatin1String("Select Down Path"))
-                chooser = dialog;
-        }
-        return chooser != nullptr;
-    }());
+    QTRY_VERIFY((chooser = shownFileDialog(QStringLiteral("Select Download Path"))));
     // As a user does: the folder's list shows, "picked" is selected in it.
     chooser->setDirectory(parent.path());
     auto* listing = chooser->findChild<QFileSystemModel*>();
@@ -833,6 +840,31 @@ void TestMainWindow::downloadFolderIsTheOneSelected()
     QMetaObject::invokeMethod(chooser, "accept");
     QTRY_COMPARE(client.sdk->savePath(), picked);
     QTRY_COMPARE(client.shown("downFolderPath")->property("text").toString(), picked);
+}
+
+void TestMainWindow::chooserOpensAtAFolderThatIsThere_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("its start folder") << true;
+    // A desktop without a Desktop folder: not the working folder or the root.
+    QTest::newRow("the home folder when the start folder is missing") << false;
+}
+
+void TestMainWindow::chooserOpensAtAFolderThatIsThere()
+{
+    QFETCH(bool, exists);
+    QTemporaryDir start;
+    QVERIFY(start.isValid());
+    const QString folder = exists ? start.path() : start.filePath(QStringLiteral("Desktop"));
+    FileChooser chooser;
+    chooser.setTitle(QStringLiteral("Select File"));
+    chooser.setSelectMultiple(true);
+    chooser.setStartFolder(QUrl::fromLocalFile(folder));
+    chooser.open();
+    QFileDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = shownFileDialog(QStringLiteral("Select File"))));
+    QCOMPARE(dialog->directory().absolutePath(), exists ? QDir(folder).absolutePath() : QDir::homePath());
+    dialog->reject();
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -5,6 +5,7 @@
 // window's content item) and the texts visible items show.
 // Header-only.
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 #include <QtQuick/QQuickItem>
 
@@ -47,6 +48,65 @@ inline QStringList texts(QQuickItem* root)
         if (text.isValid() && !text.toString().isEmpty() && item->metaObject()->indexOfProperty("font") >= 0)
             out << text.toString();
         items << item->childItems();
+    }
+    return out;
+}
+
+// Whether the item is a button of any kind: a Controls button or menu entry,
+// or one of the pages' own button types (their type names say "Button").
+inline bool isButton(QQuickItem* item)
+{
+    return item->inherits("QQuickAbstractButton")
+        || QString::fromLatin1(item->metaObject()->className()).contains(QLatin1String("Button"));
+}
+
+// The QML type name of an item, without the engine's numbering.
+inline QString typeName(QQuickItem* item)
+{
+    static const QRegularExpression numbering(QStringLiteral("_QML(TYPE)?_\\d+$"));
+    return QString::fromLatin1(item->metaObject()->className()).remove(numbering);
+}
+
+// The texts of visible buttons under root that do not fit their button: cut
+// short (elided) or drawn past its edges. Each as "text (button type)".
+inline QStringList cutButtonTexts(QQuickItem* root)
+{
+    QStringList out;
+    QList<QQuickItem*> buttons;
+    QList<QQuickItem*> items{root};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeLast();
+        if (!item || !item->isVisible() || item->opacity() <= 0)
+            continue;
+        if (isButton(item) && item->width() > 0)
+            buttons << item;
+        items << item->childItems();
+    }
+    for (QQuickItem* button : qAsConst(buttons)) {
+        QList<QQuickItem*> inside = button->childItems();
+        while (!inside.isEmpty()) {
+            QQuickItem* item = inside.takeLast();
+            if (!item->isVisible() || item->opacity() <= 0 || isButton(item))
+                continue;
+            inside << item->childItems();
+            const QString text = item->property("text").toString();
+            if (!item->inherits("QQuickText") || text.trimmed().isEmpty())
+                continue;
+            const qreal painted = item->property("contentWidth").toReal();
+            const int align = item->property("effectiveHorizontalAlignment").toInt();
+            const qreal padLeft = item->property("leftPadding").toReal();
+            const qreal padRight = item->property("rightPadding").toReal();
+            qreal left = padLeft;
+            if (align & Qt::AlignHCenter)
+                left = padLeft + (item->width() - padLeft - padRight - painted) / 2;
+            else if (align & Qt::AlignRight)
+                left = item->width() - padRight - painted;
+            const qreal start = item->mapToItem(button, QPointF(left, 0)).x();
+            const bool cut = item->property("truncated").toBool();
+            const bool past = start < -1 || start + painted > button->width() + 1;
+            if (cut || past)
+                out << QStringLiteral("%1 (%2)").arg(text, typeName(button));
+        }
     }
     return out;
 }

@@ -492,12 +492,12 @@ void TestLists::rowReports_data()
     QTest::addColumn<QVector<int>>("roles");
     QTest::addColumn<QString>("name");
     const int st = 262, rs = 259, ws = 260, pv = 263, fs = 261, fn = 258, sp = 264, ms = 265;
-    QTest::newRow("start, file") << "start" << false << QVector<int>{st} << "d000.txt";
-    QTest::newRow("start, folder") << "start" << true << QVector<int>{st, rs, ws, pv, fs, fn} << "F (4)";
+    QTest::newRow("start, file") << "start" << false << QVector<int>{st, ms} << "d000.txt";
+    QTest::newRow("start, folder") << "start" << true << QVector<int>{st, ms, rs, ws, pv, fs, fn} << "F (4)";
     QTest::newRow("progress, file") << "progress" << false << QVector<int>{st, rs, ws, pv, sp} << "d000.txt";
     QTest::newRow("progress, folder") << "progress" << true << QVector<int>{st, rs, ws, pv, fs, sp} << "F (9)";
-    QTest::newRow("pause, file") << "pause" << false << QVector<int>{st} << "d000.txt";
-    QTest::newRow("pause, folder") << "pause" << true << QVector<int>{st, fn} << "F (4)";
+    QTest::newRow("pause, file") << "pause" << false << QVector<int>{st, ms} << "d000.txt";
+    QTest::newRow("pause, folder") << "pause" << true << QVector<int>{st, ms, fn} << "F (4)";
     QTest::newRow("error, file") << "error" << false << QVector<int>{st, ms} << "d000.txt";
     QTest::newRow("error, folder") << "error" << true << QVector<int>{st, ms, fn} << "F (4)";
 }

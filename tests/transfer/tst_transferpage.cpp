@@ -260,7 +260,7 @@ void TestTransferPage::emptyQueueOffersOnlyRefresh()
     }
     QVERIFY(item("ts_refresh")->isEnabled());
     QCOMPARE(item("ts_status_counts")->property("text").toString(),
-             QString("Total 0 Item, Loaded 0 Item, Selected 0 Item"));
+             QString("Total 0 items, loaded 0, selected 0"));
     // The badges follow the tab's counts.
     int badges = 0;
     for (QQuickItem* b : page()->findChildren<QQuickItem*>("ts_badge"))
@@ -312,7 +312,7 @@ void TestTransferPage::selectionSwapsTheButtons()
     QVERIFY(item("ts_pause")->isVisible() && item("ts_delete")->isVisible());
     QVERIFY(!item("ts_all_start")->isVisible());
     QTRY_COMPARE(item("ts_status_counts")->property("text").toString(),
-                 QString("Total 2 Item, Loaded 2 Item, Selected 1 Item"));
+                 QString("Total 2 items, loaded 2, selected 1"));
     QTest::mouseClick(m_host.quickWindow(), Qt::LeftButton, Qt::NoModifier,
                       row->mapToScene(QPointF(300, row->height() / 2)).toPoint());
     QTRY_VERIFY(item("ts_all_start")->isVisible());
@@ -393,18 +393,21 @@ void TestTransferPage::statusWording()
     // Older than the others: first of the failed rows.
     addFailedUpFolder("Holiday", 3);
     upRow("unwanted.txt", 3, 0, "");
+    // Its tab closed while it ran.
+    upRow("interrupted.txt", 3, 100, TransferState::PausedOnClose);
     QVERIFY(loadPage());
-    QTRY_COMPARE_WITH_TIMEOUT(rows(), 6, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), 7, kWaitMs);
     QTRY_COMPARE(statusOf(0), QString("BT file Parsing"));
     QCOMPARE(statusOf(1), QString("Waiting"));
     QCOMPARE(statusOf(2), QString("Pause"));
     QCOMPARE(statusOf(3), QString("Pause"));
-    QCOMPARE(statusOf(4), QString("Upload failed, Detail>"));
-    QCOMPARE(statusOf(5), QString("Upload failed, Capacity is full"));
+    QCOMPARE(statusOf(4), QString("Paused when its tab was closed"));
+    QCOMPARE(statusOf(5), QString("Upload failed, Detail>"));
+    QCOMPARE(statusOf(6), QString("Upload failed, Capacity is full"));
     int startButtons = 0;
     for (QQuickItem* b : items("ts_row_start"))
         startButtons += b->isVisible() ? 1 : 0;
-    QCOMPARE(startButtons, 4);
+    QCOMPARE(startButtons, 5);
     save("transfer_upload_states");
 
     QList<QQuickItem*> deletes = items("ts_row_delete");
@@ -412,7 +415,7 @@ void TestTransferPage::statusWording()
               [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
     // A row deleted from its action column goes without a question.
     click(deletes.at(3));
-    QTRY_COMPARE_WITH_TIMEOUT(rows(), 5, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), 6, kWaitMs);
     QVERIFY(!alert()->property("isShow").toBool());
 }
 
@@ -500,7 +503,7 @@ void TestTransferPage::realTransfersOnTheTabs()
     showTab(2);
     QTRY_COMPARE_WITH_TIMEOUT(rows(), 7, kWaitMs);
     save("transfer_finished");
-    QTRY_VERIFY(item("ts_status_counts")->property("text").toString().startsWith("Total 7 Item"));
+    QTRY_VERIFY(item("ts_status_counts")->property("text").toString().startsWith("Total 7 items,"));
 
     // The open button opens the folder of a downloaded file; a double click the file.
     QList<QQuickItem*> opens = items("ts_row_open");

@@ -147,6 +147,7 @@ private slots:
     void stopAfterLastByteStillFinishes();
     void refusedStartFailsThroughRetries();
     void pauseAndStartResume();
+    void closedTabLeavesItPausedWithANote();
     void deleteRunningFolderStopsIt();
     void stopDuringChecksumPauses();
     void unreadableFolderFails();
@@ -621,6 +622,40 @@ void TestUpQueue::pauseAndStartResume()
     const QUrlQuery first(chunks.at(0).toObject().value("query").toString());
     QCOMPARE(first.queryItemValue("taskId"), taskId);
     QVERIFY(first.queryItemValue("offset").toLongLong() >= 2 * 1024 * 1024);
+}
+
+// The tab closes while a file uploads: its row stays paused, saying why, when
+// the tab opens again, and the user's start takes it on and drops the note.
+void TestUpQueue::closedTabLeavesItPausedWithANote()
+{
+    const QByteArray data = writeLocal("closing.bin", 8 * 1024 * 1024);
+    QVERIFY(delayChunks(150));
+    auto q = std::make_unique<UpQueue>(m_session);
+    q->manager->addUpFiles(deviceFolder(QString()), urls({"closing.bin"}), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!q->progress.isEmpty(), kWaitMs);
+    const UploadFileInfo started = UpQueue::row(q->started);
+    q.reset(); // the tab closes
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Paused));
+    QCOMPARE(db.value("select msg from qv_upload_file").toString(), QString(TransferState::PausedOnClose));
+
+    QVERIFY(m_sim.clearFaults());
+    q = std::make_unique<UpQueue>(m_session); // the tab opens again
+    q->manager->start();
+    waitStopped(*q);
+    QVERIFY(q->started.isEmpty());
+    QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Paused));
+    // The row as the list read it.
+    UploadFileInfo row = started;
+    row.fileState = TransferState::Paused;
+    row.fileWriteLen = db.value("select fileWriteLen from qv_upload_file").toLongLong();
+    row.progress = db.value("select progress from qv_upload_file").toFloat();
+    row.msg = db.value("select msg from qv_upload_file").toString();
+
+    q->manager->startUpFile(row);
+    QTRY_COMPARE_WITH_TIMEOUT(q->finished.size(), 1, kWaitMs);
+    QVERIFY(UpQueue::row(q->started, 0).msg.isEmpty());
+    QCOMPARE(m_sim.readDeviceFile(0, "closing.bin"), data);
 }
 
 void TestUpQueue::deleteRunningFolderStopsIt()

@@ -22,7 +22,7 @@ Item {
         anchors.left: all.right
         anchors.leftMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        text: root.selectNum > 0 ? qsTr("Select %1").arg(root.selectNum) : qsTr("Name")
+        text: root.selectNum > 0 ? qsTr("Select %1", "", root.selectNum).arg(root.selectNum) : qsTr("Name")
         color: Theme.textColor3
     }
     BaseText {

@@ -56,7 +56,7 @@ Rectangle {
         }
         BaseText {
             width: parent.width
-            text: qsTr("Total %1").arg(root.count)
+            text: qsTr("Total %1", "", root.count).arg(root.count)
             color: Theme.textColor3
             font.pixelSize: Theme.fontPixelSmall
         }

@@ -138,8 +138,13 @@ Rectangle {
         zrTab.addUploadFiles(folder, urls)
     }
     // The upload buttons of the device's pages: files or one folder from the
-    // computer, then the destination on the device.
+    // computer, then the destination on the device: the folder the page shows
+    // when it is inside a disk (as for a drop there), else the one the user
+    // picks.
     function sg_chooseUploads(isFolder) {
+        var shown = sg_drop_view.jsonFolder
+        var inFolder = !sg_drop_view.isRoot(shown) && shown.fid !== undefined && Number(shown.fid) !== 0
+        sg_fileDialog.target = inFolder ? shown : undefined
         sg_fileDialog.selectFolder = isFolder
         sg_fileDialog.selectMultiple = !isFolder
         sg_fileDialog.show()
@@ -227,7 +232,14 @@ Rectangle {
         objectName: "uploadChooser"
         title: qsTr("Select File")
         startFolder: shortcuts.desktop
-        onChosen: function(urls) { sg_uploadFiles(urls) }
+        // The folder shown when the chooser opened: the page may have moved on.
+        property var target: undefined
+        onChosen: function(urls) {
+            if (target === undefined)
+                sg_uploadFiles(urls)
+            else
+                sg_uploadFiles2(target, urls)
+        }
     }
 
     // The copies the device runs: a notice while they run, and the failed ones.

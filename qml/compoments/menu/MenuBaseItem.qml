@@ -5,8 +5,9 @@ import Zandoril.Theme 1.0
 // One entry of a context menu.
 MenuItem {
     id: root
-    // At least 152 wide; wider when the text would not fit.
-    implicitWidth: Math.max(152, contentItem.implicitWidth)
+    // At least 152 wide; wider when the text would not fit beside the
+    // entry's own padding (the style's), which the text's does not include.
+    implicitWidth: Math.max(152, contentItem.implicitWidth + leftPadding + rightPadding)
     implicitHeight: 35
     height: visible ? 35 : 0
 

@@ -31,7 +31,7 @@ Popup {
 
     CopyFailModel {
         id: failModel
-        onFileNumChanged: root.title = qsTr("Total %1 fail copy").arg(fileNum)
+        onFileNumChanged: root.title = qsTr("Total %1 fail copy", "", fileNum).arg(fileNum)
     }
 
     background: Item {

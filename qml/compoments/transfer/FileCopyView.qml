@@ -104,7 +104,7 @@ Item {
         Text {
             objectName: "copyRunningText"
             anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("copying file, remain %1").arg("<font color=\"" + Theme.themeColor + "\">"
+            text: qsTr("copying file, remain %1", "", copyModel.fileNum).arg("<font color=\"" + Theme.themeColor + "\">"
                                                       + copyModel.fileNum + "</font>")
             textFormat: Text.StyledText
             font.family: Theme.fontFamily

@@ -17,7 +17,7 @@ Rectangle {
         anchors.leftMargin: 16
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item").arg(total).arg(loaded).arg(selected)
+        text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item", "", total).arg(total).arg(loaded).arg(selected)
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font.family: Theme.fontFamily

@@ -52,7 +52,8 @@ QString CopyFailModel::targetText(const CopyFileInfo& task)
     default:
         return QString();
     }
-    return label + QStringLiteral("：") + target;
+    // The colon is the language's own: full-width in Chinese only.
+    return tr("%1：%2").arg(label, target);
 }
 
 QString CopyFailModel::errorText(int failcode)

@@ -370,6 +370,7 @@ void ExtlinkListModel::checkExtlink(QString url, QString code)
     ZandorilExtlink* links = linkService();
     if (!links || shareId.isEmpty() || code.isEmpty() || !m_pending.self(shareId)) {
         notifyStatus(1, tr("shareId or Code is null"), ToastInfo);
+        emit codeAnswered(shareId, false, tr("shareId or Code is null"));
         return;
     }
     links->deviceShareGetToken(handle(), shareId, code);
@@ -382,9 +383,12 @@ void ExtlinkListModel::rDeviceShareGetToken(ZR_HANDLE handle, DeviceShareGetToke
     // The reply holds the link's token: only its outcome is logged.
     qCDebug(lcUi) << "ExtlinkListModel::rDeviceShareGetToken - " << resp.code << resp.shareId;
     if (resp.Failed()) {
-        notifyStatus(resp.code, QString::fromStdString(resp.message), ToastInfo);
+        const QString message = QString::fromStdString(resp.message);
+        notifyStatus(resp.code, message, ToastInfo);
         if (std::exchange(m_codeFromLink, false))
             emit extractedCodeExtlink(m_pending.toJsonValue());
+        // The prompt stays with the link, so the code can be typed again.
+        emit codeAnswered(m_pending.shareId, false, message);
         return;
     }
     m_codeFromLink = false;
@@ -403,9 +407,11 @@ void ExtlinkListModel::rDeviceShareGetToken(ZR_HANDLE handle, DeviceShareGetToke
         }
         if (ZandorilExtlink* links = linkService())
             links->updateExtlink(this->handle(), m_pending.url, m_pending);
+        emit codeAnswered(m_pending.shareId, true, QString());
         emit codeChecked(m_pending.toJsonValue());
         return;
     }
+    emit codeAnswered(m_pending.shareId, true, QString());
     insertFirst(m_pending);
     notifyStatus(1, tr("add extlink url ok"), ToastSuccess);
 }

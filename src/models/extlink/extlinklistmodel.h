@@ -93,6 +93,9 @@ signals:
     void extractedCodeExtlink(QVariantMap value);
     // A link whose code was asked for again opens with it.
     void codeChecked(QVariantMap link);
+    // The answer to a code given for the link shareId: the prompt closes when
+    // ok, else stays open with message.
+    void codeAnswered(QString shareId, bool ok, QString message);
     void showShareAlert(QVariantMap info, QImage img);
 
 public slots:

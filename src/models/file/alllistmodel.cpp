@@ -137,7 +137,7 @@ void AllListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, Usb
         return;
     cancelLading();
     if (resp.Failed()) {
-        toastFailure(ToastCode::Failure, tr("Usb Delete File <%1> failed(%2)").arg(fileNames.size()).arg(resp.code));
+        toastFailure(ToastCode::Failure, tr("Usb Delete File <%1> failed(%2)", nullptr, fileNames.size()).arg(fileNames.size()).arg(resp.code));
         return;
     }
     for (int i = 0; i < resp.deleteFiles.size() && i < fileNames.size(); ++i) {

@@ -928,7 +928,7 @@ void FileListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, tr("Relate Label %1 Count failed(%2)").arg(rows.size()).arg(resp.code));
+        return toastFailure(ToastCode::Failure, tr("Relate Label %1 Count failed(%2)", nullptr, rows.size()).arg(rows.size()).arg(resp.code));
     markRows(rows, [](ZrFileInfo& f) { f.labelId = 1; }, FileIsLabelRole);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_AddToLabel);
@@ -942,7 +942,7 @@ void FileListModel::rDelLabelRelate(
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, tr("Relate Label %1 Count failed(%2)").arg(rows.size()).arg(resp.code));
+        return toastFailure(ToastCode::Failure, tr("Relate Label %1 Count failed(%2)", nullptr, rows.size()).arg(rows.size()).arg(resp.code));
     dropRows(rows);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_DelFromLabel);
@@ -999,7 +999,7 @@ void FileListModel::rAddDownFiles(ZR_HANDLE handle, bool rs)
         zr->cancelLading();
     if (!rs)
         return toastFailure(kDownloadFailed, tr("Failed to add file to download"));
-    toastSuccess(kQueued, tr("%1 File have been added for download").arg(m_downloadCount));
+    toastSuccess(kQueued, tr("%1 File have been added for download", nullptr, m_downloadCount).arg(m_downloadCount));
     stateChanged(OT_Download);
 }
 

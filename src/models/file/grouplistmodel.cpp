@@ -564,7 +564,7 @@ void GroupListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QLis
 {
     Q_UNUSED(labelIds)
     if (!isMine(handle, "GroupListModel::rLabelRelate")
-        || failed(resp, ToastCode::Failure, tr("Relate Label %1 Count failed(%2)").arg(rows.size()).arg(resp.code)))
+        || failed(resp, ToastCode::Failure, tr("Relate Label %1 Count failed(%2)", nullptr, rows.size()).arg(rows.size()).arg(resp.code)))
         return;
     done(ToastCode::Success, OT_AddToLabel);
 }
@@ -625,7 +625,7 @@ void GroupListModel::rAddDownFiles(ZR_HANDLE handle, bool rs)
     cancelLading();
     if (!rs)
         return toastFailure(kDownloadFailed, tr("Failed to add file to download"));
-    notifyStatus(kQueued, tr("%1 File have been added for download").arg(m_downloadCount), ToastInfo);
+    notifyStatus(kQueued, tr("%1 File have been added for download", nullptr, m_downloadCount).arg(m_downloadCount), ToastInfo);
     stateChanged(OT_Download);
 }
 

@@ -435,7 +435,7 @@ void LabelListModel::rLabelDelete(ZR_HANDLE handle, QMap<int, qint64> labelIds, 
     cancelLading();
     if (resp.Failed()) {
         return toastFailure(ToastCode::Failure,
-                            tr("Delete Label %1 Count failed(%2)").arg(labelIds.size()).arg(resp.code));
+                            tr("Delete Label %1 Count failed(%2)", nullptr, labelIds.size()).arg(labelIds.size()).arg(resp.code));
     }
     // Only what the device says it deleted leaves the list and the total.
     int deleted = 0;
@@ -469,7 +469,7 @@ void LabelListModel::leftLabel(const QMap<int, qint64>& rows, const APIBase& res
     cancelLading();
     if (resp.Failed()) {
         return toastFailure(ToastCode::Failure,
-                            tr("Relate Label %1 Count failed(%2)").arg(rows.size()).arg(resp.code));
+                            tr("Relate Label %1 Count failed(%2)", nullptr, rows.size()).arg(rows.size()).arg(resp.code));
     }
     const int gone = removeItems(rows);
     m_fileNum = qMax(0, m_fileNum - gone);

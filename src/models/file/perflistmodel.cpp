@@ -269,7 +269,7 @@ void PerfListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, Us
     cancelLading();
     if (resp.Failed())
         return toastFailure(ToastCode::Failure,
-                            tr("Usb Delete File <%1> failed(%2)").arg(fileNames.size()).arg(resp.code));
+                            tr("Usb Delete File <%1> failed(%2)", nullptr, fileNames.size()).arg(fileNames.size()).arg(resp.code));
     for (int i = 0; i < resp.deleteFiles.size() && i < fileNames.size(); ++i) {
         if (resp.deleteFiles.at(i).isDelete == 1)
             removeByPath(fileNames.at(i));

@@ -332,7 +332,7 @@ void SambaListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, U
         return;
     deleteEnded();
     if (rsp.Failed()) {
-        toastFailure(ToastCode::Failure, tr("Usb Delete File <%1> failed(%2)").arg(fileNames.size()).arg(rsp.code));
+        toastFailure(ToastCode::Failure, tr("Usb Delete File <%1> failed(%2)", nullptr, fileNames.size()).arg(fileNames.size()).arg(rsp.code));
         return;
     }
     // Result i is the one of path i of the paths the answer came with (the
@@ -374,7 +374,7 @@ void SambaListModel::rAddDownUsbFiles(ZR_HANDLE handle, int rs)
     cancelLading();
     if (!rs)
         return toastFailure(kDownloadFailed, tr("Failed to add file to download"));
-    notifyStatus(kQueued, tr("%1 File have been added for download").arg(m_queued), ToastInfo);
+    notifyStatus(kQueued, tr("%1 File have been added for download", nullptr, m_queued).arg(m_queued), ToastInfo);
 }
 
 int SambaListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)

@@ -76,6 +76,11 @@ public:
         case SpeedRole:
             return Utils::fileSizeFormat(r.speed) + QStringLiteral("/s");
         case MsgRole:
+            // A paused row tells why only when its tab closed under it.
+            if (r.fileState == TransferState::Paused)
+                return r.msg == QLatin1String(TransferState::PausedOnClose)
+                           ? TransferQueueModel::tr("Paused when its tab was closed")
+                           : QString();
             return QStringLiteral(", ") + (r.msg.isEmpty() ? TransferQueueModel::tr("Unknown error") : r.msg);
         case SelectedRole:
             return isSelected(index.row());
@@ -194,6 +199,12 @@ protected:
         const bool folder = m_rows.at(i).isFolder;
         QVector<int> roles{StatusRole};
         setData(at, report.fileState, StatusRole);
+        // A start or a pause by the user drops the note of a closed tab; an
+        // error brings its message.
+        if (event != RowEvent::Progress) {
+            setData(at, report.msg, MsgRole);
+            roles << MsgRole;
+        }
         switch (event) {
         case RowEvent::Start:
             if (folder) {
@@ -215,10 +226,6 @@ protected:
             break;
         case RowEvent::Pause:
         case RowEvent::Error:
-            if (event == RowEvent::Error) {
-                setData(at, report.msg, MsgRole);
-                roles << MsgRole;
-            }
             if (folder) {
                 setData(at, report.num, FileNameRole);
                 roles << FileNameRole;

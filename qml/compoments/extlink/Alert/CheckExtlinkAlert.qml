@@ -11,19 +11,37 @@ ExtDialog {
     okEnabled: codeField.text !== ""
 
     property var link: ({})
+    // Why the last code was refused; empty while none was.
+    property string message: ""
     readonly property alias codeField: codeField
     signal checked(string url, string code)
 
     function showFor(value) {
         link = value
+        message = ""
         codeField.text = ""
         open()
         codeField.forceActiveFocus()
     }
+    // The answer to a code given for the link shareId; answers for another
+    // link are not this prompt's.
+    function answered(shareId, ok, text) {
+        if (!opened || link.shareId !== shareId)
+            return
+        if (ok) {
+            close()
+            return
+        }
+        message = text
+        codeField.selectAll()
+        codeField.forceActiveFocus()
+    }
 
+    // Stays open until the code is accepted: a wrong one is typed again here.
     accept: function() {
+        message = ""
         root.checked(root.link.url, codeField.text)
-        return true
+        return false
     }
 
     Column {
@@ -57,6 +75,17 @@ ExtDialog {
             placeholderText: qsTr("Input Extlink Password")
             disableRightMenu: true
             onAccepted: root.confirm()
+        }
+        Text {
+            objectName: "codeMessage"
+            width: parent.width
+            visible: root.message !== ""
+            text: root.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            color: Theme.errorText
         }
     }
 }

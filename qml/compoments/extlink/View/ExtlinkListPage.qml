@@ -45,6 +45,10 @@ Rectangle {
         }
         // A link whose code no keychain kept opens once it is given again.
         onCodeChecked: function(link) { root.openLink(link) }
+        onCodeAnswered: function(shareId, ok, message) {
+            if (root.checkAlert)
+                root.checkAlert.answered(shareId, ok, message)
+        }
         onShowShareAlert: function(info, img) {
             if (root.shareAlert)
                 root.shareAlert.showFor(info, img)

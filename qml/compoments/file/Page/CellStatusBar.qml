@@ -15,7 +15,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 15
         anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item").arg(root.totalNum).arg(root.loadNum).arg(root.selectNum)
+        text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item", "", root.totalNum).arg(root.totalNum).arg(root.loadNum).arg(root.selectNum)
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: 11

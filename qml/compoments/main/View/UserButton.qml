@@ -54,25 +54,17 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     source: root.headSource
                 }
-                Column {
+                // The name alone: the used size is not known here, and a
+                // placeholder under it told nothing.
+                Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 2
-                    Text {
-                        text: root.userName
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        width: Math.min(implicitWidth, 180)
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.fontPixel
-                        color: Theme.textColor
-                    }
-                    Text {
-                        // The used size is not known here.
-                        text: " -- "
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.fontPixelMSmall
-                        color: Theme.textColor3
-                    }
+                    text: root.userName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, 180)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.fontPixel
+                    color: Theme.textColor
                 }
             }
             background: Item {}

@@ -198,6 +198,9 @@ Window {
             else if (event.key === Qt.Key_Escape
                      && (root.visibility === Window.FullScreen || root.visibility === Window.Maximized))
                 root.showNormal()
+            // From the normal window Escape leaves the viewer, as a dialog would.
+            else if (event.key === Qt.Key_Escape)
+                root.close()
             else
                 return
             event.accepted = true

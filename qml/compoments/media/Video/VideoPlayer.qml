@@ -104,6 +104,7 @@ Window {
 
     ZrMedia {
         id: media
+        objectName: "media"
         anchors.fill: parent
         zr: root.zrTab
         onPlayNext: {
@@ -150,7 +151,10 @@ Window {
         player: media.player
         playList: playList
         window: root
+        ended: media.ended
+        endedAt: media.lastDuration
         onToggleFullScreen: root.toggleFullScreen()
+        onReplay: media.play(playList.currentInfo)
     }
 
     Item {

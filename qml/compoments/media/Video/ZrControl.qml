@@ -15,21 +15,28 @@ Item {
     property var player: null
     property var playList: null
     property var window: null
+    // The file played to its end (see ZrMedia), and its length.
+    property bool ended: false
+    property int endedAt: 0
     // The volume the mute button gives back; 50 before any was kept.
     property int keptVolume: 50
     readonly property alias playListView: playListView
     readonly property alias speedView: speedView
     readonly property alias progress: progress
-    readonly property bool isPlaying: player !== null && player.state === ZrMediaPlayer.PlayingState
+    readonly property bool isPlaying: player !== null && player.state === ZrMediaPlayer.PlayingState && !ended
     readonly property bool isMuted: player !== null && player.volume <= 0
     readonly property bool isFullScreen: window !== null && window.visibility === Window.FullScreen
 
     signal toggleFullScreen()
+    // Play pressed after the end: the file starts again.
+    signal replay()
 
     function togglePlay() {
         if (!player)
             return
-        if (player.state === ZrMediaPlayer.PlayingState)
+        if (ended)
+            replay()
+        else if (player.state === ZrMediaPlayer.PlayingState)
             player.pause()
         else
             player.resume()
@@ -97,6 +104,8 @@ Item {
                     id: progress
                     width: parent.width
                     player: root.player
+                    ended: root.ended
+                    endedAt: root.endedAt
                 }
 
                 Row {

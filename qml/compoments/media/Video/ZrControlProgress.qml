@@ -11,7 +11,13 @@ Item {
     height: 20
 
     property var player: null
+    // At the end of the file: both sides read its length, the slider stands
+    // at the end.
+    property bool ended: false
+    property int endedAt: 0
     readonly property alias slider: slider
+    readonly property real position: ended ? endedAt : player ? player.position : 0
+    readonly property real duration: ended ? endedAt : player ? player.duration : 0
 
     function timeText(seconds) {
         return seconds > 0 ? Comm.formatTsToProgress(seconds) : "00:00:00"
@@ -22,7 +28,7 @@ Item {
         objectName: "positionText"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
-        text: root.timeText(root.player ? root.player.position : 0)
+        text: root.timeText(root.position)
         color: Theme.colorWhite
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontPixelSmall
@@ -36,9 +42,9 @@ Item {
         anchors.rightMargin: Theme.smallMargin
         anchors.verticalCenter: parent.verticalCenter
         from: 0
-        to: root.player && root.player.duration > 0 ? root.player.duration : 1
+        to: root.duration > 0 ? root.duration : 1
         onPressedChanged: {
-            if (!pressed && root.player)
+            if (!pressed && root.player && !root.ended)
                 root.player.setPosition(Math.round(value))
         }
     }
@@ -46,7 +52,7 @@ Item {
     Binding {
         target: slider
         property: "value"
-        value: root.player ? root.player.position : 0
+        value: root.position
         when: !slider.pressed
         restoreMode: Binding.RestoreNone
     }
@@ -55,7 +61,7 @@ Item {
         objectName: "durationText"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        text: root.timeText(root.player ? root.player.duration : 0)
+        text: root.timeText(root.duration)
         color: Theme.colorWhite
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontPixelSmall

@@ -14,11 +14,18 @@ Item {
     // Set by each new position, cleared 4 s after the last: short stalls while
     // playing show no loading view.
     property bool playing: false
+    // The file played to its end and nothing followed: the controls show its
+    // length and offer to play it again (libmpv, idle, reports no times).
+    property bool ended: false
+    // The length of the file last played, kept past its end.
+    property int lastDuration: 0
 
     signal playNext()
 
     function play(source) {
         playing = false
+        ended = false
+        lastDuration = 0
         player.source = source
     }
     function stop() {
@@ -44,7 +51,13 @@ Item {
         zr2: zrSdk
         dataMode: ZrMediaPlayer.STREAM
         onSourceChanged: player.play()
+        onDurationChanged: {
+            if (player.duration > 0)
+                root.lastDuration = player.duration
+        }
         onPositionChanged: {
+            if (player.position > 0)
+                root.ended = false
             loading.dissmis()
             root.playing = true
             playingTimer.restart()
@@ -59,7 +72,10 @@ Item {
             else
                 console.log("ZrMedia - media status", mediaStatus)
         }
-        onMediaStopChange: root.playNext()
+        onMediaStopChange: {
+            root.ended = true
+            root.playNext()
+        }
     }
 
     Timer {

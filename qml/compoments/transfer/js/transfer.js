@@ -23,7 +23,8 @@ function statusText(status, isDown, writeSize, speed, msg, fileType, linkColor) 
     case 2:
         return qsTr("Waiting")
     case 3:
-        return qsTr("Pause")
+        // Why it waits, when the model knows (its tab closed under it).
+        return msg ? escapeHtml(msg) : qsTr("Pause")
     case 4:
         var failed = isDown ? qsTr("Download failed") : qsTr("Upload failed")
         if (fileType === 5)
