@@ -804,8 +804,8 @@
         <translation>The device refused the download (code %1). Try again later.</translation>
     </message>
     <message>
-        <source>The disk is full: &quot;%1&quot; needs %2 more. Free up space, then start the download again.</source>
-        <translation>The disk is full: &quot;%1&quot; needs %2 more. Free up space, then start the download again.</translation>
+        <source>The disk is full: %2 of space is needed for &quot;%1&quot;. Free up space, then start the download again.</source>
+        <translation>The disk is full: %2 of space is needed for &quot;%1&quot;. Free up space, then start the download again.</translation>
     </message>
     <message>
         <source>The device cannot be reached. Check the connection, then start the download again.</source>

@@ -804,8 +804,8 @@
         <translation>设备拒绝了下载（代码 %1）。请稍后再试。</translation>
     </message>
     <message>
-        <source>The disk is full: &quot;%1&quot; needs %2 more. Free up space, then start the download again.</source>
-        <translation>磁盘已满：“%1”还需要 %2 空间。请释放空间，然后重新开始下载。</translation>
+        <source>The disk is full: %2 of space is needed for &quot;%1&quot;. Free up space, then start the download again.</source>
+        <translation>磁盘已满：“%1”需要 %2 的空间。请释放空间，然后重新开始下载。</translation>
     </message>
     <message>
         <source>The device cannot be reached. Check the connection, then start the download again.</source>

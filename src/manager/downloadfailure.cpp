@@ -30,7 +30,7 @@ QString DownloadFailure::ofCode(int code)
 
 QString DownloadFailure::diskFull(const QString& fileName, qint64 needed)
 {
-    return tr("The disk is full: \"%1\" needs %2 more. Free up space, then start the download again.")
+    return tr("The disk is full: %2 of space is needed for \"%1\". Free up space, then start the download again.")
         .arg(fileName, size(needed));
 }
 

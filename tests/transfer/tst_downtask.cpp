@@ -23,6 +23,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
 #include <QtCore/QSet>
@@ -115,6 +116,37 @@ struct TaskEnds {
     Recorder pause;
     Recorder error;
     Recorder progress;
+};
+
+// A small disk of its own (tmpfs) at path, where this process may mount one;
+// unmounted again when it goes.
+class SmallDisk {
+public:
+    SmallDisk(const QString& path, int mebibytes)
+        : m_path(path)
+    {
+        QDir().mkpath(path);
+        m_mounted = mount({"-t", "tmpfs", "-o", QStringLiteral("size=%1m").arg(mebibytes), "tmpfs", path});
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_path});
+        QDir(m_path).removeRecursively();
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_path; }
+    bool grow(int mebibytes) { return mount({"-o", QStringLiteral("remount,size=%1m").arg(mebibytes), m_path}); }
+
+private:
+    static bool mount(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral("mount"), args);
+        return p.waitForFinished(kWaitMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    QString m_path;
+    bool m_mounted = false;
 };
 
 // How a task's run ended: its one end report.
@@ -579,10 +611,13 @@ void TestDownTask::placedFileIsNotFetchedAgain()
 
 void TestDownTask::fullDiskFailsOnceAndLeavesNoFile_data()
 {
-    QTest::addColumn<bool>("downloadFolderFull");
+    QTest::addColumn<QString>("full");
     // The download folder on a disk of its own: the file is copied there.
-    QTest::newRow("the download folder's disk") << true;
-    QTest::newRow("the temporary folder's disk") << false;
+    QTest::newRow("the download folder's disk") << "copy";
+    // The same on a real small disk where this process may mount one, else
+    // through the write seam like the row above.
+    QTest::newRow("the download folder on a small disk") << "small disk";
+    QTest::newRow("the temporary folder's disk") << "temporary";
 }
 
 // The disk fills up: the row fails at once (another attempt would fill it
@@ -590,13 +625,18 @@ void TestDownTask::fullDiskFailsOnceAndLeavesNoFile_data()
 // carries the file's name or a numbered one.
 void TestDownTask::fullDiskFailsOnceAndLeavesNoFile()
 {
-    QFETCH(bool, downloadFolderFull);
+    QFETCH(QString, full);
     const QByteArray content = TransferEnv::pattern(3 * 1024 * 1024 + 11, 7);
     QVERIFY(m_sim.writeDeviceFile(0, "docs/big30.bin", content));
     DownFileInfo row = rowFor("docs/big30.bin");
     QString temp;
     row.getTempSavePath(temp);
-    if (downloadFolderFull) {
+    SmallDisk disk(m_env->root() + "/small", 2);
+    if (full == "small disk" && disk.mounted()) {
+        row.savePath = disk.path();
+    } else if (full != "temporary") {
+        if (full == "small disk")
+            qInfo("No small disk could be mounted here: the write seam stands in for it.");
         g_diskRoom = 1024 * 1024;
         DownloadFile::CopySeam seam;
         seam.alwaysCopy = true;
@@ -606,13 +646,13 @@ void TestDownTask::fullDiskFailsOnceAndLeavesNoFile()
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), temp));
     }
 
-    const Ended full = runToEnd(row);
-    QCOMPARE(full.failed, 1);
-    QCOMPARE(full.row.fileState, int(TransferState::Failed));
-    QCOMPARE(full.row.msg, DownloadFailure::diskFull("big30.bin", content.size()));
+    const Ended ended = runToEnd(row);
+    QCOMPARE(ended.failed, 1);
+    QCOMPARE(ended.row.fileState, int(TransferState::Failed));
+    QCOMPARE(ended.row.msg, DownloadFailure::diskFull("big30.bin", content.size()));
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
-    QCOMPARE(QDir(saveDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    if (!downloadFolderFull) {
+    QCOMPARE(QDir(row.savePath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    if (full == "temporary") {
         QVERIFY(QFile::remove(temp));
         return;
     }
@@ -620,9 +660,11 @@ void TestDownTask::fullDiskFailsOnceAndLeavesNoFile()
     // Space again: the whole file kept in the temporary folder is placed
     // without being fetched again.
     DownloadFile::setCopySeam(DownloadFile::CopySeam());
+    if (disk.mounted())
+        QVERIFY(disk.grow(8));
     QVERIFY(m_sim.clearRequests());
     QCOMPARE(runToEnd(row).finished, 1);
-    QVERIFY(TransferEnv::readFile(saveDir() + "/big30.bin") == content);
+    QVERIFY(TransferEnv::readFile(row.savePath + "/big30.bin") == content);
     const QJsonArray files = m_sim.requests(QString(), "/netsdk/file");
     QCOMPARE(files.size(), 1);
     QCOMPARE(files.at(0).toObject().value("headers").toObject().value("Range").toString(),
