@@ -788,8 +788,8 @@
         <translation>The connection to the device broke off. Check the network, then start the download again.</translation>
     </message>
     <message>
-        <source>The file could not be written on this computer. Check that the disk has space and that the download folder may be written to.</source>
-        <translation>The file could not be written on this computer. Check that the disk has space and that the download folder may be written to.</translation>
+        <source>The file could not be written on this computer. Check that its disk has space and may be written to.</source>
+        <translation>The file could not be written on this computer. Check that its disk has space and may be written to.</translation>
     </message>
     <message>
         <source>The disk is full. Free up space, then start the download again.</source>

@@ -788,8 +788,8 @@
         <translation>与设备的连接已中断。请检查网络，然后重新开始下载。</translation>
     </message>
     <message>
-        <source>The file could not be written on this computer. Check that the disk has space and that the download folder may be written to.</source>
-        <translation>无法在本电脑上写入该文件。请确认磁盘有空间，且下载文件夹可写入。</translation>
+        <source>The file could not be written on this computer. Check that its disk has space and may be written to.</source>
+        <translation>无法在本电脑上写入该文件。请确认其所在磁盘有空间且可写入。</translation>
     </message>
     <message>
         <source>The disk is full. Free up space, then start the download again.</source>

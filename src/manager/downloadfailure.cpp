@@ -15,8 +15,8 @@ QString DownloadFailure::ofCode(int code)
     case kTransport:
         return tr("The connection to the device broke off. Check the network, then start the download again.");
     case kLocalFile:
-        return tr("The file could not be written on this computer. Check that the disk has space and that "
-                  "the download folder may be written to.");
+        return tr("The file could not be written on this computer. Check that its disk has space and may be "
+                  "written to.");
     case kDiskFull:
         return tr("The disk is full. Free up space, then start the download again.");
     case kRangeMismatch:

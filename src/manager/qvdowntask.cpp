@@ -24,11 +24,19 @@ namespace {
 constexpr int kWrongShareCode = 2202;
 // The library's failure for an answer that does not hold the range asked.
 constexpr int kRangeMismatch = DownloadFailure::kRangeMismatch;
-constexpr int kLocalFailure = DownloadFailure::kTransport;
-// Failures that another attempt cannot mend: the file is gone, the disk full.
+// A failure of the transfer that another attempt may mend.
+constexpr int kTransferFailure = DownloadFailure::kTransport;
+// Failures that another attempt cannot mend: the file is gone, the disk full,
+// a local folder or file that cannot be written.
 bool isFinal(int code)
 {
-    return code == DownloadFailure::kNotFound || code == DownloadFailure::kDiskFull;
+    return code == DownloadFailure::kNotFound || code == DownloadFailure::kDiskFull ||
+           code == DownloadFailure::kLocalFile;
+}
+// The code of a local write that failed with errno error.
+int localFailure(int error)
+{
+    return DownloadFailure::isDiskFull(error) ? DownloadFailure::kDiskFull : DownloadFailure::kLocalFile;
 }
 // An empty file whose free name was taken meanwhile tries the next one, this
 // many times.
@@ -161,7 +169,8 @@ void QVDownTask::finishLocally()
     DownFileInfo row = downInfo();
     QString folder;
     if (!row.createDwonFolder(m_folderName, folder)) {
-        fail(kLocalFailure, DownloadFailure::folderNotMade(folder, errno));
+        const int error = errno;
+        fail(localFailure(error), DownloadFailure::folderNotMade(folder, error));
         return;
     }
     QString path = folder;
@@ -177,8 +186,7 @@ void QVDownTask::finishLocally()
         }
         if (!made) {
             const int error = errno;
-            fail(DownloadFailure::isDiskFull(error) ? DownloadFailure::kDiskFull : kLocalFailure,
-                 DownloadFailure::notSaved(folder, error));
+            fail(localFailure(error), DownloadFailure::notSaved(folder, error));
             return;
         }
         file.close();
@@ -213,7 +221,7 @@ void QVDownTask::downloadData()
     if (!m_down->start(info, false)) {
         // Nothing will be reported for a transfer that never began.
         qCWarning(lcTransfer) << "QVDownTask::downloadData - the transfer did not start, fId" << row.fId;
-        fail(kLocalFailure, DownloadFailure::notStarted());
+        fail(kTransferFailure, DownloadFailure::notStarted());
     }
 }
 
@@ -313,7 +321,7 @@ void QVDownTask::resultFileMd5(QString md5)
         // is kept, and the next attempt starts from the first byte.
         qCWarning(lcTransfer) << "QVDownTask::resultFileMd5 - the file does not match its MD5, fId" << downInfo().fId;
         DownloadFile::removeTemp(m_tempPath);
-        fail(kLocalFailure, DownloadFailure::checkFailed());
+        fail(kTransferFailure, DownloadFailure::checkFailed());
         return;
     }
     placeFile();
@@ -326,8 +334,7 @@ void QVDownTask::placeFile()
     if (!row.createDwonFolder(m_folderName, folder)) {
         const int error = errno;
         keepWholeFile();
-        fail(DownloadFailure::isDiskFull(error) ? DownloadFailure::kDiskFull : kLocalFailure,
-             DownloadFailure::folderNotMade(folder, error));
+        fail(localFailure(error), DownloadFailure::folderNotMade(folder, error));
         return;
     }
     // Read when the transfer ended; the check since then only read the file.
@@ -336,10 +343,8 @@ void QVDownTask::placeFile()
     int error = 0;
     if (!DownloadFile::moveToFreeName(row, m_tempPath, folder, path, &error, true)) {
         keepWholeFile();
-        if (DownloadFailure::isDiskFull(error))
-            fail(DownloadFailure::kDiskFull, DownloadFailure::diskFull(row.fileName, size));
-        else
-            fail(kLocalFailure, DownloadFailure::notSaved(folder, error));
+        fail(localFailure(error), DownloadFailure::isDiskFull(error) ? DownloadFailure::diskFull(row.fileName, size)
+                                                                     : DownloadFailure::notSaved(folder, error));
         return;
     }
     // The file itself moved; only a side file kept beside it is left.

@@ -16,7 +16,8 @@ class ZandorilDownload;
 // its temporary file (resuming what an earlier run left there, but only from
 // the same remote version), finished only at the size of the version the
 // device named and checked against its MD5 where there is one, retried up to
-// 6 times unless the file is not on the device (404) or the disk is full, and
+// 6 times unless the file is not on the device (404) or cannot be written here
+// (a full disk among them), and
 // moved to a free local name, once: a restart finds the file it placed. An
 // empty-folder row and a file of size 0 need no transfer. Lives on a thread of
 // its own; every report carries a copy of the row.

@@ -182,6 +182,8 @@ private slots:
     void placedFileIsNotFetchedAgain();
     void fullDiskFailsOnceAndLeavesNoFile_data();
     void fullDiskFailsOnceAndLeavesNoFile();
+    void unwritableFolderFailsOnce_data();
+    void unwritableFolderFailsOnce();
     void takenNameIsNumbered_data();
     void takenNameIsNumbered();
     void stopWhileRetryWaitsRemovesTemporaryFile();
@@ -669,6 +671,37 @@ void TestDownTask::fullDiskFailsOnceAndLeavesNoFile()
     QCOMPARE(files.size(), 1);
     QCOMPARE(files.at(0).toObject().value("headers").toObject().value("Range").toString(),
              QStringLiteral("bytes=%1-").arg(content.size()));
+}
+
+void TestDownTask::unwritableFolderFailsOnce_data()
+{
+    QTest::addColumn<bool>("subRow");
+    QTest::newRow("a file where the download folder should be") << false;
+    QTest::newRow("a file where a folder of the tree should be") << true;
+}
+
+// A folder that cannot be made fails the row once (another attempt meets the
+// same file), naming the folder and why.
+void TestDownTask::unwritableFolderFailsOnce()
+{
+    QFETCH(bool, subRow);
+    DownFileInfo row = rowFor("docs/report.pdf");
+    row.isSubItem = subRow;
+    row.pNamePath = subRow ? QStringLiteral("/inner") : QString();
+    const QString blocked = subRow ? saveDir() + "/Tree/inner" : saveDir();
+    QVERIFY(QDir().mkpath(QFileInfo(blocked).path()));
+    QFile inTheWay(blocked);
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+
+    const Ended ended = runToEnd(row, QStringLiteral("Tree"));
+    QCOMPARE(ended.failed, 1);
+    QCOMPARE(ended.row.msg, QStringLiteral("The folder \"%1\" could not be created: a file of that name is in the way. "
+                                           "Check that the download folder exists and may be written to.")
+                                .arg(QDir::toNativeSeparators(blocked)));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
+    QVERIFY(QFileInfo(blocked).isFile());
+    QFile::remove(blocked);
 }
 
 void TestDownTask::takenNameIsNumbered_data()
