@@ -219,6 +219,7 @@ void TestDownTask::init()
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.clearRequests());
     QDir(saveDir()).removeRecursively();
+    QFile::remove(saveDir());   // a file left in the folder's place
 }
 
 void TestDownTask::cleanup()
@@ -701,7 +702,6 @@ void TestDownTask::unwritableFolderFailsOnce()
                                 .arg(QDir::toNativeSeparators(blocked)));
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
     QVERIFY(QFileInfo(blocked).isFile());
-    QFile::remove(blocked);
 }
 
 void TestDownTask::takenNameIsNumbered_data()
