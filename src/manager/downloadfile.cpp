@@ -139,6 +139,16 @@ int copyWhole(const QString& from, const QString& to)
     return error;
 }
 
+// Written in place: a note cut short by a crash does not read as one, and
+// the row is then fetched again.
+bool writeNote(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
 // The note of where a row's file went, written before the move that puts it
 // there.
 QByteArray placedNote(const DownFileInfo& row, const QString& path, const QFileInfo& source)
@@ -317,7 +327,7 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         const QString path = folder + QLatin1Char('/') + LocalName::numbered(row.localName(), n);
         if (isTaken(path))
             continue;
-        if (remember && !replaceSmallFile(placedPath(temp), placedNote(row, path, QFileInfo(source)))) {
+        if (remember && !writeNote(placedPath(temp), placedNote(row, path, QFileInfo(source)))) {
             failure = EIO;
             break;
         }
