@@ -807,6 +807,101 @@
     </message>
 </context>
 <context>
+    <name>DownloadFailure</name>
+    <message>
+        <source>The file is no longer on the device. Refresh the folder to see what it holds now.</source>
+        <translation>The file is no longer on the device. Refresh the folder to see what it holds now.</translation>
+    </message>
+    <message>
+        <source>The connection to the device broke off. Check the network, then start the download again.</source>
+        <translation>The connection to the device broke off. Check the network, then start the download again.</translation>
+    </message>
+    <message>
+        <source>The file could not be written on this computer. Check that its disk has space and may be written to.</source>
+        <translation>The file could not be written on this computer. Check that its disk has space and may be written to.</translation>
+    </message>
+    <message>
+        <source>The disk is full. Free up space, then start the download again.</source>
+        <translation>The disk is full. Free up space, then start the download again.</translation>
+    </message>
+    <message>
+        <source>The device sent another part of the file than the one asked for. Start the download again.</source>
+        <translation>The device sent another part of the file than the one asked for. Start the download again.</translation>
+    </message>
+    <message>
+        <source>The device refused the download (code %1). Try again later.</source>
+        <translation>The device refused the download (code %1). Try again later.</translation>
+    </message>
+    <message>
+        <source>The disk is full: %2 of space is needed for &quot;%1&quot;. Free up space, then start the download again.</source>
+        <translation>The disk is full: %2 of space is needed for &quot;%1&quot;. Free up space, then start the download again.</translation>
+    </message>
+    <message>
+        <source>The device cannot be reached. Check the connection, then start the download again.</source>
+        <translation>The device cannot be reached. Check the connection, then start the download again.</translation>
+    </message>
+    <message>
+        <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
+        <translation>The device sent %1 of a file of %2: the download is incomplete. Start it again.</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the device&apos;s checksum: it was damaged on its way. Start the download again.</source>
+        <translation>The downloaded file does not match the device&apos;s checksum: it was damaged on its way. Start the download again.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created: the disk is full. Free up space, then start the download again.</source>
+        <translation>The folder &quot;%1&quot; could not be created: the disk is full. Free up space, then start the download again.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created: %2. Check that the download folder exists and may be written to.</source>
+        <translation>The folder &quot;%1&quot; could not be created: %2. Check that the download folder exists and may be written to.</translation>
+    </message>
+    <message>
+        <source>The file could not be saved in &quot;%1&quot;: %2. Check that the folder may be written to.</source>
+        <translation>The file could not be saved in &quot;%1&quot;: %2. Check that the folder may be written to.</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s contents could not be listed. Start the download again.</source>
+        <translation>The folder&apos;s contents could not be listed. Start the download again.</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s contents could not be listed: %1. Check the connection to the device, then start the download again.</source>
+        <translation>The folder&apos;s contents could not be listed: %1. Check the connection to the device, then start the download again.</translation>
+    </message>
+    <message>
+        <source>The download list could not be read. Restart the application, then start the download again.</source>
+        <translation>The download list could not be read. Restart the application, then start the download again.</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>a file of that name is in the way</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>the name is too long</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>the reason is unknown</source>
+        <translation>the reason is unknown</translation>
+    </message>
+</context>
+<context>
     <name>DownloadFileModel</name>
     <message>
         <source>No Download Task</source>

@@ -804,6 +804,101 @@
     </message>
 </context>
 <context>
+    <name>DownloadFailure</name>
+    <message>
+        <source>The file is no longer on the device. Refresh the folder to see what it holds now.</source>
+        <translation>该文件已不在设备上。请刷新文件夹查看其当前内容。</translation>
+    </message>
+    <message>
+        <source>The connection to the device broke off. Check the network, then start the download again.</source>
+        <translation>与设备的连接已中断。请检查网络，然后重新开始下载。</translation>
+    </message>
+    <message>
+        <source>The file could not be written on this computer. Check that its disk has space and may be written to.</source>
+        <translation>无法在本电脑上写入该文件。请确认其所在磁盘有空间且可写入。</translation>
+    </message>
+    <message>
+        <source>The disk is full. Free up space, then start the download again.</source>
+        <translation>磁盘已满。请释放空间，然后重新开始下载。</translation>
+    </message>
+    <message>
+        <source>The device sent another part of the file than the one asked for. Start the download again.</source>
+        <translation>设备发送的文件内容不是所请求的部分。请重新开始下载。</translation>
+    </message>
+    <message>
+        <source>The device refused the download (code %1). Try again later.</source>
+        <translation>设备拒绝了下载（代码 %1）。请稍后再试。</translation>
+    </message>
+    <message>
+        <source>The disk is full: %2 of space is needed for &quot;%1&quot;. Free up space, then start the download again.</source>
+        <translation>磁盘已满：“%1”需要 %2 的空间。请释放空间，然后重新开始下载。</translation>
+    </message>
+    <message>
+        <source>The device cannot be reached. Check the connection, then start the download again.</source>
+        <translation>无法连接到设备。请检查连接，然后重新开始下载。</translation>
+    </message>
+    <message>
+        <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
+        <translation>设备只发送了 %2 文件中的 %1：下载不完整。请重新开始下载。</translation>
+    </message>
+    <message>
+        <source>The downloaded file does not match the device&apos;s checksum: it was damaged on its way. Start the download again.</source>
+        <translation>下载的文件与设备提供的校验值不符：文件在传输中已损坏。请重新开始下载。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created: the disk is full. Free up space, then start the download again.</source>
+        <translation>无法创建文件夹“%1”：磁盘已满。请释放空间，然后重新开始下载。</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be created: %2. Check that the download folder exists and may be written to.</source>
+        <translation>无法创建文件夹“%1”：%2。请确认下载文件夹存在且可写入。</translation>
+    </message>
+    <message>
+        <source>The file could not be saved in &quot;%1&quot;: %2. Check that the folder may be written to.</source>
+        <translation>无法将文件保存到“%1”：%2。请确认该文件夹可写入。</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s contents could not be listed. Start the download again.</source>
+        <translation>无法列出该文件夹的内容。请重新开始下载。</translation>
+    </message>
+    <message>
+        <source>The folder&apos;s contents could not be listed: %1. Check the connection to the device, then start the download again.</source>
+        <translation>无法列出该文件夹的内容：%1。请检查与设备的连接，然后重新开始下载。</translation>
+    </message>
+    <message>
+        <source>The download list could not be read. Restart the application, then start the download again.</source>
+        <translation>无法读取下载列表。请重新启动应用，然后重新开始下载。</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>没有权限</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>磁盘为只读</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message>
+        <source>a file of that name is in the way</source>
+        <translation>已有同名文件</translation>
+    </message>
+    <message>
+        <source>the name is too long</source>
+        <translation>名称过长</translation>
+    </message>
+    <message>
+        <source>the folder does not exist</source>
+        <translation>文件夹不存在</translation>
+    </message>
+    <message>
+        <source>the reason is unknown</source>
+        <translation>原因未知</translation>
+    </message>
+</context>
+<context>
     <name>DownloadFileModel</name>
     <message>
         <source>No Download Task</source>

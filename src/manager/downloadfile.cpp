@@ -3,24 +3,37 @@
 #include "utils/localname.h"
 #include "utils/utils.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <vector>
 
-#ifdef Q_OS_LINUX
 #include <fcntl.h>
-#endif
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-// Names taken by someone else between the check and the move are tried again
-// with the next number, this many times.
-constexpr int kMoveAttempts = 16;
+// More numbered names than this are not tried.
+constexpr int kMaxNumbered = 100000;
 // A validator is short printable text (the library refuses longer ones).
 constexpr int kMaxValidator = 128;
 const char* const kMd5Validator = "md5:";
+const char* const kSizeValidator = "v:";
 constexpr int kMd5Digits = 32;
+// What is read of a note of a placed file at most.
+constexpr int kMaxPlacedNote = 8192;
+constexpr size_t kCopyBlock = 1024 * 1024;
+
+std::atomic<bool> g_alwaysCopy{false};
+std::atomic<long (*)(int, const void*, unsigned long)> g_write{nullptr};
 
 bool isPrintable(const QString& text)
 {
@@ -30,18 +43,124 @@ bool isPrintable(const QString& text)
     }
     return true;
 }
-// Renames from to to only when no entry of that name exists; false when the
-// name is taken or the system cannot tell (the caller then takes the long way).
-bool moveIfFree(const QString& from, const QString& to)
+
+// Writes a small file beside path and renames it over, so a reader finds the
+// old text or the new one, never half of one.
+bool replaceSmallFile(const QString& path, const QByteArray& text)
 {
+    const QString side = path + QStringLiteral(".new");
+    QFile file(side);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    file.close();
+    if (!written || ::rename(QFile::encodeName(side).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(side);
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+bool isTaken(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// Renames from to to only when no entry of that name exists (a file, a
+// folder, a link, a dangling one too). 0, or the errno: EEXIST for a taken
+// name, EXDEV when the two lie on different disks.
+int renameIfFree(const QString& from, const QString& to)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
 #ifdef Q_OS_LINUX
-    return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
-                       RENAME_NOREPLACE) == 0;
-#else
-    Q_UNUSED(from)
-    Q_UNUSED(to)
-    return false;
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // A file system without the no-replace rename takes the look-then-rename.
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
 #endif
+    if (isTaken(to))
+        return EEXIST;
+    return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
+}
+
+long writeSome(int fd, const char* data, size_t size)
+{
+    if (auto seam = g_write.load())
+        return seam(fd, data, size);
+    return static_cast<long>(::write(fd, data, size));
+}
+
+// Copies from to to, replacing what to held; 0 or the errno. A copy that
+// fails is removed.
+int copyWhole(const QString& from, const QString& to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    std::vector<char> block(kCopyBlock);
+    int error = 0;
+    for (;;) {
+        const ssize_t got = ::read(in, block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        const char* p = block.data();
+        size_t left = size_t(got);
+        while (left > 0 && error == 0) {
+            const long n = writeSome(out, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                error = n < 0 ? errno : ENOSPC;
+            else {
+                p += n;
+                left -= size_t(n);
+            }
+        }
+        if (error)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    if (error)
+        ::unlink(QFile::encodeName(to).constData());
+    return error;
+}
+
+// Written in place: a note cut short by a crash does not read as one, and
+// the row is then fetched again.
+bool writeNote(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+// The note of where a row's file went, written before the move that puts it
+// there.
+QByteArray placedNote(const DownFileInfo& row, const QString& path, const QFileInfo& source)
+{
+    QJsonObject note;
+    note.insert(QStringLiteral("fId"), row.fId);
+    note.insert(QStringLiteral("createTime"), QString::number(row.createTime));
+    note.insert(QStringLiteral("name"), row.fileName);
+    note.insert(QStringLiteral("path"), path);
+    note.insert(QStringLiteral("size"), QString::number(source.size()));
+    note.insert(QStringLiteral("mtime"), QString::number(source.lastModified().toMSecsSinceEpoch()));
+    return QJsonDocument(note).toJson(QJsonDocument::Compact);
 }
 } // namespace
 
@@ -100,21 +219,14 @@ void keepValidator(const QString& temp, const QString& validator)
     // most of a small file's time): a validator lost in a crash only makes
     // the next run fetch the file from its first byte, and one that no longer
     // names the held bytes is refused by the device's range check.
-    const QString side = path + QStringLiteral(".new");
-    QFile file(side);
-    const QByteArray text = validator.toLatin1();
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-    file.close();
-    if (!written || ::rename(QFile::encodeName(side).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(side);
-        QFile::remove(path);
-    }
+    replaceSmallFile(path, validator.toLatin1());
 }
 
 void removeTemp(const QString& temp)
 {
     QFile::remove(temp);
     QFile::remove(validatorPath(temp));
+    QFile::remove(placedPath(temp));
 }
 
 bool isMd5(const QString& text)
@@ -137,28 +249,109 @@ QString md5Of(const QString& validator)
     return isMd5(md5) ? md5.toLower() : QString();
 }
 
-bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out)
+qint64 sizeOf(const QString& validator)
 {
-    // The plain name first, in one call that never replaces what is there
-    // (a file, a folder, a link): the usual case needs no look before it.
-    const QString plain = folder + QLatin1Char('/') + LocalName::numbered(row.localName(), 0);
-    if (moveIfFree(temp, plain)) {
-        out = plain;
-        return true;
+    if (!validator.startsWith(QLatin1String(kSizeValidator)))
+        return -1;
+    const QStringList parts = validator.mid(int(qstrlen(kSizeValidator))).split(QLatin1Char(':'));
+    bool ok = false;
+    const qint64 size = parts.size() == 2 ? parts.at(0).toLongLong(&ok) : -1;
+    return ok && size >= 0 ? size : -1;
+}
+
+Expected expected(const DownFileInfo& row, const QString& validator)
+{
+    Expected want;
+    want.size = row.fileSize;
+    want.md5 = isMd5(row.fileMd5) ? row.fileMd5.toLower() : QString();
+    const QString md5 = md5Of(validator);
+    const qint64 size = sizeOf(validator);
+    if (!md5.isEmpty() && md5 != want.md5) {
+        // Another version, which the device knows by its MD5 alone.
+        want.md5 = md5;
+        want.size = -1;
+    } else if (size >= 0) {
+        // A version the device keeps no MD5 for: what the listing said of
+        // an older one does not apply.
+        want.md5.clear();
+        want.size = size;
     }
-    for (int n = 0; n < kMoveAttempts; ++n) {
-        QString path;
-        if (!row.getNewDownFile(folder, path, n))
-            return false;
-        // rename never replaces a file: one that appeared meanwhile makes it
-        // fail, and the next number is tried.
-        if (QFile::rename(temp, path)) {
+    return want;
+}
+
+QString placedPath(const QString& temp)
+{
+    return temp + QStringLiteral(".placed");
+}
+
+bool placedBefore(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out)
+{
+    QFile file(placedPath(temp));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject note = QJsonDocument::fromJson(file.read(kMaxPlacedNote)).object();
+    const QString path = note.value(QStringLiteral("path")).toString();
+    if (note.value(QStringLiteral("fId")).toInt(-1) != row.fId ||
+        note.value(QStringLiteral("createTime")).toString() != QString::number(row.createTime) ||
+        note.value(QStringLiteral("name")).toString() != row.fileName || path.isEmpty() ||
+        QDir::cleanPath(QFileInfo(path).absolutePath()) != QDir::cleanPath(QDir(folder).absolutePath()) || !LocalName::isUnder(path, folder))
+        return false;
+    const QFileInfo placed(path);
+    if (placed.isSymLink() || !placed.isFile() ||
+        QString::number(placed.size()) != note.value(QStringLiteral("size")).toString() ||
+        QString::number(placed.lastModified().toMSecsSinceEpoch()) != note.value(QStringLiteral("mtime")).toString())
+        return false;
+    out = path;
+    return true;
+}
+
+void setCopySeam(const CopySeam& seam)
+{
+    g_alwaysCopy = seam.alwaysCopy;
+    g_write = seam.write;
+}
+
+bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out, int* error,
+                    bool remember)
+{
+    // On another disk the file is copied beside its final name first: a
+    // disk that fills up leaves no partial file under a name of the user's.
+    const QString part = folder + QStringLiteral("/.") + QFileInfo(temp).fileName() + QStringLiteral(".part");
+    QString source = temp;
+    int failure = 0;
+    if (g_alwaysCopy) {
+        failure = copyWhole(temp, part);
+        source = part;
+    }
+    for (int n = 0; n < kMaxNumbered && failure == 0; ++n) {
+        const QString path = folder + QLatin1Char('/') + LocalName::numbered(row.localName(), n);
+        if (isTaken(path))
+            continue;
+        if (remember && !writeNote(placedPath(temp), placedNote(row, path, QFileInfo(source)))) {
+            failure = EIO;
+            break;
+        }
+        const int moved = renameIfFree(source, path);
+        if (moved == 0) {
+            if (source != temp)
+                QFile::remove(temp);
             out = path;
             return true;
         }
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            return false;
+        if (moved == EXDEV && source == temp) {
+            failure = copyWhole(temp, part);
+            source = part;
+            --n;   // the same name, now from the copy
+        } else if (moved != EEXIST) {
+            failure = moved;
+        }
     }
+    if (source != temp)
+        QFile::remove(part);
+    if (remember)
+        QFile::remove(placedPath(temp));
+    if (error)
+        *error = failure ? failure : EEXIST;
     return false;
 }
 

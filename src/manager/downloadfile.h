@@ -30,8 +30,38 @@ QString md5Of(const QString& validator);
 // Whether text is an MD5 as the device writes one (32 hexadecimal digits).
 bool isMd5(const QString& text);
 
-// Moves temp to the first free name of the row in folder (name, name(1), ...);
-// a name taken meanwhile moves on to the next. out receives the path.
-bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out);
+// What a finished download must be: the size and, where the device knows it,
+// the MD5 of the version its answer named. The validator of a version the row
+// was not made for replaces what the listing said (an MD5 of an older version
+// no longer applies). size -1: the answer named a version by MD5 alone.
+struct Expected {
+    qint64 size = -1;
+    QString md5;
+};
+Expected expected(const DownFileInfo& row, const QString& validator);
+// The size a "v:<size>:<time>" validator names; -1 for any other.
+qint64 sizeOf(const QString& validator);
+
+// Moves temp to the first free name of the row in folder (name, name(1), ...),
+// never over anything that is there; a name taken meanwhile moves on to the
+// next. A folder on another disk gets a copy made under a hidden name first,
+// so no partial file ever carries a final name. out receives the path; on
+// failure error receives the system's errno. With remember, the name is
+// noted beside temp before the move (see placedBefore).
+bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out,
+                    int* error = nullptr, bool remember = false);
+// Where an earlier run put this very row's file (same row, same name, and the
+// file there still the one it put, by size and time) when it stopped before
+// the row was let go: placing is done once.
+bool placedBefore(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out);
+QString placedPath(const QString& temp);
+
+// Test seam for the copy to another disk: copy even on one disk, and write
+// through another call (a full disk). Process-wide; default-built restores.
+struct CopySeam {
+    bool alwaysCopy = false;
+    long (*write)(int fd, const void* data, unsigned long size) = nullptr;
+};
+void setCopySeam(const CopySeam& seam);
 
 } // namespace DownloadFile

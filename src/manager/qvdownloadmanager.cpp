@@ -1,6 +1,7 @@
 #include "qvdownloadmanager.h"
 #include "transfertypes.h"
 
+#include "downloadfailure.h"
 #include "downloadfile.h"
 #include "filesdatataskhelp.h"
 #include "types/deviceinfo.h"
@@ -18,6 +19,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -411,7 +414,7 @@ bool QVDownloadManager::listTree(const DownFileInfo& top, int kind, QList<DownFi
                 return false;
             }
             if (!m_expander->getSubFileTask(folder, kind, found)) {
-                message = m_expander->lastError();
+                message = DownloadFailure::notListed(m_expander->lastError());
                 return false;
             }
         }
@@ -445,7 +448,7 @@ TransferQueue<DownFileInfo>::Relist QVDownloadManager::relistFolder(DownFileInfo
     if (!listTree(top, kind, subRows, message))
         return Relist::Failed;
     if (subRows.isEmpty() || !m_db->addDownSubFile(subRows)) {
-        message = tr("Unknown error");
+        message = DownloadFailure::notListed(QString());
         return Relist::Failed;
     }
     return Relist::Listed;
@@ -473,15 +476,16 @@ bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
     if (known) {
         folder = m_named;
     } else if (!Store::readTop(*m_db, row.pId, folder)) {
-        message = QStringLiteral("Create Folder fail");
+        message = DownloadFailure::listUnreadable();
         return false;
     }
     QString name = folder.saveName;
     if (name.isEmpty()) {
         // The local name of the folder is chosen once, when its first file
         // starts, and kept for every later one and every later run.
+        errno = 0;
         if (!folder.createFolderDir(name, 0)) {
-            message = QStringLiteral("Create Folder fail");
+            message = DownloadFailure::folderNotMade(folder.savePath + QLatin1Char('/') + folder.localName(), errno);
             return false;
         }
         if (m_db->updateDownFileSaveName(folder.fId, name)) {
@@ -492,8 +496,9 @@ bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
         // A folder named in this run and still there needs no second look:
         // the task checks where it writes before it writes.
         const QString path = folder.savePath + QLatin1Char('/') + LocalName::component(name);
+        errno = 0;
         if (!LocalName::isUnder(path, folder.savePath) || !QDir().mkpath(path)) {
-            message = QStringLiteral("Create Folder fail");
+            message = DownloadFailure::folderNotMade(path, errno);
             return false;
         }
         m_named = folder;

@@ -2,6 +2,7 @@
 #include "transfertypes.h"
 
 #include "types/transferstate.h"
+#include "downloadfailure.h"
 #include "downloadfile.h"
 #include "storages/zandoril.h"
 #include "storages/zandorildownload.h"
@@ -16,13 +17,27 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
 
+#include <cerrno>
+
 namespace {
 
-constexpr int kNotFound = 404;
 constexpr int kWrongShareCode = 2202;
 // The library's failure for an answer that does not hold the range asked.
-constexpr int kRangeMismatch = -3;
-constexpr int kLocalFailure = -1;
+constexpr int kRangeMismatch = DownloadFailure::kRangeMismatch;
+// A failure of the transfer that another attempt may mend.
+constexpr int kTransferFailure = DownloadFailure::kTransport;
+// Failures that another attempt cannot mend: the file is gone, the disk full,
+// a local folder or file that cannot be written.
+bool isFinal(int code)
+{
+    return code == DownloadFailure::kNotFound || code == DownloadFailure::kDiskFull ||
+           code == DownloadFailure::kLocalFile;
+}
+// The code of a local write that failed with errno error.
+int localFailure(int error)
+{
+    return DownloadFailure::isDiskFull(error) ? DownloadFailure::kDiskFull : DownloadFailure::kLocalFile;
+}
 // An empty file whose free name was taken meanwhile tries the next one, this
 // many times.
 constexpr int kCreateAttempts = 16;
@@ -154,7 +169,8 @@ void QVDownTask::finishLocally()
     DownFileInfo row = downInfo();
     QString folder;
     if (!row.createDwonFolder(m_folderName, folder)) {
-        fail(kLocalFailure, QStringLiteral("Create Folder fail"));
+        const int error = errno;
+        fail(localFailure(error), DownloadFailure::folderNotMade(folder, error));
         return;
     }
     QString path = folder;
@@ -169,7 +185,8 @@ void QVDownTask::finishLocally()
             made = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         }
         if (!made) {
-            fail(kLocalFailure, QStringLiteral("Create Folder fail"));
+            const int error = errno;
+            fail(localFailure(error), DownloadFailure::notSaved(folder, error));
             return;
         }
         file.close();
@@ -184,6 +201,8 @@ void QVDownTask::downloadData()
 {
     const DownFileInfo row = downInfo();
     row.getTempSavePath(m_tempPath);
+    if (finishPlacedBefore())
+        return;
     // What an earlier run (or a run before a restart) fetched is continued,
     // from the same remote version only.
     const QString validator = DownloadFile::readValidator(m_tempPath, &m_sideFile);
@@ -202,8 +221,29 @@ void QVDownTask::downloadData()
     if (!m_down->start(info, false)) {
         // Nothing will be reported for a transfer that never began.
         qCWarning(lcTransfer) << "QVDownTask::downloadData - the transfer did not start, fId" << row.fId;
-        fail(kLocalFailure, tr("Network Error"));
+        fail(kTransferFailure, DownloadFailure::notStarted());
     }
+}
+
+// A run that ended between putting the file in place and letting its row go
+// left a note of where it went: that file is this row's, and not fetched again.
+bool QVDownTask::finishPlacedBefore()
+{
+    DownFileInfo row = downInfo();
+    QString folder;
+    QString path;
+    if (!row.createDwonFolder(m_folderName, folder) || !DownloadFile::placedBefore(row, m_tempPath, folder, path))
+        return false;
+    qCDebug(lcTransfer) << "QVDownTask::finishPlacedBefore - placed by an earlier run, fId" << row.fId;
+    QFile::remove(DownloadFile::validatorPath(m_tempPath));
+    row.fileState = TransferState::Finished;
+    row.savePath = path;
+    row.fileSize = QFileInfo(path).size();
+    row.fileWriteLen = row.fileSize;
+    row.progress = 1.0f;
+    setRow(row);
+    report(&QVDownTask::rDownFinish);
+    return true;
 }
 
 void QVDownTask::onStartTry()
@@ -239,13 +279,24 @@ void QVDownTask::onDownloadFinish()
     DownFileInfo row = downInfo();
     // The bytes are the version the device named; where that differs from the
     // one the row was made for, the file changed meanwhile and this is it now.
-    const QString deviceMd5 = DownloadFile::md5Of(m_down->lastValidator());
-    if (!deviceMd5.isEmpty() && deviceMd5.compare(row.fileMd5, Qt::CaseInsensitive) != 0) {
+    const DownloadFile::Expected want = DownloadFile::expected(row, m_down->lastValidator());
+    if ((DownloadFile::isMd5(row.fileMd5) && want.md5 != row.fileMd5.toLower()) ||
+        (want.size >= 0 && want.size != row.fileSize))
         qCDebug(lcTransfer) << "QVDownTask::onDownloadFinish - the remote file changed, fId" << row.fId;
-        row.fileMd5 = deviceMd5;
-        setRow(row);
-    }
+    row.fileMd5 = want.md5;
+    if (want.size >= 0)
+        row.fileSize = want.size;
+    setRow(row);
     m_heldSize = QFileInfo(m_tempPath).size();
+    if (want.size >= 0 && m_heldSize != want.size) {
+        // The answer was whole by its own count, not the file: nothing of it
+        // is kept, and the next attempt starts from the first byte.
+        qCWarning(lcTransfer) << "QVDownTask::onDownloadFinish - got" << m_heldSize << "bytes of" << want.size
+                              << ", fId" << row.fId;
+        DownloadFile::removeTemp(m_tempPath);
+        fail(kRangeMismatch, DownloadFailure::incomplete(m_heldSize, want.size));
+        return;
+    }
     if (DownloadFile::isMd5(row.fileMd5)) {
         m_expectedMd5 = row.fileMd5.toLower();
         m_checking = true;
@@ -270,7 +321,7 @@ void QVDownTask::resultFileMd5(QString md5)
         // is kept, and the next attempt starts from the first byte.
         qCWarning(lcTransfer) << "QVDownTask::resultFileMd5 - the file does not match its MD5, fId" << downInfo().fId;
         DownloadFile::removeTemp(m_tempPath);
-        fail(kLocalFailure, tr("File check failed"));
+        fail(kTransferFailure, DownloadFailure::checkFailed());
         return;
     }
     placeFile();
@@ -281,14 +332,19 @@ void QVDownTask::placeFile()
     DownFileInfo row = downInfo();
     QString folder;
     if (!row.createDwonFolder(m_folderName, folder)) {
-        fail(kLocalFailure, QStringLiteral("Create Folder fail"));
+        const int error = errno;
+        keepWholeFile();
+        fail(localFailure(error), DownloadFailure::folderNotMade(folder, error));
         return;
     }
     // Read when the transfer ended; the check since then only read the file.
     const qint64 size = m_heldSize;
     QString path;
-    if (!DownloadFile::moveToFreeName(row, m_tempPath, folder, path)) {
-        fail(kLocalFailure, QStringLiteral("Move file fail"));
+    int error = 0;
+    if (!DownloadFile::moveToFreeName(row, m_tempPath, folder, path, &error, true)) {
+        keepWholeFile();
+        fail(localFailure(error), DownloadFailure::isDiskFull(error) ? DownloadFailure::diskFull(row.fileName, size)
+                                                                     : DownloadFailure::notSaved(folder, error));
         return;
     }
     // The file itself moved; only a side file kept beside it is left.
@@ -303,6 +359,15 @@ void QVDownTask::placeFile()
     row.progress = 1.0f;
     setRow(row);
     report(&QVDownTask::rDownFinish);
+}
+
+// A whole file that could not be put in place stays with its version, so
+// that the next start asks only for what follows its end.
+void QVDownTask::keepWholeFile()
+{
+    const QString validator = m_down->lastValidator();
+    if (!validator.isEmpty())
+        DownloadFile::keepValidator(m_tempPath, validator);
 }
 
 void QVDownTask::onDownloadPause()
@@ -325,6 +390,12 @@ void QVDownTask::onDownloadError(int code, QString msg)
     // cannot be trusted to continue: the next attempt starts from byte 0.
     if (code == kRangeMismatch && !m_tempPath.isEmpty())
         DownloadFile::removeTemp(m_tempPath);
+    if (code == DownloadFailure::kDiskFull) {
+        const DownloadFile::Expected want = DownloadFile::expected(downInfo(), m_down->lastValidator());
+        const qint64 held = QFileInfo(m_tempPath).size();
+        const qint64 total = want.size >= 0 ? want.size : downInfo().fileSize;
+        msg = DownloadFailure::diskFull(downInfo().fileName, total - held);
+    }
     fail(code, msg);
 }
 
@@ -337,7 +408,7 @@ void QVDownTask::fail(int code, const QString& message)
         onDownloadPause();
         return;
     }
-    if (code != kNotFound && takeRetry()) {
+    if (!isFinal(code) && takeRetry()) {
         qCDebug(lcTransfer) << "QVDownTask::fail - retry" << retries() << "after code" << code;
         startTry();
         return;

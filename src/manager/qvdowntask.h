@@ -14,11 +14,13 @@ class ZandorilDownload;
 
 // One download of the queue: a file row or a sub row of a folder, fetched into
 // its temporary file (resuming what an earlier run left there, but only from
-// the same remote version), checked against the device's MD5 where the row
-// has one, retried up to 6 times unless the device says the file is not there
-// (404), and moved to a free local name. An empty-folder row and a file of
-// size 0 need no transfer. Lives on a thread of its own; every report carries
-// a copy of the row.
+// the same remote version), finished only at the size of the version the
+// device named and checked against its MD5 where there is one, retried up to
+// 6 times unless the file is not on the device (404) or cannot be written here
+// (a full disk among them), and
+// moved to a free local name, once: a restart finds the file it placed. An
+// empty-folder row and a file of size 0 need no transfer. Lives on a thread of
+// its own; every report carries a copy of the row.
 class QVDownTask : public QVTransferTask {
     Q_OBJECT
 public:
@@ -57,6 +59,8 @@ private slots:
 private:
     void downloadData();
     void finishLocally();
+    bool finishPlacedBefore();
+    void keepWholeFile();
     // Moves the complete temporary file to its free local name.
     void placeFile();
     void fail(int code, const QString& message);

@@ -1,6 +1,7 @@
 #include "singlefiledownmanager.h"
 #include "transfertypes.h"
 
+#include "downloadfailure.h"
 #include "downloadfile.h"
 #include "types/transferstate.h"
 #include "storages/zandoril.h"
@@ -16,6 +17,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+
+#include <cerrno>
 
 SingleFileDownManager::SingleFileDownManager(QObject* parent)
     : QObject(nullptr)
@@ -94,7 +97,7 @@ void SingleFileDownManager::oStartFile(DownFileInfo fileInfo)
     if (!m_down->start(info, false)) {
         // A transfer that never began reports nothing: say so instead of
         // leaving the pop-up waiting.
-        fail(tr("Network Error"));
+        fail(DownloadFailure::notStarted());
     }
 }
 
@@ -121,27 +124,37 @@ void SingleFileDownManager::downloadProgress(qint64 speed, qint64 written)
 void SingleFileDownManager::downloadFinish()
 {
     m_down->releseUp();
-    // A file the device names an MD5 for opens only when it is that file.
-    const QString deviceMd5 = DownloadFile::md5Of(m_down->lastValidator());
-    if (!deviceMd5.isEmpty())
-        m_row.fileMd5 = deviceMd5;
-    if (DownloadFile::isMd5(m_row.fileMd5) && Utils::fileMd5(m_tempPath) != m_row.fileMd5.toLower()) {
-        qCWarning(lcTransfer) << "SingleFileDownManager::downloadFinish - the file does not match its MD5";
-        fail(tr("File check failed"));
+    // A file opens only when it is the whole version the device named, and
+    // the file of that MD5 where the device knows one.
+    const DownloadFile::Expected want = DownloadFile::expected(m_row, m_down->lastValidator());
+    m_row.fileMd5 = want.md5;
+    const qint64 held = QFileInfo(m_tempPath).size();
+    if (want.size >= 0 && held != want.size) {
+        qCWarning(lcTransfer) << "SingleFileDownManager::downloadFinish - got" << held << "bytes of" << want.size;
+        fail(DownloadFailure::incomplete(held, want.size));
         return;
     }
+    if (!want.md5.isEmpty() && Utils::fileMd5(m_tempPath) != want.md5) {
+        qCWarning(lcTransfer) << "SingleFileDownManager::downloadFinish - the file does not match its MD5";
+        fail(DownloadFailure::checkFailed());
+        return;
+    }
+    m_row.fileSize = held;
     QString folder = m_row.savePath;
     if (m_row.isSubItem && !m_row.pNamePath.isEmpty())
         folder += QLatin1Char('/') + LocalName::relativePath(m_row.pNamePath);
+    errno = 0;
     if (m_row.savePath.isEmpty() || !LocalName::isUnder(folder, m_row.savePath) ||
         (!QDir(folder).exists() && !QDir().mkpath(folder))) {
-        fail(QStringLiteral("Create Folder fail"));
+        fail(DownloadFailure::folderNotMade(folder, errno));
         return;
     }
     qCDebug(lcTransfer) << "DownFolderPath: " << folder;
     QString path;
-    if (!DownloadFile::moveToFreeName(m_row, m_tempPath, folder, path)) {
-        fail(QStringLiteral("Move file fail"));
+    int error = 0;
+    if (!DownloadFile::moveToFreeName(m_row, m_tempPath, folder, path, &error)) {
+        fail(DownloadFailure::isDiskFull(error) ? DownloadFailure::diskFull(m_row.fileName, held)
+                                                : DownloadFailure::notSaved(folder, error));
         return;
     }
     forgetTemp();
@@ -161,7 +174,8 @@ void SingleFileDownManager::downloadPause()
 
 void SingleFileDownManager::downloadError(int code, QString msg)
 {
-    Q_UNUSED(code)
+    if (code == DownloadFailure::kDiskFull)
+        msg = DownloadFailure::diskFull(m_row.fileName, m_row.fileSize - QFileInfo(m_tempPath).size());
     fail(msg);
 }
 

@@ -1,5 +1,6 @@
 #include "zandorildownload.h"
 
+#include "manager/downloadfailure.h"
 #include "manager/networkshare.h"
 #include "storages/zandoril.h"
 #include "utils/logcategories.h"
@@ -182,5 +183,5 @@ void ZandorilDownload::on_status(int status, const std::string& msg, int errCode
     // Only failures are logged: a line per finished file is a cost of its own in a large folder.
     qCDebug(lcTransfer) << "ZandorilDownload::on_status - status" << status << "errCode" << errCode << "msg"
                         << QString::fromStdString(msg).left(200);
-    emit downloadError(errCode, errCode == 404 ? tr("File does not write") : tr("Unknown error"));
+    emit downloadError(errCode, DownloadFailure::ofCode(errCode));
 }

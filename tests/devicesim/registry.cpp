@@ -6,6 +6,11 @@
 
 namespace sim {
 
+namespace {
+// What a "short200" reply holds of the file.
+constexpr uint64_t kShort200Bytes = 1000;
+} // namespace
+
 void Context::reply(int code, const std::string& info, const Json::Value& data, int httpStatus)
 {
     // The HTTP library would cut any body to the request's Range; an envelope is
@@ -60,6 +65,17 @@ void Context::sendFile(const fs::path& file, const std::string& contentType)
     auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
     if (ec || !*in) {
         reply(404, "file not found", Json::Value(), 404);
+        return;
+    }
+    if (rangeFault == "short200") {
+        // 200 with the file's first bytes only, Content-Length saying just as
+        // many: whole by its own count, not the file.
+        std::string head(size_t(std::min<uint64_t>(size, kShort200Bytes)), '\0');
+        in->read(&head[0], std::streamsize(head.size()));
+        head.resize(size_t(std::max<std::streamsize>(0, in->gcount())));
+        const_cast<httplib::Request&>(req).ranges.clear();
+        res.status = 200;
+        res.set_content(head, contentType);
         return;
     }
     if (!req.ranges.empty()) {

@@ -49,7 +49,8 @@ struct Context {
     std::string command;           // X-Zr-Cmd
     Json::Value body;              // the JSON body; null when the body is not JSON
     int64_t cutAfter = -1;         // fault: byte replies stop after this many body bytes
-    std::string rangeFault;        // fault: a ranged file reply lies ("short", "long", "elsewhere", "empty200")
+    std::string rangeFault;        // fault: a ranged file reply lies ("short", "long", "elsewhere", "empty200"),
+                                   // or any file reply is 200 with the first 1000 bytes only ("short200")
 
     // Envelope replies (HTTP 200 unless given).
     void reply(int code, const std::string& info = std::string(), const Json::Value& data = Json::Value(),

@@ -99,7 +99,8 @@ struct Fault {
     // Hostile replies (see simserver.cpp): an envelope whose data is an array
     // of about hugeArray bytes, or arrays nested nestDepth deep; a body that
     // goes out one byte per trickleMs; a ranged file reply that lies ("short",
-    // "long", "elsewhere", "empty200").
+    // "long", "elsewhere", "empty200"), or a file reply of 200 with only the
+    // first 1000 bytes and a Content-Length to match ("short200").
     int64_t hugeArray = 0;
     int nestDepth = 0;
     int trickleMs = 0;

@@ -4,7 +4,10 @@
 #include "linkworld.h"
 
 #include "../db/dbtestutil.h"
+#include "manager/downloadfailure.h"
 #include "manager/networkshare.h"
+#include "manager/qvdownloadmanager.h"
+#include "manager/qvtransfertask.h"
 #include "protocols/delexternallinkresp.h"
 #include "protocols/getexternallinklistresp.h"
 #include "storages/dbhelp.h"
@@ -19,6 +22,8 @@
 namespace {
 
 QStringList g_log;
+// Past the test server's MD5 bound.
+constexpr int kLargeLinkFile = 17 * 1024 * 1024 + 5;
 QtMessageHandler g_previous = nullptr;
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -48,6 +53,8 @@ private slots:
     void openWithWrongThenRightCode();
     void browseTopAndFolders();
     void pagesOfALargeFolder();
+    // Before the token tests: this one makes a link of its own.
+    void shortAnswerThroughALinkFails();
     void unreachableLinkAnswersOnce_data();
     void unreachableLinkAnswersOnce();
     void expiredTokenReopensOnce();
@@ -368,6 +375,36 @@ void TstExtlinkService::downloadIntoTheQueue()
     const QJsonArray gets = m_w.sim.requests(QString(), "/netsdk/file");
     QVERIFY(!gets.isEmpty());
     QVERIFY(gets.last().toObject()["query"].toString().contains("shareId=" + m_link.shareId));
+}
+
+// A link's file the device keeps no MD5 for, answered with 200 and its first
+// 1000 bytes, Content-Length saying just that: the row fails after its
+// retries, saying how much came, and nothing is saved.
+void TstExtlinkService::shortAnswerThroughALinkFails()
+{
+    const int size = kLargeLinkFile;
+    QVERIFY(m_w.sim.writeDeviceFile(0, "big.bin", QByteArray(size, 'L')));
+    const Extlink link = m_w.createLink("Large", "b1G5", {"big.bin"});
+    QVERIFY(!link.shareId.isEmpty());
+    const NetworkShare share = NetworkShare::extlink(link.shareId, "b1G5");
+    const GetExterLinkResListResp top = listing(share);
+    QCOMPARE(top.list.size(), 1);
+    DeviceSimFixture::Fault lie;
+    lie.path = "/netsdk/file";
+    lie.count = -1;
+    lie.range = "short200";
+    QVERIFY(m_w.sim.scriptFault(lie));
+    QVTransferTask::setRetryDelayMs(20);
+
+    QTemporaryDir save;
+    QueuedSpy failed(m_w.sdk->downloadManager(), "rDownloadError");
+    QVERIFY(m_w.links()->addDownloadFile(m_w.handle(), share, save.path(), {top.list.at(0)}, 7));
+    QVERIFY(failed.wait(LinkWorld::kWaitMs));
+    QVTransferTask::setRetryDelayMs(0);
+    QCOMPARE(failed.first().at(0).value<DownFileInfo>().msg, DownloadFailure::incomplete(1000, size));
+    QCOMPARE(m_w.sim.requests(QString(), "/netsdk/file").size(), 7);
+    QCOMPARE(QDir(save.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    m_w.sdk->downloadManager()->allDelete();
 }
 
 // A link added with its code in the address, browsed and downloaded from: the

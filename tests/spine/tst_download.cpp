@@ -154,7 +154,8 @@ void TestDownload::missingFileReportsError()
     QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, 10000);
     QCOMPARE(ends.error.size(), 1);
     QCOMPARE(ends.error.at(0).at(0).toInt(), 404);
-    QCOMPARE(ends.error.at(0).at(1).toString(), QStringLiteral("File does not write"));
+    QCOMPARE(ends.error.at(0).at(1).toString(),
+             QStringLiteral("The file is no longer on the device. Refresh the folder to see what it holds now."));
     download.releseUp();
 }
 
@@ -223,9 +224,14 @@ void TestDownload::statusMapsToSignal_data()
     QTest::addColumn<bool>("finished");
     QTest::addColumn<QString>("text");
     QTest::newRow("finished") << 100310 << 0 << true << "";
-    QTest::newRow("missing file") << 100400 << 404 << false << "File does not write";
-    QTest::newRow("other failure") << 100400 << 7 << false << "Unknown error";
-    QTest::newRow("dropped") << 100400 << -1 << false << "Unknown error";
+    QTest::newRow("missing file") << 100400 << 404 << false << "The file is no longer on the device. Refresh the folder to see what it holds now.";
+    QTest::newRow("other failure") << 100400 << 7 << false
+                                   << "The device refused the download (code 7). Try again later.";
+    QTest::newRow("dropped") << 100400 << -1 << false
+                             << "The connection to the device broke off. Check the network, then start the download "
+                                "again.";
+    QTest::newRow("disk full") << 100400 << -4 << false
+                               << "The disk is full. Free up space, then start the download again.";
 }
 
 void TestDownload::statusMapsToSignal()

@@ -67,7 +67,9 @@ public:
         int trickleMs = 0;
         // A ranged file reply that lies: "short" (fewer bytes, said so in
         // Content-Range), "long" (more bytes than the range it names),
-        // "elsewhere" (the whole file from byte 0), "empty200" (200, no body).
+        // "elsewhere" (the whole file from byte 0), "empty200" (200, no body);
+        // any file reply: "short200" (200, the first 1000 bytes, with a
+        // Content-Length of 1000).
         QString range;
         // A reply body sent as it stands, with HTTP 200, in place of the
         // handler's (a hostile server's reply); used when hasRaw.

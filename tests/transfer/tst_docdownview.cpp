@@ -157,7 +157,9 @@ void TestDocDownView::failureIsToastedAndStays()
     QVERIFY(m_sim.writeDeviceFile(0, "docs/gone.pdf", "x"));
     QVERIFY(QMetaObject::invokeMethod(doc(), "show", Q_ARG(QVariant, entryMap("docs/gone.pdf", 555555))));
     QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, kWaitMs);
-    QCOMPARE(toasts(), QStringList{"error:The file could not be written"});
+    // A 404: the file is gone from the device, and the toast says so.
+    QCOMPARE(toasts(),
+             QStringList{"error:The file is no longer on the device. Refresh the folder to see what it holds now."});
     QVERIFY(doc()->property("visible").toBool());
     QVERIFY(m_opener.opened.isEmpty());
 }

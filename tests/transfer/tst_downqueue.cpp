@@ -2,7 +2,8 @@
 // into rows and written under their numbered local names, one download at a
 // time, the end-of-queue toast, pause, start and delete of running rows, a
 // failed listing, a second queue's temporary files, and a client killed in
-// the middle of a download that resumes after a restart.
+// the middle of a download that resumes after a restart, or killed after it
+// placed a file and before it let the file's row go.
 
 #include "devicesimfixture.h"
 #include "queuesession.h"
@@ -10,6 +11,7 @@
 #include "transferenv.h"
 
 #include "../db/dbtestutil.h"
+#include "manager/downloadfailure.h"
 #include "manager/qvdownloadmanager.h"
 #include "storages/zandorildevice.h"
 #include "types/transferstate.h"
@@ -98,8 +100,12 @@ private slots:
     void otherQueuesTemporaryFilesStay();
     void killedClientResumes_data();
     void killedClientResumes();
+    void killedAfterPlacingFinishesOnRestart_data();
+    void killedAfterPlacingFinishesOnRestart();
 
 private:
+    // Starts the client process that queues chosen and downloads it.
+    void startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs);
     ZrFileInfo entry(const QString& relPath, int device = 0);
     QString save(const QString& name) const { return m_env->downloads() + "/" + name; }
     // Writes count files under relFolder; returns their contents by relative path.
@@ -462,7 +468,7 @@ void TestDownQueue::filesRunOneAtATime()
     } else {
         QCOMPARE(q.rows(q.finished).size(), 2);
         QCOMPARE(q.rows(q.failed).size(), 1);
-        QCOMPARE(q.rows(q.failed).first().msg, QStringLiteral("File does not write"));
+        QCOMPARE(q.rows(q.failed).first().msg, DownloadFailure::ofCode(404));
         QCOMPARE(m_session.toasts().mid(toastsBefore), QStringList());
         QCOMPARE(db.column("SELECT fileState FROM qv_down_file"), QVariantList{int(TransferState::Failed)});
     }
@@ -757,7 +763,7 @@ void TestDownQueue::failedListingFailsTheFolder()
     QVERIFY(q.added.at(0).at(1).toBool());
     RawDb db(m_env->dbPath());
     QCOMPARE(db.column("SELECT fileState FROM qv_down_file"), QVariantList{int(TransferState::Failed)});
-    QCOMPARE(db.column("SELECT msg FROM qv_down_file"), QVariantList{QStringLiteral("device busy")});
+    QCOMPARE(db.column("SELECT msg FROM qv_down_file"), QVariantList{DownloadFailure::notListed("device busy")});
     QCOMPARE(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 0);
     QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 0);
     QVERIFY(!QFileInfo::exists(save("Unlisted")));
@@ -827,15 +833,8 @@ void TestDownQueue::killedClientResumes()
     cutEach.cutAfterBytes = cut;
     QVERIFY(m_sim.scriptFault(cutEach));
 
-    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(ZR_TRANSFER_CHILD,
-                {"down", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
-                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
-                 "db=" + m_env->dbPath(), "retryMs=600000", "save=" + m_env->downloads(),
-                 "id=" + QString::number(chosen.id), "name=" + chosen.name, "size=" + QString::number(chosen.fileLen),
-                 QString("folder=") + (folder ? "1" : "0")});
+    startChild(child, chosen, folder, 600000);
     QVERIFY(child.waitForStarted(kWaitMs));
     // The partial file, and beside it the version its bytes belong to.
     QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 2 &&
@@ -860,6 +859,88 @@ void TestDownQueue::killedClientResumes()
     else
         QCOMPARE(TransferEnv::readFile(save("f000.bin")), files.first());
     QCOMPARE(m_env->tempFiles(), QStringList());
+}
+
+void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs)
+{
+    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(ZR_TRANSFER_CHILD,
+                {"down", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
+                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
+                 "db=" + m_env->dbPath(), "retryMs=" + QString::number(retryMs), "save=" + m_env->downloads(),
+                 "id=" + QString::number(chosen.id), "name=" + chosen.name, "size=" + QString::number(chosen.fileLen),
+                 QString("folder=") + (folder ? "1" : "0")});
+}
+
+void TestDownQueue::killedAfterPlacingFinishesOnRestart_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a file") << false;
+    QTest::newRow("a folder") << true;
+}
+
+// The client is killed after it put a file in place and before it let the
+// file's row go: held out of the database meanwhile, it cannot have let it go.
+// The next run finishes that row with the file there, fetching nothing again
+// and leaving no numbered copy.
+void TestDownQueue::killedAfterPlacingFinishesOnRestart()
+{
+    QFETCH(bool, folder);
+    const QMap<QString, QByteArray> files = writeFolder("Placed", folder ? 3 : 1, 512 * 1024);
+    const ZrFileInfo chosen = folder ? entry("Placed") : entry("Placed/f000.bin");
+
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/file";
+    hold.holdName = "first";
+    QVERIFY(m_sim.scriptFault(hold));
+    QProcess child;
+    startChild(child, chosen, folder, 20);
+    QVERIFY(child.waitForStarted(kWaitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("first"), 1, kWaitMs);
+
+    // The database is held while the first file arrives; any later fetch
+    // waits for good.
+    RawDb lock(m_env->dbPath());
+    QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+    DeviceSimFixture::Fault later;
+    later.path = "/netsdk/file";
+    later.count = -1;
+    later.holdName = "later";
+    QVERIFY(m_sim.scriptFault(later));
+    QVERIFY(m_sim.releaseHeldReplies("first"));
+    // The first file in place, whole (which one a folder fetches first is
+    // the device's order).
+    const QString local = folder ? save("Placed") : m_env->downloads();
+    const auto placedWhole = [&] {
+        const QStringList names = QDir(local).entryList(QDir::Files);
+        return names.size() == 1 && files.contains(names.first()) &&
+               QFileInfo(local + "/" + names.first()).size() == files.value(names.first()).size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(placedWhole(), kWaitMs);
+    child.kill();
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QVERIFY(lock.exec("ROLLBACK"));
+
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    Queue q(m_session);
+    q.manager->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), folder ? 2 : 0);
+    if (folder) {
+        verifyFolder(files, "Placed", save("Placed"));
+    } else {
+        QCOMPARE(QDir(m_env->downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"f000.bin"});
+        QCOMPARE(TransferEnv::readFile(save("f000.bin")), files.first());
+    }
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_file").first().toInt(), 0);
+    QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
+    if (!folder)
+        QCOMPARE(db.column("SELECT savePath FROM qv_finish_file"), QVariantList{save("f000.bin")});
 }
 
 QTEST_GUILESS_MAIN(TestDownQueue)

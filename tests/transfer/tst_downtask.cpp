@@ -1,14 +1,16 @@
 // The download task against the test device server: retries by failure code,
 // files made without a transfer, resuming a partial temporary file only from
-// the remote version it came from, the MD5 check of a finished file, the free
-// local name, stopping while a retry waits or while the library's failure is
-// on its way, and a start the library refuses.
+// the remote version it came from, the MD5 check of a finished file, the size
+// of a finished file, the free local name, a file placed by an earlier run, a
+// full disk, stopping while a retry waits or while the library's failure is on
+// its way, and a start the library refuses.
 
 #include "devicesimfixture.h"
 #include "queuesession.h"
 #include "recorder.h"
 #include "transferenv.h"
 
+#include "manager/downloadfailure.h"
 #include "manager/downloadfile.h"
 #include "manager/qvdowntask.h"
 #include "types/transferstate.h"
@@ -21,17 +23,39 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
 #include <QtCore/QSet>
 #include <QtCore/QThread>
 
+#include <atomic>
+#include <cerrno>
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr int kWaitMs = 20000;
+// Past the test server's MD5 bound: the device names its version by size and time.
+constexpr int kLargeSize = 17 * 1024 * 1024 + 5;
+
+// A disk that takes this many bytes more, then is full.
+std::atomic<long> g_diskRoom{0};
+long writeUntilFull(int fd, const void* data, unsigned long size)
+{
+    const long room = g_diskRoom.load();
+    if (room <= 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const long n = ::write(fd, data, qMin<unsigned long>(size, static_cast<unsigned long>(room)));
+    if (n > 0)
+        g_diskRoom -= n;
+    return n;
+}
 
 QString md5Of(const QByteArray& data)
 {
@@ -94,6 +118,44 @@ struct TaskEnds {
     Recorder progress;
 };
 
+// A small disk of its own (tmpfs) at path, where this process may mount one;
+// unmounted again when it goes.
+class SmallDisk {
+public:
+    SmallDisk(const QString& path, int mebibytes)
+        : m_path(path)
+    {
+        QDir().mkpath(path);
+        m_mounted = mount({"-t", "tmpfs", "-o", QStringLiteral("size=%1m").arg(mebibytes), "tmpfs", path});
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_path});
+        QDir(m_path).removeRecursively();
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_path; }
+    bool grow(int mebibytes) { return mount({"-o", QStringLiteral("remount,size=%1m").arg(mebibytes), m_path}); }
+
+private:
+    static bool mount(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral("mount"), args);
+        return p.waitForFinished(kWaitMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    QString m_path;
+    bool m_mounted = false;
+};
+
+// How a task's run ended: its one end report.
+struct Ended {
+    int finished = 0;
+    int failed = 0;
+    DownFileInfo row;
+};
+
 } // namespace
 
 class TestDownTask : public QObject {
@@ -113,6 +175,15 @@ private slots:
     void changedRemoteFileStartsOver_data();
     void changedRemoteFileStartsOver();
     void damagedFileFailsItsCheck();
+    void answerShorterThanTheFileFails_data();
+    void answerShorterThanTheFileFails();
+    void fileRewrittenWithoutMd5IsTakenWhole();
+    void placedFileIsNotFetchedAgain_data();
+    void placedFileIsNotFetchedAgain();
+    void fullDiskFailsOnceAndLeavesNoFile_data();
+    void fullDiskFailsOnceAndLeavesNoFile();
+    void unwritableFolderFailsOnce_data();
+    void unwritableFolderFailsOnce();
     void takenNameIsNumbered_data();
     void takenNameIsNumbered();
     void stopWhileRetryWaitsRemovesTemporaryFile();
@@ -122,6 +193,8 @@ private slots:
 
 private:
     DownFileInfo rowFor(const QString& relPath, const QString& name = QString());
+    // Runs row on a task of its own until the task's end report.
+    Ended runToEnd(DownFileInfo row, const QString& folderName = QString());
     QString saveDir() const { return m_env->downloads() + "/task"; }
 
     std::unique_ptr<TransferEnv> m_env;
@@ -146,12 +219,14 @@ void TestDownTask::init()
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.clearRequests());
     QDir(saveDir()).removeRecursively();
+    QFile::remove(saveDir());   // a file left in the folder's place
 }
 
 void TestDownTask::cleanup()
 {
     m_session.afterStart = nullptr;
     QVTransferTask::setRetryDelayMs(20);
+    DownloadFile::setCopySeam(DownloadFile::CopySeam());
 }
 
 DownFileInfo TestDownTask::rowFor(const QString& relPath, const QString& name)
@@ -169,6 +244,23 @@ DownFileInfo TestDownTask::rowFor(const QString& relPath, const QString& name)
     return row;
 }
 
+Ended TestDownTask::runToEnd(DownFileInfo row, const QString& folderName)
+{
+    QVDownTask task;
+    task.initDelegate(&m_session);
+    task.setFolderName(folderName);
+    TaskEnds ends(&task);
+    task.startTask(row);
+    Ended ended;
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs); }();
+    if (ends.total() == 1) {
+        ended.finished = ends.finish.size();
+        ended.failed = ends.error.size();
+        ended.row = ends.lastRow();
+    }
+    return ended;
+}
+
 void TestDownTask::retryRule_data()
 {
     QTest::addColumn<int>("code");
@@ -177,8 +269,12 @@ void TestDownTask::retryRule_data()
     QTest::addColumn<QString>("expectedMsg");
     QTest::addColumn<int>("expectedRequests");
     QTest::newRow("500 six times, then the file") << 500 << 6 << int(TransferState::Finished) << "" << 7;
-    QTest::newRow("500 a seventh time is final") << 500 << 7 << int(TransferState::Failed) << "Unknown error" << 7;
-    QTest::newRow("404 fails at once") << 404 << 1 << int(TransferState::Failed) << "File does not write" << 1;
+    QTest::newRow("500 a seventh time is final")
+        << 500 << 7 << int(TransferState::Failed)
+        << "The device refused the download (code 500). Try again later." << 7;
+    QTest::newRow("404 fails at once: the file is gone")
+        << 404 << 1 << int(TransferState::Failed)
+        << "The file is no longer on the device. Refresh the folder to see what it holds now." << 1;
     QTest::newRow("dropped once, then the file") << -1 << 1 << int(TransferState::Finished) << "" << 2;
 }
 
@@ -406,6 +502,208 @@ void TestDownTask::damagedFileFailsItsCheck()
     QCOMPARE(files.at(1).toObject().value("headers").toObject().value("Range").toString(), QString());
 }
 
+void TestDownTask::answerShorterThanTheFileFails_data()
+{
+    QTest::addColumn<int>("shortAnswers");
+    QTest::addColumn<int>("expectedState");
+    QTest::addColumn<int>("expectedRequests");
+    QTest::newRow("short every time: failed after the retries") << -1 << int(TransferState::Failed) << 7;
+    QTest::newRow("short once, then the whole file") << 1 << int(TransferState::Finished) << 2;
+}
+
+// A file the device keeps no MD5 for, answered with 200 and a body of 1000
+// bytes whose Content-Length says just that: whole by the answer's count, a
+// fraction of the file the device listed.
+void TestDownTask::answerShorterThanTheFileFails()
+{
+    QFETCH(int, shortAnswers);
+    QFETCH(int, expectedState);
+    QFETCH(int, expectedRequests);
+    const QByteArray content = TransferEnv::pattern(kLargeSize, 4);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/big.bin", content));
+    DeviceSimFixture::Fault fault;
+    fault.path = "/netsdk/file";
+    fault.count = shortAnswers;
+    fault.range = "short200";
+    QVERIFY(m_sim.scriptFault(fault));
+
+    const DownFileInfo row = rowFor("docs/big.bin");
+    QString temp;
+    row.getTempSavePath(temp);
+    const DownFileInfo done = runToEnd(row).row;
+    QCOMPARE(done.fileState, expectedState);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), expectedRequests);
+    if (expectedState == TransferState::Finished) {
+        QCOMPARE(done.savePath, saveDir() + "/big.bin");
+        QCOMPARE(done.fileSize, qint64(kLargeSize));
+        QVERIFY(TransferEnv::readFile(done.savePath) == content);
+    } else {
+        QCOMPARE(done.msg, DownloadFailure::incomplete(1000, kLargeSize));
+        // Nothing under a name of the user's, and nothing kept to continue.
+        QCOMPARE(QDir(saveDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(!QFile::exists(temp));
+    }
+}
+
+// Listed with an MD5, rewritten on the device before its download into a
+// version the device keeps no MD5 for: the old MD5 does not apply to it.
+void TestDownTask::fileRewrittenWithoutMd5IsTakenWhole()
+{
+    const QByteArray before = TransferEnv::pattern(300 * 1024, 5);
+    const QByteArray after = TransferEnv::pattern(kLargeSize, 6);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/grows.bin", before));
+    DownFileInfo row = rowFor("docs/grows.bin");
+    row.fileMd5 = md5Of(before);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/grows.bin", after));
+
+    const Ended ended = runToEnd(row);
+    QCOMPARE(ended.finished, 1);
+    const DownFileInfo done = ended.row;
+    QVERIFY(TransferEnv::readFile(done.savePath) == after);
+    QCOMPARE(done.fileSize, qint64(kLargeSize));
+    QCOMPARE(done.fileMd5, QString());
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
+}
+
+void TestDownTask::placedFileIsNotFetchedAgain_data()
+{
+    QTest::addColumn<bool>("subRow");
+    QTest::addColumn<bool>("changedSince");
+    QTest::newRow("a file") << false << false;
+    QTest::newRow("a file of a folder") << true << false;
+    QTest::newRow("the placed file changed since: fetched anew") << false << true;
+}
+
+// The run that placed the file ended before its row was let go (killed): the
+// next run's task for the same row finds the file it placed.
+void TestDownTask::placedFileIsNotFetchedAgain()
+{
+    QFETCH(bool, subRow);
+    QFETCH(bool, changedSince);
+    DownFileInfo row = rowFor("docs/report.pdf");
+    row.createTime = 1700000000123;
+    row.isSubItem = subRow;
+    row.pNamePath = subRow ? QStringLiteral("/inner") : QString();
+    const QString folder = subRow ? saveDir() + "/Tree/inner" : saveDir();
+    const QString placed = folder + "/report.pdf";
+    const Ended first = runToEnd(row, QStringLiteral("Tree"));
+    QCOMPARE(first.finished, 1);
+    QCOMPARE(first.row.savePath, placed);
+    if (changedSince) {
+        QFile edited(placed);
+        QVERIFY(edited.open(QIODevice::Append));
+        edited.write("edited");
+    }
+
+    const Ended again = runToEnd(row, QStringLiteral("Tree"));
+    QCOMPARE(again.finished, 1);
+    const DownFileInfo done = again.row;
+    QCOMPARE(done.fileState, int(TransferState::Finished));
+    if (changedSince) {
+        QCOMPARE(done.savePath, folder + "/report(1).pdf");
+        QCOMPARE(TransferEnv::readFile(placed), m_content + "edited");
+        QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 2);
+    } else {
+        QCOMPARE(done.savePath, placed);
+        QCOMPARE(done.fileSize, qint64(m_content.size()));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
+        QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
+    }
+    QCOMPARE(TransferEnv::readFile(done.savePath), m_content);
+}
+
+void TestDownTask::fullDiskFailsOnceAndLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("full");
+    // The download folder on a disk of its own: the file is copied there.
+    QTest::newRow("the download folder's disk") << "copy";
+    // The same on a real small disk where this process may mount one, else
+    // through the write seam like the row above.
+    QTest::newRow("the download folder on a small disk") << "small disk";
+    QTest::newRow("the temporary folder's disk") << "temporary";
+}
+
+// The disk fills up: the row fails at once (another attempt would fill it
+// again), says so and how much is needed, and no file, partial or empty,
+// carries the file's name or a numbered one.
+void TestDownTask::fullDiskFailsOnceAndLeavesNoFile()
+{
+    QFETCH(QString, full);
+    const QByteArray content = TransferEnv::pattern(3 * 1024 * 1024 + 11, 7);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/big30.bin", content));
+    DownFileInfo row = rowFor("docs/big30.bin");
+    QString temp;
+    row.getTempSavePath(temp);
+    SmallDisk disk(m_env->root() + "/small", 2);
+    if (full == "small disk" && disk.mounted()) {
+        row.savePath = disk.path();
+    } else if (full != "temporary") {
+        if (full == "small disk")
+            qInfo("No small disk could be mounted here: the write seam stands in for it.");
+        g_diskRoom = 1024 * 1024;
+        DownloadFile::CopySeam seam;
+        seam.alwaysCopy = true;
+        seam.write = &writeUntilFull;
+        DownloadFile::setCopySeam(seam);
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), temp));
+    }
+
+    const Ended ended = runToEnd(row);
+    QCOMPARE(ended.failed, 1);
+    QCOMPARE(ended.row.fileState, int(TransferState::Failed));
+    QCOMPARE(ended.row.msg, DownloadFailure::diskFull("big30.bin", content.size()));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
+    QCOMPARE(QDir(row.savePath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    if (full == "temporary") {
+        QVERIFY(QFile::remove(temp));
+        return;
+    }
+
+    // Space again: the whole file kept in the temporary folder is placed
+    // without being fetched again.
+    DownloadFile::setCopySeam(DownloadFile::CopySeam());
+    if (disk.mounted())
+        QVERIFY(disk.grow(8));
+    QVERIFY(m_sim.clearRequests());
+    QCOMPARE(runToEnd(row).finished, 1);
+    QVERIFY(TransferEnv::readFile(row.savePath + "/big30.bin") == content);
+    const QJsonArray files = m_sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.at(0).toObject().value("headers").toObject().value("Range").toString(),
+             QStringLiteral("bytes=%1-").arg(content.size()));
+}
+
+void TestDownTask::unwritableFolderFailsOnce_data()
+{
+    QTest::addColumn<bool>("subRow");
+    QTest::newRow("a file where the download folder should be") << false;
+    QTest::newRow("a file where a folder of the tree should be") << true;
+}
+
+// A folder that cannot be made fails the row once (another attempt meets the
+// same file), naming the folder and why.
+void TestDownTask::unwritableFolderFailsOnce()
+{
+    QFETCH(bool, subRow);
+    DownFileInfo row = rowFor("docs/report.pdf");
+    row.isSubItem = subRow;
+    row.pNamePath = subRow ? QStringLiteral("/inner") : QString();
+    const QString blocked = subRow ? saveDir() + "/Tree/inner" : saveDir();
+    QVERIFY(QDir().mkpath(QFileInfo(blocked).path()));
+    QFile inTheWay(blocked);
+    QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+
+    const Ended ended = runToEnd(row, QStringLiteral("Tree"));
+    QCOMPARE(ended.failed, 1);
+    QCOMPARE(ended.row.msg, QStringLiteral("The folder \"%1\" could not be created: a file of that name is in the way. "
+                                           "Check that the download folder exists and may be written to.")
+                                .arg(QDir::toNativeSeparators(blocked)));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
+    QVERIFY(QFileInfo(blocked).isFile());
+}
+
 void TestDownTask::takenNameIsNumbered_data()
 {
     QTest::addColumn<QString>("taker");
@@ -533,7 +831,7 @@ void TestDownTask::refusedStartTakesTheRetryRule()
     QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
     QCOMPARE(ends.error.size(), 1);
     QCOMPARE(ends.lastRow().fileState, int(TransferState::Failed));
-    QCOMPARE(ends.lastRow().msg, QStringLiteral("Network Error"));
+    QCOMPARE(ends.lastRow().msg, DownloadFailure::notStarted());
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
 }
 

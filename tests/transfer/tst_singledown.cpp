@@ -6,6 +6,7 @@
 #include "recorder.h"
 #include "transferenv.h"
 
+#include "manager/downloadfailure.h"
 #include "manager/singlefiledownmanager.h"
 #include "models/transfer/filedownmodel.h"
 #include "types/transferstate.h"
@@ -50,6 +51,7 @@ private slots:
 
     void downloadsAndOpens_data();
     void downloadsAndOpens();
+    void failureShowsTheMessage_data();
     void failureShowsTheMessage();
     void closingRemovesTemporaryFile();
     void secondFileStopsTheFirst();
@@ -151,11 +153,34 @@ void TestSingleDown::downloadsAndOpens()
     QVERIFY(QDir(m_env->temp()).entryList(QDir::Files).isEmpty());
 }
 
+void TestSingleDown::failureShowsTheMessage_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("gone from the device") << "404" << 1 << DownloadFailure::ofCode(404);
+    // 200 with the first 1000 bytes and a Content-Length to match.
+    QTest::newRow("a short answer, the device keeping no MD5")
+        << "short200" << 17 * 1024 * 1024 << DownloadFailure::incomplete(1000, 17 * 1024 * 1024);
+    QTest::newRow("a short answer, the device naming an MD5")
+        << "short200" << 300000 << DownloadFailure::checkFailed();
+}
+
 void TestSingleDown::failureShowsTheMessage()
 {
-    QVERIFY(m_sim.writeDeviceFile(0, "docs/gone.doc", "x"));
+    QFETCH(QString, fault);
+    QFETCH(int, size);
+    QFETCH(QString, message);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/gone.doc", TransferEnv::pattern(size, 8)));
     QVariantMap entry = entryMap("docs/gone.doc");
-    entry.insert("id", QString::number(m_sim.fileId(0, "docs/gone.doc") + 777777)); // no such file: 404
+    if (fault == "404") {
+        entry.insert("id", QString::number(m_sim.fileId(0, "docs/gone.doc") + 777777)); // no such file
+    } else {
+        DeviceSimFixture::Fault lie;
+        lie.path = "/netsdk/file";
+        lie.range = fault;
+        QVERIFY(m_sim.scriptFault(lie));
+    }
 
     FileDownModel model;
     model.setZr(&m_session);
@@ -164,10 +189,12 @@ void TestSingleDown::failureShowsTheMessage()
     Recorder finished(&model, &FileDownModel::sDownFinish);
     model.start(entry);
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWaitMs);
-    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("File does not write"));
+    QCOMPARE(failed.at(0).at(0).toString(), message);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1); // no retry outside the queue
     QCOMPARE(finished.size(), 0);
     QVERIFY(m_opener.opened.isEmpty());
+    QCOMPARE(QDir(m_env->downloads()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestSingleDown::closingRemovesTemporaryFile()

@@ -171,6 +171,7 @@ bool download_task::report_validator(const http_result& head)
 bool download_task::restart_at_zero()
 {
     if (!stream_ && (::ftruncate(fd_.get(), 0) != 0 || ::lseek(fd_.get(), 0, SEEK_SET) != 0)) {
+        write_errno_ = errno;
         write_failed_ = true;
         return false;
     }
@@ -256,6 +257,7 @@ bool download_task::deliver(const char* bytes, size_t len)
             return false;
     } else {
         if (!write_all(fd_.get(), bytes, len)) {
+            write_errno_ = errno;
             write_failed_ = true;
             return false;
         }
@@ -296,7 +298,7 @@ void download_task::conclude(const http_result& result)
 {
     static const char kMismatch[] = "the reply does not hold the range asked";
     if (write_failed_) {
-        finish(TRANSFER_FAILED, "cannot write the file", kLocalFileError);
+        finish_write_failure();
         return;
     }
     if (mismatch_) {
@@ -319,7 +321,7 @@ void download_task::conclude(const http_result& result)
     const bool empty = !body_ok_;
     if (empty && !answers_range(result)) {
         if (write_failed_)
-            finish(TRANSFER_FAILED, "cannot write the file", kLocalFileError);
+            finish_write_failure();
         else
             finish(TRANSFER_FAILED, kMismatch, kRangeMismatch);
         return;
@@ -379,10 +381,18 @@ bool download_task::flush_held()
     pending.swap(held_body_);
     if (!deliver(pending.data(), pending.size())) {
         if (write_failed_)
-            finish(TRANSFER_FAILED, "cannot write the file", kLocalFileError);
+            finish_write_failure();
         return false;
     }
     return true;
+}
+
+void download_task::finish_write_failure()
+{
+    if (write_errno_ == ENOSPC || write_errno_ == EDQUOT)
+        finish(TRANSFER_FAILED, "no space left on the disk", kDiskFull);
+    else
+        finish(TRANSFER_FAILED, "cannot write the file", kLocalFileError);
 }
 
 } // namespace netsdk_detail

@@ -39,6 +39,8 @@ private:
     void conclude(const http_result& result);
     bool conclude_error_reply(const http_result& result);
     bool flush_held();
+    // The final status of a local write that failed.
+    void finish_write_failure();
     void finish(int status, const std::string& message, int err);
 
     cores::model::down_file_info info_;
@@ -59,6 +61,7 @@ private:
     bool mismatch_ = false;     // the reply does not answer the range asked
     bool held_ = false;         // a JSON reply is held back to see whether it is an envelope
     bool write_failed_ = false;
+    int write_errno_ = 0;       // errno of the failed local write
     std::string held_body_;
 };
 

@@ -26,6 +26,9 @@ namespace netsdk_detail {
 // Error codes of transfer failures on this computer (not from a peer).
 const int kTransportError = -1;
 const int kLocalFileError = -2;
+// The local file could not take the bytes because its disk is full (or the
+// user's quota is used up).
+const int kDiskFull = -4;
 
 // A file descriptor closed with its owner.
 class unique_fd {

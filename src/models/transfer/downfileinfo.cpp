@@ -13,6 +13,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <cerrno>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -183,18 +185,19 @@ bool DownFileInfo::createDwonFolder(const QString& folderName, QString& out) con
         if (!inner.isEmpty())
             path += QLatin1Char('/') + inner;
     }
+    // A folder that cannot be made is named in out all the same (for the
+    // message); errno then tells why, 0 when the system did not say.
+    out = path;
+    errno = 0;
     if (savePath.isEmpty())
         return false;
-    if (checkedBefore(path, savePath)) {
-        out = path;
+    if (checkedBefore(path, savePath))
         return true;
-    }
     if (!LocalName::isUnder(path, savePath))
         return false;
     if (!QDir(path).exists() && !QDir().mkpath(path))
         return false;
     rememberChecked(path, savePath);
-    out = path;
     return true;
 }
 

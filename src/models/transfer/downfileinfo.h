@@ -71,7 +71,8 @@ public:
     bool createFolderDir(QString& name, int n) const;
     // The local folder that receives this row, created when missing: savePath
     // for a top row, savePath/folderName/pNamePath for a sub row. False when it
-    // cannot be created or would lie outside savePath.
+    // cannot be created or would lie outside savePath; out then names it and
+    // errno says why (0: no reason known).
     bool createDwonFolder(const QString& folderName, QString& out) const;
     // The first free path for this row's file in folder: name, name(1), ...
     bool getNewDownFile(const QString& folder, QString& out, int n) const;
