@@ -1,6 +1,9 @@
 // Time from a process's start to its first rendered frame: the client against
 // a bare Qt Quick window, started in turn, the medians of each and their ratio
-// (client / bare window). The scene graph reports each rendered frame when its
+// (client / bare window); which side starts rotates from pair to pair. Each
+// run also reads the CPU time (user + system, all threads) the process has
+// used when its first frame is out, a figure a busy machine moves far less
+// than the time. The scene graph reports each rendered frame when its
 // render-loop timing category is on; the first report ends the run. Each run
 // also reads the process's resident memory one second after its first frame
 // (the login page, settled), against the bare window's read the same way.
@@ -25,8 +28,11 @@
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,8 +56,25 @@ double residentMiB(qint64 pid)
     return 0;
 }
 
+// CPU time (user + system, all threads) a running process has used, in ms, or 0.
+double cpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command name, which may hold spaces: utime and
+    // stime are the 12th and 13th of them.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 13)
+        return 0;
+    static const double tickMs = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    return (f[11].toDouble() + f[12].toDouble()) * tickMs;
+}
+
 struct Run {
     double ms = -1;  // start to the first frame; negative when none came
+    double cpuMs = 0;  // CPU time to the first frame
     double rssMiB = 0;  // one second after it
 };
 
@@ -75,6 +98,7 @@ Run firstFrame(const QString& program, QProcessEnvironment env, bool cold)
             seen += process.readAll();
             if (seen.contains("Frame rendered")) {
                 result.ms = double(clock.nsecsElapsed()) / 1e6;
+                result.cpuMs = cpuMs(process.processId());
                 // The page settles (timers, first requests); its output is
                 // drained meanwhile so that it never blocks on a full pipe.
                 QElapsedTimer settle;
@@ -138,11 +162,17 @@ int main(int argc, char* argv[])
     }
     const char* mode = onDisplay ? "display" : "offscreen software";
     for (const bool cold : {false, true}) {
-        std::vector<double> clientMs, otherMs, bareMs, ratios, clientRss, otherRss, bareRss;
+        std::vector<double> clientMs, otherMs, bareMs, ratios, clientRss, otherRss, bareRss, clientCpu, otherCpu, bareCpu;
         for (int i = 0; i < pairs; ++i) {
-            const Run c = firstFrame(client, env, cold);
-            const Run o = other.isEmpty() ? Run{0, 0} : firstFrame(other, env, cold);
-            const Run b = firstFrame(bare, env, cold);
+            // Which side starts rotates from pair to pair: none always runs
+            // on the file caches and the machine's load another left.
+            Run c, b, o{0, 0};
+            std::vector<std::pair<const QString*, Run*>> sides{{&client, &c}, {&bare, &b}};
+            if (!other.isEmpty())
+                sides.insert(sides.begin() + 1, {&other, &o});
+            std::rotate(sides.begin(), sides.begin() + i % int(sides.size()), sides.end());
+            for (const auto& side : sides)
+                *side.second = firstFrame(*side.first, env, cold);
             if (c.ms < 0 || o.ms < 0 || b.ms < 0) {
                 std::fprintf(stderr, "pair %d: no first frame seen\n", i);
                 return 1;
@@ -154,6 +184,9 @@ int main(int argc, char* argv[])
             clientRss.push_back(c.rssMiB);
             otherRss.push_back(o.rssMiB);
             bareRss.push_back(b.rssMiB);
+            clientCpu.push_back(c.cpuMs);
+            otherCpu.push_back(o.cpuMs);
+            bareCpu.push_back(b.cpuMs);
         }
         const double mc = median(clientMs);
         const double mb = median(bareMs);
@@ -164,7 +197,13 @@ int main(int argc, char* argv[])
         std::printf("%s cache, %s: resident memory 1 s after the first frame, median client %.1f MiB, "
                     "bare window %.1f MiB; ratio %.2f\n",
                     cache, mode, median(clientRss), median(bareRss), median(clientRss) / median(bareRss));
+        // CPU time counts the start-up's work, and less of the machine's load.
+        std::printf("%s cache, %s: CPU time to the first frame, median client %.0f ms, bare window %.0f ms; "
+                    "ratio %.2f\n",
+                    cache, mode, median(clientCpu), median(bareCpu), median(clientCpu) / median(bareCpu));
         if (!other.isEmpty()) {
+            std::printf("%s cache, %s: CPU time to the first frame, other client %.0f ms; client / other %.2f\n",
+                        cache, mode, median(otherCpu), median(clientCpu) / median(otherCpu));
             const double mo = median(otherMs);
             std::printf("%s cache, %s: other client %.1f ms, ratio to the bare window %.2f; client / other %.2f; "
                         "resident memory other %.1f MiB, ratio to the bare window %.2f\n",
