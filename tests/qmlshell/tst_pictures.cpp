@@ -1,13 +1,20 @@
 // Every picture the sources name is among the client's resources: the literal
 // "qrc:/...png" names of the QML, scripts and C++ sources, and the file-type
-// pictures the pages put together from a media type's name.
+// pictures the pages put together from a media type's name. The login page's
+// pictures are decoded at the size they are shown at on a screen of scale 1,
+// not from their twice-as-large form.
 #include "utils/utils.h"
 #include "zrresources.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlEngine>
+#include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 class TestPictures : public QObject {
     Q_OBJECT
@@ -16,6 +23,7 @@ private slots:
     void namedPicturesExist_data();
     void namedPicturesExist();
     void fileTypePicturesExist();
+    void loginPicturesDecodeAtShownSize();
 };
 
 void TestPictures::namedPicturesExist_data()
@@ -61,6 +69,27 @@ void TestPictures::fileTypePicturesExist()
         const QString picture = QStringLiteral(":/compoments/base/Image/fileType/type_")
                                 + Utils::getMediaTypeName(type) + QStringLiteral("@2x.png");
         QVERIFY2(QFile::exists(picture), qPrintable(picture));
+    }
+}
+
+// The slides of the login page: the picture decoded (its source size, in
+// pixels) is the size the page shows it at.
+void TestPictures::loginPicturesDecodeAtShownSize()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral(":/imports"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/compoments/login/PlayPicture.qml")));
+    std::unique_ptr<QObject> page(component.create());
+    QVERIFY2(page, qPrintable(component.errorString()));
+    QQuickItem* picture = nullptr;
+    for (QQuickItem* item : page->findChildren<QQuickItem*>())
+        if (QByteArray(item->metaObject()->className()).startsWith("QQuickImage"))
+            picture = item;
+    QVERIFY(picture);
+    for (int slide = 0; slide < 3; ++slide) {
+        page->setProperty("current", slide);
+        QTRY_COMPARE(picture->property("status").toInt(), 1);   // Image.Ready
+        QCOMPARE(picture->property("sourceSize").toSize(), QSize(int(picture->width()), int(picture->height())));
     }
 }
 
