@@ -17,6 +17,11 @@ namespace {
 
 // Receive buffer for transfers: big chunks, few callbacks.
 const long kTransferBuffer = 1024L * 1024L;
+// Bodies from this size on (upload chunks) are handed to libcurl in pieces of
+// up to kSendBuffer: a few read callbacks and sends per chunk instead of one
+// per 64 KiB, libcurl's default.
+const size_t kLargeBody = 256u * 1024u;
+const long kSendBuffer = 1024L * 1024L;
 
 // libcurl once a lane has its handles (it is loaded by then).
 const curl_api* cu()
@@ -191,6 +196,8 @@ void set_exchange(CURL* e, const http_request& rq, call_state& st)
         cu()->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(st.body_len));
         if (rq.method == http_request::PUT)
             cu()->easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
+        if (st.body_len >= kLargeBody)
+            cu()->easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, kSendBuffer);
         break;
     }
     cu()->easy_setopt(e, CURLOPT_HEADERFUNCTION, &on_header);
