@@ -1,9 +1,8 @@
 // Time from a process's start to its first rendered frame: the client against
 // a bare Qt Quick window, started in turn, the medians of each and their ratio
 // (client / bare window); which side starts rotates from pair to pair. Each
-// run also reads the CPU time (user + system, all threads) the process has
-// used when its first frame is out, a figure a busy machine moves far less
-// than the time. The scene graph reports each rendered frame when its
+// run also reads the CPU time the process's threads have used when its first
+// frame is out, a figure a busy machine moves far less than the time. The scene graph reports each rendered frame when its
 // render-loop timing category is on; the first report ends the run. Each run
 // also reads the process's resident memory one second after its first frame
 // (the login page, settled), against the bare window's read the same way.
@@ -27,8 +26,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,20 +53,20 @@ double residentMiB(qint64 pid)
     return 0;
 }
 
-// CPU time (user + system, all threads) a running process has used, in ms, or 0.
+// CPU time (user + system) a running process's threads have used, in ms, or
+// 0: the scheduler's nanosecond figure of each thread (the clock-tick figures
+// of /proc/<pid>/stat are too coarse for the bare window's few tens of ms).
+// A thread that has already ended is not counted.
 double cpuMs(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    // The fields after the command name, which may hold spaces: utime and
-    // stime are the 12th and 13th of them.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (f.size() < 13)
-        return 0;
-    static const double tickMs = 1000.0 / double(sysconf(_SC_CLK_TCK));
-    return (f[11].toDouble() + f[12].toDouble()) * tickMs;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double ns = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
 }
 
 struct Run {
