@@ -3,10 +3,10 @@
 // and prints the median throughput and CPU seconds per GiB (user + system: the
 // library's threads in this process, the curl process) of each and their
 // ratios. Both write the file to the same folder; neither checks the bytes
-// beyond their count. Built, not run by CI. Under load as well, e.g.
-//   taskset -c 0-3 stress-ng --cpu 4 & taskset -c 0-3 bench_netsdk_download 1024 7
+// beyond their count. Built, not run by CI.
 //
-//   bench_netsdk_download [size in MiB, default 1024] [runs, default 3]
+//   bench_netsdk_download [size in MiB, default 1024] [runs, default 3] [--stress]
+// --stress: on processors 0-3 beside stress-ng's four workers there.
 #include "benchsession.h"
 #include "transferobserver.h"
 
@@ -27,6 +27,7 @@ using namespace sdk::cores;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const StressLoad load(argc, argv);
     const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1024;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
     const qint64 size = mib * 1024 * 1024;

@@ -12,7 +12,8 @@
 // signatures made before its timing starts, the sending alone. The server
 // checks every signature. Built, not run by CI.
 //
-//   bench_netsdk_upload [size in MiB, default 256] [runs, default 5]
+//   bench_netsdk_upload [size in MiB, default 256] [runs, default 5] [--stress]
+// --stress: on processors 0-3 beside stress-ng's four workers there.
 #include "benchsession.h"
 #include "uploadobserver.h"
 
@@ -213,6 +214,7 @@ Figure curlRun(DeviceSimFixture& sim, const QString& token, const QString& confi
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const StressLoad load(argc, argv);
     const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 256;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     const qint64 size = mib * kChunk;

@@ -6,6 +6,10 @@
 
 #include <netsdk/zandoril_network_sdk.h>
 
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
+
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -43,6 +47,54 @@ inline bool connectBenchDevice(DeviceSimFixture& sim, sdk::plugins::zandoril_net
     }
     return true;
 }
+
+// "--stress" among the arguments: the benchmark, the test server and curl run
+// on the first four processors while stress-ng keeps four workers busy on the
+// same four, for as long as this object lives (a saturated machine, where
+// throughput follows CPU time per byte). Made before the server starts, which
+// takes the processors of this process.
+class StressLoad {
+public:
+    StressLoad(int& argc, char** argv)
+    {
+        int kept = 1;
+        for (int i = 1; i < argc; ++i) {
+            if (QByteArray(argv[i]) == "--stress")
+                wanted_ = true;
+            else
+                argv[kept++] = argv[i];
+        }
+        argc = kept;
+        if (!wanted_)
+            return;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int cpu = 0; cpu < 4; ++cpu)
+            CPU_SET(cpu, &set);
+        if (sched_setaffinity(0, sizeof(set), &set) != 0)
+            std::fprintf(stderr, "cannot keep to processors 0-3\n");
+        stress_.start("stress-ng", {"--cpu", "4", "--taskset", "0-3", "--timeout", "3600s", "--quiet"});
+        if (!stress_.waitForStarted(10000))
+            std::fprintf(stderr, "stress-ng did not start: %s\n", qPrintable(stress_.errorString()));
+        else
+            std::printf("under load: stress-ng --cpu 4 on processors 0-3, this benchmark on the same\n");
+    }
+    ~StressLoad()
+    {
+        if (stress_.state() != QProcess::NotRunning) {
+            stress_.terminate();
+            if (!stress_.waitForFinished(10000))
+                stress_.kill();
+            stress_.waitForFinished(10000);
+        }
+    }
+    StressLoad(const StressLoad&) = delete;
+    StressLoad& operator=(const StressLoad&) = delete;
+
+private:
+    bool wanted_ = false;
+    QProcess stress_;
+};
 
 // CPU time (user + system) of this process and of its children that ended,
 // from start() on: the library's threads, the work done here for curl (its
