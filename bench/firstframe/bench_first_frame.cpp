@@ -1,6 +1,8 @@
 // Time from a process's start to its first rendered frame: the client against
 // a bare Qt Quick window, started in turn, the medians of each and their ratio
-// (client / bare window). The scene graph reports each rendered frame when its
+// (client / bare window); which side starts rotates from pair to pair. Each
+// run also reads the CPU time the process's threads have used when its first
+// frame is out, a figure a busy machine moves far less than the time. The scene graph reports each rendered frame when its
 // render-loop timing category is on; the first report ends the run. Each run
 // also reads the process's resident memory one second after its first frame
 // (the login page, settled), against the bare window's read the same way.
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,8 +53,25 @@ double residentMiB(qint64 pid)
     return 0;
 }
 
+// CPU time (user + system) a running process's threads have used, in ms, or
+// 0: the scheduler's nanosecond figure of each thread (the clock-tick figures
+// of /proc/<pid>/stat are too coarse for the bare window's few tens of ms).
+// A thread that has already ended is not counted.
+double cpuMs(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double ns = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
 struct Run {
     double ms = -1;  // start to the first frame; negative when none came
+    double cpuMs = 0;  // CPU time to the first frame
     double rssMiB = 0;  // one second after it
 };
 
@@ -75,6 +95,7 @@ Run firstFrame(const QString& program, QProcessEnvironment env, bool cold)
             seen += process.readAll();
             if (seen.contains("Frame rendered")) {
                 result.ms = double(clock.nsecsElapsed()) / 1e6;
+                result.cpuMs = cpuMs(process.processId());
                 // The page settles (timers, first requests); its output is
                 // drained meanwhile so that it never blocks on a full pipe.
                 QElapsedTimer settle;
@@ -138,11 +159,17 @@ int main(int argc, char* argv[])
     }
     const char* mode = onDisplay ? "display" : "offscreen software";
     for (const bool cold : {false, true}) {
-        std::vector<double> clientMs, otherMs, bareMs, ratios, clientRss, otherRss, bareRss;
+        std::vector<double> clientMs, otherMs, bareMs, ratios, clientRss, otherRss, bareRss, clientCpu, otherCpu, bareCpu;
         for (int i = 0; i < pairs; ++i) {
-            const Run c = firstFrame(client, env, cold);
-            const Run o = other.isEmpty() ? Run{0, 0} : firstFrame(other, env, cold);
-            const Run b = firstFrame(bare, env, cold);
+            // Which side starts rotates from pair to pair: none always runs
+            // on the file caches and the machine's load another left.
+            Run c, b, o{0, 0};
+            std::vector<std::pair<const QString*, Run*>> sides{{&client, &c}, {&bare, &b}};
+            if (!other.isEmpty())
+                sides.insert(sides.begin() + 1, {&other, &o});
+            std::rotate(sides.begin(), sides.begin() + i % int(sides.size()), sides.end());
+            for (const auto& side : sides)
+                *side.second = firstFrame(*side.first, env, cold);
             if (c.ms < 0 || o.ms < 0 || b.ms < 0) {
                 std::fprintf(stderr, "pair %d: no first frame seen\n", i);
                 return 1;
@@ -154,6 +181,9 @@ int main(int argc, char* argv[])
             clientRss.push_back(c.rssMiB);
             otherRss.push_back(o.rssMiB);
             bareRss.push_back(b.rssMiB);
+            clientCpu.push_back(c.cpuMs);
+            otherCpu.push_back(o.cpuMs);
+            bareCpu.push_back(b.cpuMs);
         }
         const double mc = median(clientMs);
         const double mb = median(bareMs);
@@ -164,7 +194,13 @@ int main(int argc, char* argv[])
         std::printf("%s cache, %s: resident memory 1 s after the first frame, median client %.1f MiB, "
                     "bare window %.1f MiB; ratio %.2f\n",
                     cache, mode, median(clientRss), median(bareRss), median(clientRss) / median(bareRss));
+        // CPU time counts the start-up's work, and less of the machine's load.
+        std::printf("%s cache, %s: CPU time to the first frame, median client %.0f ms, bare window %.0f ms; "
+                    "ratio %.2f\n",
+                    cache, mode, median(clientCpu), median(bareCpu), median(clientCpu) / median(bareCpu));
         if (!other.isEmpty()) {
+            std::printf("%s cache, %s: CPU time to the first frame, other client %.0f ms; client / other %.2f\n",
+                        cache, mode, median(otherCpu), median(clientCpu) / median(otherCpu));
             const double mo = median(otherMs);
             std::printf("%s cache, %s: other client %.1f ms, ratio to the bare window %.2f; client / other %.2f; "
                         "resident memory other %.1f MiB, ratio to the bare window %.2f\n",

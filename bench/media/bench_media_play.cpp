@@ -263,19 +263,28 @@ int main(int argc, char** argv)
         player->resume();
     };
     std::vector<double> firstA, firstB, seekA, seekB, rssA, rssB;
+    const auto streamRun = [&] {
+        const Run a = playOnce(player, probe, streamed);
+        firstA.push_back(a.firstFrameMs);
+        seekA.push_back(a.seekMs);
+        rssA.push_back(a.rssKiB / 1024.0);
+    };
+    const auto httpRun = [&] {
+        const Run b = playOnce(player, probe, direct);
+        firstB.push_back(b.firstFrameMs);
+        seekB.push_back(b.seekMs);
+        rssB.push_back(b.rssKiB / 1024.0);
+    };
     for (int i = 0; i < runs; ++i) {
-        if (mode != QLatin1String("http")) {
-            const Run a = playOnce(player, probe, streamed);
-            firstA.push_back(a.firstFrameMs);
-            seekA.push_back(a.seekMs);
-            rssA.push_back(a.rssKiB / 1024.0);
-        }
-        if (mode != QLatin1String("stream")) {
-            const Run b = playOnce(player, probe, direct);
-            firstB.push_back(b.firstFrameMs);
-            seekB.push_back(b.seekMs);
-            rssB.push_back(b.rssKiB / 1024.0);
-        }
+        // Which road goes first alternates: neither always finds the caches
+        // and the machine's load the other left.
+        const bool streamFirst = i % 2 == 0;
+        if (streamFirst && mode != QLatin1String("http"))
+            streamRun();
+        if (mode != QLatin1String("stream"))
+            httpRun();
+        if (!streamFirst && mode != QLatin1String("http"))
+            streamRun();
     }
     player->stop();
     std::printf("video %.1f MiB, %d s, %d runs, latency %d ms\n", bytes.size() / 1048576.0, seconds, runs, latency);

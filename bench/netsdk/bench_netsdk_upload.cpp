@@ -1,14 +1,19 @@
 // Uploads one file to the test device server in 1 MiB chunks through the
 // library (LAN address) and with the curl command-line tool sending the same
 // chunks (the same headers, signed ahead of time) to the same server over one
-// connection, alternating, and prints the median throughput of each and their
-// ratio. Each side is timed from an upload task that exists (the library from
-// its task callback, curl from its start) until the finish reply, so both
-// time the same requests: every chunk, then the finish. curl's chunks are
-// signed inside its timing, as the library signs them inside its own; the
-// server checks every signature. Built, not run by CI.
+// connection, alternating, and prints the median throughput and CPU seconds
+// per GiB (user + system: the library's threads; the signing done here and the
+// curl process) of each and their ratios. Each side is timed from an upload
+// task that exists (the library from its task callback, curl from its start)
+// until the finish reply, so all time the same requests: every chunk, then the
+// finish. Two curl sides: "signed" reads and signs every chunk inside its
+// timing, before it sends the first (the library signs each chunk inside its
+// own timing too, the next one while one is on the wire); "pre-signed" has its
+// signatures made before its timing starts, the sending alone. The server
+// checks every signature. Built, not run by CI.
 //
-//   bench_netsdk_upload [size in MiB, default 256] [runs, default 5]
+//   bench_netsdk_upload [size in MiB, default 256] [runs, default 5] [--stress]
+// --stress: on processors 0-3 beside stress-ng's four workers there.
 #include "benchsession.h"
 #include "uploadobserver.h"
 
@@ -131,8 +136,8 @@ bool writeCurlConfig(const QString& path, const QString& base, const QString& to
     return f.write(text) == text.size();
 }
 
-// One upload through the library; its throughput in MiB/s, or -1.
-double libraryRun(DeviceSimFixture& sim, sdk::plugins::zandoril_network_sdk& net, const QString& source,
+// One upload through the library: its throughput and CPU time.
+Figure libraryRun(DeviceSimFixture& sim, sdk::plugins::zandoril_network_sdk& net, const QString& source,
                   qint64 size, qint64 dirId)
 {
     model::up_file_info info;
@@ -143,47 +148,65 @@ double libraryRun(DeviceSimFixture& sim, sdk::plugins::zandoril_network_sdk& net
     info.is_cover = 1;
     UploadObserver w;
     QElapsedTimer t;
-    w.hook = [&t](const char* what) {
-        if (std::string(what) == "task")
+    CpuSpan cpu;
+    w.hook = [&t, &cpu](const char* what) {
+        if (std::string(what) == "task") {
             t.start();
+            cpu.start();
+        }
     };
+    Figure f;
     zandoril::upload* task = net.http_upload(info, &w);
     if (!task || !task->start())
-        return fail("library upload did not start"), -1;
+        return fail("library upload did not start"), f;
     if (!w.waitForStatus(std::chrono::minutes(10)))
-        return fail("library upload did not end"), -1;
+        return fail("library upload did not end"), f;
     const double secs = t.nsecsElapsed() / 1e9;
+    f.cpuSeconds = cpu.seconds();
     net.release_upload(task);
     const QString landed = sim.deviceRoot(0) + "/bench/lib.bin";
     if (w.statuses.front() != zandoril::UPLOAD_FINISHED || QFileInfo(landed).size() != size) {
         std::fprintf(stderr, "library upload failed: %d %s\n", w.errCodes.front(), w.messages.front().c_str());
-        return -1;
+        return f;
     }
     QFile::remove(landed);
-    return size / secs / (1024.0 * 1024.0);
+    f.mibPerSecond = size / secs / (1024.0 * 1024.0);
+    return f;
 }
 
-// The same chunks sent by curl; its throughput in MiB/s, or -1.
-double curlRun(DeviceSimFixture& sim, const QString& token, const QString& config, const QStringList& chunks,
-               qint64 size, qint64 dirId)
+// The same chunks sent by curl: its throughput and CPU time. Signed: every
+// chunk is read and signed inside the timing, all before curl starts (the
+// library signs the next chunk while one is on the wire). Pre-signed: the
+// signatures are made before the timing starts, so only the sending counts.
+Figure curlRun(DeviceSimFixture& sim, const QString& token, const QString& config, const QStringList& chunks,
+               qint64 size, qint64 dirId, bool presigned)
 {
+    Figure f;
     const QString taskId = createTask(sim, token, "cli.bin", size, dirId);
     if (taskId.isEmpty())
-        return fail("cannot create the curl upload"), -1;
+        return fail("cannot create the curl upload"), f;
+    std::vector<std::string> signs;
+    const auto prepare = [&] {
+        return signChunks(chunks, signs) && writeCurlConfig(config, sim.deviceUrl(0), token, taskId, chunks, signs);
+    };
+    if (presigned && !prepare())
+        return fail("cannot prepare the curl upload"), f;
+    CpuSpan cpu;
     QElapsedTimer t;
     t.start();
-    std::vector<std::string> signs;
-    if (!signChunks(chunks, signs) || !writeCurlConfig(config, sim.deviceUrl(0), token, taskId, chunks, signs))
-        return fail("cannot prepare the curl upload"), -1;
+    if (!presigned && !prepare())
+        return fail("cannot prepare the curl upload"), f;
     const int rc = QProcess::execute("curl", {"-K", config});
     const double secs = t.nsecsElapsed() / 1e9;
+    f.cpuSeconds = cpu.seconds();
     const QString landed = sim.deviceRoot(0) + "/bench/cli.bin";
     if (rc != 0 || QFileInfo(landed).size() != size) {
         std::fprintf(stderr, "curl upload failed: %d\n", rc);
-        return -1;
+        return f;
     }
     QFile::remove(landed);
-    return size / secs / (1024.0 * 1024.0);
+    f.mibPerSecond = size / secs / (1024.0 * 1024.0);
+    return f;
 }
 
 } // namespace
@@ -191,6 +214,7 @@ double curlRun(DeviceSimFixture& sim, const QString& token, const QString& confi
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const StressLoad load(argc, argv);
     const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 256;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     const qint64 size = mib * kChunk;
@@ -211,7 +235,12 @@ int main(int argc, char** argv)
         return 1;
     const QString token = sim.issueToken(0);
 
-    return alternate(
-        runs, mib, [&] { return libraryRun(sim, net, tmp.filePath("source.bin"), size, dirId); },
-        [&] { return curlRun(sim, token, tmp.filePath("curl.conf"), chunks, size, dirId); });
+    return alternate(runs, mib,
+                     {{"library", [&] { return libraryRun(sim, net, tmp.filePath("source.bin"), size, dirId); }},
+                      {"curl signed", [&] {
+                           return curlRun(sim, token, tmp.filePath("curl.conf"), chunks, size, dirId, false);
+                       }},
+                      {"curl pre-signed", [&] {
+                           return curlRun(sim, token, tmp.filePath("curl.conf"), chunks, size, dirId, true);
+                       }}});
 }

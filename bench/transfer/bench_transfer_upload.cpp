@@ -5,7 +5,8 @@
 //   many:  a folder of small files (10,000 of 4 KiB by default) through the
 //          queue (rows, checksums, up to three uploads at once), and curl
 //          creating, sending and finishing the same files over one connection
-//          and over four;
+//          and over as many at once as the queue runs uploads (three on the
+//          LAN), the like-for-like reference;
 //   queue: the time to queue a folder of that many files (rows written).
 // curl sends the client's own headers (taken from the queue's warm-up run),
 // and computes inside its timing what the client computes: each file's MD5
@@ -254,7 +255,10 @@ int main(int argc, char** argv)
     const int appCode = session.getCurDeviceInfo().appCode.toInt(&isNumber);
     const bool withMd5 = QVUploadTask::needsMd5(sizes.first(), session.getCurrentDeviceType(), isNumber ? appCode : 0,
                                                 session.isPCDevice());
-    std::vector<double> queueRates, curlRates, curl4Rates, queueTimes;
+    // The queue runs this many uploads side by side on the LAN: curl's
+    // like-for-like side runs as many transfers at once.
+    const int kAtOnce = QVUploadManager::kLanUploadsAtOnce;
+    std::vector<double> queueRates, curlRates, curlNRates, queueTimes;
     const double unit = big ? double(kChunk) : 1.0;
     const double work = big ? double(amount * kChunk) : double(amount);
     const QPair<qint64, qint64> whole{big ? 1 : amount, big ? amount * kChunk : amount * 4096};
@@ -290,21 +294,21 @@ int main(int argc, char** argv)
             {[&] { return throughQueue(session, source); },
              [&] { return throughCurl(sim, headers, pieces, sizes, out.path(), i, withMd5, 1); },
              big ? std::function<double()>() : std::function<double()>([&] {
-                 return throughCurl(sim, headers, pieces, sizes, out.path(), i, withMd5, 4);
+                 return throughCurl(sim, headers, pieces, sizes, out.path(), i, withMd5, kAtOnce);
              })},
             sim.deviceRoot(0), whole, [&] { clearDevice(sim); });
         const double q = t[0], c = t[1], c4 = t[2];
         sim.clearRequests();
         if (q <= 0 || c <= 0 || (!big && c4 <= 0)) {
-            std::fprintf(stderr, "a run failed: queue %.2f s, curl %.2f s, curl x4 %.2f s\n", q, c, c4);
+            std::fprintf(stderr, "a run failed: queue %.2f s, curl %.2f s, curl x%d %.2f s\n", q, c, kAtOnce, c4);
             return 1;
         }
         queueRates.push_back(work / q / unit);
         curlRates.push_back(work / c / unit);
         if (!big)
-            curl4Rates.push_back(work / c4 / unit);
-        std::printf("run %d: queue %.1f, curl %.1f, curl x4 %.1f %s\n", i, queueRates.back(), curlRates.back(),
-                    big ? 0.0 : curl4Rates.back(), big ? "MiB/s" : "files/s");
+            curlNRates.push_back(work / c4 / unit);
+        std::printf("run %d: queue %.1f, curl %.1f, curl x%d %.1f %s\n", i, queueRates.back(), curlRates.back(),
+                    kAtOnce, big ? 0.0 : curlNRates.back(), big ? "MiB/s" : "files/s");
         std::fflush(stdout);
     }
     if (mode == "queue") {
@@ -317,7 +321,8 @@ int main(int argc, char** argv)
     std::printf("median over %d runs (%s %lld): queue %.1f, curl %.1f %s, ratio %.2f", runs, qPrintable(mode),
                 static_cast<long long>(amount), qm, cm, big ? "MiB/s" : "files/s", qm / cm);
     if (!big)
-        std::printf("; curl x4 %.1f, ratio %.2f", medianOf(curl4Rates), qm / medianOf(curl4Rates));
+        std::printf("; curl x%d (as many at once as the queue) %.1f, ratio %.2f", kAtOnce, medianOf(curlNRates),
+                    qm / medianOf(curlNRates));
     std::printf("\n");
     return 0;
 }

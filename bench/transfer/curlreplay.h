@@ -171,7 +171,7 @@ inline QPair<qint64, qint64> filesUnder(const QString& folder)
     return {files, bytes};
 }
 
-// The sides of a run (the queue, curl, curl on four connections; a side
+// The sides of a run (the queue, curl, curl on several connections; a side
 // without a function is left out) in turn, the order reversed every other
 // run so that none always runs right after another's files were removed.
 // Each side's seconds, or -1 when it failed or did not leave `whole` under

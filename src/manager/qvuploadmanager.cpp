@@ -368,7 +368,7 @@ UploadFileInfo QVUploadManager::rowOf(const ZrFolderInfo& dest, const QString& d
 int QVUploadManager::capacity()
 {
     // Three side by side only when the device is reached directly on the LAN.
-    return m_zr && m_zr->netState() == 1 ? 3 : 1;
+    return m_zr && m_zr->netState() == 1 ? kLanUploadsAtOnce : 1;
 }
 
 QString QVUploadManager::refuseRow(const UploadFileInfo& row)

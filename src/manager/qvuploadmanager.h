@@ -31,6 +31,8 @@ class QVUploadManager : public QObject, private TransferQueue<UploadFileInfo> {
 public:
     // The longest file name the device takes.
     static constexpr int kMaxNameLength = 200;
+    // Uploads that run at once when the device is reached directly on the LAN.
+    static constexpr int kLanUploadsAtOnce = 3;
 
     explicit QVUploadManager(QObject* parent = nullptr);
     ~QVUploadManager() override;

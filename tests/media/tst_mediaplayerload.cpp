@@ -1,6 +1,7 @@
 // Loading libmpv: a player item is made without it, the first use loads it, and
 // a library that cannot be loaded leaves that item inert with the reason.
 
+#include "libraryinprocess.h"
 #include "media/mpvlibrary.h"
 #include "media/zrmediaplayer.h"
 
@@ -10,17 +11,11 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
-#include <dlfcn.h>
-
 namespace {
 
-// Whether the process has libmpv mapped, by whatever road it came.
 bool libmpvInProcess()
 {
-    void* handle = dlopen("libmpv.so.2", RTLD_LAZY | RTLD_NOLOAD);
-    if (handle)
-        dlclose(handle);
-    return handle != nullptr;
+    return libraryInProcess("libmpv.so.2");
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "http_lane.h"
 
+#include "curl_api.h"
 #include "envelope.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,11 +17,16 @@ namespace {
 
 // Receive buffer for transfers: big chunks, few callbacks.
 const long kTransferBuffer = 1024L * 1024L;
+// Bodies from this size on (upload chunks) are handed to libcurl in pieces of
+// up to kSendBuffer: a few read callbacks and sends per chunk instead of one
+// per 64 KiB, libcurl's default.
+const size_t kLargeBody = 256u * 1024u;
+const long kSendBuffer = 1024L * 1024L;
 
-void global_init()
+// libcurl once a lane has its handles (it is loaded by then).
+const curl_api* cu()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return curl_api::get();
 }
 
 bool iequals_prefix(const char* data, size_t len, const char* name)
@@ -123,8 +127,8 @@ size_t on_write(char* data, size_t size, size_t count, void* user)
         if (!st->begun) {
             st->begun = true;
             curl_off_t cl = -1;
-            curl_easy_getinfo(st->easy, CURLINFO_RESPONSE_CODE, &st->result->status);
-            curl_easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
+            cu()->easy_getinfo(st->easy, CURLINFO_RESPONSE_CODE, &st->result->status);
+            cu()->easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
             st->result->content_length = static_cast<long long>(cl);
             if (!st->sink->begin(*st->result))
                 return 0;
@@ -135,7 +139,7 @@ size_t on_write(char* data, size_t size, size_t count, void* user)
     // by its announced length or by what came.
     curl_off_t announced = -1;
     if (st->result->body.empty())
-        curl_easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        cu()->easy_getinfo(st->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced > static_cast<curl_off_t>(kMaxEnvelopeBytes) || st->result->body.size() + len > kMaxEnvelopeBytes) {
         st->overflow = true;
         return 0;
@@ -147,30 +151,30 @@ size_t on_write(char* data, size_t size, size_t count, void* user)
 // Options of one request: peer checks, time-outs, minimum speed.
 void set_options(CURL* e, const http_request& rq, const std::string& ca_bundle, bool transfer, char* errbuf)
 {
-    curl_easy_setopt(e, CURLOPT_URL, rq.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf);
+    cu()->easy_setopt(e, CURLOPT_URL, rq.url.c_str());
+    cu()->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    cu()->easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf);
     // Addresses come from devices and links: only web schemes, no redirects.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    cu()->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    cu()->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    cu()->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    cu()->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!ca_bundle.empty())
-        curl_easy_setopt(e, CURLOPT_CAINFO, ca_bundle.c_str());
-    curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
+        cu()->easy_setopt(e, CURLOPT_CAINFO, ca_bundle.c_str());
+    cu()->easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
+    cu()->easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
     if (rq.timeout_ms > 0)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, rq.timeout_ms);
+        cu()->easy_setopt(e, CURLOPT_TIMEOUT_MS, rq.timeout_ms);
     long connect_ms = rq.connect_timeout_ms > 0 ? rq.connect_timeout_ms : 5000;
     if (rq.timeout_ms > 0 && rq.timeout_ms < connect_ms)
         connect_ms = rq.timeout_ms;
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
+    cu()->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
     if (rq.low_speed_bytes > 0 && rq.low_speed_seconds > 0) {
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, rq.low_speed_bytes);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, rq.low_speed_seconds);
+        cu()->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, rq.low_speed_bytes);
+        cu()->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, rq.low_speed_seconds);
     }
     if (transfer)
-        curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kTransferBuffer);
+        cu()->easy_setopt(e, CURLOPT_BUFFERSIZE, kTransferBuffer);
 }
 
 // The method, the body handed out by on_read, and the reply callbacks.
@@ -178,30 +182,32 @@ void set_exchange(CURL* e, const http_request& rq, call_state& st)
 {
     switch (rq.method) {
     case http_request::GET:
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        cu()->easy_setopt(e, CURLOPT_HTTPGET, 1L);
         break;
     case http_request::POST:
     case http_request::PUT:
         st.body = rq.body;
         st.body_len = rq.body ? rq.body_len : 0;
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_READFUNCTION, &on_read);
-        curl_easy_setopt(e, CURLOPT_READDATA, &st);
-        curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, &on_seek);
-        curl_easy_setopt(e, CURLOPT_SEEKDATA, &st);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(st.body_len));
+        cu()->easy_setopt(e, CURLOPT_POST, 1L);
+        cu()->easy_setopt(e, CURLOPT_READFUNCTION, &on_read);
+        cu()->easy_setopt(e, CURLOPT_READDATA, &st);
+        cu()->easy_setopt(e, CURLOPT_SEEKFUNCTION, &on_seek);
+        cu()->easy_setopt(e, CURLOPT_SEEKDATA, &st);
+        cu()->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(st.body_len));
         if (rq.method == http_request::PUT)
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
+            cu()->easy_setopt(e, CURLOPT_CUSTOMREQUEST, "PUT");
+        if (st.body_len >= kLargeBody)
+            cu()->easy_setopt(e, CURLOPT_UPLOAD_BUFFERSIZE, kSendBuffer);
         break;
     }
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &on_header);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &st);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &on_write);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &st);
+    cu()->easy_setopt(e, CURLOPT_HEADERFUNCTION, &on_header);
+    cu()->easy_setopt(e, CURLOPT_HEADERDATA, &st);
+    cu()->easy_setopt(e, CURLOPT_WRITEFUNCTION, &on_write);
+    cu()->easy_setopt(e, CURLOPT_WRITEDATA, &st);
 }
 
 struct slist_free {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { cu()->slist_free_all(list); }
 };
 using header_list = std::unique_ptr<curl_slist, slist_free>;
 
@@ -211,7 +217,7 @@ header_list make_headers(const std::vector<std::string>& lines)
 {
     header_list list;
     auto add = [&list](const char* line) {
-        curl_slist* grown = curl_slist_append(list.get(), line);
+        curl_slist* grown = cu()->slist_append(list.get(), line);
         if (!grown)
             return false;
         list.release();
@@ -228,18 +234,18 @@ header_list make_headers(const std::vector<std::string>& lines)
 // set; the handle is taken off the multi handle again in every case.
 CURLcode drive(CURLM* multi, CURL* e, const std::atomic<bool>& cancel, bool& cancelled)
 {
-    if (curl_multi_add_handle(multi, e) != CURLM_OK)
+    if (cu()->multi_add_handle(multi, e) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode rc = CURLE_OK;
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (cu()->multi_perform(multi, &running) != CURLM_OK) {
             rc = CURLE_FAILED_INIT;
             break;
         }
         bool done = running == 0;
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = cu()->multi_info_read(multi, &queued)) {
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == e) {
                 rc = msg->data.result;
                 done = true;
@@ -248,13 +254,13 @@ CURLcode drive(CURLM* multi, CURL* e, const std::atomic<bool>& cancel, bool& can
         if (done)
             break;
         if (!cancel.load())
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            cu()->multi_poll(multi, nullptr, 0, 1000, nullptr);
         if (cancel.load()) {
             cancelled = true;
             break;
         }
     }
-    curl_multi_remove_handle(multi, e);
+    cu()->multi_remove_handle(multi, e);
     return rc;
 }
 
@@ -268,35 +274,50 @@ std::string http_lane::ca_bundle_from_env()
 
 void http_lane::easy_free::operator()(CURL* e) const
 {
-    curl_easy_cleanup(e);
+    cu()->easy_cleanup(e);
 }
 
 void http_lane::multi_free::operator()(CURLM* m) const
 {
-    curl_multi_cleanup(m);
+    cu()->multi_cleanup(m);
 }
 
-http_lane::http_lane()
-{
-    global_init();
-    multi_.reset(curl_multi_init());
-    easy_.reset(curl_easy_init());
-}
+// No handles yet: libcurl is loaded by the first request, on the thread that
+// makes it.
+http_lane::http_lane() = default;
 
 http_lane::~http_lane() = default;
+
+bool http_lane::ensure_handles()
+{
+    std::lock_guard<std::mutex> lock(handles_mutex_);
+    if (multi_ && easy_)
+        return true;
+    const curl_api* api = curl_api::get();
+    if (api) {
+        multi_.reset(api->multi_init());
+        easy_.reset(api->easy_init());
+    }
+    if (multi_ && easy_)
+        return true;
+    failed_.store(true);
+    return false;
+}
 
 void http_lane::cancel()
 {
     cancel_.store(true);
+    std::lock_guard<std::mutex> lock(handles_mutex_);
     if (multi_)
-        curl_multi_wakeup(multi_.get());
+        cu()->multi_wakeup(multi_.get());
 }
 
 void http_lane::perform(const http_request& rq, http_result& res, body_sink* sink)
 {
     res = http_result();
-    if (!valid()) {
-        res.error = "no transport";
+    if (!ensure_handles()) {
+        const std::string why = curl_api_error();
+        res.error = why.empty() ? "no transport" : "no transport: " + why;
         return;
     }
     if (cancel_.load()) {
@@ -305,7 +326,7 @@ void http_lane::perform(const http_request& rq, http_result& res, body_sink* sin
         return;
     }
     CURL* e = easy_.get();
-    curl_easy_reset(e);
+    cu()->easy_reset(e);
     call_state st;
     st.easy = e;
     st.result = &res;
@@ -318,25 +339,25 @@ void http_lane::perform(const http_request& rq, http_result& res, body_sink* sin
         res.error = "out of memory";
         return;
     }
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    cu()->easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
     const CURLcode rc = drive(multi_.get(), e, cancel_, res.cancelled);
     // Nothing may point at this call's stack once it returns.
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    cu()->easy_setopt(e, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+    cu()->easy_setopt(e, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     if (res.cancelled) {
         res.error = "cancelled";
         return;
     }
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &res.status);
+    cu()->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &res.status);
     curl_off_t cl = -1;
-    curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
+    cu()->easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &cl);
     res.content_length = static_cast<long long>(cl);
     if (rc == CURLE_OK)
         res.answered = true;
     else if (st.overflow)
         res.error = "reply too large";
     else
-        res.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        res.error = errbuf[0] ? errbuf : cu()->easy_strerror(rc);
 }
 
 } // namespace netsdk_detail

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ public:
     http_lane(const http_lane&) = delete;
     http_lane& operator=(const http_lane&) = delete;
 
-    bool valid() const { return multi_ && easy_; }
+    // False once the lane could not make its handles (no libcurl, no memory).
+    bool valid() const { return !failed_.load(); }
 
     // Runs one request on the calling thread. Without a sink the body is kept in
     // result.body (bounded). Never throws.
@@ -85,10 +87,16 @@ private:
     struct multi_free {
         void operator()(CURLM* m) const;
     };
+    // The handles of the first request, made on its thread.
+    bool ensure_handles();
+
+    // Guards the making of the handles against a cancel from another thread.
+    std::mutex handles_mutex_;
     // The multi handle goes last: the easy handle is never left on it.
     std::unique_ptr<CURLM, multi_free> multi_;
     std::unique_ptr<CURL, easy_free> easy_;
     std::atomic<bool> cancel_{false};
+    std::atomic<bool> failed_{false};
     std::string ca_bundle_;
 };
 

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <future>
 #include <fcntl.h>
+#include <future>
+#include <memory>
 #include <unistd.h>
 
 namespace sdk {
@@ -213,7 +214,8 @@ void upload_task::prepare(chunk& c, long long at, long long size) const
 
 // The file from received on, a chunk at a time; each reply says how much the
 // device holds now. The next chunk is read and signed while one is on the
-// wire, on a helper thread of its own, so that the two overlap.
+// wire, by a thread of the instance's pool (one that stays for the next chunk,
+// not a thread made per chunk), so that the two overlap.
 bool upload_task::send_chunks(const std::string& task_id, long long received)
 {
     const long long size = file_size();
@@ -223,6 +225,14 @@ bool upload_task::send_chunks(const std::string& task_id, long long received)
     // Declared after the chunks: leaving the function waits for the helper
     // before the chunk it fills goes.
     std::future<void> ahead;
+    struct wait_ahead {
+        std::future<void>& f;
+        ~wait_ahead()
+        {
+            if (f.valid())
+                f.wait();
+        }
+    } waiting{ahead};
     while (received < size) {
         if (halted())
             return false;
@@ -238,21 +248,26 @@ bool upload_task::send_chunks(const std::string& task_id, long long received)
         const long long next_at = received + static_cast<long long>(c.len);
         if (next_at < size) {
             try {
-                ahead = std::async(std::launch::async, [this, &next, next_at, size] { prepare(next, next_at, size); });
+                auto done = std::make_shared<std::promise<void>>();
+                ahead = done->get_future();
+                owner_->workers.run([this, &next, next_at, size, done] {
+                    try {
+                        prepare(next, next_at, size);
+                    } catch (...) {
+                        next.at = -1;   // prepared in turn instead
+                    }
+                    done->set_value();
+                });
             } catch (const std::exception&) {
                 // No helper thread: the next chunk is prepared in turn.
+                ahead = std::future<void>();
             }
         }
         envelope env;
         const bool sent = request(chunk_path + std::to_string(received), http_request::PUT, c.data.get(), c.len,
                                   "application/octet-stream", 0, env, nullptr, &c.signature);
-        if (ahead.valid()) {
-            try {
-                ahead.get();
-            } catch (const std::exception&) {
-                next.at = -1;
-            }
-        }
+        if (ahead.valid())
+            ahead.get();
         if (!sent)
             return false;
         long long now = -1;

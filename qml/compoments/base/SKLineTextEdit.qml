@@ -57,7 +57,7 @@ FocusScope {
         anchors.rightMargin: root.padding
         anchors.verticalCenter: parent.verticalCenter
         visible: input.displayText !== ""
-        icon_url: "qrc:/compoments/login/images/acc_clear@2x.png"
+        icon_url: "qrc:/compoments/login/images/acc_clear.png"
         onClicked: {
             input.text = ""
             input.forceActiveFocus()

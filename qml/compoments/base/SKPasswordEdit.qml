@@ -39,9 +39,9 @@ FocusScope {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         visible: input.displayText !== ""
-        icon_url: root.isClear ? "qrc:/compoments/login/images/acc_clear@2x.png"
-                               : (input.echoMode === TextInput.Password ? "qrc:/compoments/login/images/pwd_show@2x.png"
-                                                                         : "qrc:/compoments/login/images/pwd_hide@2x.png")
+        icon_url: root.isClear ? "qrc:/compoments/login/images/acc_clear.png"
+                               : (input.echoMode === TextInput.Password ? "qrc:/compoments/login/images/pwd_show.png"
+                                                                         : "qrc:/compoments/login/images/pwd_hide.png")
         onClicked: {
             if (root.isClear) {
                 input.text = ""

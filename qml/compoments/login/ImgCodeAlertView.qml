@@ -66,7 +66,7 @@ SKBaseAlertView {
                 height: 24
                 icon_width: 18
                 icon_height: 18
-                icon_url: "qrc:/compoments/login/images/img_refresh@2x.png"
+                icon_url: "qrc:/compoments/login/images/img_refresh.png"
                 onClicked: img.clear()
             }
             VerifyImgView {

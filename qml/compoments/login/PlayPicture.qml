@@ -10,11 +10,11 @@ Rectangle {
 
     property int current: 0
     readonly property var slides: [
-        { "img": "qrc:/compoments/login/images/login_guide_1@2x.png",
+        { "img": "qrc:/compoments/login/images/login_guide_1.png",
           "title": qsTr("login_guid_down_title_1"), "tip": qsTr("login_guid_down_tip_1") },
-        { "img": "qrc:/compoments/login/images/login_guide_2@2x.png",
+        { "img": "qrc:/compoments/login/images/login_guide_2.png",
           "title": qsTr("login_guid_down_title_2"), "tip": qsTr("login_guid_down_tip_2") },
-        { "img": "qrc:/compoments/login/images/login_guide_3@2x.png",
+        { "img": "qrc:/compoments/login/images/login_guide_3.png",
           "title": qsTr("login_guid_down_title_3"), "tip": qsTr("login_guid_down_tip_3") }
     ]
 

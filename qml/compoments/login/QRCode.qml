@@ -69,7 +69,7 @@ Item {
         icon_width: 28
         icon_height: 28
         visible: !root.hasPicture && !root.loading
-        icon_url: "qrc:/compoments/login/images/img_refresh@2x.png"
+        icon_url: "qrc:/compoments/login/images/img_refresh.png"
         onClicked: root.refresh()
     }
 

@@ -37,7 +37,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 28
             height: 28
-            source: "qrc:/compoments/login/images/img_refresh@2x.png"
+            source: "qrc:/compoments/login/images/img_refresh.png"
         }
         BaseText {
             width: parent.width
