@@ -55,9 +55,13 @@ build() {
   ZR_BUILD_DIR="$dir" bash "$root/scripts/setup.sh"
   cmake -S "$root" -B "$dir" -G Ninja -Wno-dev -DZR_BUILD_BENCH=OFF -DZR_FUZZ=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
-  local -a targets
-  mapfile -t targets < <(cd "$dir" && ctest -N -V "${selection[@]}" "${ctest_args[@]}" 2>/dev/null |
-                         sed -n 's/^[0-9]*: Test command:.*\/\(zr_tests_[A-Za-z0-9_]*\)[" ].*/\1/p' | sort -u)
+  local -a names targets
+  mapfile -t names < <(cd "$dir" && ctest -N "${selection[@]}" "${ctest_args[@]}" 2>/dev/null |
+                       sed -n 's/^ *Test *#[0-9]*: *//p')
+  # Each test's executable as CTest registered it (it need not exist yet).
+  mapfile -t targets < <(for name in "${names[@]}"; do
+                           grep -rhF --include=CTestTestfile.cmake "add_test([=[$name]=] " "$dir/tests"
+                         done | grep -o 'bin/zr_tests_[A-Za-z0-9_]*' | sed 's|^bin/||' | sort -u)
   if [ ${#targets[@]} -eq 0 ]; then
     echo "sanitize: no test selected in $dir" >&2
     exit 2
