@@ -258,9 +258,11 @@ ApplicationWindow {
         onMessageClicked: console.log("quorvella system tray message clicked")
         // The picture is given once the tray is complete, when it reaches the
         // platform at once, and only then is the tray shown: the platform never
-        // sees an empty icon.
+        // sees an empty icon. Set as a plain address: QML can take the icon
+        // group's type id for one that an unloaded component had and deny it
+        // is a value type, and the tray would never show.
         Component.onCompleted: {
-            icon.source = "qrc:/compoments/main/Image/tab_menu/logo_" + Qt.platform.os + "@2x.png"
+            iconSource = "qrc:/compoments/main/Image/tab_menu/logo_" + Qt.platform.os + "@2x.png"
             show()
         }
     }

@@ -612,18 +612,19 @@ void TstNetsdk::downloadStopAndRelease()
     info.save_path = tmp.filePath("big.bin").toStdString();
 
     if (when == "silent") {
+        // The device holds its answer until the test lets it go.
         DeviceSimFixture::Fault f;
         f.path = "/netsdk/file";
-        f.delayMs = 8000;
+        f.holdName = QStringLiteral("silent device");
         QVERIFY(sim.scriptFault(f));
         TransferObserver obs;
         zandoril::download* task = sdk->http_download(info, &obs);
         QVERIFY(task && task->start());
-        QTRY_COMPARE_WITH_TIMEOUT(sim.requests(QString(), "/netsdk/file").size(), 1, 5000);
-        QElapsedTimer t;
-        t.start();
+        QTRY_COMPARE_WITH_TIMEOUT(sim.heldReplies(f.holdName), 1, 20000);
         sdk->release_download(task);
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        // Released while the device was still silent: the release did not wait for it.
+        QCOMPARE(sim.heldReplies(f.holdName), 1);
+        QVERIFY(sim.releaseHeldReplies(f.holdName));
         QCOMPARE(obs.callbacks.load(), 0);
     } else if (when == "callback") {
         TransferObserver obs;

@@ -493,7 +493,8 @@ void TestPubGroupList::headerCountsAndReloadsOnMemberChange()
     // A member change made by another model reloads the header.
     counted.clear();
     QVERIFY(addMembers(m_kit, g, 1, {all.at(0)}));
-    QVERIFY(counted.wait(20000));
+    // The header may have reloaded while the change was waited for.
+    QVERIFY(!counted.isEmpty() || counted.wait(20000));
 }
 
 void TestPubGroupList::failedPageDoesNotStickTheList()
