@@ -5,6 +5,15 @@
 #include <string>
 #include <vector>
 
+namespace {
+const char* g_currentTest = "";
+}
+
+const char* zrCurrentTest()
+{
+    return g_currentTest;
+}
+
 int zrRunTest(int argc, char** argv, const ZrTestEntry* tests, int count)
 {
     const ZrTestEntry* test = nullptr;
@@ -18,6 +27,7 @@ int zrRunTest(int argc, char** argv, const ZrTestEntry* tests, int count)
             std::fprintf(stderr, "  %s\n", tests[i].name);
         return 2;
     }
+    g_currentTest = test->name;
     // The test's own name stands as the program's: the application name, and
     // so its settings and data folders, stay the test's, as they were.
     std::string program = argc > 0 ? argv[0] : "";

@@ -10,3 +10,7 @@ struct ZrTestEntry {
 };
 
 int zrRunTest(int argc, char** argv, const ZrTestEntry* tests, int count);
+
+// The name of the test this process runs: a test that starts itself again
+// passes it first, as the runner's own caller did.
+const char* zrCurrentTest();
