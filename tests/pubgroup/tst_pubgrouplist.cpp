@@ -403,6 +403,9 @@ void TestPubGroupList::memberRightsAndRemoval()
         ids << u.accId;
     QVERIFY(ids.contains(kLin));
     QVERIFY(!ids.contains(kMei));
+    // Each shows when the user joined the device, never the epoch.
+    for (const PubGroupUserInfo& u : candidates.model.rows())
+        QVERIFY2(u.createTime > 0, qPrintable(u.accId));
     QVERIFY(!candidates.model.isCheck());
     candidates.model.allSelect();
     QVERIFY(candidates.model.isAll());
