@@ -513,8 +513,9 @@ void TestPubGroupList::memberChangeAnsweredAfterTheListMovedOn()
     QVERIFY(members.open(otherGroup ? other : g, owner, rows));
 
     QSignalSpy ended(&members.model, &BaseModel::sg_cancelLading);
+    // The release spins an event loop: the answer may be in before it returns.
     QVERIFY(m_kit.m_sim.releaseHeldReplies("member"));
-    QVERIFY(ended.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
     QCOMPARE(members.feedback.hidden.count(), members.feedback.shown.count());
     if (refusal != 0) {
         QCOMPARE(members.feedback.lastLevel(), int(ToastError));
@@ -535,7 +536,7 @@ void TestPubGroupList::memberChangeAnsweredAfterTheListMovedOn()
     members.model.singleSelect(members.rowOf(otherGroup ? kLin : kMei));
     members.model.editPubGroupMember(2);
     QTRY_COMPARE_WITH_TIMEOUT(m_kit.sent("editPubGroupMember").size(), edit ? 2 : 1, 20000);
-    QVERIFY(ended.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 20000);
 }
 
 void TestPubGroupList::headerCountsAndReloadsOnMemberChange_data()
