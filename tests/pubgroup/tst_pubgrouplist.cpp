@@ -446,7 +446,7 @@ void TestPubGroupList::memberChangesActOnTheMemberAsked()
     members.model.editPubGroupMember(2);
     members.model.delPubGroupMember();
     QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("member")));
-    QVERIFY(ended.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
     QCOMPARE(m_kit.sent("editPubGroupMember").size() + m_kit.sent("delPubGroupMember").size(), 1);
     QCOMPARE(m_kit.lastBody(command).value("accessIds").toArray(), (QJsonArray {kLin}));
@@ -571,8 +571,9 @@ void TestPubGroupList::headerCountsAndReloadsOnMemberChange()
     QCOMPARE(header.memberAuthority(), 0);
     // A member change made by another model reloads the header.
     counted.clear();
+    // Adding waits in an event loop, where the reload may already come in.
     QVERIFY(addMembers(m_kit, g, 1, {all.at(0)}));
-    QVERIFY(counted.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!counted.isEmpty(), 20000);
 }
 
 void TestPubGroupList::failedPageDoesNotStickTheList()
