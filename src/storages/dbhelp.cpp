@@ -1718,6 +1718,14 @@ int DBHelp::getUploadSubFileNum(int pId)
     return Queue<UploadFileInfo>(*this).subCount(pId);
 }
 
+// The bytes the files among a folder's sub rows hold (empty folders hold none).
+qint64 DBHelp::getUploadSubFileBytes(int pId)
+{
+    Statement q(*this, "select sum(fileSize) from qv_upload_sub_file where pId = ? and isFolder = 0",
+                "DBHelp::getUploadSubFileBytes");
+    return q.exec(pId) ? q.first(0).toLongLong() : 0;
+}
+
 bool DBHelp::updateUploadFileMd5(int fId, const QString& md5, bool subRow)
 {
     if (subRow)
@@ -2015,6 +2023,13 @@ bool DBHelp::getDownFileWidthFId(int fId, DownFileInfo& info)
 int DBHelp::getDownSubFileNum(int pId)
 {
     return Queue<DownFileInfo>(*this).subCount(pId);
+}
+
+qint64 DBHelp::getDownSubFileBytes(int pId)
+{
+    Statement q(*this, "select sum(fileSize) from qv_down_sub_file where pId = ? and isFolder = 0",
+                "DBHelp::getDownSubFileBytes");
+    return q.exec(pId) ? q.first(0).toLongLong() : 0;
 }
 
 bool DBHelp::getDownFileTotalNum(const QString& accessId, const QString& deviceId, int& count)

@@ -107,6 +107,7 @@ public:
     bool getUploadFailFileList(int pageNo, int pageSize, const UploadFileInfo& folder, QList<UploadFileInfo>& out);
     bool getUploadFileWidthFId(int fId, UploadFileInfo& info);
     int getUploadSubFileNum(int pId);
+    qint64 getUploadSubFileBytes(int pId);
     void parseUploadFileData(QSqlQuery& query, QList<UploadFileInfo>& out);
 
     bool updateUploadFileMd5(int fId, const QString& md5, bool subRow);
@@ -144,6 +145,7 @@ public:
     bool getDownFileFid(DownFileInfo& info, int& fId);
     bool getDownFileWidthFId(int fId, DownFileInfo& info);
     int getDownSubFileNum(int pId);
+    qint64 getDownSubFileBytes(int pId);
     bool getDownFileTotalNum(const QString& accessId, const QString& deviceId, int& count);
     bool getDownFileState(const QString& accessId, const QString& deviceId, int& state);
 
