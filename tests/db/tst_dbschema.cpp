@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,22 +91,33 @@ int openHandles(const QString& path)
 }
 
 // Record locks this process holds on the file, as the kernel lists them.
+// The list is read in one call: read in pieces while other processes take or
+// drop locks, it repeats or skips entries. The kernel merges one process's
+// locks of a kind, so an entry seen twice is counted once.
 int heldLocks(const QString& path)
 {
     struct stat st;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !locks.open(QIODevice::ReadOnly))
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
+    const int fd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    QByteArray text(4 << 20, Qt::Uninitialized);
+    const ssize_t got = ::read(fd, text.data(), size_t(text.size()));
+    ::close(fd);
+    if (got < 0 || got == text.size())
+        return -1;
+    text.truncate(int(got));
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString inode = QStringLiteral(":%1").arg(quint64(st.st_ino));
-    int n = 0;
+    QSet<QString> held;
     // "1: POSIX ADVISORY READ 1234 08:01:5678 1073741826 1073742335"
-    for (const QByteArray& line : locks.readAll().split('\n')) {
+    for (const QByteArray& line : text.split('\n')) {
         const QStringList f = QString::fromLatin1(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (f.size() >= 6 && f.at(1) == QLatin1String("POSIX") && f.at(4) == pid && f.at(5).endsWith(inode))
-            ++n;
+        if (f.size() >= 8 && f.at(1) == QLatin1String("POSIX") && f.at(4) == pid && f.at(5).endsWith(inode))
+            held.insert(f.mid(3).join(QLatin1Char(' ')));
     }
-    return n;
+    return held.size();
 }
 
 QStringList g_threadWarnings;
