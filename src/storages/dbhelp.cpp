@@ -1321,17 +1321,18 @@ public:
         if (!info.isFolder)
             return Statement(m_db, m_t.fileStatus, m_t.statusLabel)
                 .exec(info.fileState, info.fileWriteLen, info.progress, info.msg, info.fId);
+        // One statement is all or nothing on its own: a savepoint around it
+        // would be three statements per file of a running folder.
+        if (folderRowOnly)
+            return folderRow(info);
         // The folder and its sub rows change together or not at all.
         Transaction txn(m_db, m_t.statusLabel);
         if (!txn.active())
             return false;
-        if (!folderRowOnly
-            && !Statement(m_db, m_t.folderSubsStatus, m_t.statusLabel)
-                    .exec(info.fileState, info.fileWriteLen, info.progress, info.msg, info.fId))
+        if (!Statement(m_db, m_t.folderSubsStatus, m_t.statusLabel)
+                 .exec(info.fileState, info.fileWriteLen, info.progress, info.msg, info.fId))
             return txn.end(false);
-        return txn.end(Statement(m_db, m_t.folderStatus, m_t.statusLabel)
-                           .exec(info.fileState, info.fileWriteLen, info.fileSize, info.progress, info.msg,
-                                 info.fId));
+        return txn.end(folderRow(info));
     }
 
     bool bulkSubs(bool toStart, const QString& accessId, const QString& deviceId)
@@ -1417,13 +1418,22 @@ private:
         return true;
     }
 
-    // The finished row and the removal of the queue row land together or not at all.
+    bool folderRow(const Info& info)
+    {
+        return Statement(m_db, m_t.folderStatus, m_t.statusLabel)
+            .exec(info.fileState, info.fileWriteLen, info.fileSize, info.progress, info.msg, info.fId);
+    }
+
+    // The finished row and the removal of the queue row land together or not
+    // at all; a sub row's end is its removal alone, one statement.
     bool finish(const Info& info)
     {
+        if (info.isSubItem)
+            return deleteRows(info);
         Transaction txn(m_db, m_t.statusLabel);
         if (!txn.active())
             return false;
-        const bool ok = (info.isSubItem || m_db.insertFinishRow(finishedRow(info))) && deleteRows(info);
+        const bool ok = m_db.insertFinishRow(finishedRow(info)) && deleteRows(info);
         return txn.end(ok);
     }
 
