@@ -16,8 +16,10 @@
 #include <cstdio>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -284,8 +286,67 @@ QString placedPath(const QString& temp)
     return temp + QStringLiteral(".placed");
 }
 
-bool placedBefore(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out)
+// What a placed file was when it got its name, kept on the file itself (its
+// extended attribute), so that a file changed since does not pass for it.
+const char* const kPlacedAttribute = "user.zandoril.placed";
+
+QByteArray placedMark(const DownFileInfo& row, const struct stat& st)
 {
+    return QByteArray::number(row.fId) + ':' + QByteArray::number(row.createTime) + ':' +
+           QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+
+// False where the file system keeps no such attribute: a note is written instead.
+bool markPlaced(const DownFileInfo& row, const QString& temp)
+{
+    const QByteArray native = QFile::encodeName(temp);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    const QByteArray mark = placedMark(row, st);
+    return ::setxattr(native.constData(), kPlacedAttribute, mark.constData(), size_t(mark.size()), 0) == 0;
+}
+
+bool markedAsPlaced(const DownFileInfo& row, const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    char value[128];
+    const ssize_t n = ::getxattr(native.constData(), kPlacedAttribute, value, sizeof value);
+    return n > 0 && ::stat(native.constData(), &st) == 0 && QByteArray(value, int(n)) == placedMark(row, st);
+}
+
+// The entry of folder that is a second name of the file held (same disk, same
+// inode): a placed file whose temporary name was kept.
+bool secondNameIn(const QString& folder, const struct stat& held, QString& out)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_ino != held.st_ino || qstrcmp(entry->d_name, ".") == 0 || qstrcmp(entry->d_name, "..") == 0)
+            continue;
+        const QString path = folder + QLatin1Char('/') + QFile::decodeName(entry->d_name);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_dev == held.st_dev && st.st_ino == held.st_ino) {
+            out = path;
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+bool placedBefore(const DownFileInfo& row, const QString& temp, const struct stat& held, const QString& folder,
+                  QString& out)
+{
+    if (S_ISREG(held.st_mode) && held.st_nlink > 1 && secondNameIn(folder, held, out) &&
+        LocalName::isUnder(out, folder) && markedAsPlaced(row, out))
+        return true;
     QFile file(placedPath(temp));
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -303,6 +364,11 @@ bool placedBefore(const DownFileInfo& row, const QString& temp, const QString& f
         return false;
     out = path;
     return true;
+}
+
+void dropPlacedTemp(const QString& temp)
+{
+    ::unlink(QFile::encodeName(temp).constData());
 }
 
 void setCopySeam(const CopySeam& seam)
@@ -323,8 +389,39 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         failure = copyWhole(temp, part);
         source = part;
     }
+    // A second name for the file is its place and its note at once: no file
+    // of the user's is ever replaced (a taken name refuses it), and the
+    // temporary name, kept until the row is let go, tells a restart where it
+    // went.
+    bool linking = remember && source == temp;
+    const bool marked = linking && markPlaced(row, temp);
     for (int n = 0; n < kMaxNumbered && failure == 0; ++n) {
         const QString path = folder + QLatin1Char('/') + LocalName::numbered(row.localName(), n);
+        if (linking) {
+            if (!marked && !writeNote(placedPath(temp), placedNote(row, path, QFileInfo(temp)))) {
+                failure = EIO;
+                break;
+            }
+            if (::link(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0) {
+                out = path;
+                return true;
+            }
+            const int refused = errno;
+            if (refused == EEXIST)
+                continue;
+            if (refused != EXDEV && refused != EPERM && refused != EOPNOTSUPP && refused != ENOSYS &&
+                refused != EMLINK) {
+                failure = refused;
+                break;
+            }
+            // A folder on another disk, or a file system without second
+            // names: a copy beside it, placed by a rename under a note.
+            linking = false;
+            failure = copyWhole(temp, part);
+            source = part;
+            --n;
+            continue;
+        }
         if (isTaken(path))
             continue;
         if (remember && !writeNote(placedPath(temp), placedNote(row, path, QFileInfo(source)))) {
@@ -333,7 +430,8 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         }
         const int moved = renameIfFree(source, path);
         if (moved == 0) {
-            if (source != temp)
+            // Remembered, the temporary file stays for its row (see above).
+            if (source != temp && !remember)
                 QFile::remove(temp);
             out = path;
             return true;

@@ -102,6 +102,7 @@ private slots:
     void killedClientResumes();
     void killedAfterPlacingFinishesOnRestart_data();
     void killedAfterPlacingFinishesOnRestart();
+    void placedFileLeavesNothingBehind();
 
 private:
     // Starts the client process that queues chosen and downloads it.
@@ -113,6 +114,8 @@ private:
     void verifyFolder(const QMap<QString, QByteArray>& files, const QString& relFolder, const QString& localFolder);
     int sequence(const QString& table);
     int rowState(const QString& table, int fId);
+    // Lets the fetch held as "first" go on; every later one is held as "later".
+    bool releaseFirstHoldingLater();
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -153,6 +156,15 @@ ZrFileInfo TestDownQueue::entry(const QString& relPath, int device)
     f.fileLen = f.isFile ? m_sim.readDeviceFile(device, relPath).size() : 0;
     f.filePath = "/" + relPath;
     return f;
+}
+
+bool TestDownQueue::releaseFirstHoldingLater()
+{
+    DeviceSimFixture::Fault later;
+    later.path = "/netsdk/file";
+    later.count = -1;
+    later.holdName = "later";
+    return m_sim.scriptFault(later) && m_sim.releaseHeldReplies("first");
 }
 
 QMap<QString, QByteArray> TestDownQueue::writeFolder(const QString& relFolder, int count, int size, int device)
@@ -903,12 +915,7 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
     // waits for good.
     RawDb lock(m_env->dbPath());
     QVERIFY(lock.exec("BEGIN IMMEDIATE"));
-    DeviceSimFixture::Fault later;
-    later.path = "/netsdk/file";
-    later.count = -1;
-    later.holdName = "later";
-    QVERIFY(m_sim.scriptFault(later));
-    QVERIFY(m_sim.releaseHeldReplies("first"));
+    QVERIFY(releaseFirstHoldingLater());
     // The first file in place, whole (which one a folder fetches first is
     // the device's order).
     const QString local = folder ? save("Placed") : m_env->downloads();
@@ -941,6 +948,37 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
     QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
     if (!folder)
         QCOMPARE(db.column("SELECT savePath FROM qv_finish_file"), QVariantList{save("f000.bin")});
+}
+
+// A file placed and let go leaves nothing in the temporary folder while the
+// next one runs: no note per file written there and left for the end.
+void TestDownQueue::placedFileLeavesNothingBehind()
+{
+    const QMap<QString, QByteArray> files = writeFolder("Trail", 3, 4096);
+    DeviceSimFixture::Fault first;
+    first.path = "/netsdk/file";
+    first.holdName = "first";
+    QVERIFY(m_sim.scriptFault(first));
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Trail")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("first"), 1, kWaitMs);
+    QVERIFY(releaseFirstHoldingLater());
+
+    // The second file is at the device: the first one's row was let go before.
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("later"), 1, kWaitMs);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 2);
+    QCOMPARE(QDir(save("Trail")).entryList(QDir::Files).size(), 1);
+    // Only the running file's own temporary file, nothing of the first.
+    const QStringList left = m_env->tempFiles();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(QFileInfo(m_env->temp() + "/" + left.first()).size(), qint64(0));
+
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies("later"));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    verifyFolder(files, "Trail", save("Trail"));
+    QCOMPARE(m_env->tempFiles(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDownQueue)
