@@ -274,7 +274,12 @@ struct Prepared {
     QSqlRecord layout;                  // the columns the positions were found in
     std::array<int, C_Count> columns;   // -2: not looked up yet
 
-    explicit Prepared(const QSqlDatabase& db) : query(db) {}
+    explicit Prepared(const QSqlDatabase& db) : query(db)
+    {
+        // Rows are only read forward: a scrollable query sets up a cache of
+        // 128 rows' values on every run, most of a small read's cost.
+        query.setForwardOnly(true);
+    }
     // After each run, before the first row: the positions are looked up again
     // when the columns changed (a migration added one on another connection).
     void checkLayout()
