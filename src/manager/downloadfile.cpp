@@ -368,7 +368,10 @@ bool placedBefore(const DownFileInfo& row, const QString& temp, const struct sta
 
 void dropPlacedTemp(const QString& temp)
 {
-    ::unlink(QFile::encodeName(temp).constData());
+    // The mark goes with it: the user's file keeps nothing of the queue's.
+    const QByteArray native = QFile::encodeName(temp);
+    ::removexattr(native.constData(), kPlacedAttribute);
+    ::unlink(native.constData());
 }
 
 void setCopySeam(const CopySeam& seam)

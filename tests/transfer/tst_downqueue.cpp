@@ -27,6 +27,8 @@
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
+#include <sys/xattr.h>
+
 #include <memory>
 
 namespace {
@@ -979,6 +981,11 @@ void TestDownQueue::placedFileLeavesNothingBehind()
     QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
     verifyFolder(files, "Trail", save("Trail"));
     QCOMPARE(m_env->tempFiles(), QStringList());
+    // Nor does a placed file keep anything of the queue's own.
+    for (const QString& name : QDir(save("Trail")).entryList(QDir::Files)) {
+        const QByteArray path = QFile::encodeName(save("Trail") + "/" + name);
+        QCOMPARE(::listxattr(path.constData(), nullptr, 0), ssize_t(0));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDownQueue)
