@@ -19,8 +19,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
+#endif
 
 namespace {
 // More numbered names than this are not tried.
@@ -286,6 +288,9 @@ QString placedPath(const QString& temp)
     return temp + QStringLiteral(".placed");
 }
 
+namespace {
+
+#ifdef Q_OS_LINUX
 // What a placed file was when it got its name, kept on the file itself (its
 // extended attribute), so that a file changed since does not pass for it.
 const char* const kPlacedAttribute = "user.zandoril.placed";
@@ -296,25 +301,36 @@ QByteArray placedMark(const DownFileInfo& row, const struct stat& st)
            QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
            QByteArray::number(qint64(st.st_mtim.tv_nsec));
 }
+#endif
 
 // False where the file system keeps no such attribute: a note is written instead.
 bool markPlaced(const DownFileInfo& row, const QString& temp)
 {
+#ifndef Q_OS_LINUX
+    Q_UNUSED(row) Q_UNUSED(temp)
+    return false;
+#else
     const QByteArray native = QFile::encodeName(temp);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
         return false;
     const QByteArray mark = placedMark(row, st);
     return ::setxattr(native.constData(), kPlacedAttribute, mark.constData(), size_t(mark.size()), 0) == 0;
+#endif
 }
 
 bool markedAsPlaced(const DownFileInfo& row, const QString& path)
 {
+#ifndef Q_OS_LINUX
+    Q_UNUSED(row) Q_UNUSED(path)
+    return false;
+#else
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     char value[128];
     const ssize_t n = ::getxattr(native.constData(), kPlacedAttribute, value, sizeof value);
     return n > 0 && ::stat(native.constData(), &st) == 0 && QByteArray(value, int(n)) == placedMark(row, st);
+#endif
 }
 
 // The entry of folder that is a second name of the file held (same disk, same
@@ -340,6 +356,8 @@ bool secondNameIn(const QString& folder, const struct stat& held, QString& out)
     ::closedir(dir);
     return found;
 }
+
+} // namespace
 
 bool placedBefore(const DownFileInfo& row, const QString& temp, const struct stat& held, const QString& folder,
                   QString& out)
@@ -370,7 +388,9 @@ void dropPlacedTemp(const QString& temp)
 {
     // The mark goes with it: the user's file keeps nothing of the queue's.
     const QByteArray native = QFile::encodeName(temp);
+#ifdef Q_OS_LINUX
     ::removexattr(native.constData(), kPlacedAttribute);
+#endif
     ::unlink(native.constData());
 }
 
