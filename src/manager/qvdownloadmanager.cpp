@@ -520,9 +520,10 @@ QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row, QThread* host)
     task->initDelegate(m_zr);
     task->setFolderName(m_launchFolder);
     task->setTempFolder(tempFolder());
-    // Queued although the task shares this thread: a report deletes the task
-    // that sent it, which must have left the call first.
-    connect(task, &QVDownTask::rDownProgress, this, &QVDownloadManager::onDownProgress, Qt::QueuedConnection);
+    // Progress goes straight on; an end is queued although the task shares
+    // this thread: it deletes the task that sent it, which must have left the
+    // call first.
+    connect(task, &QVDownTask::rDownProgress, this, &QVDownloadManager::onDownProgress, Qt::DirectConnection);
     connect(task, &QVDownTask::rDownFinish, this, &QVDownloadManager::onDownFinish, Qt::QueuedConnection);
     connect(task, &QVDownTask::rDownPause, this, &QVDownloadManager::onDownPause, Qt::QueuedConnection);
     connect(task, &QVDownTask::rDownError, this, &QVDownloadManager::onDownError, Qt::QueuedConnection);
