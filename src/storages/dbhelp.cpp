@@ -238,14 +238,19 @@ const char* const kIndexStatements[] = {
     "CREATE INDEX IF NOT EXISTS idx_qv_upload_file_scope ON qv_upload_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_upload_sub_file_pid ON qv_upload_sub_file (pId, createTime)",
     // Only the rows a folder can still run: the next-rows read seeks straight
-    // to them instead of stepping over every failed row ahead of them.
-    "CREATE INDEX IF NOT EXISTS idx_qv_upload_sub_file_next ON qv_upload_sub_file (pId, createTime) "
-    "WHERE fileState IN (1, 2, 3)",
+    // to them instead of stepping over every failed row ahead of them. A
+    // range, not a list: every write of a row tests the condition, and a
+    // list is built as a table of its own each time. The earlier index of
+    // the same rows, by the list, goes.
+    "DROP INDEX IF EXISTS idx_qv_upload_sub_file_next",
+    "CREATE INDEX IF NOT EXISTS idx_qv_upload_sub_file_todo ON qv_upload_sub_file (pId, createTime) "
+    "WHERE fileState BETWEEN 1 AND 3",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_file_scope ON qv_down_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_file_fileid ON qv_down_file (fileId, accessId, deviceId)",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_sub_file_pid ON qv_down_sub_file (pId, createTime)",
-    "CREATE INDEX IF NOT EXISTS idx_qv_down_sub_file_next ON qv_down_sub_file (pId, createTime) "
-    "WHERE fileState IN (1, 2, 3)",
+    "DROP INDEX IF EXISTS idx_qv_down_sub_file_next",
+    "CREATE INDEX IF NOT EXISTS idx_qv_down_sub_file_todo ON qv_down_sub_file (pId, createTime) "
+    "WHERE fileState BETWEEN 1 AND 3",
     "CREATE INDEX IF NOT EXISTS idx_qv_finish_file_scope ON qv_finish_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_extlink_list_scope ON qv_extlink_list (accessId, deviceId, oper_ctime)",
 };
@@ -1110,8 +1115,9 @@ struct QueueTexts {
     const char* pageLabel;
     const char* next;
     const char* nextLabel;
-    // The states of the next sub rows are part of the text, not bound: the
-    // planner matches the partial "next" index only against literal values.
+    // The states of the next sub rows (1, 2 and 3) are part of the text, not
+    // bound, and in the very form of the partial index's condition: the
+    // planner matches that index only against it.
     const char* nextSubs;
     const char* nextSubsLabel;
     const char* firstSub;
@@ -1152,7 +1158,7 @@ const QueueTexts kUploadTexts = {
     "select * from qv_upload_file where accessId = ? and deviceId = ? and fileState in (?, ?) "
     "order by createTime limit ?, ? ",
     "DBHelp::getTopUploadFileList",
-    "select * from qv_upload_sub_file where pId = ? and fileState in (1, 2, 3) order by createTime limit ?, ? ",
+    "select * from qv_upload_sub_file where pId = ? and fileState BETWEEN 1 AND 3 order by createTime limit ?, ? ",
     "DBHelp::getTopUploadSubFileList",
     "select * from qv_upload_sub_file where pId = ? order by createTime limit ?, ? ",
     "DBHelp::hasUploadSubFileList",
@@ -1196,7 +1202,7 @@ const QueueTexts kDownTexts = {
     "select * from qv_down_file where accessId = ? and deviceId = ? and fileState in (?, ?) "
     "order by createTime limit ?, ?",
     "DBHelp::getTopDownFileList",
-    "select * from qv_down_sub_file where pId = ? and fileState in (1, 2, 3) order by createTime limit ?, ?",
+    "select * from qv_down_sub_file where pId = ? and fileState BETWEEN 1 AND 3 order by createTime limit ?, ?",
     "DBHelp::getTopDwonSubFileList",
     "select * from qv_down_sub_file where pId = ? order by createTime limit ?, ?",
     "DBHelp::haspDwonSubFileList",
