@@ -109,8 +109,13 @@ ApplicationWindow {
         hideW()
     }
 
-    Component.onCompleted: {
-        Theme.adjustFontPixelSize(Screen.pixelDensity)
+    // The local database opens once the first frame is out: its check, then
+    // the version check, run when it has (isInitDBChanged), once.
+    property bool startChecked: false
+    function checkStart() {
+        if (startChecked || !zrSdk.isDBOpened)
+            return
+        startChecked = true
         if (!zrSdk.isInitDB) {
             // Why the database failed and what to do; the general advice when that is not known.
             sg_alert.showInfo(zrSdk.initDBMessage || qsTr("Quorvella init data faile"), qsTr("warning"))
@@ -118,6 +123,11 @@ ApplicationWindow {
             return
         }
         zrSdk.getLastVesion()
+    }
+
+    Component.onCompleted: {
+        Theme.adjustFontPixelSize(Screen.pixelDensity)
+        checkStart()
     }
 
     Connections {
@@ -133,6 +143,9 @@ ApplicationWindow {
         }
         function onRaiseWindow() {
             showW()
+        }
+        function onIsInitDBChanged() {
+            checkStart()
         }
         // The service signed the account out: back to the login page, saying why.
         function onRLogoutChange(code, message) {
@@ -258,9 +271,11 @@ ApplicationWindow {
         onMessageClicked: console.log("quorvella system tray message clicked")
         // The picture is given once the tray is complete, when it reaches the
         // platform at once, and only then is the tray shown: the platform never
-        // sees an empty icon.
+        // sees an empty icon. Set as a plain address: QML can take the icon
+        // group's type id for one that an unloaded component had and deny it
+        // is a value type, and the tray would never show.
         Component.onCompleted: {
-            icon.source = "qrc:/compoments/main/Image/tab_menu/logo_" + Qt.platform.os + "@2x.png"
+            iconSource = "qrc:/compoments/main/Image/tab_menu/logo_" + Qt.platform.os + "@2x.png"
             show()
         }
     }

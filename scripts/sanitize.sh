@@ -20,7 +20,12 @@ kind="${1:-all}"
 runs="${2:-1}"
 jobs="${ZR_JOBS:-3}"
 test_jobs="${ZR_TEST_JOBS:-3}"
-read -r -a ctest_args <<< "${ZR_CTEST_ARGS:-}"
+# Split as the shell splits words, quotes included, without running anything:
+# ZR_CTEST_ARGS="-R 'tst_transfer|tst_netsdk'" gives ctest -R and the regex.
+ctest_args=()
+if [ -n "${ZR_CTEST_ARGS:-}" ]; then
+  mapfile -d '' -t ctest_args < <(printf '%s' "$ZR_CTEST_ARGS" | xargs printf '%s\0')
+fi
 tsan_labels='^(transfer|device|media|extlink|appobject|netsdk)$'
 
 case "$kind" in
@@ -38,7 +43,8 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-second_deadlock_stack=1}"
 
 # Configures <dir> with the given options and builds the test server and the
-# tests that the ctest selection <args...> names (test name = target name).
+# executables of the tests that the ctest selection <args...> names (each
+# area's tests run from its zr_tests_<area>).
 build() {
   local dir="$1"; shift
   local -a options=() selection=()
@@ -49,9 +55,13 @@ build() {
   ZR_BUILD_DIR="$dir" bash "$root/scripts/setup.sh"
   cmake -S "$root" -B "$dir" -G Ninja -Wno-dev -DZR_BUILD_BENCH=OFF -DZR_FUZZ=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
-  local -a targets
-  mapfile -t targets < <(cd "$dir" && ctest -N "${selection[@]}" "${ctest_args[@]}" 2>/dev/null |
-                         sed -n 's/^ *Test *#[0-9]*: *//p')
+  local -a names targets
+  mapfile -t names < <(cd "$dir" && ctest -N "${selection[@]}" "${ctest_args[@]}" 2>/dev/null |
+                       sed -n 's/^ *Test *#[0-9]*: *//p')
+  # Each test's executable as CTest registered it (it need not exist yet).
+  mapfile -t targets < <(for name in "${names[@]}"; do
+                           grep -rhF --include=CTestTestfile.cmake "add_test([=[$name]=] " "$dir/tests"
+                         done | grep -o 'bin/zr_tests_[A-Za-z0-9_]*' | sed 's|^bin/||' | sort -u)
   if [ ${#targets[@]} -eq 0 ]; then
     echo "sanitize: no test selected in $dir" >&2
     exit 2

@@ -52,7 +52,6 @@ int main(int argc, char* argv[])
 
     // Records before this line went to standard error only.
     ZandorilSdk::logging();
-    zrSdk->reportDatabaseFailure();
 
     engine.addImportPath(QStringLiteral(":/imports"));
 

@@ -16,6 +16,7 @@ struct QueueStore<DownFileInfo> {
         return db.getDownFileList(i, n, a, d, out);
     }
     static int subCount(DBHelp& db, int fId) { return db.getDownSubFileNum(fId); }
+    static qint64 subBytes(DBHelp& db, int fId) { return db.getDownSubFileBytes(fId); }
     static bool write(DBHelp& db, const Row& row, bool folderOnly) { return db.updateDownFileStatus(row, folderOnly); }
     static void remove(DBHelp& db, const Row& row) { db.deleteDownFile(row); }
     static bool readTop(DBHelp& db, int fId, Row& out)
@@ -52,6 +53,7 @@ struct QueueStore<UploadFileInfo> {
         return db.getUploadFileList(i, n, a, d, out);
     }
     static int subCount(DBHelp& db, int fId) { return db.getUploadSubFileNum(fId); }
+    static qint64 subBytes(DBHelp& db, int fId) { return db.getUploadSubFileBytes(fId); }
     static bool write(DBHelp& db, const Row& row, bool folderOnly)
     {
         return db.updateUploadFileStatus(row, folderOnly);

@@ -88,7 +88,8 @@ bool QVDownloadManager::init(Zandoril* zr)
         return false;
     m_zr = zr;
     if (!m_db)
-        m_db.reset(new DBHelp(2, nullptr));
+        // Opened by the queue's thread when it first needs it, not here at start.
+        m_db.reset(new DBHelp(2, DBHelp::OpenAt::FirstUse));
     if (!m_expander) {
         m_expander.reset(new FilesDataTaskHelp(nullptr));
         m_expander->moveToThread(m_thread.thread());

@@ -96,7 +96,8 @@ bool QVUploadManager::init(Zandoril* zr)
         return false;
     m_zr = zr;
     if (!m_db)
-        m_db.reset(new DBHelp(1, nullptr));
+        // Opened by the queue's thread when it first needs it, not here at start.
+        m_db.reset(new DBHelp(1, DBHelp::OpenAt::FirstUse));
     takeScope();
     connect(this, &QVUploadManager::sStart, this, &QVUploadManager::oStart, Qt::UniqueConnection);
     connect(this, &QVUploadManager::sStop, this, &QVUploadManager::oStop, Qt::UniqueConnection);

@@ -301,10 +301,11 @@ protected:
             Row folder;
             if (!folderOf(row, folder))
                 return;
-            folder.fileWriteLen = row.fileWriteLen;
-            folder.fileSize = row.fileSize;
+            if (folder.fId == m_bytesOf) {
+                m_subWritten[row.fId] = row.fileWriteLen;
+                showFolderBytes(folder);
+            }
             folder.speed = row.speed;
-            folder.progress = row.progress;
             folder.fileState = TransferState::Running;
             keepFolder(folder);
             report(RowEvent::Progress, folder);
@@ -327,6 +328,8 @@ protected:
     {
         if (!isTaskOf(task, row))
             return;
+        if (row.isSubItem)
+            m_subWritten.remove(row.fId);
         if (!isDeleted(row)) {
             // The file's end and the next file's start are one commit.
             const bool pausedMeanwhile = pausedSinceLaunch(task, row);
@@ -341,6 +344,11 @@ protected:
                 countIsStale();
             Row folder;
             if (row.isSubItem && folderOf(row, folder)) {
+                if (folder.fId == m_bytesOf) {
+                    if (written && !row.isFolder)
+                        m_folderDone += row.fileSize;
+                    showFolderBytes(folder);
+                }
                 // Only a pause since the file started can have paused its
                 // folder; the queue makes every pause itself.
                 Row stored;
@@ -369,6 +377,8 @@ protected:
     {
         if (!isTaskOf(task, row))
             return;
+        if (row.isSubItem)
+            m_subWritten.remove(row.fId);
         if (!isDeleted(row))
             applyPause(row);
         removeTask(row);
@@ -379,6 +389,8 @@ protected:
     {
         if (!isTaskOf(task, row))
             return;
+        if (row.isSubItem)
+            m_subWritten.remove(row.fId);
         if (!isDeleted(row))
             applyError(row);
         removeTask(row);
@@ -417,6 +429,7 @@ protected:
         m_pending.clear();
         m_buffer.clear();
         m_subCountOf = 0;
+        m_bytesOf = 0;
         countIsStale();
         cachesCleared();
     }
@@ -845,6 +858,7 @@ private:
     {
         if (m_folder.fId != head.fId) {
             m_folder = head;
+            m_subWritten.clear();
             dropCloseNote(m_folder);
         }
         const bool remain = fillBuffer();
@@ -858,9 +872,8 @@ private:
                 return true;
             }
             m_folder.fileState = TransferState::Running;
-            m_folder.fileWriteLen = 0;
-            m_folder.fileSize = sub.fileSize;
-            m_folder.progress = 0;
+            countFolderBytes(head);
+            showFolderBytes(m_folder);
             m_folder.num = subRowsLeft(m_folder.fId);
             prepareSubRow(sub);
             if (!Store::write(*db(), m_folder, true) && storeRefused())
@@ -890,8 +903,8 @@ private:
         if (!first.isEmpty()) {
             folder.fileState = first.first().fileState;
             folder.msg = first.first().msg;
-            folder.fileWriteLen = first.first().fileWriteLen;
-            folder.fileSize = first.first().fileSize;
+            countFolderBytes(folder);
+            showFolderBytes(folder);
             Store::write(*db(), folder, false);
             m_folder = folder;
             report(RowEvent::Error, folder);
@@ -903,6 +916,7 @@ private:
         switch (relistFolder(folder, message)) {
         case Relist::Listed:
             m_subCountOf = 0;
+            m_bytesOf = 0;
             return;   // its sub rows are stored now; the next refill picks it again
         case Relist::Failed:
             folder.fileState = TransferState::Failed;
@@ -918,8 +932,33 @@ private:
         Store::write(*db(), folder, false);
         countIsStale();
         m_subCountOf = 0;
+        m_bytesOf = 0;
         m_folder = Row();
         report(RowEvent::Finish, folder);
+    }
+
+    // A folder row shows the whole folder: its size, and the bytes of its
+    // finished files and of those running. The size is the row's own once it
+    // covers what the sub rows still hold (rows of older versions kept one
+    // file's size there); the sub rows gone before are what it exceeds that by.
+    void countFolderBytes(const Row& folder)
+    {
+        if (m_bytesOf == folder.fId)
+            return;
+        const qint64 left = Store::subBytes(*db(), folder.fId);
+        m_folderTotal = qMax(folder.fileSize, left);
+        m_folderDone = m_folderTotal - left;
+        m_bytesOf = folder.fId;
+    }
+
+    void showFolderBytes(Row& folder) const
+    {
+        qint64 done = m_folderDone;
+        for (qint64 written : m_subWritten)
+            done += written;
+        folder.fileSize = m_folderTotal;
+        folder.fileWriteLen = qBound<qint64>(0, done, m_folderTotal);
+        folder.progress = m_folderTotal > 0 ? float(double(folder.fileWriteLen) / double(m_folderTotal)) : 0.0f;
     }
 
     void failBeforeRun(Row row, const QString& message)
@@ -944,6 +983,10 @@ private:
     QMutex m_lock;   // the running map
     QMap<qint64, Running> m_running;
     Row m_folder;
+    int m_bytesOf = 0;            // the folder whose bytes these are; 0: none
+    qint64 m_folderTotal = 0;
+    qint64 m_folderDone = 0;      // its sub rows finished
+    QMap<int, qint64> m_subWritten;   // its sub rows running, by fId
     std::unique_ptr<Step> m_step;                    // the step open, if any
     QList<QPair<RowEvent, Row>> m_held;              // its reports
     QList<Row> m_ended;                              // the rows it finished

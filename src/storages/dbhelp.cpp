@@ -10,6 +10,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QHash>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
@@ -44,6 +45,12 @@ QMutex g_pathMutex;
 QString g_defaultPath;
 
 QAtomicInteger<quint64> g_objectSerial(0);
+
+// Accessors of mode 0 made to open at first use, by file: the tables and
+// columns they make ready come before any use of another accessor of the
+// file. Held while one is opened for another, so it cannot go meanwhile.
+std::mutex g_preparersMutex;
+QHash<QString, DBHelp*> g_preparers;
 QAtomicInteger<quint64> g_threadSerial(0);
 
 // A process-unique number per thread; thread addresses can be reused.
@@ -631,19 +638,54 @@ DBHelp::DBHelp(int mode, QObject* parent)
 }
 
 DBHelp::DBHelp(int mode, const QString& filePath, QObject* parent)
+    : DBHelp(mode, OpenAt::Construction, filePath, parent)
+{
+}
+
+DBHelp::DBHelp(int mode, OpenAt when, const QString& filePath, QObject* parent)
     : QObject(parent)
+    , m_name(mode < 1 ? QStringLiteral("db") : mode == 2 ? QStringLiteral("down") : QStringLiteral("up"))
     , m_path(filePath.isEmpty() ? defaultFilePath() : filePath)
     , m_serial(++g_objectSerial)
+    , m_mode(mode)
 {
-    if (mode < 1) {
-        m_isInit = init();
-    } else {
-        m_isInit = init2(mode == 2 ? QStringLiteral("down") : QStringLiteral("up"));
+    if (when == OpenAt::Construction) {
+        open();
+    } else if (mode < 1) {
+        std::lock_guard<std::mutex> lock(g_preparersMutex);
+        g_preparers.insert(m_path, this);
     }
+}
+
+bool DBHelp::open()
+{
+    if (m_opened.load())
+        return m_isInit.load();
+    std::lock_guard<std::recursive_mutex> lock(m_openMutex);
+    if (m_opened.load() || m_opening)
+        return m_isInit.load();
+    m_opening = true;
+    if (m_mode >= 1) {
+        std::lock_guard<std::mutex> preparers(g_preparersMutex);
+        DBHelp* preparer = g_preparers.value(m_path);
+        if (preparer && !preparer->isOpened())
+            preparer->open();
+    }
+    const bool ok = m_mode < 1 ? init() : init2(m_name);
+    m_opening = false;
+    m_isInit.store(ok);
+    m_opened.store(true);
+    return ok;
 }
 
 DBHelp::~DBHelp()
 {
+    {
+        std::lock_guard<std::mutex> lock(g_preparersMutex);
+        auto it = g_preparers.find(m_path);
+        if (it != g_preparers.end() && it.value() == this)
+            g_preparers.erase(it);
+    }
     std::vector<std::weak_ptr<ThreadConnections>> threads;
     {
         std::lock_guard<std::mutex> lock(m_threadsMutex);
@@ -699,6 +741,9 @@ bool DBHelp::openOnThisThread(QSqlDatabase& db)
 
 DBHelp::Connection& DBHelp::connection()
 {
+    // Tables first: a use from any thread makes the file ready if the owner has not yet.
+    if (!m_opened.load())
+        open();
     const std::shared_ptr<ThreadConnections> set = ThreadConnections::current(true);
     Connection* c = set->find(m_serial);
     if (!c) {
@@ -1694,6 +1739,14 @@ int DBHelp::getUploadSubFileNum(int pId)
     return Queue<UploadFileInfo>(*this).subCount(pId);
 }
 
+// The bytes the files among a folder's sub rows hold (empty folders hold none).
+qint64 DBHelp::getUploadSubFileBytes(int pId)
+{
+    Statement q(*this, "select sum(fileSize) from qv_upload_sub_file where pId = ? and isFolder = 0",
+                "DBHelp::getUploadSubFileBytes");
+    return q.exec(pId) ? q.first(0).toLongLong() : 0;
+}
+
 bool DBHelp::updateUploadFileMd5(int fId, const QString& md5, bool subRow)
 {
     if (subRow)
@@ -1991,6 +2044,13 @@ bool DBHelp::getDownFileWidthFId(int fId, DownFileInfo& info)
 int DBHelp::getDownSubFileNum(int pId)
 {
     return Queue<DownFileInfo>(*this).subCount(pId);
+}
+
+qint64 DBHelp::getDownSubFileBytes(int pId)
+{
+    Statement q(*this, "select sum(fileSize) from qv_down_sub_file where pId = ? and isFolder = 0",
+                "DBHelp::getDownSubFileBytes");
+    return q.exec(pId) ? q.first(0).toLongLong() : 0;
 }
 
 bool DBHelp::getDownFileTotalNum(const QString& accessId, const QString& deviceId, int& count)

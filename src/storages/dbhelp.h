@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -40,6 +41,11 @@ public:
     explicit DBHelp(int mode, QObject* parent = nullptr);
     // As above on the given file instead of the default one.
     DBHelp(int mode, const QString& filePath, QObject* parent = nullptr);
+    // What the constructor does with the file (open it; mode 0 also makes it
+    // ready) is done now, or by open(): called by the owner, or by the first
+    // use of the object from any thread, whichever comes first.
+    enum class OpenAt { Construction, FirstUse };
+    DBHelp(int mode, OpenAt when, const QString& filePath = QString(), QObject* parent = nullptr);
     ~DBHelp() override;
 
     // The file every object made without an explicit path uses: the
@@ -51,7 +57,12 @@ public:
     QString filePath() const { return m_path; }
     QString connectionBaseName() const { return m_name; }
 
-    bool isInitDB() const { return m_isInit; }
+    bool isInitDB() const { return m_isInit.load(); }
+    // Opens the file as the constructor would, once, on the calling thread
+    // (a use from another thread meanwhile waits for it); later calls give
+    // the first call's result.
+    bool open();
+    bool isOpened() const { return m_opened.load(); }
     // Why the file could not be made ready at start-up (mode 0: opened, its
     // tables made, a write allowed), from the first statement that failed.
     enum class InitFailure { None, Damaged, CannotOpen, ReadOnly, DiskFull, Other };
@@ -96,6 +107,7 @@ public:
     bool getUploadFailFileList(int pageNo, int pageSize, const UploadFileInfo& folder, QList<UploadFileInfo>& out);
     bool getUploadFileWidthFId(int fId, UploadFileInfo& info);
     int getUploadSubFileNum(int pId);
+    qint64 getUploadSubFileBytes(int pId);
     void parseUploadFileData(QSqlQuery& query, QList<UploadFileInfo>& out);
 
     bool updateUploadFileMd5(int fId, const QString& md5, bool subRow);
@@ -133,6 +145,7 @@ public:
     bool getDownFileFid(DownFileInfo& info, int& fId);
     bool getDownFileWidthFId(int fId, DownFileInfo& info);
     int getDownSubFileNum(int pId);
+    qint64 getDownSubFileBytes(int pId);
     bool getDownFileTotalNum(const QString& accessId, const QString& deviceId, int& count);
     bool getDownFileState(const QString& accessId, const QString& deviceId, int& state);
 
@@ -232,7 +245,13 @@ private:
     QString m_name;
     QString m_path;
     quint64 m_serial = 0;
-    bool m_isInit = false;
+    int m_mode = 0;
+    std::atomic<bool> m_isInit{false};
+    std::atomic<bool> m_opened{false};
+    // Held while open() runs; its own statements reach connection() again
+    // on the same thread, which m_opening lets through.
+    std::recursive_mutex m_openMutex;
+    bool m_opening = false;
     InitFailure m_initFailure = InitFailure::None;
     QString m_initError;
     std::mutex m_faultMutex;

@@ -78,12 +78,20 @@ bool ZandorilExtlink::init(Zandoril* session, QVDownloadManager* downloads, DBHe
         connect(downloads, &QVDownloadManager::rAddDownFiles, this, &ZandorilExtlink::oAddDownFiles);
     // Before any request reaches the thread: codes an older version stored
     // move to the keychain (which may take a while to answer, so not here).
-    // Every later request is queued behind this call, so what init set here is
-    // handed to the thread once, through it.
+    // A database still to be opened is left to its owner, who opens it after
+    // the window's first frame, before any page can ask for a link.
+    if (!db || db->isOpened())
+        moveStoredCodes();
+    return true;
+}
+
+void ZandorilExtlink::moveStoredCodes()
+{
+    // Every later request is queued behind this call, so what init set is
+    // handed to the thread through it.
     handoff::give(this);
     if (!QMetaObject::invokeMethod(this, "moveOutCodes", Qt::QueuedConnection))
-        qCWarning(lcNet) << "ZandorilExtlink::init - stored codes not queued for moving";
-    return true;
+        qCWarning(lcNet) << "ZandorilExtlink::moveStoredCodes - stored codes not queued for moving";
 }
 
 void ZandorilExtlink::moveOutCodes()

@@ -33,6 +33,10 @@ public:
     ~ZandorilExtlink() override;
 
     bool init(Zandoril* session, QVDownloadManager* downloads, DBHelp* db);
+    // Queues the move of extraction codes an older version stored in the
+    // database to the keychain. init does it when the database is open
+    // already; otherwise its owner, once it has opened it.
+    void moveStoredCodes();
 
     // Cloud calls about one link.
     void deviceShareGetInfo(ZR_HANDLE handle, QString shareId, QString url);

@@ -43,9 +43,11 @@
 #include <QtCore/QSemaphore>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
+#include <QtCore/QTimer>
 #include <QtCore/QTranslator>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
+#include <QtQuick/QQuickWindow>
 
 using sdk::plugins::zandoril_network_sdk;
 
@@ -97,6 +99,9 @@ ZandorilSdk::ZandorilSdk(QObject* parent)
     qCDebug(lcApp) << "ZandorilSdk::ZandorilSdk - app name " << "Quorvella" << ", version " << m_version << ", upgrade "
              << m_versionCode << ", sdk." << this << ", app " << m_appMode << ", " << Utils::getAppDataPath();
 
+    // The push channel polls once the window's first frame is out: the login
+    // page has no use for it, and its first poll loads the transport library.
+    m_sdk->hold_push();
     m_sdk->init(channelOption());
     m_sdk->set_observer(this);
 
@@ -286,7 +291,8 @@ void ZandorilSdk::init(QQmlApplicationEngine* engine)
     m_device->init(this, m_down);
     publish("zrDevice", m_device);
 
-    m_db = new DBHelp(nullptr);
+    // Opened after the first frame (startAfterFirstFrame), or by its first user.
+    m_db = new DBHelp(0, DBHelp::OpenAt::FirstUse);
 
     m_extlink = new ZandorilExtlink(nullptr);
     m_extlink->init(this, m_down, m_db);
@@ -305,6 +311,42 @@ void ZandorilSdk::init(QQmlApplicationEngine* engine)
 
     registerModels();
     platformRelation();
+
+    if (!engine) {
+        startAfterFirstFrame();
+        return;
+    }
+    connect(engine, &QQmlApplicationEngine::objectCreated, this, [this](QObject* object, const QUrl&) {
+        auto* window = qobject_cast<QQuickWindow*>(object);
+        if (!window) {
+            // A root that is no window shows nothing to wait for.
+            if (object)
+                QTimer::singleShot(0, this, &ZandorilSdk::startAfterFirstFrame);
+            return;
+        }
+        // frameSwapped may come from the render thread: the start runs here.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(window, &QQuickWindow::frameSwapped, this, [this, once] {
+            disconnect(*once);
+            startAfterFirstFrame();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void ZandorilSdk::startAfterFirstFrame()
+{
+    if (m_startedAfterFrame)
+        return;
+    m_startedAfterFrame = true;
+    if (m_sdk)
+        m_sdk->resume_push();
+    if (!m_db)
+        return;
+    m_db->open();
+    reportDatabaseFailure();
+    if (m_extlink)
+        m_extlink->moveStoredCodes();
+    emit isInitDBChanged();
 }
 
 // ---- start-up arguments, other launches, Dock ------------------------------
@@ -469,14 +511,20 @@ QString ZandorilSdk::version() const
     return m_version.left(m_version.lastIndexOf(QLatin1Char('.')));
 }
 
+// A read is a use: it opens the file if the first frame has not yet.
 bool ZandorilSdk::isInitDB() const
 {
-    return m_db && m_db->isInitDB();
+    return m_db && m_db->open();
+}
+
+bool ZandorilSdk::isDBOpened() const
+{
+    return m_db && m_db->isOpened();
 }
 
 QString ZandorilSdk::initDBMessage() const
 {
-    return m_db ? m_db->initFailureMessage() : QString();
+    return isInitDB() || !m_db ? QString() : m_db->initFailureMessage();
 }
 
 int ZandorilSdk::downTaskNum() const
@@ -956,9 +1004,8 @@ void ZandorilSdk::logging()
 
 void ZandorilSdk::reportDatabaseFailure()
 {
-    // The database opens before the log handler is set up, so its own lines
-    // reached standard error only; the reason goes to the log file too.
-    if (!m_db || m_db->isInitDB())
+    // The reason in one line of the log file, beside the driver's own lines.
+    if (!m_db || !m_db->isOpened() || m_db->isInitDB())
         return;
     qCWarning(lcApp) << "ZandorilSdk::reportDatabaseFailure - the local database did not open:" << m_db->filePath()
                      << m_db->initError();

@@ -49,6 +49,9 @@ class ZandorilSdk : public QObject, public Zandoril, public sdk::cores::zandoril
     Q_PROPERTY(bool isInitDB READ isInitDB NOTIFY isInitDBChanged)
     // Why the local database did not open, and what to do, for the window's alert.
     Q_PROPERTY(QString initDBMessage READ initDBMessage NOTIFY isInitDBChanged)
+    // Whether the local database has been opened (isInitDB then says how it went):
+    // after the main window's first frame.
+    Q_PROPERTY(bool isDBOpened READ isDBOpened NOTIFY isInitDBChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString savePath READ savePath NOTIFY savePathChanged)
     Q_PROPERTY(QString downloadPath READ downloadPath WRITE setDownloadPath NOTIFY downloadPathChanged)
@@ -90,6 +93,7 @@ public:
     int versionCode() const { return m_versionCode; }
     bool isInitDB() const;
     QString initDBMessage() const;
+    bool isDBOpened() const;
     QString language() const { return m_language; }
     // The user's choice: switches and stores it.
     void setLanguage(const QString& language);
@@ -124,6 +128,10 @@ public:
     // After the log handler is set up: writes why the local database did not
     // open, if it did not.
     void reportDatabaseFailure();
+    // What the login page does not need, once its first frame is out (at once
+    // without an engine): the push channel's first poll, then the local
+    // database, whose result the window then checks (isInitDBChanged). Once.
+    void startAfterFirstFrame();
     static void messageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     // Zandoril
@@ -302,6 +310,7 @@ private:
     int m_networkState = 0;
     CursorPosProvider m_cursorPos;
     DBHelp* m_db = nullptr;
+    bool m_startedAfterFrame = false;
     ZandorilDevice* m_device = nullptr;
     ZandorilThumb* m_thumb = nullptr;
     ZandorilUser* m_user = nullptr;

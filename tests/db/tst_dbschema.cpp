@@ -169,6 +169,8 @@ private slots:
     void columnTest();
     void openOnlyModes_data();
     void openOnlyModes();
+    void openedAtFirstUse_data();
+    void openedAtFirstUse();
     void unopenableFileFails_data();
     void unopenableFileFails();
     void startFailureSaysWhy_data();
@@ -404,6 +406,34 @@ void TstDbSchema::openOnlyModes()
     DBHelp full(0, m_path);
     QVERIFY(db.getUploadFileTotalNum("a", "d", count));
     QCOMPARE(count, 0);
+}
+
+void TstDbSchema::openedAtFirstUse_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("up") << 1;
+    QTest::newRow("down") << 2;
+}
+
+// Accessors made to open at first use touch no file until then; a queue's
+// first use makes the file ready through its mode-0 accessor before it reads.
+void TstDbSchema::openedAtFirstUse()
+{
+    QFETCH(int, mode);
+    DBHelp ready(0, DBHelp::OpenAt::FirstUse, m_path);
+    DBHelp queue(mode, DBHelp::OpenAt::FirstUse, m_path);
+    QVERIFY(!ready.isOpened());
+    QVERIFY(!queue.isOpened());
+    QVERIFY(!QFile::exists(m_path));
+
+    int count = -1;
+    QVERIFY(queue.getDownFileTotalNum("a", "d", count));
+    QCOMPARE(count, 0);
+    QVERIFY(ready.isOpened());
+    QVERIFY(ready.isInitDB());
+    QVERIFY(queue.isInitDB());
+    // The owner's own open later gives the first result and does nothing again.
+    QVERIFY(ready.open());
 }
 
 void TstDbSchema::unopenableFileFails_data()

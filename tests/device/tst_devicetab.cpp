@@ -275,7 +275,10 @@ QObject* TestDeviceTab::openDeviceFolder(const QString& folder, const QString& r
 void TestDeviceTab::click(QQuickItem* item)
 {
     QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointer<QQuickItem> target(item);
+    // Only once the click lands on it, as a user waits for a menu to settle.
+    QTRY_VERIFY(target && ShownItems::clickReaches(m_client->window->contentItem(), target));
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(m_client->window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 

@@ -40,7 +40,10 @@ constexpr int kQrInvalid = -1007;
 constexpr int kQrCancelled = -1028;
 constexpr int64_t kQrTtlMs = 5 * 60 * 1000;
 
-int64_t nowMs()
+// Expiry deadlines only: a clock that no change of the wall time moves. Not
+// named nowMs, which is wall time: the unity build puts the handlers after
+// this one in the same unit, where that name would find this clock instead.
+int64_t steadyMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -190,7 +193,7 @@ void sendBindCode(Context& ctx)
     std::snprintf(code, sizeof code, "%06d", int(std::random_device{}() % 1000000));
     s.bindValue = value;
     s.bindCode = code;
-    s.bindExpiresMs = nowMs() + SimAccounts::kBindCodeTtlMs;
+    s.bindExpiresMs = steadyMs() + SimAccounts::kBindCodeTtlMs;
     s.bindTries = 0;
     accounts().putSession(s);
     accounts().noteBindCode(value, code);
@@ -206,7 +209,7 @@ void bindLogin(Context& ctx)
         ctx.reply(kVerifyComputer, "please verify this computer");
         return;
     }
-    if (nowMs() > s.bindExpiresMs || s.bindTries >= SimAccounts::kBindCodeTries) {
+    if (steadyMs() > s.bindExpiresMs || s.bindTries >= SimAccounts::kBindCodeTries) {
         ctx.reply(kWrongBindCode, "the verification code has expired");
         return;
     }
@@ -261,7 +264,7 @@ void qrNewCode(Context& ctx)
     const std::string code = randomHex(12);
     {
         std::lock_guard<std::mutex> lock(qrCodes().mutex);
-        qrCodes().codes[code] = QrCode{QrState::Waiting, nowMs() + kQrTtlMs};
+        qrCodes().codes[code] = QrCode{QrState::Waiting, steadyMs() + kQrTtlMs};
         qrCodes().last = code;
     }
     SimSession s = accounts().newSession(std::string(), false);
@@ -279,7 +282,7 @@ void qrState(Context& ctx)
         std::lock_guard<std::mutex> lock(qrCodes().mutex);
         auto it = qrCodes().codes.find(ctx.param("code"));
         if (it != qrCodes().codes.end()) {
-            if (nowMs() > it->second.expiresMs && it->second.state != QrState::Confirmed)
+            if (steadyMs() > it->second.expiresMs && it->second.state != QrState::Confirmed)
                 it->second.state = QrState::Expired;
             state = it->second.state;
             if (state == QrState::Confirmed)

@@ -10,6 +10,7 @@
 #include "handlers.h"
 #include "simaccounts.h"
 #include "simdeviceusers.h"
+#include "simusers.h"
 
 #include <algorithm>
 #include <thread>
@@ -63,13 +64,13 @@ void makeUsers(Management& m, const std::string& owner)
     if (m.made)
         return;
     m.made = true;
-    const int64_t t = 1700000000000LL;
+    const int64_t t = kFirstUserJoinedMs;
     m.users = {
         {owner, "Owner", "/static/heads/owner.png", 1, 1, t, 2},
-        {"zr-user-0002", "Lin", "/static/heads/lin.png", 1, 0, t + 86400000LL, 2},
-        {"zr-user-0003", "Mei", "/static/heads/mei.png", 0, 0, t + 2 * 86400000LL, 2},
+        {"zr-user-0002", "Lin", "/static/heads/lin.png", 1, 0, t + kDayMs, 2},
+        {"zr-user-0003", "Mei", "/static/heads/mei.png", 0, 0, t + 2 * kDayMs, 2},
     };
-    m.requests = {{"zr-user-0004", "Tao", "/static/heads/tao.png", -1, 0, t + 3 * 86400000LL, 0}};
+    m.requests = {{"zr-user-0004", "Tao", "/static/heads/tao.png", -1, 0, t + 3 * kDayMs, 0}};
 }
 
 // Runs f on the device's store, its users made first.

@@ -388,7 +388,7 @@ namespace {
             members.clear();
             for (const SimUser& u : deviceUsers(ctx.state))
                 if (!found.front().members.count(u.accessId))
-                    members.emplace_back(u.accessId, Member {kBrowser, 0, 0});
+                    members.emplace_back(u.accessId, Member {kBrowser, u.joinedMs, 0}); // joined the device
         }
         std::vector<Json::Value> items;
         for (const auto& [accessId, m] : members) {

@@ -5,9 +5,9 @@ namespace sim {
 std::vector<SimUser> deviceUsers(const SimState& state)
 {
     return {
-        {state.accessId, "Owner", "/static/heads/owner.png"},
-        {"zr-user-0002", "Lin", "/static/heads/lin.png"},
-        {"zr-user-0003", "Mei", "/static/heads/mei.png"},
+        {state.accessId, "Owner", "/static/heads/owner.png", kFirstUserJoinedMs},
+        {"zr-user-0002", "Lin", "/static/heads/lin.png", kFirstUserJoinedMs + kDayMs},
+        {"zr-user-0003", "Mei", "/static/heads/mei.png", kFirstUserJoinedMs + 2 * kDayMs},
     };
 }
 

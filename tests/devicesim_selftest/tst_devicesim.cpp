@@ -812,6 +812,51 @@ private slots:
         QVERIFY(data(r).value(QStringLiteral("seq")).isDouble());
     }
 
+    void stampsAreWallClockMs_data()
+    {
+        QTest::addColumn<QString>("create");     // the command that stamps the time
+        QTest::addColumn<QString>("createPath"); // its endpoint
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QString>("list");       // the command that reports it
+        QTest::addColumn<QString>("rows");       // its array
+        QTest::addColumn<QString>("key");        // the time's key there
+        const QString command = QStringLiteral("/device/directTransfer.json");
+        QTest::newRow("label") << "createLabel" << "/device/createLabel.json"
+                               << QJsonObject{{"name", "stamped"}} << "getLabelList2" << "Labels" << "updateTime";
+        QTest::newRow("public group") << "createPubGroup" << command
+                                      << QJsonObject{{"name", "stamped"}, {"diskSerial", "DISK-1"}}
+                                      << "getPubGroupList" << "listPath" << "createTime";
+    }
+
+    // A time the device stamps on what it makes is milliseconds of the wall
+    // clock, whatever clock the handlers built beside it use.
+    void stampsAreWallClockMs()
+    {
+        QFETCH(QString, create);
+        QFETCH(QString, createPath);
+        QFETCH(QJsonObject, body);
+        QFETCH(QString, list);
+        QFETCH(QString, rows);
+        QFETCH(QString, key);
+        const QString device = m_sim.deviceUrl(0);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        QCOMPARE(code(post(device + createPath, compact(body), create.toUtf8(), m_token)), 1);
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+        const QJsonObject page{{"pageNo", 1}, {"offset", 0}, {"pageSize", 60}};
+        const Reply listed = post(device + QStringLiteral("/device/directTransfer.json"), compact(page), list.toUtf8(),
+                                  m_token);
+        QCOMPARE(code(listed), 1);
+        bool found = false;
+        for (const QJsonValue& row : data(listed).value(rows).toArray()) {
+            if (row.toObject().value(QStringLiteral("name")).toString() != QLatin1String("stamped"))
+                continue;
+            found = true;
+            const qint64 stamp = qint64(row.toObject().value(key).toDouble());
+            QVERIFY2(stamp >= before && stamp <= after, qPrintable(QString::number(stamp)));
+        }
+        QVERIFY(found);
+    }
+
     void sampleAndShutdown()
     {
         DeviceSimFixture sample;

@@ -364,14 +364,16 @@ void TestMainRoad::signIn()
 void TestMainRoad::openDevice()
 {
     WindowUser& u = user();
-    QQuickItem* cell = u.await([&] {
+    const auto cell = [&] {
         for (QQuickItem* c : u.allNamed("deviceCell")) {
             if (c->property("deviceId").toString() == m_sim.deviceId(0) || c->property("name").toString().contains("1"))
                 return c;
         }
         return static_cast<QQuickItem*>(nullptr);
-    });
-    QVERIFY(u.doubleClick(cell));
+    };
+    // The list redraws its cells as the devices' states arrive: the user finds
+    // the cell again.
+    QVERIFY(QTest::qWaitFor([&] { return u.doubleClick(cell()); }, kWait));
     QVERIFY(u.awaitNamed("homePage"));
     QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }));
     QVERIFY(row(QStringLiteral("Pictures")) && row(QStringLiteral("hello.txt")));
@@ -491,7 +493,8 @@ void TestMainRoad::downloadAFileAndAFolder()
     QVERIFY(u.awaitNamed("ts_row_start"));
     shot("download_paused");
     QVERIFY(m_sim.releaseHeldReplies());
-    QVERIFY(u.click(u.named("ts_row_start")));
+    // The row redraws as the held answer arrives: the user finds its button again.
+    QVERIFY(QTest::qWaitFor([&] { return u.click(u.named("ts_row_start")); }, kWait));
     const QStringList onDevice = filesUnder(m_sim.deviceRoot(0) + "/Documents");
     QStringList expected = before;
     expected << "readme.txt";

@@ -17,7 +17,9 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class WindowUser {
 public:
@@ -110,13 +112,42 @@ public:
                })
                != nullptr;
     }
-    // The wait for an idle window runs the event loop: a view that reloads
-    // meanwhile deletes the item found before, and then there is nothing to
-    // click.
+    // Items are laid out when the window next draws, not when they show: the
+    // entries of a menu that has just opened still sit where its view first
+    // put them, outside the menu, until then. A user clicks what the window
+    // drew, so this waits for a frame prepared and drawn after the call.
+    bool drawn() const
+    {
+        // Set from the render thread; shared, since a signal under way may
+        // still arrive after the wait has ended. A swap counts only after a
+        // frame was prepared: one seen before belongs to an earlier frame.
+        const auto stage = std::make_shared<std::atomic_int>(0);
+        const auto step = [stage](int from) {
+            return [stage, from] {
+                int expected = from;
+                stage->compare_exchange_strong(expected, from + 1);
+            };
+        };
+        const QMetaObject::Connection prepared =
+            QObject::connect(window, &QQuickWindow::afterAnimating, window, step(0), Qt::DirectConnection);
+        const QMetaObject::Connection swapped =
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, step(1), Qt::DirectConnection);
+        window->update();
+        const bool ok = QTest::qWaitFor([&] { return *stage == 2; }, kWaitMs);
+        QObject::disconnect(prepared);
+        QObject::disconnect(swapped);
+        return ok;
+    }
+    // The waits run the event loop: a view that reloads meanwhile deletes the
+    // item found before, and then there is nothing to click.
+    bool ready(const QPointer<QQuickItem>& target) const
+    {
+        return target && QTest::qWaitFor([&] { return !busy(); }, kWaitMs) && drawn() && target;
+    }
     bool click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const
     {
         const QPointer<QQuickItem> target(item);
-        if (!target || !QTest::qWaitFor([&] { return !busy(); }, kWaitMs) || !target)
+        if (!ready(target))
             return false;
         QTest::mouseClick(window, button, Qt::NoModifier, centre(target));
         return true;
@@ -124,20 +155,16 @@ public:
     bool doubleClick(QQuickItem* item) const
     {
         const QPointer<QQuickItem> target(item);
-        if (!target || !QTest::qWaitFor([&] { return !busy(); }, kWaitMs) || !target)
+        if (!ready(target))
             return false;
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centre(target));
         return true;
     }
     // Focuses a field by clicking it, then types once the field has the
-    // focus, as a user who watches for the caret and clicks again when a
-    // click did not put it there.
+    // focus, as a user who watches for the caret.
     bool type(QQuickItem* field, const QString& text) const
     {
-        bool focused = false;
-        for (int attempt = 0; attempt < 3 && !focused; ++attempt)
-            focused = click(field) && QTest::qWaitFor([&] { return hasFocus(field); }, kWaitMs / 10);
-        if (!focused)
+        if (!click(field) || !QTest::qWaitFor([&] { return hasFocus(field); }, kWaitMs))
             return false;
         for (const QChar ch : text)
             QTest::keyClick(window, ch.toLatin1());
@@ -158,7 +185,7 @@ public:
     // move, drop.
     bool drop(QQuickItem* target, const QList<QUrl>& urls) const
     {
-        if (!target)
+        if (!ready(target))
             return false;
         QMimeData data;
         data.setUrls(urls);

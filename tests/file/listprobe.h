@@ -11,12 +11,14 @@
 
 template <typename Model>
 struct ListProbe {
-    explicit ListProbe(ListTestKit& kit, const std::function<void(Model&)>& setup = {})
+    // device: a service of the test's own in place of the kit's.
+    explicit ListProbe(ListTestKit& kit, const std::function<void(Model&)>& setup = {},
+                       ZandorilDevice* device = nullptr)
         : feedback(&model)
     {
         if (setup)
             setup(model);
-        model.setZr(kit.device());
+        model.setZr(device ? device : kit.device());
         tester.reset(new QAbstractItemModelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
     // Waits until no page request is outstanding.

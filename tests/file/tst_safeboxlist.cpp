@@ -1,10 +1,15 @@
 // The safe box list against the test device server: the phases (no password,
 // set one, enter one, a wrong one), the password rule, listing and searching,
-// new folders, moves within and out of the safe box, and refusals.
+// new folders, moves within and out of the safe box, and refusals; and the
+// download queued from it or from a folder list, answered after the list
+// moved on.
 
 #include "listprobe.h"
 #include "queuedspy.h"
+#include "../transfer/transferenv.h"
 
+#include "manager/qvdownloadmanager.h"
+#include "models/file/filelistmodel.h"
 #include "models/file/safeboxlistmodel.h"
 #include "types/toastcode.h"
 #include "utils/utils.h"
@@ -33,7 +38,11 @@ class TestSafeBoxList : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
-    void init() { QVERIFY(m_kit.reset()); }
+    void init()
+    {
+        QVERIFY(m_kit.m_sim.releaseHeldReplies()); // a failed test may have left some
+        QVERIFY(m_kit.reset());
+    }
 
     void firstPasswordOpensTheBox();
     void passwordRule_data();
@@ -43,6 +52,8 @@ private slots:
     void movesWithinWithoutSuccessToast();
     void searchAndSubfolderNeedNoPassword();
     void refusedCheckStaysNormal();
+    void downloadAnsweredAfterTheListMovedOn_data();
+    void downloadAnsweredAfterTheListMovedOn();
 
 private:
     // Sets the device's password to 123456 and puts files into the safe box.
@@ -242,6 +253,82 @@ void TestSafeBoxList::refusedCheckStaysNormal()
     QCOMPARE(failed.feedback.lastText(), QStringLiteral("box unavailable"));
     QCOMPARE(failed.model.safePhase(), SafeBoxListModel::SP_Normal);
     QCOMPARE(failed.feedback.shown.count(), failed.feedback.hidden.count());
+}
+
+void TestSafeBoxList::downloadAnsweredAfterTheListMovedOn_data()
+{
+    QTest::addColumn<bool>("safeBox");
+    QTest::newRow("folder list") << false;
+    QTest::newRow("safe box") << true;
+}
+
+// A folder is queued for download; while the queue lists it the list renews
+// its pages. The queue's answer still ends the overlay the download raised
+// and says the files were added.
+void TestSafeBoxList::downloadAnsweredAfterTheListMovedOn()
+{
+    QFETCH(bool, safeBox);
+    TransferEnv env;
+    QVERIFY(env.isValid());
+    QVDownloadManager queue(nullptr);
+    QVERIFY(queue.init(&m_kit.m_session));
+    ZandorilDevice device;
+    device.setWakeupWaitMs(0);
+    QVERIFY(device.init(&m_kit.m_session, &queue));
+    QVERIFY(m_kit.write("top/dl/inside.bin", QByteArray(3000, 'd')));
+    std::unique_ptr<Box> box;
+    std::unique_ptr<ListProbe<FileListModel>> folders;
+    if (safeBox) {
+        QVERIFY(boxWith({}));
+        QueuedSpy moved(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rFileMoveToSafeBox));
+        QVERIFY(m_kit.device()->fileMoveToSafeBox(reinterpret_cast<ZR_HANDLE>(this), {{0, m_kit.id("top/dl")}}));
+        QVERIFY(moved.wait(20000));
+        box.reset(new Box(m_kit, boxType, &device));
+        QVERIFY(openBox(*box));
+    } else {
+        const QVariantMap top = m_kit.folderMap("top");
+        folders.reset(new ListProbe<FileListModel>(m_kit, [&](FileListModel& m) { m.setMy(top); }, &device));
+        QVERIFY(folders->loadAll());
+    }
+    BaseListModel& list = safeBox ? static_cast<BaseListModel&>(box->model) : folders->model;
+    const auto loadAll = [&] { return safeBox ? box->loadAll() : folders->loadAll(); };
+    const int row = safeBox ? box->rowOf("dl") : folders->rowOf("dl");
+    QVERIFY(row >= 0);
+    list.singleSelect(row);
+    const int shownBefore = m_kit.m_session.m_loadingShown;
+    const int hiddenBefore = m_kit.m_session.m_loadingHidden;
+    DeviceSimFixture::Fault held;
+    held.command = "getDirPath";
+    held.holdName = "listing";
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    QueuedSpy stopped(&queue, QMetaMethod::fromSignal(&QVDownloadManager::rStop));
+
+    list.fileDownload(env.downloads());
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("listing"), 1, 20000);
+    // The list reloads; a page is out when it reloads once more and moves on.
+    held.command = safeBox ? QStringLiteral("getSafetyBoxList") : QStringLiteral("getDirPath");
+    held.holdName = QStringLiteral("page");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    list.refreshData();
+    list.fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("page"), 1, 20000);
+    list.refreshData();
+    list.fetchMore(QModelIndex());
+    QVERIFY(loadAll());
+    QSignalSpy toast(&list, &BaseModel::sg_notifyStatus);
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("listing"));
+
+    QVERIFY(toast.count() > 0 || toast.wait(20000));
+    QCOMPARE(toast.last().at(2).toInt(), int(ToastSuccess));
+    QCOMPARE(toast.last().at(1).toString(), QStringLiteral("1 File have been added for download"));
+    QCOMPARE(m_kit.m_session.m_loadingShown, shownBefore + 1);
+    QCOMPARE(m_kit.m_session.m_loadingHidden, hiddenBefore + 1);
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("page"));
+    QVERIFY(loadAll());
+    QCOMPARE(list.rowCount(), 1);
+    // The queue ran what was added before it goes.
+    QVERIFY(stopped.count() > 0 || stopped.wait(20000));
+    QCOMPARE(TransferEnv::readFile(env.downloads() + "/dl/inside.bin"), QByteArray(3000, 'd'));
 }
 
 QTEST_MAIN(TestSafeBoxList)

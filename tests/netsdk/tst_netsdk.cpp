@@ -64,9 +64,20 @@ private slots:
     void shareLink_data();
     void shareLink();
     void pushChannel();
+    void pushHeldUntilResumed();
     void logHoldsNoSecret();
 
 private:
+    // The test service and its push channel, without a device.
+    zandoril::zandoril_channel_option pushOption()
+    {
+        zandoril::zandoril_channel_option option;
+        option.app_url = sim.cloudUrl().toStdString();
+        option.ws_url = sim.wsUrl().toStdString();
+        option.app_id = kAppId;
+        option.app_key = kAppKey;
+        return option;
+    }
     std::unique_ptr<zandoril_network_sdk> newSdk(const QString& appUrl = QString(), const QString& wsUrl = QString())
     {
         SdkOptions options;
@@ -612,18 +623,19 @@ void TstNetsdk::downloadStopAndRelease()
     info.save_path = tmp.filePath("big.bin").toStdString();
 
     if (when == "silent") {
+        // The device holds its answer until the test lets it go.
         DeviceSimFixture::Fault f;
         f.path = "/netsdk/file";
-        f.delayMs = 8000;
+        f.holdName = QStringLiteral("silent device");
         QVERIFY(sim.scriptFault(f));
         TransferObserver obs;
         zandoril::download* task = sdk->http_download(info, &obs);
         QVERIFY(task && task->start());
-        QTRY_COMPARE_WITH_TIMEOUT(sim.requests(QString(), "/netsdk/file").size(), 1, 5000);
-        QElapsedTimer t;
-        t.start();
+        QTRY_COMPARE_WITH_TIMEOUT(sim.heldReplies(f.holdName), 1, 20000);
         sdk->release_download(task);
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        // Released while the device was still silent: the release did not wait for it.
+        QCOMPARE(sim.heldReplies(f.holdName), 1);
+        QVERIFY(sim.releaseHeldReplies(f.holdName));
         QCOMPARE(obs.callbacks.load(), 0);
     } else if (when == "callback") {
         TransferObserver obs;
@@ -1086,12 +1098,7 @@ void TstNetsdk::pushChannel()
         // The client starts the library before it names the account, so the
         // first poll is already held for nobody when the account arrives.
         std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
-        zandoril::zandoril_channel_option option;
-        option.app_url = sim.cloudUrl().toStdString();
-        option.ws_url = sim.wsUrl().toStdString();
-        option.app_id = kAppId;
-        option.app_key = kAppKey;
-        sdk->init(option);
+        sdk->init(pushOption());
         sdk->set_observer(&obs);
         QTRY_COMPARE_WITH_TIMEOUT(sim.requests(QString(), "/push").size(), 1, 10000);
         model::user_info user;
@@ -1118,6 +1125,38 @@ void TstNetsdk::pushChannel()
     QCOMPARE(obs.statusCount(), size_t(1));
     QCOMPARE(obs.pushCount(), size_t(2));
     QCOMPARE(obs.pushes.back(), std::string("second"));
+}
+
+// A channel held back at init polls only once resumed, and its first poll
+// asks from the start: what was queued meanwhile is delivered.
+void TstNetsdk::pushHeldUntilResumed()
+{
+    SessionObserver obs;
+    std::unique_ptr<zandoril_network_sdk> sdk(new zandoril_network_sdk());
+    sdk->hold_push();
+    sdk->init(pushOption());
+    sdk->set_observer(&obs);
+    // An account of its own: no event of another test is waiting for it.
+    const QString account = QStringLiteral("held-push");
+    model::user_info user;
+    user.access_id = account.toStdString();
+    sdk->set_user_info(user);
+    QVERIFY(sim.pushEvent("ws", 0, "", "while held", account));
+    // Calls go out meanwhile.
+    protocol::response resp;
+    QVERIFY(sdk->http_req("{}", "echo", "", "", "/api/v2/login", 10, &resp));
+    QCOMPARE(sim.requests(QString(), "/push").size(), 0);
+
+    sdk->resume_push();
+    QTRY_COMPARE_WITH_TIMEOUT(obs.pushCount(), size_t(1), 10000);
+    QCOMPARE(obs.pushes.front(), std::string("while held"));
+    // A second resume starts no second channel: the next event comes once.
+    sdk->resume_push();
+    QVERIFY(sim.pushEvent("ws", 0, "", "after", account));
+    QTRY_COMPARE_WITH_TIMEOUT(obs.pushCount(), size_t(2), 10000);
+    sdk.reset();
+    QCOMPARE(obs.pushCount(), size_t(2));
+    QCOMPARE(obs.pushes.back(), std::string("after"));
 }
 
 void TstNetsdk::logHoldsNoSecret()

@@ -28,6 +28,8 @@ private slots:
     void outsideStorageByPath();
     void groupFolders();
     void answerForAnotherRootIsDropped();
+    void creationAnsweredAfterTheTreeMovedOn_data();
+    void creationAnsweredAfterTheTreeMovedOn();
 
 private:
     struct Tree {
@@ -396,6 +398,49 @@ void TestPickerTree::answerForAnotherRootIsDropped()
     QCOMPARE(rows(t.model), QStringList());
     QVERIFY(answers(1, [&] { QVERIFY(m_kit.m_sim.releaseHeldReplies("second root")); }));
     QCOMPARE(rows(t.model), (QStringList {"b/0/0", "e/0/0"}));
+}
+
+void TestPickerTree::creationAnsweredAfterTheTreeMovedOn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("toast"); // empty: made, no toast
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("made") << "Trip" << QString() << QStringList {"Two/0/0", "Trip/0/0", "a/0/0", "d/0/0"};
+    QTest::newRow("name taken") << "d" << "a file of that name exists" << QStringList {"Two/0/0", "a/0/0", "d/0/0"};
+}
+
+// The tree is listed afresh while a new folder is being made, and a folder is
+// made in the new tree: the first creation's answer still ends its overlay
+// and tells a refusal, and leaves the rows of the new tree alone.
+void TestPickerTree::creationAnsweredAfterTheTreeMovedOn()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, toast);
+    QFETCH(QStringList, after);
+    Tree t(m_kit.device());
+    QVERIFY(open(t, disk()));
+    QVERIFY(addFolder(t));
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("createDir");
+    held.holdName = QStringLiteral("creation");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    t.model.newFolder(0, name);
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("creation"), 1, 20000);
+
+    QVERIFY(answers(1, [&] { t.model.resetData({}); }));
+    QVERIFY(addFolder(t));
+    QVERIFY(create(t, 0, QStringLiteral("Two")));
+    QCOMPARE(rows(t.model), after);
+    t.feedback.clear();
+    QVERIFY(answers(1, [&] { QVERIFY(m_kit.m_sim.releaseHeldReplies("creation")); }));
+
+    QCOMPARE(t.feedback.hidden.count(), 1);
+    QCOMPARE(t.feedback.toasts.count(), toast.isEmpty() ? 0 : 1);
+    if (!toast.isEmpty())
+        QCOMPARE(t.feedback.lastText(), toast);
+    QCOMPARE(rows(t.model), after);
+    QCOMPARE(t.model.data(t.model.index(0), TreeModel::EditTypeRole).toInt(), 0);
+    QVERIFY(QFileInfo(m_kit.root() + "/Two").isDir());
 }
 
 QTEST_MAIN(TestPickerTree)

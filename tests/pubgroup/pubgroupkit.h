@@ -4,6 +4,7 @@
 // signed-in account, for the group-list and group-file tests.
 
 #include "listtestkit.h"
+#include "recorder.h"
 
 #include "protocols/createpubgroupresp.h"
 
@@ -15,10 +16,11 @@ const char* const kMei = "zr-user-0003";
 // A new group owned by the signed-in account; its id, or 0.
 inline int createGroup(ListTestKit& kit, const QString& name, const QString& disk = QStringLiteral("DISK-1"))
 {
-    QSignalSpy made(kit.device(), &ZandorilDevice::rCreatePubGroup);
+    // The answer comes on the service's thread: recorded here, and waited for
+    // until it is in, however early it came.
+    Recorder made(kit.device(), &ZandorilDevice::rCreatePubGroup);
     kit.device()->createPubGroup(reinterpret_cast<ZR_HANDLE>(&kit), name, disk);
-    // The spy records on the service's thread: the answer may be in before the wait.
-    if (made.isEmpty() && !made.wait(20000))
+    if (!QTest::qWaitFor([&] { return !made.isEmpty(); }, 20000))
         return 0;
     const CreatePubGroupResp r = made.last().at(1).value<CreatePubGroupResp>();
     return r.Success() ? r.groupId : 0;
@@ -27,16 +29,16 @@ inline int createGroup(ListTestKit& kit, const QString& name, const QString& dis
 // Adds users to group gId with a right (1 editor, 2 browse only).
 inline bool addMembers(ListTestKit& kit, int gId, int right, const QStringList& users)
 {
-    QSignalSpy done(kit.device(), &ZandorilDevice::rEditPubGroupMember);
+    Recorder done(kit.device(), &ZandorilDevice::rEditPubGroupMember);
     kit.device()->editPubGroupMember(reinterpret_cast<ZR_HANDLE>(&kit), gId, right, users);
-    return (!done.isEmpty() || done.wait(20000)) && done.last().at(1).value<APIBase>().Success();
+    return QTest::qWaitFor([&] { return !done.isEmpty(); }, 20000) && done.last().at(1).value<APIBase>().Success();
 }
 
 inline bool handOver(ListTestKit& kit, int gId, const QString& to)
 {
-    QSignalSpy done(kit.device(), &ZandorilDevice::rChangePubGroupOwner);
+    Recorder done(kit.device(), &ZandorilDevice::rChangePubGroupOwner);
     kit.device()->changePubGroupOwner(reinterpret_cast<ZR_HANDLE>(&kit), gId, kit.m_sim.accessId(), to);
-    return (!done.isEmpty() || done.wait(20000)) && done.last().at(1).value<APIBase>().Success();
+    return QTest::qWaitFor([&] { return !done.isEmpty(); }, 20000) && done.last().at(1).value<APIBase>().Success();
 }
 
 // Gives an entry an id that fits the 32-bit fields of the group commands (the

@@ -118,6 +118,8 @@ private slots:
     void memberRightsAndRemoval();
     void memberChangesActOnTheMemberAsked_data();
     void memberChangesActOnTheMemberAsked();
+    void memberChangeAnsweredAfterTheListMovedOn_data();
+    void memberChangeAnsweredAfterTheListMovedOn();
     void headerCountsAndReloadsOnMemberChange_data();
     void headerCountsAndReloadsOnMemberChange();
     void failedPageDoesNotStickTheList();
@@ -401,6 +403,9 @@ void TestPubGroupList::memberRightsAndRemoval()
         ids << u.accId;
     QVERIFY(ids.contains(kLin));
     QVERIFY(!ids.contains(kMei));
+    // Each shows when the user joined the device, never the epoch.
+    for (const PubGroupUserInfo& u : candidates.model.rows())
+        QVERIFY2(u.createTime > 0, qPrintable(u.accId));
     QVERIFY(!candidates.model.isCheck());
     candidates.model.allSelect();
     QVERIFY(candidates.model.isAll());
@@ -441,7 +446,7 @@ void TestPubGroupList::memberChangesActOnTheMemberAsked()
     members.model.editPubGroupMember(2);
     members.model.delPubGroupMember();
     QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("member")));
-    QVERIFY(ended.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
     QCOMPARE(m_kit.sent("editPubGroupMember").size() + m_kit.sent("delPubGroupMember").size(), 1);
     QCOMPARE(m_kit.lastBody(command).value("accessIds").toArray(), (QJsonArray {kLin}));
@@ -458,6 +463,80 @@ void TestPubGroupList::memberChangesActOnTheMemberAsked()
         QCOMPARE(members.model.rowCount(), 2);
         QCOMPARE(members.rowOf(kLin), -1);
     }
+}
+
+void TestPubGroupList::memberChangeAnsweredAfterTheListMovedOn_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("otherGroup"); // the dialog opens for another group meanwhile, else the same again
+    QTest::addColumn<int>("refusal");     // the device's code; 0: done
+    QTest::addColumn<int>("rows");        // the list opened again
+    QTest::newRow("right, the same group again") << "editPubGroupMember" << false << 0 << 3;
+    QTest::newRow("removal, another group") << "delPubGroupMember" << true << 0 << 2;
+    QTest::newRow("refused removal, the same group again") << "delPubGroupMember" << false << 4005 << 3;
+}
+
+// The member dialog opens again while a change is on its way: the change's
+// answer still ends its overlay and tells a refusal, and touches a row only in
+// the group it was sent for.
+void TestPubGroupList::memberChangeAnsweredAfterTheListMovedOn()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, otherGroup);
+    QFETCH(int, refusal);
+    QFETCH(int, rows);
+    const int g = createGroup(m_kit, "Family");
+    const int other = createGroup(m_kit, "Friends");
+    QVERIFY(g > 0 && other > 0);
+    QVERIFY(addMembers(m_kit, g, 1, {kLin, kMei}) && addMembers(m_kit, other, 1, {kLin}));
+    const QString owner = m_kit.m_sim.accessId();
+    Members members(m_kit);
+    QVERIFY(members.open(g, owner, 3));
+    QVERIFY(m_kit.m_sim.clearRequests());
+    DeviceSimFixture::Fault held;
+    held.command = command;
+    held.holdName = QStringLiteral("member");
+    if (refusal != 0) {
+        held.hasCode = true;
+        held.code = refusal;
+        held.info = QStringLiteral("busy");
+    }
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    members.model.singleSelect(members.rowOf(kLin));
+    members.feedback.clear();
+    const bool edit = command == QLatin1String("editPubGroupMember");
+    if (edit)
+        members.model.editPubGroupMember(2);
+    else
+        members.model.delPubGroupMember();
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("member"), 1, 20000);
+    QVERIFY(members.open(otherGroup ? other : g, owner, rows));
+
+    QSignalSpy ended(&members.model, &BaseModel::sg_cancelLading);
+    // The release spins an event loop: the answer may be in before it returns.
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("member"));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 20000);
+    QCOMPARE(members.feedback.hidden.count(), members.feedback.shown.count());
+    if (refusal != 0) {
+        QCOMPARE(members.feedback.lastLevel(), int(ToastError));
+        QCOMPARE(members.feedback.lastToast(), refusal);
+        QCOMPARE(members.feedback.lastText(), QStringLiteral("busy"));
+    } else {
+        QVERIFY(members.feedback.toasts.isEmpty());
+    }
+    QCOMPARE(members.model.rowCount(), rows);
+    const int lin = members.rowOf(kLin);
+    if (otherGroup) {
+        QVERIFY(lin >= 0); // still a member of the other group, with its right
+        QCOMPARE(members.model.data(members.model.index(lin), PubGroupUserModel::AuthTypeRole).toInt(), 1);
+    } else if (edit) {
+        QCOMPARE(members.model.data(members.model.index(lin), PubGroupUserModel::AuthTypeRole).toInt(), 2);
+    }
+    // The change is over: the next one goes out.
+    members.model.singleSelect(members.rowOf(otherGroup ? kLin : kMei));
+    members.model.editPubGroupMember(2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.sent("editPubGroupMember").size(), edit ? 2 : 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 20000);
 }
 
 void TestPubGroupList::headerCountsAndReloadsOnMemberChange_data()
@@ -492,8 +571,9 @@ void TestPubGroupList::headerCountsAndReloadsOnMemberChange()
     QCOMPARE(header.memberAuthority(), 0);
     // A member change made by another model reloads the header.
     counted.clear();
+    // Adding waits in an event loop, where the reload may already come in.
     QVERIFY(addMembers(m_kit, g, 1, {all.at(0)}));
-    QVERIFY(counted.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!counted.isEmpty(), 20000);
 }
 
 void TestPubGroupList::failedPageDoesNotStickTheList()

@@ -6,6 +6,7 @@
 // from it.
 #include "utils/utils.h"
 #include "zrresources.h"
+#include "qtestrunner.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -113,7 +114,8 @@ void TestPictures::loginPicturesOnAScaleTwoScreen()
     env.insert(QStringLiteral("ZR_EXPECT_SCALE"), QStringLiteral("2"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("loginPicturesDecodeAtShownSize")});
+    run.start(QCoreApplication::applicationFilePath(),
+              {QString::fromUtf8(zrCurrentTest()), QStringLiteral("loginPicturesDecodeAtShownSize")});
     QVERIFY(run.waitForFinished(60000));
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, run.readAll().constData());
 }

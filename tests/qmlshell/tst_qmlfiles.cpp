@@ -25,6 +25,13 @@
 
 #include <memory>
 
+// Qt's record of which metatypes are QML value types (exported private API).
+// It keeps its answer per type id, also after the type is unregistered.
+class QQmlValueTypeFactory {
+public:
+    static bool isValueType(int);
+};
+
 namespace {
 
 // Pages whose types are not built yet: "file" -> the type they wait for.
@@ -133,12 +140,68 @@ QStringList shippedQmlFiles()
     return files;
 }
 
+// Takes count fresh metatype ids, has QML record each as no value type, and
+// frees them again: types registered later reuse these ids. That is what a
+// process meets after engines whose components came and went.
+bool leaveFreedTypeIdsBehind(int count)
+{
+    QVector<int> ids;
+    for (int i = 0; i < count; ++i) {
+        const int id = QMetaType::registerNormalizedType(
+            "ZrFreedType" + QByteArray::number(i) + '*', QtMetaTypePrivate::QMetaTypeFunctionHelper<void*>::Destruct,
+            QtMetaTypePrivate::QMetaTypeFunctionHelper<void*>::Construct, int(sizeof(void*)),
+            QMetaType::MovableType, nullptr);
+        if (id == QMetaType::UnknownType || QQmlValueTypeFactory::isValueType(id))
+            return false;
+        ids << id;
+    }
+    for (int id : ids) {
+        if (!QMetaType::unregisterType(id))
+            return false;
+    }
+    return true;
+}
+
+// The client's main window as the client brings it up.
+struct MainWindow {
+    MainWindow()
+    {
+        // Quitting is observed, not performed.
+        QObject::disconnect(&engine, &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
+        sdk->init(&engine);
+        engine.addImportPath(QStringLiteral(":/imports"));
+        engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
+        if (engine.rootObjects().size() == 1)
+            window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    }
+    // Torn down as the client goes: window, application object, engine.
+    ~MainWindow()
+    {
+        qDeleteAll(engine.rootObjects());
+        sdk.reset();
+    }
+    QObject* tray() const
+    {
+        const auto children = window->findChildren<QObject*>();
+        for (QObject* child : children) {
+            if (qstrcmp(child->metaObject()->className(), "QQuickPlatformSystemTrayIcon") == 0)
+                return child;
+        }
+        return nullptr;
+    }
+
+    QQmlApplicationEngine engine;
+    std::unique_ptr<ZandorilSdk> sdk{new ZandorilSdk(nullptr)};
+    QQuickWindow* window = nullptr;
+};
+
 } // namespace
 
 class TstQmlFiles : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void trayShowsWithItsIconAfterTypesCameAndWent();
     void everyFileCompiles_data();
     void everyFileCompiles();
     void everyNamedPieceIsInItsPlace_data();
@@ -240,24 +303,48 @@ void TstQmlFiles::mainWindowComesUpWithoutWarnings()
 {
     WarningCollector warnings;
     {
-        QQmlApplicationEngine engine;
-        // Quitting is observed, not performed.
-        QObject::disconnect(&engine, &QQmlEngine::quit, QCoreApplication::instance(), nullptr);
-        std::unique_ptr<ZandorilSdk> sdk(new ZandorilSdk(nullptr));
-        sdk->init(&engine);
-        engine.addImportPath(QStringLiteral(":/imports"));
-        engine.load(QUrl(QStringLiteral("qrc:/main.qml")));
-        QCOMPARE(engine.rootObjects().size(), 1);
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        MainWindow main;
+        QVERIFY(main.window);
+        QVERIFY(QTest::qWaitForWindowExposed(main.window));
         // Signed in: the main layout with its home tab and navigation.
-        QMetaObject::invokeMethod(window, "login");
-        QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QObject*>(QStringLiteral("tabBar")), 10000);
+        QMetaObject::invokeMethod(main.window, "login");
+        QTRY_VERIFY_WITH_TIMEOUT(main.window->findChild<QObject*>(QStringLiteral("tabBar")), 10000);
         QCoreApplication::processEvents();
-        // Torn down as the client goes: window, application object, engine.
-        qDeleteAll(engine.rootObjects());
-        sdk.reset();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(g_warnings.isEmpty(), qPrintable(warnings.all()));
+}
+
+// The tray's picture reaches it whatever ids its types were given: this must
+// run before anything loads the platform module, which registers its types
+// once a process. Everything else the window imports is loaded first, so that
+// only the platform module's types take the freed ids.
+void TstQmlFiles::trayShowsWithItsIconAfterTypesCameAndWent()
+{
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral(":/imports"));
+        QQmlComponent imports(&engine);
+        imports.setData("import QtQuick 2.15\nimport QtQuick.Controls 2.15\nimport QtQuick.Window 2.15\n"
+                        "import Zandoril.Core 1.0\nimport Zandoril.Theme 1.0\n"
+                        "Item { Button {} Menu { MenuItem {} } }\n",
+                        QUrl(QStringLiteral("qrc:/probe/Imports.qml")));
+        std::unique_ptr<QObject> loaded(imports.create());
+        QVERIFY2(loaded, qPrintable(imports.errorString()));
+    }
+    QVERIFY(leaveFreedTypeIdsBehind(400));
+
+    WarningCollector warnings;
+    {
+        MainWindow main;
+        QVERIFY(main.window);
+        QObject* tray = main.tray();
+        QVERIFY(tray);
+        // The picture the client ships for this system.
+        const QUrl icon = tray->property("iconSource").toUrl();
+        QVERIFY2(icon.scheme() == QLatin1String("qrc") && QFile::exists(QLatin1Char(':') + icon.path()),
+                 qPrintable(icon.toString()));
+        QVERIFY(tray->property("visible").toBool());
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(g_warnings.isEmpty(), qPrintable(warnings.all()));

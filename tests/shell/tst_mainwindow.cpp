@@ -169,6 +169,7 @@ private slots:
 
     void opensAtItsSizeWithTheLoginPage();
     void startsWithoutThePlayerLibrary();
+    void databaseAndPushWaitForTheFirstFrame();
     void trayShowsWithItsPicture();
     void closingHidesAndRaisingShows_data();
     void closingHidesAndRaisingShows();
@@ -254,6 +255,30 @@ void TestMainWindow::startsWithoutThePlayerLibrary()
     if (mpv)
         dlclose(mpv);
     QVERIFY(!mpv);
+}
+
+// The login page needs neither the local database nor the push channel:
+// both start once its first frame is out, then the window's start checks run.
+void TestMainWindow::databaseAndPushWaitForTheFirstFrame()
+{
+    const QString file = m_data.filePath("first-frame.db");
+    DBHelp::setDefaultFilePath(file);
+    Client client;
+    QVERIFY(client.load());
+    QSignalSpy opened(client.sdk.get(), &ZandorilSdk::isInitDBChanged);
+    QSignalSpy swapped(client.window, &QQuickWindow::frameSwapped);
+    QVERIFY(!client.sdk->isDBOpened());
+    QVERIFY(!QFile::exists(file));
+
+    QVERIFY(opened.wait(10000));
+    QVERIFY(!swapped.isEmpty());
+    QVERIFY(client.sdk->isDBOpened());
+    QVERIFY(client.sdk->isInitDB());
+    QVERIFY(QFile::exists(file));
+    QVERIFY(!client.find("sg_alert")->property("isShow").toBool());
+    // Then the version check, and the push channel's polls.
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests("latest").size() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sim.requests(QString(), "/push").isEmpty(), 10000);
 }
 
 // The tray gets its picture before it is shown: shown first, the platform's
@@ -440,6 +465,8 @@ void TestMainWindow::databaseFailureShowsAlertAndOkQuits()
     DBHelp::setDefaultFilePath(m_data.filePath("blocked.db"));
     Client client;
     QVERIFY(client.load());
+    // The file is opened once the window's first frame is out.
+    QTRY_VERIFY_WITH_TIMEOUT(client.sdk->isDBOpened(), 10000);
     QVERIFY(!client.sdk->isInitDB());
     QObject* alert = client.find("sg_alert");
     QVERIFY(alert->property("isShow").toBool());

@@ -31,7 +31,9 @@ private:
     const pid_t m_test = getpid();
 };
 
-constexpr int kControlTimeoutMs = 15000;
+// A control call waits until the server answers or is gone, however loaded
+// the machine: the test's own time-out bounds it.
+constexpr int kControlTimeoutMs = -1;
 
 QString joinUnder(const QString& root, const QString& relPath)
 {
@@ -95,15 +97,16 @@ bool DeviceSimFixture::start(const Options& options)
     }
 
     // The server prints "READY" on stdout right after writing the ready file.
-    QDeadlineTimer deadline(options.readyTimeoutMs);
+    const QDeadlineTimer deadline(options.readyTimeoutMs);   // never expires when negative
     QByteArray out;
     while (!out.contains("READY")) {
         if (m_process->state() != QProcess::Running || deadline.hasExpired()) {
-            m_error = QStringLiteral("zr-devicesim was not ready in time");
+            m_error = m_process->state() != QProcess::Running ? QStringLiteral("zr-devicesim ended before it was ready")
+                                                             : QStringLiteral("zr-devicesim was not ready in time");
             stop();
             return false;
         }
-        m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        m_process->waitForReadyRead(deadline.isForever() ? -1 : int(qMax<qint64>(1, deadline.remainingTime())));
         out += m_process->readAllStandardOutput();
     }
 
@@ -424,13 +427,12 @@ QJsonObject DeviceSimFixture::control(const QString& name, const QJsonObject& bo
                      "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
                      QByteArray::number(payload.size()) + "\r\n\r\n" + payload;
     socket.write(req);
-    QDeadlineTimer deadline(kControlTimeoutMs);
     QByteArray reply;
-    while (socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+    while (socket.state() == QAbstractSocket::ConnectedState) {
         if (socket.bytesToWrite() > 0)
-            socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())));
+            socket.waitForBytesWritten(kControlTimeoutMs);
         else
-            socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+            socket.waitForReadyRead(kControlTimeoutMs);
         reply += socket.readAll();
     }
     reply += socket.readAll();

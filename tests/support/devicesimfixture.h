@@ -35,7 +35,10 @@ public:
     struct Options {
         int devices = 1;
         bool sample = false;          // fill device folders with sample files
-        int readyTimeoutMs = 10000;   // bound for the server to come up
+        // Bound for the server to come up; -1: until it is up or has ended
+        // (a loaded machine may take any time, and the test's own time-out
+        // bounds the wait).
+        int readyTimeoutMs = -1;
         QStringList extraArgs;        // passed to zr-devicesim as they are
     };
 

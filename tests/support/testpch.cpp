@@ -1,2 +1,1 @@
 // Holds the precompiled header that the tests share (tests/CMakeLists.txt).
-int main() { return 0; }

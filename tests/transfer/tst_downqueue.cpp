@@ -92,6 +92,8 @@ private slots:
     void pauseAndStartFolder();
     void resumedFolderKeepsFinishedFiles_data();
     void resumedFolderKeepsFinishedFiles();
+    void folderRowShowsWholeFolder_data();
+    void folderRowShowsWholeFolder();
     void removedTaskGivesWayToTheNext();
     void deleteStopsRunningDownload_data();
     void deleteStopsRunningDownload();
@@ -118,6 +120,8 @@ private:
     int rowState(const QString& table, int fId);
     // Lets the fetch held as "first" go on; every later one is held as "later".
     bool releaseFirstHoldingLater();
+    // The first two file fetches answer at once, the third is held on the device.
+    bool holdThirdFetch();
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -202,6 +206,19 @@ int TestDownQueue::sequence(const QString& table)
     RawDb db(m_env->dbPath());
     const QVariantList v = db.column("SELECT seq FROM sqlite_sequence WHERE name = ?", {table});
     return v.isEmpty() ? 0 : v.first().toInt();
+}
+
+bool TestDownQueue::holdThirdFetch()
+{
+    DeviceSimFixture::Fault quick;
+    quick.path = "/netsdk/file";
+    quick.count = 2;
+    quick.delayMs = 1;
+    DeviceSimFixture::Fault held;
+    held.path = "/netsdk/file";
+    held.count = 1;
+    held.delayMs = 30000;
+    return m_sim.scriptFault(quick) && m_sim.scriptFault(held);
 }
 
 int TestDownQueue::rowState(const QString& table, int fId)
@@ -659,16 +676,7 @@ void TestDownQueue::resumedFolderKeepsFinishedFiles()
 {
     QFETCH(bool, reopened);
     const QMap<QString, QByteArray> files = writeFolder("Resumed", 4, 50000);
-    // The first two fetches answer at once, the third is held on the device.
-    DeviceSimFixture::Fault quick;
-    quick.path = "/netsdk/file";
-    quick.count = 2;
-    quick.delayMs = 1;
-    DeviceSimFixture::Fault held;
-    held.path = "/netsdk/file";
-    held.count = 1;
-    held.delayMs = 30000;
-    QVERIFY(m_sim.scriptFault(quick) && m_sim.scriptFault(held));
+    QVERIFY(holdThirdFetch());
 
     auto q = std::make_unique<Queue>(m_session);
     QVERIFY(q->manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Resumed")}));
@@ -695,6 +703,111 @@ void TestDownQueue::resumedFolderKeepsFinishedFiles()
     verifyFolder(files, "Resumed", save("Resumed"));
     // The two that were done are not fetched again.
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 3 + 2);
+}
+
+void TestDownQueue::folderRowShowsWholeFolder_data()
+{
+    QTest::addColumn<int>("stop"); // 0 runs through; 1 paused after two files; 2 the same, its row then as older versions kept it
+    QTest::newRow("one run") << 0;
+    QTest::newRow("paused after two files and started again") << 1;
+    QTest::newRow("row stored with one file's size by an older version") << 2;
+}
+
+// A folder row carries the folder's size and the bytes of its finished files
+// plus the running one, in its reports, in the table and in its finished
+// record. A row that older versions left with one file's size there counts up
+// to what its files still hold.
+void TestDownQueue::folderRowShowsWholeFolder()
+{
+    QFETCH(int, stop);
+    // Files of four sizes: none of them is the folder's.
+    QMap<QString, QByteArray> files;
+    qint64 whole = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QString rel = QStringLiteral("Whole/w%1.bin").arg(i);
+        const QByteArray data = TransferEnv::pattern(40000 * (i + 1), i);
+        QVERIFY(m_sim.writeDeviceFile(0, rel, data));
+        files.insert(QFileInfo(rel).fileName(), data);
+        whole += data.size();
+    }
+    if (stop > 0)
+        QVERIFY(holdThirdFetch());
+
+    struct Shown {
+        bool start;
+        qint64 written;
+        qint64 size;
+        qint64 stored; // the folder row's size in the table at a start
+    };
+    QList<Shown> shown; // declared before the queue: it outlives its thread
+    QMutex lock;
+    const QString dbPath = m_env->dbPath();
+    Queue q(m_session);
+    const auto note = [&](bool start, const DownFileInfo& row) {
+        if (!row.isFolder)
+            return;
+        Shown s{start, row.fileWriteLen, row.fileSize, -1};
+        if (start)
+            s.stored = RawDb(dbPath).value("SELECT fileSize FROM qv_down_file WHERE fId = ?", {row.fId}).toLongLong();
+        QMutexLocker locked(&lock);
+        shown.append(s);
+    };
+    connect(q.manager.get(), &QVDownloadManager::rDownloadStart, this,
+            [&](DownFileInfo row) { note(true, row); }, Qt::DirectConnection);
+    connect(q.manager.get(), &QVDownloadManager::rDownloadProgress, this,
+            [&](DownFileInfo row) { note(false, row); }, Qt::DirectConnection);
+    // Each report of a run: the same size, bytes that only grow, from what was
+    // done before the run to the whole of it.
+    const auto checkRun = [&](qint64 size, qint64 doneBefore, qint64 doneAfter) {
+        QMutexLocker locked(&lock);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().written, doneBefore);
+        qint64 last = doneBefore;
+        for (const Shown& s : qAsConst(shown)) {
+            QCOMPARE(s.size, size);
+            if (s.start)
+                QCOMPARE(s.stored, size);
+            QVERIFY2(s.written >= last && s.written <= size, qPrintable(QString::number(s.written)));
+            last = s.written;
+        }
+        QCOMPARE(last, doneAfter);
+        shown.clear();
+    };
+
+    RawDb db(dbPath);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Whole")}));
+    qint64 size = whole;
+    qint64 done = 0;
+    if (stop > 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 2, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!q.started.isEmpty(), kWaitMs);
+        q.manager->pauseFile(Queue::rows(q.started).first());
+        QTRY_VERIFY_WITH_TIMEOUT(!q.paused.isEmpty() && !q.manager->isRun(), kWaitMs);
+        const QVariantList left = db.column("SELECT fileSize FROM qv_down_sub_file ORDER BY fileSize");
+        QCOMPARE(left.size(), 2);
+        const qint64 leftBytes = left.at(0).toLongLong() + left.at(1).toLongLong();
+        done = whole - leftBytes;
+        checkRun(whole, 0, done);
+        if (QTest::currentTestFailed())
+            return;
+        if (stop == 2) {
+            // What the bytes done before were is lost with such a row: it counts
+            // from what its files still hold.
+            QVERIFY(db.exec("UPDATE qv_down_file SET fileSize = ?, fileWriteLen = ?", {left.at(0), 5000}));
+            size = leftBytes;
+            done = 0;
+        }
+        QVERIFY(m_sim.clearFaults());
+        q.manager->allStart();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(q.finished.size(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!q.manager->isRun(), kWaitMs);
+    checkRun(size, done, size);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Queue::rows(q.finished).first().fileSize, size);
+    QCOMPARE(db.column("SELECT fileSize FROM qv_finish_file WHERE isUp = 0"), QVariantList{size});
+    verifyFolder(files, "Whole", save("Whole"));
 }
 
 void TestDownQueue::stoppedTabLeavesRowsPaused_data()

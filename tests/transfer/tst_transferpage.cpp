@@ -441,7 +441,8 @@ void TestTransferPage::failedFolderOpensItsFiles()
 
 void TestTransferPage::realTransfersOnTheTabs()
 {
-    // Uploads held in their first chunks, so they are seen running.
+    // Uploads held after their first chunks, so they are seen running, with
+    // progress, for as long as the steps below take.
     const QString local = m_env->root() + "/photos";
     QDir(local).removeRecursively();
     QVERIFY(QDir().mkpath(local));
@@ -453,11 +454,18 @@ void TestTransferPage::realTransfersOnTheTabs()
         f.write(TransferEnv::pattern(3 * 1024 * 1024 + i, i));
         urls << QUrl::fromLocalFile(path);
     }
-    DeviceSimFixture::Fault slow;
-    slow.path = "/netsdk/upload/chunk";
-    slow.count = -1;
-    slow.delayMs = 400;
-    QVERIFY(m_sim.scriptFault(slow));
+    // Spaced out, so that each one's progress is reported (reports closer
+    // together are taken as one).
+    DeviceSimFixture::Fault firstChunks;
+    firstChunks.path = "/netsdk/upload/chunk";
+    firstChunks.count = 3;
+    firstChunks.delayMs = 400;
+    QVERIFY(m_sim.scriptFault(firstChunks));
+    DeviceSimFixture::Fault heldChunks;
+    heldChunks.path = firstChunks.path;
+    heldChunks.count = -1;
+    heldChunks.holdName = QStringLiteral("page uploads");
+    QVERIFY(m_sim.scriptFault(heldChunks));
     addFailedUpFolder("Holiday", 2);
     QVERIFY(loadPage());
     Recorder progress(m_up.get(), &QVUploadManager::rUploadProgress);
@@ -482,12 +490,12 @@ void TestTransferPage::realTransfersOnTheTabs()
         e.filePath = "/" + rel;
         entries << e;
     }
-    DeviceSimFixture::Fault slowFile;
-    slowFile.path = "/netsdk/file";
-    slowFile.count = -1;
-    slowFile.trickleMs = 0;
-    slowFile.delayMs = 1500;
-    QVERIFY(m_sim.scriptFault(slowFile));
+    // The first download is held, the others wait behind it.
+    DeviceSimFixture::Fault heldFile;
+    heldFile.path = "/netsdk/file";
+    heldFile.count = -1;
+    heldFile.holdName = QStringLiteral("page downloads");
+    QVERIFY(m_sim.scriptFault(heldFile));
     showTab(1);
     QVERIFY(m_down->addDownFiles(++m_handle, m_env->downloads(), entries));
     m_down->start();
@@ -497,6 +505,7 @@ void TestTransferPage::realTransfersOnTheTabs()
 
     // Everything ends; the finished tab lists it.
     QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies(heldChunks.holdName) && m_sim.releaseHeldReplies(heldFile.holdName));
     Recorder upStops(m_up.get(), &QVUploadManager::rStop);
     QTRY_VERIFY_WITH_TIMEOUT(!m_up->isRun() && !m_down->isRun() && m_down->taskNum() == 0, kWaitMs * 2);
     QTRY_COMPARE_WITH_TIMEOUT(m_up->taskNum(), 1, kWaitMs);

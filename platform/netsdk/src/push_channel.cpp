@@ -42,6 +42,35 @@ void zandoril_network_sdk::impl::start_push()
     push.start([this] { push_loop(); });
 }
 
+// The channel starts under the hold's lock, so that a shutdown on another
+// thread either comes first (and nothing starts) or stops what started.
+void zandoril_network_sdk::impl::request_push()
+{
+    std::lock_guard<std::mutex> lock(push_hold_mutex);
+    if (push_shut)
+        return;
+    if (push_held) {
+        push_asked = true;
+        return;
+    }
+    start_push();
+}
+
+void zandoril_network_sdk::impl::hold_push()
+{
+    std::lock_guard<std::mutex> lock(push_hold_mutex);
+    push_held = true;
+}
+
+void zandoril_network_sdk::impl::resume_push()
+{
+    std::lock_guard<std::mutex> lock(push_hold_mutex);
+    const bool asked = push_held && push_asked && !push_shut;
+    push_held = push_asked = false;
+    if (asked)
+        start_push();
+}
+
 void zandoril_network_sdk::impl::stop_push()
 {
     push.stop();

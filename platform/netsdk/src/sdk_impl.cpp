@@ -113,6 +113,11 @@ zandoril_network_sdk::impl::~impl()
 
 void zandoril_network_sdk::impl::shutdown()
 {
+    {
+        // A channel still held back is never started now.
+        std::lock_guard<std::mutex> lock(push_hold_mutex);
+        push_shut = true;
+    }
     watch.request_stop();
     push.request_stop();
     std::vector<std::shared_ptr<transfer_task>> running;

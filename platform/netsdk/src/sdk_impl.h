@@ -132,6 +132,10 @@ struct zandoril_network_sdk::impl {
     // Push channel (push_channel.cpp).
     void start_push();
     void stop_push();
+    // init's start of the channel, unless hold_push() keeps it for resume_push().
+    void request_push();
+    void hold_push();
+    void resume_push();
 
     // See zandoril_network_sdk::shutdown.
     void shutdown();
@@ -212,6 +216,12 @@ private:
 
     // Push thread; push_lane under its lock.
     netsdk_detail::background_loop push;
+    // Whether init's start of the channel waits for resume_push(), whether init
+    // asked for it meanwhile, and whether the instance was shut down.
+    std::mutex push_hold_mutex;
+    bool push_held = false;
+    bool push_asked = false;
+    bool push_shut = false;
     std::unique_ptr<netsdk_detail::http_lane> push_lane;
     std::atomic<unsigned> user_generation{0};
 

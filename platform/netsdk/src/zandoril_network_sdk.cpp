@@ -59,11 +59,25 @@ int zandoril_network_sdk::init(const cores::zandoril::zandoril_channel_option& o
 {
     try {
         d_->set_option(option);
-        d_->start_push();
+        d_->request_push();
         return 0;
     } catch (...) {
         d_->log("init failed: " + what_of(std::current_exception()));
         return -1;
+    }
+}
+
+void zandoril_network_sdk::hold_push()
+{
+    d_->hold_push();
+}
+
+void zandoril_network_sdk::resume_push()
+{
+    try {
+        d_->resume_push();
+    } catch (...) {
+        d_->log("resume_push failed: " + what_of(std::current_exception()));
     }
 }
 

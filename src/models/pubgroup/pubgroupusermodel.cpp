@@ -107,13 +107,10 @@ void PubGroupUserModel::refreshSelected(int row)
 
 void PubGroupUserModel::loadData()
 {
-    // Another opening of the dialog (maybe for another group): what the last
-    // one asked is answered to nobody, and its wait ends here.
+    // Another opening of the dialog (maybe for another group): the last
+    // listing is answered to nobody. A change under way still ends with its
+    // own answer.
     moveOn();
-    if (!m_target.isEmpty()) {
-        m_target.clear();
-        cancelLading();
-    }
     beginResetModel();
     m_selected.clear();
     m_rows.clear();
@@ -121,6 +118,7 @@ void PubGroupUserModel::loadData()
     announceSelection();
     if (!device())
         return;
+    m_listing = true;
     showLoading();
     device()->getPubGroupMemList(handle(), 0, kListSize, m_userType, m_groupId);
 }
@@ -129,6 +127,7 @@ void PubGroupUserModel::onGetPubGroupMemList(ZR_HANDLE handle, GetPubGroupMemLis
 {
     if (!isMine(handle, __func__))
         return;
+    m_listing = false;
     cancelLading();
     if (resp.Failed()) {
         qCWarning(lcUi) << "onGetPubGroupMemList: code:" << resp.code << " message:"
@@ -233,6 +232,7 @@ bool PubGroupUserModel::claimTarget()
         return false;
     }
     m_target = m_rows.at(row).accId;
+    m_targetGroup = m_groupId;
     showLoading();
     return true;
 }
@@ -240,24 +240,35 @@ bool PubGroupUserModel::claimTarget()
 void PubGroupUserModel::changePubGroupOwner()
 {
     if (claimTarget())
-        device()->changePubGroupOwner(handle(), m_groupId, m_accId, m_target);
+        device()->changePubGroupOwner(opHandle(), m_groupId, m_accId, m_target);
 }
 
 void PubGroupUserModel::editPubGroupMember(int authType)
 {
     if (claimTarget())
-        device()->editPubGroupMember(handle(), m_groupId, authType, {m_target});
+        device()->editPubGroupMember(opHandle(), m_groupId, authType, {m_target});
 }
 
 void PubGroupUserModel::delPubGroupMember()
 {
     if (claimTarget())
-        device()->delPubGroupMember(handle(), m_groupId, {m_target});
+        device()->delPubGroupMember(opHandle(), m_groupId, {m_target});
+}
+
+// The row of the member the change named, while the list still shows that
+// member's group; -1 otherwise.
+int PubGroupUserModel::takeTarget()
+{
+    const int row = m_groupId == m_targetGroup ? rowOf(m_target) : -1;
+    m_target.clear();
+    return row;
 }
 
 bool PubGroupUserModel::failed(const APIBase& resp)
 {
-    cancelLading();
+    // A listing out now ends the overlay when it comes.
+    if (!m_listing)
+        cancelLading();
     if (resp.Success())
         return false;
     notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
@@ -279,8 +290,7 @@ void PubGroupUserModel::onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int
 {
     if (!isMine(handle, __func__))
         return;
-    const int row = rowOf(m_target);
-    m_target.clear();
+    const int row = takeTarget();
     if (failed(resp) || row < 0)
         return;
     m_rows[row].memberAuthority = memberAuth;
@@ -291,8 +301,7 @@ void PubGroupUserModel::onDelPubGroupMember(ZR_HANDLE handle, APIBase resp)
 {
     if (!isMine(handle, __func__))
         return;
-    const int row = rowOf(m_target);
-    m_target.clear();
+    const int row = takeTarget();
     if (failed(resp) || row < 0)
         return;
     beginRemoveRows(QModelIndex(), row, row);

@@ -88,6 +88,8 @@ private:
     bool claimTarget();
     void announceSelection();
     void refreshSelected(int row = -1);
+    // Ends the change: the row of its member, or -1 (gone, or another group shown).
+    int takeTarget();
     // Cancels the overlay; a failure becomes an error toast and answers true.
     bool failed(const APIBase& resp);
 
@@ -99,4 +101,6 @@ private:
     QList<PubGroupUserInfo> m_rows;
     QMap<int, int> m_selected;
     QString m_target; // the member the change under way acts on
+    int m_targetGroup = 0; // and the group it was sent for
+    bool m_listing = false; // a listing is out
 };

@@ -141,10 +141,11 @@ bool TreeModel::hasNewFolder() const
 
 void TreeModel::dropRows()
 {
-    // The answers to what the old rows asked (another root's listing, a
-    // creation) belong to nothing shown now: they are dropped, so end their overlay.
+    // The answer to the old rows' listing belongs to nothing shown now: it is
+    // dropped, so its overlay ends here. A creation's answer still comes and
+    // ends its own.
     moveOn();
-    if (m_loading || m_creating)
+    if (m_loading && m_createsOut == 0)
         cancelLading();
     m_loading = false;
     beginResetModel();
@@ -508,25 +509,37 @@ void TreeModel::newFolder(int rowIndex, QString newName)
     row->folder.name = name;
     refresh(row, { EditTypeRole, FileNameRole });
     m_creating = row;
+    ++m_createsOut;
     showLoading();
-    device()->createFolder(handle(), row->folder, name);
+    device()->createFolder(opHandle(), row->folder, name);
 }
 
 void TreeModel::rCreateFolder(ZR_HANDLE handle, CreateDirResp resp)
 {
     if (!isMine(handle, "rCreateFolder"))
         return;
-    cancelLading();
+    if (m_createsOut > 0)
+        --m_createsOut;
+    // A listing out now ends the overlay when it comes.
+    if (!m_loading)
+        cancelLading();
+    // The row asked for this name under this parent; one made since the tree
+    // moved on is another creation's.
     TreeInfo* row = m_creating;
-    m_creating = nullptr;
-    if (!row)
-        return;
+    if (row && (row->folder.fid != resp.parentId || row->folder.name != resp.dirName))
+        row = nullptr;
+    if (row)
+        m_creating = nullptr;
     if (resp.Failed()) {
-        row->editType = TreeInfo::Naming;
-        refresh(row, { EditTypeRole });
+        if (row) {
+            row->editType = TreeInfo::Naming;
+            refresh(row, { EditTypeRole });
+        }
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastInfo);
         return;
     }
+    if (!row)
+        return;
     row->folder.name = resp.dirName;
     row->folder.fid = resp.dirId;
     row->editType = TreeInfo::Plain;

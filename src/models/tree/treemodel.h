@@ -110,4 +110,5 @@ private:
     bool m_isEdit = false;
     QList<qint64> m_excluded;
     TreeInfo* m_creating = nullptr;
+    int m_createsOut = 0; // creations whose answer has not come
 };

@@ -23,6 +23,14 @@ public:
 
     // Stores the options and starts the push channel when ws_url is set. 0 on success.
     int init(const cores::zandoril::zandoril_channel_option& option);
+    // Called before init: init leaves the push channel unstarted until
+    // resume_push(), for an owner with more urgent work at start (a window's
+    // first frame). The channel's first poll then asks from the start
+    // (since 0), so no event is missed.
+    void hold_push();
+    // Starts the channel that hold_push() kept back; nothing when none was
+    // kept back, or after shutdown(). Any thread.
+    void resume_push();
     // For an owner about to go: every call under way ends as not answered and
     // later calls are not sent, transfers stop without another status, the
     // device watch and the push channel end. Returns at once, from any thread;
