@@ -38,6 +38,7 @@ constexpr size_t kCopyBlock = 1024 * 1024;
 
 std::atomic<bool> g_alwaysCopy{false};
 std::atomic<long (*)(int, const void*, unsigned long)> g_write{nullptr};
+std::atomic<bool> g_noAttributes{false};
 
 bool isPrintable(const QString& text)
 {
@@ -310,6 +311,8 @@ bool markPlaced(const DownFileInfo& row, const QString& temp)
     Q_UNUSED(row) Q_UNUSED(temp)
     return false;
 #else
+    if (g_noAttributes)
+        return false;
     const QByteArray native = QFile::encodeName(temp);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
@@ -325,6 +328,8 @@ bool markedAsPlaced(const DownFileInfo& row, const QString& path)
     Q_UNUSED(row) Q_UNUSED(path)
     return false;
 #else
+    if (g_noAttributes)
+        return false;
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     char value[128];
@@ -357,6 +362,17 @@ bool secondNameIn(const QString& folder, const struct stat& held, QString& out)
     return found;
 }
 
+// Takes the mark off; false where there was none (a note was written).
+bool unmark(const QString& temp)
+{
+#ifndef Q_OS_LINUX
+    Q_UNUSED(temp)
+    return false;
+#else
+    return !g_noAttributes && ::removexattr(QFile::encodeName(temp).constData(), kPlacedAttribute) == 0;
+#endif
+}
+
 } // namespace
 
 bool placedBefore(const DownFileInfo& row, const QString& temp, const struct stat& held, const QString& folder,
@@ -387,17 +403,18 @@ bool placedBefore(const DownFileInfo& row, const QString& temp, const struct sta
 void dropPlacedTemp(const QString& temp)
 {
     // The mark goes with it: the user's file keeps nothing of the queue's.
-    const QByteArray native = QFile::encodeName(temp);
-#ifdef Q_OS_LINUX
-    ::removexattr(native.constData(), kPlacedAttribute);
-#endif
-    ::unlink(native.constData());
+    // Unmarked, the file was placed under a note, which goes too.
+    const bool marked = unmark(temp);
+    ::unlink(QFile::encodeName(temp).constData());
+    if (!marked)
+        QFile::remove(placedPath(temp));
 }
 
 void setCopySeam(const CopySeam& seam)
 {
     g_alwaysCopy = seam.alwaysCopy;
     g_write = seam.write;
+    g_noAttributes = seam.noAttributes;
 }
 
 bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out, int* error,
@@ -438,7 +455,10 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
                 break;
             }
             // A folder on another disk, or a file system without second
-            // names: a copy beside it, placed by a rename under a note.
+            // names: a copy beside it, placed by a rename under a note (and
+            // the temporary file unmarked, so that its end finds the note).
+            if (marked)
+                unmark(temp);
             linking = false;
             failure = copyWhole(temp, part);
             source = part;
@@ -471,6 +491,8 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         QFile::remove(part);
     if (remember)
         QFile::remove(placedPath(temp));
+    if (marked)
+        unmark(temp);
     if (error)
         *error = failure ? failure : EEXIST;
     return false;

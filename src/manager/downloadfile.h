@@ -66,10 +66,12 @@ QString placedPath(const QString& temp);
 void dropPlacedTemp(const QString& temp);
 
 // Test seam for the copy to another disk: copy even on one disk, and write
-// through another call (a full disk). Process-wide; default-built restores.
+// through another call (a full disk); and a file system that keeps no
+// extended attributes. Process-wide; default-built restores.
 struct CopySeam {
     bool alwaysCopy = false;
     long (*write)(int fd, const void* data, unsigned long size) = nullptr;
+    bool noAttributes = false;
 };
 void setCopySeam(const CopySeam& seam);
 

@@ -12,6 +12,7 @@
 
 #include "../db/dbtestutil.h"
 #include "manager/downloadfailure.h"
+#include "manager/downloadfile.h"
 #include "manager/qvdownloadmanager.h"
 #include "storages/zandorildevice.h"
 #include "types/transferstate.h"
@@ -78,6 +79,7 @@ class TestDownQueue : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void folderOfManyFiles();
     void deviceServiceHandsFilesToTheQueue();
@@ -106,11 +108,12 @@ private slots:
     void killedClientResumes();
     void killedAfterPlacingFinishesOnRestart_data();
     void killedAfterPlacingFinishesOnRestart();
+    void placedFileLeavesNothingBehind_data();
     void placedFileLeavesNothingBehind();
 
 private:
     // Starts the client process that queues chosen and downloads it.
-    void startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs);
+    void startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs, bool noAttributes = false);
     ZrFileInfo entry(const QString& relPath, int device = 0);
     QString save(const QString& name) const { return m_env->downloads() + "/" + name; }
     // Writes count files under relFolder; returns their contents by relative path.
@@ -137,6 +140,11 @@ void TestDownQueue::initTestCase()
     options.devices = 2;
     QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
     QVERIFY(m_session.connect(m_sim));
+}
+
+void TestDownQueue::cleanup()
+{
+    DownloadFile::setCopySeam(DownloadFile::CopySeam());
 }
 
 void TestDownQueue::init()
@@ -988,7 +996,8 @@ void TestDownQueue::killedClientResumes()
     QCOMPARE(m_env->tempFiles(), QStringList());
 }
 
-void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs)
+void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs,
+                               bool noAttributes)
 {
     const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -997,14 +1006,18 @@ void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool f
                  "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
                  "db=" + m_env->dbPath(), "retryMs=" + QString::number(retryMs), "save=" + m_env->downloads(),
                  "id=" + QString::number(chosen.id), "name=" + chosen.name, "size=" + QString::number(chosen.fileLen),
-                 QString("folder=") + (folder ? "1" : "0")});
+                 QString("folder=") + (folder ? "1" : "0"), QString("noAttributes=") + (noAttributes ? "1" : "0")});
 }
 
 void TestDownQueue::killedAfterPlacingFinishesOnRestart_data()
 {
     QTest::addColumn<bool>("folder");
-    QTest::newRow("a file") << false;
-    QTest::newRow("a folder") << true;
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("a file") << false << false;
+    QTest::newRow("a folder") << true << false;
+    // Placed under a note beside the temporary file instead of a mark on it.
+    QTest::newRow("a file, no extended attributes") << false << true;
+    QTest::newRow("a folder, no extended attributes") << true << true;
 }
 
 // The client is killed after it put a file in place and before it let the
@@ -1014,6 +1027,7 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart_data()
 void TestDownQueue::killedAfterPlacingFinishesOnRestart()
 {
     QFETCH(bool, folder);
+    QFETCH(bool, noAttributes);
     const QMap<QString, QByteArray> files = writeFolder("Placed", folder ? 3 : 1, 512 * 1024);
     const ZrFileInfo chosen = folder ? entry("Placed") : entry("Placed/f000.bin");
 
@@ -1022,7 +1036,7 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
     hold.holdName = "first";
     QVERIFY(m_sim.scriptFault(hold));
     QProcess child;
-    startChild(child, chosen, folder, 20);
+    startChild(child, chosen, folder, 20, noAttributes);
     QVERIFY(child.waitForStarted(kWaitMs));
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("first"), 1, kWaitMs);
 
@@ -1046,11 +1060,15 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
 
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.clearRequests());
+    DownloadFile::CopySeam seam;
+    seam.noAttributes = noAttributes;
+    DownloadFile::setCopySeam(seam);
     Queue q(m_session);
     q.manager->start();
     QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
     QCOMPARE(q.rows(q.failed).size(), 0);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), folder ? 2 : 0);
+    QCOMPARE(m_env->tempFiles(), QStringList());
     if (folder) {
         verifyFolder(files, "Placed", save("Placed"));
     } else {
@@ -1067,8 +1085,19 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
 
 // A file placed and let go leaves nothing in the temporary folder while the
 // next one runs: no note per file written there and left for the end.
+void TestDownQueue::placedFileLeavesNothingBehind_data()
+{
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("marked") << false;
+    QTest::newRow("no extended attributes: a note") << true;
+}
+
 void TestDownQueue::placedFileLeavesNothingBehind()
 {
+    QFETCH(bool, noAttributes);
+    DownloadFile::CopySeam seam;
+    seam.noAttributes = noAttributes;
+    DownloadFile::setCopySeam(seam);
     const QMap<QString, QByteArray> files = writeFolder("Trail", 3, 4096);
     DeviceSimFixture::Fault first;
     first.path = "/netsdk/file";

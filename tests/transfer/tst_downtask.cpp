@@ -582,12 +582,16 @@ void TestDownTask::placedFileIsNotFetchedAgain_data()
     QTest::addColumn<bool>("subRow");
     QTest::addColumn<bool>("changedSince");
     QTest::addColumn<bool>("copied");
-    QTest::newRow("a file") << false << false << false;
-    QTest::newRow("a file of a folder") << true << false << false;
-    QTest::newRow("the placed file changed since: fetched anew") << false << true << false;
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("a file") << false << false << false << false;
+    QTest::newRow("a file of a folder") << true << false << false << false;
+    QTest::newRow("the placed file changed since: fetched anew") << false << true << false << false;
     // A folder on another disk takes a copy, placed under a note.
-    QTest::newRow("a file copied to another disk") << false << false << true;
-    QTest::newRow("a copied file changed since: fetched anew") << false << true << true;
+    QTest::newRow("a file copied to another disk") << false << false << true << false;
+    QTest::newRow("a copied file changed since: fetched anew") << false << true << true << false;
+    // A file system without extended attributes: a second name under a note.
+    QTest::newRow("no extended attributes") << true << false << false << true;
+    QTest::newRow("no extended attributes, changed since: fetched anew") << false << true << false << true;
 }
 
 // The run that placed the file ended before its row was let go (killed): the
@@ -597,17 +601,21 @@ void TestDownTask::placedFileIsNotFetchedAgain()
     QFETCH(bool, subRow);
     QFETCH(bool, changedSince);
     QFETCH(bool, copied);
+    QFETCH(bool, noAttributes);
     DownFileInfo row = rowFor("docs/report.pdf");
     row.createTime = 1700000000123;
     DownloadFile::CopySeam seam;
     seam.alwaysCopy = copied;
+    seam.noAttributes = noAttributes;
     DownloadFile::setCopySeam(seam);
     row.isSubItem = subRow;
     row.pNamePath = subRow ? QStringLiteral("/inner") : QString();
     const QString folder = subRow ? saveDir() + "/Tree/inner" : saveDir();
     const QString placed = folder + "/report.pdf";
     const Ended first = runToEnd(row, QStringLiteral("Tree"));
-    DownloadFile::setCopySeam(DownloadFile::CopySeam());
+    // The disk stays as it is; only the copy is not made again.
+    seam.alwaysCopy = false;
+    DownloadFile::setCopySeam(seam);
     QCOMPARE(first.finished, 1);
     QCOMPARE(first.row.savePath, placed);
     if (changedSince) {
