@@ -304,10 +304,10 @@ public:
         : m_query(raw.db())
         , m_upload(upload)
     {
-        m_query.prepare(upload ? QStringLiteral("select * from qv_upload_sub_file where pId = ? and fileState in "
-                                                "(1, 2, 3) order by createTime limit ?, ? ")
-                               : QStringLiteral("select * from qv_down_sub_file where pId = ? and fileState in "
-                                                "(1, 2, 3) order by createTime limit ?, ?"));
+        m_query.prepare(upload ? QStringLiteral("select * from qv_upload_sub_file where pId = ? and fileState "
+                                                "BETWEEN 1 AND 3 order by createTime limit ?, ? ")
+                               : QStringLiteral("select * from qv_down_sub_file where pId = ? and fileState "
+                                                "BETWEEN 1 AND 3 order by createTime limit ?, ?"));
     }
     int read(int pId)
     {
@@ -405,9 +405,9 @@ std::vector<Medians> benchNextRows(const QString& dataDir, int subRows, int runs
                 return result;
             if (c.name == cases[0].name)
                 raw.plan(upload ? QStringLiteral("select * from qv_upload_sub_file where pId = ? and "
-                                                 "fileState in (1, 2, 3) order by createTime limit ?, ?")
+                                                 "fileState BETWEEN 1 AND 3 order by createTime limit ?, ?")
                                 : QStringLiteral("select * from qv_down_sub_file where pId = ? and "
-                                                 "fileState in (1, 2, 3) order by createTime limit ?, ?"));
+                                                 "fileState BETWEEN 1 AND 3 order by createTime limit ?, ?"));
             PreparedOnce once(raw, upload);
             std::vector<double> ms, refMs;
             int got = -1, refGot = -1;

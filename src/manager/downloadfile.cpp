@@ -16,9 +16,13 @@
 #include <cstdio>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
+#endif
 
 namespace {
 // More numbered names than this are not tried.
@@ -34,6 +38,7 @@ constexpr size_t kCopyBlock = 1024 * 1024;
 
 std::atomic<bool> g_alwaysCopy{false};
 std::atomic<long (*)(int, const void*, unsigned long)> g_write{nullptr};
+std::atomic<bool> g_noAttributes{false};
 
 bool isPrintable(const QString& text)
 {
@@ -284,8 +289,98 @@ QString placedPath(const QString& temp)
     return temp + QStringLiteral(".placed");
 }
 
-bool placedBefore(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out)
+namespace {
+
+#ifdef Q_OS_LINUX
+// What a placed file was when it got its name, kept on the file itself (its
+// extended attribute), so that a file changed since does not pass for it.
+const char* const kPlacedAttribute = "user.zandoril.placed";
+
+QByteArray placedMark(const DownFileInfo& row, const struct stat& st)
 {
+    return QByteArray::number(row.fId) + ':' + QByteArray::number(row.createTime) + ':' +
+           QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_mtim.tv_nsec));
+}
+#endif
+
+// False where the file system keeps no such attribute: a note is written instead.
+bool markPlaced(const DownFileInfo& row, const QString& temp)
+{
+#ifndef Q_OS_LINUX
+    Q_UNUSED(row) Q_UNUSED(temp)
+    return false;
+#else
+    if (g_noAttributes)
+        return false;
+    const QByteArray native = QFile::encodeName(temp);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    const QByteArray mark = placedMark(row, st);
+    return ::setxattr(native.constData(), kPlacedAttribute, mark.constData(), size_t(mark.size()), 0) == 0;
+#endif
+}
+
+bool markedAsPlaced(const DownFileInfo& row, const QString& path)
+{
+#ifndef Q_OS_LINUX
+    Q_UNUSED(row) Q_UNUSED(path)
+    return false;
+#else
+    if (g_noAttributes)
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    char value[128];
+    const ssize_t n = ::getxattr(native.constData(), kPlacedAttribute, value, sizeof value);
+    return n > 0 && ::stat(native.constData(), &st) == 0 && QByteArray(value, int(n)) == placedMark(row, st);
+#endif
+}
+
+// The entry of folder that is a second name of the file held (same disk, same
+// inode): a placed file whose temporary name was kept.
+bool secondNameIn(const QString& folder, const struct stat& held, QString& out)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_ino != held.st_ino || qstrcmp(entry->d_name, ".") == 0 || qstrcmp(entry->d_name, "..") == 0)
+            continue;
+        const QString path = folder + QLatin1Char('/') + QFile::decodeName(entry->d_name);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_dev == held.st_dev && st.st_ino == held.st_ino) {
+            out = path;
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Takes the mark off; false where there was none (a note was written).
+bool unmark(const QString& temp)
+{
+#ifndef Q_OS_LINUX
+    Q_UNUSED(temp)
+    return false;
+#else
+    return !g_noAttributes && ::removexattr(QFile::encodeName(temp).constData(), kPlacedAttribute) == 0;
+#endif
+}
+
+} // namespace
+
+bool placedBefore(const DownFileInfo& row, const QString& temp, const struct stat& held, const QString& folder,
+                  QString& out)
+{
+    if (S_ISREG(held.st_mode) && held.st_nlink > 1 && secondNameIn(folder, held, out) &&
+        LocalName::isUnder(out, folder) && markedAsPlaced(row, out))
+        return true;
     QFile file(placedPath(temp));
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -305,10 +400,21 @@ bool placedBefore(const DownFileInfo& row, const QString& temp, const QString& f
     return true;
 }
 
+void dropPlacedTemp(const QString& temp)
+{
+    // The mark goes with it: the user's file keeps nothing of the queue's.
+    // Unmarked, the file was placed under a note, which goes too.
+    const bool marked = unmark(temp);
+    ::unlink(QFile::encodeName(temp).constData());
+    if (!marked)
+        QFile::remove(placedPath(temp));
+}
+
 void setCopySeam(const CopySeam& seam)
 {
     g_alwaysCopy = seam.alwaysCopy;
     g_write = seam.write;
+    g_noAttributes = seam.noAttributes;
 }
 
 bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out, int* error,
@@ -323,8 +429,42 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         failure = copyWhole(temp, part);
         source = part;
     }
+    // A second name for the file is its place and its note at once: no file
+    // of the user's is ever replaced (a taken name refuses it), and the
+    // temporary name, kept until the row is let go, tells a restart where it
+    // went.
+    bool linking = remember && source == temp;
+    const bool marked = linking && markPlaced(row, temp);
     for (int n = 0; n < kMaxNumbered && failure == 0; ++n) {
         const QString path = folder + QLatin1Char('/') + LocalName::numbered(row.localName(), n);
+        if (linking) {
+            if (!marked && !writeNote(placedPath(temp), placedNote(row, path, QFileInfo(temp)))) {
+                failure = EIO;
+                break;
+            }
+            if (::link(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0) {
+                out = path;
+                return true;
+            }
+            const int refused = errno;
+            if (refused == EEXIST)
+                continue;
+            if (refused != EXDEV && refused != EPERM && refused != EOPNOTSUPP && refused != ENOSYS &&
+                refused != EMLINK) {
+                failure = refused;
+                break;
+            }
+            // A folder on another disk, or a file system without second
+            // names: a copy beside it, placed by a rename under a note (and
+            // the temporary file unmarked, so that its end finds the note).
+            if (marked)
+                unmark(temp);
+            linking = false;
+            failure = copyWhole(temp, part);
+            source = part;
+            --n;
+            continue;
+        }
         if (isTaken(path))
             continue;
         if (remember && !writeNote(placedPath(temp), placedNote(row, path, QFileInfo(source)))) {
@@ -333,7 +473,8 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         }
         const int moved = renameIfFree(source, path);
         if (moved == 0) {
-            if (source != temp)
+            // Remembered, the temporary file stays for its row (see above).
+            if (source != temp && !remember)
                 QFile::remove(temp);
             out = path;
             return true;
@@ -350,6 +491,8 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         QFile::remove(part);
     if (remember)
         QFile::remove(placedPath(temp));
+    if (marked)
+        unmark(temp);
     if (error)
         *error = failure ? failure : EEXIST;
     return false;

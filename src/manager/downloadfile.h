@@ -6,6 +6,8 @@
 
 #include <QtCore/QString>
 
+#include <sys/stat.h>
+
 // What the queue's download task and the single-file fetcher do alike: ask the
 // library for a row's file, and move the finished temporary file to a free
 // local name.
@@ -46,21 +48,30 @@ qint64 sizeOf(const QString& validator);
 // never over anything that is there; a name taken meanwhile moves on to the
 // next. A folder on another disk gets a copy made under a hidden name first,
 // so no partial file ever carries a final name. out receives the path; on
-// failure error receives the system's errno. With remember, the name is
-// noted beside temp before the move (see placedBefore).
+// failure error receives the system's errno. With remember, temp stays until
+// the row is let go (dropPlacedTemp), as a second name of the placed file
+// (a hard link) or, where the folder cannot have one (another disk), beside a
+// note of where the copy went, written before it got its name: placedBefore
+// finds the file either way.
 bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out,
                     int* error = nullptr, bool remember = false);
-// Where an earlier run put this very row's file (same row, same name, and the
-// file there still the one it put, by size and time) when it stopped before
-// the row was let go: placing is done once.
-bool placedBefore(const DownFileInfo& row, const QString& temp, const QString& folder, QString& out);
+// Where an earlier run put this very row's file (the file temp is a second
+// name of, or the one a note names: same row, same name, and the file there
+// still the one it put, by size and time) when it stopped before the row was
+// let go: placing is done once. held: temp's own lstat.
+bool placedBefore(const DownFileInfo& row, const QString& temp, const struct stat& held, const QString& folder,
+                  QString& out);
 QString placedPath(const QString& temp);
+// The temporary name of a placed file whose row was let go.
+void dropPlacedTemp(const QString& temp);
 
 // Test seam for the copy to another disk: copy even on one disk, and write
-// through another call (a full disk). Process-wide; default-built restores.
+// through another call (a full disk); and a file system that keeps no
+// extended attributes. Process-wide; default-built restores.
 struct CopySeam {
     bool alwaysCopy = false;
     long (*write)(int fd, const void* data, unsigned long size) = nullptr;
+    bool noAttributes = false;
 };
 void setCopySeam(const CopySeam& seam);
 

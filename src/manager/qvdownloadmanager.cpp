@@ -274,6 +274,7 @@ bool QVDownloadManager::queueRows(ZR_HANDLE handle, const QString& savePath, con
 
 void QVDownloadManager::oStart()
 {
+    m_tempFolder.clear();
     qStart();
 }
 
@@ -344,6 +345,7 @@ void QVDownloadManager::oNextFile()
 
 void QVDownloadManager::oAddDownFiles(ZR_HANDLE handle, QString savePath, QList<DownFileInfo> files, int fileType)
 {
+    m_tempFolder.clear();
     QList<DownFileInfo> fresh;
     for (DownFileInfo& row : files) {
         // The rows are stored without the link's code; the keychain keeps it.
@@ -493,9 +495,9 @@ bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
             folder.saveName = name;
             m_named = folder;
         }
-    } else if (!known || !QFileInfo(folder.savePath + QLatin1Char('/') + LocalName::component(name)).isDir()) {
-        // A folder named in this run and still there needs no second look:
-        // the task checks where it writes before it writes.
+    } else if (!known) {
+        // A folder named in this run needs no second look: the task checks
+        // where it writes before it writes (and makes it again if it went).
         const QString path = folder.savePath + QLatin1Char('/') + LocalName::component(name);
         errno = 0;
         if (!LocalName::isUnder(path, folder.savePath) || !QDir().mkpath(path)) {
@@ -518,9 +520,11 @@ QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row, QThread* host)
     auto* task = new QVDownTask(nullptr, host);
     task->initDelegate(m_zr);
     task->setFolderName(m_launchFolder);
-    // Queued although the task shares this thread: a report deletes the task
-    // that sent it, which must have left the call first.
-    connect(task, &QVDownTask::rDownProgress, this, &QVDownloadManager::onDownProgress, Qt::QueuedConnection);
+    task->setTempFolder(tempFolder());
+    // Progress goes straight on; an end is queued although the task shares
+    // this thread: it deletes the task that sent it, which must have left the
+    // call first.
+    connect(task, &QVDownTask::rDownProgress, this, &QVDownloadManager::onDownProgress, Qt::DirectConnection);
     connect(task, &QVDownTask::rDownFinish, this, &QVDownloadManager::onDownFinish, Qt::QueuedConnection);
     connect(task, &QVDownTask::rDownPause, this, &QVDownloadManager::onDownPause, Qt::QueuedConnection);
     connect(task, &QVDownTask::rDownError, this, &QVDownloadManager::onDownError, Qt::QueuedConnection);
@@ -579,6 +583,25 @@ void QVDownloadManager::rowDeleted(const DownFileInfo& row)
     scoped.getTempSavePath(temp);
     if (!Utils::isFileInUse(temp))
         DownloadFile::removeTemp(temp);
+}
+
+// A placed file keeps its temporary name beside its final one until its row
+// is let go: a run killed before that finds it placed by that link.
+void QVDownloadManager::finishCommitted(const DownFileInfo& row)
+{
+    if (row.isFolder || row.fileSize <= 0)
+        return;
+    const QString temp = row.tempSavePathIn(tempFolder());
+    if (!Utils::isFileInUse(temp))
+        DownloadFile::dropPlacedTemp(temp);
+}
+
+// Looked at once per start of the queue, not per file.
+QString QVDownloadManager::tempFolder()
+{
+    if (m_tempFolder.isEmpty())
+        m_tempFolder = Utils::getAppTempPath();
+    return m_tempFolder;
 }
 
 // Only this queue's temporary files: other tabs, the link queue and the

@@ -143,6 +143,7 @@ private:
     void rowDeleted(const DownFileInfo& row) override;
     void allDeleted() override { clearOwnTemp(); }
     void cachesCleared() override { m_named = DownFileInfo(); }
+    void finishCommitted(const DownFileInfo& row) override;
     void emitRow(RowEvent event, const DownFileInfo& row) override;
     void emitStarted() override { emit rStart(); }
     void emitStopped() override { emit rStop(); }
@@ -160,11 +161,13 @@ private:
     bool insertFolder(DownFileInfo& folder, int kind);
     bool listTree(const DownFileInfo& top, int kind, QList<DownFileInfo>& subRows, QString& message);
     void clearOwnTemp();
+    QString tempFolder();
 
     Zandoril* m_zr = nullptr;
     std::unique_ptr<DBHelp> m_db;
     std::unique_ptr<FilesDataTaskHelp> m_expander;
     QString m_launchFolder;   // local folder name handed to the next sub-row task
+    QString m_tempFolder;     // the application temp folder, as this start found it
     // The folder row whose local name is chosen, as stored: its later files
     // need not read it again.
     DownFileInfo m_named;

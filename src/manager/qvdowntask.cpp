@@ -18,6 +18,7 @@
 #include <QtCore/QMutexLocker>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,6 +99,11 @@ void QVDownTask::initDelegate(Zandoril* session)
 void QVDownTask::setFolderName(const QString& name)
 {
     m_folderName = name;
+}
+
+void QVDownTask::setTempFolder(const QString& folder)
+{
+    m_tempFolder = folder;
 }
 
 void QVDownTask::startTask(DownFileInfo& row)
@@ -200,12 +206,21 @@ void QVDownTask::finishLocally()
 void QVDownTask::downloadData()
 {
     const DownFileInfo row = downInfo();
-    row.getTempSavePath(m_tempPath);
-    if (finishPlacedBefore())
+    // The queue's look at the temporary folder serves a first attempt; a
+    // retry looks again (and makes it anew where it went).
+    if (m_tempFolder.isEmpty() || retries() > 0)
+        row.getTempSavePath(m_tempPath);
+    else
+        m_tempPath = row.tempSavePathIn(m_tempFolder);
+    // Nothing held: nothing placed before, nothing to continue.
+    struct stat held {};
+    const bool holds = ::lstat(QFile::encodeName(m_tempPath).constData(), &held) == 0;
+    if (holds && finishPlacedBefore(held))
         return;
     // What an earlier run (or a run before a restart) fetched is continued,
     // from the same remote version only.
-    const QString validator = DownloadFile::readValidator(m_tempPath, &m_sideFile);
+    m_sideFile = false;
+    const QString validator = holds ? DownloadFile::readValidator(m_tempPath, &m_sideFile) : QString();
     sdk::cores::model::down_file_info info =
         DownloadFile::record(row, m_tempPath, resumeOffset(m_tempPath, row.fileSize, validator));
     info.validator = Utils::fromUnicode(validator);
@@ -226,14 +241,21 @@ void QVDownTask::downloadData()
 }
 
 // A run that ended between putting the file in place and letting its row go
-// left a note of where it went: that file is this row's, and not fetched again.
-bool QVDownTask::finishPlacedBefore()
+// left its temporary name on it (or a note of where it went): that file is
+// this row's, and not fetched again.
+bool QVDownTask::finishPlacedBefore(const struct stat& held)
 {
     DownFileInfo row = downInfo();
     QString folder;
     QString path;
-    if (!row.createDwonFolder(m_folderName, folder) || !DownloadFile::placedBefore(row, m_tempPath, folder, path))
+    if (!row.createDwonFolder(m_folderName, folder) ||
+        !DownloadFile::placedBefore(row, m_tempPath, held, folder, path)) {
+        // A second name of a file that is no longer the one placed (changed
+        // since) is let go before anything writes through it.
+        if (S_ISREG(held.st_mode) && held.st_nlink > 1)
+            DownloadFile::removeTemp(m_tempPath);
         return false;
+    }
     qCDebug(lcTransfer) << "QVDownTask::finishPlacedBefore - placed by an earlier run, fId" << row.fId;
     QFile::remove(DownloadFile::validatorPath(m_tempPath));
     row.fileState = TransferState::Finished;

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+struct stat;
+
 class FileMd5Asyn;
 class Zandoril;
 class ZandorilDownload;
@@ -29,6 +31,8 @@ public:
 
     void initDelegate(Zandoril* session);
     void setFolderName(const QString& name);
+    // The application temp folder as the queue found it.
+    void setTempFolder(const QString& folder);
     void startTask(DownFileInfo& row);
     void stopTask(bool isDelete) override;
     void startTry();
@@ -59,7 +63,7 @@ private slots:
 private:
     void downloadData();
     void finishLocally();
-    bool finishPlacedBefore();
+    bool finishPlacedBefore(const struct stat& held);
     void keepWholeFile();
     // Moves the complete temporary file to its free local name.
     void placeFile();
@@ -74,6 +78,7 @@ private:
     mutable QMutex m_rowLock;   // downInfo() reads the row from the queue's thread
     DownFileInfo m_row;
     QString m_folderName;
+    QString m_tempFolder;
     QString m_tempPath;
     bool m_sideFile = false;  // a validator side file was beside the temporary file when the attempt began
     qint64 m_heldSize = -1;   // the temporary file's size when the transfer ended

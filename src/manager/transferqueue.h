@@ -82,6 +82,8 @@ protected:
     virtual void allDeleted() {}
     // The rows read ahead were dropped: rows may have changed under the queue.
     virtual void cachesCleared() {}
+    // A finished row's end is in the file.
+    virtual void finishCommitted(const Row& row) { Q_UNUSED(row) }
 
     // The database stopped taking writes (message: why, and what to do).
     virtual void storeFault(const QString& message) = 0;
@@ -272,6 +274,7 @@ protected:
     void qAllPause()
     {
         clearCaches();
+        ++m_pauses;
         Store::allToPaused(*db(), scopeAccess(), scopeDevice());
         qStop(false);
     }
@@ -329,9 +332,12 @@ protected:
             m_subWritten.remove(row.fId);
         if (!isDeleted(row)) {
             // The file's end and the next file's start are one commit.
+            const bool pausedMeanwhile = pausedSinceLaunch(task, row);
             beginStep();
             row.fileState = TransferState::Finished;
             const bool written = Store::write(*db(), row, false);
+            if (written)
+                m_ended.append(row);
             if (row.isSubItem)
                 subRowGone(row.pId, written);
             else
@@ -343,8 +349,11 @@ protected:
                         m_folderDone += row.fileSize;
                     showFolderBytes(folder);
                 }
+                // Only a pause since the file started can have paused its
+                // folder; the queue makes every pause itself.
                 Row stored;
-                if (Store::readTop(*db(), row.pId, stored) && stored.fileState == TransferState::Paused) {
+                if (pausedMeanwhile && Store::readTop(*db(), row.pId, stored) &&
+                    stored.fileState == TransferState::Paused) {
                     folder.fileState = TransferState::Paused;
                     keepFolder(folder);
                     report(RowEvent::Pause, folder);
@@ -499,6 +508,7 @@ protected:
         r.isSub = row.isSubItem;
         r.fId = row.fId;
         r.pId = row.pId;
+        r.pauses = m_pauses;
         m_running.insert(keyOf(row), r);
     }
 
@@ -567,8 +577,13 @@ protected:
             return;
         const bool committed = m_step->commit();
         m_step.reset();
+        const QList<Row> ended = std::move(m_ended);
+        m_ended.clear();
         if (!committed)
             clearCaches();
+        else
+            for (const Row& row : ended)
+                finishCommitted(row);
         const QList<QPair<RowEvent, Row>> held = std::move(m_held);
         m_held.clear();
         for (const auto& r : held)
@@ -596,7 +611,15 @@ private:
         int fId = 0;
         int pId = 0;
         bool deleted = false;   // the row went while its task still ran
+        quint64 pauses = 0;     // m_pauses when it started
     };
+
+    bool pausedSinceLaunch(QObject* task, const Row& row)
+    {
+        QMutexLocker lock(&m_lock);
+        auto it = m_running.constFind(keyOf(row));
+        return it == m_running.constEnd() || it->task != task || it->pauses != m_pauses;
+    }
 
     // Top rows and sub rows number their ids apart: both kinds share the map
     // under keys that cannot meet.
@@ -697,6 +720,7 @@ private:
 
     void pauseRow(Row& row)
     {
+        ++m_pauses;
         dropCloseNote(row);
         row.fileState = TransferState::Paused;
         Store::write(*db(), row, false);
@@ -965,6 +989,8 @@ private:
     QMap<int, qint64> m_subWritten;   // its sub rows running, by fId
     std::unique_ptr<Step> m_step;                    // the step open, if any
     QList<QPair<RowEvent, Row>> m_held;              // its reports
+    QList<Row> m_ended;                              // the rows it finished
+    quint64 m_pauses = 0;                            // pauses made so far
     bool m_selecting = false;
     bool m_selectAgain = false;
 };

@@ -245,14 +245,19 @@ const char* const kIndexStatements[] = {
     "CREATE INDEX IF NOT EXISTS idx_qv_upload_file_scope ON qv_upload_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_upload_sub_file_pid ON qv_upload_sub_file (pId, createTime)",
     // Only the rows a folder can still run: the next-rows read seeks straight
-    // to them instead of stepping over every failed row ahead of them.
-    "CREATE INDEX IF NOT EXISTS idx_qv_upload_sub_file_next ON qv_upload_sub_file (pId, createTime) "
-    "WHERE fileState IN (1, 2, 3)",
+    // to them instead of stepping over every failed row ahead of them. A
+    // range, not a list: every write of a row tests the condition, and a
+    // list is built as a table of its own each time. The earlier index of
+    // the same rows, by the list, goes.
+    "DROP INDEX IF EXISTS idx_qv_upload_sub_file_next",
+    "CREATE INDEX IF NOT EXISTS idx_qv_upload_sub_file_todo ON qv_upload_sub_file (pId, createTime) "
+    "WHERE fileState BETWEEN 1 AND 3",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_file_scope ON qv_down_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_file_fileid ON qv_down_file (fileId, accessId, deviceId)",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_sub_file_pid ON qv_down_sub_file (pId, createTime)",
-    "CREATE INDEX IF NOT EXISTS idx_qv_down_sub_file_next ON qv_down_sub_file (pId, createTime) "
-    "WHERE fileState IN (1, 2, 3)",
+    "DROP INDEX IF EXISTS idx_qv_down_sub_file_next",
+    "CREATE INDEX IF NOT EXISTS idx_qv_down_sub_file_todo ON qv_down_sub_file (pId, createTime) "
+    "WHERE fileState BETWEEN 1 AND 3",
     "CREATE INDEX IF NOT EXISTS idx_qv_finish_file_scope ON qv_finish_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_extlink_list_scope ON qv_extlink_list (accessId, deviceId, oper_ctime)",
 };
@@ -281,7 +286,12 @@ struct Prepared {
     QSqlRecord layout;                  // the columns the positions were found in
     std::array<int, C_Count> columns;   // -2: not looked up yet
 
-    explicit Prepared(const QSqlDatabase& db) : query(db) {}
+    explicit Prepared(const QSqlDatabase& db) : query(db)
+    {
+        // Rows are only read forward: a scrollable query sets up a cache of
+        // 128 rows' values on every run, most of a small read's cost.
+        query.setForwardOnly(true);
+    }
     // After each run, before the first row: the positions are looked up again
     // when the columns changed (a migration added one on another connection).
     void checkLayout()
@@ -1150,8 +1160,9 @@ struct QueueTexts {
     const char* pageLabel;
     const char* next;
     const char* nextLabel;
-    // The states of the next sub rows are part of the text, not bound: the
-    // planner matches the partial "next" index only against literal values.
+    // The states of the next sub rows (1, 2 and 3) are part of the text, not
+    // bound, and in the very form of the partial index's condition: the
+    // planner matches that index only against it.
     const char* nextSubs;
     const char* nextSubsLabel;
     const char* firstSub;
@@ -1192,7 +1203,7 @@ const QueueTexts kUploadTexts = {
     "select * from qv_upload_file where accessId = ? and deviceId = ? and fileState in (?, ?) "
     "order by createTime limit ?, ? ",
     "DBHelp::getTopUploadFileList",
-    "select * from qv_upload_sub_file where pId = ? and fileState in (1, 2, 3) order by createTime limit ?, ? ",
+    "select * from qv_upload_sub_file where pId = ? and fileState BETWEEN 1 AND 3 order by createTime limit ?, ? ",
     "DBHelp::getTopUploadSubFileList",
     "select * from qv_upload_sub_file where pId = ? order by createTime limit ?, ? ",
     "DBHelp::hasUploadSubFileList",
@@ -1236,7 +1247,7 @@ const QueueTexts kDownTexts = {
     "select * from qv_down_file where accessId = ? and deviceId = ? and fileState in (?, ?) "
     "order by createTime limit ?, ?",
     "DBHelp::getTopDownFileList",
-    "select * from qv_down_sub_file where pId = ? and fileState in (1, 2, 3) order by createTime limit ?, ?",
+    "select * from qv_down_sub_file where pId = ? and fileState BETWEEN 1 AND 3 order by createTime limit ?, ?",
     "DBHelp::getTopDwonSubFileList",
     "select * from qv_down_sub_file where pId = ? order by createTime limit ?, ?",
     "DBHelp::haspDwonSubFileList",
@@ -1366,17 +1377,18 @@ public:
         if (!info.isFolder)
             return Statement(m_db, m_t.fileStatus, m_t.statusLabel)
                 .exec(info.fileState, info.fileWriteLen, info.progress, info.msg, info.fId);
+        // One statement is all or nothing on its own: a savepoint around it
+        // would be three statements per file of a running folder.
+        if (folderRowOnly)
+            return folderRow(info);
         // The folder and its sub rows change together or not at all.
         Transaction txn(m_db, m_t.statusLabel);
         if (!txn.active())
             return false;
-        if (!folderRowOnly
-            && !Statement(m_db, m_t.folderSubsStatus, m_t.statusLabel)
-                    .exec(info.fileState, info.fileWriteLen, info.progress, info.msg, info.fId))
+        if (!Statement(m_db, m_t.folderSubsStatus, m_t.statusLabel)
+                 .exec(info.fileState, info.fileWriteLen, info.progress, info.msg, info.fId))
             return txn.end(false);
-        return txn.end(Statement(m_db, m_t.folderStatus, m_t.statusLabel)
-                           .exec(info.fileState, info.fileWriteLen, info.fileSize, info.progress, info.msg,
-                                 info.fId));
+        return txn.end(folderRow(info));
     }
 
     bool bulkSubs(bool toStart, const QString& accessId, const QString& deviceId)
@@ -1462,13 +1474,22 @@ private:
         return true;
     }
 
-    // The finished row and the removal of the queue row land together or not at all.
+    bool folderRow(const Info& info)
+    {
+        return Statement(m_db, m_t.folderStatus, m_t.statusLabel)
+            .exec(info.fileState, info.fileWriteLen, info.fileSize, info.progress, info.msg, info.fId);
+    }
+
+    // The finished row and the removal of the queue row land together or not
+    // at all; a sub row's end is its removal alone, one statement.
     bool finish(const Info& info)
     {
+        if (info.isSubItem)
+            return deleteRows(info);
         Transaction txn(m_db, m_t.statusLabel);
         if (!txn.active())
             return false;
-        const bool ok = (info.isSubItem || m_db.insertFinishRow(finishedRow(info))) && deleteRows(info);
+        const bool ok = m_db.insertFinishRow(finishedRow(info)) && deleteRows(info);
         return txn.end(ok);
     }
 

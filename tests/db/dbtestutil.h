@@ -68,8 +68,8 @@ public:
         return true;
     }
 
-    // The first column of every row.
-    QVariantList column(const QString& sql, const QVariantList& values = QVariantList())
+    // The first column (or the one at) of every row.
+    QVariantList column(const QString& sql, const QVariantList& values = QVariantList(), int at = 0)
     {
         QSqlQuery q(QSqlDatabase::database(m_name, false));
         q.prepare(sql);
@@ -81,7 +81,7 @@ public:
             return out;
         }
         while (q.next())
-            out << q.value(0);
+            out << q.value(at);
         return out;
     }
 

@@ -175,6 +175,8 @@ private slots:
     void migratesOlderFiles_data();
     void migratesOlderFiles();
     void tableWithoutMigrationIsNotRecreated();
+    void rowWritesBuildNoTable_data();
+    void rowWritesBuildNoTable();
     void columnTest_data();
     void columnTest();
     void openOnlyModes_data();
@@ -304,6 +306,49 @@ void TstDbSchema::migratesOlderFiles()
     DBHelp again(0, m_path);
     QVERIFY(again.isInitDB());
     QCOMPARE(raw.column("select sql from sqlite_master order by name"), schema);
+}
+
+void TstDbSchema::rowWritesBuildNoTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("download sub rows") << "qv_down_sub_file";
+    QTest::newRow("upload sub rows") << "qv_upload_sub_file";
+}
+
+// Every write of a sub row tests the condition of the index of the rows a
+// folder can still run: a condition by a list built a table of its own for
+// each write (two per downloaded file), one by a range builds none. An older
+// file's index by the list goes.
+void TstDbSchema::rowWritesBuildNoTable()
+{
+    QFETCH(QString, table);
+    {
+        DBHelp db(0, m_path);
+        QVERIFY(db.isInitDB());
+    }
+    RawDb raw(m_path);
+    const QString older = QStringLiteral("idx_%1_next").arg(table);
+    QVERIFY(raw.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (pId, createTime) "
+                                    "WHERE fileState IN (1, 2, 3)")
+                         .arg(older, table)));
+    {
+        DBHelp again(0, m_path);
+        QVERIFY(again.isInitDB());
+    }
+    QCOMPARE(raw.value("select count(1) from sqlite_master where name = ?", {older}).toInt(), 0);
+    const QStringList writes = {
+        QStringLiteral("DELETE FROM %1 WHERE fId = ?").arg(table),
+        QStringLiteral("update %1 set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where fId = ?").arg(table),
+        QStringLiteral("update %1 set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where pId = ?").arg(table),
+    };
+    for (const QString& sql : writes) {
+        QVariantList values;
+        for (int i = sql.count(QLatin1Char('?')); i > 0; --i)
+            values << 1;
+        const QVariantList ops = raw.column("EXPLAIN " + sql, values, 1);
+        QVERIFY2(!ops.isEmpty(), qPrintable(sql));
+        QVERIFY2(!ops.contains(QStringLiteral("OpenEphemeral")), qPrintable(sql));
+    }
 }
 
 void TstDbSchema::tableWithoutMigrationIsNotRecreated()

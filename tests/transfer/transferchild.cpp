@@ -6,6 +6,7 @@
 //     keys: cloudUrl cloudHost accessId deviceId deviceSn port db retryMs
 //           netState (as the session reports it; left out: as the connection is)
 //           down: save id name size folder(0|1)
+//                 noAttributes=1: as on a file system without extended attributes
 //           up:   path (local files or folders to upload, to the device root,
 //                 separated by "|")
 //                 an empty path: no new rows, the queue starts with what it holds
@@ -14,6 +15,7 @@
 
 #include "queuesession.h"
 
+#include "manager/downloadfile.h"
 #include "manager/qvdownloadmanager.h"
 #include "manager/qvuploadmanager.h"
 #include "manager/qvtransfertask.h"
@@ -61,6 +63,9 @@ int main(int argc, char** argv)
     QVDownloadManager down;
     QVUploadManager up;
     if (args.at(1) == QLatin1String("down")) {
+        DownloadFile::CopySeam seam;
+        seam.noAttributes = kv.value("noAttributes") == QLatin1String("1");
+        DownloadFile::setCopySeam(seam);
         down.init(&session);
         QObject::connect(&down, &QVDownloadManager::rAddDownFiles, [](ZR_HANDLE, bool ok) {
             std::printf(ok ? "QUEUED\n" : "FAILED\n");

@@ -12,6 +12,7 @@
 
 #include "../db/dbtestutil.h"
 #include "manager/downloadfailure.h"
+#include "manager/downloadfile.h"
 #include "manager/qvdownloadmanager.h"
 #include "storages/zandorildevice.h"
 #include "types/transferstate.h"
@@ -26,6 +27,8 @@
 #include <QtCore/QMutex>
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
+
+#include <sys/xattr.h>
 
 #include <memory>
 
@@ -76,6 +79,7 @@ class TestDownQueue : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void folderOfManyFiles();
     void deviceServiceHandsFilesToTheQueue();
@@ -104,10 +108,12 @@ private slots:
     void killedClientResumes();
     void killedAfterPlacingFinishesOnRestart_data();
     void killedAfterPlacingFinishesOnRestart();
+    void placedFileLeavesNothingBehind_data();
+    void placedFileLeavesNothingBehind();
 
 private:
     // Starts the client process that queues chosen and downloads it.
-    void startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs);
+    void startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs, bool noAttributes = false);
     ZrFileInfo entry(const QString& relPath, int device = 0);
     QString save(const QString& name) const { return m_env->downloads() + "/" + name; }
     // Writes count files under relFolder; returns their contents by relative path.
@@ -115,6 +121,8 @@ private:
     void verifyFolder(const QMap<QString, QByteArray>& files, const QString& relFolder, const QString& localFolder);
     int sequence(const QString& table);
     int rowState(const QString& table, int fId);
+    // Lets the fetch held as "first" go on; every later one is held as "later".
+    bool releaseFirstHoldingLater();
     // The first two file fetches answer at once, the third is held on the device.
     bool holdThirdFetch();
 
@@ -132,6 +140,11 @@ void TestDownQueue::initTestCase()
     options.devices = 2;
     QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
     QVERIFY(m_session.connect(m_sim));
+}
+
+void TestDownQueue::cleanup()
+{
+    DownloadFile::setCopySeam(DownloadFile::CopySeam());
 }
 
 void TestDownQueue::init()
@@ -157,6 +170,15 @@ ZrFileInfo TestDownQueue::entry(const QString& relPath, int device)
     f.fileLen = f.isFile ? m_sim.readDeviceFile(device, relPath).size() : 0;
     f.filePath = "/" + relPath;
     return f;
+}
+
+bool TestDownQueue::releaseFirstHoldingLater()
+{
+    DeviceSimFixture::Fault later;
+    later.path = "/netsdk/file";
+    later.count = -1;
+    later.holdName = "later";
+    return m_sim.scriptFault(later) && m_sim.releaseHeldReplies("first");
 }
 
 QMap<QString, QByteArray> TestDownQueue::writeFolder(const QString& relFolder, int count, int size, int device)
@@ -974,7 +996,8 @@ void TestDownQueue::killedClientResumes()
     QCOMPARE(m_env->tempFiles(), QStringList());
 }
 
-void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs)
+void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs,
+                               bool noAttributes)
 {
     const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -983,14 +1006,18 @@ void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool f
                  "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
                  "db=" + m_env->dbPath(), "retryMs=" + QString::number(retryMs), "save=" + m_env->downloads(),
                  "id=" + QString::number(chosen.id), "name=" + chosen.name, "size=" + QString::number(chosen.fileLen),
-                 QString("folder=") + (folder ? "1" : "0")});
+                 QString("folder=") + (folder ? "1" : "0"), QString("noAttributes=") + (noAttributes ? "1" : "0")});
 }
 
 void TestDownQueue::killedAfterPlacingFinishesOnRestart_data()
 {
     QTest::addColumn<bool>("folder");
-    QTest::newRow("a file") << false;
-    QTest::newRow("a folder") << true;
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("a file") << false << false;
+    QTest::newRow("a folder") << true << false;
+    // Placed under a note beside the temporary file instead of a mark on it.
+    QTest::newRow("a file, no extended attributes") << false << true;
+    QTest::newRow("a folder, no extended attributes") << true << true;
 }
 
 // The client is killed after it put a file in place and before it let the
@@ -1000,6 +1027,7 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart_data()
 void TestDownQueue::killedAfterPlacingFinishesOnRestart()
 {
     QFETCH(bool, folder);
+    QFETCH(bool, noAttributes);
     const QMap<QString, QByteArray> files = writeFolder("Placed", folder ? 3 : 1, 512 * 1024);
     const ZrFileInfo chosen = folder ? entry("Placed") : entry("Placed/f000.bin");
 
@@ -1008,7 +1036,7 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
     hold.holdName = "first";
     QVERIFY(m_sim.scriptFault(hold));
     QProcess child;
-    startChild(child, chosen, folder, 20);
+    startChild(child, chosen, folder, 20, noAttributes);
     QVERIFY(child.waitForStarted(kWaitMs));
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("first"), 1, kWaitMs);
 
@@ -1016,12 +1044,7 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
     // waits for good.
     RawDb lock(m_env->dbPath());
     QVERIFY(lock.exec("BEGIN IMMEDIATE"));
-    DeviceSimFixture::Fault later;
-    later.path = "/netsdk/file";
-    later.count = -1;
-    later.holdName = "later";
-    QVERIFY(m_sim.scriptFault(later));
-    QVERIFY(m_sim.releaseHeldReplies("first"));
+    QVERIFY(releaseFirstHoldingLater());
     // The first file in place, whole (which one a folder fetches first is
     // the device's order).
     const QString local = folder ? save("Placed") : m_env->downloads();
@@ -1037,11 +1060,15 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
 
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.clearRequests());
+    DownloadFile::CopySeam seam;
+    seam.noAttributes = noAttributes;
+    DownloadFile::setCopySeam(seam);
     Queue q(m_session);
     q.manager->start();
     QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
     QCOMPARE(q.rows(q.failed).size(), 0);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), folder ? 2 : 0);
+    QCOMPARE(m_env->tempFiles(), QStringList());
     if (folder) {
         verifyFolder(files, "Placed", save("Placed"));
     } else {
@@ -1054,6 +1081,53 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
     QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
     if (!folder)
         QCOMPARE(db.column("SELECT savePath FROM qv_finish_file"), QVariantList{save("f000.bin")});
+}
+
+// A file placed and let go leaves nothing in the temporary folder while the
+// next one runs: no note per file written there and left for the end.
+void TestDownQueue::placedFileLeavesNothingBehind_data()
+{
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("marked") << false;
+    QTest::newRow("no extended attributes: a note") << true;
+}
+
+void TestDownQueue::placedFileLeavesNothingBehind()
+{
+    QFETCH(bool, noAttributes);
+    DownloadFile::CopySeam seam;
+    seam.noAttributes = noAttributes;
+    DownloadFile::setCopySeam(seam);
+    const QMap<QString, QByteArray> files = writeFolder("Trail", 3, 4096);
+    DeviceSimFixture::Fault first;
+    first.path = "/netsdk/file";
+    first.holdName = "first";
+    QVERIFY(m_sim.scriptFault(first));
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Trail")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("first"), 1, kWaitMs);
+    QVERIFY(releaseFirstHoldingLater());
+
+    // The second file is at the device: the first one's row was let go before.
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("later"), 1, kWaitMs);
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 2);
+    QCOMPARE(QDir(save("Trail")).entryList(QDir::Files).size(), 1);
+    // Only the running file's own temporary file, nothing of the first.
+    const QStringList left = m_env->tempFiles();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(QFileInfo(m_env->temp() + "/" + left.first()).size(), qint64(0));
+
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies("later"));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    verifyFolder(files, "Trail", save("Trail"));
+    QCOMPARE(m_env->tempFiles(), QStringList());
+    // Nor does a placed file keep anything of the queue's own.
+    for (const QString& name : QDir(save("Trail")).entryList(QDir::Files)) {
+        const QByteArray path = QFile::encodeName(save("Trail") + "/" + name);
+        QCOMPARE(::listxattr(path.constData(), nullptr, 0), ssize_t(0));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDownQueue)

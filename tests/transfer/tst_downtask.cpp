@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +56,17 @@ long writeUntilFull(int fd, const void* data, unsigned long size)
     if (n > 0)
         g_diskRoom -= n;
     return n;
+}
+
+// The task leaves its temporary name only as a second name of the file it
+// placed (the queue lets it go with the row), never as bytes of their own.
+bool noTempBesides(const QString& temp, const QString& placed)
+{
+    struct stat t {};
+    struct stat p {};
+    if (::lstat(QFile::encodeName(temp).constData(), &t) != 0)
+        return errno == ENOENT;
+    return ::lstat(QFile::encodeName(placed).constData(), &p) == 0 && t.st_dev == p.st_dev && t.st_ino == p.st_ino;
 }
 
 QString md5Of(const QByteArray& data)
@@ -398,7 +410,7 @@ void TestDownTask::resumesPartialFile()
     QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
     QCOMPARE(ends.finish.size(), 1);
     QCOMPARE(TransferEnv::readFile(ends.lastRow().savePath), m_content);
-    QVERIFY(!QFile::exists(temp));
+    QVERIFY(noTempBesides(temp, ends.lastRow().savePath));
     QVERIFY(!QFile::exists(DownloadFile::validatorPath(temp)));
     const QJsonArray files = m_sim.requests(QString(), "/netsdk/file");
     QCOMPARE(files.size(), 1);
@@ -470,7 +482,7 @@ void TestDownTask::changedRemoteFileStartsOver()
     const QJsonObject headers = files.at(0).toObject().value("headers").toObject();
     QCOMPARE(headers.value("Range").toString(), QStringLiteral("bytes=%1-").arg(cut));
     QVERIFY(!headers.value("If-Range").toString().isEmpty());
-    QVERIFY(!QFile::exists(temp));
+    QVERIFY(noTempBesides(temp, ends.lastRow().savePath));
     QVERIFY(!QFile::exists(DownloadFile::validatorPath(temp)));
 }
 
@@ -569,9 +581,17 @@ void TestDownTask::placedFileIsNotFetchedAgain_data()
 {
     QTest::addColumn<bool>("subRow");
     QTest::addColumn<bool>("changedSince");
-    QTest::newRow("a file") << false << false;
-    QTest::newRow("a file of a folder") << true << false;
-    QTest::newRow("the placed file changed since: fetched anew") << false << true;
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("a file") << false << false << false << false;
+    QTest::newRow("a file of a folder") << true << false << false << false;
+    QTest::newRow("the placed file changed since: fetched anew") << false << true << false << false;
+    // A folder on another disk takes a copy, placed under a note.
+    QTest::newRow("a file copied to another disk") << false << false << true << false;
+    QTest::newRow("a copied file changed since: fetched anew") << false << true << true << false;
+    // A file system without extended attributes: a second name under a note.
+    QTest::newRow("no extended attributes") << true << false << false << true;
+    QTest::newRow("no extended attributes, changed since: fetched anew") << false << true << false << true;
 }
 
 // The run that placed the file ended before its row was let go (killed): the
@@ -580,13 +600,22 @@ void TestDownTask::placedFileIsNotFetchedAgain()
 {
     QFETCH(bool, subRow);
     QFETCH(bool, changedSince);
+    QFETCH(bool, copied);
+    QFETCH(bool, noAttributes);
     DownFileInfo row = rowFor("docs/report.pdf");
     row.createTime = 1700000000123;
+    DownloadFile::CopySeam seam;
+    seam.alwaysCopy = copied;
+    seam.noAttributes = noAttributes;
+    DownloadFile::setCopySeam(seam);
     row.isSubItem = subRow;
     row.pNamePath = subRow ? QStringLiteral("/inner") : QString();
     const QString folder = subRow ? saveDir() + "/Tree/inner" : saveDir();
     const QString placed = folder + "/report.pdf";
     const Ended first = runToEnd(row, QStringLiteral("Tree"));
+    // The disk stays as it is; only the copy is not made again.
+    seam.alwaysCopy = false;
+    DownloadFile::setCopySeam(seam);
     QCOMPARE(first.finished, 1);
     QCOMPARE(first.row.savePath, placed);
     if (changedSince) {

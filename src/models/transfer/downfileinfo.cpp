@@ -141,12 +141,29 @@ QString DownFileInfo::getPUID() const
 
 QString DownFileInfo::tempPrefix(const QString& accessId, const QString& deviceId)
 {
-    return QStringLiteral("q%1_").arg(Utils::md5(accessId + QLatin1Char('\n') + deviceId).left(12));
+    // Asked for every file of a queue, always for the same pair.
+    struct Last {
+        QString accessId;
+        QString deviceId;
+        QString prefix;
+    };
+    static thread_local Last last;
+    if (last.prefix.isEmpty() || last.accessId != accessId || last.deviceId != deviceId) {
+        last.prefix = QStringLiteral("q%1_").arg(Utils::md5(accessId + QLatin1Char('\n') + deviceId).left(12));
+        last.accessId = accessId;
+        last.deviceId = deviceId;
+    }
+    return last.prefix;
 }
 
 void DownFileInfo::getTempSavePath(QString& out) const
 {
-    out = Utils::getAppTempPath() + QLatin1Char('/') + tempPrefix(accessId, deviceId) + getPUID();
+    out = tempSavePathIn(Utils::getAppTempPath());
+}
+
+QString DownFileInfo::tempSavePathIn(const QString& tempFolder) const
+{
+    return tempFolder + QLatin1Char('/') + tempPrefix(accessId, deviceId) + getPUID();
 }
 
 QString DownFileInfo::localName() const

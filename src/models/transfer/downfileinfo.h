@@ -65,6 +65,8 @@ public:
     static QString tempPrefix(const QString& accessId, const QString& deviceId);
     // The temporary file in the application temp folder.
     void getTempSavePath(QString& out) const;
+    // The same in tempFolder, that folder as the queue found it last.
+    QString tempSavePathIn(const QString& tempFolder) const;
 
     // Chooses the free local name of a downloaded folder in savePath (Photos,
     // Photos(1), ...), creates that folder and hands back its name.
