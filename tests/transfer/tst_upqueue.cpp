@@ -174,6 +174,9 @@ private:
     QList<QUrl> urls(const QStringList& rels) const;
     // Uploads end up in their last state: the queue stopped with nothing running.
     void waitStopped(UpQueue& q, int stops = 1);
+    // The child client killed while the device holds its answers, which are
+    // then let go, so the next queue meets the device as the kill left it.
+    void killAndReleaseHeld(QProcess& child);
     int maxParallel();
     bool delayChunks(int ms);
 
@@ -284,6 +287,16 @@ QList<QUrl> TestUpQueue::urls(const QStringList& rels) const
 void TestUpQueue::waitStopped(UpQueue& q, int stops)
 {
     QTRY_VERIFY_WITH_TIMEOUT(q.stopped.size() >= stops && !q.manager->isRun(), kWaitMs);
+}
+
+void TestUpQueue::killAndReleaseHeld(QProcess& child)
+{
+    child.kill();   // SIGKILL: nothing is written on the way out
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies());
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 0, kWaitMs);
+    QVERIFY(m_sim.clearRequests());
 }
 
 bool TestUpQueue::delayChunks(int ms)
@@ -910,12 +923,9 @@ void TestUpQueue::killedInLastChunkAsksFirst()
         return !db.value("select taskId from qv_upload_file").toString().isEmpty() && left <= 1024 * 1024;
     };
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() == 1 && inLastChunk(), kWaitMs);
-    child.kill();   // SIGKILL: nothing is written on the way out
-    QVERIFY(child.waitForFinished(kWaitMs));
-    QVERIFY(m_sim.clearFaults());
-    QVERIFY(m_sim.releaseHeldReplies());
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 0, kWaitMs);
-    QVERIFY(m_sim.clearRequests());
+    killAndReleaseHeld(child);
+    if (QTest::currentTestFailed())
+        return;
 
     UpQueue q(m_session);
     q.manager->start();
@@ -980,12 +990,9 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
             == files;
     };
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() == files && (!waitForIds || idsStored()), kWaitMs);
-    child.kill();   // SIGKILL: nothing is written on the way out
-    QVERIFY(child.waitForFinished(kWaitMs));
-    QVERIFY(m_sim.clearFaults());
-    QVERIFY(m_sim.releaseHeldReplies());
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 0, kWaitMs);
-    QVERIFY(m_sim.clearRequests());
+    killAndReleaseHeld(child);
+    if (QTest::currentTestFailed())
+        return;
 
     UpQueue q(m_session);
     q.manager->start();
