@@ -480,7 +480,6 @@ constexpr int kNoSafeBoxPassword = -1;
 constexpr int kNewFolderDone = 100210;
 constexpr int kNewFolderFailed = 100211;
 constexpr int kRenameDone = 100220;
-constexpr int kRenameFailed = 100221;
 constexpr int kDeleteDone = 100230;
 constexpr int kDeleteFailed = 100231;
 constexpr int kMoveDone = 100240;
