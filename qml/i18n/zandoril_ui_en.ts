@@ -1233,10 +1233,6 @@ Code:
         <translation>No item selected.</translation>
     </message>
     <message>
-        <source>Rename file not current selected.</source>
-        <translation>The renamed file is no longer selected.</translation>
-    </message>
-    <message>
         <source>Delete files failed(%1)</source>
         <translation>Deleting files failed (%1)</translation>
     </message>
@@ -4178,8 +4174,8 @@ Code:
 <context>
     <name>ZandorilDevice</name>
     <message>
-        <source>This device cannot do this with the chosen item. Try another item or folder, or update the device&apos;s software.</source>
-        <translation>This device cannot do this with the chosen item. Try another item or folder, or update the device&apos;s software.</translation>
+        <source>This device cannot reach the chosen public group. Choose another group, or update the device&apos;s software.</source>
+        <translation>This device cannot reach the chosen public group. Choose another group, or update the device&apos;s software.</translation>
     </message>
 </context>
 <context>

@@ -1229,10 +1229,6 @@ Code:
         <translation>未选择项目。</translation>
     </message>
     <message>
-        <source>Rename file not current selected.</source>
-        <translation>重命名的文件已不是当前选中项。</translation>
-    </message>
-    <message>
         <source>Delete files failed(%1)</source>
         <translation>删除文件失败(%1)</translation>
     </message>
@@ -4162,8 +4158,8 @@ Code:
 <context>
     <name>ZandorilDevice</name>
     <message>
-        <source>This device cannot do this with the chosen item. Try another item or folder, or update the device&apos;s software.</source>
-        <translation>此设备无法对所选项目执行该操作。请换一个项目或文件夹，或更新设备软件。</translation>
+        <source>This device cannot reach the chosen public group. Choose another group, or update the device&apos;s software.</source>
+        <translation>此设备无法访问所选的公共组。请选择其他组，或更新设备软件。</translation>
     </message>
 </context>
 <context>

@@ -144,18 +144,19 @@ template <typename Items, typename SendBatch> Items sendInBatches(const Items& i
     return sent;
 }
 
-// Ids travel as 64-bit values, but a few fields of the wire are 32-bit: an id
-// that does not fit there is refused, never cut to another file's id.
-bool fitsWire32(qint64 value)
+// File and folder ids are written whole as 64-bit numbers. A group id is a
+// 32-bit field of the commands that name a target group: one that does not fit
+// is refused, never cut to another group's id.
+bool fitsGroupField(qint64 groupId)
 {
-    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+    return groupId >= std::numeric_limits<qint32>::min() && groupId <= std::numeric_limits<qint32>::max();
 }
 
-void refuseWide(APIBase& response)
+void refuseWideGroup(APIBase& response)
 {
     response.code = ReplyCode::IdOutOfRange;
     response.message = QCoreApplication::translate("ZandorilDevice",
-        "This device cannot do this with the chosen item. Try another item or folder, or update the device's software.")
+        "This device cannot reach the chosen public group. Choose another group, or update the device's software.")
                            .toStdString();
 }
 
@@ -460,29 +461,15 @@ bool ZandorilDevice::send(const ZrCommand& command, Req& request, APIBase& respo
 }
 
 template <typename Req>
-bool ZandorilDevice::sendNarrow(
-    const ZrCommand& command, Req& request, const QList<qint64>& narrow, APIBase& response)
+bool ZandorilDevice::sendToGroup(const ZrCommand& command, Req& request, qint64 groupId, APIBase& response)
 {
-    for (qint64 value : narrow) {
-        if (!fitsWire32(value)) {
-            qCWarning(lcDevice) << "ZandorilDevice::sendNarrow -" << QString::fromStdString(command.name)
-                                << "not sent: an id does not fit its 32-bit field.";
-            refuseWide(response);
-            return false;
-        }
+    if (!fitsGroupField(groupId)) {
+        qCWarning(lcDevice) << "ZandorilDevice::sendToGroup -" << QString::fromStdString(command.name)
+                            << "not sent: the group id does not fit its 32-bit field.";
+        refuseWideGroup(response);
+        return false;
     }
     return send(command, request, response);
-}
-
-template <typename Resp, typename Req, typename Emit>
-void ZandorilDevice::singleNarrow(
-    ZR_HANDLE handle, const ZrCommand& command, Req request, QList<qint64> narrow, Emit emitResult)
-{
-    job(handle, [this, command, request, narrow, emitResult](const Deliver& deliver) mutable {
-        Resp response;
-        sendNarrow(command, request, narrow, response);
-        deliver([&] { emitResult(response); });
-    });
 }
 
 template <typename Resp, typename Emit>
@@ -758,7 +745,7 @@ void ZandorilDevice::oFileCopy(
             r.targetId = to.fid;
             r.actionType = 0;
             r.movieFileIds = ids;
-            sendNarrow(ZrCommands::MovieFileToPub, r, {to.groupId}, response);
+            sendToGroup(ZrCommands::MovieFileToPub, r, to.groupId, response);
         } else if (mType == 0) {
             CopyFilesUserToUserReq r(to.fid, serial, ids);
             send(ZrCommands::CopyFilesUserToUser, r, response);
@@ -769,7 +756,7 @@ void ZandorilDevice::oFileCopy(
             r.diskSerial = serial;
             r.isSamba = mType == 2;
             r.fileNames = fileNames;
-            sendNarrow(ZrCommands::CopyPeripheralToPub, r, {to.groupId}, response);
+            sendToGroup(ZrCommands::CopyPeripheralToPub, r, to.groupId, response);
         } else if (mType == 1) {
             CopyUsbToDeviceReq r(to.fid, serial, fileNames);
             send(ZrCommands::CopyPeripheralToDevice, r, response);
@@ -819,7 +806,7 @@ void ZandorilDevice::oFileMove(ZR_HANDLE h, ZrFolderInfo to, QMap<int, qint64> f
             r.targetId = to.fid;
             r.actionType = 1;
             r.movieFileIds = fileIds.values();
-            sendNarrow(ZrCommands::MovieFileToPub, r, {to.groupId}, response);
+            sendToGroup(ZrCommands::MovieFileToPub, r, to.groupId, response);
         } else {
             // One file at a time; the first refusal ends the series.
             for (qint64 id : fileIds) {
@@ -853,7 +840,7 @@ void ZandorilDevice::oCreateFolder(ZR_HANDLE h, ZrFolderInfo to, QString dirName
                 r.dirName = utf8(dirName);
                 r.diskSerial = utf8(to.serialNo);
                 CreatePubDirResp pub;
-                sendNarrow(ZrCommands::CreatePubDir, r, {to.groupId, to.fid}, pub);
+                sendToGroup(ZrCommands::CreatePubDir, r, to.groupId, pub);
                 response.code = pub.code;
                 response.message = pub.message;
                 response.dirId = pub.dirId;
@@ -1528,7 +1515,7 @@ void ZandorilDevice::oGetUserShareFilesForDir(ZR_HANDLE h, int pageNo, int pageS
     r.pageNo = pageNo;
     r.pageSize = pageSize;
     r.fileId = fileId;
-    singleNarrow<GetUserShareFilesForDirResp>(h, ZrCommands::GetUserShareFilesForDir, r, {fileId},
+    single<GetUserShareFilesForDirResp>(h, ZrCommands::GetUserShareFilesForDir, r,
         [this, h](const GetUserShareFilesForDirResp& x) { emit rGetUserShareFilesForDir(h, x); });
 }
 
@@ -1615,13 +1602,7 @@ void ZandorilDevice::oBtAddTask(
     r.saveDirId = saveDirId;
     r.externalPath = utf8(externalPath);
     r.isExternal = !externalPath.isEmpty();
-    // Only the ids the request writes must fit their 32-bit fields.
-    QList<qint64> narrow;
-    if (resource.isEmpty())
-        narrow << fileId;
-    if (!r.isExternal)
-        narrow << saveDirId;
-    singleNarrow<APIBase>(h, ZrCommands::BtAddTask, r, narrow, [this, h](const APIBase& x) { emit rBtAddTask(h, x); });
+    single<APIBase>(h, ZrCommands::BtAddTask, r, [this, h](const APIBase& x) { emit rBtAddTask(h, x); });
 }
 
 void ZandorilDevice::btOperateTask(ZR_HANDLE h, int operate, int vType, QString downId, bool isDeleteFile)
@@ -1849,7 +1830,7 @@ void ZandorilDevice::oGetPubFileList(ZR_HANDLE h, int offset, int pageSize, bool
     r.isSort = isSort;
     r.isDir = isDir;
     r.condition = condition;
-    singleNarrow<GetPubFileListResp>(h, ZrCommands::GetPubFileList, r, {fileId},
+    single<GetPubFileListResp>(h, ZrCommands::GetPubFileList, r,
         [this, h](const GetPubFileListResp& x) { emit rGetPubFileList(h, x); });
 }
 
@@ -1870,7 +1851,7 @@ void ZandorilDevice::oCreatePubDir(
         r.diskSerial = utf8(diskSerial);
         r.backNewName = backNewName;
         CreatePubDirResp response;
-        sendNarrow(ZrCommands::CreatePubDir, r, {parentId}, response);
+        send(ZrCommands::CreatePubDir, r, response);
         // Where the folder belongs travels back with the answer, failed or not.
         response.dirName = dirName;
         response.parentId = parentId;
@@ -1890,7 +1871,7 @@ void ZandorilDevice::oModifyPubDirOrFile(ZR_HANDLE h, int groupId, qint64 fileId
     r.groupId = groupId;
     r.fileId = fileId;
     r.newFileName = utf8(newFileName);
-    singleNarrow<APIBase>(h, ZrCommands::ModifyPubDirOrFile, r, {fileId},
+    single<APIBase>(h, ZrCommands::ModifyPubDirOrFile, r,
         [this, h, newFileName](const APIBase& x) { emit rModifyPubDirOrFile(h, x, newFileName); });
 }
 

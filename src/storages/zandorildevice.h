@@ -663,20 +663,16 @@ private:
     template <typename Resp, typename Emit>
     void singleBody(ZR_HANDLE handle, const ZrCommand& command, std::string body, Emit emitResult,
                     int timeout = 30);
-    // The same for a command whose 32-bit fields carry the values in narrow.
-    template <typename Resp, typename Req, typename Emit>
-    void singleNarrow(ZR_HANDLE handle, const ZrCommand& command, Req request, QList<qint64> narrow,
-                      Emit emitResult);
     // A request with nothing to send: answered as done, the device never asked.
     template <typename Resp, typename Emit>
     void answerUnsent(ZR_HANDLE handle, Emit emitResult);
     // Sends one command from inside a job.
     template <typename Req>
     bool send(const ZrCommand& command, Req& request, APIBase& response, int timeout = 30);
-    // Sends one command whose 32-bit fields carry the values in narrow; one that
-    // does not fit is refused unsent (IdOutOfRange) rather than cut short.
+    // Sends one command that names a target group; a group id that does not fit
+    // the command's 32-bit field is refused unsent (IdOutOfRange), not cut short.
     template <typename Req>
-    bool sendNarrow(const ZrCommand& command, Req& request, const QList<qint64>& narrow, APIBase& response);
+    bool sendToGroup(const ZrCommand& command, Req& request, qint64 groupId, APIBase& response);
     void replaceDisks(const QList<DiskInfo>& disks);
 
     QPointer<QThread> m_thread;   // deletes itself once its thread has ended

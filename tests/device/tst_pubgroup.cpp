@@ -258,25 +258,29 @@ void TestPubGroup::entriesRenamedAndDeleted()
         QVERIFY(t.write(folderOf(g) + "/" + name));
     QVERIFY(t.pin("/" + folderOf(g) + "/a.txt", 72000));
 
-    // "fileId" of a rename is a 32-bit field: an id that fits goes, one beyond it is refused unsent.
+    // The entry's id goes whole, below 2^31 or above 2^32.
     QVariantList r = t.resultOf("rModifyPubDirOrFile", [&] {
         t.device().modifyPubDirOrFile(t.handle(), g, 72000, "first.txt");
     });
     QCOMPARE(answerOf(r.at(1)).code, 1);
     QCOMPARE(r.at(2).toString(), QStringLiteral("first.txt"));
     QCOMPARE(t.id(folderOf(g) + "/first.txt"), qint64(72000));
+    const qint64 wide = t.id(folderOf(g) + "/b.txt");
+    QVERIFY(wide > (qint64(1) << 32));
     r = t.resultOf("rModifyPubDirOrFile", [&] {
-        t.device().modifyPubDirOrFile(t.handle(), g, t.id(folderOf(g) + "/b.txt"), "second.txt");
+        t.device().modifyPubDirOrFile(t.handle(), g, wide, "second.txt");
     });
-    QCOMPARE(answerOf(r.at(1)).code, -2);
-    QCOMPARE(t.sent("modifyPubDirOrFile").size(), 1);
-    QVERIFY(t.exists(folderOf(g) + "/b.txt"));
+    QCOMPARE(answerOf(r.at(1)).code, 1);
+    QCOMPARE(t.sent("modifyPubDirOrFile").size(), 2);
+    QCOMPARE(qint64(bodyOf(t.sent("modifyPubDirOrFile").last()).value("fileId").toDouble()), wide);
+    QVERIFY(!t.exists(folderOf(g) + "/b.txt"));
+    QVERIFY(t.exists(folderOf(g) + "/second.txt"));
 
     // Deleted all in one request.
-    const QList<qint64> both {t.id(folderOf(g) + "/b.txt"), t.id(folderOf(g) + "/c.txt")};
+    const QList<qint64> both {t.id(folderOf(g) + "/second.txt"), t.id(folderOf(g) + "/c.txt")};
     QCOMPARE(answer("rDeletePubDirOrFile", [&] { t.device().deletePubDirOrFile(t.handle(), g, both); }), 1);
     QCOMPARE(t.sent("deletePubDirOrFile").size(), 1);
-    QVERIFY(!t.exists(folderOf(g) + "/b.txt"));
+    QVERIFY(!t.exists(folderOf(g) + "/second.txt"));
     QVERIFY(!t.exists(folderOf(g) + "/c.txt"));
     QVERIFY(t.exists(folderOf(g) + "/first.txt"));
 
@@ -293,7 +297,7 @@ void TestPubGroup::createdFolderTravelsBack_data()
     QTest::addColumn<bool>("fits");
     QTest::addColumn<int>("code");
     QTest::newRow("the device refuses") << true << 2008;
-    QTest::newRow("a parent id beyond 32 bits") << false << -2;
+    QTest::newRow("the device refuses a parent above 2^32") << false << 2008;
 }
 
 // The answer of createPubDir tells where the folder belongs, failed or not.
@@ -313,7 +317,9 @@ void TestPubGroup::createdFolderTravelsBack()
     QCOMPARE(created.dirName, QStringLiteral("Album"));
     QCOMPARE(created.parentId, parent);
     QCOMPARE(created.groupId, qint64(7));
-    QCOMPARE(t.sent("createPubDir").size(), fits ? 1 : 0);
+    // The parent's id is sent whole, wide or not.
+    QCOMPARE(t.sent("createPubDir").size(), 1);
+    QCOMPARE(qint64(bodyOf(t.sent("createPubDir").first()).value("parentId").toDouble()), parent);
 }
 
 void TestPubGroup::groupIdsMustFit_data()
@@ -342,21 +348,34 @@ void TestPubGroup::groupIdsMustFit()
     to.groupId = (qint64(1) << 32) + 5; // group 5, were it cut to 32 bits
     const QMap<int, qint64> files {{0, t.id("docs/a.txt")}};
 
-    QVariantList r;
-    if (operation == "copy")
-        r = t.resultOf("rFileCopy", [&] { t.device().fileCopy(t.handle(), 0, to, 0, files, {}); });
-    else if (operation == "copy from USB")
-        r = t.resultOf("rFileCopy", [&] { t.device().fileCopy(t.handle(), 1, to, 0, {}, {"/storage/usb/u.txt"}); });
-    else if (operation == "move")
-        r = t.resultOf("rFileMove", [&] { t.device().fileMove(t.handle(), to, files); });
-    else
-        r = t.resultOf("rCreateFolder", [&] { t.device().createFolder(t.handle(), to, "Album"); });
+    const auto run = [&] {
+        if (operation == "copy")
+            return t.resultOf("rFileCopy", [&] { t.device().fileCopy(t.handle(), 0, to, 0, files, {}); });
+        if (operation == "copy from USB")
+            return t.resultOf("rFileCopy", [&] { t.device().fileCopy(t.handle(), 1, to, 0, {}, {"/storage/usb/u.txt"}); });
+        if (operation == "move")
+            return t.resultOf("rFileMove", [&] { t.device().fileMove(t.handle(), to, files); });
+        return t.resultOf("rCreateFolder", [&] { t.device().createFolder(t.handle(), to, "Album"); });
+    };
+    const QVariantList r = run();
 
     QCOMPARE(answerOf(r.at(1)).code, -2);
-    QVERIFY(!answerOf(r.at(1)).message.empty());
+    // The message says what the user can do about it.
+    QVERIFY(QString::fromStdString(answerOf(r.at(1)).message).contains(QLatin1String("Choose another group")));
     QCOMPARE(t.sent(command).size(), 0);
     QVERIFY(t.exists("docs/a.txt"));
     QVERIFY(!QFileInfo::exists(t.root() + "/.pubgroups/5"));
+
+    // Only the group id is held to 32 bits: a group that fits, with a folder
+    // id above 2^32 as the target, is asked.
+    to.groupId = 5;
+    to.fid = 5000000001LL;
+    run();
+    QCOMPARE(t.sent(command).size(), 1);
+    const QJsonObject body = bodyOf(t.sent(command).first());
+    const char* const folderKey = operation == "folder" ? "parentId" : operation == "copy from USB" ? "saveDirId"
+                                                                                                   : "targetId";
+    QCOMPARE(qint64(body.value(folderKey).toDouble()), to.fid);
 }
 
 void TestPubGroup::emptySelectionsSendNothing_data()

@@ -1,6 +1,6 @@
 // Device download-task commands of the device file service against the test
 // device server, which runs the downloads it is given: what a new task sends
-// by source and destination, the ids of 32-bit fields that must fit, progress
+// by source and destination, its file and folder ids whole above 2^32, progress
 // step by step until the file lies in its folder, pause, resume and delete
 // (with or without the file), and nothing gated while offline.
 
@@ -80,14 +80,16 @@ void TestSmartDown::addTaskBySourceAndTarget_data()
     QTest::newRow("torrent file to attached storage")
         << "" << "seeds/show.torrent" << "" << "/storage/usb/in" << QStringList {"fileId", "externalPath", "isExternal"}
         << 1 << "show";
-    // Ids the request does not write need not fit; those it writes must.
+    // The device's ids lie above 2^32: they go whole, never refused or cut.
     QTest::newRow("link to storage with wide unused ids")
         << kLink << "docs/wide.torrent" << "docs" << "/storage/usb/in"
         << QStringList {"resource", "externalPath", "isExternal"} << 1 << "movie.mkv";
-    QTest::newRow("link to a folder whose id does not fit")
-        << kLink << "" << "docs" << "" << QStringList {} << -2 << "";
-    QTest::newRow("torrent file whose id does not fit") << "" << "docs/wide.torrent" << "" << "/storage/usb/in"
-                                                        << QStringList {} << -2 << "";
+    QTest::newRow("link to a folder whose id lies above 2^32")
+        << kLink << "" << "docs" << "" << QStringList {"resource", "diskSerial", "saveDirId", "isExternal"} << 1
+        << "movie.mkv";
+    QTest::newRow("torrent file whose id lies above 2^32")
+        << "" << "docs/wide.torrent" << "docs" << "" << QStringList {"fileId", "diskSerial", "saveDirId", "isExternal"}
+        << 1 << "wide";
     QTest::newRow("not a link") << "movie.mkv" << "" << "Downloads" << ""
                                 << QStringList {"resource", "diskSerial", "saveDirId", "isExternal"} << 1006 << "";
 }
@@ -114,7 +116,12 @@ void TestSmartDown::addTaskBySourceAndTarget()
         have.sort();
         keys.sort();
         QCOMPARE(have, keys);
-        QCOMPARE(bodyOf(sent.first()).value("isExternal").toBool(), !externalPath.isEmpty());
+        const QJsonObject body = bodyOf(sent.first());
+        QCOMPARE(body.value("isExternal").toBool(), !externalPath.isEmpty());
+        if (body.contains("fileId"))
+            QCOMPARE(qint64(body.value("fileId").toDouble()), fileId);
+        if (body.contains("saveDirId"))
+            QCOMPARE(qint64(body.value("saveDirId").toDouble()), folderId);
     }
     const BTGetTaskListResp running = tasks(1);
     QCOMPARE(running.list.size(), fileName.isEmpty() ? 0 : 1);

@@ -2,8 +2,8 @@
 // server's users ("zr-user-0001" the account, "zr-user-0002" Lin,
 // "zr-user-0003" Mei): sharing with everybody or chosen users shows in every
 // share list, cancelling ends it, the share changes answer with the device's
-// code and message, a folder id that does not fit its 32-bit field is refused
-// unsent, and nothing is gated while offline.
+// code and message, a shared folder's id goes whole above 2^32, and nothing is
+// gated while offline.
 
 #include "commandtest.h"
 
@@ -25,8 +25,8 @@ private slots:
     void shareChangesAnswerCodeAndMessage_data();
     void shareChangesAnswerCodeAndMessage();
     void shareTargetsResolveGroupMembers();
-    void sharedFolderIdMustFit_data();
-    void sharedFolderIdMustFit();
+    void sharedFolderIdGoesWhole_data();
+    void sharedFolderIdGoesWhole();
     void offlineStillSends_data();
     void offlineStillSends();
 
@@ -155,16 +155,16 @@ void TestUserShare::shareTargetsResolveGroupMembers()
     QCOMPARE(targets.groupList.first().members.at(1).markName, QStringLiteral("Mei"));
 }
 
-void TestUserShare::sharedFolderIdMustFit_data()
+void TestUserShare::sharedFolderIdGoesWhole_data()
 {
     QTest::addColumn<bool>("fits");
-    QTest::newRow("an id that fits") << true;
-    QTest::newRow("an id beyond 32 bits") << false;
+    QTest::newRow("an id below 2^31") << true;
+    QTest::newRow("an id above 2^32") << false;
 }
 
-// "fileId" of a shared folder's page is a 32-bit field: an id beyond it is
-// refused here, never sent cut to the id of another folder.
-void TestUserShare::sharedFolderIdMustFit()
+// "fileId" of a shared folder's page is the folder's id, written whole: one
+// above 2^32 is neither refused nor cut to the id of another folder.
+void TestUserShare::sharedFolderIdGoesWhole()
 {
     QFETCH(bool, fits);
     if (fits)
@@ -178,10 +178,9 @@ void TestUserShare::sharedFolderIdMustFit()
     });
 
     const QJsonArray sent = t.sent("getUserShareFilesForDir");
-    QCOMPARE(answerOf(r.at(1)).code, fits ? 1 : -2);
-    QCOMPARE(sent.size(), fits ? 1 : 0);
-    if (fits)
-        QCOMPARE(bodyOf(sent.first()).value("fileId").toInt(), 70100);
+    QCOMPARE(answerOf(r.at(1)).code, 1);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(qint64(bodyOf(sent.first()).value("fileId").toDouble()), folder);
 }
 
 void TestUserShare::offlineStillSends_data()

@@ -294,6 +294,12 @@ namespace {
             ctx.reply(error == "target exists" ? kExists : kRefused, error);
             return;
         }
+        // A renamed entry counts as changed now, as the client's row does: a
+        // listing by last change puts it where the client placed it.
+        fs::path renamed;
+        std::error_code ec;
+        if (ctx.resolve(newRel, renamed))
+            fs::last_write_time(renamed, fs::file_time_type::clock::now(), ec);
         Json::Value data(Json::objectValue);
         data["filePath"] = newRel;
         ctx.ok(data);

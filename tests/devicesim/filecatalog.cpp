@@ -2,6 +2,8 @@
 
 #include "simpaths.h"
 
+#include <QtCore/QString>
+
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -399,16 +401,29 @@ SortBy sortByOf(int64_t condition)
 
 void sortEntries(std::vector<FolderEntry>& entries, SortBy by, bool ascending)
 {
-    std::stable_sort(entries.begin(), entries.end(), [by, ascending](const FolderEntry& a, const FolderEntry& b) {
+    // Names in the device's order: letters without regard to case (Unicode case
+    // folding); names that differ only in case by their bytes, so that the
+    // order is total. Each name is read as text once, not at every comparison.
+    std::vector<std::pair<QString, size_t>> keys;
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        keys.emplace_back(QString::fromUtf8(entries[i].name.data(), int(entries[i].name.size())), i);
+    const auto byName = [&](const std::pair<QString, size_t>& a, const std::pair<QString, size_t>& b) {
+        const int folded = QString::compare(a.first, b.first, Qt::CaseInsensitive);
+        return folded != 0 ? folded : entries[a.second].name.compare(entries[b.second].name);
+    };
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& ka, const auto& kb) {
+        const FolderEntry& a = entries[ka.second];
+        const FolderEntry& b = entries[kb.second];
         if (a.isDir != b.isDir)
             return a.isDir;
         int64_t left = 0;
         int64_t right = 0;
         switch (by) {
-        case SortBy::Name:
-            if (a.name != b.name)
-                return ascending ? a.name < b.name : b.name < a.name;
-            return false;
+        case SortBy::Name: {
+            const int order = byName(ka, kb);
+            return ascending ? order < 0 : order > 0;
+        }
         case SortBy::Size:
             left = a.size;
             right = b.size;
@@ -421,8 +436,13 @@ void sortEntries(std::vector<FolderEntry>& entries, SortBy by, bool ascending)
         }
         if (left != right)
             return ascending ? left < right : right < left;
-        return a.name < b.name;
+        return byName(ka, kb) < 0;
     });
+    std::vector<FolderEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(entries[key.second]));
+    entries.swap(sorted);
 }
 
 Json::Value pageOf(

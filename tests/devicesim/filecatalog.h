@@ -62,7 +62,8 @@ enum class SortBy { Name = 1, Created = 2, Modified = 3, Size = 4 };
 SortBy sortByOf(int64_t condition);
 
 // Folders first, then by the column, ascending or descending within each
-// group; entries the column does not tell apart stay in name order.
+// group; entries the column does not tell apart stay in ascending name order.
+// Names compare without regard to case, as the device lists them.
 void sortEntries(std::vector<FolderEntry>& entries, SortBy by, bool ascending);
 
 // One page (numbered from 1; 0 counts as 1) of entries as

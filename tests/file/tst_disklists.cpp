@@ -25,6 +25,14 @@ QJsonObject share(const QString& name, const QString& serial, double total, doub
             {"freeSpace", free}};
 }
 
+QStringList namesOf(const AllListModel& list)
+{
+    QStringList names;
+    for (const ZrFileInfo& f : list.rows())
+        names << f.name;
+    return names;
+}
+
 bool answered(QObject* model, int timeoutMs = 20000)
 {
     QSignalSpy done(model, SIGNAL(sg_cancelLading()));
@@ -52,6 +60,9 @@ private slots:
     void allPagesByOffsetWithSort();
     void allListsInTheOrderChosen_data();
     void allListsInTheOrderChosen();
+    void ownRowsTakeTheirPlace_data();
+    void ownRowsTakeTheirPlace();
+    void renamedPastTheLoadedRowsComesWithItsPage();
     void aSortDuringALoadWins();
     void allWithoutDisksSaysSo();
     void parentModelPaths();
@@ -305,15 +316,16 @@ void TestDiskLists::allListsInTheOrderChosen_data()
     QTest::addColumn<int>("sortType");
     QTest::addColumn<bool>("isSort");
     QTest::addColumn<QStringList>("names");
-    // a.txt is the newest and smallest, c.txt in between, b.txt the oldest and
-    // largest; folders come first whatever the order.
-    QTest::newRow("name, ascending") << 1 << true << QStringList{"z", "a.txt", "b.txt", "c.txt"};
-    QTest::newRow("name, descending") << 1 << false << QStringList{"z", "c.txt", "b.txt", "a.txt"};
-    QTest::newRow("created, descending") << 2 << false << QStringList{"z", "a.txt", "c.txt", "b.txt"};
-    QTest::newRow("changed, descending") << 3 << false << QStringList{"z", "a.txt", "c.txt", "b.txt"};
-    QTest::newRow("changed, ascending") << 3 << true << QStringList{"z", "b.txt", "c.txt", "a.txt"};
-    QTest::newRow("size, ascending") << 4 << true << QStringList{"z", "a.txt", "c.txt", "b.txt"};
-    QTest::newRow("size, descending") << 4 << false << QStringList{"z", "b.txt", "c.txt", "a.txt"};
+    // a.txt is the newest and smallest, c.txt in between, B.txt the oldest and
+    // largest; folders come first whatever the order; names go by their
+    // letters whatever their case.
+    QTest::newRow("name, ascending") << 1 << true << QStringList{"z", "a.txt", "B.txt", "c.txt"};
+    QTest::newRow("name, descending") << 1 << false << QStringList{"z", "c.txt", "B.txt", "a.txt"};
+    QTest::newRow("created, descending") << 2 << false << QStringList{"z", "a.txt", "c.txt", "B.txt"};
+    QTest::newRow("changed, descending") << 3 << false << QStringList{"z", "a.txt", "c.txt", "B.txt"};
+    QTest::newRow("changed, ascending") << 3 << true << QStringList{"z", "B.txt", "c.txt", "a.txt"};
+    QTest::newRow("size, ascending") << 4 << true << QStringList{"z", "a.txt", "c.txt", "B.txt"};
+    QTest::newRow("size, descending") << 4 << false << QStringList{"z", "B.txt", "c.txt", "a.txt"};
 }
 
 void TestDiskLists::allListsInTheOrderChosen()
@@ -324,7 +336,7 @@ void TestDiskLists::allListsInTheOrderChosen()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QVERIFY(m_kit.write("sorted/a.txt", QByteArray(10, 'a')) && m_kit.age("sorted/a.txt", now));
     QVERIFY(m_kit.write("sorted/c.txt", QByteArray(20, 'c')) && m_kit.age("sorted/c.txt", now.addSecs(-60)));
-    QVERIFY(m_kit.write("sorted/b.txt", QByteArray(30, 'b')) && m_kit.age("sorted/b.txt", now.addSecs(-120)));
+    QVERIFY(m_kit.write("sorted/B.txt", QByteArray(30, 'b')) && m_kit.age("sorted/B.txt", now.addSecs(-120)));
     QVERIFY(m_kit.mkdir("sorted/z"));
     DiskListModel disks;
     loadDisks(disks);
@@ -333,10 +345,106 @@ void TestDiskLists::allListsInTheOrderChosen()
     list->setSortType(sortType);
     QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), names.size(), 20000);
-    QStringList listed;
-    for (const ZrFileInfo& f : list->rows())
-        listed << f.name;
-    QCOMPARE(listed, names);
+    QCOMPARE(namesOf(*list), names);
+}
+
+// A row the list changes or makes itself (a rename, a new folder) goes where
+// the order chosen puts it, with the model's move signals: the rows read as a
+// fresh listing of the device gives them, in every order.
+void TestDiskLists::ownRowsTakeTheirPlace_data()
+{
+    QTest::addColumn<int>("sortType");
+    QTest::addColumn<bool>("isSort");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("name"); // the new name, or the new folder's
+
+    for (const bool ascending : {true, false}) {
+        const char* const way = ascending ? "ascending" : "descending";
+        for (int sortType : {1, 3, 4}) {
+            const QString column = sortType == 1 ? "name" : sortType == 3 ? "changed" : "size";
+            QTest::addRow("rename a file, by %s, %s", qPrintable(column), way)
+                << sortType << ascending << "rename" << "Ab";
+            QTest::addRow("rename a folder, by %s, %s", qPrintable(column), way)
+                << sortType << ascending << "renameFolder" << "Mid";
+            QTest::addRow("new folder, by %s, %s", qPrintable(column), way)
+                << sortType << ascending << "folder" << "new";
+        }
+    }
+}
+
+void TestDiskLists::ownRowsTakeTheirPlace()
+{
+    QFETCH(int, sortType);
+    QFETCH(bool, isSort);
+    QFETCH(QString, operation);
+    QFETCH(QString, name);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int age = 0;
+    for (const char* rel : {"place/b.txt", "place/C.txt", "place/d.txt", "place/E.txt"}) {
+        QVERIFY(m_kit.write(rel, QByteArray(10 + age, 'x')));
+        QVERIFY(m_kit.age(rel, now.addSecs(-60 * ++age)));
+    }
+    for (const char* rel : {"place/f", "place/Z", "place/a"})
+        QVERIFY(m_kit.mkdir(rel));
+    DiskListModel disks;
+    loadDisks(disks);
+    auto list = allList(disks, m_kit.folderMap("place"));
+    list->setIsSort(isSort);
+    list->setSortType(sortType);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 7, 20000);
+
+    QSignalSpy toast(list.get(), &BaseModel::sg_notifyStatus);
+    if (operation == "folder") {
+        list->newFolder(name);
+    } else {
+        const QString old = operation == "rename" ? "E.txt" : "a";
+        list->singleSelect(namesOf(*list).indexOf(old));
+        list->fileRename(0, name);
+    }
+    QVERIFY(toast.wait(20000));
+    QCOMPARE(toast.last().at(2).toInt(), int(ToastSuccess));
+
+    auto fresh = allList(disks, m_kit.folderMap("place"));
+    fresh->setIsSort(isSort);
+    fresh->setSortType(sortType);
+    QAbstractItemModelTester freshTester(fresh.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_COMPARE_WITH_TIMEOUT(fresh->rowCount(), operation == "folder" ? 8 : 7, 20000);
+    QCOMPARE(namesOf(*list), namesOf(*fresh));
+}
+
+// Past the rows held, while more are to come, a renamed row's place is not
+// known yet: it leaves, and comes back with the page that holds its place.
+void TestDiskLists::renamedPastTheLoadedRowsComesWithItsPage()
+{
+    QVERIFY(m_kit.fill("many", 70));
+    DiskListModel disks;
+    loadDisks(disks);
+    auto list = allList(disks, m_kit.folderMap("many"));
+    list->setIsSort(true);
+    list->setSortType(1);
+    // A view that pulls one page only (an item-model tester would pull all).
+    list->fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 60, 20000);
+    QVERIFY(list->canFetchMore(QModelIndex()));
+
+    QSignalSpy toast(list.get(), &BaseModel::sg_notifyStatus);
+    QSignalSpy removed(list.get(), &QAbstractItemModel::rowsRemoved);
+    const int at = namesOf(*list).indexOf("n005.txt");
+    list->singleSelect(at);
+    list->fileRename(0, QStringLiteral("z"));
+    QVERIFY(toast.wait(20000));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().at(1).toInt(), at);
+    QCOMPARE(list->rowCount(), 59);
+    QVERIFY(!namesOf(*list).contains("n005.txt"));
+    QVERIFY(!namesOf(*list).contains("z.txt"));
+    QCOMPARE(list->loadFileNum(), qint64(59));
+
+    list->fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 70, 20000);
+    QCOMPARE(namesOf(*list).last(), QStringLiteral("z.txt"));
+    QCOMPARE(namesOf(*list).count("z.txt"), 1);
 }
 
 // A sort asked while the first page is out goes out at once; the older

@@ -129,7 +129,7 @@ private slots:
     void newFolder();
     void renames_data();
     void renames();
-    void renameAnsweredForAnotherRow();
+    void renameAnsweredAfterTheUserMovedOn();
     void deleteAndItsRefreshRule_data();
     void deleteAndItsRefreshRule();
     void moveRemovesRows();
@@ -144,6 +144,9 @@ private slots:
     void shareLinkGoesToTheClipboard();
     void nothingSelected_data();
     void nothingSelected();
+    void dialogsActOnTheSelectionTheyOpenedWith_data();
+    void dialogsActOnTheSelectionTheyOpenedWith();
+    void renamedRowTakesItsPlace();
     void twoListsIgnoreEachOther();
     void removalsFindTheirRowsById_data();
     void removalsFindTheirRowsById();
@@ -522,14 +525,19 @@ void TestFolderList::renames()
     }
     QVERIFY(list.toastOf([&] { list.model.fileRename(0, typed); }));
     QCOMPARE(list.feedback.lastToast(), 100220);
-    QCOMPARE(list.model.rows().at(at).name, sent);
-    QCOMPARE(list.model.rows().at(at).filePath, QStringLiteral("/docs/") + sent);
+    // The row, wherever the order puts it now.
+    const int now = list.rowOf(sent);
+    QVERIFY(now >= 0);
+    QCOMPARE(list.model.rows().at(now).filePath, QStringLiteral("/docs/") + sent);
+    QCOMPARE(list.rowOf(row), -1);
     QVERIFY(m_kit.exists("docs/" + sent));
     QVERIFY(!m_kit.exists("docs/" + row));
     QCOMPARE(m_kit.sent(command).size(), 1);
 }
 
-void TestFolderList::renameAnsweredForAnotherRow()
+// The answer finds its row by the file's id, not by the row current when it
+// arrives.
+void TestFolderList::renameAnsweredAfterTheUserMovedOn()
 {
     List list(m_kit);
     makeDocs(list);
@@ -543,8 +551,10 @@ void TestFolderList::renameAnsweredForAnotherRow()
     list.model.fileRename(0, QStringLiteral("renamed"));
     list.model.singleSelect(list.rowOf("a.pdf")); // the user moved on meanwhile
     QVERIFY(toast.wait(20000));
-    QCOMPARE(list.feedback.lastToast(), 100221);
-    QCOMPARE(list.model.rows().at(at).name, QStringLiteral("b.txt"));
+    QCOMPARE(list.feedback.lastToast(), 100220);
+    QCOMPARE(list.rowOf("b.txt"), -1);
+    QVERIFY(list.rowOf("renamed.txt") >= 0);
+    QVERIFY(list.rowOf("a.pdf") >= 0);
     QCOMPARE(list.feedback.hidden.count(), list.feedback.shown.count());
 }
 
@@ -791,6 +801,12 @@ void TestFolderList::nothingSelected_data()
     QTest::newRow("copy to a folder") << "copy" << 1;
     QTest::newRow("download") << "download" << 1;
     QTest::newRow("rename outside the list") << "rename" << int(ToastCode::NothingSelected);
+    // A link of nothing, or a move of nothing, is never asked for.
+    QTest::newRow("share link") << "link" << int(ToastCode::NothingSelected);
+    QTest::newRow("move") << "move" << int(ToastCode::NothingSelected);
+    // A dialog opened with nothing selected acts on nothing, whatever is
+    // selected when it is answered.
+    QTest::newRow("dialog opened with nothing selected") << "held" << int(ToastCode::NothingSelected);
 }
 
 void TestFolderList::nothingSelected()
@@ -812,13 +828,124 @@ void TestFolderList::nothingSelected()
         list.model.fileCopyTo(ZrFolderInfo().toJsonValue());
     else if (operation == "download")
         list.model.fileDownload(QDir::tempPath());
-    else
+    else if (operation == "link")
+        list.model.fileCreateExtlink(QStringLiteral("t"), QString());
+    else if (operation == "move")
+        list.model.fileMove(ZrFolderInfo().toJsonValue());
+    else if (operation == "held") {
+        const QVariant none = list.model.selectionSnapshot();
+        list.model.singleSelect(0);
+        list.model.actOn(none.value<FileSelection>(), [&] { list.model.fileDelete(); });
+    } else
         list.model.fileRename(0, QStringLiteral("x"));
     QCOMPARE(list.feedback.lastToast(), toast);
     QCOMPARE(list.feedback.lastLevel(), int(ToastInfo));
     QCOMPARE(list.feedback.shown.count(), 0);
     QTest::qWait(0);
     QCOMPARE(m_kit.m_sim.requests().size(), 0);
+}
+
+// A dialog takes the selection when it opens; the list reloads under it (its
+// selection empties, its rows come anew); the answer acts on the file
+// selected at the start, named by its id in the request.
+void TestFolderList::dialogsActOnTheSelectionTheyOpenedWith_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("create share link") << "link" << "createExternalLink";
+    QTest::newRow("share to users") << "share" << "shareFileToUsers";
+    QTest::newRow("move picker") << "move" << "movieFiles";
+    QTest::newRow("copy picker") << "copy" << "copyFilesUserToUser";
+    QTest::newRow("copy to USB") << "usb" << "copyDeviceToPeripheral";
+    QTest::newRow("labels") << "label" << "relateLabel3";
+    QTest::newRow("delete confirmation") << "delete" << "deleteDirOrFile";
+    QTest::newRow("move to safe box confirmation") << "safebox" << "addToSafetyBox";
+}
+
+void TestFolderList::dialogsActOnTheSelectionTheyOpenedWith()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, command);
+
+    List list(m_kit);
+    makeDocs(list);
+    QVERIFY(m_kit.mkdir("target"));
+    QVERIFY(m_kit.mkdir("storage/usb"));
+    m_kit.m_session.deviceInfo().hasSafetyBoxCode = true;
+    const qint64 picked = m_kit.id("docs/b.txt");
+    list.selectOnly(list.rowOf("b.txt"));
+    const QVariant held = list.model.selectionSnapshot();
+
+    // The folder reloads under the open dialog.
+    list.model.refreshData();
+    QVERIFY(list.loadAll());
+    QCOMPARE(list.model.selectNum(), qint64(0));
+    m_kit.m_sim.clearRequests();
+    list.feedback.clear();
+
+    ZrFolderInfo target;
+    target.fid = m_kit.id("target");
+    const auto answer = [&] {
+        if (operation == "link")
+            list.model.fileCreateExtlink(QStringLiteral("trip"), QString());
+        else if (operation == "share") {
+            QJSEngine engine;
+            QJSValue users = engine.newObject();
+            users.setProperty("isPublic", false);
+            users.setProperty("accessIds", engine.toScriptValue(QStringList {m_kit.m_sim.accessId()}));
+            list.model.fileSharing(users);
+        } else if (operation == "move")
+            list.model.fileMove(target.toJsonValue());
+        else if (operation == "copy")
+            list.model.fileCopyTo(target.toJsonValue());
+        else if (operation == "usb")
+            list.model.fileCopyTo2(2, QStringLiteral("/storage/usb"));
+        else if (operation == "label")
+            list.model.fileAddToLabel({1});
+        else if (operation == "delete")
+            list.model.fileDelete();
+        else
+            list.model.fileMoveToSafeBox();
+    };
+    QVERIFY(list.toastOf([&] { list.model.actOn(held.value<FileSelection>(), answer); }));
+    const QJsonArray sent = m_kit.sent(command);
+    QCOMPARE(sent.size(), 1);
+    const QString body = sent.first().toObject().value("body").toString();
+    QVERIFY2(body.contains(QString::number(picked)), qPrintable(body));
+    QVERIFY2(!body.contains(QLatin1String("null")), qPrintable(body));
+}
+
+// A renamed row moves to where the listing's order puts it (newest change
+// first: the top of the files), with the model's move signals, and the rows
+// read as the device lists them afterwards.
+void TestFolderList::renamedRowTakesItsPlace()
+{
+    List list(m_kit);
+    for (const char* rel : {"docs/a.pdf", "docs/b.txt", "docs/c.jpg"})
+        QVERIFY(m_kit.write(rel));
+    QVERIFY(m_kit.mkdir("docs/sub"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QVERIFY(m_kit.age("docs/a.pdf", now.addSecs(-60)));
+    QVERIFY(m_kit.age("docs/b.txt", now.addSecs(-120)));
+    QVERIFY(m_kit.age("docs/c.jpg", now.addSecs(-180)));
+    list.model.setMy(m_kit.folderMap("docs"));
+    list.model.refreshData();
+    QVERIFY(list.loadAll());
+    QCOMPARE(list.names(), (QStringList {"sub", "a.pdf", "b.txt", "c.jpg"}));
+    list.selectOnly(list.rowOf("c.jpg"));
+    QSignalSpy moved(&list.model, &QAbstractItemModel::rowsMoved);
+
+    QVERIFY(list.toastOf([&] { list.model.fileRename(0, QStringLiteral("d")); }));
+    QCOMPARE(list.feedback.lastToast(), 100220);
+    QCOMPARE(list.names(), (QStringList {"sub", "d.jpg", "a.pdf", "b.txt"}));
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(list.model.selectNum(), qint64(0));
+
+    // The device lists them so.
+    List fresh(m_kit, m_kit.folderMap("docs"));
+    QVERIFY(fresh.loadAll());
+    QCOMPARE(fresh.names(), list.names());
 }
 
 void TestFolderList::twoListsIgnoreEachOther()

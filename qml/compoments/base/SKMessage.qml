@@ -1,13 +1,14 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
 
-// The toast: a short message at the top of its parent.
+// The toast: a message at the top of its parent. A text longer than the
+// widest box wraps onto more lines; none is cut.
 Item {
     id: root
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
     y: boxTop
     width: box.width
-    height: 50
+    height: box.height
     z: 100
     visible: show
 
@@ -26,6 +27,8 @@ Item {
     })
     readonly property var kind: kinds[type] !== undefined ? kinds[type] : kinds["success"]
     readonly property alias boxWidth: box.width
+    readonly property alias boxHeight: box.height
+    readonly property int lineCount: msg.lineCount
 
     function info(msg, time) {
         showMsg("info", msg, time)
@@ -73,8 +76,10 @@ Item {
 
     Rectangle {
         id: box
-        height: 50
-        width: Math.max(300, Math.min(600, icon.width + msg.implicitWidth + 40))
+        readonly property int maxWidth: 600
+        // 50 high for one line; each further line adds its own height.
+        height: Math.max(50, msg.height + 28)
+        width: Math.max(300, Math.min(maxWidth, icon.width + msg.implicitWidth + 40))
         radius: 5
         color: Theme.colorWhite
         border.color: root.kind.border
@@ -91,11 +96,14 @@ Item {
         }
         Text {
             id: msg
+            objectName: "toastText"
             text: root.text
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 16
             color: root.kind.color
+            wrapMode: Text.Wrap
+            width: box.width - icon.width - 40
             anchors.left: icon.right
             anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter

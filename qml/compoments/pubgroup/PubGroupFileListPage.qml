@@ -33,8 +33,17 @@ Rectangle {
 
     function refershData() { files.refreshData() }
     function newFolder(name) { files.newFolder(name) }
+    // A dialog's answer acts on what was selected when it opened, whatever
+    // the list does under it.
+    function held(action) {
+        var picked = files.selectionSnapshot()
+        return function() {
+            var args = arguments
+            files.actOn(picked, function() { action.apply(null, args) })
+        }
+    }
     function download() {
-        sg_downFolder.accepted = function(path) { files.fileDownload(path) }
+        sg_downFolder.accepted = held(function(path) { files.fileDownload(path) })
         sg_downFolder.show()
     }
     function move() {
@@ -44,7 +53,7 @@ Rectangle {
         }
         sg_folder.groupInfo = root.groupItem
         sg_folder.show(qsTr("Move To"), 4, files.getSelectFolderIds())
-        sg_folder.accepted = function(folder) { files.fileMove(folder.fid, folder.serialNo) }
+        sg_folder.accepted = held(function(folder) { files.fileMove(folder.fid, folder.serialNo) })
     }
     function copy() {
         if (typeof sg_folder === "undefined" || !sg_folder) {
@@ -52,7 +61,7 @@ Rectangle {
             return
         }
         sg_folder.show(qsTr("Copy To"), 3, [])
-        sg_folder.accepted = function(folder) { files.fileCopyTo(folder) }
+        sg_folder.accepted = held(function(folder) { files.fileCopyTo(folder) })
     }
     function rename() {
         var row = files.currentSelected
@@ -60,7 +69,7 @@ Rectangle {
         sg_renameView.showFile(files.editableName(row), 1, qsTr("Rename"))
     }
     function remove() {
-        sg_alert.conform = function() { files.fileDelete() }
+        sg_alert.conform = held(function() { files.fileDelete() })
         sg_alert.show(qsTr("Pub_file_delete_tip"), qsTr("Delete files"))
     }
     function open(file) {

@@ -25,8 +25,18 @@ Rectangle {
     signal openFolder(var fileInfo)
 
     function refreshData() { listModel.refreshData() }
+    // A dialog's answer acts on what was selected when it opened, whatever
+    // the list does under it.
+    function held(action) {
+        var list = root.listModel
+        var picked = list.selectionSnapshot()
+        return function() {
+            var args = arguments
+            list.actOn(picked, function() { action.apply(null, args) })
+        }
+    }
     function download() {
-        sg_downFolder.accepted = function(path) { root.listModel.fileDownload(path) }
+        sg_downFolder.accepted = held(function(path) { root.listModel.fileDownload(path) })
         sg_downFolder.show()
     }
     function copyTo() {
@@ -39,10 +49,10 @@ Rectangle {
             return
         }
         sg_folder.show(qsTr("Copy To"), 3, [])
-        sg_folder.accepted = function(folder) { root.listModel.fileCopyTo(folder) }
+        sg_folder.accepted = held(function(folder) { root.listModel.fileCopyTo(folder) })
     }
     function remove() {
-        sg_alert.conform = function() { root.listModel.fileDelete() }
+        sg_alert.conform = held(function() { root.listModel.fileDelete() })
         sg_alert.show(qsTr("Aray you sure delete file?"), qsTr("Delete File"))
     }
     function open(file) {

@@ -59,6 +59,7 @@ void AllListModel::fetchFolder()
     m_disks->setRefreshSelected(m_disks->currentSelected());
     m_loadNum = m_list.size();
     const QString serial = disk.value(QStringLiteral("SerialNo")).toString();
+    m_listOrder = hasKeyword() ? ListOrder() : ListOrder::of(m_sortType, m_isSort);
     if (hasKeyword())
         zr->searchFilelist(handle(), serial, m_my.id, m_keyword, false, m_pageNo, m_pageSize);
     else
@@ -77,6 +78,7 @@ void AllListModel::fetchSamba()
     if (!zr)
         return refused();
     m_isLoading = true;
+    m_listOrder = ListOrder(); // a share's own order
     zr->getExternalPath(handle(), Common::ET_Samba, m_my.filePath, m_pageNo, m_pageSize);
     showLoading();
 }

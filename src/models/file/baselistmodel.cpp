@@ -2,12 +2,17 @@
 
 #include "manager/networkshare.h"
 #include "storages/thumb/thumbi.h"
+#include "types/toastcode.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QScopedValueRollback>
 
 BaseListModel::BaseListModel(QObject* parent)
     : BaseModel(parent)
 {
+    qRegisterMetaType<FileSelection>();
 }
 
 BaseListModel::~BaseListModel()
@@ -67,6 +72,43 @@ void BaseListModel::fileCreateExtlink(QString title, QString extractedCode)
 {
     Q_UNUSED(title)
     Q_UNUSED(extractedCode)
+}
+
+QVariant BaseListModel::selectionSnapshot() const
+{
+    return QVariant::fromValue(selectionNow());
+}
+
+void BaseListModel::actOn(const QVariant& held, QJSValue operation)
+{
+    if (!held.canConvert<FileSelection>() || !operation.isCallable()) {
+        qCWarning(lcUi) << "BaseListModel::actOn - not a selection snapshot and a function.";
+        return;
+    }
+    actOn(held.value<FileSelection>(), [&operation] {
+        const QJSValue result = operation.call();
+        if (result.isError())
+            qCWarning(lcUi) << "BaseListModel::actOn -" << result.toString();
+    });
+}
+
+void BaseListModel::actOn(const FileSelection& held, const std::function<void()>& operation)
+{
+    // Nothing was selected when the dialog opened: nothing is sent, ever.
+    if (held.isEmpty()) {
+        notifyStatus(ToastCode::NothingSelected, QCoreApplication::translate("FileListModel", "not selected item."),
+                     ToastInfo);
+        return;
+    }
+    const QScopedValueRollback<const FileSelection*> acting(m_held, &held);
+    operation();
+}
+
+FileSelection BaseListModel::selectionNow() const
+{
+    FileSelection now;
+    now.items = selectedItems();
+    return now;
 }
 
 int BaseListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/file/basemodel.h"
+#include "models/file/fileselection.h"
 #include "types/zrfileinfo.h"
 #include "utils/common.h"
 
@@ -11,6 +12,7 @@
 #include <QtQml/QJSValue>
 
 #include <atomic>
+#include <functional>
 
 // Base of every file list: the two services a list talks to, paging, the
 // selection (row to 64-bit file id), the keyword, the page kind and the set of
@@ -146,6 +148,17 @@ public:
     Q_INVOKABLE virtual void fileDeletePermanently() {}
     Q_INVOKABLE virtual void fileRestore() {}
     Q_INVOKABLE virtual void fileCreateExtlink(QString title, QString extractedCode);
+
+    // What a dialog acts on: the selection as it stands now, taken when the
+    // dialog opens (QML keeps it as it is and hands it back to actOn).
+    Q_INVOKABLE QVariant selectionSnapshot() const;
+    // Runs operation, a function of the page that calls one of this list's
+    // operations, on held, a snapshot, in place of the selection now: the
+    // answer of a dialog acts on what was selected when it opened, whatever
+    // the list did meanwhile. An empty snapshot runs nothing and says so.
+    Q_INVOKABLE void actOn(const QVariant& held, QJSValue operation);
+    void actOn(const FileSelection& held, const std::function<void()>& operation);
+
     virtual int previews(QList<ZrFileInfo>& out, Common::MediaType type);
 
     virtual void setZr(QObject* zr);
@@ -205,6 +218,14 @@ signals:
 protected:
     // Emits the selection-derived signals after a change of m_selectedItems.
     void announceSelection();
+    // The selection now, in ascending row order; rows no longer in the list
+    // are left out. The base knows no records: only the row-to-id map.
+    virtual FileSelection selectionNow() const;
+    // What an operation acts on: the snapshot actOn runs it on, else the
+    // selection now.
+    FileSelection acting() const { return m_held ? *m_held : selectionNow(); }
+    // An operation runs under actOn, on a dialog's snapshot.
+    bool isHeld() const { return m_held != nullptr; }
 
     QPointer<QObject> m_zr;
     QPointer<QObject> m_thumb;
@@ -223,4 +244,7 @@ protected:
     Common::FileType m_modelType = Common::FT_ALL;
     Common::DocType m_docType = Common::DT_ALL;
     int m_menuType = 0;
+
+private:
+    const FileSelection* m_held = nullptr; // set only while actOn runs an operation
 };

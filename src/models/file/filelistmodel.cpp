@@ -96,10 +96,12 @@ void FileListModel::fetchMore(const QModelIndex& parent)
     m_isLoading = true;
     ZandorilDevice* zr = device();
     bool sent = false;
+    m_listOrder = hasKeyword() ? ListOrder() : ListOrder::of(ListOrder::Modified, false);
     if (zr && hasKeyword())
         sent = zr->searchFilelist(handle(), diskNo(), m_my.id, m_keyword, false, m_pageNo, m_pageSize);
     else if (zr)
-        sent = zr->getFilelist(handle(), diskNo(), m_my.id, m_loadNum, m_pageSize, false, 3);
+        sent = zr->getFilelist(handle(), diskNo(), m_my.id, m_loadNum, m_pageSize, m_listOrder.ascending,
+                               m_listOrder.column);
     if (!sent) {
         m_isLoading = false;
         refused();
@@ -478,7 +480,6 @@ constexpr int kNoSafeBoxPassword = -1;
 constexpr int kNewFolderDone = 100210;
 constexpr int kNewFolderFailed = 100211;
 constexpr int kRenameDone = 100220;
-constexpr int kRenameFailed = 100221;
 constexpr int kDeleteDone = 100230;
 constexpr int kDeleteFailed = 100231;
 constexpr int kMoveDone = 100240;
@@ -494,7 +495,7 @@ constexpr int kRefreshBelowRows = 30;
 
 bool FileListModel::requireSelection(int code)
 {
-    if (!m_selectedItems.isEmpty())
+    if (!acting().isEmpty())
         return true;
     notifyStatus(code, tr("not selected item."), ToastInfo);
     return false;
@@ -515,24 +516,16 @@ void FileListModel::toastSuccess(int code, const QString& text)
     notifyStatus(code, text, ToastSuccess);
 }
 
-QList<qint64> FileListModel::selectedIds() const
+FileSelection FileListModel::selectionNow() const
 {
-    QList<qint64> ids;
+    FileSelection now;
     for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inList(it.key()))
-            ids.append(it.value());
+        if (inList(it.key())) {
+            now.items.insert(it.key(), it.value());
+            now.files.append(m_list.at(it.key()));
+        }
     }
-    return ids;
-}
-
-QList<ZrFileInfo> FileListModel::selectedRows() const
-{
-    QList<ZrFileInfo> rows;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inList(it.key()))
-            rows.append(m_list.at(it.key()));
-    }
-    return rows;
+    return now;
 }
 
 int FileListModel::rowOf(int row, qint64 fileId) const
@@ -583,6 +576,8 @@ void FileListModel::rNewFolder(ZR_HANDLE handle, qint64 parentId, QString dirNam
     beginInsertRows(QModelIndex(), at, at);
     m_list.insert(at, row);
     endInsertRows();
+    followRows([at](int old) { return old >= at ? old + 1 : old; });
+    placeRow(at);
     // The folder now holds one entry more: the total never reads below the rows shown.
     ++m_fileNum;
     emit fileNumChanged();
@@ -593,12 +588,15 @@ void FileListModel::rNewFolder(ZR_HANDLE handle, qint64 parentId, QString dirNam
 void FileListModel::fileRename(int row, QString newName)
 {
     Q_UNUSED(row) // kept: the pages pass 0; the current row is renamed
+    // Under a dialog's snapshot, the row selected when it opened.
+    const FileSelection picked = acting();
     const int current = int(m_currentSelected);
-    if (!inList(current)) {
+    const bool held = isHeld() && picked.files.size() == 1;
+    if (!held && !inList(current)) {
         notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);
         return;
     }
-    const ZrFileInfo& f = m_list.at(current);
+    const ZrFileInfo f = held ? picked.files.first() : m_list.at(current);
     QString name = newName;
     const int dot = f.name.lastIndexOf(QLatin1Char('.'));
     if (f.isFile && dot > 0)
@@ -620,18 +618,72 @@ void FileListModel::renamed(qint64 fileId, const QString& newName, const APIBase
         toastFailure(resp.code, QString::fromStdString(resp.message));
         return;
     }
-    const int current = int(m_currentSelected);
-    if (!inList(current) || m_list.at(current).id != fileId) {
-        toastFailure(kRenameFailed, tr("Rename file not current selected."));
-        return;
+    // The row that holds the renamed file now, wherever the list has moved it.
+    const int at = rowOf(-1, fileId);
+    if (at >= 0) {
+        ZrFileInfo& f = m_list[at];
+        f.name = newName;
+        f.filePath = filePath;
+        f.lastModified = Utils::nowMs();
+        changedRole(at, FileNameRole);
+        placeRow(at);
     }
-    ZrFileInfo& f = m_list[current];
-    f.name = newName;
-    f.filePath = filePath;
-    f.lastModified = Utils::nowMs();
-    changedRole(current, FileNameRole);
     toastSuccess(kRenameDone, tr("Operation Successfully."));
     stateChanged(OT_Rename);
+}
+
+int FileListModel::placeRow(int row)
+{
+    if (!m_listOrder.known || !inList(row) || m_list.at(row).isSamba)
+        return row;
+    const ZrFileInfo& f = m_list.at(row);
+    // Its place among the others: after every Samba entry and every row that
+    // the order puts before it.
+    int place = 0;
+    for (int i = 0; i < m_list.size(); ++i) {
+        if (i != row && (m_list.at(i).isSamba || m_listOrder.before(m_list.at(i), f)))
+            ++place;
+    }
+    const int last = m_list.size() - 1;
+    if (place == last && m_hasMore) {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_list.removeAt(row);
+        endRemoveRows();
+        m_loadNum = m_list.size();
+        followRows([row](int old) { return old == row ? -1 : old > row ? old - 1 : old; });
+        emit loadFileNumChanged();
+        return -1;
+    }
+    if (place == row)
+        return row;
+    // beginMoveRows names the row before which it goes, as the rows stand.
+    beginMoveRows(QModelIndex(), row, row, QModelIndex(), place > row ? place + 1 : place);
+    m_list.move(row, place);
+    endMoveRows();
+    followRows([row, place](int old) {
+        if (old == row)
+            return place;
+        if (row < place && old > row && old <= place)
+            return old - 1;
+        if (place < row && old >= place && old < row)
+            return old + 1;
+        return old;
+    });
+    return place;
+}
+
+void FileListModel::followRows(const std::function<int(int)>& newRow)
+{
+    QMap<int, qint64> moved;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        const int to = newRow(it.key());
+        if (to >= 0)
+            moved.insert(to, it.value());
+    }
+    m_selectedItems = moved;
+    const int current = newRow(int(m_currentSelected));
+    if (current >= 0)
+        setCurrentSelected(current);
 }
 
 void FileListModel::rFileRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyFileResp resp)
@@ -653,7 +705,7 @@ void FileListModel::fileDelete()
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->fileDelete(opHandle(), m_selectedItems, false))
+    if (!zr || !zr->fileDelete(opHandle(), acting().items, false))
         return refused();
     zr->showLoading();
 }
@@ -687,13 +739,15 @@ void FileListModel::fileMove(qint64 folderId, QString diskSerial)
 
 void FileListModel::fileMove(QVariantMap target)
 {
+    if (!requireSelection())
+        return;
     ZandorilDevice* zr = device();
     if (!zr)
         return refused();
     ZrFolderInfo to;
     to.fromJsonValue(target);
     showLoading();
-    zr->fileMove(opHandle(), to, m_selectedItems);
+    zr->fileMove(opHandle(), to, acting().items);
 }
 
 void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> rows)
@@ -714,9 +768,9 @@ QVariantList FileListModel::getSelectFolderIds()
 {
     qCDebug(lcUi) << "-----int:" << sizeof(qint64);
     QVariantList ids;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inList(it.key()) && !m_list.at(it.key()).isFile)
-            ids.append(m_list.at(it.key()).id);
+    for (const ZrFileInfo& f : selectedRows()) {
+        if (!f.isFile)
+            ids.append(f.id);
     }
     return ids;
 }
@@ -732,7 +786,7 @@ void FileListModel::fileCopyTo(QVariantMap target)
     ZrFolderInfo to;
     to.fromJsonValue(target);
     showLoading();
-    zr->fileCopy(opHandle(), 0, to, 0, m_selectedItems, QStringList());
+    zr->fileCopy(opHandle(), 0, to, 0, acting().items, QStringList());
 }
 
 void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
@@ -755,9 +809,9 @@ void FileListModel::fileCopyTo2(qint64 kind, QString target)
     ZandorilDevice* zr = device();
     bool sent = false;
     if (zr && kind == 2)
-        sent = zr->diskCopyToUsb(opHandle(), target, m_selectedItems);
+        sent = zr->diskCopyToUsb(opHandle(), target, acting().items);
     else if (zr && kind == 3)
-        sent = zr->diskCopyToSamb(opHandle(), target, QString(), m_selectedItems);
+        sent = zr->diskCopyToSamb(opHandle(), target, QString(), acting().items);
     if (!sent) // a kind the pages never pass sends nothing, and shows no overlay
         return kind == 2 || kind == 3 ? refused() : void();
     showLoading();
@@ -828,7 +882,7 @@ void FileListModel::fileSharing(QJSValue data)
     if (!zr)
         return refused();
     const QList<qint64> ids = selectedIds();
-    m_shareRows = m_selectedItems;
+    m_shareRows = acting().items;
     showLoading();
     if (data.property(QStringLiteral("isPublic")).toBool()) {
         zr->shareFileToAll(opHandle(), ids);
@@ -869,7 +923,7 @@ void FileListModel::fileCollect()
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->fileCollect(opHandle(), m_selectedItems, true))
+    if (!zr || !zr->fileCollect(opHandle(), acting().items, true))
         return refused();
     showLoading();
 }
@@ -879,7 +933,7 @@ void FileListModel::fileCancelCollect()
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->fileCollect(opHandle(), m_selectedItems, false))
+    if (!zr || !zr->fileCollect(opHandle(), acting().items, false))
         return refused();
     showLoading();
 }
@@ -906,7 +960,7 @@ void FileListModel::fileAddToLabel(QList<int> labelIds)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->labelRelate(opHandle(), m_selectedItems, labelIds))
+    if (!zr || !zr->labelRelate(opHandle(), acting().items, labelIds))
         return refused();
     showLoading();
 }
@@ -916,7 +970,7 @@ void FileListModel::fileDelFromLabel(qint64 labelId)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->delLabelRelate(opHandle(), m_selectedItems, labelId))
+    if (!zr || !zr->delLabelRelate(opHandle(), acting().items, labelId))
         return refused();
     showLoading();
 }
@@ -957,7 +1011,7 @@ void FileListModel::fileMoveToSafeBox()
     }
     if (!requireSelection())
         return;
-    if (!zr || !zr->fileMoveToSafeBox(opHandle(), m_selectedItems))
+    if (!zr || !zr->fileMoveToSafeBox(opHandle(), acting().items))
         return refused();
     showLoading();
 }
@@ -1005,6 +1059,9 @@ void FileListModel::rAddDownFiles(ZR_HANDLE handle, bool rs)
 
 void FileListModel::fileCreateExtlink(QString title, QString extractedCode)
 {
+    // A link of nothing is never asked for.
+    if (!requireSelection())
+        return;
     ExtlinkResouces resources;
     for (const ZrFileInfo& f : selectedRows())
         resources.append(ExtlinkResouce::from(f));

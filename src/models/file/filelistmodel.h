@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/file/baselistmodel.h"
+#include "models/file/listorder.h"
 
 #include "protocols/addtosafetyboxresp.h"
 #include "protocols/copysambtodeviceresp.h"
@@ -130,9 +131,10 @@ protected:
     bool requireSelection(int code = 100200);
     // A request the device service refused to send: the network toast.
     void refused();
-    // Ids of the selected rows that lie in the list, in row order.
-    QList<qint64> selectedIds() const;
-    QList<ZrFileInfo> selectedRows() const;
+    FileSelection selectionNow() const override;
+    // What an operation acts on (acting()): ids and records, in row order.
+    QList<qint64> selectedIds() const { return acting().ids(); }
+    QList<ZrFileInfo> selectedRows() const { return acting().files; }
     // Announces role for row, or for every row when row is -1.
     void changedRole(int row, int role);
     void toastFailure(int code, const QString& text);
@@ -147,13 +149,11 @@ protected:
     void markRows(const QMap<int, qint64>& rows, const std::function<void(ZrFileInfo&)>& mark, int role);
     // The row that now holds the file a request carried at row, or -1.
     int rowOf(int row, qint64 fileId) const;
-    // Samba and USB entries go by path: the selected rows' paths, and the row
-    // of a path taken out (false when no row holds it). A list that keeps its
-    // entries in rows of its own passes those.
-    virtual QStringList selectedPaths() const { return selectedPathsIn(m_list); }
+    // Samba and USB entries go by path: the paths of what an operation acts
+    // on, and the row of a path taken out (false when no row holds it). A list
+    // that keeps its entries in rows of its own passes those.
+    QStringList selectedPaths() const { return acting().paths(); }
     bool removeByPath(const QString& path) { return removeByPathIn(m_list, path); }
-    template <typename Rows>
-    QStringList selectedPathsIn(const Rows& rows) const;
     template <typename Rows>
     bool removeByPathIn(Rows& rows, const QString& path)
     {
@@ -173,26 +173,26 @@ protected:
     void shared(int code, const QString& message, int publicType);
     // The rename answer, for files and folders alike.
     void renamed(qint64 fileId, const QString& newName, const APIBase& resp, const QString& filePath);
+    // Moves a row this list changed or made itself to where the listing's
+    // order puts it among the rows held (Samba entries stay on top). A place
+    // past the rows held while more are to come is not known yet: the row
+    // leaves, and the page that holds its place brings it. Gives its row, or
+    // -1 when it left.
+    int placeRow(int row);
+    // Row numbers of the selection and the current row follow rows that moved
+    // or left: newRow gives a row's new number, or -1 for one that left.
+    void followRows(const std::function<int(int)>& newRow);
 
     ZrFileInfo m_my;
     QList<ZrFileInfo> m_list;
+    // The order the rows were asked for in; unknown while searching.
+    ListOrder m_listOrder;
     bool m_isFileModel = true;
     // What an answer without rows of its own applies to: the rows the share
     // request carried and the number of files handed to the download queue.
     QMap<int, qint64> m_shareRows;
     int m_downloadCount = 0;
 };
-
-template <typename Rows>
-QStringList FileListModel::selectedPathsIn(const Rows& rows) const
-{
-    QStringList paths;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (it.key() >= 0 && it.key() < rows.size())
-            paths << rows.at(it.key()).filePath;
-    }
-    return paths;
-}
 
 template <typename Rows, typename Match>
 bool FileListModel::removeFirstIn(Rows& rows, Match matches)

@@ -217,6 +217,14 @@ QMap<int, qint64> GroupListModel::selectedItems() const
     return items;
 }
 
+FileSelection GroupListModel::selectionNow() const
+{
+    FileSelection now;
+    now.items = selectedItems();
+    now.files = selectedFileInfos();
+    return now;
+}
+
 QMap<int, QMap<int, qint64>> GroupListModel::groupItems(const QMap<qint64, qint64>& keys)
 {
     QMap<int, QMap<int, qint64>> out;
@@ -253,7 +261,7 @@ QList<ZrFileInfo> GroupListModel::selectedFileInfos() const
     return out;
 }
 
-QList<qint64> GroupListModel::selectedFileIds() const { return selectedKeys().values(); }
+QList<qint64> GroupListModel::selectedFileIds() const { return acting().ids(); }
 
 void GroupListModel::announceHeaders()
 {
@@ -335,7 +343,7 @@ int GroupListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
 
 bool GroupListModel::needSelection()
 {
-    if (selectNum() > 0)
+    if (!acting().isEmpty())
         return true;
     notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);
     return false;
@@ -353,7 +361,7 @@ void GroupListModel::fileDownload(QString savePath)
 {
     if (!needSelection())
         return;
-    const QList<ZrFileInfo> files = selectedFileInfos();
+    const QList<ZrFileInfo> files = acting().files;
     m_downloadCount = files.size();
     ZandorilDevice* zr = device();
     if (!zr)
@@ -392,7 +400,7 @@ void GroupListModel::fileDelete()
     if (!needSelection())
         return;
     ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileDelete(opHandle(), selectedItems(), false));
+    sentOrRefused(zr && zr->fileDelete(opHandle(), acting().items, false));
 }
 
 void GroupListModel::fileMove(qint64 folderId, QString diskSerial)
@@ -409,7 +417,7 @@ void GroupListModel::fileMove(QVariantMap target)
     ZrFolderInfo folder;
     folder.fromJsonValue(target);
     showLoading();
-    zr->fileMove(opHandle(), folder, selectedItems());
+    zr->fileMove(opHandle(), folder, acting().items);
 }
 
 void GroupListModel::fileCopyTo2(qint64 kind, QString target)
@@ -418,9 +426,9 @@ void GroupListModel::fileCopyTo2(qint64 kind, QString target)
         return;
     ZandorilDevice* zr = device();
     if (kind == 2)
-        return sentOrRefused(zr && zr->diskCopyToUsb(opHandle(), target, selectedItems()));
+        return sentOrRefused(zr && zr->diskCopyToUsb(opHandle(), target, acting().items));
     if (kind == 3)
-        return sentOrRefused(zr && zr->diskCopyToSamb(opHandle(), target, QString(), selectedItems()));
+        return sentOrRefused(zr && zr->diskCopyToSamb(opHandle(), target, QString(), acting().items));
     // No other kind of copy exists here: said so, and no loading is left up.
     toastFailure(ToastCode::Success, tr("No Support Now."));
 }
@@ -449,7 +457,7 @@ void GroupListModel::fileCollect()
     if (!needSelection())
         return;
     ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileCollect(opHandle(), selectedItems(), true));
+    sentOrRefused(zr && zr->fileCollect(opHandle(), acting().items, true));
 }
 
 void GroupListModel::fileCancelCollect()
@@ -457,7 +465,7 @@ void GroupListModel::fileCancelCollect()
     if (!needSelection())
         return;
     ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileCollect(opHandle(), selectedItems(), false));
+    sentOrRefused(zr && zr->fileCollect(opHandle(), acting().items, false));
 }
 
 void GroupListModel::fileAddToLabel(QList<int> labelIds)
@@ -465,7 +473,7 @@ void GroupListModel::fileAddToLabel(QList<int> labelIds)
     if (!needSelection())
         return;
     ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->labelRelate(opHandle(), selectedItems(), labelIds));
+    sentOrRefused(zr && zr->labelRelate(opHandle(), acting().items, labelIds));
 }
 
 void GroupListModel::fileMoveToSafeBox()
@@ -473,7 +481,7 @@ void GroupListModel::fileMoveToSafeBox()
     if (!needSelection())
         return;
     ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileMoveToSafeBox(opHandle(), selectedItems()));
+    sentOrRefused(zr && zr->fileMoveToSafeBox(opHandle(), acting().items));
 }
 
 // ---- results ----------------------------------------------------------------------------

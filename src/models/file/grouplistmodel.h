@@ -56,6 +56,7 @@ public:
     qint64 selectNum() const override;
     // The selection as the device requests carry it: position -> file id.
     QMap<int, qint64> selectedItems() const override;
+    FileSelection selectionNow() const override;
     bool isAll() const override;
     qint64 loadFileNum() const override;
     bool isCheck() const override { return selectNum() > 0; }

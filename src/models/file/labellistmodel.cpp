@@ -236,6 +236,19 @@ QVariantMap LabelListModel::get(int row)
     return m_labels.at(row).toJSValue();
 }
 
+FileSelection LabelListModel::selectionNow() const
+{
+    if (isFileModel())
+        return FileListModel::selectionNow();
+    // Labels: their ids only.
+    FileSelection now;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < m_labels.size())
+            now.items.insert(it.key(), it.value());
+    }
+    return now;
+}
+
 QList<int> LabelListModel::getSelectIds() const
 {
     QList<int> out;
@@ -423,7 +436,7 @@ void LabelListModel::deleteLabel()
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->labelDelete(opHandle(), m_selectedItems))
+    if (!zr || !zr->labelDelete(opHandle(), acting().items))
         return refused();
     showLoading();
 }
@@ -453,7 +466,7 @@ void LabelListModel::fileAddToLabel(QList<int> labelIds)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->labelRelate(opHandle(), m_selectedItems, labelIds))
+    if (!zr || !zr->labelRelate(opHandle(), acting().items, labelIds))
         return refused();
     showLoading();
 }

@@ -41,6 +41,7 @@ public:
     bool isAll() const override;
     qint64 loadFileNum() const override { return isFileModel() ? m_list.size() : m_labels.size(); }
     bool isCheck() const override { return !m_selectedItems.isEmpty(); }
+    FileSelection selectionNow() const override;
     void stateChanged(OperType kind) override;
     int removeItems(const QMap<int, qint64>& rows) override;
     int removeItem(qint64 id) override;

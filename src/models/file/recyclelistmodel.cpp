@@ -110,10 +110,11 @@ void RecycleListModel::rRecycleClear(ZR_HANDLE handle, RecycleClearResp resp)
 
 void RecycleListModel::fileDeletePermanently()
 {
-    if (m_list.isEmpty() || !isBin())
+    // A dialog's snapshot holds its rows even when the list reloaded under it.
+    if ((m_list.isEmpty() && !isHeld()) || !isBin())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->recycleDeleteFile(opHandle(), m_selectedItems))
+    if (!zr || !zr->recycleDeleteFile(opHandle(), acting().items))
         return refused();
     zr->showLoading();
 }
@@ -134,7 +135,7 @@ void RecycleListModel::fileRestore()
     if (!requireSelection() || !isBin())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->recycleRestoreFile(opHandle(), m_selectedItems))
+    if (!zr || !zr->recycleRestoreFile(opHandle(), acting().items))
         return refused();
     showLoading();
 }

@@ -225,7 +225,7 @@ void SafeBoxListModel::fileMove(qint64 dirId, QString diskSerial)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->removeFromSafetyBox(opHandle(), dirId, diskSerial, m_selectedItems))
+    if (!zr || !zr->removeFromSafetyBox(opHandle(), dirId, diskSerial, acting().items))
         return refused();
     showLoading();
 }
@@ -249,7 +249,7 @@ void SafeBoxListModel::fileMoveInSafeBox(qint64 dirId, QString diskSerial)
     if (!requireSelection())
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->fileMoveToSafeBox2(opHandle(), diskSerial, m_selectedItems, dirId))
+    if (!zr || !zr->fileMoveToSafeBox2(opHandle(), diskSerial, acting().items, dirId))
         return refused();
     showLoading();
 }

@@ -187,6 +187,18 @@ QVariantMap SambaListModel::get(int row)
     return m_rows.at(row).toJSValue();
 }
 
+FileSelection SambaListModel::selectionNow() const
+{
+    FileSelection now;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (inRows(it.key())) {
+            now.items.insert(it.key(), it.value());
+            now.files.append(m_rows.at(it.key()).toFileInfo());
+        }
+    }
+    return now;
+}
+
 bool SambaListModel::isAll() const
 {
     return !m_selectedItems.isEmpty() && m_selectedItems.size() == m_rows.size();
@@ -349,10 +361,16 @@ void SambaListModel::fileDownload(QString savePath)
 {
     if (!requireSelection(kQueued))
         return;
+    // The entries still listed of what the download acts on, in its order
+    // (entries of attached storage go by path).
     QList<USBInfo> entries;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inRows(it.key()))
-            entries << m_rows.at(it.key());
+    for (const QString& path : selectedPaths()) {
+        for (const USBInfo& entry : qAsConst(m_rows)) {
+            if (entry.filePath == path) {
+                entries << entry;
+                break;
+            }
+        }
     }
     qCDebug(lcUi) << "UsbListModel::fileDownload - to path: " << savePath << ", down files." << entries.size();
     ZandorilDevice* zr = device();

@@ -81,7 +81,7 @@ protected:
     virtual void deleteEnded() { cancelLading(); }
 
     bool inRows(int row) const { return row >= 0 && row < m_rows.size(); }
-    QStringList selectedPaths() const override { return selectedPathsIn(m_rows); }
+    FileSelection selectionNow() const override;
     // A copy into the device finished: toast and state change.
     void copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind);
     Common::ExternalType storageType() const;

@@ -239,7 +239,7 @@ void FileRowsModel::fileOpen()
 
 bool FileRowsModel::requireSelection()
 {
-    if (!m_selectedItems.isEmpty())
+    if (!acting().isEmpty())
         return true;
     notifyStatus(kNotSelected, tr("not selected item."), ToastInfo);
     return false;
@@ -255,12 +255,14 @@ QList<int> FileRowsModel::selectedRowList() const
     return rows;
 }
 
-QList<qint64> FileRowsModel::selectedIds() const
+FileSelection FileRowsModel::selectionNow() const
 {
-    QList<qint64> ids;
-    for (int row : selectedRowList())
-        ids << m_rows.at(row).id;
-    return ids;
+    FileSelection now;
+    for (int row : selectedRowList()) {
+        now.items.insert(row, m_rows.at(row).id);
+        now.files << m_rows.at(row);
+    }
+    return now;
 }
 
 int FileRowsModel::removeRows(const QList<int>& rows)
@@ -293,9 +295,7 @@ void FileRowsModel::fileDownload(QString savePath)
 {
     if (!requireSelection())
         return;
-    QList<ZrFileInfo> files;
-    for (int row : selectedRowList())
-        files << m_rows.at(row);
+    const QList<ZrFileInfo> files = acting().files;
     ZandorilDevice* service = device();
     if (!service)
         return;

@@ -75,7 +75,9 @@ protected:
     // Removes the rows of those files (highest row first); returns how many.
     int removeIds(const QList<qint64>& ids);
     QList<int> selectedRowList() const;
-    QList<qint64> selectedIds() const;
+    FileSelection selectionNow() const override;
+    // What an operation acts on (acting()): the ids in row order.
+    QList<qint64> selectedIds() const { return acting().ids(); }
     void clearSelection() { singleSelect(-1); }
     void loadingDone();
     // A page asked for before the last reset: its answer is dropped (true).

@@ -143,7 +143,7 @@ void PubFileBaseModel::fileRename(QString newName)
 
 void PubFileBaseModel::fileDelete()
 {
-    if (m_selectedItems.isEmpty() || !device())
+    if (acting().isEmpty() || !device())
         return;
     showLoading();
     m_deleteIds = selectedIds();
@@ -153,9 +153,9 @@ void PubFileBaseModel::fileDelete()
 QVariantList PubFileBaseModel::getSelectFolderIds()
 {
     QVariantList ids;
-    for (int row : selectedRowList()) {
-        if (!m_rows.at(row).isFile)
-            ids << m_rows.at(row).id;
+    for (const ZrFileInfo& f : acting().files) {
+        if (!f.isFile)
+            ids << f.id;
     }
     return ids;
 }
@@ -163,7 +163,7 @@ QVariantList PubFileBaseModel::getSelectFolderIds()
 void PubFileBaseModel::fileMove(qint64 targetId, QString serialNo)
 {
     Q_UNUSED(serialNo) // a move stays inside the group
-    if (m_selectedItems.isEmpty() || !device())
+    if (acting().isEmpty() || !device())
         return;
     showLoading();
     device()->moviePubDirOrFile(handle(), m_group.gId, targetId, selectedIds());
@@ -171,12 +171,13 @@ void PubFileBaseModel::fileMove(qint64 targetId, QString serialNo)
 
 void PubFileBaseModel::fileCopyTo(QVariantMap folderMap)
 {
-    if (m_selectedItems.isEmpty() || !device())
+    const FileSelection picked = acting();
+    if (picked.isEmpty() || !device())
         return;
     ZrFolderInfo target;
     target.fromJsonValue(folderMap);
     showLoading();
-    device()->fileCopy(handle(), kFromGroup, target, m_group.gId, m_selectedItems, QStringList());
+    device()->fileCopy(handle(), kFromGroup, target, m_group.gId, picked.items, QStringList());
 }
 
 bool PubFileBaseModel::failed(const APIBase& resp)

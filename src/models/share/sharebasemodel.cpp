@@ -94,7 +94,7 @@ void ShareBaseModel::fileDelete()
         return;
     showLoading();
     // Refused while offline: nothing is sent and no answer comes.
-    if (!device()->fileDelete(handle(), m_selectedItems, false))
+    if (!device()->fileDelete(handle(), acting().items, false))
         cancelLading();
 }
 
@@ -118,7 +118,7 @@ void ShareBaseModel::fileCopyTo(QVariantMap data)
     ZrFolderInfo folder;
     folder.fromJsonValue(data);
     showLoading();
-    device()->fileCopy(handle(), kFromDevice, folder, 0, m_selectedItems, QStringList());
+    device()->fileCopy(handle(), kFromDevice, folder, 0, acting().items, QStringList());
 }
 
 void ShareBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)

@@ -157,6 +157,35 @@ Item {
             compare(t.boxWidth, data.expected)
         }
 
+        // A text wider than the widest box wraps: every line is inside the
+        // box, which grows by the lines; one line keeps the box 50 high.
+        function test_longTextWraps_data() {
+            return [
+                { tag: "one line", text: "Copy to success", lines: 1 },
+                { tag: "a sentence past the width",
+                  text: "This device cannot reach the chosen public group. Choose another group, or update the device's software.",
+                  lines: 2 },
+                { tag: "very long", text: new Array(200).join("long "), lines: 10 }
+            ]
+        }
+        function test_longTextWraps(data) {
+            var t = createTemporaryObject(toastComp, root)
+            t.error(data.text)
+            var label = findByName(t, "toastText")
+            verify(label !== null)
+            if (data.lines === 1) {
+                compare(t.lineCount, 1)
+                compare(t.boxHeight, 50)
+            } else {
+                verify(t.lineCount >= data.lines, "lines: " + t.lineCount)
+                verify(t.boxHeight > 50)
+            }
+            compare(label.truncated, false)
+            verify(label.x + label.contentWidth <= t.boxWidth, "text within the box's width")
+            verify(label.y >= 0 && label.y + label.contentHeight <= t.boxHeight, "text within the box's height")
+            compare(t.height, t.boxHeight)
+        }
+
         function test_kindAndDefaults() {
             var t = createTemporaryObject(toastComp, root)
             t.error("bad")

@@ -59,7 +59,10 @@ Page {
         target: fileOperator.item
         ignoreUnknownSignals: true
         function onYes() { root.answer(fileOperator.item) }
-        function onClosed() { fileOperator.source = "" }
+        function onClosed() {
+            fileOperator.source = ""
+            root.heldAnswer = null
+        }
     }
 
     // ---- navigation ----
@@ -125,7 +128,23 @@ Page {
     }
 
     // ---- operations ----
-    function showDialog(url, props) {
+    // A dialog acts on what was selected when it opened, whatever the list
+    // does under it (a reload empties the selection): this takes the list's
+    // selection now and gives the dialog's answer, which runs action(list,
+    // the answer's arguments...) on that selection of that list.
+    function onSelection(action) {
+        var list = ml
+        var held = list ? list.selectionSnapshot() : null
+        return function() {
+            var args = [list].concat(Array.prototype.slice.call(arguments))
+            if (list)
+                list.actOn(held, function() { action.apply(null, args) })
+        }
+    }
+    // The open dialog of fileOperator that acts on the selection, by its answer.
+    property var heldAnswer: null
+    function showDialog(url, props, acting) {
+        heldAnswer = acting ? onSelection(function(list, dialog) { acting(list, dialog) }) : null
         fileOperator.setSource(url, props)
     }
     function confirm(text, title, action, button) {
@@ -162,11 +181,13 @@ Page {
     }
     function fileDelete() {
         var n = ml.selectNum
-        confirm(qsTr("Are you sure delete %1 files to recycle?").arg(n), qsTr("Delete"), function() { ml.fileDelete() })
+        confirm(qsTr("Are you sure delete %1 files to recycle?").arg(n), qsTr("Delete"),
+                onSelection(function(list) { list.fileDelete() }))
     }
     function usbFileDelete() {
         var n = ml.selectNum
-        confirm(qsTr("Are you sure delete %1 files?").arg(n), qsTr("Delete"), function() { ml.fileDelete() })
+        confirm(qsTr("Are you sure delete %1 files?").arg(n), qsTr("Delete"),
+                onSelection(function(list) { list.fileDelete() }))
     }
     function folderPicker(title, mode, without, done) {
         if (typeof sg_folder === "undefined")
@@ -175,13 +196,16 @@ Page {
         sg_folder.show(title, mode, without)
     }
     function fileMove() {
-        folderPicker(qsTr("Move To"), 1, ml.getSelectFolderIds(), function(target) { ml.fileMove(target) })
+        folderPicker(qsTr("Move To"), 1, ml.getSelectFolderIds(),
+                     onSelection(function(list, target) { list.fileMove(target) }))
     }
     function fileMoveInSafeBox() {
-        folderPicker(qsTr("Move"), 2, ml.getSelectFolderIds(), function(target) { ml.fileMoveInSafeBox(target.fid, target.serialNo) })
+        folderPicker(qsTr("Move"), 2, ml.getSelectFolderIds(),
+                     onSelection(function(list, target) { list.fileMoveInSafeBox(target.fid, target.serialNo) }))
     }
     function fileMoveOutSafeBox() {
-        folderPicker(qsTr("Move Out"), 1, [], function(target) { ml.fileMove(target.fid, target.serialNo) })
+        folderPicker(qsTr("Move Out"), 1, [],
+                     onSelection(function(list, target) { list.fileMove(target.fid, target.serialNo) }))
     }
     function uploadAllowed() {
         if (typeof zrTab !== "undefined" && zrTab && zrTab.noUploadPower) {
@@ -192,36 +216,39 @@ Page {
     }
     function copyFileTo() {
         if (uploadAllowed())
-            folderPicker(qsTr("Copy To"), 3, [], function(target) { ml.fileCopyTo(target) })
+            folderPicker(qsTr("Copy To"), 3, [], onSelection(function(list, target) { list.fileCopyTo(target) }))
     }
     function copyToDisk() {
         if (uploadAllowed())
-            folderPicker(qsTr("Copy To"), 5, [], function(target) { ml.fileCopyTo(target) })
+            folderPicker(qsTr("Copy To"), 5, [], onSelection(function(list, target) { list.fileCopyTo(target) }))
     }
     function copyToOutside() {
         if (ml.modelType === Common.FT_Samb)
             return copyToDisk()
-        showDialog("CopyToDialog.qml", { oper: oper_type_copytooutside, title: qsTr("Copy To Outside") })
+        showDialog("CopyToDialog.qml", { oper: oper_type_copytooutside, title: qsTr("Copy To Outside") },
+                   function(list, dialog) { copiedToOutside(list, dialog.info) })
     }
     function fileDownload() {
         if (typeof sg_downFolder === "undefined")
             return
-        sg_downFolder.accepted = function(path) { ml.fileDownload(path) }
+        sg_downFolder.accepted = onSelection(function(list, path) { list.fileDownload(path) })
         sg_downFolder.show()
     }
     function fileSharing() {
         if (typeof sg_shareFileView === "undefined")
             return
-        sg_shareFileView.accepted = function(answer) { ml.fileSharing(answer) }
+        sg_shareFileView.accepted = onSelection(function(list, answer) { list.fileSharing(answer) })
         sg_shareFileView.show()
     }
     function fileMoveToSafeBox() {
         var n = ml.selectNum
-        confirm(qsTr("Are you sure move %1 files to safe box?").arg(n), qsTr("Tip"), function() { ml.fileMoveToSafeBox() })
+        confirm(qsTr("Are you sure move %1 files to safe box?").arg(n), qsTr("Tip"),
+                onSelection(function(list) { list.fileMoveToSafeBox() }))
     }
     function fileAddToLabel() {
         var row = ml.get(-1)
-        showDialog("SelectLabelDialog.qml", { oper: oper_type_selectlabel, title: qsTr("Add To Label"), text: row.name || "" })
+        showDialog("SelectLabelDialog.qml", { oper: oper_type_selectlabel, title: qsTr("Add To Label"), text: row.name || "" },
+                   function(list, dialog) { list.fileAddToLabel(dialog.ids) })
     }
     function fileRemoveFromLabel() { ml.fileDelFromLabel(0) }
     function fileCollect() { ml.fileCollect() }
@@ -232,14 +259,15 @@ Page {
     }
     function fileDeletePermanently() {
         confirm(qsTr("Delete file cannot be retrieved. Are you sure to delete it?"), qsTr("Delete File Tip"),
-                function() { ml.fileDeletePermanently() })
+                onSelection(function(list) { list.fileDeletePermanently() }))
     }
     function fileRestore() {
-        confirm(qsTr("Are you sure to restore these files?"), qsTr("Restore File Tip"), function() { ml.fileRestore() })
+        confirm(qsTr("Are you sure to restore these files?"), qsTr("Restore File Tip"),
+                onSelection(function(list) { list.fileRestore() }))
     }
     function clickFileRestore() {
         confirm(qsTr("The file cannot be opened in the recycle bin. Please restore and try again"), qsTr("Tip"),
-                function() { ml.fileRestore() }, qsTr("Restore"))
+                onSelection(function(list) { list.fileRestore() }), qsTr("Restore"))
     }
     function newLabel() {
         showDialog("NewLabelDialog.qml", { oper: oper_type_newlabel, title: qsTr("New Label"), text: qsTr("New Label") })
@@ -250,7 +278,8 @@ Page {
     }
     function deleteLabel() {
         showDialog("DeleteDialog.qml", { oper: oper_type_deletelabel, title: qsTr("Delete Label"),
-                                         text: qsTr("Are you sure delete %1 labels?").arg(ml.selectNum) })
+                                         text: qsTr("Are you sure delete %1 labels?").arg(ml.selectNum) },
+                   function(list) { list.deleteLabel() })
     }
     function safeBoxSettingPassword() {
         showDialog("SafeBoxSettingPassword.qml", { oper: oper_type_safeboxpassword, title: qsTr("SafeBox Setting Password") })
@@ -258,28 +287,30 @@ Page {
     function fileCreateExtlink() {
         if (typeof alert_create_extlink === "undefined")
             return
-        alert_create_extlink.accepted = function(title, code) { ml.fileCreateExtlink(title, code) }
+        alert_create_extlink.accepted = onSelection(function(list, title, code) { list.fileCreateExtlink(title, code) })
         alert_create_extlink.show()
     }
 
-    // A dialog of fileOperator said yes: its operation, by its oper text.
+    // A dialog of fileOperator said yes: its operation, by its oper text; one
+    // that acts on the selection acts on what was selected when it opened.
     function answer(dialog) {
+        if (heldAnswer) {
+            var held = heldAnswer
+            heldAnswer = null
+            return held(dialog)
+        }
         switch (dialog.oper) {
         case oper_type_rename: return ml.fileRename(dialog.index, dialog.text)
         case oper_type_newfolder: return ml.newFolder(dialog.text)
-        case oper_type_delete: return ml.fileDelete()
         case oper_type_newlabel: return ml.newLabel(dialog.text)
         case oper_type_renamelabel: return ml.renameLabel(dialog.text)
-        case oper_type_deletelabel: return ml.deleteLabel()
-        case oper_type_selectlabel: return ml.fileAddToLabel(dialog.ids)
-        case oper_type_copytooutside: return copiedToOutside(dialog.info)
         case oper_type_safeboxpassword: return ml.safeSetPassword(dialog.pass, dialog.next)
         }
     }
-    function copiedToOutside(info) {
+    function copiedToOutside(list, info) {
         if (!info || info.DataType === undefined)
             return
         var target = info.DataType === 2 ? info.InternalPath : info.SerialNo
-        ml.fileCopyTo2(info.DataType, target)
+        list.fileCopyTo2(info.DataType, target)
     }
 }
