@@ -4,6 +4,7 @@
 // exists: "/storage/usb", "/storage/sd", "/storage/samba".
 #include "filecatalog.h"
 #include "handlers.h"
+#include "safebox.h"
 #include "simdeviceusers.h"
 
 #include <algorithm>
@@ -284,7 +285,7 @@ namespace {
         data["residualCapacity"] = Json::Int64(ec ? 0 : int64_t(space.free));
         data["userdCapacity"] = Json::Int64(ec ? 0 : capacity - int64_t(space.free));
         data["hasOperateCode"] = hasOperateCode(dev);
-        data["hasSafetyBoxCode"] = false;
+        data["hasSafetyBoxCode"] = safeBoxHasPassword(dev);
         data["locationIp"] = "127.0.0.1";
         data["appCode"] = 100107;
         data["appName"] = "1.0.7";
