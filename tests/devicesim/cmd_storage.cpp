@@ -274,8 +274,7 @@ namespace {
         SimDevice& dev = *ctx.device;
         std::error_code ec;
         const auto space = fs::space(dev.root, ec);
-        int64_t used = 0;
-        walkEntries(dev, "/", [&used](const FolderEntry& e) { used += e.size; });
+        const int64_t used = usedBytesOf(dev);
         const int64_t capacity = ec ? 0 : int64_t(space.capacity);
         Json::Value data(Json::objectValue);
         data["devicePermission"] = permissionOf(dev, ctx.state.accessId);
@@ -314,6 +313,13 @@ namespace {
     }
 
 } // namespace
+
+int64_t usedBytesOf(SimDevice& dev)
+{
+    int64_t used = 0;
+    walkEntries(dev, "/", [&used](const FolderEntry& e) { used += e.size; });
+    return used;
+}
 
 void registerStorageCommands(Registry& r)
 {
