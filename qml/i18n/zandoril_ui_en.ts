@@ -1423,7 +1423,7 @@ Code:
     <name>HP_MenuPanel</name>
     <message>
         <source>Plug in</source>
-        <translation>Plug in</translation>
+        <translation>Plugged in</translation>
     </message>
     <message>
         <source>New</source>

@@ -11,6 +11,7 @@
 #include "models/user/devicemangermodel.h"
 #include "models/user/headmodel.h"
 #include "models/user/v2userlistmodel.h"
+#include "utils/utils.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QJsonArray>
@@ -167,6 +168,9 @@ private slots:
     void leaveWhenNotOwner();
 
     void managerSeesThreeLists();
+    void usedSizeIsWrittenAsEverySize_data();
+    void usedSizeIsWrittenAsEverySize();
+    void ownerUsesWhatTheDetailsSay();
     void localLoginAsksNoBindRequests();
     void approveAndReject_data();
     void approveAndReject();
@@ -496,6 +500,62 @@ void TestDeviceManage::managerSeesThreeLists()
     model.setSelectIndex(0);
     model.setSelectIndex(5); // past the end reads the last row
     QCOMPARE(model.userInfo().property("markName").toString(), QStringLiteral("Tao"));
+}
+
+// The device writes a user's used size as text of its own; the list and the
+// user's details write it as the client writes every size. A text that names
+// no size stays as it came.
+void TestDeviceManage::usedSizeIsWrittenAsEverySize_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("shown");
+    const qint64 gb = 1024LL * 1024 * 1024;
+    QTest::newRow("GB, one decimal") << "1.2GB" << Utils::fileSizeFormat(qint64(1.2 * gb + 0.5));
+    QTest::newRow("MB") << "300MB" << QStringLiteral("300.00 MB");
+    QTest::newRow("nothing") << "0B" << QStringLiteral("0 B");
+    QTest::newRow("as the client writes it") << "79.23 MB" << QStringLiteral("79.23 MB");
+    QTest::newRow("lower case, binary unit") << "1.5kib" << QStringLiteral("1.50 KB");
+    QTest::newRow("unit letter only") << "2T" << QStringLiteral("2.00 TB");
+    QTest::newRow("bytes without a unit") << "512" << QStringLiteral("512 B");
+    QTest::newRow("blanks around") << "  4 GB " << QStringLiteral("4.00 GB");
+    QTest::newRow("no size") << "unknown" << QStringLiteral("unknown");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("exponent") << "1e9GB" << QStringLiteral("1e9GB");
+    QTest::newRow("beyond 64 bits") << "999999999999999PB" << QStringLiteral("999999999999999PB");
+    QTest::newRow("too long") << QString(40, QLatin1Char('9')) << QString(40, QLatin1Char('9'));
+}
+
+void TestDeviceManage::usedSizeIsWrittenAsEverySize()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, shown);
+    QCOMPARE(V2UserListModel::usedText(device), shown);
+}
+
+// Basic information shows the signed-in owner's used size under the user's
+// icon; the user list shows the owner's row: one figure, written one way.
+void TestDeviceManage::ownerUsesWhatTheDetailsSay()
+{
+    QVERIFY(m_sim.writeDeviceFile(0, "big/part.bin", QByteArray(3 * 1024 * 1024 + 4321, 'x')));
+    DeviceMangerModel details;
+    m_dev->adopt(&details);
+    details.setUser(&m_dev->user());
+    QSignalSpy detail(&details, &DeviceMangerModel::rDeviceInfo2);
+    details.getDeviceDtail();
+    QVERIFY(detail.wait(kWait));
+    const QString used = details.deviceInfo().property("userSize").toString();
+    QVERIFY2(used.endsWith(" MB"), qPrintable(used));
+
+    V2UserListModel users;
+    m_dev->adopt(&users);
+    users.setUser(&m_dev->user());
+    waitLists(users, 2);
+    QCOMPARE(users.rows().first().markName, QStringLiteral("Owner"));
+    QCOMPARE(users.data(users.index(0), V2UserListModel::UserSizeRole).toString(), used);
+    QCOMPARE(users.userInfo().property("userStore").toString(), used);
+    // Lin keeps no files on the device.
+    QCOMPARE(users.data(users.index(1), V2UserListModel::UserSizeRole).toString(), QStringLiteral("0 B"));
+    QVERIFY(QDir(m_sim.deviceRoot(0) + "/big").removeRecursively());
 }
 
 void TestDeviceManage::localLoginAsksNoBindRequests()

@@ -13,6 +13,7 @@
 #include "simusers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 namespace sim {
@@ -120,7 +121,27 @@ bool accountOwns(Context& ctx, Management& m)
     return true;
 }
 
-Json::Value userJson(const DeviceUser& u)
+// A size as the device writes it for people: two decimals and the unit,
+// without a space ("79.23MB", "0B").
+std::string deviceSizeText(int64_t bytes)
+{
+    static const char* const units[] = {"B", "KB", "MB", "GB", "TB", "PB"};
+    double value = double(std::max<int64_t>(0, bytes));
+    size_t unit = 0;
+    while (value >= 1024.0 && unit + 1 < sizeof(units) / sizeof(units[0])) {
+        value /= 1024.0;
+        ++unit;
+    }
+    if (unit == 0)
+        return std::to_string(int64_t(value)) + units[0];
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f%s", value, units[unit]);
+    return text;
+}
+
+// usedBytes: what the user's files take; the device's files are the signed-in
+// account's, the other users have none.
+Json::Value userJson(const DeviceUser& u, int64_t usedBytes)
 {
     Json::Value o(Json::objectValue);
     o["accessId"] = u.accessId;
@@ -128,7 +149,7 @@ Json::Value userJson(const DeviceUser& u)
     o["markName"] = u.markName;
     o["isAuth"] = u.isAuth;
     o["permission"] = u.permission;
-    o["userStore"] = u.isAuth == 1 ? "1.2GB" : "300MB";
+    o["userStore"] = deviceSizeText(usedBytes);
     o["createTime"] = Json::Int64(u.createTime);
     o["exteralDevice"] = u.exteralDevice;
     o["familyPhoto"] = 0;
@@ -320,10 +341,11 @@ void registerUserCommands(Registry& r)
     r.deviceCommand("getV2UserList", [](Context& ctx) {
         const int type = ctx.integer("userType", 1);
         Json::Value list(Json::arrayValue);
+        const int64_t used = usedBytesOf(*ctx.device);
         withStore(ctx, *ctx.device, [&](Management& m) {
             for (const DeviceUser& u : m.users)
                 if (type != 2 || u.isAuth == 1)
-                    list.append(userJson(u));
+                    list.append(userJson(u, u.accessId == ctx.state.accessId ? used : 0));
         });
         Json::Value data(Json::objectValue);
         data["list"] = list;

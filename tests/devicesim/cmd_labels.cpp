@@ -6,6 +6,7 @@
 #include "devicemarks.h"
 #include "filecatalog.h"
 #include "handlers.h"
+#include "safebox.h"
 
 #include <algorithm>
 #include <set>
@@ -33,14 +34,16 @@ namespace {
         return l;
     }
 
-    // The files of a label that are still on the device, by name.
+    // The files of a label that are still on the device, by name. A file in
+    // the safe box is in no label: the box's files show only behind its password.
     std::vector<FolderEntry> filesOf(Context& ctx, const std::set<int64_t>& ids, const std::string& word)
     {
         std::vector<FolderEntry> out;
         for (int64_t id : ids) {
             std::string rel;
             FolderEntry e;
-            if (ctx.pathOfId(id, rel) && entryAt(*ctx.device, rel, e) && containsText(e.name, word))
+            if (ctx.pathOfId(id, rel) && !isUnder(rel, kSafeBoxRel) && entryAt(*ctx.device, rel, e)
+                && containsText(e.name, word))
                 out.push_back(e);
         }
         sortEntries(out, SortBy::Name, true);

@@ -193,6 +193,11 @@ namespace {
 
 } // namespace
 
+bool safeBoxHasPassword(const SimDevice& dev)
+{
+    return !passwordOf(dev).empty();
+}
+
 bool safeBoxFolder(Context& ctx, int64_t id, std::string& rel)
 {
     fs::path box;
@@ -223,6 +228,18 @@ void registerSafeBoxCommands(Registry& r)
     r.deviceCommand("addToSafetyBox", addToSafetyBox);
     r.deviceCommand("moveInSafetyBox", moveInSafetyBox);
     r.deviceCommand("removeFromSafetyBox", removeFromSafetyBox);
+    // Tests set a password as if a user had: {deviceId, password (the digest
+    // text the client sends)}.
+    r.control("safebox/password", [](Context& ctx) {
+        SimDevice* dev = ctx.state.device(ctx.str("deviceId"));
+        const std::string password = ctx.str("password");
+        if (!dev || password.empty()) {
+            ctx.reply(code::NotFound, "unknown device or no password");
+            return;
+        }
+        boxes().with(*dev, [&](Box& b) { b.password = password; });
+        ctx.ok();
+    });
 }
 
 } // namespace sim

@@ -4,6 +4,7 @@
 // exists: "/storage/usb", "/storage/sd", "/storage/samba".
 #include "filecatalog.h"
 #include "handlers.h"
+#include "safebox.h"
 #include "simdeviceusers.h"
 
 #include <algorithm>
@@ -273,8 +274,7 @@ namespace {
         SimDevice& dev = *ctx.device;
         std::error_code ec;
         const auto space = fs::space(dev.root, ec);
-        int64_t used = 0;
-        walkEntries(dev, "/", [&used](const FolderEntry& e) { used += e.size; });
+        const int64_t used = usedBytesOf(dev);
         const int64_t capacity = ec ? 0 : int64_t(space.capacity);
         Json::Value data(Json::objectValue);
         data["devicePermission"] = permissionOf(dev, ctx.state.accessId);
@@ -284,7 +284,7 @@ namespace {
         data["residualCapacity"] = Json::Int64(ec ? 0 : int64_t(space.free));
         data["userdCapacity"] = Json::Int64(ec ? 0 : capacity - int64_t(space.free));
         data["hasOperateCode"] = hasOperateCode(dev);
-        data["hasSafetyBoxCode"] = false;
+        data["hasSafetyBoxCode"] = safeBoxHasPassword(dev);
         data["locationIp"] = "127.0.0.1";
         data["appCode"] = 100107;
         data["appName"] = "1.0.7";
@@ -313,6 +313,13 @@ namespace {
     }
 
 } // namespace
+
+int64_t usedBytesOf(SimDevice& dev)
+{
+    int64_t used = 0;
+    walkEntries(dev, "/", [&used](const FolderEntry& e) { used += e.size; });
+    return used;
+}
 
 void registerStorageCommands(Registry& r)
 {

@@ -11,6 +11,9 @@ namespace sim {
 
 extern const char* const kSafeBoxRel;
 
+// Whether the device's safe box has a password.
+bool safeBoxHasPassword(const SimDevice& dev);
+
 // The safe-box folder an id names: 0 the box itself (made on first use), any
 // other id a folder inside it. Replies NotFound and returns false otherwise.
 bool safeBoxFolder(Context& ctx, int64_t id, std::string& rel);

@@ -135,7 +135,10 @@ void writeCommandSamples(const Registry& registry, SimState& state, SimDevice& d
             cmd("bt_GetTaskList", body);
     }
 
-    // A copy into the Reports folder that failed on a full disk.
+    // The first device only: a copy into the Reports folder that failed on a
+    // full disk. The others have no copies, so each tab's notice is its own.
+    if (dev.index != 0)
+        return;
     Json::Value copy(Json::objectValue);
     copy["deviceId"] = dev.id;
     copy["from"] = "/Documents/readme.txt";

@@ -5,6 +5,7 @@
 
 #include "simstate.h"
 
+#include <cstdint>
 #include <string>
 
 namespace sim {
@@ -13,5 +14,8 @@ std::string deviceNameOf(const SimDevice& dev);
 bool hasOperateCode(const SimDevice& dev);
 // 1 while accessId owns the device, 0 otherwise.
 int permissionOf(const SimDevice& dev, const std::string& accessId);
+// What the signed-in account's files take on the device: the device detail's
+// "userSize" and the account's row of the user list give the same figure.
+int64_t usedBytesOf(SimDevice& dev);
 
 } // namespace sim

@@ -211,7 +211,7 @@ void TestFilePages::homeEntries()
         QVERIFY2(entry, qPrintable(key));
         QCOMPARE(entry->isVisible(), !hidden.contains(key));
     }
-    QVERIFY(shownText(findNamed("hpEntry_usb"), QStringLiteral("Plug in")));
+    QVERIFY(shownText(findNamed("hpEntry_usb"), QStringLiteral("Plugged in")));
     QVERIFY(findNamed("hpEntry_all")->property("selected").toBool());
     QVERIFY2(shownIds().isEmpty(), qPrintable(shownIds().join(", ")));
     if (QTest::currentDataTag() == QLatin1String("all on"))

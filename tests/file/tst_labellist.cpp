@@ -41,11 +41,16 @@ private slots:
     void deleteLowersTotalByConfirmed();
     void filesLeaveTheirLabel_data();
     void filesLeaveTheirLabel();
+    void labelListCountsWhatLeftTheLabel_data();
+    void labelListCountsWhatLeftTheLabel();
     void labelIntoTheSafeBox();
     void labelIntoTheSafeBoxNeedsPassword();
+    void emptyLabelIntoTheSafeBox();
 
 private:
     qint64 makeLabel(const QString& name);
+    bool setSafeBoxPassword();
+    qint64 countOf(const Labels& labels, const QString& name) const;
     bool attach(const QStringList& files, qint64 labelId);
 
     ListTestKit m_kit;
@@ -77,6 +82,23 @@ qint64 TestLabelList::makeLabel(const QString& name)
     if (!m_kit.device()->labelCreate(reinterpret_cast<ZR_HANDLE>(this), name) || !made.wait(20000))
         return 0;
     return made.last().at(2).value<CreateLabelResp>().labelId;
+}
+
+bool TestLabelList::setSafeBoxPassword()
+{
+    QString pass = "123456";
+    QueuedSpy set(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rSetSafetyBoxPwd));
+    if (!m_kit.device()->setSafetyBoxPwd(reinterpret_cast<ZR_HANDLE>(this), QString(), Utils::getSha1(pass), 0)
+        || !set.wait(20000))
+        return false;
+    m_kit.m_session.deviceInfo().hasSafetyBoxCode = true;
+    return true;
+}
+
+qint64 TestLabelList::countOf(const Labels& labels, const QString& name) const
+{
+    const int row = labels.rowOf(name);
+    return row < 0 ? -1 : labels.model.data(labels.model.index(row, 0), BaseListModel::FileSizeRole).toLongLong();
 }
 
 bool TestLabelList::attach(const QStringList& files, qint64 labelId)
@@ -242,30 +264,122 @@ void TestLabelList::filesLeaveTheirLabel()
         QCOMPARE(qint64(m_kit.lastBody("delRelateLabel2").value("labelId").toDouble()), label);
 }
 
+// What an operation on a label's file page does to the counts of the label
+// list under it: files taken off the label, deleted or moved into the safe box
+// count out by the rows that went, at once; a file moved to another folder
+// keeps its label. Files put on another label count there as the device
+// counts them (read again: the answer does not say which were new to it).
+void TestLabelList::labelListCountsWhatLeftTheLabel_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<qint64>("otherCount");
+    QTest::newRow("taken off") << "takeOff" << qint64(1) << qint64(1);
+    QTest::newRow("deleted") << "delete" << qint64(1) << qint64(1);
+    QTest::newRow("moved into the safe box") << "safeBox" << qint64(1) << qint64(1);
+    QTest::newRow("moved to a folder") << "move" << qint64(3) << qint64(1);
+    QTest::newRow("put on another label") << "attach" << qint64(3) << qint64(3);
+}
+
+void TestLabelList::labelListCountsWhatLeftTheLabel()
+{
+    QFETCH(QString, operation);
+    QFETCH(qint64, count);
+    QFETCH(qint64, otherCount);
+    const qint64 label = makeLabel("L");
+    const qint64 other = makeLabel("M");
+    QVERIFY(label && other);
+    QVERIFY(attach({"f1.txt", "f2.txt", "f3.txt"}, label));
+    QVERIFY(attach({"g1.txt"}, other));
+    QVERIFY(m_kit.mkdir("elsewhere"));
+    QVERIFY(setSafeBoxPassword());
+    Labels labels(m_kit, tagType);
+    QVERIFY(labels.loadAll());
+    QCOMPARE(countOf(labels, "L"), qint64(3));
+
+    Labels files(m_kit, filesOf(label));
+    QVERIFY(files.loadAll());
+    files.model.singleSelect(-1);
+    files.model.multiSelect(files.rowOf("f1.txt"));
+    files.model.multiSelect(files.rowOf("f2.txt"));
+    QVERIFY(files.toastOf([&] {
+        if (operation == "takeOff")
+            files.model.fileDelFromLabel(0);
+        else if (operation == "delete")
+            files.model.fileDelete();
+        else if (operation == "safeBox")
+            files.model.fileMoveToSafeBox();
+        else if (operation == "attach")
+            files.model.fileAddToLabel({int(other)});
+        else
+            files.model.fileMove(m_kit.folderMap("elsewhere"));
+    }));
+    QCOMPARE(files.feedback.lastLevel(), int(ToastSuccess));
+    QCOMPARE(files.model.rowCount(), 1);
+    if (operation == "attach") {
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(labels, "M"), otherCount, 20000);
+        QVERIFY(labels.settle());
+    } else {
+        // At once, without asking the device again.
+        QCOMPARE(m_kit.sent("getLabelList2").size(), 1);
+    }
+    QCOMPARE(countOf(labels, "L"), count);
+    QCOMPARE(countOf(labels, "M"), otherCount);
+    // What the device counts, read again.
+    labels.model.refreshData();
+    QVERIFY(labels.loadAll());
+    QCOMPARE(countOf(labels, "L"), count);
+    QCOMPARE(countOf(labels, "M"), otherCount);
+}
+
 void TestLabelList::labelIntoTheSafeBox()
 {
     const qint64 label = makeLabel("trip");
+    QVERIFY(makeLabel("stay"));
     QStringList names;
     for (int i = 0; i < 63; ++i)
         names << QStringLiteral("t%1.txt").arg(i, 2, 10, QLatin1Char('0'));
     QVERIFY(attach(names, label));
-    QString pass = "123456";
-    QueuedSpy set(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rSetSafetyBoxPwd));
-    QVERIFY(m_kit.device()->setSafetyBoxPwd(reinterpret_cast<ZR_HANDLE>(this), QString(), Utils::getSha1(pass), 0));
-    QVERIFY(set.wait(20000));
-    m_kit.m_session.deviceInfo().hasSafetyBoxCode = true;
+    QVERIFY(setSafeBoxPassword());
 
     Labels labels(m_kit, tagType);
     QVERIFY(labels.loadAll());
-    labels.selectOnly(0);
-    QSignalSpy reset(&labels.model, &QAbstractItemModel::modelReset);
-    labels.model.fileMoveToSafeBox();
-    QVERIFY(reset.wait(20000));
-    QVERIFY(labels.loadAll());
+    QCOMPARE(countOf(labels, "trip"), qint64(63));
+    labels.selectOnly(labels.rowOf("trip"));
+    // The label list is read again meanwhile: the count is the label's, by its id.
+    QVERIFY(labels.toastOf([&] {
+        labels.model.fileMoveToSafeBox();
+        labels.model.resetData();
+    }));
+    QCOMPARE(labels.feedback.lastToast(), int(ToastCode::Success));
+    QCOMPARE(labels.feedback.lastLevel(), int(ToastSuccess));
+    QVERIFY(labels.settle());
     // Every file of the label, not only the first page's.
     for (const QString& name : names)
         QVERIFY2(m_kit.exists(".safebox/trip/" + name), qPrintable(name));
-    QCOMPARE(labels.feedback.lastLevel(), -1);
+    QCOMPARE(countOf(labels, "trip"), qint64(0));
+    QCOMPARE(countOf(labels, "stay"), qint64(0));
+    // Every overlay shown has ended (the reload's answer ends one it did not show).
+    QVERIFY(labels.feedback.hidden.count() >= labels.feedback.shown.count());
+    // The device counts the same.
+    labels.model.refreshData();
+    QVERIFY(labels.loadAll());
+    QCOMPARE(countOf(labels, "trip"), qint64(0));
+}
+
+// A label with no files: its folder is made in the safe box, and the move ends
+// with its toast all the same.
+void TestLabelList::emptyLabelIntoTheSafeBox()
+{
+    QVERIFY(makeLabel("bare"));
+    QVERIFY(setSafeBoxPassword());
+    Labels labels(m_kit, tagType);
+    QVERIFY(labels.loadAll());
+    labels.selectOnly(0);
+    QVERIFY(labels.toastOf([&] { labels.model.fileMoveToSafeBox(); }));
+    QCOMPARE(labels.feedback.lastLevel(), int(ToastSuccess));
+    QVERIFY(m_kit.exists(".safebox/bare"));
+    QCOMPARE(m_kit.sent("movieFiles").size(), 0);
     QCOMPARE(labels.feedback.shown.count(), labels.feedback.hidden.count());
 }
 

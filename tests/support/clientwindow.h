@@ -6,7 +6,8 @@
 //                                 application object is made)
 //   ClientWindow                  the application object and the main window
 //                                 as the entry point builds them, minus the
-//                                 event loop; quitting is observed, not done
+//                                 event loop; quitting is observed, not done;
+//                                 show() loads it in the language of config.ini
 // Header-only: the test links zandoril_core.
 
 #include "devicesimfixture.h"
@@ -17,8 +18,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickWindow>
+#include <QtTest/QTest>
 
 #include <memory>
 
@@ -40,6 +43,7 @@ public:
     ClientWindow& operator=(const ClientWindow&) = delete;
     ~ClientWindow()
     {
+        QCoreApplication::removeTranslator(&translator);
         engine.reset();
         sdk.reset();
     }
@@ -57,8 +61,24 @@ public:
         return window != nullptr;
     }
     QObject* find(const char* name) const { return window->findChild<QObject*>(QLatin1String(name)); }
+    // Loads the window with the language config.ini names, as the entry
+    // point does, and waits until it shows.
+    bool show()
+    {
+        if (!load())
+            return false;
+        sdk->loadLanguage(&translator);
+        return QTest::qWaitForWindowExposed(window);
+    }
+    // The object name of the page the window's loader shows (login, main layout).
+    QString page() const
+    {
+        QObject* loaded = find("root_loader")->property("item").value<QObject*>();
+        return loaded ? loaded->objectName() : QString();
+    }
 
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<ZandorilSdk> sdk;
     QQuickWindow* window = nullptr;
+    QTranslator translator;
 };

@@ -698,7 +698,9 @@ void TestLists::finishRoles_data()
     QTest::addColumn<QString>("size");
     QTest::newRow("downloaded file") << false << false << "report.docx" << int(Utils::getMediaType("docx"))
                                      << Utils::fileSizeFormat(5 * 1024 * 1024);
-    QTest::newRow("uploaded folder") << true << true << "Holiday" << 5 << "--";
+    // A folder's record holds the whole folder's size.
+    QTest::newRow("uploaded folder") << true << true << "Holiday" << 5 << Utils::fileSizeFormat(5 * 1024 * 1024);
+    QTest::newRow("downloaded folder") << true << false << "Albums" << 5 << Utils::fileSizeFormat(5 * 1024 * 1024);
 }
 
 void TestLists::finishRoles()

@@ -8,6 +8,8 @@
 
 #include <QtCore/QDateTime>
 
+#include <utility>
+
 namespace {
 constexpr int kLabelCreated = 100270;
 constexpr int kLabelRenamed = 100271;
@@ -19,11 +21,25 @@ constexpr int kNoSafeBoxPassword = -1;
 // A label's files are gathered for the safe box a page at a time, up to this many pages.
 constexpr int kMovePageSize = 60;
 constexpr int kMaxMovePages = 1000;
+
+// The label lists alive now (all on the GUI thread): a label's file page
+// tells the label list under it, by its device, what left the label.
+QList<LabelListModel*>& liveLabelLists()
+{
+    static QList<LabelListModel*> lists;
+    return lists;
+}
 } // namespace
 
 LabelListModel::LabelListModel(QObject* parent)
     : FileListModel(parent)
 {
+    liveLabelLists().append(this);
+}
+
+LabelListModel::~LabelListModel()
+{
+    liveLabelLists().removeOne(this);
 }
 
 void LabelListModel::setMy(QVariantMap my)
@@ -326,6 +342,15 @@ bool LabelListModel::isAll() const
 
 void LabelListModel::stateChanged(OperType kind)
 {
+    // Files deleted, moved into the safe box or taken off the label are no
+    // longer the label's (a move to a folder keeps them on it). Files put on
+    // other labels count there only if they were not on them yet, which the
+    // answer does not say: the label lists read their counts again.
+    const int left = std::exchange(m_filesLeft, 0);
+    if (isFileModel() && left > 0 && (kind == OT_Delete || kind == OT_SafeBox || kind == OT_DelFromLabel))
+        forLabelLists([this, left](LabelListModel* list) { list->countFiles(m_label.id, -left); });
+    else if (isFileModel() && kind == OT_AddToLabel)
+        forLabelLists([](LabelListModel* list) { list->resetData(); });
     if (kind == OT_RenameLabel)
         return singleSelect(-1, false);
     emit fileNumChanged();
@@ -344,6 +369,8 @@ int LabelListModel::removeItems(const QMap<int, qint64>& rows)
     for (qint64 id : rows)
         gone += removeItem(id);
     m_loadNum = int(loadFileNum());
+    if (isFileModel())
+        m_filesLeft += gone;
     return gone;
 }
 
@@ -352,6 +379,28 @@ int LabelListModel::removeItem(qint64 id)
     if (isFileModel())
         return FileListModel::removeItem(id);
     return removeFirstIn(m_labels, [id](const LabelInfo& label) { return label.id == id; }) ? 1 : 0;
+}
+
+void LabelListModel::forLabelLists(const std::function<void(LabelListModel*)>& act)
+{
+    const QObject* service = device();
+    // A copy: a list that hears it may make or end another.
+    const QList<LabelListModel*> lists = liveLabelLists();
+    for (LabelListModel* list : lists) {
+        if (service && list->device() == service && !list->isFileModel())
+            act(list);
+    }
+}
+
+void LabelListModel::countFiles(qint64 labelId, qint64 delta)
+{
+    for (int row = 0; row < m_labels.size(); ++row) {
+        if (m_labels.at(row).id != labelId)
+            continue;
+        m_labels[row].fileNum = qMax<qint64>(0, m_labels.at(row).fileNum + delta);
+        emit dataChanged(index(row, 0), index(row, 0), {FileSizeRole});
+        return;
+    }
 }
 
 void LabelListModel::refreshData()
@@ -573,8 +622,11 @@ void LabelListModel::rLabelFilelist2(ZR_HANDLE handle, qint64 labelId, qint64 di
         m_movePage = pageNo + 1;
         return askMovePage();
     }
-    if (m_moveFiles.isEmpty())
+    // An empty label: its folder is in the safe box, and nothing else moves.
+    if (m_moveFiles.isEmpty()) {
+        toastSuccess(ToastCode::Success, tr("Operation Successfully."));
         return stateChanged(OT_Page);
+    }
     ZandorilDevice* zr = device();
     if (!zr || !zr->fileMoveToSafeBox2(handle, zr->diskNo(), m_moveFiles, dirId))
         return refused();
@@ -585,13 +637,21 @@ void LabelListModel::rFileMoveToSafeBox2(ZR_HANDLE handle, QString diskNo, QMap<
                                          qint64 targetFolder, AddToSafetyBoxResp resp)
 {
     Q_UNUSED(diskNo)
-    Q_UNUSED(fileIds)
     Q_UNUSED(targetFolder)
     qCDebug(lcUi) << "LabelListModel::rFileMoveToSafeBox2 - ";
     if (!isMine(handle, "LabelListModel::rFileMoveToSafeBox2"))
         return;
     cancelLading();
-    if (resp.Failed())
-        return toastFailure(ToastCode::Failure, tr("Get Label FileList failed(%1)").arg(resp.code));
-    refreshData();
+    if (resp.Failed()) {
+        toastFailure(ToastCode::Failure, tr("Get Label FileList failed(%1)").arg(resp.code));
+        // The files go one at a time: those before the refusal are in the
+        // safe box, and the counts are read again.
+        return resetData();
+    }
+    // The label's row counts out the files that went, found by its id: the
+    // list may have been read again meanwhile, and stays where the user is.
+    const qint64 moved = m_moveLabel;
+    forLabelLists([moved, &fileIds](LabelListModel* list) { list->countFiles(moved, -fileIds.size()); });
+    toastSuccess(ToastCode::Success, tr("Operation Successfully."));
+    stateChanged(OT_SafeBox);
 }

@@ -10,12 +10,15 @@
 #include "protocols/updatelabelresp.h"
 #include "types/labelinfo.h"
 
+#include <functional>
+
 // Without a label: the user's labels (create, rename, delete, move to the safe
 // box). With one: the files attached to it, with the folder list's operations.
 class LabelListModel : public FileListModel {
     Q_OBJECT
 public:
     explicit LabelListModel(QObject* parent = nullptr);
+    ~LabelListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -48,6 +51,8 @@ public:
     void bind(bool service) override;
     void unbind() override {}
     const QList<LabelInfo>& labels() const { return m_labels; }
+    // Label mode: the label counts count more (or, negative, fewer) files.
+    void countFiles(qint64 labelId, qint64 delta);
 
 public slots:
     void rLabelList(ZR_HANDLE handle, GetLabelListResp resp);
@@ -76,6 +81,10 @@ private:
     void leftLabel(const QMap<int, qint64>& rows, const APIBase& resp, OperType kind);
     // The next page of the label being moved into the safe box.
     void askMovePage();
+    // Runs act on every label list (label mode) of this model's device: what
+    // one page changes in a label's files, the label lists show at once, the
+    // one under a label's file page included.
+    void forLabelLists(const std::function<void(LabelListModel*)>& act);
 
     LabelInfo m_label;
     QList<LabelInfo> m_labels;
@@ -85,4 +94,6 @@ private:
     qint64 m_moveLabel = 0;
     QMap<int, qint64> m_moveFiles;
     qint64 m_movePage = 1;
+    // File mode: rows that left this label's list since the last operation ended.
+    int m_filesLeft = 0;
 };

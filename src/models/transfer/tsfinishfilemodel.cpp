@@ -49,7 +49,8 @@ QVariant TSFinishFileModel::data(const QModelIndex& index, int role) const
     case FileNameRole:
         return r.fileName;
     case FileSizeRole:
-        return r.isFolder ? QStringLiteral("--") : Utils::fileSizeFormat(r.fileSize);
+        // A folder's record holds the whole folder's size, as its queue row did.
+        return Utils::fileSizeFormat(r.fileSize);
     case StatusRole:
         return r.isUp;
     case DTimeRole:

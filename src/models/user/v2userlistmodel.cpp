@@ -6,9 +6,32 @@
 #include "utils/utils.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QRegularExpression>
+
+#include <cmath>
 
 namespace {
 const char* const kJoinTimeFormat = "yyyy-MM-dd hh:mm";
+// Longer than any size the device writes: read no further.
+constexpr int kMaxSizeText = 32;
+}
+
+QString V2UserListModel::usedText(const QString& deviceText)
+{
+    static const QRegularExpression size(QStringLiteral("^(\\d{1,15}(?:\\.\\d{1,6})?)\\s*([KMGTP]?)(?:I?B)?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString text = deviceText.trimmed();
+    if (text.size() > kMaxSizeText)
+        return deviceText;
+    const QRegularExpressionMatch m = size.match(text);
+    if (!m.hasMatch())
+        return deviceText;
+    const int power = QStringLiteral(" KMGTP").indexOf(m.captured(2).toUpper().leftJustified(1, QLatin1Char(' ')));
+    const double bytes = m.captured(1).toDouble() * std::pow(1024.0, power);
+    // Beyond what 64 bits count is no size a device has.
+    if (!std::isfinite(bytes) || bytes >= 9.0e18)
+        return deviceText;
+    return Utils::fileSizeFormat(qint64(std::llround(bytes)));
 }
 
 V2UserListModel::V2UserListModel(QObject* parent)
@@ -32,7 +55,7 @@ QVariant V2UserListModel::data(const QModelIndex& index, int role) const
     case UserNameRole:
         return u.markName;
     case UserSizeRole:
-        return u.userStore;
+        return usedText(u.userStore);
     case OwerUserRole:
         return u.permission;
     case IsClearRole:
@@ -189,7 +212,7 @@ void V2UserListModel::buildUserInfo()
     m_userInfo = scriptObject(this, {
                                         {QStringLiteral("headImg"), u.headImg},
                                         {QStringLiteral("markName"), u.markName},
-                                        {QStringLiteral("userStore"), u.userStore},
+                                        {QStringLiteral("userStore"), usedText(u.userStore)},
                                         {QStringLiteral("owerUser"), u.permission},
                                         {QStringLiteral("joinTime"),
                                          Utils::dateTimeFormat(u.createTime, QLatin1String(kJoinTimeFormat))},

@@ -50,6 +50,10 @@ public:
     int dataType() const { return m_dataType; }
     int selectIndex() const { return m_selectIndex; }
     QList<DeviceUserInfo> rows() const { return m_lists[size_t(m_dataType)]; }
+    // A user's used size as the device writes it ("1.2GB", "300 MB", "0B"),
+    // written as the client writes every size ("1.20 GB"); a text that names
+    // no size stays as it came.
+    static QString usedText(const QString& deviceText);
 
     Q_INVOKABLE void loadData();
     Q_INVOKABLE void setDataType(int dType);

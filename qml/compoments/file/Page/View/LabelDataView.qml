@@ -33,13 +33,6 @@ ListDataView {
         onClicked: if (view.panel) view.panel.newLabel()
     }
 
-    // Back on the label list: its file counts are read again.
-    Component.onDestruction: {
-        var stack = StackView.view
-        if (stack && stack.depth <= 2 && stack.currentItem && stack.currentItem !== view && stack.currentItem.ml)
-            stack.currentItem.ml.resetData()
-    }
-
     rightMenu: Component { Loader { source: view.fileMode ? "qrc:/compoments/menu/AllRightMenu.qml" : "qrc:/compoments/menu/LabelRightMenu.qml"
             readonly property bool opened: item ? item.opened : false
             function show(page) { if (item) item.show(page) } } }

@@ -1,0 +1,356 @@
+// Roads where the window showed a wrong value, in the client's real main window
+// (qrc:/main.qml with the application object, as the entry point builds them)
+// against the test device server with its sample folders, under Xvfb, driven
+// only by clicks and keys: the size of a finished folder, the copy notice of
+// each device's own tab, the badge of an attached USB disk, and the file
+// counts of the labels after their files changed. Each step leans on the ones
+// before it and they run in order. Screenshots go to $ZR_TEST_ARTIFACTS
+// (e2e_values_<step>.png, e2e_values_failed_<step>.png when a step failed).
+#include "clientwindow.h"
+#include "devicesimfixture.h"
+#include "windowuser.h"
+
+#include "models/user/cconfig.h"
+#include "utils/memorycredentialstore.h"
+#include "utils/utils.h"
+#include "zrresources.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWait = WindowUser::kWaitMs;
+
+qint64 bytesUnder(const QString& root)
+{
+    qint64 total = 0;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += it.fileInfo().size();
+    }
+    return total;
+}
+
+} // namespace
+
+class TestValueRoads : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void signInAndOpenTheFirstDevice();
+    void finishedFolderShowsItsSize();
+    void usbBadgeSaysADiskIsPluggedIn();
+    void labelCountsFollowTheirFiles();
+    void eachTabShowsItsOwnCopyNotice();
+
+private:
+    WindowUser& user() { return m_user; }
+    // The file list on top (the view pushed last) of a data-view type, and its rows.
+    QQuickItem* topView(const char* type);
+    QList<QQuickItem*> rows(const char* type);
+    QQuickItem* row(const char* type, const QString& name);
+    QString rowSize(const char* type, const QString& name);
+    bool selectRow(const char* type, const QString& name);
+    QQuickItem* toolButton(const QString& icon);
+    // Waits for the toast to hide, runs the action, and gives the text of the
+    // next success toast (empty: none came).
+    QString successToastOf(const std::function<bool()>& action);
+    bool openDevice(int index);
+    QQuickItem* tabOf(int index);
+    void shot(const QString& name) { user().shot(QStringLiteral("e2e_values_") + name); }
+
+    QTemporaryDir m_data;
+    QTemporaryDir m_local;
+    DeviceSimFixture m_sim;
+    MemoryCredentialStore m_store;
+    std::unique_ptr<ClientWindow> m_client;
+    WindowUser m_user;
+};
+
+void TestValueRoads::initTestCase()
+{
+    zrInitResources();
+    QVERIFY(m_data.isValid() && m_local.isValid());
+    DeviceSimFixture::Options options;
+    options.devices = 2;
+    options.sample = true;
+    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    // The first device's safe box has its password: a label may move into it.
+    QCOMPARE(m_sim.control("safebox/password", {{"deviceId", m_sim.deviceId(0)}, {"password", "2468"}})
+                 .value("code").toInt(),
+             1);
+    pointClientAt(m_sim, m_data);
+    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
+    ini.setValue("Environment/Lang", "en");
+    ini.setValue("Environment/DownPath", m_local.filePath("downloads"));
+    ini.sync();
+    QDir().mkpath(m_local.filePath("downloads"));
+    CredentialStore::setInstance(&m_store);
+    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", CConfig().deviceUUID()}}).value("code").toInt(), 1);
+    m_client.reset(new ClientWindow());
+    QVERIFY(m_client->show());
+    m_user.window = m_client->window;
+}
+
+void TestValueRoads::cleanup()
+{
+    if (QTest::currentTestFailed()) {
+        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
+        user().key(Qt::Key_Escape);
+    }
+}
+
+void TestValueRoads::cleanupTestCase()
+{
+    m_client.reset();
+    CredentialStore::setInstance(nullptr);
+}
+
+QQuickItem* TestValueRoads::topView(const char* type)
+{
+    QQuickItem* top = nullptr;
+    for (QQuickItem* i : user().shown()) {
+        if (WindowUser::isType(i, type))
+            top = i;
+    }
+    return top;
+}
+
+QList<QQuickItem*> TestValueRoads::rows(const char* type)
+{
+    QList<QQuickItem*> out;
+    QQuickItem* view = topView(type);
+    for (QQuickItem* i : view ? PageHost::itemsUnder(view) : QList<QQuickItem*>()) {
+        if (i->isVisible() && (WindowUser::isType(i, "CellListItem") || WindowUser::isType(i, "CellGridItem")))
+            out << i;
+    }
+    return out;
+}
+
+QQuickItem* TestValueRoads::row(const char* type, const QString& name)
+{
+    for (QQuickItem* i : rows(type)) {
+        if (i->property("fileName").toString() == name)
+            return i;
+    }
+    return nullptr;
+}
+
+QString TestValueRoads::rowSize(const char* type, const QString& name)
+{
+    QQuickItem* r = row(type, name);
+    return r ? r->property("fileSize").toString() : QString();
+}
+
+bool TestValueRoads::selectRow(const char* type, const QString& name)
+{
+    if (!user().await([&] { return row(type, name); }) || !QTest::qWaitFor([&] { return !user().busy(); }, kWait))
+        return false;
+    if (row(type, name)->property("selected").toBool())
+        return true;
+    return user().click(row(type, name))
+        && QTest::qWaitFor([&] { return row(type, name) && row(type, name)->property("selected").toBool(); }, kWait);
+}
+
+QQuickItem* TestValueRoads::toolButton(const QString& icon)
+{
+    return user().await([&] { return user().withProperty("iconName", icon); });
+}
+
+QString TestValueRoads::successToastOf(const std::function<bool()>& action)
+{
+    QObject* toast = m_client->find("sg_toast");
+    if (!toast || !QTest::qWaitFor([&] { return !toast->property("show").toBool(); }, kWait) || !action())
+        return QString();
+    if (!QTest::qWaitFor([&] { return toast->property("show").toBool(); }, kWait))
+        return QString();
+    return toast->property("type").toString() == QLatin1String("success") ? toast->property("text").toString()
+                                                                          : QString();
+}
+
+// The device list of the home tab: a double click on the device's cell opens
+// it in a tab of its own (or shows its tab).
+bool TestValueRoads::openDevice(int index)
+{
+    WindowUser& u = user();
+    if (!u.click(u.awaitNamed("homeButton")))
+        return false;
+    const auto cell = [&] {
+        for (QQuickItem* c : u.allNamed("deviceCell")) {
+            if (c->property("serial").toString() == m_sim.deviceSn(index))
+                return c;
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    // The list redraws its cells as the devices' states arrive.
+    if (!QTest::qWaitFor([&] { return u.doubleClick(cell()); }, kWait))
+        return false;
+    return u.awaitNamed("homePage") != nullptr;
+}
+
+QQuickItem* TestValueRoads::tabOf(int index)
+{
+    return user().first([&](QQuickItem* i) {
+        return WindowUser::isType(i, "SKTabButton2") && i->property("deviceId").toString() == m_sim.deviceId(index);
+    });
+}
+
+void TestValueRoads::signInAndOpenTheFirstDevice()
+{
+    WindowUser& u = user();
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
+    QVERIFY(u.click(u.awaitNamed("accountTab")));
+    QVERIFY(u.type(u.awaitNamed("accountField"), m_sim.demoPhone()));
+    QVERIFY(u.type(u.named("passwordField"), m_sim.demoPassword()));
+    QVERIFY(u.click(u.named("loginButton")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("mainLayout"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(u.allNamed("deviceCell").size(), 2, kWait);
+    QVERIFY(openDevice(0));
+    QVERIFY(u.await([&] { return row("AllDataView", QStringLiteral("Documents")); }));
+}
+
+// A whole folder downloaded: its row of the finished list shows the folder's
+// size, not "--".
+void TestValueRoads::finishedFolderShowsItsSize()
+{
+    WindowUser& u = user();
+    const QString folder = m_sim.deviceRoot(0) + QStringLiteral("/Documents");
+    const QString expected = Utils::fileSizeFormat(bytesUnder(folder));
+    QVERIFY(selectRow("AllDataView", QStringLiteral("Documents")));
+    QVERIFY(u.click(toolButton(QStringLiteral("download"))));
+    QVERIFY(u.click(u.awaitNamed("downFolderOk")));
+    const QString local = m_local.filePath("downloads/Documents");
+    QTRY_COMPARE_WITH_TIMEOUT(bytesUnder(local), bytesUnder(folder), kWait);
+
+    QVERIFY(u.click(u.awaitNamed("transferEntry")));
+    QVERIFY(u.click(u.awaitNamed("ts_tab_finish")));
+    const auto finished = [&] {
+        return u.first([](QQuickItem* i) {
+            return WindowUser::isType(i, "TS_FinishCell") && i->property("fileName").toString() == "Documents";
+        });
+    };
+    QVERIFY(u.await(finished));
+    QTRY_COMPARE_WITH_TIMEOUT(finished()->property("fileSize").toString(), expected, kWait);
+    // And the row draws it.
+    QVERIFY(u.first([&](QQuickItem* i) {
+        return i->inherits("QQuickText") && finished()->isAncestorOf(i) && i->property("text").toString() == expected;
+    }));
+    shot("finished_folder");
+    QVERIFY(u.click(u.named("homeEntry")));
+    QVERIFY(u.await([&] { return row("AllDataView", QStringLiteral("Documents")); }));
+}
+
+// The badge beside USB says that a disk is plugged in while one is, and goes
+// when none is.
+void TestValueRoads::usbBadgeSaysADiskIsPluggedIn()
+{
+    WindowUser& u = user();
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QQuickItem* usb = u.awaitNamed("hpEntry_usb");
+    QVERIFY(usb);
+    const auto badge = [&]() -> QString {
+        QQuickItem* entry = u.named("hpEntry_usb");
+        QQuickItem* text = entry ? u.first([&](QQuickItem* i) {
+            return i->inherits("QQuickText") && entry->isAncestorOf(i) && i->parentItem() != entry;
+        })
+                                 : nullptr;
+        return text ? text->property("text").toString() : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(badge(), QStringLiteral("Plugged in"), kWait);
+    shot("usb_plugged_in");
+    // Both outside disks out: the next poll of the device finds none.
+    for (const char* kind : {"usb", "sd"}) {
+        QCOMPARE(m_sim.control("device/storage", {{"deviceId", m_sim.deviceId(0)}, {"kind", kind}, {"attached", false}})
+                     .value("code").toInt(),
+                 1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(badge(), QString(), kWait);
+    shot("usb_none");
+    QCOMPARE(m_sim.control("device/storage", {{"deviceId", m_sim.deviceId(0)}, {"kind", "usb"}, {"attached", true}})
+                 .value("code").toInt(),
+             1);
+    QTRY_COMPARE_WITH_TIMEOUT(badge(), QStringLiteral("Plugged in"), kWait);
+}
+
+// A file taken off a label: back on the label list by the path bar, the label
+// counts one file less. A label moved into the safe box: its files go there,
+// a toast says so, and the label counts none.
+void TestValueRoads::labelCountsFollowTheirFiles()
+{
+    WindowUser& u = user();
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(u.click(u.awaitNamed("hpEntry_tag")));
+    QTRY_COMPARE_WITH_TIMEOUT(rowSize("LabelDataView", QStringLiteral("Holiday")), QStringLiteral("2"), kWait);
+    QCOMPARE(rowSize("LabelDataView", QStringLiteral("Work")), QStringLiteral("1"));
+    QVERIFY(u.doubleClick(row("LabelDataView", QStringLiteral("Holiday"))));
+    QVERIFY(u.await([&] { return row("LabelDataView", QStringLiteral("Lake.jpg")); }));
+    QVERIFY(selectRow("LabelDataView", QStringLiteral("Lake.jpg")));
+    const QString removed = successToastOf([&] { return u.click(toolButton(QStringLiteral("label"))); });
+    QCOMPARE(removed, QStringLiteral("Done."));
+    QTRY_VERIFY_WITH_TIMEOUT(!row("LabelDataView", QStringLiteral("Lake.jpg")), kWait);
+    shot("label_file_removed");
+
+    // The path bar's first crumb is the label list.
+    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Labels")); })));
+    QVERIFY(u.await([&] { return row("LabelDataView", QStringLiteral("Work")); }));
+    QTRY_COMPARE_WITH_TIMEOUT(rowSize("LabelDataView", QStringLiteral("Holiday")), QStringLiteral("1"), kWait);
+    shot("label_counts_after_removal");
+
+    QVERIFY(selectRow("LabelDataView", QStringLiteral("Work")));
+    const QString moved = successToastOf([&] {
+        return u.click(toolButton(QStringLiteral("safebox")))
+            && u.click(m_client->find("sg_alert")->property("okButton").value<QQuickItem*>());
+    });
+    QCOMPARE(moved, QStringLiteral("Done."));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, ".safebox/Work/2023.csv"), kWait);
+    QVERIFY(!m_sim.deviceFileExists(0, "Documents/Reports/2023.csv"));
+    QTRY_COMPARE_WITH_TIMEOUT(rowSize("LabelDataView", QStringLiteral("Work")), QStringLiteral("0"), kWait);
+    QCOMPARE(rowSize("LabelDataView", QStringLiteral("Holiday")), QStringLiteral("1"));
+    shot("label_moved_to_safe_box");
+    QVERIFY(u.click(u.awaitNamed("hpEntry_all")));
+    QVERIFY(u.await([&] { return row("AllDataView", QStringLiteral("Documents")); }));
+}
+
+// The first device has a failed and a running copy; the second none. Each
+// tab shows its own device's notice: the second device's tab none, also
+// after it has asked its device again; the first device's tab still its own.
+void TestValueRoads::eachTabShowsItsOwnCopyNotice()
+{
+    WindowUser& u = user();
+    QVERIFY(u.awaitNamed("fileCopyView"));
+    shot("copy_notice_first");
+    QVERIFY(openDevice(1));
+    QVERIFY(u.await([&] { return row("AllDataView", QStringLiteral("Documents")); }));
+    // The second device's list of copies asked for twice: the notice has
+    // heard the first answer before it polls again.
+    const auto asked = [&] {
+        int n = 0;
+        for (const QJsonValue r : m_sim.requests(QStringLiteral("copyFileLists")))
+            n += r.toObject().value("deviceId").toString() == m_sim.deviceId(1) ? 1 : 0;
+        return n;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(asked() >= 2, kWait);
+    QVERIFY(u.drawn());
+    QVERIFY2(!u.named("fileCopyView"), "the second device's tab shows a copy notice");
+    shot("copy_notice_second");
+    QVERIFY(u.click(tabOf(0)));
+    QVERIFY(u.awaitNamed("fileCopyView"));
+    shot("copy_notice_first_again");
+}
+
+QTEST_MAIN(TestValueRoads)
+#include "tst_valueroads.moc"
