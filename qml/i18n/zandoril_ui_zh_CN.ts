@@ -2930,6 +2930,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>SKMessage</name>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
+    </message>
+</context>
+<context>
     <name>SKPasswordEdit</name>
     <message>
         <source>login_input_pwd_tip</source>
