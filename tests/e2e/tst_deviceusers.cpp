@@ -39,6 +39,35 @@ QString digest(const QString& code)
     return QString::fromLatin1(QCryptographicHash::hash(code.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
 }
 
+// Every toast the window shows, as "type: text", in order: a loaded machine may
+// let a toast come and go between two looks at the window.
+class ToastLog : public QObject {
+    Q_OBJECT
+public:
+    explicit ToastLog(QObject* toast)
+        : m_toast(toast)
+    {
+        connect(toast, SIGNAL(textChanged()), this, SLOT(seen()));
+        connect(toast, SIGNAL(typeChanged()), this, SLOT(seen()));
+        connect(toast, SIGNAL(showChanged()), this, SLOT(seen()));
+    }
+    QStringList shown;
+
+private slots:
+    void seen()
+    {
+        if (!m_toast->property("show").toBool())
+            return;
+        const QString entry = m_toast->property("type").toString() + QStringLiteral(": ")
+            + m_toast->property("text").toString();
+        if (shown.isEmpty() || shown.last() != entry)
+            shown << entry;
+    }
+
+private:
+    QObject* m_toast;
+};
+
 } // namespace
 
 class TestDeviceUsers : public QObject {
@@ -72,7 +101,7 @@ private:
     // Types four digits into the code pad once it shows this prompt, watching
     // each digit take its cell.
     bool typeCode(const QString& prompt, const QString& code);
-    // The toast shown now says this, as a success.
+    // A success toast said this since the last one looked for.
     bool toasted(const QString& message);
     QQuickItem* codeDialog() { return qobject_cast<QQuickItem*>(m_client->find("sg_safeCodeView")); }
 
@@ -80,6 +109,7 @@ private:
     DeviceSimFixture m_sim;
     MemoryCredentialStore m_store;
     std::unique_ptr<WindowClient> m_client;
+    std::unique_ptr<ToastLog> m_toasts;
 };
 
 void TestDeviceUsers::initTestCase()
@@ -91,12 +121,14 @@ void TestDeviceUsers::initTestCase()
     CredentialStore::setInstance(&m_store);
     m_client.reset(new WindowClient());
     QVERIFY(m_client->start());
+    m_toasts.reset(new ToastLog(m_client->find("sg_toast")));
     QVERIFY(m_client->signIn(m_sim));
     QVERIFY(m_client->openDevice(m_sim.deviceSn(0)));
 }
 
 void TestDeviceUsers::cleanupTestCase()
 {
+    m_toasts.reset();
     m_client.reset();
     CredentialStore::setInstance(nullptr);
 }
@@ -106,6 +138,7 @@ void TestDeviceUsers::init()
     // The device as new: its users as they were, and no security code.
     QCOMPARE(m_sim.control("device/stores/reset", {{"deviceId", m_sim.deviceId(0)}}).value("code").toInt(), 1);
     QVERIFY(m_sim.clearRequests());
+    m_toasts->shown.clear();
 }
 
 void TestDeviceUsers::cleanup()
@@ -215,15 +248,13 @@ bool TestDeviceUsers::typeCode(const QString& prompt, const QString& code)
 
 bool TestDeviceUsers::toasted(const QString& message)
 {
-    QObject* toast = m_client->find("sg_toast");
-    const bool ok = QTest::qWaitFor([&] {
-        return toast->property("show").toBool() && toast->property("type") == QStringLiteral("success")
-            && toast->property("text") == message;
-    }, kWait);
-    if (!ok)
-        qWarning() << "the toast says" << toast->property("type").toString() << toast->property("text").toString()
-                   << "rather than" << message;
-    return ok;
+    const QString entry = QStringLiteral("success: ") + message;
+    if (!QTest::qWaitFor([&] { return m_toasts->shown.contains(entry); }, kWait)) {
+        qWarning() << "the toasts said" << m_toasts->shown << "but not" << entry;
+        return false;
+    }
+    m_toasts->shown.clear();
+    return true;
 }
 
 // Each action that needs the security code, asked for on a device without one:
@@ -316,6 +347,7 @@ void TestDeviceUsers::setChangeAndCheckTheCode()
     // The next success says the same: the user sees this one go first.
     QObject* toast = m_client->find("sg_toast");
     QTRY_VERIFY_WITH_TIMEOUT(!toast->property("show").toBool(), kWait);
+    m_toasts->shown.clear();
     QQuickItem* change = u.await([&]() -> QQuickItem* {
         QQuickItem* b = u.named("safeCodeButton");
         return b && b->property("text") == text("DeviceInfoPanel", "btn_safe_code") ? b : nullptr;
