@@ -2938,6 +2938,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>SKMessage</name>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
+</context>
+<context>
     <name>SKPasswordEdit</name>
     <message>
         <source>login_input_pwd_tip</source>

@@ -2926,6 +2926,13 @@ Code:
     </message>
 </context>
 <context>
+    <name>SKMessage</name>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
+    </message>
+</context>
+<context>
     <name>SKPasswordEdit</name>
     <message>
         <source>login_input_pwd_tip</source>

@@ -321,6 +321,25 @@ void registerDeviceCommands(Registry& r)
             }
         });
     });
+    // Control: {deviceId} -> {operateCode (the digest kept, empty when none),
+    // users: [{accessId, markName, isAuth, permission}]}, for tests to check
+    // what the device holds after a road through the window.
+    r.control("users/state", [](Context& ctx) {
+        SimDevice* dev = ctx.state.device(ctx.str("deviceId"));
+        if (!dev) {
+            ctx.reply(404, "unknown device");
+            return;
+        }
+        Json::Value data(Json::objectValue);
+        withStore(ctx, *dev, [&](Management& m) {
+            data["operateCode"] = m.operateCode;
+            Json::Value users(Json::arrayValue);
+            for (const DeviceUser& u : m.users)
+                users.append(userJson(u));
+            data["users"] = users;
+        });
+        ctx.ok(data);
+    });
     // Control: {deviceId, groupPageSize, rebootMs}.
     r.control("users/config", [](Context& ctx) {
         SimDevice* dev = ctx.state.device(ctx.str("deviceId"));

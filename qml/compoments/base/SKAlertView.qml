@@ -81,6 +81,13 @@ Item {
             cb()
     }
 
+    // The modal shade, as over every other dialog.
+    Rectangle {
+        objectName: "alertShade"
+        anchors.fill: parent
+        color: Theme.maskColor
+    }
+
     // Swallows every event meant for the window below.
     MouseArea {
         anchors.fill: parent

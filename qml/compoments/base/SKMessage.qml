@@ -33,8 +33,10 @@ Item {
     function info(msg, time) {
         showMsg("info", msg, time)
     }
+    // A device's answer may carry no text: the success then says so in the
+    // client's own words rather than showing a bare tick.
     function success(msg, time) {
-        showMsg("success", msg, time)
+        showMsg("success", msg ? msg : qsTr("Operation Successfully."), time)
     }
     function error(msg, time) {
         showMsg("error", msg, time)

@@ -227,6 +227,34 @@ Item {
             compare(codes, ["1234", "1235"])
         }
 
+        // Typed as a user types: each entry after a reset starts at the first cell.
+        function test_codeTakesKeysAfterEachReset_data() {
+            return [
+                { tag: "twice", entries: ["1234", "1234"] },
+                { tag: "three different", entries: ["2468", "1357", "0000"] }
+            ]
+        }
+        function test_codeTakesKeysAfterEachReset(data) {
+            var c = createTemporaryObject(codeComp, root)
+            var codes = []
+            c.codeFinishAction.connect(function(code) { codes.push(code) })
+            root.toasts = []
+            for (var e = 0; e < data.entries.length; ++e) {
+                c.setTextFocus()
+                compare(c.num, 0)
+                compare(c.hasFinish, false)
+                verify(c.input.activeFocus)
+                var digits = data.entries[e]
+                for (var i = 0; i < digits.length; ++i) {
+                    keyClick(digits.charCodeAt(i))
+                    compare(c.num, i + 1, "entry " + e + " digit " + i)
+                }
+                tryVerify(function() { return codes.length === e + 1 }, 1000)
+            }
+            compare(codes, data.entries)
+            compare(root.toasts, [])
+        }
+
         function test_circularProgressCapped() {
             var p = createTemporaryObject(circleComp, root)
             p.progress = 1.7

@@ -75,6 +75,27 @@ Item {
             compare(a.cancel, null)
         }
 
+        // Like every other dialog, the alert shades the whole window under it.
+        function test_shadesTheWindow_data() {
+            return [
+                { tag: "question", info: false },
+                { tag: "notice", info: true }
+            ]
+        }
+        function test_shadesTheWindow(data) {
+            var a = createTemporaryObject(alertComp, root)
+            if (data.info)
+                a.showInfo("Notice")
+            else
+                a.show("Question")
+            var shade = findByName(a, "alertShade")
+            verify(shade !== null)
+            verify(shade.visible)
+            compare(shade.color, Theme.maskColor)
+            compare(shade.width, root.width)
+            compare(shade.height, root.height)
+        }
+
         function test_cancelledCallbackNeverRunsLater() {
             var a = createTemporaryObject(alertComp, root)
             var ran = 0
@@ -184,6 +205,21 @@ Item {
             verify(label.x + label.contentWidth <= t.boxWidth, "text within the box's width")
             verify(label.y >= 0 && label.y + label.contentHeight <= t.boxHeight, "text within the box's height")
             compare(t.height, t.boxHeight)
+        }
+
+        // An answer without text still says what happened.
+        function test_emptySuccessSaysItInOwnWords_data() {
+            return [
+                { tag: "empty", text: "", expected: "Operation Successfully." },
+                { tag: "missing", text: undefined, expected: "Operation Successfully." },
+                { tag: "device's own", text: "alias changed", expected: "alias changed" }
+            ]
+        }
+        function test_emptySuccessSaysItInOwnWords(data) {
+            var t = createTemporaryObject(toastComp, root)
+            t.success(data.text)
+            compare(t.type, "success")
+            compare(t.text, data.expected)
         }
 
         function test_kindAndDefaults() {

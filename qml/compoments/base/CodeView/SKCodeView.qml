@@ -17,10 +17,16 @@ Item {
 
     signal codeFinishAction(string code)
 
+    // Emptying a masked input leaves its cursor where it was, after the last
+    // cell, where no digit fits: the next entry starts at the first cell.
     function setTextFocus() {
         hasReset = true
+        finishTimer.stop()
         input.inputMask = "9999"
         input.text = ""
+        input.cursorPosition = 0
+        hasFinish = false
+        num = 0
         input.forceActiveFocus()
     }
 

@@ -1,0 +1,375 @@
+// The device's users and its security code, in the client's real main window
+// (qrc:/main.qml with the application object) against the test device server,
+// under Xvfb, driven only by clicks and keys: every road that goes through the
+// four-digit code pad. Device menu > Device Manager > Users: "Set to owner",
+// "Termination of right of use" and "Clear Data" from a device with no code
+// (the code is set first, then the action goes on to its end); Basic
+// information: set, change and check the code (unbinding the device, last).
+// What each road did is checked on the device's own state. Screenshots go to
+// $ZR_TEST_ARTIFACTS (e2e_users_*.png; e2e_users_failed_<step>.png when a step
+// failed).
+#include "windowclient.h"
+
+#include "utils/memorycredentialstore.h"
+#include "zrresources.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWait = WindowUser::kWaitMs;
+
+// The window's own text for a source text, as its catalogue gives it.
+QString text(const char* context, const char* source)
+{
+    return QCoreApplication::translate(context, source);
+}
+
+// What the device keeps: the operate code as the client sends it.
+QString digest(const QString& code)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(code.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
+}
+
+// Every toast the window shows, as "type: text", in order: a loaded machine may
+// let a toast come and go between two looks at the window.
+class ToastLog : public QObject {
+    Q_OBJECT
+public:
+    explicit ToastLog(QObject* toast)
+        : m_toast(toast)
+    {
+        connect(toast, SIGNAL(textChanged()), this, SLOT(seen()));
+        connect(toast, SIGNAL(typeChanged()), this, SLOT(seen()));
+        connect(toast, SIGNAL(showChanged()), this, SLOT(seen()));
+    }
+    QStringList shown;
+
+private slots:
+    void seen()
+    {
+        if (!m_toast->property("show").toBool())
+            return;
+        const QString entry = m_toast->property("type").toString() + QStringLiteral(": ")
+            + m_toast->property("text").toString();
+        if (shown.isEmpty() || shown.last() != entry)
+            shown << entry;
+    }
+
+private:
+    QObject* m_toast;
+};
+
+} // namespace
+
+class TestDeviceUsers : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void guardedActionSetsTheCodeFirst_data();
+    void guardedActionSetsTheCodeFirst();
+    void setChangeAndCheckTheCode();
+
+private:
+    WindowUser& user() { return m_client->user; }
+    void shot(const QString& name) { user().shot(QStringLiteral("e2e_users_") + name); }
+    // The device as the device server keeps it now.
+    QJsonObject deviceState()
+    {
+        return m_sim.control("users/state", {{"deviceId", m_sim.deviceId(0)}}).value("data").toObject();
+    }
+    QJsonObject deviceUser(const QString& accessId);
+    // Device menu > Device Manager, on Basic information once it shows the
+    // device as it is now (the signed-in account owns it).
+    bool openDeviceManager();
+    // Users > the list of that kind > the row of that name, selected.
+    bool selectUser(int list, const QString& name);
+    // Answers the alert that asks this, with OK; the alert shades the window.
+    bool confirm(const QString& question);
+    // Types four digits into the code pad once it shows this prompt, watching
+    // each digit take its cell.
+    bool typeCode(const QString& prompt, const QString& code);
+    // A success toast said this since the last one looked for.
+    bool toasted(const QString& message);
+    QQuickItem* codeDialog() { return qobject_cast<QQuickItem*>(m_client->find("sg_safeCodeView")); }
+
+    QTemporaryDir m_data;
+    DeviceSimFixture m_sim;
+    MemoryCredentialStore m_store;
+    std::unique_ptr<WindowClient> m_client;
+    std::unique_ptr<ToastLog> m_toasts;
+};
+
+void TestDeviceUsers::initTestCase()
+{
+    zrInitResources();
+    QVERIFY(m_data.isValid());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    QVERIFY(pointWindowClientAt(m_sim, m_data));
+    CredentialStore::setInstance(&m_store);
+    m_client.reset(new WindowClient());
+    QVERIFY(m_client->start());
+    m_toasts.reset(new ToastLog(m_client->find("sg_toast")));
+    QVERIFY(m_client->signIn(m_sim));
+    QVERIFY(m_client->openDevice(m_sim.deviceSn(0)));
+}
+
+void TestDeviceUsers::cleanupTestCase()
+{
+    m_toasts.reset();
+    m_client.reset();
+    CredentialStore::setInstance(nullptr);
+}
+
+void TestDeviceUsers::init()
+{
+    // The device as new: its users as they were, and no security code.
+    QCOMPARE(m_sim.control("device/stores/reset", {{"deviceId", m_sim.deviceId(0)}}).value("code").toInt(), 1);
+    QVERIFY(m_sim.clearRequests());
+    m_toasts->shown.clear();
+}
+
+void TestDeviceUsers::cleanup()
+{
+    if (QTest::currentTestFailed()) {
+        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
+        // A dialog left open would take the next step's clicks.
+        user().key(Qt::Key_Escape);
+        if (QQuickItem* dialog = codeDialog())
+            QMetaObject::invokeMethod(dialog, "close");
+        if (QObject* alert = m_client->find("sg_alert"))
+            QMetaObject::invokeMethod(alert, "cancelAction");
+    }
+}
+
+QJsonObject TestDeviceUsers::deviceUser(const QString& accessId)
+{
+    for (const QJsonValue& u : deviceState().value("users").toArray()) {
+        if (u.toObject().value("accessId").toString() == accessId)
+            return u.toObject();
+    }
+    return QJsonObject();
+}
+
+bool TestDeviceUsers::openDeviceManager()
+{
+    WindowUser& u = user();
+    // From the home page, so that the manager opens anew.
+    QObject* menu = m_client->find("deviceRightMenuView");
+    if (!menu || !u.click(u.awaitNamed("homeEntry")) || !u.awaitNamed("homePage")
+        || !u.click(u.awaitNamed("deviceButton"))
+        || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait)
+        || !u.click(u.awaitNamed("deviceMenu_manager")) || !u.awaitNamed("devicePage"))
+        return false;
+    // The owner's button that offers to set a code shows once the device's
+    // details have arrived.
+    return u.await([&]() -> QQuickItem* {
+        QQuickItem* button = u.named("safeCodeButton");
+        return button && button->property("text") == text("DeviceInfoPanel", "btn_set_safe_code") ? button : nullptr;
+    }) != nullptr;
+}
+
+bool TestDeviceUsers::selectUser(int list, const QString& name)
+{
+    WindowUser& u = user();
+    if (!u.click(u.awaitNamed("userManagerTab")) || !u.click(u.awaitNamed(QStringLiteral("userMenu%1").arg(list))))
+        return false;
+    const auto cell = [&]() -> QQuickItem* {
+        for (QQuickItem* c : u.allNamed("userCell")) {
+            if (c->property("name").toString() == name)
+                return c;
+        }
+        return nullptr;
+    };
+    if (!u.await(cell))
+        return false;
+    if (cell()->property("selected").toBool())
+        return true;
+    return u.click(cell()) && QTest::qWaitFor([&] { return cell() && cell()->property("selected").toBool(); }, kWait);
+}
+
+bool TestDeviceUsers::confirm(const QString& question)
+{
+    WindowUser& u = user();
+    QObject* alert = m_client->find("sg_alert");
+    if (!QTest::qWaitFor([&] { return alert->property("isShow").toBool() && alert->property("massage") == question; },
+                         kWait)) {
+        qWarning() << "no alert asks" << question << "; it says" << alert->property("massage").toString();
+        return false;
+    }
+    QQuickItem* shade = alert->findChild<QQuickItem*>("alertShade");
+    if (!shade || !shade->isVisible() || shade->width() < m_client->window->width()) {
+        qWarning() << "the alert leaves the window unshaded";
+        return false;
+    }
+    return u.click(alert->property("okButton").value<QQuickItem*>())
+        && QTest::qWaitFor([&] { return !alert->property("isShow").toBool(); }, kWait);
+}
+
+bool TestDeviceUsers::typeCode(const QString& prompt, const QString& code)
+{
+    WindowUser& u = user();
+    QQuickItem* dialog = codeDialog();
+    QQuickItem* pad = nullptr;
+    const bool asked = QTest::qWaitFor([&] {
+        QQuickItem* shown = u.named("safeCodePrompt");
+        pad = u.named("safeCodePad");
+        return dialog->property("opacity").toReal() == 1 && shown && shown->property("text") == prompt && pad
+            && u.hasFocus(pad) && pad->property("num").toInt() == 0;
+    }, kWait);
+    if (!asked) {
+        qWarning() << "the code pad does not ask" << prompt;
+        return false;
+    }
+    if (!u.ready(pad))
+        return false;
+    for (int i = 0; i < code.size(); ++i) {
+        u.key(Qt::Key(Qt::Key_0 + code.at(i).digitValue()));
+        // The last digit ends the entry: the pad may already be reset for the next.
+        if (i + 1 < code.size() && !QTest::qWaitFor([&] { return pad->property("num").toInt() == i + 1; }, kWait)) {
+            qWarning() << "digit" << i + 1 << "of" << prompt << "shows no dot";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TestDeviceUsers::toasted(const QString& message)
+{
+    const QString entry = QStringLiteral("success: ") + message;
+    if (!QTest::qWaitFor([&] { return m_toasts->shown.contains(entry); }, kWait)) {
+        qWarning() << "the toasts said" << m_toasts->shown << "but not" << entry;
+        return false;
+    }
+    m_toasts->shown.clear();
+    return true;
+}
+
+// Each action that needs the security code, asked for on a device without one:
+// the Tip asks for a code, the code is typed twice, the device takes it, and
+// the action goes on (its question, the code once more) to its result on the
+// device.
+void TestDeviceUsers::guardedActionSetsTheCodeFirst_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessId");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("done");
+
+    QTest::newRow("Set to owner") << 1 << "Lin" << "zr-user-0002" << "setOwnerButton"
+                                  << text("UserInfoView", "Are you sure set this user ower ?")
+                                  << text("V2UserListModel", "Change ower user success");
+    QTest::newRow("Termination of right of use") << 1 << "Lin" << "zr-user-0002" << "unbindUserButton"
+                                                 << text("UserInfoView", "Are you sure unbind user ?")
+                                                 << text("V2UserListModel", "Unbind user success");
+    QTest::newRow("Clear Data") << 2 << "Mei" << "zr-user-0003" << "clearDataButton"
+                                << text("UserInfoView", "Are you sure clear current user data ?")
+                                << text("V2UserListModel", "Delete user data success");
+}
+
+void TestDeviceUsers::guardedActionSetsTheCodeFirst()
+{
+    QFETCH(int, list);
+    QFETCH(QString, name);
+    QFETCH(QString, accessId);
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    QFETCH(QString, done);
+    WindowUser& u = user();
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).toLower().replace(' ', '_');
+
+    QVERIFY(openDeviceManager());
+    QVERIFY(selectUser(list, name));
+    QVERIFY(u.click(u.awaitNamed(button)));
+    shot(tag + "_tip");
+    QVERIFY(confirm(text("UserInfoView", "Device set safe code tip")));
+    QVERIFY(typeCode(text("SafeCodeAlertView", "Input new safe code"), "2468"));
+    QVERIFY(typeCode(text("SafeCodeAlertView", "Input confirm safe code"), "2468"));
+    // The device answers with no text of its own: the client says it.
+    QVERIFY(toasted(text("SKMessage", "Operation Successfully.")));
+    QTRY_COMPARE_WITH_TIMEOUT(deviceState().value("operateCode").toString(), digest("2468"), kWait);
+
+    // The action asked for goes on by itself.
+    shot(tag + "_question");
+    QVERIFY(confirm(question));
+    QVERIFY(typeCode(text("SafeCodeAlertView", "Input safe code"), "2468"));
+    QVERIFY(toasted(done));
+    shot(tag + "_done");
+
+    const QJsonObject me = deviceUser(m_sim.accessId());
+    const QJsonObject them = deviceUser(accessId);
+    if (button == QLatin1String("setOwnerButton")) {
+        QCOMPARE(them.value("permission").toInt(), 1);
+        QCOMPARE(me.value("permission").toInt(), 0);
+        // The page is rebuilt for a user who no longer manages the device.
+        QVERIFY(u.await([&] { return u.named("userMenu1") ? nullptr : u.named("userMenu0"); }));
+        QVERIFY(u.await([&] { return u.withProperty("name", name); }));
+    } else if (button == QLatin1String("unbindUserButton")) {
+        QCOMPARE(them.value("isAuth").toInt(), 0);
+        QCOMPARE(me.value("permission").toInt(), 1);
+    } else {
+        QVERIFY(them.isEmpty());
+    }
+    QCOMPARE(m_sim.requests("createOperateCode").size(), 1);
+}
+
+// Basic information: the code set (a confirmation that differs asks again),
+// changed (old, new, new again), then checked to unbind the device. Last: the
+// unbound device leaves the window.
+void TestDeviceUsers::setChangeAndCheckTheCode()
+{
+    WindowUser& u = user();
+    QVERIFY(openDeviceManager());
+    QVERIFY(u.click(u.named("safeCodeButton")));
+    const QString newCode = text("SafeCodeAlertView", "Input new safe code");
+    const QString again = text("SafeCodeAlertView", "Input confirm safe code");
+    QVERIFY(typeCode(newCode, "1111"));
+    QVERIFY(typeCode(again, "2222"));
+    QVERIFY(typeCode(newCode, "1357"));
+    QVERIFY(typeCode(again, "1357"));
+    QVERIFY(toasted(text("SKMessage", "Operation Successfully.")));
+    QTRY_COMPARE_WITH_TIMEOUT(deviceState().value("operateCode").toString(), digest("1357"), kWait);
+
+    // The next success says the same: the user sees this one go first.
+    QObject* toast = m_client->find("sg_toast");
+    QTRY_VERIFY_WITH_TIMEOUT(!toast->property("show").toBool(), kWait);
+    m_toasts->shown.clear();
+    QQuickItem* change = u.await([&]() -> QQuickItem* {
+        QQuickItem* b = u.named("safeCodeButton");
+        return b && b->property("text") == text("DeviceInfoPanel", "btn_safe_code") ? b : nullptr;
+    });
+    QVERIFY(u.click(change));
+    QVERIFY(typeCode(text("SafeCodeAlertView", "Input old safe code"), "1357"));
+    QVERIFY(typeCode(newCode, "2468"));
+    QVERIFY(typeCode(again, "2468"));
+    QVERIFY(toasted(text("SKMessage", "Operation Successfully.")));
+    QTRY_COMPARE_WITH_TIMEOUT(deviceState().value("operateCode").toString(), digest("2468"), kWait);
+    shot("code_changed");
+
+    QVERIFY(u.click(u.named("unbindButton")));
+    QVERIFY(confirm(text("DeviceInfoPanel", "Device unbind alert tip")));
+    QVERIFY(typeCode(text("SafeCodeAlertView", "Input safe code"), "2468"));
+    QVERIFY(confirm(text("DeviceInfoPanel", "Device unbind success")));
+    const QJsonArray cleared = m_sim.requests("clearDeviceData");
+    QCOMPARE(cleared.size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(cleared.at(0).toObject().value("body").toString().toUtf8())
+                 .object().value("operateCode").toString(),
+             digest("2468"));
+}
+
+QTEST_MAIN(TestDeviceUsers)
+#include "tst_deviceusers.moc"
