@@ -176,7 +176,6 @@ private slots:
     void approveAndReject();
     void aliasAndStorageFollowTheirUser();
     void ownerChangeTakesManagement();
-    void userPageLearnsTheCodeWasSet();
     void failedOperationsShowTheirMessage();
     void serviceGoesAfterItsRequests();
 
@@ -660,27 +659,6 @@ void TestDeviceManage::ownerChangeTakesManagement()
     waitLists(after, 2);
     QCOMPARE(after.rowCount(), 4);
     QCOMPARE(after.userInfo().property("isPermission").toBool(), false);
-}
-
-// The users' page goes on with the action that needed the code once the
-// device has taken it, and only then.
-void TestDeviceManage::userPageLearnsTheCodeWasSet()
-{
-    V2UserListModel model;
-    m_dev->adopt(&model);
-    model.setUser(&m_dev->user());
-    QSignalSpy set(&model, &V2UserListModel::rSetSafeCode);
-    QSignalSpy toasts(&model, &V2UserListModel::sg_notifyStatus);
-    model.setSafeCode("2468");
-    QVERIFY(set.wait(kWait));
-    QCOMPARE(set.first().at(0).toInt(), 1);
-    QCOMPARE(toasts.last().at(2).toInt(), int(ToastSuccess));
-    // A second code is refused: the page is told, with the device's error.
-    model.setSafeCode("1357");
-    QVERIFY(set.wait(kWait));
-    QCOMPARE(set.last().at(0).toInt(), 0);
-    QCOMPARE(toasts.last().at(2).toInt(), int(ToastError));
-    QCOMPARE(set.size(), 2);
 }
 
 void TestDeviceManage::failedOperationsShowTheirMessage()

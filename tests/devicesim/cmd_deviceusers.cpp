@@ -335,7 +335,7 @@ void registerDeviceCommands(Registry& r)
             data["operateCode"] = m.operateCode;
             Json::Value users(Json::arrayValue);
             for (const DeviceUser& u : m.users)
-                users.append(userJson(u));
+                users.append(userJson(u, 0));
             data["users"] = users;
         });
         ctx.ok(data);

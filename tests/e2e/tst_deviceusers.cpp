@@ -258,9 +258,9 @@ bool TestDeviceUsers::toasted(const QString& message)
 }
 
 // Each action that needs the security code, asked for on a device without one:
-// the Tip asks for a code, the code is typed twice, the device takes it, and
-// the action goes on (its question, the code once more) to its result on the
-// device.
+// the Tip asks for a code, the code is typed twice and the device takes it;
+// that ends the first click. Asked again, the action goes (its question, the
+// code once more) to its result on the device.
 void TestDeviceUsers::guardedActionSetsTheCodeFirst_data()
 {
     QTest::addColumn<int>("list");
@@ -294,6 +294,8 @@ void TestDeviceUsers::guardedActionSetsTheCodeFirst()
 
     QVERIFY(openDeviceManager());
     QVERIFY(selectUser(list, name));
+    const QJsonObject before = deviceUser(accessId);
+    QVERIFY(!before.isEmpty());
     QVERIFY(u.click(u.awaitNamed(button)));
     shot(tag + "_tip");
     QVERIFY(confirm(text("UserInfoView", "Device set safe code tip")));
@@ -303,7 +305,11 @@ void TestDeviceUsers::guardedActionSetsTheCodeFirst()
     QVERIFY(toasted(text("SKMessage", "Operation Successfully.")));
     QTRY_COMPARE_WITH_TIMEOUT(deviceState().value("operateCode").toString(), digest("2468"), kWait);
 
-    // The action asked for goes on by itself.
+    // Setting the code was all the first click did; the second goes on.
+    QObject* alert = m_client->find("sg_alert");
+    QVERIFY(!alert->property("isShow").toBool());
+    QCOMPARE(deviceUser(accessId), before);
+    QVERIFY(u.click(u.awaitNamed(button)));
     shot(tag + "_question");
     QVERIFY(confirm(question));
     QVERIFY(typeCode(text("SafeCodeAlertView", "Input safe code"), "2468"));

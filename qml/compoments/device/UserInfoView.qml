@@ -17,35 +17,24 @@ Item {
     readonly property bool authorisedUser: manager && auth === 1 && !owner
     readonly property bool released: manager ? (auth !== -1 && auth !== 1) : auth === 0
 
-    // The action that asked for a security code to be set, run once the
-    // device has taken the code.
-    property var afterCodeSet: null
-
     Connections {
         target: root.model
         function onUserInfoChanged() {
             root.info = root.model.userInfo
             nickName.text = root.info.markName || ""
         }
-        function onRSetSafeCode(rs) {
-            var next = root.afterCodeSet
-            root.afterCodeSet = null
-            if (rs === 1 && typeof next === "function")
-                next()
-        }
     }
 
-    // Owner change, unbinding and clearing need the security code: with none
-    // set yet, it is set first and the action then goes on.
+    // Owner change, unbinding and clearing need the security code. With none
+    // set yet, it is set first and the action ends there: the user starts it
+    // again once the device has the code.
     function guarded(question, title, action) {
-        afterCodeSet = null
         if (model.hasSetSafeCode()) {
             confirmWithCode(question, title, action)
             return
         }
         sg_alert.show(qsTr("Device set safe code tip"), qsTr("Tip"))
         sg_alert.conform = function() {
-            root.afterCodeSet = function() { root.confirmWithCode(question, title, action) }
             sg_safeCodeView.setSafeCode = function(code) { root.model.setSafeCode(code) }
             sg_safeCodeView.show(0, "")
         }

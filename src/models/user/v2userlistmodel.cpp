@@ -317,13 +317,10 @@ void V2UserListModel::onDeviceInfo2(ZR_HANDLE handle, int, QString)
 
 void V2UserListModel::onCreateOperateCode(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle, __func__))
+    if (!isMine(handle, __func__) || !finished(code, message))
         return;
-    if (finished(code, message)) {
-        m_user->getDeviceInfo2(this->handle());
-        notifyStatus(code, message, ToastSuccess);
-    }
-    emit rSetSafeCode(code == 1 ? 1 : 0);
+    m_user->getDeviceInfo2(this->handle());
+    notifyStatus(code, message, ToastSuccess);
 }
 
 void V2UserListModel::onChangeDeviceOwner(ZR_HANDLE handle, int code, QString message)

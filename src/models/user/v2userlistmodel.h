@@ -72,9 +72,6 @@ signals:
     void userChanged();
     void userInfoChanged();
     void deviceOnwerChange();
-    // The answer to setSafeCode: rs 1 when the device took the code, else 0;
-    // the page goes on with the action that needed the code.
-    void rSetSafeCode(int rs);
 
 public slots:
     void onV2UserList(ZR_HANDLE handle, int code, QString message, QList<DeviceUserInfo> list);
