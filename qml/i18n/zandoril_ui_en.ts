@@ -428,7 +428,7 @@
     </message>
     <message>
         <source>Batch Delete</source>
-        <translation>Batch cancelled</translation>
+        <translation>Batch cancel</translation>
     </message>
 </context>
 <context>
@@ -944,7 +944,7 @@
     </message>
     <message>
         <source>Manager</source>
-        <translation>Manager</translation>
+        <translation>Manage members</translation>
     </message>
     <message>
         <source>Member Info</source>
@@ -1892,6 +1892,10 @@ Code:
         <source>Select File</source>
         <translation>Select File</translation>
     </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Select a folder</translation>
+    </message>
 </context>
 <context>
     <name>MediaListModel</name>
@@ -2064,7 +2068,7 @@ Code:
     </message>
     <message>
         <source>Clear Up Tip</source>
-        <translation>Clear Up Tip</translation>
+        <translation>Empty the recycle bin</translation>
     </message>
     <message>
         <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
@@ -2072,7 +2076,7 @@ Code:
     </message>
     <message>
         <source>Delete File Tip</source>
-        <translation>Delete File Tip</translation>
+        <translation>Delete permanently</translation>
     </message>
     <message>
         <source>Are you sure to restore these files?</source>
@@ -2080,7 +2084,7 @@ Code:
     </message>
     <message>
         <source>Restore File Tip</source>
-        <translation>Restore File Tip</translation>
+        <translation>Restore files</translation>
     </message>
     <message>
         <source>The file cannot be opened in the recycle bin. Please restore and try again</source>
@@ -2454,7 +2458,7 @@ Code:
     </message>
     <message>
         <source>Manager</source>
-        <translation>Manager</translation>
+        <translation>Manage members</translation>
     </message>
     <message>
         <source>Rename</source>
@@ -2470,6 +2474,14 @@ Code:
     <message>
         <source>No User</source>
         <translation>No users</translation>
+    </message>
+    <message>
+        <source>Member&apos;s rights changed</source>
+        <translation>The member&apos;s rights have been changed</translation>
+    </message>
+    <message>
+        <source>Member removed</source>
+        <translation>The member has been removed</translation>
     </message>
 </context>
 <context>
@@ -2542,11 +2554,11 @@ Code:
     <name>QRCode</name>
     <message>
         <source>Code Invalid</source>
-        <translation>QR code is invalid</translation>
+        <translation>This QR code has expired</translation>
     </message>
     <message>
         <source>User Cancel</source>
-        <translation>Cancel</translation>
+        <translation>Sign-in was cancelled on the phone</translation>
     </message>
 </context>
 <context>
@@ -3731,6 +3743,25 @@ Code:
     </message>
 </context>
 <context>
+    <name>ToastText</name>
+    <message>
+        <source>Capacity is full</source>
+        <translation>Storage is full</translation>
+    </message>
+    <message>
+        <source>Without permission</source>
+        <translation>No permission</translation>
+    </message>
+    <message>
+        <source>Unauthorized operation</source>
+        <translation>Operation not allowed</translation>
+    </message>
+    <message>
+        <source>File does not exist</source>
+        <translation>File does not exist</translation>
+    </message>
+</context>
+<context>
     <name>TransferPage</name>
     <message>
         <source>hp_Upload</source>
@@ -4438,7 +4469,7 @@ Code:
     </message>
     <message>
         <source>Pause</source>
-        <translation>Pause</translation>
+        <translation>Paused</translation>
     </message>
     <message>
         <source>Download failed</source>
@@ -4455,6 +4486,11 @@ Code:
     <message>
         <source>Finish</source>
         <translation>Finish</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a failure, then the link to its details</comment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>
