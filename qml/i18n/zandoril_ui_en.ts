@@ -3743,25 +3743,6 @@ Code:
     </message>
 </context>
 <context>
-    <name>ToastText</name>
-    <message>
-        <source>Capacity is full</source>
-        <translation>Storage is full</translation>
-    </message>
-    <message>
-        <source>Without permission</source>
-        <translation>No permission</translation>
-    </message>
-    <message>
-        <source>Unauthorized operation</source>
-        <translation>Operation not allowed</translation>
-    </message>
-    <message>
-        <source>File does not exist</source>
-        <translation>File does not exist</translation>
-    </message>
-</context>
-<context>
     <name>TransferPage</name>
     <message>
         <source>hp_Upload</source>

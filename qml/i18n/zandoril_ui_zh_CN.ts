@@ -3728,25 +3728,6 @@ Code:
     </message>
 </context>
 <context>
-    <name>ToastText</name>
-    <message>
-        <source>Capacity is full</source>
-        <translation>存储空间已满</translation>
-    </message>
-    <message>
-        <source>Without permission</source>
-        <translation>没有权限</translation>
-    </message>
-    <message>
-        <source>Unauthorized operation</source>
-        <translation>未授权的操作</translation>
-    </message>
-    <message>
-        <source>File does not exist</source>
-        <translation>文件不存在</translation>
-    </message>
-</context>
-<context>
     <name>TransferPage</name>
     <message>
         <source>hp_Upload</source>

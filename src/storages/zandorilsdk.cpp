@@ -844,7 +844,7 @@ void ZandorilSdk::cancelLading()
 
 void ZandorilSdk::notifyStatus(int code, QString message, ToastLevel level)
 {
-    emit sg_notifyStatus(code, ToastText::of(code, message), level);
+    emit sg_notifyStatus(code, ToastText::of(message, level), level);
 }
 
 void ZandorilSdk::wakupNotify(bool isShow)

@@ -1,35 +1,13 @@
 #include "toasttext.h"
 
-namespace {
+#include "storages/zandoril.h"
 
-// A reply's own text, as typed on the device: it starts with a small letter
-// and ends without a stop, which none of the client's translated texts does.
-bool isRawReply(const QString& message)
+QString ToastText::of(const QString& message, int level)
 {
     const QString text = message.trimmed();
-    return !text.isEmpty() && text.at(0).isLower() && text.at(text.size() - 1).isLetterOrNumber();
-}
-
-} // namespace
-
-QString ToastText::of(int code, const QString& message)
-{
-    if (!isRawReply(message))
+    // A device's text: a small letter first and no stop at the end, which
+    // none of the client's translated texts has.
+    if (level != ToastError || text.isEmpty() || !text.at(0).isLower() || !text.at(text.size() - 1).isLetterOrNumber())
         return message;
-    switch (code) {
-    case 2014:
-        return tr("Capacity is full");
-    case 2001:
-    case 2002:
-        return tr("Without permission");
-    case 2201:
-        return tr("Unauthorized operation");
-    case 404:
-        return tr("File does not exist");
-    default:
-        break;
-    }
-    QString sentence = message.trimmed();
-    sentence[0] = sentence.at(0).toUpper();
-    return sentence + QLatin1Char('.');
+    return text.at(0).toUpper() + text.mid(1) + QLatin1Char('.');
 }

@@ -1,8 +1,8 @@
 // What a toast says of a reply's text: the client's own words pass as they
 // are; a device's text typed in lower case without a stop reads as a
-// sentence, or as the client's own words where its code is one the client
-// knows.
+// sentence when it reports a failure.
 
+#include "storages/zandoril.h"
 #include "utils/toasttext.h"
 
 #include <QtTest/QtTest>
@@ -16,26 +16,27 @@ private slots:
 
 void TestToastText::reads_data()
 {
-    QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("level");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("device text") << 4005 << "no such file" << "No such file.";
-    QTest::newRow("device text with spaces") << 4005 << "  wrong security code " << "Wrong security code.";
-    QTest::newRow("known code") << 2014 << "disk full" << "Capacity is full";
-    QTest::newRow("known code, no permission") << 2002 << "denied" << "Without permission";
-    QTest::newRow("client's sentence") << 2014 << "Copied to the clipboard" << "Copied to the clipboard";
-    QTest::newRow("already a sentence") << 4005 << "not selected item." << "not selected item.";
-    QTest::newRow("Chinese") << 4005 << QStringLiteral("\u6587\u4ef6\u4e0d\u5b58\u5728") << QStringLiteral("\u6587\u4ef6\u4e0d\u5b58\u5728");
-    QTest::newRow("empty") << 0 << "" << "";
+    QTest::newRow("device failure") << "no such file" << int(ToastError) << "No such file.";
+    QTest::newRow("device failure, spaces") << "  wrong security code " << int(ToastError) << "Wrong security code.";
+    QTest::newRow("notice") << "input extlink" << int(ToastInfo) << "input extlink";
+    QTest::newRow("client's sentence") << "Copied to the clipboard" << int(ToastError) << "Copied to the clipboard";
+    QTest::newRow("already ends") << "not selected item." << int(ToastInfo) << "not selected item.";
+    QTest::newRow("success is the client's") << "add extlink url ok" << int(ToastSuccess) << "add extlink url ok";
+    QTest::newRow("Chinese") << QStringLiteral("\u6587\u4ef6\u4e0d\u5b58\u5728") << int(ToastError)
+                             << QStringLiteral("\u6587\u4ef6\u4e0d\u5b58\u5728");
+    QTest::newRow("empty") << "" << int(ToastError) << "";
 }
 
 void TestToastText::reads()
 {
-    QFETCH(int, code);
     QFETCH(QString, message);
+    QFETCH(int, level);
     QFETCH(QString, expected);
-    QCOMPARE(ToastText::of(code, message), expected);
+    QCOMPARE(ToastText::of(message, level), expected);
 }
 
 QTEST_GUILESS_MAIN(TestToastText)
