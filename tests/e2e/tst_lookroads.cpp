@@ -25,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -130,15 +131,18 @@ int grey(const QImage& image, const QPoint& at)
     return qGray(image.pixel(at));
 }
 
-// The mean grey value of a part of the image.
-double meanGrey(const QImage& image, const QRect& part)
+// The lightest and the darkest grey value of a part of the image.
+std::pair<int, int> greyRange(const QImage& image, const QRect& part)
 {
-    double sum = 0;
-    int n = 0;
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        for (int x = part.left(); x <= part.right(); ++x, ++n)
-            sum += qGray(image.pixel(x, y));
-    return n ? sum / n : 0;
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+    }
+    return {lightest, darkest};
 }
 
 // The relative luminance of a colour (sRGB).
@@ -261,8 +265,9 @@ void TestLookRoads::signIn()
     shot("device");
 }
 
-// With the main window low on its screen, as a user may leave it, the picture
-// viewer and the player open whole inside that screen.
+// The picture viewer and the player open whole inside the screen that shows
+// the main window, the main window low on it, and also after the user left
+// them partly below the screen's edge the time before.
 void TestLookRoads::viewersOpenInsideTheScreen()
 {
     WindowUser& u = user();
@@ -272,32 +277,42 @@ void TestLookRoads::viewersOpenInsideTheScreen()
     const QPoint low(area.left() + 100, area.bottom() + 1 - main->frameGeometry().height());
     main->setFramePosition(low);
     QTRY_COMPARE_WITH_TIMEOUT(main->framePosition(), low, kWait);
-
-    QVERIFY(f.openFolder(QStringLiteral("Pictures")));
-    QVERIFY(u.doubleClick(u.await([&] { return f.row(QStringLiteral("Family.jpg")); })));
-    auto* viewer = qobject_cast<QQuickWindow*>(main->findChild<QObject*>("picturePreview"));
-    QVERIFY(viewer);
-    QVERIFY(QTest::qWaitForWindowExposed(viewer));
-    QTRY_COMPARE_WITH_TIMEOUT(viewer->size(), QSize(980, 670), kWait);
-    QVERIFY2(area.contains(viewer->frameGeometry()),
-             qPrintable(QStringLiteral("viewer at %1,%2 %3x%4")
-                            .arg(viewer->x()).arg(viewer->y()).arg(viewer->width()).arg(viewer->height())));
-    PageHost::shootWindow(viewer, QStringLiteral("lookroad_viewer"));
-    viewer->close();
-    QVERIFY(f.backToTheRoot());
-
-    QVERIFY(f.openFolder(QStringLiteral("Videos")));
-    QVERIFY(u.doubleClick(u.await([&] { return f.row(QStringLiteral("Test pattern.mp4")); })));
-    auto* player = qobject_cast<QQuickWindow*>(main->findChild<QObject*>("videoPlayer"));
-    QVERIFY(player);
-    QVERIFY(QTest::qWaitForWindowExposed(player));
-    // Its size once the player has settled it (a moment after it shows).
-    QTRY_COMPARE_WITH_TIMEOUT(player->size(), QSize(980, 670), kWait);
-    QVERIFY2(area.contains(player->frameGeometry()),
-             qPrintable(QStringLiteral("player at %1,%2 %3x%4")
-                            .arg(player->x()).arg(player->y()).arg(player->width()).arg(player->height())));
-    player->close();
-    QVERIFY(f.backToTheRoot());
+    const auto where = [&](QWindow* w) {
+        return QStringLiteral("%1 at %2,%3 %4x%5 on %6,%7 %8x%9")
+            .arg(w->objectName()).arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+            .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    };
+    // Opens the file of that row twice: the second time after the window was
+    // dragged down past the screen's edge and closed.
+    const auto openTwice = [&](const QString& folder, const QString& file, const char* window) {
+        QVERIFY(f.openFolder(folder));
+        QQuickWindow* shown = nullptr;
+        for (int time = 0; time < 2; ++time) {
+            QVERIFY(u.doubleClick(u.await([&] { return f.row(file); })));
+            shown = qobject_cast<QQuickWindow*>(main->findChild<QObject*>(QLatin1String(window)));
+            QVERIFY(shown);
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            // Its size once the window has settled it (the player a moment after it shows).
+            QTRY_COMPARE_WITH_TIMEOUT(shown->size(), QSize(980, 670), kWait);
+            QVERIFY2(area.contains(shown->frameGeometry()), qPrintable(where(shown)));
+            if (time == 0) {
+                const QPoint dragged(area.left() + 50, area.bottom() - 300);
+                shown->setFramePosition(dragged);
+                QTRY_COMPARE_WITH_TIMEOUT(shown->framePosition(), dragged, kWait);
+                shown->close();
+                QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), kWait);
+            }
+        }
+        PageHost::shootWindow(shown, QStringLiteral("lookroad_") + QLatin1String(window));
+        shown->close();
+        QVERIFY(f.backToTheRoot());
+    };
+    openTwice(QStringLiteral("Pictures"), QStringLiteral("Family.jpg"), "picturePreview");
+    if (QTest::currentTestFailed())
+        return;
+    openTwice(QStringLiteral("Videos"), QStringLiteral("Test pattern.mp4"), "videoPlayer");
+    if (QTest::currentTestFailed())
+        return;
     main->setFramePosition(area.topLeft());
     QTRY_COMPARE_WITH_TIMEOUT(main->framePosition(), area.topLeft(), kWait);
 }
@@ -341,8 +356,8 @@ void TestLookRoads::disabledMenuEntriesLookDisabled()
 }
 
 // Every modal dialog dims the whole window by the one shade of the theme:
-// the pages, the tab bar and the floating copy notice under it alike, and the
-// words of the page that stand out beside the dialog.
+// the pages, the tab bar and the floating copy notice under it alike; no
+// word of the page peeks out beside the safe box's first dialog.
 void TestLookRoads::shadesDimEverythingUnderThem()
 {
     WindowUser& u = user();
@@ -413,14 +428,16 @@ void TestLookRoads::shadesDimEverythingUnderThem()
     QImage after;
     const bool allDimmed = QTest::qWaitFor([&] {
         after = grab();
-        return dimmed(before, after, noticePoint) && dimmed(before, after, tabBar)
-            && qAbs(meanGrey(after, beside) / meanGrey(before, beside) - 0.7) < 0.04;
+        return dimmed(before, after, noticePoint) && dimmed(before, after, tabBar);
     }, 5000);
     shot("shade_safe_box");
-    QVERIFY2(allDimmed, qPrintable(QStringLiteral("notice %1 -> %2, tab bar %3 -> %4, beside the dialog %5 -> %6")
+    QVERIFY2(allDimmed, qPrintable(QStringLiteral("notice %1 -> %2, tab bar %3 -> %4")
                                        .arg(grey(before, noticePoint)).arg(grey(after, noticePoint))
-                                       .arg(grey(before, tabBar)).arg(grey(after, tabBar))
-                                       .arg(meanGrey(before, beside)).arg(meanGrey(after, beside))));
+                                       .arg(grey(before, tabBar)).arg(grey(after, tabBar))));
+    // Beside the dialog only the shaded page: no letter of the line peeks out.
+    const auto [lightest, darkest] = greyRange(after, beside);
+    QVERIFY2(lightest - darkest <= 8, qPrintable(QStringLiteral("beside the dialog greys from %1 to %2")
+                                                    .arg(darkest).arg(lightest)));
     QVERIFY(cancelDialog());
     QTRY_VERIFY_WITH_TIMEOUT(!u.named("firstPassword"), kWait);
     QVERIFY(openHomeEntry("hpEntry_all"));
