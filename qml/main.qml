@@ -208,6 +208,20 @@ ApplicationWindow {
         id: sg_local_login
     }
 
+    // The layer of the modal dialogs made by the pages: over every page and
+    // its floating notices, under the busy overlay, the alert and the toast.
+    // A dialog shown last is raised above the ones already there.
+    Item {
+        id: sg_shades
+        objectName: "shadeLayer"
+        anchors.fill: parent
+        z: 96
+        property int raised: 0
+        function raise(shade) {
+            shade.z = ++raised
+        }
+    }
+
     // Made when first asked for (a device tab's local login help).
     Loader {
         id: sg_local_acount_info

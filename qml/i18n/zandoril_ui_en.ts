@@ -428,7 +428,7 @@
     </message>
     <message>
         <source>Batch Delete</source>
-        <translation>Batch cancelled</translation>
+        <translation>Batch cancel</translation>
     </message>
 </context>
 <context>
@@ -944,7 +944,7 @@
     </message>
     <message>
         <source>Manager</source>
-        <translation>Manager</translation>
+        <translation>Manage members</translation>
     </message>
     <message>
         <source>Member Info</source>
@@ -1888,6 +1888,10 @@ Code:
         <source>Select File</source>
         <translation>Select File</translation>
     </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Select a folder</translation>
+    </message>
 </context>
 <context>
     <name>MediaListModel</name>
@@ -2060,7 +2064,7 @@ Code:
     </message>
     <message>
         <source>Clear Up Tip</source>
-        <translation>Clear Up Tip</translation>
+        <translation>Empty the recycle bin</translation>
     </message>
     <message>
         <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
@@ -2068,7 +2072,7 @@ Code:
     </message>
     <message>
         <source>Delete File Tip</source>
-        <translation>Delete File Tip</translation>
+        <translation>Delete permanently</translation>
     </message>
     <message>
         <source>Are you sure to restore these files?</source>
@@ -2076,7 +2080,7 @@ Code:
     </message>
     <message>
         <source>Restore File Tip</source>
-        <translation>Restore File Tip</translation>
+        <translation>Restore files</translation>
     </message>
     <message>
         <source>The file cannot be opened in the recycle bin. Please restore and try again</source>
@@ -2450,7 +2454,7 @@ Code:
     </message>
     <message>
         <source>Manager</source>
-        <translation>Manager</translation>
+        <translation>Manage members</translation>
     </message>
     <message>
         <source>Rename</source>
@@ -2466,6 +2470,14 @@ Code:
     <message>
         <source>No User</source>
         <translation>No users</translation>
+    </message>
+    <message>
+        <source>Member&apos;s rights changed</source>
+        <translation>The member&apos;s rights have been changed</translation>
+    </message>
+    <message>
+        <source>Member removed</source>
+        <translation>The member has been removed</translation>
     </message>
 </context>
 <context>
@@ -2538,11 +2550,11 @@ Code:
     <name>QRCode</name>
     <message>
         <source>Code Invalid</source>
-        <translation>QR code is invalid</translation>
+        <translation>This QR code has expired</translation>
     </message>
     <message>
         <source>User Cancel</source>
-        <translation>Cancel</translation>
+        <translation>Sign-in was cancelled on the phone</translation>
     </message>
 </context>
 <context>
@@ -4441,7 +4453,7 @@ Code:
     </message>
     <message>
         <source>Pause</source>
-        <translation>Pause</translation>
+        <translation>Paused</translation>
     </message>
     <message>
         <source>Download failed</source>
@@ -4458,6 +4470,11 @@ Code:
     <message>
         <source>Finish</source>
         <translation>Finish</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a failure, then the link to its details</comment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>

@@ -92,12 +92,12 @@
     </message>
     <message>
         <source>Get Samba File List failed(%1)</source>
-        <translation>获取Samba文件列表失败(%1)</translation>
+        <translation>获取Samba文件列表失败（%1）</translation>
     </message>
     <message numerus="yes">
         <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
         <translation>
-            <numerusform>删除%1项失败(%2)</numerusform>
+            <numerusform>删除%1项失败（%2）</numerusform>
         </translation>
     </message>
     <message>
@@ -106,7 +106,7 @@
     </message>
     <message>
         <source>Samb Copy to Disk &lt;%1&gt; failed(%2)</source>
-        <translation>复制到磁盘&lt;%1&gt;失败(%2)</translation>
+        <translation>复制到磁盘&lt;%1&gt;失败（%2）</translation>
     </message>
 </context>
 <context>
@@ -800,7 +800,7 @@
     <name>DocListModel</name>
     <message>
         <source>Get File List failed(%1)</source>
-        <translation>获取文件列表失败(%1)</translation>
+        <translation>获取文件列表失败（%1）</translation>
     </message>
 </context>
 <context>
@@ -941,7 +941,7 @@
     </message>
     <message>
         <source>Manager</source>
-        <translation>管理</translation>
+        <translation>成员管理</translation>
     </message>
     <message>
         <source>Member Info</source>
@@ -1230,11 +1230,11 @@ Code:
     </message>
     <message>
         <source>Delete files failed(%1)</source>
-        <translation>删除文件失败(%1)</translation>
+        <translation>删除文件失败（%1）</translation>
     </message>
     <message>
         <source>Move files failed(%1)</source>
-        <translation>移动文件失败(%1)</translation>
+        <translation>移动文件失败（%1）</translation>
     </message>
     <message>
         <source>Copy to success</source>
@@ -1242,12 +1242,12 @@ Code:
     </message>
     <message>
         <source>File Collect failed(%1)</source>
-        <translation>收藏失败(%1)</translation>
+        <translation>收藏失败（%1）</translation>
     </message>
     <message numerus="yes">
         <source>Relate Label %1 Count failed(%2)</source>
         <translation>
-            <numerusform>将%1个文件添加到标签失败(%2)</numerusform>
+            <numerusform>将%1个文件添加到标签失败（%2）</numerusform>
         </translation>
     </message>
     <message>
@@ -1256,7 +1256,7 @@ Code:
     </message>
     <message>
         <source>Move files to Safe Box failed(%1)</source>
-        <translation>移入保险箱失败(%1)</translation>
+        <translation>移入保险箱失败（%1）</translation>
     </message>
     <message>
         <source>Failed to add file to download</source>
@@ -1319,7 +1319,7 @@ Code:
     <name>GroupListModel</name>
     <message>
         <source>Get File List failed(%1)</source>
-        <translation>获取文件列表失败(%1)</translation>
+        <translation>获取文件列表失败（%1）</translation>
     </message>
     <message>
         <source>No Support Now.</source>
@@ -1343,28 +1343,28 @@ Code:
     </message>
     <message>
         <source>Rename file failed(%1)</source>
-        <translation>重命名失败(%1)</translation>
+        <translation>重命名失败（%1）</translation>
     </message>
     <message>
         <source>Delete files failed(%1)</source>
-        <translation>删除文件失败(%1)</translation>
+        <translation>删除文件失败（%1）</translation>
     </message>
     <message>
         <source>Move files failed(%1)</source>
-        <translation>移动文件失败(%1)</translation>
+        <translation>移动文件失败（%1）</translation>
     </message>
     <message>
         <source>Move files to Safe Box failed(%1)</source>
-        <translation>移入保险箱失败(%1)</translation>
+        <translation>移入保险箱失败（%1）</translation>
     </message>
     <message>
         <source>File Collect failed(%1)</source>
-        <translation>收藏失败(%1)</translation>
+        <translation>收藏失败（%1）</translation>
     </message>
     <message numerus="yes">
         <source>Relate Label %1 Count failed(%2)</source>
         <translation>
-            <numerusform>为%1个文件添加标签失败(%2)</numerusform>
+            <numerusform>为%1个文件添加标签失败（%2）</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -1522,11 +1522,11 @@ Code:
     </message>
     <message>
         <source>Search Label List failed(%1)</source>
-        <translation>搜索标签失败(%1)</translation>
+        <translation>搜索标签失败（%1）</translation>
     </message>
     <message>
         <source>Search Label FileList failed(%1)</source>
-        <translation>搜索标签文件失败(%1)</translation>
+        <translation>搜索标签文件失败（%1）</translation>
     </message>
     <message>
         <source>No Labels.</source>
@@ -1542,7 +1542,7 @@ Code:
     </message>
     <message>
         <source>Rename Label &lt;%1&gt; failed(%2)</source>
-        <translation>重命名标签&lt;%1&gt;失败(%2)</translation>
+        <translation>重命名标签&lt;%1&gt;失败（%2）</translation>
     </message>
     <message>
         <source>Rename Label not current selected.</source>
@@ -1551,13 +1551,13 @@ Code:
     <message numerus="yes">
         <source>Delete Label %1 Count failed(%2)</source>
         <translation>
-            <numerusform>删除%1个标签失败(%2)</numerusform>
+            <numerusform>删除%1个标签失败（%2）</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Relate Label %1 Count failed(%2)</source>
         <translation>
-            <numerusform>修改%1个文件的标签失败(%2)</numerusform>
+            <numerusform>修改%1个文件的标签失败（%2）</numerusform>
         </translation>
     </message>
     <message>
@@ -1566,11 +1566,11 @@ Code:
     </message>
     <message>
         <source>New Folder failed(%1)</source>
-        <translation>新建文件夹失败(%1)</translation>
+        <translation>新建文件夹失败（%1）</translation>
     </message>
     <message>
         <source>Get Label FileList failed(%1)</source>
-        <translation>移动标签文件失败(%1)</translation>
+        <translation>移动标签文件失败（%1）</translation>
     </message>
 </context>
 <context>
@@ -1877,6 +1877,10 @@ Code:
         <source>Select File</source>
         <translation>选择文件</translation>
     </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>选择文件夹</translation>
+    </message>
 </context>
 <context>
     <name>MediaListModel</name>
@@ -2142,11 +2146,11 @@ Code:
     <name>PerfListModel</name>
     <message>
         <source>Get Samba File List failed(%1)</source>
-        <translation>获取Samba文件列表失败(%1)</translation>
+        <translation>获取Samba文件列表失败（%1）</translation>
     </message>
     <message>
         <source>Samb Copy to Disk &lt;%1&gt; failed(%2)</source>
-        <translation>从Samba复制文件到磁盘 &lt;%1&gt;失败(%2)</translation>
+        <translation>从Samba复制文件到磁盘 &lt;%1&gt;失败（%2）</translation>
     </message>
     <message>
         <source>Operation Successfully.</source>
@@ -2155,7 +2159,7 @@ Code:
     <message numerus="yes">
         <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
         <translation>
-            <numerusform>外设删除&lt;%1&gt;文件失败(%2)</numerusform>
+            <numerusform>外设删除&lt;%1&gt;文件失败（%2）</numerusform>
         </translation>
     </message>
 </context>
@@ -2438,7 +2442,7 @@ Code:
     </message>
     <message>
         <source>Manager</source>
-        <translation>管理</translation>
+        <translation>成员管理</translation>
     </message>
     <message>
         <source>Rename</source>
@@ -2454,6 +2458,14 @@ Code:
     <message>
         <source>No User</source>
         <translation>暂无用户</translation>
+    </message>
+    <message>
+        <source>Member&apos;s rights changed</source>
+        <translation>已修改成员权限</translation>
+    </message>
+    <message>
+        <source>Member removed</source>
+        <translation>已移除成员</translation>
     </message>
 </context>
 <context>
@@ -2530,7 +2542,7 @@ Code:
     </message>
     <message>
         <source>User Cancel</source>
-        <translation>已取消</translation>
+        <translation>已在手机上取消登录</translation>
     </message>
 </context>
 <context>
@@ -2980,7 +2992,7 @@ Code:
     </message>
     <message>
         <source>SafeBox Set Password failed(%1)</source>
-        <translation>设置保险箱密码失败(%1)</translation>
+        <translation>设置保险箱密码失败（%1）</translation>
     </message>
     <message>
         <source>Auth SafeBox failed</source>
@@ -2988,11 +3000,11 @@ Code:
     </message>
     <message>
         <source>Search SafeBox failed(%1)</source>
-        <translation>搜索保险箱失败(%1)</translation>
+        <translation>搜索保险箱失败（%1）</translation>
     </message>
     <message>
         <source>Move files failed(%1)</source>
-        <translation>移动文件失败(%1)</translation>
+        <translation>移动文件失败（%1）</translation>
     </message>
     <message>
         <source>Operation Successfully.</source>
@@ -3134,12 +3146,12 @@ Code:
     </message>
     <message>
         <source>Samba Copy to Disk &lt;%1&gt; failed(%2)</source>
-        <translation>从Samba复制文件到磁盘 &lt;%1&gt;失败(%2)</translation>
+        <translation>从Samba复制文件到磁盘 &lt;%1&gt;失败（%2）</translation>
     </message>
     <message numerus="yes">
         <source>Usb Delete File &lt;%1&gt; failed(%2)</source>
         <translation>
-            <numerusform>外设删除&lt;%1&gt;文件失败(%2)</numerusform>
+            <numerusform>外设删除&lt;%1&gt;文件失败（%2）</numerusform>
         </translation>
     </message>
     <message>
@@ -3186,7 +3198,7 @@ Code:
     <name>SearchListModel</name>
     <message>
         <source>Search Keyword failed(%1)</source>
-        <translation>搜索失败(%1)</translation>
+        <translation>搜索失败（%1）</translation>
     </message>
 </context>
 <context>
@@ -3834,7 +3846,7 @@ Code:
     </message>
     <message>
         <source>Usb Copy to Disk &lt;%1&gt; failed(%2)</source>
-        <translation>从外设复制文件到磁盘 &lt;%1&gt;失败(%2)</translation>
+        <translation>从外设复制文件到磁盘 &lt;%1&gt;失败（%2）</translation>
     </message>
 </context>
 <context>
@@ -4441,6 +4453,11 @@ Code:
     <message>
         <source>Finish</source>
         <translation>已完成</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a failure, then the link to its details</comment>
+        <translation>%1，%2</translation>
     </message>
 </context>
 </TS>

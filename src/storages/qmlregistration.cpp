@@ -161,6 +161,7 @@
 #include "utils/clipboard.h"
 #include "utils/common.h"
 #include "utils/filechooser.h"
+#include "utils/windowplacer.h"
 
 namespace {
 
@@ -287,6 +288,7 @@ void registerCoreTypes()
     regType<BreadcrumbNavHelper>(uri, "BreadcrumbNavHelper");
     regType<Clipboard>(uri, "Clipboard");
     regType<FileChooser>(uri, "FileChooser");
+    regType<WindowPlacer>(uri, "WindowPlacer");
     regType<NewTipsModel>(uri, "NewTipsModel");
 }
 

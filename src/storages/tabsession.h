@@ -2,6 +2,7 @@
 
 #include "storages/zandoril.h"
 #include "types/deviceinfo.h"
+#include "utils/toasttext.h"
 
 #include <netsdk/types.h>
 
@@ -109,7 +110,10 @@ public:
     sdk::plugins::zandoril_network_sdk* networkSdk() override { return m_sdk.get(); }
     void showLoading() override { emit sg_showLoading(); }
     void cancelLading() override { emit sg_cancelLading(); }
-    void notifyStatus(int code, QString message, ToastLevel level) override { emit sg_notifyStatus(code, message, level); }
+    void notifyStatus(int code, QString message, ToastLevel level) override
+    {
+        emit sg_notifyStatus(code, ToastText::of(message, level), level);
+    }
     void wakupNotify(bool isShow) override { emit sg_wakupNotify(isShow); }
     DBHelp* db() override { return nullptr; }
     bool extlink_device(const NetworkShare&, const device_access_func&) override { return false; }

@@ -26,6 +26,7 @@
 #include "utils/common.h"
 #include "utils/handoff.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 #include <netsdk/zandoril_network_sdk.h>
@@ -843,7 +844,7 @@ void ZandorilSdk::cancelLading()
 
 void ZandorilSdk::notifyStatus(int code, QString message, ToastLevel level)
 {
-    emit sg_notifyStatus(code, message, level);
+    emit sg_notifyStatus(code, ToastText::of(message, level), level);
 }
 
 void ZandorilSdk::wakupNotify(bool isShow)

@@ -268,7 +268,7 @@ void TestDeviceList::failedListWithoutRows()
     QCOMPARE(none.size(), 1);
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.at(0).at(0).toInt(), 500);
-    QCOMPARE(toasts.at(0).at(1).toString(), QStringLiteral("service busy"));
+    QCOMPARE(toasts.at(0).at(1).toString(), QStringLiteral("Service busy."));
     QCOMPARE(toasts.at(0).at(2).toInt(), int(ToastError));
     QVERIFY(!state.isEmpty());
     QCOMPARE(state.last().at(0).toInt(), int(BaseModel::DS_Empty));

@@ -643,7 +643,7 @@ void TestPages::endedCodeShowsTheRefreshOverlay()
     const QString first = m_sim.control("qr/last").value("data").toObject().value("code").toString();
     QCOMPARE(m_sim.control("qr/expire").value("code").toInt(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(qr->property("scanTimeoutVisible").toBool(), kWait);
-    QCOMPARE(qr->property("scanTimeoutText").toString(), QStringLiteral("QR code is invalid"));
+    QCOMPARE(qr->property("scanTimeoutText").toString(), QStringLiteral("This QR code has expired"));
     c.shot("accounts_qr_expired");
     // The loop has stopped: no more polls while the overlay shows.
     const int polls = m_sim.requests(QString(), "/api/v2/oauth/v2.5/web/verifyCodeV2.json").size();
@@ -654,7 +654,7 @@ void TestPages::endedCodeShowsTheRefreshOverlay()
     QVERIFY(m_sim.control("qr/last").value("data").toObject().value("code").toString() != first);
     QCOMPARE(m_sim.control("qr/cancel").value("code").toInt(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(qr->property("scanTimeoutVisible").toBool(), kWait);
-    QCOMPARE(qr->property("scanTimeoutText").toString(), QStringLiteral("Cancel"));
+    QCOMPARE(qr->property("scanTimeoutText").toString(), QStringLiteral("Sign-in was cancelled on the phone"));
 }
 
 void TestPages::localDeviceListOpensATab()

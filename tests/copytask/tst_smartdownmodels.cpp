@@ -251,13 +251,13 @@ void TestSmartDownModels::failedCommandsKeepTheList()
     QVERIFY(m_kit.m_sim.clearRequests());
     QVERIFY(answers(1, [&] { t.model.addTaskSource(folder(), link(1)); })); // already a task
     QCOMPARE(t.feedback.lastLevel(), 2);
-    QCOMPARE(t.feedback.lastText(), QStringLiteral("that download is already a task"));
+    QCOMPARE(t.feedback.lastText(), QStringLiteral("That download is already a task."));
     QCOMPARE(m_kit.sent("bt_GetTaskList").size(), 0); // not reloaded
     QCOMPARE(t.model.fileNum(), 1);
 
     QVERIFY(m_kit.fail("bt_GetTaskList", 500, "busy"));
     QVERIFY(answers(1, [&] { t.model.loadData(); }));
-    QCOMPARE(t.feedback.lastText(), QStringLiteral("busy")); // a toast over the rows kept
+    QCOMPARE(t.feedback.lastText(), QStringLiteral("Busy.")); // a toast over the rows kept
     QCOMPARE(t.model.fileNum(), 1);
 }
 

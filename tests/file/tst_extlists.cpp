@@ -263,7 +263,7 @@ void TestExtLists::failedPage()
     list.model->fetchMore(QModelIndex());
     QVERIFY(list.answered());
     QCOMPARE(list.feedback->lastToast(), 2001);
-    QCOMPARE(list.feedback->lastText(), QStringLiteral("disk asleep"));
+    QCOMPARE(list.feedback->lastText(), QStringLiteral("Disk asleep."));
     QCOMPARE(list.feedback->lastLevel(), int(ToastError));
     QCOMPARE(list.model->rowCount(), before);
     QVERIFY(list.loadAll());
@@ -430,7 +430,7 @@ void TestExtLists::copyIntoTheDevice()
     QVERIFY(m_kit.fail(command, 1007, "target full"));
     list.model->fileCopyTo(dest.toJsonValue());
     QTRY_VERIFY_WITH_TIMEOUT(list.feedback->lastLevel() == int(ToastError), 20000);
-    QCOMPARE(list.feedback->lastText(), QStringLiteral("target full"));
+    QCOMPARE(list.feedback->lastText(), QStringLiteral("Target full."));
 }
 
 void TestExtLists::copyByIdToTheDevice_data()

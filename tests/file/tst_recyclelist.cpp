@@ -144,7 +144,7 @@ void TestRecycleList::failuresKeepRows()
     QVERIFY(m_kit.fail(command, 4003, "bin is busy"));
     QVERIFY(bin.toastOf(run));
     QCOMPARE(bin.feedback.lastToast(), 100231);
-    QCOMPARE(bin.feedback.lastText(), QStringLiteral("bin is busy"));
+    QCOMPARE(bin.feedback.lastText(), QStringLiteral("Bin is busy."));
     QCOMPARE(bin.model.rowCount(), 3);
     QCOMPARE(bin.model.fileNum(), qint64(3));
     QCOMPARE(bin.feedback.shown.count(), bin.feedback.hidden.count());

@@ -250,7 +250,7 @@ void TestSafeBoxList::refusedCheckStaysNormal()
     QVERIFY(m_kit.fail("checkSafetyBox", 4006, "box unavailable"));
     Box failed(m_kit, boxType);
     QVERIFY(failed.toastOf([] {}));
-    QCOMPARE(failed.feedback.lastText(), QStringLiteral("box unavailable"));
+    QCOMPARE(failed.feedback.lastText(), QStringLiteral("Box unavailable."));
     QCOMPARE(failed.model.safePhase(), SafeBoxListModel::SP_Normal);
     QCOMPARE(failed.feedback.shown.count(), failed.feedback.hidden.count());
 }

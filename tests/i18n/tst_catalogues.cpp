@@ -3,7 +3,9 @@
 // copies of the catalogues), and every text it would add or leave unfinished is
 // reported with its catalogue and context. The English catalogue also gives
 // every count a singular and a plural form and holds no Chinese punctuation;
-// the compiled catalogues pick those forms by number.
+// the Chinese catalogue puts no ASCII punctuation inside Chinese text; the
+// compiled catalogues pick those forms by number, and give the wordings
+// people read in buttons, titles and states.
 //
 // To bring the catalogues up to date after adding texts:
 //   cmake --build build --target update_translations
@@ -251,6 +253,40 @@ QStringList englishProblemsOf(const Catalogue& catalogue)
     return problems;
 }
 
+// A Chinese character or a Chinese punctuation mark.
+bool isChinese(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 0x3400 && u <= 0x9FFF) || isFullWidthPunctuation(c);
+}
+
+// What a Chinese catalogue must not hold: ASCII punctuation (a comma, a
+// colon, brackets ...) beside Chinese text, spaces between them not counted.
+QStringList chineseProblemsOf(const Catalogue& catalogue)
+{
+    static const QString ascii = QStringLiteral(",;:!?()");
+    QStringList problems;
+    for (const Entry& entry : catalogue.entries) {
+        for (const QString& text : entry.translations) {
+            for (int i = 0; i < text.size(); ++i) {
+                if (!ascii.contains(text.at(i)))
+                    continue;
+                int before = i - 1;
+                while (before >= 0 && text.at(before) == QLatin1Char(' '))
+                    --before;
+                int after = i + 1;
+                while (after < text.size() && text.at(after) == QLatin1Char(' '))
+                    ++after;
+                if ((before >= 0 && isChinese(text.at(before))) || (after < text.size() && isChinese(text.at(after)))) {
+                    problems << QStringLiteral("ascii mark   %1 has \"%2\" in \"%3\"").arg(entry.where(), text.at(i), text);
+                    break;
+                }
+            }
+        }
+    }
+    return problems;
+}
+
 void writeFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -279,6 +315,11 @@ private slots:
     void englishReadsAsEnglish();
     void countsInBothLanguages_data();
     void countsInBothLanguages();
+    void chineseCheckerFindsEachFault_data();
+    void chineseCheckerFindsEachFault();
+    void chineseReadsAsChinese();
+    void wordings_data();
+    void wordings();
 };
 
 // The checker on a small tree: each kind of fault is found and named, and a
@@ -427,6 +468,91 @@ void TstCatalogues::countsInBothLanguages()
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral("zandoril_ui_") + language, QStringLiteral(ZR_QM_DIR)));
     QCOMPARE(translator.translate(qPrintable(context), qPrintable(source), nullptr, count), expected);
+}
+
+void TstCatalogues::chineseCheckerFindsEachFault_data()
+{
+    QTest::addColumn<QByteArray>("messages");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray sound = "<message><source>Failed</source><translation>\xe5\xa4\xb1\xe8\xb4\xa5\xef\xbc\x88%1\xef\xbc\x89"
+                             "</translation></message>\n"
+                             "<message><source>Rows</source><translation>Samba (SMB) %1/%2</translation></message>\n";
+    QTest::newRow("sound") << sound << QStringList();
+    QTest::newRow("comma and space after Chinese")
+        << sound + "<message><source>Detail</source><translation>\xe5\xa4\xb1\xe8\xb4\xa5, \xe8\xaf\xa6\xe6\x83\x85"
+                   "</translation></message>\n"
+        << QStringList{QStringLiteral("ascii mark   [Page] \"Detail\" has \",\" in \"\u5931\u8d25, \u8be6\u60c5\"")};
+    QTest::newRow("brackets after Chinese")
+        << QByteArray("<message><source>Failed</source><translation>\xe5\xa4\xb1\xe8\xb4\xa5(%1)</translation></message>\n")
+        << QStringList{QStringLiteral("ascii mark   [Page] \"Failed\" has \"(\" in \"\u5931\u8d25(%1)\"")};
+}
+
+void TstCatalogues::chineseCheckerFindsEachFault()
+{
+    QFETCH(QByteArray, messages);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    writeFile(root.filePath("t.ts"), catalogue(messages));
+    const Catalogue read = readCatalogue(root.filePath("t.ts"));
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(chineseProblemsOf(read), expected);
+}
+
+// Chinese text is punctuated the Chinese way throughout.
+void TstCatalogues::chineseReadsAsChinese()
+{
+    const Catalogue chinese = readCatalogue(QDir(QStringLiteral(ZR_SOURCE_ROOT)).filePath(kCatalogues.last()));
+    QVERIFY2(chinese.error.isEmpty(), qPrintable(chinese.error));
+    const QStringList problems = chineseProblemsOf(chinese);
+    if (!problems.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("\n") + problems.join(QLatin1Char('\n'))));
+}
+
+// What people read on buttons, titles and states says what it is: a button
+// names its action, a title names the dialog, a state reads as a state, and
+// one word is written one way.
+void TstCatalogues::wordings_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("batch button") << "en" << "CopyFileFailListAlert" << "Batch Delete" << "" << "Batch cancel";
+    QTest::newRow("restore title") << "en" << "PG_DataPanel" << "Restore File Tip" << "" << "Restore files";
+    QTest::newRow("delete title") << "en" << "PG_DataPanel" << "Delete File Tip" << "" << "Delete permanently";
+    QTest::newRow("empty bin title") << "en" << "PG_DataPanel" << "Clear Up Tip" << "" << "Empty the recycle bin";
+    QTest::newRow("new task OK") << "en" << "SD_AddTaskDialog" << "OK" << "" << "OK";
+    QTest::newRow("folder chooser") << "en" << "MainPage" << "Select Folder" << "" << "Select a folder";
+    QTest::newRow("paused row") << "en" << "transfer" << "Pause" << "" << "Paused";
+    QTest::newRow("qr cancelled") << "en" << "QRCode" << "User Cancel" << "" << "Sign-in was cancelled on the phone";
+    QTest::newRow("qr expired") << "en" << "QRCode" << "Code Invalid" << "" << "This QR code has expired";
+    QTest::newRow("members entry") << "en" << "PubGroupRightMenu" << "Manager" << "" << "Manage members";
+    QTest::newRow("members title") << "en" << "EditerGroupUserAlert" << "Manager" << "" << "Manage members";
+    QTest::newRow("label count column") << "en" << "CellHeadBar" << "file_num" << "" << "Number";
+    const QString detail = QStringLiteral("a failure, then the link to its details");
+    QTest::newRow("failure and link, en") << "en" << "transfer" << "%1, %2" << detail << "%1, %2";
+    QTest::newRow("failure and link, zh") << "zh_CN" << "transfer" << "%1, %2" << detail << QStringLiteral("%1\uff0c%2");
+}
+
+void TstCatalogues::wordings()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, comment);
+    QFETCH(QString, expected);
+
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral("zandoril_ui_") + language, QStringLiteral(ZR_QM_DIR)));
+    const QByteArray disambiguation = comment.toUtf8();
+    QCOMPARE(translator.translate(qPrintable(context), source.toUtf8().constData(),
+                                  comment.isEmpty() ? nullptr : disambiguation.constData()),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TstCatalogues)

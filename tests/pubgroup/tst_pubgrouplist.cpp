@@ -384,14 +384,21 @@ void TestPubGroupList::memberRightsAndRemoval()
     members.model.editPubGroupMember(2);
     QVERIFY(ended.wait(20000));
     QCOMPARE(members.model.data(members.model.index(lin), PubGroupUserModel::AuthTypeRole).toInt(), 2);
-    QVERIFY(members.feedback.toasts.isEmpty());
+    // Each change ends with its toast, as handing the group over does.
+    QCOMPARE(members.feedback.toasts.size(), 1);
+    QCOMPARE(members.feedback.lastLevel(), int(ToastSuccess));
+    QCOMPARE(members.feedback.lastText(), QStringLiteral("Member's rights changed"));
     QCOMPARE(members.model.rowCount(), 3);
 
+    members.feedback.clear();
     members.model.delPubGroupMember();
     QVERIFY(ended.wait(20000));
     QCOMPARE(members.model.rowCount(), 2);
     QCOMPARE(members.model.selectNum(), 0);
     QVERIFY(!members.model.isCheck());
+    QCOMPARE(members.feedback.toasts.size(), 1);
+    QCOMPARE(members.feedback.lastLevel(), int(ToastSuccess));
+    QCOMPARE(members.feedback.lastText(), QStringLiteral("Member removed"));
 
     // The users who can still be added: everyone on the device but the members.
     Probe<PubGroupUserModel> candidates(m_kit);
@@ -520,9 +527,12 @@ void TestPubGroupList::memberChangeAnsweredAfterTheListMovedOn()
     if (refusal != 0) {
         QCOMPARE(members.feedback.lastLevel(), int(ToastError));
         QCOMPARE(members.feedback.lastToast(), refusal);
-        QCOMPARE(members.feedback.lastText(), QStringLiteral("busy"));
+        // The device's own words, as a sentence.
+        QCOMPARE(members.feedback.lastText(), QStringLiteral("Busy."));
     } else {
-        QVERIFY(members.feedback.toasts.isEmpty());
+        // The change's own toast, wherever the list is now.
+        QCOMPARE(members.feedback.toasts.size(), 1);
+        QCOMPARE(members.feedback.lastLevel(), int(ToastSuccess));
     }
     QCOMPARE(members.model.rowCount(), rows);
     const int lin = members.rowOf(kLin);

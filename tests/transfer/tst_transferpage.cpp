@@ -399,8 +399,8 @@ void TestTransferPage::statusWording()
     QTRY_COMPARE_WITH_TIMEOUT(rows(), 7, kWaitMs);
     QTRY_COMPARE(statusOf(0), QString("BT file Parsing"));
     QCOMPARE(statusOf(1), QString("Waiting"));
-    QCOMPARE(statusOf(2), QString("Pause"));
-    QCOMPARE(statusOf(3), QString("Pause"));
+    QCOMPARE(statusOf(2), QString("Paused"));
+    QCOMPARE(statusOf(3), QString("Paused"));
     QCOMPARE(statusOf(4), QString("Paused when its tab was closed"));
     QCOMPARE(statusOf(5), QString("Upload failed, Detail>"));
     QCOMPARE(statusOf(6), QString("Upload failed, Capacity is full"));

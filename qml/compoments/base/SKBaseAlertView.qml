@@ -22,7 +22,20 @@ Rectangle {
     property int fadeDuration: 200
     // Set once the overlay has shown: from then on its body stays.
     property bool bodyMade: false
-    onIsShowChanged: if (isShow) bodyMade = true
+    // Shades the whole window from the window's dialog layer, where the main
+    // window has one, so that no page's floating notice stands above it and
+    // its box is centred on the window; false keeps it over its own page.
+    property bool windowModal: true
+    onIsShowChanged: {
+        if (!isShow)
+            return
+        bodyMade = true
+        if (windowModal && typeof sg_shades !== "undefined" && sg_shades) {
+            if (parent !== sg_shades)
+                parent = sg_shades
+            sg_shades.raise(root)
+        }
+    }
 
     signal showAction()
     signal dissminsAction()

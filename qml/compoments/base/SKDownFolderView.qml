@@ -19,6 +19,12 @@ Rectangle {
     signal setSavePath(var path, bool checked)
 
     function show() {
+        // From the window's dialog layer, as every modal dialog of a page.
+        if (typeof sg_shades !== "undefined" && sg_shades) {
+            if (parent !== sg_shades)
+                parent = sg_shades
+            sg_shades.raise(root)
+        }
         isShow = true
     }
     function dissmis() {

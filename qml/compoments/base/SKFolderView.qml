@@ -10,10 +10,13 @@ import "Cell"
 Popup {
     id: root
     objectName: "folderPicker"
+    // Over the whole window, which its shade dims as every modal dialog's does.
+    parent: Overlay.overlay
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     padding: 0
     modal: true
+    Overlay.modal: Rectangle { color: Theme.maskColor }
     closePolicy: Popup.NoAutoClose
     // The new-folder field takes the keyboard inside the dialog.
     focus: true
@@ -127,7 +130,7 @@ Popup {
         }
     }
 
-    background: Rectangle { color: Theme.maskColor }
+    background: Item {}
 
     contentItem: Item {
         DropShadow {

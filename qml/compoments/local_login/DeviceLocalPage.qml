@@ -18,9 +18,11 @@ Rectangle {
         initialItem: LocalDeviceListPage {}
     }
 
+    // The explanation belongs to this page: the other tabs stay at hand.
     LocalAcountInfoView {
         id: infoView
         objectName: "localAcountInfo"
+        windowModal: false
     }
 
     Component.onCompleted: {

@@ -230,7 +230,7 @@ Rectangle {
     SKFileChooser {
         id: sg_fileDialog
         objectName: "uploadChooser"
-        title: qsTr("Select File")
+        title: selectFolder ? qsTr("Select Folder") : qsTr("Select File")
         startFolder: shortcuts.desktop
         // The folder shown when the chooser opened: the page may have moved on.
         property var target: undefined
@@ -304,6 +304,7 @@ Rectangle {
     LocalLoginAerltView {
         id: sg_local_login
         z: 100
+        windowModal: false
     }
 
     Timer {

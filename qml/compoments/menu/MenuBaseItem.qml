@@ -18,7 +18,9 @@ MenuItem {
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontPixel
-        color: root.highlighted ? Theme.normalblue : Theme.textColor_disabled
+        // An entry that can be chosen reads in the text colour; one that
+        // cannot is pale grey, so the two never look alike.
+        color: !root.enabled ? Theme.textColor_disabled : (root.highlighted ? Theme.normalblue : Theme.textColor)
         opacity: root.enabled ? 1.0 : 0.3
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter

@@ -1,6 +1,7 @@
 #include "basemodel.h"
 
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 
 void BaseModel::showLoading()
 {
@@ -14,7 +15,7 @@ void BaseModel::cancelLading()
 
 void BaseModel::notifyStatus(int code, const QString& message, ToastLevel level)
 {
-    emit sg_notifyStatus(code, message, int(level));
+    emit sg_notifyStatus(code, ToastText::of(message, int(level)), int(level));
 }
 
 void BaseModel::setDefaultState(DefalutState state, const QString& message)

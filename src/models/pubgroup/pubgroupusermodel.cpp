@@ -1,6 +1,7 @@
 #include "pubgroupusermodel.h"
 
 #include "storages/zandorildevice.h"
+#include "types/toastcode.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -291,10 +292,14 @@ void PubGroupUserModel::onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int
     if (!isMine(handle, __func__))
         return;
     const int row = takeTarget();
-    if (failed(resp) || row < 0)
+    if (failed(resp))
         return;
-    m_rows[row].memberAuthority = memberAuth;
-    emit dataChanged(index(row), index(row), {AuthTypeRole});
+    if (row >= 0) {
+        m_rows[row].memberAuthority = memberAuth;
+        emit dataChanged(index(row), index(row), {AuthTypeRole});
+    }
+    // Every change of a member ends with what it did, as handing over does.
+    notifyStatus(ToastCode::Success, tr("Member's rights changed"), ToastSuccess);
 }
 
 void PubGroupUserModel::onDelPubGroupMember(ZR_HANDLE handle, APIBase resp)
@@ -302,17 +307,20 @@ void PubGroupUserModel::onDelPubGroupMember(ZR_HANDLE handle, APIBase resp)
     if (!isMine(handle, __func__))
         return;
     const int row = takeTarget();
-    if (failed(resp) || row < 0)
+    if (failed(resp))
         return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
-    // Rows after it moved up one place: the selection follows them.
-    QMap<int, int> moved;
-    for (int r : m_selected.keys()) {
-        if (r != row)
-            moved.insert(r > row ? r - 1 : r, r > row ? r - 1 : r);
+    if (row >= 0) {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+        // Rows after it moved up one place: the selection follows them.
+        QMap<int, int> moved;
+        for (int r : m_selected.keys()) {
+            if (r != row)
+                moved.insert(r > row ? r - 1 : r, r > row ? r - 1 : r);
+        }
+        m_selected = moved;
+        announceSelection();
     }
-    m_selected = moved;
-    announceSelection();
+    notifyStatus(ToastCode::Success, tr("Member removed"), ToastSuccess);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storages/zandoril.h"
+#include "utils/toasttext.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -76,7 +77,10 @@ public:
 private:
     bool isMine(ZR_HANDLE handle) const;
     void setDeviceInfo();
-    void toast(int code, const QString& message, ToastLevel level) { emit sg_notifyStatus(code, message, int(level)); }
+    void toast(int code, const QString& message, ToastLevel level)
+    {
+        emit sg_notifyStatus(code, ToastText::of(message, int(level)), int(level));
+    }
 
     ZrHandle m_handle;
     QPointer<QObject> m_zr;

@@ -15,6 +15,7 @@ Popup {
     height: 317
     padding: 0
     modal: true
+    Overlay.modal: Rectangle { color: Theme.maskColor }
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 

@@ -16,6 +16,7 @@ Popup {
     width: 420
     padding: 0
     modal: true
+    Overlay.modal: Rectangle { color: Theme.maskColor }
     focus: true
     closePolicy: Popup.CloseOnEscape
 

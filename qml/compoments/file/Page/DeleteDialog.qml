@@ -3,16 +3,19 @@ import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
 import "../../base/Dialog"
 
-// A confirmation centred in its parent; opens itself when made.
+// A confirmation centred on the window; opens itself when made.
 Popup {
     id: root
+    parent: Overlay.overlay
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
     z: 99
     width: 360
-    height: body.implicitHeight + 45 + 46
+    // Title, the text with its margins, the button row.
+    height: head.height + body.anchors.topMargin + body.implicitHeight + Theme.margin + buttons.height
     padding: 0
     modal: true
+    Overlay.modal: Rectangle { color: Theme.maskColor }
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
 
@@ -56,6 +59,7 @@ Popup {
             color: Theme.textColor
         }
         DialogButton {
+            id: buttons
             anchors.bottom: parent.bottom
             width: parent.width
             enableYes: true

@@ -48,6 +48,9 @@ Page {
 
     SKInfoTip { id: tipInfo }
 
+    // An operation dialog of the page is open.
+    readonly property bool operating: fileOperator.status === Loader.Ready
+
     // Hosts the operation dialogs; each reports through yes() or cancel().
     Loader {
         id: fileOperator

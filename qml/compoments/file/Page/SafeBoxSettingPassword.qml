@@ -14,6 +14,7 @@ Popup {
     height: 300
     padding: 0
     modal: true
+    Overlay.modal: Rectangle { color: Theme.maskColor }
     focus: true
     closePolicy: Popup.CloseOnEscape
 

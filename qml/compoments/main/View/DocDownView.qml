@@ -10,9 +10,12 @@ Popup {
     id: root
     x: 0
     y: 0
+    // Over the whole window, which its shade dims as every modal dialog's does.
+    parent: Overlay.overlay
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    Overlay.modal: Rectangle { color: Theme.maskColor }
     closePolicy: Popup.NoAutoClose
     padding: 0
 
@@ -44,7 +47,7 @@ Popup {
         onSDownProgress: progress.progress = pval
     }
 
-    background: Rectangle { color: Theme.maskColor }
+    background: Item {}
 
     contentItem: Item {
         MouseArea {

@@ -1,8 +1,10 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "../../media/Picture"
 
 // The picture viewer window, made the first time a picture is opened.
 Loader {
+    id: root
     active: false
     // The list the viewer pages through (null until it is first opened): the
     // page it was opened from follows the picture shown.
@@ -10,6 +12,7 @@ Loader {
     sourceComponent: Component {
         PicturePreview {
             visible: false
+            over: root.Window.window
         }
     }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "../../media/Video"
 
 // The player window, made the first time something is played in it: a window
@@ -14,6 +15,7 @@ Loader {
     sourceComponent: Component {
         VideoPlayer {
             zrTab: root.zrTab
+            over: root.Window.window
         }
     }
 

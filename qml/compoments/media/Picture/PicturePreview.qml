@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import Zandoril.Core 1.0
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../../base"
@@ -24,19 +25,19 @@ Window {
     readonly property alias loading: loading
     readonly property alias toast: toast
     property int stripHeight: 100
+    // The window it opens over, inside the screen that shows that one.
+    property var over: transientParent
 
     function open(model) {
         if (visible)
             close()
-        width = 640
-        height = 480
+        placer.place(root, over, 640, 480)
         previewModel.reset()
         previewModel.zr = model
         previewModel.currentInfo = model.get(-1)
         tool.visible = true
         showNormal()
-        width = 980
-        height = 670
+        placer.place(root, over, 980, 670)
         keys.forceActiveFocus()
     }
     function move(step) {
@@ -62,6 +63,10 @@ Window {
             photo.setDefault()
             previewModel.reset()
         }
+    }
+
+    WindowPlacer {
+        id: placer
     }
 
     PreviewListModel {

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
+import Zandoril.Core 1.0
 import Zandoril.Media 1.0
 import Zandoril.Theme 1.0
 import "../../base"
@@ -25,13 +26,14 @@ Window {
     readonly property alias playList: playList
     readonly property alias control: control
     property point lastMouse: Qt.point(0, 0)
+    // The window it opens over, inside the screen that shows that one.
+    property var over: transientParent
 
     function open(model, type) {
         if (visible)
             close()
         var music = type === ZrMediaPlayList.LMusic
-        width = music ? 500 : 980
-        height = music ? 381 : 671
+        placer.place(root, over, music ? 500 : 980, music ? 381 : 671)
         playList.pType = type
         playList.zr = model
         playList.currentInfo = model.get(-1)
@@ -73,6 +75,10 @@ Window {
         }
     }
 
+    WindowPlacer {
+        id: placer
+    }
+
     ZrMediaPlayList {
         id: playList
         onCurrentSelectedChanged: {
@@ -88,10 +94,7 @@ Window {
     Timer {
         id: sizeTimer
         interval: 400
-        onTriggered: {
-            root.width = root.isMusic ? 500 : 980
-            root.height = root.isMusic ? 380 : 670
-        }
+        onTriggered: placer.place(root, root.over, root.isMusic ? 500 : 980, root.isMusic ? 380 : 670)
     }
     Timer {
         id: controlTimer

@@ -27,9 +27,10 @@ function statusText(status, isDown, writeSize, speed, msg, fileType, linkColor) 
         return msg ? escapeHtml(msg) : qsTr("Pause")
     case 4:
         var failed = isDown ? qsTr("Download failed") : qsTr("Upload failed")
+        // The separator is the language's own (a full-width comma in Chinese).
         if (fileType === 5)
-            return escapeHtml(failed) + ", <font color=\"" + linkColor + "\">" + escapeHtml(qsTr("File Detail"))
-                    + "</font>"
+            return qsTr("%1, %2", "a failure, then the link to its details").arg(escapeHtml(failed))
+                    .arg("<font color=\"" + linkColor + "\">" + escapeHtml(qsTr("File Detail")) + "</font>")
         return escapeHtml(failed + msg)
     case 5:
         return qsTr("Finish")

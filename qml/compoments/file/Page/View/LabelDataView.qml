@@ -14,6 +14,7 @@ ListDataView {
     emptyText: qsTr("No File")
     // The label list's own empty view invites to make a label.
     useEmptyState: view.fileMode
+    countsFiles: !view.fileMode
 
     LabelListModel {
         id: list

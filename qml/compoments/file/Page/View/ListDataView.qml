@@ -25,6 +25,8 @@ Rectangle {
     property Component rightMenu: null
     property Component popupMenu: null
     property bool showHead: true
+    // The third column counts files (the label list) instead of sizing them.
+    property bool countsFiles: false
     property bool sortable: false
     property bool useEmptyState: true
     // A double click opens the row through the page (off where rows never open).
@@ -79,6 +81,7 @@ Rectangle {
         isAll: view.listModel ? view.listModel.isAll : false
         count: view.listModel ? view.listModel.selectNum : 0
         isGrid: view.table_view
+        isLable: view.countsFiles
         isSort: view.sortable && view.listModel ? view.listModel.isSort : false
         sortType: view.sortable ? 3 : 0
         onCheckClicked: {

@@ -32,7 +32,9 @@ ListDataView {
     StartupSafeBox {
         objectName: "safeStartup"
         anchors.fill: parent
-        visible: list.safePhase === SafeBoxListModel.SP_Startup
+        // Its password dialog takes its place: no line of it peeks out
+        // beside the dialog, as dark text under the shade reads as above it.
+        visible: list.safePhase === SafeBoxListModel.SP_Startup && !(view.panel && view.panel.operating)
         onStartup: if (view.panel) view.panel.safeBoxSettingPassword()
     }
     SafeBoxAuth {
