@@ -2471,14 +2471,6 @@ Code:
         <source>No User</source>
         <translation>No users</translation>
     </message>
-    <message>
-        <source>Member&apos;s rights changed</source>
-        <translation>The member&apos;s rights have been changed</translation>
-    </message>
-    <message>
-        <source>Member removed</source>
-        <translation>The member has been removed</translation>
-    </message>
 </context>
 <context>
     <name>PubUserAuthRightMenu</name>

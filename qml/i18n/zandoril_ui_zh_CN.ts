@@ -2459,14 +2459,6 @@ Code:
         <source>No User</source>
         <translation>暂无用户</translation>
     </message>
-    <message>
-        <source>Member&apos;s rights changed</source>
-        <translation>已修改成员权限</translation>
-    </message>
-    <message>
-        <source>Member removed</source>
-        <translation>已移除成员</translation>
-    </message>
 </context>
 <context>
     <name>PubUserAuthRightMenu</name>

@@ -384,10 +384,8 @@ void TestPubGroupList::memberRightsAndRemoval()
     members.model.editPubGroupMember(2);
     QVERIFY(ended.wait(20000));
     QCOMPARE(members.model.data(members.model.index(lin), PubGroupUserModel::AuthTypeRole).toInt(), 2);
-    // Each change ends with its toast, as handing the group over does.
-    QCOMPARE(members.feedback.toasts.size(), 1);
-    QCOMPARE(members.feedback.lastLevel(), int(ToastSuccess));
-    QCOMPARE(members.feedback.lastText(), QStringLiteral("Member's rights changed"));
+    // The changed row is the answer; no toast.
+    QVERIFY(members.feedback.toasts.isEmpty());
     QCOMPARE(members.model.rowCount(), 3);
 
     members.feedback.clear();
@@ -396,9 +394,7 @@ void TestPubGroupList::memberRightsAndRemoval()
     QCOMPARE(members.model.rowCount(), 2);
     QCOMPARE(members.model.selectNum(), 0);
     QVERIFY(!members.model.isCheck());
-    QCOMPARE(members.feedback.toasts.size(), 1);
-    QCOMPARE(members.feedback.lastLevel(), int(ToastSuccess));
-    QCOMPARE(members.feedback.lastText(), QStringLiteral("Member removed"));
+    QVERIFY(members.feedback.toasts.isEmpty());
 
     // The users who can still be added: everyone on the device but the members.
     Probe<PubGroupUserModel> candidates(m_kit);
@@ -530,9 +526,7 @@ void TestPubGroupList::memberChangeAnsweredAfterTheListMovedOn()
         // The device's own words, as a sentence.
         QCOMPARE(members.feedback.lastText(), QStringLiteral("Busy."));
     } else {
-        // The change's own toast, wherever the list is now.
-        QCOMPARE(members.feedback.toasts.size(), 1);
-        QCOMPARE(members.feedback.lastLevel(), int(ToastSuccess));
+        QVERIFY(members.feedback.toasts.isEmpty());
     }
     QCOMPARE(members.model.rowCount(), rows);
     const int lin = members.rowOf(kLin);

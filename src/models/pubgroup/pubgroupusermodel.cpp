@@ -1,7 +1,6 @@
 #include "pubgroupusermodel.h"
 
 #include "storages/zandorildevice.h"
-#include "types/toastcode.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -298,8 +297,6 @@ void PubGroupUserModel::onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int
         m_rows[row].memberAuthority = memberAuth;
         emit dataChanged(index(row), index(row), {AuthTypeRole});
     }
-    // Every change of a member ends with what it did, as handing over does.
-    notifyStatus(ToastCode::Success, tr("Member's rights changed"), ToastSuccess);
 }
 
 void PubGroupUserModel::onDelPubGroupMember(ZR_HANDLE handle, APIBase resp)
@@ -322,5 +319,4 @@ void PubGroupUserModel::onDelPubGroupMember(ZR_HANDLE handle, APIBase resp)
         m_selected = moved;
         announceSelection();
     }
-    notifyStatus(ToastCode::Success, tr("Member removed"), ToastSuccess);
 }
