@@ -177,6 +177,14 @@ private:
     // The child client killed while the device holds its answers, which are
     // then let go, so the next queue meets the device as the kill left it.
     void killAndReleaseHeld(QProcess& child);
+    // A child client uploading the local files to the device root (extra:
+    // more of its arguments).
+    void startUpChild(QProcess& child, const QStringList& paths, const QStringList& extra = QStringList());
+    // A queue here starts from what the killed child left and ends with every
+    // row finished.
+    void restartFinishes(UpQueue& q, int files);
+    // The names of the files in the device root.
+    QStringList deviceRootFiles() const;
     int maxParallel();
     bool delayChunks(int ms);
 
@@ -297,6 +305,31 @@ void TestUpQueue::killAndReleaseHeld(QProcess& child)
     QVERIFY(m_sim.releaseHeldReplies());
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 0, kWaitMs);
     QVERIFY(m_sim.clearRequests());
+}
+
+void TestUpQueue::startUpChild(QProcess& child, const QStringList& paths, const QStringList& extra)
+{
+    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(ZR_TRANSFER_CHILD,
+                QStringList{"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
+                            "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
+                            "db=" + m_env->dbPath(), "retryMs=20", "path=" + paths.join('|')}
+                    + extra);
+    QVERIFY(child.waitForStarted(kWaitMs));
+}
+
+void TestUpQueue::restartFinishes(UpQueue& q, int files)
+{
+    q.manager->start();
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), files);
+}
+
+QStringList TestUpQueue::deviceRootFiles() const
+{
+    return QDir(m_sim.deviceRoot(0)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 bool TestUpQueue::delayChunks(int ms)
@@ -834,14 +867,8 @@ void TestUpQueue::killedClientResumes()
     QVERIFY(!writeLocal("Resume/s.bin", 4096).isEmpty());
     // Chunks are slow: the client is killed with part of the file on the device.
     QVERIFY(delayChunks(300));
-    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(ZR_TRANSFER_CHILD,
-                {"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
-                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
-                 "db=" + m_env->dbPath(), "retryMs=20", "path=" + local("Resume")});
-    QVERIFY(child.waitForStarted(kWaitMs));
+    startUpChild(child, {local("Resume")});
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/upload/chunk").size() >= 3, kWaitMs);
     child.kill();   // SIGKILL: nothing is written on the way out
     QVERIFY(child.waitForFinished(kWaitMs));
@@ -907,14 +934,8 @@ void TestUpQueue::killedInLastChunkAsksFirst()
         hold.count = -1;   // only one chunk: the first held is the last
     QVERIFY(m_sim.scriptFault(hold));
 
-    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(ZR_TRANSFER_CHILD,
-                {"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
-                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
-                 "db=" + m_env->dbPath(), "retryMs=20", "path=" + local("Whole/w.bin")});
-    QVERIFY(child.waitForStarted(kWaitMs));
+    startUpChild(child, {local("Whole/w.bin")});
     // What the client wrote down before the end: the task, and that at most
     // the last chunk was left.
     auto inLastChunk = [&] {
@@ -928,10 +949,7 @@ void TestUpQueue::killedInLastChunkAsksFirst()
         return;
 
     UpQueue q(m_session);
-    q.manager->start();
-    waitStopped(q);
-    QCOMPARE(q.failed.size(), 0);
-    QCOMPARE(q.finished.size(), 1);
+    restartFinishes(q, 1);
     QCOMPARE(m_sim.readDeviceFile(0, "w.bin"), data);
     QVERIFY(!m_sim.deviceFileExists(0, "w (1).bin"));
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), 1);
@@ -976,14 +994,8 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
     hold.count = -1;
     QVERIFY(m_sim.scriptFault(hold));
 
-    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(ZR_TRANSFER_CHILD,
-                {"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
-                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
-                 "db=" + m_env->dbPath(), "retryMs=20", "netState=1", "path=" + paths.join('|')});
-    QVERIFY(child.waitForStarted(kWaitMs));
+    startUpChild(child, paths, {"netState=1"});
     auto idsStored = [&] {
         RawDb db(m_env->dbPath());
         return db.value("select count(1) from qv_upload_file where taskId != '' and remoteName != ''").toInt()
@@ -995,10 +1007,7 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
         return;
 
     UpQueue q(m_session);
-    q.manager->start();
-    waitStopped(q);
-    QCOMPARE(q.failed.size(), 0);
-    QCOMPARE(q.finished.size(), files);
+    restartFinishes(q, files);
     for (int i = 0; i < files; ++i) {
         const QString placed = nameTaken ? QStringLiteral("k%1 (1).bin").arg(i) : QStringLiteral("k%1.bin").arg(i);
         QCOMPARE(m_sim.readDeviceFile(0, placed), contents.at(i));
