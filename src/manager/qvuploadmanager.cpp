@@ -37,7 +37,7 @@ constexpr int kUploadToGroup = 1;
 // The device proposes another name for a taken one; a device that keeps
 // refusing its own proposals is given up on after this many.
 constexpr int kMaxNameProposals = 16;
-// Task ids and checksums wait this long to be written together.
+// Checksums wait this long to be written together (or go with a task id).
 constexpr int kIdsDelayMs = 500;
 // The chain of an entry lying directly in the uploaded folder.
 constexpr int kNoChain = -1;
@@ -78,7 +78,7 @@ QVUploadManager::~QVUploadManager()
         // What the tasks reported while they went is queued behind this call
         // and would run against the connection released here.
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-        writeIds();
+        writeIdsNow();
         delete m_idTimer;
         m_idTimer = nullptr;
         m_db.reset();
@@ -443,9 +443,9 @@ QVTransferTask* QVUploadManager::createTask(UploadFileInfo& row, QThread* host)
 
 void QVUploadManager::onUploadTaskId(UploadFileInfo fInfo, QString taskId)
 {
-    if (!isTaskOf(sender(), fInfo))
-        return;   // the task was let go (paused, deleted or torn down) since
-    keepIds(fInfo, taskId, QString(), fInfo.remoteName);
+    // Written already, before the file's first chunk went (keepIdsNow).
+    Q_UNUSED(fInfo)
+    Q_UNUSED(taskId)
 }
 
 void QVUploadManager::onUploadMD5(UploadFileInfo fInfo)
@@ -457,9 +457,6 @@ void QVUploadManager::onUploadMD5(UploadFileInfo fInfo)
 
 void QVUploadManager::onUploadProgress(UploadFileInfo fInfo)
 {
-    // More of the file is to come: what a restart resumes from is kept now.
-    if (fInfo.fileWriteLen < fInfo.fileSize && isTaskOf(sender(), fInfo))
-        writeIds();
     qTaskProgress(sender(), fInfo);
 }
 
@@ -523,16 +520,57 @@ void QVUploadManager::dropIds(const UploadFileInfo& row)
     m_ids.remove(idKey(row));
 }
 
-void QVUploadManager::writeIds()
+bool QVUploadManager::writeIds()
 {
     if (m_ids.isEmpty() || !m_db)
-        return;
+        return true;
     const QList<UploadFileInfo> rows = m_ids.values();
     m_ids.clear();
     if (m_idTimer)
         m_idTimer->stop();
-    if (!m_db->updateUploadIds(rows))
-        qCWarning(lcTransfer) << "QVUploadManager::writeIds - task ids or checksums not written:" << rows.size();
+    if (m_db->updateUploadIds(rows))
+        return true;
+    qCWarning(lcTransfer) << "QVUploadManager::writeIds - task ids or checksums not written:" << rows.size();
+    return false;
+}
+
+void QVUploadManager::keepIdsNow(QObject* task, const UploadFileInfo& row, std::function<void()> done)
+{
+    bool first = false;
+    {
+        QMutexLocker lock(&m_nowLock);
+        first = m_nowIds.isEmpty();
+        m_nowIds.append(IdsNow{task, row, std::move(done)});
+    }
+    // Uploads that ask while a write is on its way join it.
+    if (first && !handoff::queuedCall(this, [this] { writeIdsNow(); })) {
+        QList<IdsNow> asked;
+        {
+            QMutexLocker lock(&m_nowLock);
+            asked.swap(m_nowIds);
+        }
+        for (const IdsNow& a : qAsConst(asked))
+            a.done();
+    }
+}
+
+void QVUploadManager::writeIdsNow()
+{
+    QList<IdsNow> asked;
+    {
+        QMutexLocker lock(&m_nowLock);
+        asked.swap(m_nowIds);
+    }
+    for (const IdsNow& a : qAsConst(asked)) {
+        // Not for a task let go since, nor for a row deleted meanwhile: a new
+        // row may take its id.
+        if (isTaskOf(a.task, a.row) && !isDeleted(a.row))
+            keepIds(a.row, a.row.taskId, a.row.fileMd5, a.row.remoteName);
+    }
+    if (!writeIds())
+        storeRefused();
+    for (const IdsNow& a : qAsConst(asked))
+        a.done();
 }
 
 void QVUploadManager::drained(bool finishedSomething)

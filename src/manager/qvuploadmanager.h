@@ -14,6 +14,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
+#include <functional>
 #include <memory>
 
 class DBHelp;
@@ -73,6 +74,13 @@ public:
     bool createUpFolder(UploadFileInfo& row, qint64& dirId, int& code);
     bool createUpFolder(UploadFileInfo& row, QStringList& names, qint64& dirId, int& code);
     bool createUpFolder(UploadFileInfo& row, QString& path, int& code);
+
+    // From a library thread, before a file's first chunk goes: the task id
+    // and the name the device gave the row are written on the manager's
+    // thread (with the checksums waiting for their batch, and with the ids of
+    // the uploads asking meanwhile, in one commit); done() runs once that is
+    // in the file, or the task was let go.
+    void keepIdsNow(QObject* task, const UploadFileInfo& row, std::function<void()> done);
 
     // The folder names from the uploaded folder down to the row's own folder:
     // below it for a device destination, starting with it for an outside one.
@@ -173,20 +181,28 @@ private:
     template <typename Req, typename Resp>
     bool sendCommand(Req& req, const char* command, Resp& resp, bool& answered);
 
-    // Task ids, device names and checksums the tasks report are written
-    // together, a moment later: a small file is mostly done by then and its
-    // row gone, and a commit per report was a large share of a small file's
-    // cost. A row that pauses or fails, more of a file on its way, and
-    // anything that deletes or adds rows write them first. A restart asks the
-    // device about a row stored as running, whether these made it or not.
+    // Checksums are written together, a moment later, or with the next task
+    // id written (which follows them at once): a commit of their own was a
+    // large share of a small file's cost, and a restart can read the file
+    // again. A row that pauses or fails and anything that deletes or adds
+    // rows write them first. Task ids and device names are written before
+    // the bytes they cover go (keepIdsNow).
     void keepIds(const UploadFileInfo& row, const QString& taskId, const QString& md5, const QString& remoteName);
     void dropIds(const UploadFileInfo& row);
-    void writeIds();
+    bool writeIds();
+    void writeIdsNow();
 
     Zandoril* m_zr = nullptr;
     std::unique_ptr<DBHelp> m_db;
     QMap<qint64, UploadFileInfo> m_ids;   // rows with ids to write, by row key
     QTimer* m_idTimer = nullptr;
+    struct IdsNow {
+        QObject* task;   // compared, never used
+        UploadFileInfo row;
+        std::function<void()> done;
+    };
+    QMutex m_nowLock;
+    QList<IdsNow> m_nowIds;   // under m_nowLock
     QMutex m_folderLock;   // one chain of remote folders at a time
     qint64 m_launchDirId = 0;
     QString m_launchPath;

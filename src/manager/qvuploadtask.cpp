@@ -63,6 +63,11 @@ void QVUploadTask::initDelegate(Zandoril* session, QVUploadManager* manager)
     connect(this, &QVUploadTask::sStartTry, this, &QVUploadTask::onStartTry);
     connect(m_md5.get(), &FileMd5Asyn::resultFileMd5, this, &QVUploadTask::resultFileMd5);
     m_up->init(session);
+    if (manager) {
+        m_up->setKeeper([this, manager](const UploadFileInfo& row, std::function<void()> done) {
+            manager->keepIdsNow(this, row, std::move(done));
+        });
+    }
 }
 
 void QVUploadTask::setPDirId(qint64 dirId)
@@ -124,9 +129,9 @@ bool QVUploadTask::isRetryCode(int code)
 
 bool QVUploadTask::mayBeOnDevice(const UploadFileInfo& row)
 {
-    // The task id and the name are written a moment after the device gives
-    // them, and the end of a small file comes sooner: a row stored as running
-    // counts even without them.
+    // The task id and the name are written before the first chunk goes, but
+    // after the device made the task: a row stored as running counts even
+    // without them.
     return !row.isFolder && (row.wasRunning || !row.taskId.isEmpty() || !row.remoteName.isEmpty());
 }
 

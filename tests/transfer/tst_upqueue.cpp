@@ -159,6 +159,8 @@ private slots:
     void killedInLastChunkAsksFirst();
     void killedAfterDeviceFinishedAsksFirst_data();
     void killedAfterDeviceFinishedAsksFirst();
+    void killedOnceTheDeviceGaveTheTask_data();
+    void killedOnceTheDeviceGaveTheTask();
     void fullDataFolderStopsTheQueue();
     void reportQueuedAtTeardownIsDropped();
 
@@ -1017,6 +1019,65 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), files);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
+}
+
+void TestUpQueue::killedOnceTheDeviceGaveTheTask_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("nameTaken");   // the device gives the file another name
+    QTest::newRow("another name: the task keeps it") << 300 * 1000 << true;
+    QTest::newRow("several chunks: resumed from the device's bytes") << 3 * 1024 * 1024 + 5 << false;
+}
+
+// The client is killed while the device holds the answer to the file's first
+// chunk, moments after it gave the task and the name: both were written
+// before that chunk went, so the restart resumes the task (under its name,
+// from the bytes the device holds) instead of making a second one.
+void TestUpQueue::killedOnceTheDeviceGaveTheTask()
+{
+    QFETCH(int, size);
+    QFETCH(bool, nameTaken);
+    const QByteArray data = writeLocal("Given/g.bin", size);
+    QVERIFY(!data.isEmpty());
+    if (nameTaken)
+        QVERIFY(m_sim.writeDeviceFile(0, "g.bin", "an older file of that name"));
+    const QString name = nameTaken ? "g (1).bin" : "g.bin";
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/upload/chunk";
+    hold.holdName = "chunk";
+    QVERIFY(m_sim.scriptFault(hold));
+
+    QProcess child;
+    startUpChild(child, {local("Given/g.bin")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("chunk"), 1, kWaitMs);
+    QString taskId;
+    {
+        RawDb db(m_env->dbPath());
+        taskId = db.value("select taskId from qv_upload_file").toString();
+        QCOMPARE(db.value("select remoteName from qv_upload_file").toString(), name);
+    }
+    QVERIFY(!taskId.isEmpty());
+    killAndReleaseHeld(child);
+    if (QTest::currentTestFailed())
+        return;
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    QCOMPARE(m_sim.readDeviceFile(0, name), data);
+    QCOMPARE(deviceRootFiles().size(), nameTaken ? 2 : 1);
+    const QJsonArray creates = m_sim.requests(QString(), "/netsdk/upload/create");
+    QCOMPARE(creates.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(creates.at(0).toObject().value("body").toString().toUtf8()).object();
+    QCOMPARE(body.value("taskId").toString(), taskId);
+    const QJsonArray chunks = m_sim.requests(QString(), "/netsdk/upload/chunk");
+    if (size <= 1024 * 1024) {
+        QCOMPARE(chunks.size(), 0);   // the device held it all
+    } else {
+        QVERIFY(!chunks.isEmpty());
+        const QUrlQuery first(chunks.at(0).toObject().value("query").toString());
+        QCOMPARE(first.queryItemValue("taskId"), taskId);
+        QCOMPARE(first.queryItemValue("offset").toLongLong(), 1024LL * 1024);
+    }
 }
 
 // The data folder fills up: the queue stops at the first write the file
