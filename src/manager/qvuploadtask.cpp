@@ -88,6 +88,7 @@ void QVUploadTask::startTask(UploadFileInfo& fInfo)
 void QVUploadTask::stopTask(bool isDelete)
 {
     Q_UNUSED(isDelete)
+    m_stopAsked = true;
     emit sStopTask();
 }
 
@@ -223,7 +224,16 @@ bool QVUploadTask::makeFolders(UploadFileInfo& row)
 void QVUploadTask::startTransfer()
 {
     UploadFileInfo row = upInfo();
-    if (!m_up->start(row, m_checkWhole)) {
+    // The device answers its check by name: other files of the folder that
+    // may be this one are named to it too.
+    QStringList others;
+    if (m_checkWhole && m_manager)
+        others = m_manager->sameFileNames(row, m_stopAsked);
+    if (m_stopAsked) {
+        pauseRow();   // the stop's own turn then finds the run ended
+        return;
+    }
+    if (!m_up->start(row, m_checkWhole, others)) {
         // The library made no upload (or the device is not reached): nothing
         // will be reported for it, so it goes through the retry rule here.
         qCWarning(lcTransfer) << "QVUploadTask::startTransfer - the upload did not start, fId" << row.fId;

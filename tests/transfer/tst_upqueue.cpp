@@ -159,8 +159,12 @@ private slots:
     void killedInLastChunkAsksFirst();
     void killedAfterDeviceFinishedAsksFirst_data();
     void killedAfterDeviceFinishedAsksFirst();
+    void killedAfterDeviceFinishedFindsItByContent_data();
+    void killedAfterDeviceFinishedFindsItByContent();
     void killedOnceTheDeviceGaveTheTask_data();
     void killedOnceTheDeviceGaveTheTask();
+    void lookForTheFileIsBounded_data();
+    void lookForTheFileIsBounded();
     void fullDataFolderStopsTheQueue();
     void reportQueuedAtTeardownIsDropped();
 
@@ -1021,6 +1025,66 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
 }
 
+void TestUpQueue::killedAfterDeviceFinishedFindsItByContent_data()
+{
+    QTest::addColumn<bool>("takenBeforeFinish");
+    // The device answered the create with the name asked; another file took
+    // that name before the finish, which placed the upload under another.
+    QTest::newRow("the device named it otherwise at its finish") << true;
+    QTest::newRow("renamed on the device before the restart") << false;
+}
+
+// The device holds the upload whole under a name the client never heard of;
+// the restart finds it by its size and MD5 in the folder and sends nothing,
+// so no second copy appears.
+void TestUpQueue::killedAfterDeviceFinishedFindsItByContent()
+{
+    QFETCH(bool, takenBeforeFinish);
+    const QByteArray data = writeLocal("Twin/t.bin", 300 * 1000);
+    QVERIFY(!data.isEmpty());
+    const QByteArray other = "another file that took the name";
+    DeviceSimFixture::Fault holdCreate;
+    holdCreate.path = "/netsdk/upload/create";
+    holdCreate.holdName = "create";
+    DeviceSimFixture::Fault holdFinish;
+    holdFinish.path = "/netsdk/upload/finish";
+    holdFinish.holdName = "finish";
+    if (takenBeforeFinish)
+        QVERIFY(m_sim.scriptFault(holdCreate));
+    QVERIFY(m_sim.scriptFault(holdFinish));
+
+    QProcess child;
+    startUpChild(child, {local("Twin/t.bin")});
+    if (takenBeforeFinish) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("create"), 1, kWaitMs);
+        QVERIFY(m_sim.writeDeviceFile(0, "t.bin", other));
+        QVERIFY(m_sim.releaseHeldReplies("create"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("finish"), 1, kWaitMs);
+    killAndReleaseHeld(child);
+    if (QTest::currentTestFailed())
+        return;
+    QString placed = takenBeforeFinish ? "t (1).bin" : "t.bin";
+    QCOMPARE(m_sim.readDeviceFile(0, placed), data);
+    if (!takenBeforeFinish) {
+        QVERIFY(QFile::rename(m_sim.deviceRoot(0) + "/t.bin", m_sim.deviceRoot(0) + "/kept by me.bin"));
+        placed = "kept by me.bin";
+    }
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    QCOMPARE(m_sim.readDeviceFile(0, placed), data);
+    QStringList expected{placed};
+    if (takenBeforeFinish)
+        expected << "t.bin";
+    expected.sort();
+    QCOMPARE(deviceRootFiles(), expected);
+    if (takenBeforeFinish)
+        QCOMPARE(m_sim.readDeviceFile(0, "t.bin"), other);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
+}
+
 void TestUpQueue::killedOnceTheDeviceGaveTheTask_data()
 {
     QTest::addColumn<int>("size");
@@ -1078,6 +1142,77 @@ void TestUpQueue::killedOnceTheDeviceGaveTheTask()
         QCOMPARE(first.queryItemValue("taskId"), taskId);
         QCOMPARE(first.queryItemValue("offset").toLongLong(), 1024LL * 1024);
     }
+}
+
+void TestUpQueue::lookForTheFileIsBounded_data()
+{
+    QTest::addColumn<bool>("pause");
+    QTest::newRow("a device announcing pages without end") << false;
+    QTest::newRow("paused while the folder is read") << true;
+}
+
+// Before a row that may be on the device is sent again, its folder is read
+// for the file under another name: a device that announces folder pages
+// without end, each full of files of the row's size whose MD5 it does not
+// list, gets a bounded number of pages read and of names asked about, and the
+// upload goes on; a pause meanwhile ends the reading and sends nothing.
+void TestUpQueue::lookForTheFileIsBounded()
+{
+    QFETCH(bool, pause);
+    const int size = 5000;
+    const QByteArray data = writeLocal("Look/l.bin", size);
+    QVERIFY(!data.isEmpty());
+    QJsonArray list;
+    for (int i = 0; i < QVUploadManager::kSameFilePageSize; ++i)
+        list.append(QJsonObject{{"name", QStringLiteral("x%1.bin").arg(i)}, {"isFile", true}, {"fileLen", size},
+                                {"fileMd5", ""}, {"id", i + 1}});
+    const QJsonObject page{{"code", 1},
+                           {"info", ""},
+                           {"data", QJsonObject{{"fileNum", 1000000000}, {"totalPages", 10000000}, {"pageNo", 1},
+                                                {"listPath", list}}}};
+    DeviceSimFixture::Fault endless;
+    endless.command = "getDirPath";
+    endless.count = -1;
+    endless.hasRaw = true;
+    endless.raw = QJsonDocument(page).toJson(QJsonDocument::Compact);
+    endless.delayMs = pause ? 300 : 0;
+    QVERIFY(m_sim.scriptFault(endless));
+    // A row stored as running: the device may hold it.
+    const DeviceInfo& device = m_session.getCurDeviceInfo();
+    UploadFileInfo r;
+    r.accessId = device.accessId;
+    r.deviceId = device.deviceId;
+    r.fileName = "l.bin";
+    r.filePath = local("Look/l.bin");
+    r.fileSize = size;
+    r.fileState = TransferState::Running;
+    r.diskSerial = deviceFolder(QString()).serialNo;
+    r.upPath = "/";
+    {
+        QList<UploadFileInfo> rows{r};
+        DBHelp store(1, m_env->dbPath());
+        QVERIFY(store.addUploadFile(rows));
+    }
+
+    UpQueue q(m_session);
+    q.manager->start();
+    if (pause) {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.requests("getDirPath").isEmpty(), kWaitMs);
+        q.manager->allPause();
+        QTRY_COMPARE_WITH_TIMEOUT(q.paused.size(), 1, kWaitMs);
+        waitStopped(q);
+        QVERIFY(m_sim.requests("getDirPath").size() < QVUploadManager::kSameFileMaxPages);
+        QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), 0);
+        QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+        return;
+    }
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), 1);
+    QCOMPARE(m_sim.readDeviceFile(0, "l.bin"), data);
+    QCOMPARE(m_sim.requests("getDirPath").size(), QVUploadManager::kSameFileMaxPages);
+    // Its own name, then as many others as are asked about.
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), 1 + QVUploadManager::kSameFileMaxNames);
 }
 
 // The data folder fills up: the queue stops at the first write the file
