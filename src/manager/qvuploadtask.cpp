@@ -39,6 +39,7 @@ QVUploadTask::QVUploadTask(QObject* parent, QThread* host)
 
 QVUploadTask::~QVUploadTask()
 {
+    m_stopAsked = true;   // a look at the device's folder under way ends at its next page
     shutdown();
     // The library upload, if any, is released by the wrapper's destructor.
     m_up->disconnect(this);
