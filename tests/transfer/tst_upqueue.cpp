@@ -163,6 +163,8 @@ private slots:
     void killedAfterDeviceFinishedFindsItByContent();
     void killedOnceTheDeviceGaveTheTask_data();
     void killedOnceTheDeviceGaveTheTask();
+    void foundUnderAnotherNameIn_data();
+    void foundUnderAnotherNameIn();
     void lookForTheFileIsBounded_data();
     void lookForTheFileIsBounded();
     void fullDataFolderStopsTheQueue();
@@ -191,6 +193,10 @@ private:
     void restartFinishes(UpQueue& q, int files);
     // The names of the files in the device root.
     QStringList deviceRootFiles() const;
+    // A row of the session's device for the local file rel, to the device
+    // root, in state; and rows written as the queue would have left them.
+    UploadFileInfo rowOfLocal(const QString& rel, int state);
+    void storeRows(QList<UploadFileInfo> rows);
     int maxParallel();
     bool delayChunks(int ms);
 
@@ -336,6 +342,27 @@ void TestUpQueue::restartFinishes(UpQueue& q, int files)
 QStringList TestUpQueue::deviceRootFiles() const
 {
     return QDir(m_sim.deviceRoot(0)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+UploadFileInfo TestUpQueue::rowOfLocal(const QString& rel, int state)
+{
+    const DeviceInfo& device = m_session.getCurDeviceInfo();
+    UploadFileInfo r;
+    r.accessId = device.accessId;
+    r.deviceId = device.deviceId;
+    r.fileName = QFileInfo(rel).fileName();
+    r.filePath = local(rel);
+    r.fileSize = QFileInfo(local(rel)).size();
+    r.fileState = state;
+    r.diskSerial = deviceFolder(QString()).serialNo;
+    r.upPath = "/";
+    return r;
+}
+
+void TestUpQueue::storeRows(QList<UploadFileInfo> rows)
+{
+    DBHelp store(1, m_env->dbPath());
+    QVERIFY(store.addUploadFile(rows));
 }
 
 bool TestUpQueue::delayChunks(int ms)
@@ -1144,6 +1171,44 @@ void TestUpQueue::killedOnceTheDeviceGaveTheTask()
     }
 }
 
+void TestUpQueue::foundUnderAnotherNameIn_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QString>("folder");   // on the device
+    // The folder's page lists each file's MD5.
+    QTest::newRow("a folder of the disk") << false << "Photos";
+    // The group's page lists none: the device's check reads the file.
+    QTest::newRow("a group's folder") << true << ".pubgroups/5";
+}
+
+// A row stored as running, whose file the device holds whole under another
+// name in the row's folder, as its finish placed it: the restart finds it
+// there whatever the destination, and sends nothing.
+void TestUpQueue::foundUnderAnotherNameIn()
+{
+    QFETCH(bool, group);
+    QFETCH(QString, folder);
+    const QByteArray data = writeLocal("Here/h.bin", 20000);
+    QVERIFY(!data.isEmpty());
+    QVERIFY(m_sim.writeDeviceFile(0, folder + "/h.bin", "another file that took the name"));
+    QVERIFY(m_sim.writeDeviceFile(0, folder + "/h (1).bin", data));
+    UploadFileInfo r = rowOfLocal("Here/h.bin", TransferState::Running);
+    r.upPath = "/" + folder;
+    if (group) {
+        r.uploadType = 1;
+        r.groupId = 5;
+    } else {
+        r.dirId = m_sim.fileId(0, folder);
+    }
+    storeRows({r});
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+    QCOMPARE(QDir(m_sim.deviceRoot(0) + "/" + folder).entryList(QDir::Files).size(), 2);
+    QCOMPARE(m_sim.readDeviceFile(0, folder + "/h (1).bin"), data);
+}
+
 void TestUpQueue::lookForTheFileIsBounded_data()
 {
     QTest::addColumn<bool>("pause");
@@ -1178,21 +1243,7 @@ void TestUpQueue::lookForTheFileIsBounded()
     endless.delayMs = pause ? 300 : 0;
     QVERIFY(m_sim.scriptFault(endless));
     // A row stored as running: the device may hold it.
-    const DeviceInfo& device = m_session.getCurDeviceInfo();
-    UploadFileInfo r;
-    r.accessId = device.accessId;
-    r.deviceId = device.deviceId;
-    r.fileName = "l.bin";
-    r.filePath = local("Look/l.bin");
-    r.fileSize = size;
-    r.fileState = TransferState::Running;
-    r.diskSerial = deviceFolder(QString()).serialNo;
-    r.upPath = "/";
-    {
-        QList<UploadFileInfo> rows{r};
-        DBHelp store(1, m_env->dbPath());
-        QVERIFY(store.addUploadFile(rows));
-    }
+    storeRows({rowOfLocal("Look/l.bin", TransferState::Running)});
 
     UpQueue q(m_session);
     q.manager->start();
@@ -1222,24 +1273,11 @@ void TestUpQueue::fullDataFolderStopsTheQueue()
 {
     QList<UploadFileInfo> rows;
     QList<QByteArray> contents;
-    const DeviceInfo& device = m_session.getCurDeviceInfo();
     for (const QString& name : {QStringLiteral("a.bin"), QStringLiteral("b.bin")}) {
         contents.append(writeLocal("full/" + name, 5000 + rows.size()));
-        UploadFileInfo r;
-        r.accessId = device.accessId;
-        r.deviceId = device.deviceId;
-        r.fileName = name;
-        r.filePath = local("full/" + name);
-        r.fileSize = contents.last().size();
-        r.fileState = TransferState::Waiting;
-        r.diskSerial = deviceFolder(QString()).serialNo;
-        r.upPath = "/";
-        rows.append(r);
+        rows.append(rowOfLocal("full/" + name, TransferState::Waiting));
     }
-    {
-        DBHelp store(1, m_env->dbPath());
-        QVERIFY(store.addUploadFile(rows));
-    }
+    storeRows(rows);
 
     UpQueue q(m_session);
     {
