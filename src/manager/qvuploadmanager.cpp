@@ -13,9 +13,17 @@
 #include "protocols/createpubdirresp.h"
 #include "protocols/createpubdirsreq.h"
 #include "protocols/createpubdirsresp.h"
+#include "protocols/dirpathresp.h"
+#include "protocols/getdirpathreq.h"
+#include "protocols/getpubfilelistreq.h"
+#include "protocols/getpubfilelistresp.h"
+#include "protocols/getsafetyboxlistreq.h"
+#include "protocols/getsafetyboxlistresp.h"
+#include "protocols/zrcommands2.h"
 #include "queuestore.h"
 #include "qvuploadtask.h"
 #include "storages/dbhelp.h"
+#include "storages/zandorilupload.h"
 #include "types/deviceinfo.h"
 #include "utils/common.h"
 #include "utils/handoff.h"
@@ -25,9 +33,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QTimer>
+
+#include <climits>
 
 namespace {
 
@@ -37,10 +48,15 @@ constexpr int kUploadToGroup = 1;
 // The device proposes another name for a taken one; a device that keeps
 // refusing its own proposals is given up on after this many.
 constexpr int kMaxNameProposals = 16;
-// Task ids and checksums wait this long to be written together.
+// Checksums wait this long to be written together (or go with a task id).
 constexpr int kIdsDelayMs = 500;
 // The chain of an entry lying directly in the uploaded folder.
 constexpr int kNoChain = -1;
+// Folder pages sorted by last change, newest first (the order not reversed):
+// a file the device placed or renamed lately comes early.
+constexpr int kNewestFirst = 3;
+// Every kind of file of a folder of the safe box.
+constexpr int kAllKinds = 0;
 const char* const kStoragePrefix = "/storage/";
 
 QString localPathOf(const QUrl& url)
@@ -78,7 +94,7 @@ QVUploadManager::~QVUploadManager()
         // What the tasks reported while they went is queued behind this call
         // and would run against the connection released here.
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-        writeIds();
+        writeIdsNow();
         delete m_idTimer;
         m_idTimer = nullptr;
         m_db.reset();
@@ -443,9 +459,9 @@ QVTransferTask* QVUploadManager::createTask(UploadFileInfo& row, QThread* host)
 
 void QVUploadManager::onUploadTaskId(UploadFileInfo fInfo, QString taskId)
 {
-    if (!isTaskOf(sender(), fInfo))
-        return;   // the task was let go (paused, deleted or torn down) since
-    keepIds(fInfo, taskId, QString(), fInfo.remoteName);
+    // Written already, before the file's first chunk went (keepIdsNow).
+    Q_UNUSED(fInfo)
+    Q_UNUSED(taskId)
 }
 
 void QVUploadManager::onUploadMD5(UploadFileInfo fInfo)
@@ -457,9 +473,6 @@ void QVUploadManager::onUploadMD5(UploadFileInfo fInfo)
 
 void QVUploadManager::onUploadProgress(UploadFileInfo fInfo)
 {
-    // More of the file is to come: what a restart resumes from is kept now.
-    if (fInfo.fileWriteLen < fInfo.fileSize && isTaskOf(sender(), fInfo))
-        writeIds();
     qTaskProgress(sender(), fInfo);
 }
 
@@ -523,16 +536,57 @@ void QVUploadManager::dropIds(const UploadFileInfo& row)
     m_ids.remove(idKey(row));
 }
 
-void QVUploadManager::writeIds()
+bool QVUploadManager::writeIds()
 {
     if (m_ids.isEmpty() || !m_db)
-        return;
+        return true;
     const QList<UploadFileInfo> rows = m_ids.values();
     m_ids.clear();
     if (m_idTimer)
         m_idTimer->stop();
-    if (!m_db->updateUploadIds(rows))
-        qCWarning(lcTransfer) << "QVUploadManager::writeIds - task ids or checksums not written:" << rows.size();
+    if (m_db->updateUploadIds(rows))
+        return true;
+    qCWarning(lcTransfer) << "QVUploadManager::writeIds - task ids or checksums not written:" << rows.size();
+    return false;
+}
+
+void QVUploadManager::keepIdsNow(QObject* task, const UploadFileInfo& row, std::function<void()> done)
+{
+    bool first = false;
+    {
+        QMutexLocker lock(&m_nowLock);
+        first = m_nowIds.isEmpty();
+        m_nowIds.append(IdsNow{task, row, std::move(done)});
+    }
+    // Uploads that ask while a write is on its way join it.
+    if (first && !handoff::queuedCall(this, [this] { writeIdsNow(); })) {
+        QList<IdsNow> asked;
+        {
+            QMutexLocker lock(&m_nowLock);
+            asked.swap(m_nowIds);
+        }
+        for (const IdsNow& a : qAsConst(asked))
+            a.done();
+    }
+}
+
+void QVUploadManager::writeIdsNow()
+{
+    QList<IdsNow> asked;
+    {
+        QMutexLocker lock(&m_nowLock);
+        asked.swap(m_nowIds);
+    }
+    for (const IdsNow& a : qAsConst(asked)) {
+        // Not for a task let go since, nor for a row deleted meanwhile: a new
+        // row may take its id.
+        if (isTaskOf(a.task, a.row) && !isDeleted(a.row))
+            keepIds(a.row, a.row.taskId, a.row.fileMd5, a.row.remoteName);
+    }
+    if (!writeIds())
+        storeRefused();
+    for (const IdsNow& a : qAsConst(asked))
+        a.done();
 }
 
 void QVUploadManager::drained(bool finishedSomething)
@@ -725,6 +779,77 @@ bool QVUploadManager::createUpFolder(UploadFileInfo& row, QString& path, int& co
     if (ok)
         path = QString::fromStdString(resp.path);
     return ok;
+}
+
+// ---- The row's file under another name ------------------------------------------------
+
+bool QVUploadManager::sameFilePage(const UploadFileInfo& row, int page, qint64 offset, QList<ZrFileInfo>& entries,
+                                   bool& more)
+{
+    bool answered = false;
+    if (row.uploadType == kUploadToGroup) {
+        GetPubFileListReq req;
+        req.groupId = row.groupId;
+        req.fileId = row.dirId;
+        req.offset = int(qMin<qint64>(offset, INT_MAX));
+        req.pageSize = kSameFilePageSize;
+        req.condition = kNewestFirst;
+        GetPubFileListResp resp;
+        if (!sendCommand(req, "getPubFileList", resp, answered))
+            return false;
+        entries = resp.list;
+        more = offset + resp.list.size() < resp.totalNum;
+    } else if (row.isSafeBox) {
+        GetSafetyBoxListReq req(row.dirId, kAllKinds, page, kSameFilePageSize);
+        GetSafetyBoxListResp resp;
+        if (!sendCommand(req, ZrCommands::GetSafetyBoxList.name, resp, answered))
+            return false;
+        entries = resp.list;
+        more = page < resp.totalPages;
+    } else {
+        GetDirPathReq req(Utils::fromUnicode(row.diskSerial), row.dirId, page, 0, kSameFilePageSize, false,
+                          kNewestFirst, false);
+        DirPathResp resp;
+        if (!sendCommand(req, "getDirPath", resp, answered))
+            return false;
+        entries = resp.list;
+        more = page < resp.totalPages;
+    }
+    return true;
+}
+
+QStringList QVUploadManager::sameFileNames(const UploadFileInfo& row, const std::atomic<bool>& stop)
+{
+    QStringList sure;
+    QStringList maybe;
+    if (row.fileMd5.isEmpty() || row.isFolder || row.isExternal)
+        return sure;
+    // The check asks about this name in any case.
+    const QString asked = row.remoteName.isEmpty() ? row.fileName : row.remoteName;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 offset = 0;
+    for (int page = 1; page <= kSameFileMaxPages && sure.isEmpty(); ++page) {
+        if (stop.load() || clock.hasExpired(kSameFileWithinMs))
+            break;
+        QList<ZrFileInfo> entries;
+        bool more = false;
+        if (!sameFilePage(row, page, offset, entries, more))
+            break;   // a device that cannot list it: the check by name alone
+        for (const ZrFileInfo& e : qAsConst(entries)) {
+            if (!e.isFile || e.fileLen != row.fileSize || e.name == asked
+                || ZandorilUpload::targetName(e.name.toStdString()).isEmpty())
+                continue;
+            if (e.fileMd5.compare(row.fileMd5, Qt::CaseInsensitive) == 0)
+                sure.append(e.name);
+            else if (e.fileMd5.isEmpty() && maybe.size() < kSameFileMaxNames)
+                maybe.append(e.name);   // the device keeps no MD5 of it: its check reads the file
+        }
+        if (entries.isEmpty() || !more)
+            break;
+        offset += entries.size();
+    }
+    return (sure + maybe).mid(0, kSameFileMaxNames);
 }
 
 void QVUploadManager::uploadData(UploadFileInfo row)

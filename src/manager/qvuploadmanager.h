@@ -3,6 +3,7 @@
 #include "models/transfer/uploadfileinfo.h"
 #include "storages/zandoril.h"
 #include "transferqueue.h"
+#include "types/zrfileinfo.h"
 #include "types/zrfolderinfo.h"
 #include "utils/ownthread.h"
 
@@ -14,6 +15,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class DBHelp;
@@ -73,6 +76,27 @@ public:
     bool createUpFolder(UploadFileInfo& row, qint64& dirId, int& code);
     bool createUpFolder(UploadFileInfo& row, QStringList& names, qint64& dirId, int& code);
     bool createUpFolder(UploadFileInfo& row, QString& path, int& code);
+
+    // Files of the row's folder on the device that may be the row under
+    // another name (the device named it otherwise at its finish, or it was
+    // renamed since): files of its size whose MD5, where the device lists
+    // one, is the row's; those with the row's MD5 first. Only for a row with
+    // an MD5 (a name and a size alone do not make the same file) in a folder
+    // of a disk, the safe box or a group. The folder is read newest first,
+    // within a bound of pages and time, until one with the row's MD5 is
+    // found; stop ends it between two pages. On the calling (task's) thread.
+    QStringList sameFileNames(const UploadFileInfo& row, const std::atomic<bool>& stop);
+    static constexpr int kSameFilePageSize = 100;
+    static constexpr int kSameFileMaxPages = 50;
+    static constexpr int kSameFileWithinMs = 20000;
+    static constexpr int kSameFileMaxNames = 8;
+
+    // From a library thread, before a file's first chunk goes: the task id
+    // and the name the device gave the row are written on the manager's
+    // thread (with the checksums waiting for their batch, and with the ids of
+    // the uploads asking meanwhile, in one commit); done() runs once that is
+    // in the file, or the task was let go.
+    void keepIdsNow(QObject* task, const UploadFileInfo& row, std::function<void()> done);
 
     // The folder names from the uploaded folder down to the row's own folder:
     // below it for a device destination, starting with it for an outside one.
@@ -173,20 +197,29 @@ private:
     template <typename Req, typename Resp>
     bool sendCommand(Req& req, const char* command, Resp& resp, bool& answered);
 
-    // Task ids, device names and checksums the tasks report are written
-    // together, a moment later: a small file is mostly done by then and its
-    // row gone, and a commit per report was a large share of a small file's
-    // cost. A row that pauses or fails, more of a file on its way, and
-    // anything that deletes or adds rows write them first. A restart asks the
-    // device about a row stored as running, whether these made it or not.
+    // Checksums are written together, a moment later, or with the next task
+    // id written (which follows them at once): a commit of their own was a
+    // large share of a small file's cost, and a restart can read the file
+    // again. A row that pauses or fails and anything that deletes or adds
+    // rows write them first. Task ids and device names are written before
+    // the bytes they cover go (keepIdsNow).
     void keepIds(const UploadFileInfo& row, const QString& taskId, const QString& md5, const QString& remoteName);
     void dropIds(const UploadFileInfo& row);
-    void writeIds();
+    bool writeIds();
+    void writeIdsNow();
+    bool sameFilePage(const UploadFileInfo& row, int page, qint64 offset, QList<ZrFileInfo>& entries, bool& more);
 
     Zandoril* m_zr = nullptr;
     std::unique_ptr<DBHelp> m_db;
     QMap<qint64, UploadFileInfo> m_ids;   // rows with ids to write, by row key
     QTimer* m_idTimer = nullptr;
+    struct IdsNow {
+        QObject* task;   // compared, never used
+        UploadFileInfo row;
+        std::function<void()> done;
+    };
+    QMutex m_nowLock;
+    QList<IdsNow> m_nowIds;   // under m_nowLock
     QMutex m_folderLock;   // one chain of remote folders at a time
     qint64 m_launchDirId = 0;
     QString m_launchPath;

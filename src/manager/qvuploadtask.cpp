@@ -39,6 +39,7 @@ QVUploadTask::QVUploadTask(QObject* parent, QThread* host)
 
 QVUploadTask::~QVUploadTask()
 {
+    m_stopAsked = true;   // a look at the device's folder under way ends at its next page
     shutdown();
     // The library upload, if any, is released by the wrapper's destructor.
     m_up->disconnect(this);
@@ -63,6 +64,11 @@ void QVUploadTask::initDelegate(Zandoril* session, QVUploadManager* manager)
     connect(this, &QVUploadTask::sStartTry, this, &QVUploadTask::onStartTry);
     connect(m_md5.get(), &FileMd5Asyn::resultFileMd5, this, &QVUploadTask::resultFileMd5);
     m_up->init(session);
+    if (manager) {
+        m_up->setKeeper([this, manager](const UploadFileInfo& row, std::function<void()> done) {
+            manager->keepIdsNow(this, row, std::move(done));
+        });
+    }
 }
 
 void QVUploadTask::setPDirId(qint64 dirId)
@@ -83,6 +89,7 @@ void QVUploadTask::startTask(UploadFileInfo& fInfo)
 void QVUploadTask::stopTask(bool isDelete)
 {
     Q_UNUSED(isDelete)
+    m_stopAsked = true;
     emit sStopTask();
 }
 
@@ -124,9 +131,9 @@ bool QVUploadTask::isRetryCode(int code)
 
 bool QVUploadTask::mayBeOnDevice(const UploadFileInfo& row)
 {
-    // The task id and the name are written a moment after the device gives
-    // them, and the end of a small file comes sooner: a row stored as running
-    // counts even without them.
+    // The task id and the name are written before the first chunk goes, but
+    // after the device made the task: a row stored as running counts even
+    // without them.
     return !row.isFolder && (row.wasRunning || !row.taskId.isEmpty() || !row.remoteName.isEmpty());
 }
 
@@ -218,7 +225,16 @@ bool QVUploadTask::makeFolders(UploadFileInfo& row)
 void QVUploadTask::startTransfer()
 {
     UploadFileInfo row = upInfo();
-    if (!m_up->start(row, m_checkWhole)) {
+    // The device answers its check by name: other files of the folder that
+    // may be this one are named to it too.
+    QStringList others;
+    if (m_checkWhole && m_manager)
+        others = m_manager->sameFileNames(row, m_stopAsked);
+    if (m_stopAsked) {
+        pauseRow();   // the stop's own turn then finds the run ended
+        return;
+    }
+    if (!m_up->start(row, m_checkWhole, others)) {
         // The library made no upload (or the device is not reached): nothing
         // will be reported for it, so it goes through the retry rule here.
         qCWarning(lcTransfer) << "QVUploadTask::startTransfer - the upload did not start, fId" << row.fId;

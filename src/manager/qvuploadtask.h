@@ -33,6 +33,7 @@ public:
     void setPExternalPath(QString path);
     void startTask(UploadFileInfo& fInfo);
     void stopTask() { stopTask(false); }
+    // Also ends, between two pages, a look at the device's folder under way.
     void stopTask(bool isDelete) override;
     void startTry();
     UploadFileInfo upInfo() const;
@@ -44,7 +45,7 @@ public:
     // Whether a row, as read back, may have reached the device in an earlier
     // run (it was running, or the device had given it a task or a name): the
     // device may hold it whole already without the client having seen that,
-    // so it is asked first.
+    // under the name it gave or another one, so it is asked first.
     static bool mayBeOnDevice(const UploadFileInfo& row);
 
 signals:
@@ -93,6 +94,7 @@ private:
     qint64 m_pDirId = 0;
     QString m_pExternalPath;
     bool m_stopped = false;
+    std::atomic<bool> m_stopAsked{false};   // set on the caller's thread, at once
     bool m_md5Running = false;
     bool m_ended = false;   // the run's final report went out
     bool m_checkWhole = false;   // the device is asked first whether it holds the file

@@ -552,6 +552,14 @@ protected:
         return it != m_running.constEnd() && (!task || it->task == task);
     }
 
+    // Whether the row's task runs on for a row the user deleted.
+    bool isDeleted(const Row& row)
+    {
+        QMutexLocker lock(&m_lock);
+        auto it = m_running.constFind(keyOf(row));
+        return it != m_running.constEnd() && it->deleted;
+    }
+
     // A row's report, held back while a step's writes are not in the file
     // yet: a listener that reads the database on it finds what it says.
     void report(RowEvent event, const Row& row)
@@ -630,13 +638,6 @@ private:
     {
         QMutexLocker lock(&m_lock);
         return m_running.contains(keyOf(row));
-    }
-
-    bool isDeleted(const Row& row)
-    {
-        QMutexLocker lock(&m_lock);
-        auto it = m_running.constFind(keyOf(row));
-        return it != m_running.constEnd() && it->deleted;
     }
 
     void markAllDeleted()

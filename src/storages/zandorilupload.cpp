@@ -55,6 +55,26 @@ void ZandorilUpload::setClock(const Clock& clock)
     m_clock = clock;
 }
 
+void ZandorilUpload::setKeeper(const Keeper& keeper)
+{
+    m_keeper = keeper;
+}
+
+void ZandorilUpload::Gate::release()
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        open = true;
+    }
+    opened.notify_all();
+}
+
+void ZandorilUpload::Gate::wait()
+{
+    std::unique_lock<std::mutex> guard(lock);
+    opened.wait(guard, [this] { return open; });
+}
+
 qint64 ZandorilUpload::now() const
 {
     return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
@@ -135,16 +155,21 @@ QString ZandorilUpload::errorText(int errCode)
     }
 }
 
-bool ZandorilUpload::start(UploadFileInfo& fInfo, bool checkWhole)
+bool ZandorilUpload::start(UploadFileInfo& fInfo, bool checkWhole, const QStringList& otherNames)
 {
     if (!m_zr)
         return false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_row = fInfo;
+        m_kept.taskId = fInfo.taskId;
+        m_kept.remoteName = fInfo.remoteName;
+        m_gateClosed = false;
     }
     sdk::cores::model::up_file_info info = record(fInfo);
     info.check_whole = checkWhole;
+    for (const QString& name : otherNames)
+        info.check_also.push_back(Utils::fromUnicode(name));
     const device_access_func access = [&](zandoril_network_sdk* sdk, bool isLocal) -> bool {
         if (!sdk)
             return false;
@@ -175,6 +200,7 @@ bool ZandorilUpload::start(UploadFileInfo& fInfo, bool checkWhole)
 
 void ZandorilUpload::stop()
 {
+    closeGate();
     if (m_ended.exchange(true))
         return;
     zandoril_network_sdk* owner = nullptr;
@@ -187,6 +213,7 @@ void ZandorilUpload::stop()
 
 void ZandorilUpload::releseUp()
 {
+    closeGate();
     zandoril_network_sdk* owner = nullptr;
     if (upload* task = takeTask(&owner))
         owner->release_upload(task);
@@ -198,14 +225,51 @@ bool ZandorilUpload::hasSendFinish() const
     return size > 0 && m_lastSent.load() >= size;
 }
 
+void ZandorilUpload::closeGate()
+{
+    std::shared_ptr<Gate> gate;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_gateClosed = true;
+        gate = std::move(m_gate);
+    }
+    if (gate)
+        gate->release();
+}
+
+void ZandorilUpload::keep(const UploadFileInfo& row)
+{
+    auto gate = std::make_shared<Gate>();
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_gateClosed)
+            return;
+        m_gate = gate;
+    }
+    m_keeper(row, [gate] { gate->release(); });
+    gate->wait();
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_gate == gate)
+        m_gate.reset();
+}
+
 void ZandorilUpload::on_task(const std::string& taskId)
 {
     const QString id = QString::fromStdString(taskId);
     UploadFileInfo r;
+    bool kept = true;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_row.taskId = id;
         r = m_row;
+        kept = id == m_kept.taskId && r.remoteName == m_kept.remoteName;
+    }
+    // The chunks go once on_task returns: what a restart needs goes first.
+    if (!id.isEmpty() && !kept && m_keeper) {
+        keep(r);
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_kept.taskId = r.taskId;
+        m_kept.remoteName = r.remoteName;
     }
     emit uploadTaskCreate(r, !id.isEmpty(), id);
 }

@@ -6,9 +6,12 @@
 #include <netsdk/types.h>
 
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class Zandoril;
@@ -35,9 +38,17 @@ public:
     bool init(Zandoril* zr);
     // True when the library made and started the upload; nothing is reported
     // otherwise. checkWhole: the device is first asked whether it holds the
-    // file whole already (under the name it gave the row, when known), and
-    // then nothing is sent.
-    bool start(UploadFileInfo& fInfo, bool checkWhole = false);
+    // file whole already (under the name it gave the row, when known, then
+    // under each of otherNames: files of the folder that may be this one),
+    // and then nothing is sent.
+    bool start(UploadFileInfo& fInfo, bool checkWhole = false, const QStringList& otherNames = QStringList());
+
+    // Keeps what a restart needs to resume or recognise the upload (the row
+    // with the task id and the name the device gave it), on the library's
+    // thread before the first chunk goes: it calls done() once that is kept,
+    // from any thread, and the upload waits for it (a stop ends the wait).
+    using Keeper = std::function<void(const UploadFileInfo& row, std::function<void()> done)>;
+    void setKeeper(const Keeper& keeper);
     void stop();
     void releseUp();
     // The latest callback reported every byte sent.
@@ -71,9 +82,24 @@ signals:
     void uploadError(UploadFileInfo fInfo, int code, QString msg);
 
 private:
+    // The wait of the library's thread for the keeper.
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable opened;
+        bool open = false;
+        void release();
+        void wait();
+    };
+
     qint64 now() const;
     UploadFileInfo row() const;
     sdk::cores::zandoril::upload* takeTask(sdk::plugins::zandoril_network_sdk** owner);
+    // Has the keeper keep the row, and waits; not once the upload is let go.
+    void keep(const UploadFileInfo& row);
+    // Ends a wait for the keeper under way, and any later one of this start:
+    // the upload is being let go, and its thread must not wait for a queue
+    // that may be waiting for it.
+    void closeGate();
 
     Zandoril* m_zr = nullptr;
     mutable std::mutex m_lock;   // the row and the library's upload object
@@ -85,4 +111,11 @@ private:
     std::atomic<bool> m_ended{false};
     std::atomic<bool> m_lastChunkSaid{false};
     Clock m_clock;
+    Keeper m_keeper;
+    struct Kept {
+        QString taskId;
+        QString remoteName;
+    } m_kept;                       // as the row's store holds them, under m_lock
+    std::shared_ptr<Gate> m_gate;   // the wait under way, under m_lock
+    bool m_gateClosed = false;      // under m_lock
 };

@@ -13,6 +13,10 @@
 
 #include <QtTest/QtTest>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 class TestUploadParts : public QObject {
     Q_OBJECT
 
@@ -29,6 +33,7 @@ private slots:
     void failureTexts();
     void oneFinalReportPerStart();
     void emptyTaskIdIsAFailedCreate();
+    void taskIdKeptBeforeTheChunks();
     void recordFromRow();
 
     void checksumRule_data();
@@ -208,6 +213,57 @@ void TestUploadParts::emptyTaskIdIsAFailedCreate()
     QCOMPARE(created.at(0).at(2).toString(), QString());
     QCOMPARE(created.at(1).at(1).toBool(), true);
     QCOMPARE(created.at(1).at(0).value<UploadFileInfo>().taskId, QStringLiteral("t-1"));
+}
+
+// The library sends the first chunk once on_task returns: it returns only
+// once the keeper has kept the new task id and name, or the upload is let go.
+void TestUploadParts::taskIdKeptBeforeTheChunks()
+{
+    ZandorilUpload up;
+    Recorder created(&up, &ZandorilUpload::uploadTaskCreate);
+    Recorder paused(&up, &ZandorilUpload::uploadPause);
+    QMutex lock;
+    QList<UploadFileInfo> asked;
+    std::function<void()> done;
+    up.setKeeper([&](const UploadFileInfo& row, std::function<void()> release) {
+        QMutexLocker locker(&lock);
+        asked.append(row);
+        done = std::move(release);
+    });
+    auto askedCount = [&] {
+        QMutexLocker locker(&lock);
+        return asked.size();
+    };
+    std::atomic<bool> returned{false};
+    up.on_target_name("k (1).bin");
+    std::thread library([&] {
+        up.on_task("t-1");
+        returned = true;
+    });
+    QTRY_COMPARE(askedCount(), 1);
+    QVERIFY(!returned);
+    {
+        QMutexLocker locker(&lock);
+        QCOMPARE(asked.at(0).taskId, QStringLiteral("t-1"));
+        QCOMPARE(asked.at(0).remoteName, QStringLiteral("k (1).bin"));
+        done();
+    }
+    library.join();
+    QVERIFY(returned);
+
+    // The same task under the same name: nothing new to keep.
+    up.on_task("t-1");
+    QCOMPARE(askedCount(), 1);
+
+    // A stop while the keeper is still at it ends the wait.
+    std::thread another([&] { up.on_task("t-2"); });
+    QTRY_COMPARE(askedCount(), 2);
+    up.stop();
+    another.join();
+    created.settle();
+    paused.settle();
+    QCOMPARE(created.size(), 3);
+    QCOMPARE(paused.size(), 1);
 }
 
 void TestUploadParts::recordFromRow()

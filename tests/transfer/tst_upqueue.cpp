@@ -159,6 +159,14 @@ private slots:
     void killedInLastChunkAsksFirst();
     void killedAfterDeviceFinishedAsksFirst_data();
     void killedAfterDeviceFinishedAsksFirst();
+    void killedAfterDeviceFinishedFindsItByContent_data();
+    void killedAfterDeviceFinishedFindsItByContent();
+    void killedOnceTheDeviceGaveTheTask_data();
+    void killedOnceTheDeviceGaveTheTask();
+    void foundUnderAnotherNameIn_data();
+    void foundUnderAnotherNameIn();
+    void lookForTheFileIsBounded_data();
+    void lookForTheFileIsBounded();
     void fullDataFolderStopsTheQueue();
     void reportQueuedAtTeardownIsDropped();
 
@@ -177,6 +185,18 @@ private:
     // The child client killed while the device holds its answers, which are
     // then let go, so the next queue meets the device as the kill left it.
     void killAndReleaseHeld(QProcess& child);
+    // A child client uploading the local files to the device root (extra:
+    // more of its arguments).
+    void startUpChild(QProcess& child, const QStringList& paths, const QStringList& extra = QStringList());
+    // A queue here starts from what the killed child left and ends with every
+    // row finished.
+    void restartFinishes(UpQueue& q, int files);
+    // The names of the files in the device root.
+    QStringList deviceRootFiles() const;
+    // A row of the session's device for the local file rel, to the device
+    // root, in state; and rows written as the queue would have left them.
+    UploadFileInfo rowOfLocal(const QString& rel, int state);
+    void storeRows(QList<UploadFileInfo> rows);
     int maxParallel();
     bool delayChunks(int ms);
 
@@ -297,6 +317,52 @@ void TestUpQueue::killAndReleaseHeld(QProcess& child)
     QVERIFY(m_sim.releaseHeldReplies());
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 0, kWaitMs);
     QVERIFY(m_sim.clearRequests());
+}
+
+void TestUpQueue::startUpChild(QProcess& child, const QStringList& paths, const QStringList& extra)
+{
+    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(ZR_TRANSFER_CHILD,
+                QStringList{"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
+                            "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
+                            "db=" + m_env->dbPath(), "retryMs=20", "path=" + paths.join('|')}
+                    + extra);
+    QVERIFY(child.waitForStarted(kWaitMs));
+}
+
+void TestUpQueue::restartFinishes(UpQueue& q, int files)
+{
+    q.manager->start();
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), files);
+}
+
+QStringList TestUpQueue::deviceRootFiles() const
+{
+    return QDir(m_sim.deviceRoot(0)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+UploadFileInfo TestUpQueue::rowOfLocal(const QString& rel, int state)
+{
+    const DeviceInfo& device = m_session.getCurDeviceInfo();
+    UploadFileInfo r;
+    r.accessId = device.accessId;
+    r.deviceId = device.deviceId;
+    r.fileName = QFileInfo(rel).fileName();
+    r.filePath = local(rel);
+    r.fileSize = QFileInfo(local(rel)).size();
+    r.fileState = state;
+    r.diskSerial = deviceFolder(QString()).serialNo;
+    r.upPath = "/";
+    return r;
+}
+
+void TestUpQueue::storeRows(QList<UploadFileInfo> rows)
+{
+    DBHelp store(1, m_env->dbPath());
+    QVERIFY(store.addUploadFile(rows));
 }
 
 bool TestUpQueue::delayChunks(int ms)
@@ -834,14 +900,8 @@ void TestUpQueue::killedClientResumes()
     QVERIFY(!writeLocal("Resume/s.bin", 4096).isEmpty());
     // Chunks are slow: the client is killed with part of the file on the device.
     QVERIFY(delayChunks(300));
-    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(ZR_TRANSFER_CHILD,
-                {"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
-                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
-                 "db=" + m_env->dbPath(), "retryMs=20", "path=" + local("Resume")});
-    QVERIFY(child.waitForStarted(kWaitMs));
+    startUpChild(child, {local("Resume")});
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/upload/chunk").size() >= 3, kWaitMs);
     child.kill();   // SIGKILL: nothing is written on the way out
     QVERIFY(child.waitForFinished(kWaitMs));
@@ -907,14 +967,8 @@ void TestUpQueue::killedInLastChunkAsksFirst()
         hold.count = -1;   // only one chunk: the first held is the last
     QVERIFY(m_sim.scriptFault(hold));
 
-    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(ZR_TRANSFER_CHILD,
-                {"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
-                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
-                 "db=" + m_env->dbPath(), "retryMs=20", "path=" + local("Whole/w.bin")});
-    QVERIFY(child.waitForStarted(kWaitMs));
+    startUpChild(child, {local("Whole/w.bin")});
     // What the client wrote down before the end: the task, and that at most
     // the last chunk was left.
     auto inLastChunk = [&] {
@@ -928,10 +982,7 @@ void TestUpQueue::killedInLastChunkAsksFirst()
         return;
 
     UpQueue q(m_session);
-    q.manager->start();
-    waitStopped(q);
-    QCOMPARE(q.failed.size(), 0);
-    QCOMPARE(q.finished.size(), 1);
+    restartFinishes(q, 1);
     QCOMPARE(m_sim.readDeviceFile(0, "w.bin"), data);
     QVERIFY(!m_sim.deviceFileExists(0, "w (1).bin"));
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), 1);
@@ -976,14 +1027,8 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
     hold.count = -1;
     QVERIFY(m_sim.scriptFault(hold));
 
-    const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(ZR_TRANSFER_CHILD,
-                {"up", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
-                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
-                 "db=" + m_env->dbPath(), "retryMs=20", "netState=1", "path=" + paths.join('|')});
-    QVERIFY(child.waitForStarted(kWaitMs));
+    startUpChild(child, paths, {"netState=1"});
     auto idsStored = [&] {
         RawDb db(m_env->dbPath());
         return db.value("select count(1) from qv_upload_file where taskId != '' and remoteName != ''").toInt()
@@ -995,10 +1040,7 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
         return;
 
     UpQueue q(m_session);
-    q.manager->start();
-    waitStopped(q);
-    QCOMPARE(q.failed.size(), 0);
-    QCOMPARE(q.finished.size(), files);
+    restartFinishes(q, files);
     for (int i = 0; i < files; ++i) {
         const QString placed = nameTaken ? QStringLiteral("k%1 (1).bin").arg(i) : QStringLiteral("k%1.bin").arg(i);
         QCOMPARE(m_sim.readDeviceFile(0, placed), contents.at(i));
@@ -1010,6 +1052,220 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
 }
 
+void TestUpQueue::killedAfterDeviceFinishedFindsItByContent_data()
+{
+    QTest::addColumn<bool>("takenBeforeFinish");
+    // The device answered the create with the name asked; another file took
+    // that name before the finish, which placed the upload under another.
+    QTest::newRow("the device named it otherwise at its finish") << true;
+    QTest::newRow("renamed on the device before the restart") << false;
+}
+
+// The device holds the upload whole under a name the client never heard of;
+// the restart finds it by its size and MD5 in the folder and sends nothing,
+// so no second copy appears.
+void TestUpQueue::killedAfterDeviceFinishedFindsItByContent()
+{
+    QFETCH(bool, takenBeforeFinish);
+    const QByteArray data = writeLocal("Twin/t.bin", 300 * 1000);
+    QVERIFY(!data.isEmpty());
+    const QByteArray other = "another file that took the name";
+    DeviceSimFixture::Fault holdCreate;
+    holdCreate.path = "/netsdk/upload/create";
+    holdCreate.holdName = "create";
+    DeviceSimFixture::Fault holdFinish;
+    holdFinish.path = "/netsdk/upload/finish";
+    holdFinish.holdName = "finish";
+    if (takenBeforeFinish)
+        QVERIFY(m_sim.scriptFault(holdCreate));
+    QVERIFY(m_sim.scriptFault(holdFinish));
+
+    QProcess child;
+    startUpChild(child, {local("Twin/t.bin")});
+    if (takenBeforeFinish) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("create"), 1, kWaitMs);
+        QVERIFY(m_sim.writeDeviceFile(0, "t.bin", other));
+        QVERIFY(m_sim.releaseHeldReplies("create"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("finish"), 1, kWaitMs);
+    killAndReleaseHeld(child);
+    if (QTest::currentTestFailed())
+        return;
+    QString placed = takenBeforeFinish ? "t (1).bin" : "t.bin";
+    QCOMPARE(m_sim.readDeviceFile(0, placed), data);
+    if (!takenBeforeFinish) {
+        QVERIFY(QFile::rename(m_sim.deviceRoot(0) + "/t.bin", m_sim.deviceRoot(0) + "/kept by me.bin"));
+        placed = "kept by me.bin";
+    }
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    QCOMPARE(m_sim.readDeviceFile(0, placed), data);
+    QStringList expected{placed};
+    if (takenBeforeFinish)
+        expected << "t.bin";
+    expected.sort();
+    QCOMPARE(deviceRootFiles(), expected);
+    if (takenBeforeFinish)
+        QCOMPARE(m_sim.readDeviceFile(0, "t.bin"), other);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
+}
+
+void TestUpQueue::killedOnceTheDeviceGaveTheTask_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("nameTaken");   // the device gives the file another name
+    QTest::newRow("another name: the task keeps it") << 300 * 1000 << true;
+    QTest::newRow("several chunks: resumed from the device's bytes") << 3 * 1024 * 1024 + 5 << false;
+}
+
+// The client is killed while the device holds the answer to the file's first
+// chunk, moments after it gave the task and the name: both were written
+// before that chunk went, so the restart resumes the task (under its name,
+// from the bytes the device holds) instead of making a second one.
+void TestUpQueue::killedOnceTheDeviceGaveTheTask()
+{
+    QFETCH(int, size);
+    QFETCH(bool, nameTaken);
+    const QByteArray data = writeLocal("Given/g.bin", size);
+    QVERIFY(!data.isEmpty());
+    if (nameTaken)
+        QVERIFY(m_sim.writeDeviceFile(0, "g.bin", "an older file of that name"));
+    const QString name = nameTaken ? "g (1).bin" : "g.bin";
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/upload/chunk";
+    hold.holdName = "chunk";
+    QVERIFY(m_sim.scriptFault(hold));
+
+    QProcess child;
+    startUpChild(child, {local("Given/g.bin")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("chunk"), 1, kWaitMs);
+    QString taskId;
+    {
+        RawDb db(m_env->dbPath());
+        taskId = db.value("select taskId from qv_upload_file").toString();
+        QCOMPARE(db.value("select remoteName from qv_upload_file").toString(), name);
+    }
+    QVERIFY(!taskId.isEmpty());
+    killAndReleaseHeld(child);
+    if (QTest::currentTestFailed())
+        return;
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    QCOMPARE(m_sim.readDeviceFile(0, name), data);
+    QCOMPARE(deviceRootFiles().size(), nameTaken ? 2 : 1);
+    const QJsonArray creates = m_sim.requests(QString(), "/netsdk/upload/create");
+    QCOMPARE(creates.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(creates.at(0).toObject().value("body").toString().toUtf8()).object();
+    QCOMPARE(body.value("taskId").toString(), taskId);
+    const QJsonArray chunks = m_sim.requests(QString(), "/netsdk/upload/chunk");
+    if (size <= 1024 * 1024) {
+        QCOMPARE(chunks.size(), 0);   // the device held it all
+    } else {
+        QVERIFY(!chunks.isEmpty());
+        const QUrlQuery first(chunks.at(0).toObject().value("query").toString());
+        QCOMPARE(first.queryItemValue("taskId"), taskId);
+        QCOMPARE(first.queryItemValue("offset").toLongLong(), 1024LL * 1024);
+    }
+}
+
+void TestUpQueue::foundUnderAnotherNameIn_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QString>("folder");   // on the device
+    // The folder's page lists each file's MD5.
+    QTest::newRow("a folder of the disk") << false << "Photos";
+    // The group's page lists none: the device's check reads the file.
+    QTest::newRow("a group's folder") << true << ".pubgroups/5";
+}
+
+// A row stored as running, whose file the device holds whole under another
+// name in the row's folder, as its finish placed it: the restart finds it
+// there whatever the destination, and sends nothing.
+void TestUpQueue::foundUnderAnotherNameIn()
+{
+    QFETCH(bool, group);
+    QFETCH(QString, folder);
+    const QByteArray data = writeLocal("Here/h.bin", 20000);
+    QVERIFY(!data.isEmpty());
+    QVERIFY(m_sim.writeDeviceFile(0, folder + "/h.bin", "another file that took the name"));
+    QVERIFY(m_sim.writeDeviceFile(0, folder + "/h (1).bin", data));
+    UploadFileInfo r = rowOfLocal("Here/h.bin", TransferState::Running);
+    r.upPath = "/" + folder;
+    if (group) {
+        r.uploadType = 1;
+        r.groupId = 5;
+    } else {
+        r.dirId = m_sim.fileId(0, folder);
+    }
+    storeRows({r});
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+    QCOMPARE(QDir(m_sim.deviceRoot(0) + "/" + folder).entryList(QDir::Files).size(), 2);
+    QCOMPARE(m_sim.readDeviceFile(0, folder + "/h (1).bin"), data);
+}
+
+void TestUpQueue::lookForTheFileIsBounded_data()
+{
+    QTest::addColumn<bool>("pause");
+    QTest::newRow("a device announcing pages without end") << false;
+    QTest::newRow("paused while the folder is read") << true;
+}
+
+// Before a row that may be on the device is sent again, its folder is read
+// for the file under another name: a device that announces folder pages
+// without end, each full of files of the row's size whose MD5 it does not
+// list, gets a bounded number of pages read and of names asked about, and the
+// upload goes on; a pause meanwhile ends the reading and sends nothing.
+void TestUpQueue::lookForTheFileIsBounded()
+{
+    QFETCH(bool, pause);
+    const int size = 5000;
+    const QByteArray data = writeLocal("Look/l.bin", size);
+    QVERIFY(!data.isEmpty());
+    QJsonArray list;
+    for (int i = 0; i < QVUploadManager::kSameFilePageSize; ++i)
+        list.append(QJsonObject{{"name", QStringLiteral("x%1.bin").arg(i)}, {"isFile", true}, {"fileLen", size},
+                                {"fileMd5", ""}, {"id", i + 1}});
+    const QJsonObject page{{"code", 1},
+                           {"info", ""},
+                           {"data", QJsonObject{{"fileNum", 1000000000}, {"totalPages", 10000000}, {"pageNo", 1},
+                                                {"listPath", list}}}};
+    DeviceSimFixture::Fault endless;
+    endless.command = "getDirPath";
+    endless.count = -1;
+    endless.hasRaw = true;
+    endless.raw = QJsonDocument(page).toJson(QJsonDocument::Compact);
+    endless.delayMs = pause ? 300 : 0;
+    QVERIFY(m_sim.scriptFault(endless));
+    // A row stored as running: the device may hold it.
+    storeRows({rowOfLocal("Look/l.bin", TransferState::Running)});
+
+    UpQueue q(m_session);
+    q.manager->start();
+    if (pause) {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.requests("getDirPath").isEmpty(), kWaitMs);
+        q.manager->allPause();
+        QTRY_COMPARE_WITH_TIMEOUT(q.paused.size(), 1, kWaitMs);
+        waitStopped(q);
+        QVERIFY(m_sim.requests("getDirPath").size() < QVUploadManager::kSameFileMaxPages);
+        QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), 0);
+        QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+        return;
+    }
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), 1);
+    QCOMPARE(m_sim.readDeviceFile(0, "l.bin"), data);
+    QCOMPARE(m_sim.requests("getDirPath").size(), QVUploadManager::kSameFileMaxPages);
+    // Its own name, then as many others as are asked about.
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), 1 + QVUploadManager::kSameFileMaxNames);
+}
+
 // The data folder fills up: the queue stops at the first write the file
 // refuses, says so naming the folder, and sends nothing; once there is room
 // again, a start goes on from what the database holds, each file landing once.
@@ -1017,24 +1273,11 @@ void TestUpQueue::fullDataFolderStopsTheQueue()
 {
     QList<UploadFileInfo> rows;
     QList<QByteArray> contents;
-    const DeviceInfo& device = m_session.getCurDeviceInfo();
     for (const QString& name : {QStringLiteral("a.bin"), QStringLiteral("b.bin")}) {
         contents.append(writeLocal("full/" + name, 5000 + rows.size()));
-        UploadFileInfo r;
-        r.accessId = device.accessId;
-        r.deviceId = device.deviceId;
-        r.fileName = name;
-        r.filePath = local("full/" + name);
-        r.fileSize = contents.last().size();
-        r.fileState = TransferState::Waiting;
-        r.diskSerial = deviceFolder(QString()).serialNo;
-        r.upPath = "/";
-        rows.append(r);
+        rows.append(rowOfLocal("full/" + name, TransferState::Waiting));
     }
-    {
-        DBHelp store(1, m_env->dbPath());
-        QVERIFY(store.addUploadFile(rows));
-    }
+    storeRows(rows);
 
     UpQueue q(m_session);
     {

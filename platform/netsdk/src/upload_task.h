@@ -29,6 +29,7 @@ private:
     // Whether the device holds the file whole in its folder already; false
     // when the transfer ended (reported).
     bool check_whole(bool& whole);
+    std::vector<std::string> check_names() const;
     bool create_task(std::string& task_id, long long& received);
     bool send_chunks(const std::string& task_id, long long received);
     void finish_task(const std::string& task_id);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sdk {
 namespace cores {
@@ -207,6 +208,13 @@ struct up_file_info {
     // The name the check looks for, when not file_name: the one the device
     // gave the file in an earlier run.
     std::string check_name;
+    // Other files of the folder that may be this one under another name (the
+    // device named it at its finish, or it was renamed since): asked about in
+    // turn when the first is not whole, and only with file_md5 set, since a
+    // name and a size alone do not make the same file. At most
+    // kMaxCheckAlso are asked.
+    std::vector<std::string> check_also;
+    static constexpr size_t kMaxCheckAlso = 16;
 };
 
 } // namespace model
