@@ -9,7 +9,6 @@
 #include "devicesimfixture.h"
 #include "walkroads.h"
 
-#include "models/user/cconfig.h"
 #include "utils/memorycredentialstore.h"
 #include "zrresources.h"
 
@@ -17,7 +16,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
@@ -53,8 +51,6 @@ private:
     // The device's labels: name to number of files.
     QMap<QString, int> deviceLabels();
     QStringList labelFiles(const QString& label);
-    // The yes button of the dialog shown.
-    QQuickItem* dialogYes();
 
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
@@ -86,16 +82,8 @@ void TestWalkRoads::initTestCase()
     }
     m_score = pattern(700000, 's');
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("storage/samba/Shared/score.bin"), m_score));
-    pointClientAt(m_sim, m_data);
-    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
-    ini.setValue("Environment/Lang", "en");
-    ini.setValue("Environment/UdpBroadcastAddress", "127.0.0.1");
-    ini.setValue("Environment/UdpLocalPort", 0);
-    ini.setValue("Environment/UdpDevicePort", m_sim.udpPort());
-    ini.sync();
+    QVERIFY(prepareClient(m_sim, m_data));
     CredentialStore::setInstance(&m_store);
-    // A computer the account trusts: no captcha, no bind code.
-    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", CConfig().deviceUUID()}}).value("code").toInt(), 1);
     m_client.reset(new Client());
     QVERIFY(m_client->start());
 }
@@ -192,15 +180,6 @@ QStringList TestWalkRoads::labelFiles(const QString& label)
         return names;
     }
     return {QStringLiteral("<no label %1>").arg(label)};
-}
-
-QQuickItem* TestWalkRoads::dialogYes()
-{
-    WindowUser& u = user();
-    return u.await([&]() -> QQuickItem* {
-        QQuickItem* buttons = u.ofType("DialogButton");
-        return buttons ? buttons->property("yesButton").value<QQuickItem*>() : nullptr;
-    });
 }
 
 // The account page, then the device's tab on its All page.
@@ -328,7 +307,7 @@ void TestWalkRoads::labelFromMakingToDeleting()
 
     // Made.
     QVERIFY(u.click(u.withText(QStringLiteral("New Label"))));
-    QQuickItem* yes = dialogYes();
+    QQuickItem* yes = p.dialogYes();
     QVERIFY(yes);
     QVERIFY(QTest::qWaitFor([&] { return u.window->activeFocusItem() != nullptr; }, kWait));
     for (const QChar ch : QStringLiteral("Trips"))
@@ -341,7 +320,7 @@ void TestWalkRoads::labelFromMakingToDeleting()
     // Renamed.
     QVERIFY(p.selectRow(QStringLiteral("Trips")));
     QVERIFY(u.click(p.toolButton(QStringLiteral("rename"))));
-    yes = dialogYes();
+    yes = p.dialogYes();
     QVERIFY(yes);
     QVERIFY(QTest::qWaitFor([&] { return u.window->activeFocusItem() != nullptr; }, kWait));
     u.key(Qt::Key_A, Qt::ControlModifier);
@@ -366,7 +345,7 @@ void TestWalkRoads::labelFromMakingToDeleting()
     QVERIFY(u.click(journeys));
     QTRY_VERIFY_WITH_TIMEOUT(journeys->property("selected").toBool(), kWait);
     shot("label_add_file");
-    QVERIFY(u.click(dialogYes()));
+    QVERIFY(u.click(p.dialogYes()));
     QTRY_COMPARE_WITH_TIMEOUT(labelFiles(QStringLiteral("Journeys")), QStringList{"hello.txt"}, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("hello.txt"))
                                  && p.row(QStringLiteral("hello.txt"))->property("isLabel").toBool(),
@@ -388,7 +367,7 @@ void TestWalkRoads::labelFromMakingToDeleting()
     QVERIFY(p.settled());
     QVERIFY(p.selectRow(QStringLiteral("Journeys")));
     QVERIFY(u.click(p.toolButton(QStringLiteral("delete"))));
-    yes = dialogYes();
+    yes = p.dialogYes();
     QVERIFY(yes);
     shot("label_delete_question");
     QVERIFY(u.click(yes));

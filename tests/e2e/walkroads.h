@@ -7,13 +7,18 @@
 // Header-only: the tests link zandoril_core.
 
 #include "clientwindow.h"
+#include "devicesimfixture.h"
 #include "windowuser.h"
+
+#include "models/user/cconfig.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
 #include <QtGui/QWheelEvent>
 #include <QtQuick/QQuickItem>
@@ -35,6 +40,27 @@ inline QByteArray readLocal(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The client of this test process pointed at the server: in English, LAN
+// discovery on loopback, downloads into downloads (when given), on a computer
+// the account trusts (no captcha, no bind code: the login pages' own tests
+// walk those).
+inline bool prepareClient(DeviceSimFixture& sim, const QTemporaryDir& data, const QString& downloads = QString())
+{
+    pointClientAt(sim, data);
+    QSettings ini(data.filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("Environment/Lang"), QStringLiteral("en"));
+    ini.setValue(QStringLiteral("Environment/UdpBroadcastAddress"), QStringLiteral("127.0.0.1"));
+    ini.setValue(QStringLiteral("Environment/UdpLocalPort"), 0);
+    ini.setValue(QStringLiteral("Environment/UdpDevicePort"), sim.udpPort());
+    if (!downloads.isEmpty())
+        ini.setValue(QStringLiteral("Environment/DownPath"), downloads);
+    ini.sync();
+    return sim.control(QStringLiteral("account/trust"), {{QStringLiteral("deviceKey"), CConfig().deviceUUID()}})
+               .value(QStringLiteral("code"))
+               .toInt()
+        == 1;
 }
 
 // The client with the language config.ini names, as its entry point loads it.
@@ -275,6 +301,32 @@ public:
         }, kWait);
     }
 
+    // An entry of the context menu shown, once the menu has laid it out
+    // inside its own bounds (a menu just opened can still be its old height).
+    QQuickItem* menuEntry(const QString& text) const
+    {
+        return u.await([&]() -> QQuickItem* {
+            QQuickItem* entry = u.first([&](QQuickItem* i) {
+                return i->inherits("QQuickMenuItem") && i->property("text").toString() == text;
+            });
+            QQuickItem* list = listOf(entry);
+            if (!entry || !list)
+                return nullptr;
+            const QPointF centre = entry->mapToItem(list, QPointF(entry->width() / 2, entry->height() / 2));
+            return centre.y() > 0 && centre.y() < list->height() ? entry : nullptr;
+        });
+    }
+    // The yes button of the dialog shown (its buttons row), under root when given.
+    QQuickItem* dialogYes(QQuickItem* root = nullptr) const
+    {
+        return u.await([&]() -> QQuickItem* {
+            QQuickItem* buttons = u.first([&](QQuickItem* i) {
+                return WindowUser::isType(i, "DialogButton") && (!root || root->isAncestorOf(i));
+            });
+            return buttons ? buttons->property("yesButton").value<QQuickItem*>() : nullptr;
+        });
+    }
+
     // The destination picker: a root on its left (a disk, a share, a public
     // group), and when given a folder of that root's tree, then OK.
     bool pick(const QString& root, const QString& folder = QString()) const
@@ -304,12 +356,22 @@ public:
 
 // Words of a text that are not in the user's language, once the names the
 // device gives (allowed) and sizes, dates and numbers are taken out.
-inline QString latinWords(QString text, const QStringList& allowed)
+inline QString latinWords(QString text, QStringList allowed)
 {
+    // Rich text's markup is no word; longer names go first ("Samba share"
+    // before "Samba"); a word with an extension is a file's name, one after a
+    // slash a local path.
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    text.replace(markup, QStringLiteral(" "));
+    std::sort(allowed.begin(), allowed.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& name : allowed)
         text.replace(name, QStringLiteral(" "));
     static const QRegularExpression sizes(QStringLiteral("\\b[0-9.]+ ?(B|KB|MB|GB|TB)\\b"));
     text.replace(sizes, QStringLiteral(" "));
+    static const QRegularExpression fileNames(QStringLiteral("[^\\s]+\\.[A-Za-z0-9]{1,4}\\b"));
+    text.replace(fileNames, QStringLiteral(" "));
+    static const QRegularExpression paths(QStringLiteral("(^|\\s)/[^\\s]*"));
+    text.replace(paths, QStringLiteral(" "));
     static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}"));
     QStringList found;
     for (auto it = words.globalMatch(text); it.hasNext();)
