@@ -390,48 +390,80 @@ void TestWalkRoads2::downloadThroughTheRelay()
     shot("relay_downloaded");
 }
 
-// Settings › Chinese, then the client quits and starts again: the login page,
-// the device list and the pages of a device (its files, labels, Samba, shares,
-// public groups, transfers) and the settings speak Chinese; the only Latin
-// words left are names the device or the account gives.
+// Settings › Chinese: the pages left open behind the settings (a folder, a
+// label search, the shares, a group) turn Chinese at once; then the client
+// quits and starts again: the login page, the device list and the pages of a
+// device (its files, labels, Samba, shares, public groups, transfers) and the
+// settings speak Chinese. The only Latin words left are names the device or
+// the account gives and what the user typed.
 void TestWalkRoads2::chineseAfterARestart()
 {
+    // Names the device and the account give, which stay as they are.
+    QStringList names{m_sim.deviceSn(0), m_sim.deviceSn(1), "Device 1", "Device 2", "Owner", "Lin", "Mei", "Tao",
+                      "Family", "Band", "Holiday", "Work", "Samba", "Shared", "Media share", "Samba share", "Disk 1",
+                      "Disk 2", "Demo User", "USB", "Altheron", "APP", "Holi", "Videos",
+                      // The language's own name, which its button shows in every language.
+                      "English"};
+    QStringList english;
+    const auto look = [&](const QString& page) {
+        WindowUser& v = user();
+        QVERIFY(QTest::qWaitFor([&] { return !v.busy(); }, kWait) && v.drawn());
+        // The rows show names from the device.
+        for (QQuickItem* row : Pages::rowsUnder(v.window->contentItem()))
+            names << row->property("fileName").toString();
+        for (const QString& text : v.texts()) {
+            const QString words = latinWords(text, names);
+            if (!words.isEmpty())
+                english << QStringLiteral("%1: \"%2\" (%3)").arg(page, text, words);
+        }
+        v.shot(QStringLiteral("e2e_walk2_chinese_") + page);
+    };
+    const auto tab = [&](int index) {
+        WindowUser& v = user();
+        return v.click(v.await([&] { return v.withProperty("deviceId", m_sim.deviceId(index)); }));
+    };
+
+    // Left open: the second device's shares over its folder, the first
+    // device's group over a label search.
     WindowUser& u = user();
+    Pages p = pages();
+    QVERIFY(u.click(u.awaitNamed("shareEntry")));
+    QTRY_VERIFY_WITH_TIMEOUT(!u.busy() && !Pages::rowsUnder(u.window->contentItem()).isEmpty(), kWait);
+    QVERIFY(tab(0));
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(p.openHomeEntry(QStringLiteral("tag")));
+    QVERIFY(u.type(u.withProperty("placeholderText", QStringLiteral("Please Type Search Content")),
+                   QStringLiteral("Holi")));
+    u.key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(p.rowNames(), QStringList{"Holiday"}, kWait);
+    QVERIFY(u.click(u.awaitNamed("publicEntry")));
+    QVERIFY(u.doubleClick(u.await([&] { return u.withText(QStringLiteral("Family")); })));
+    QVERIFY(u.await([&] { return u.named("pubGroupFileListPage"); }));
+    // What an earlier toast said has been read: it has gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_client->find("sg_toast")->property("show").toBool(), kWait);
+
     QVERIFY(userMenu(QStringLiteral("Setting")));
     QVERIFY(u.click(u.awaitNamed("languageChinese")));
     QVERIFY(u.click(u.named("settingsOk")));
     QCOMPARE(QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).value("Environment/Lang").toString(),
              QStringLiteral("zh_CN"));
+    QVERIFY(tab(0));
+    QVERIFY(u.await([&] { return u.named("pubGroupFileListPage"); }));
+    look("live_group");
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QTRY_COMPARE_WITH_TIMEOUT(p.rowNames(), QStringList{"Holiday"}, kWait);
+    look("live_label_search");
+    QVERIFY(tab(1));
+    QTRY_VERIFY_WITH_TIMEOUT(!u.busy() && !Pages::rowsUnder(u.window->contentItem()).isEmpty(), kWait);
+    look("live_share");
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("far.bin")), kWait);
+    look("live_files");
+
     m_client.reset();
     m_client.reset(new Client());
     QVERIFY(m_client->start());
     WindowUser& v = user();
-
-    // Names the device and the account give, which stay as they are.
-    QStringList names{m_sim.deviceSn(0), m_sim.deviceSn(1), "Device 1", "Device 2", "Owner", "Lin", "Mei", "Tao",
-                      "Family", "Band", "Holiday", "Work", "Samba", "Shared", "Media share", "Samba share", "Disk 1",
-                      "Disk 2", "Demo User", "USB", "Altheron", "APP",
-                      // The language's own name, which its button shows in every language.
-                      "English"};
-    const auto left = [&](const QString& page) {
-        QStringList out;
-        for (const QString& text : v.texts()) {
-            const QString words = latinWords(text, names);
-            if (!words.isEmpty())
-                out << QStringLiteral("%1: \"%2\" (%3)").arg(page, text, words);
-        }
-        return out;
-    };
-    QStringList english;
-    const auto look = [&](const QString& page) {
-        QVERIFY(v.drawn());
-        // The rows show names from the device.
-        for (QQuickItem* row : Pages::rowsUnder(v.window->contentItem()))
-            names << row->property("fileName").toString();
-        english << left(page);
-        v.shot(QStringLiteral("e2e_walk2_chinese_") + page);
-    };
-
     QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
     QVERIFY(v.await([&] { return v.named("qrCodeView"); }));
     look("login");
@@ -439,9 +471,9 @@ void TestWalkRoads2::chineseAfterARestart()
     look("devices");
     QVERIFY(openDevice(0));
     look("files");
-    Pages p = pages();
+    Pages q = pages();
     for (const char* entry : {"tag", "samba"}) {
-        QVERIFY(p.openHomeEntry(QString::fromLatin1(entry)));
+        QVERIFY(q.openHomeEntry(QString::fromLatin1(entry)));
         look(QString::fromLatin1(entry));
     }
     QVERIFY(v.click(v.awaitNamed("shareEntry")));
@@ -452,7 +484,6 @@ void TestWalkRoads2::chineseAfterARestart()
     look("groups");
     QVERIFY(v.doubleClick(v.withText(QStringLiteral("Family"))));
     QVERIFY(v.await([&] { return v.named("pubGroupFileListPage"); }));
-    QTRY_VERIFY_WITH_TIMEOUT(!v.busy(), kWait);
     look("group");
     QVERIFY(v.click(v.awaitNamed("transferEntry")));
     QVERIFY(v.awaitNamed("ts_tab_download"));
@@ -460,7 +491,6 @@ void TestWalkRoads2::chineseAfterARestart()
     QVERIFY(userMenu(QStringLiteral("设置")));
     QVERIFY(v.awaitNamed("settingsOk"));
     look("settings");
-    qWarning().noquote() << english.join(QLatin1Char('\n'));
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
 }
 
