@@ -51,6 +51,8 @@ private:
     // The device's labels: name to number of files.
     QMap<QString, int> deviceLabels();
     QStringList labelFiles(const QString& label);
+    // The keyboard is in a text field that shows this text, all of it selected.
+    bool caretIn(const QString& text);
 
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
@@ -182,6 +184,13 @@ QStringList TestWalkRoads::labelFiles(const QString& label)
     return {QStringLiteral("<no label %1>").arg(label)};
 }
 
+bool TestWalkRoads::caretIn(const QString& text)
+{
+    QQuickItem* field = user().window->activeFocusItem();
+    return field && field->inherits("QQuickTextInput") && field->property("text").toString() == text
+        && field->property("selectedText").toString() == text;
+}
+
 // The account page, then the device's tab on its All page.
 void TestWalkRoads::signInAndOpenTheDevice()
 {
@@ -309,7 +318,8 @@ void TestWalkRoads::labelFromMakingToDeleting()
     QVERIFY(u.click(u.withText(QStringLiteral("New Label"))));
     QQuickItem* yes = p.dialogYes();
     QVERIFY(yes);
-    QVERIFY(QTest::qWaitFor([&] { return u.window->activeFocusItem() != nullptr; }, kWait));
+    // The dialog's field has the caret, its proposal selected: typing replaces it.
+    QVERIFY(QTest::qWaitFor([&] { return caretIn(QStringLiteral("New Label")); }, kWait));
     for (const QChar ch : QStringLiteral("Trips"))
         QTest::keyClick(u.window, ch.toLatin1());
     shot("label_new");
@@ -322,8 +332,7 @@ void TestWalkRoads::labelFromMakingToDeleting()
     QVERIFY(u.click(p.toolButton(QStringLiteral("rename"))));
     yes = p.dialogYes();
     QVERIFY(yes);
-    QVERIFY(QTest::qWaitFor([&] { return u.window->activeFocusItem() != nullptr; }, kWait));
-    u.key(Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(QTest::qWaitFor([&] { return caretIn(QStringLiteral("Trips")); }, kWait));
     for (const QChar ch : QStringLiteral("Journeys"))
         QTest::keyClick(u.window, ch.toLatin1());
     QVERIFY(u.click(yes));

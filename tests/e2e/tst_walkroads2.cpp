@@ -259,9 +259,7 @@ void TestWalkRoads2::publicGroupFromMakingToBrowsing()
     // Made on the first disk.
     QObject* create = m_client->find("addGroupAlert");
     QVERIFY(create);
-    QVERIFY(u.click(u.first([](QQuickItem* i) {
-        return i->property("text").toString() == QLatin1String("Create") && i->isEnabled();
-    })));
+    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Create")); })));
     QTRY_VERIFY_WITH_TIMEOUT(create->property("isShow").toBool(), kWait);
     QVERIFY(u.type(u.awaitNamed("groupNameField"), QStringLiteral("Band")));
     QQuickItem* disk1 = u.await([&] {
