@@ -94,6 +94,14 @@ void BreadcrumbNavHelper::endSearch()
         popIndex(m_searchIndex - 1);
 }
 
+void BreadcrumbNavHelper::renameRoot(const QString& name)
+{
+    if (m_trail.isEmpty())
+        return;
+    m_trail[0].name = name;
+    emit dataChanged(index(0), index(m_trail.size() - 1), {NavNameRole});
+}
+
 void BreadcrumbNavHelper::removeLast()
 {
     const int row = m_trail.size() - 1;

@@ -35,6 +35,10 @@ public:
     // Back to the crumb before the search crumb (the search box was emptied);
     // nothing outside a search.
     Q_INVOKABLE void endSearch();
+    // The language changed: the root takes its name in the new language and
+    // every crumb is shown again (a search crumb's words are translated when
+    // shown); nothing on an empty trail.
+    Q_INVOKABLE void renameRoot(const QString& name);
 
 signals:
     void countChanged();

@@ -11,7 +11,8 @@
 
 namespace {
 
-// Runs "op:arg" steps: append:name, search:keyword, popIndex:n, pop, endSearch
+// Runs "op:arg" steps: append:name, search:keyword, popIndex:n, pop, endSearch,
+// renameRoot:name
 void run(BreadcrumbNavHelper& m, const QStringList& ops)
 {
     for (const QString& op : ops) {
@@ -27,6 +28,8 @@ void run(BreadcrumbNavHelper& m, const QStringList& ops)
             m.pop();
         else if (name == "endSearch")
             m.endSearch();
+        else if (name == "renameRoot")
+            m.renameRoot(arg);
         else
             QFAIL(qPrintable("unknown step " + op));
     }
@@ -109,6 +112,12 @@ void TestBreadcrumb::trail_data()
     QTest::newRow("empty keyword still makes a search crumb")
         << QStringList{"append:All"} << QStringList{"search:"} << QStringList{"All", "Search  Results"} << true
         << QStringList{"countChanged", "isSearchChanged", "searchData(,false)"};
+    // The language changed: the root's new name, and every crumb shown again.
+    QTest::newRow("renaming the root shows every crumb again")
+        << QStringList{"append:All", "append:A", "search:x"} << QStringList{"renameRoot:Tout"}
+        << QStringList{"Tout", "A", "Search x Results"} << true << QStringList{"dataChanged(0..2,257)"};
+    QTest::newRow("renaming the root of an empty trail does nothing")
+        << QStringList{} << QStringList{"renameRoot:Tout"} << QStringList{} << false << QStringList{};
 }
 
 void TestBreadcrumb::trail()
@@ -132,11 +141,11 @@ void TestBreadcrumb::trail()
     });
     connect(&m, &QAbstractItemModel::dataChanged, this,
             [&](const QModelIndex& a, const QModelIndex& b, const QVector<int>& roles) {
-                QCOMPARE(a, b);
                 QStringList r;
                 for (int role : roles)
                     r << QString::number(role);
-                log << QString("dataChanged(%1,%2)").arg(a.row()).arg(r.join('|'));
+                const QString rows = a == b ? QString::number(a.row()) : QString("%1..%2").arg(a.row()).arg(b.row());
+                log << QString("dataChanged(%1,%2)").arg(rows, r.join('|'));
             });
     run(m, action);
 

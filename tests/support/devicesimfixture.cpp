@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslSocket>
+#include <QTcpSocket>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -422,10 +423,32 @@ QJsonObject DeviceSimFixture::control(const QString& name, const QJsonObject& bo
         m_error = QStringLiteral("control connection failed: ") + socket.errorString();
         return QJsonObject();
     }
+    return post(socket, cloudHost(), "/_sim/" + name.toUtf8(), QByteArray(), body);
+}
+
+QJsonObject DeviceSimFixture::deviceCommand(int index, const QString& command, const QJsonObject& body,
+                                            const QString& path)
+{
+    const QString token = issueToken(index);
+    if (token.isEmpty())
+        return QJsonObject();
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), devicePort(index));
+    if (!socket.waitForConnected(kControlTimeoutMs)) {
+        m_error = QStringLiteral("device connection failed: ") + socket.errorString();
+        return QJsonObject();
+    }
+    const QByteArray headers = "X-Zr-Cmd: " + command.toUtf8() + "\r\nX-Zr-Device-Token: " + token.toUtf8() + "\r\n";
+    return post(socket, QStringLiteral("127.0.0.1:%1").arg(devicePort(index)), path.toUtf8(), headers, body);
+}
+
+QJsonObject DeviceSimFixture::post(QAbstractSocket& socket, const QString& host, const QByteArray& path,
+                                   const QByteArray& headers, const QJsonObject& body)
+{
     const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    QByteArray req = "POST /_sim/" + name.toUtf8() + " HTTP/1.1\r\nHost: " + cloudHost().toUtf8() +
-                     "\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                     QByteArray::number(payload.size()) + "\r\n\r\n" + payload;
+    QByteArray req = "POST " + path + " HTTP/1.1\r\nHost: " + host.toUtf8() +
+                     "\r\nContent-Type: application/json\r\n" + headers +
+                     "Connection: close\r\nContent-Length: " + QByteArray::number(payload.size()) + "\r\n\r\n" + payload;
     socket.write(req);
     QByteArray reply;
     while (socket.state() == QAbstractSocket::ConnectedState) {
@@ -438,13 +461,13 @@ QJsonObject DeviceSimFixture::control(const QString& name, const QJsonObject& bo
     reply += socket.readAll();
     const int split = reply.indexOf("\r\n\r\n");
     if (split < 0) {
-        m_error = QStringLiteral("control reply incomplete");
+        m_error = QStringLiteral("reply incomplete");
         return QJsonObject();
     }
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(reply.mid(split + 4), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
-        m_error = QStringLiteral("control reply is not JSON");
+        m_error = QStringLiteral("reply is not JSON");
         return QJsonObject();
     }
     return doc.object();

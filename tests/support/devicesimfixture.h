@@ -28,6 +28,7 @@
 
 #include <memory>
 
+class QAbstractSocket;
 class QProcess;
 
 class DeviceSimFixture {
@@ -185,6 +186,11 @@ public:
     // Any control call: POST <cloudUrl>/_sim/<name> with body; returns the
     // envelope ({} on transport failure, see errorString()).
     QJsonObject control(const QString& name, const QJsonObject& body = QJsonObject());
+    // A device command sent as the signed-in account's client sends it (with a
+    // fresh device token), for what a test reads back from the device itself;
+    // returns the envelope ({} on transport failure, see errorString()).
+    QJsonObject deviceCommand(int index, const QString& command, const QJsonObject& body = QJsonObject(),
+                              const QString& path = QStringLiteral("/device/directTransfer.json"));
 
 private:
     struct Device {
@@ -192,6 +198,9 @@ private:
         quint16 port = 0;
     };
     bool controlOk(const QString& name, const QJsonObject& body);
+    // One blocking request on a connected socket: its reply's JSON body.
+    QJsonObject post(QAbstractSocket& socket, const QString& host, const QByteArray& path, const QByteArray& headers,
+                     const QJsonObject& body);
     const Device* device(int index) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -15,6 +15,10 @@ Rectangle {
 
     signal enter()
 
+    // The focus given to the box goes to its input: the caret stays where
+    // the user types.
+    onActiveFocusChanged: if (activeFocus) input.forceActiveFocus()
+
     Item {
         id: btn
         width: root.height

@@ -25,7 +25,10 @@ Page {
         onIsSearchChanged: if (!isSearch) menu.clearQueryText()
     }
 
-    Component.onCompleted: bcn.append(qsTr("All"))
+    // The root crumb follows the language, as every text shown does.
+    readonly property string rootCrumb: qsTr("All")
+    onRootCrumbChanged: bcn.renameRoot(rootCrumb)
+    Component.onCompleted: bcn.append(rootCrumb)
 
     header: PG_MenuPanel {
         id: menu

@@ -24,6 +24,8 @@ Page {
         onPushIndex: function(index) { panel.goBackIndex(index) }
     }
 
+    // The root crumb follows the language, as every text shown does.
+    onRootCrumbChanged: bcn.renameRoot(extPage.rootCrumb)
     Component.onCompleted: bcn.append(extPage.rootCrumb)
 
     header: PG_MenuPanel {

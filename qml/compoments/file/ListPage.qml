@@ -37,6 +37,8 @@ Page {
         onIsSearchChanged: if (!isSearch) menu.clearQueryText()
     }
 
+    // The root crumb follows the language, as every text shown does.
+    onTitleChanged: bcn.renameRoot(listPage.title)
     Component.onCompleted: {
         bcn.append(listPage.title)
         menu.isGrid = listPage.startGrid

@@ -12,6 +12,9 @@ Rectangle {
     property bool showMembers: false
     property var detail: null
     readonly property alias crumbs: trail
+    // The trail's root follows the language, as every text shown does.
+    readonly property string rootCrumb: qsTr("PubGroup")
+    onRootCrumbChanged: trail.itemRename(0, rootCrumb)
 
     signal back()
     signal crumbClicked(int index)
@@ -49,7 +52,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         height: parent.height
         steupIndex: 1
-        Component.onCompleted: add(qsTr("PubGroup"))
+        Component.onCompleted: add(root.rootCrumb)
         onClicked: function(index) { root.crumbClicked(index) }
     }
     PBUserToolView {

@@ -37,7 +37,7 @@ Rectangle {
         }
         searching = true
         nav.crumbs.clear()
-        nav.crumbs.add(qsTr("Search"))
+        nav.crumbs.add(searchCrumb)
         nav.crumbs.add(text)
         searchStack.clear()
         searchStack.push(searchView, { "keyValue": text })
@@ -50,10 +50,33 @@ Rectangle {
         for (var i = 0; i < plainTrail.length; ++i)
             nav.crumbs.add(plainTrail[i])
     }
+    // The crumbs the page names itself follow the language, as every text
+    // shown does.
+    readonly property string shareCrumb: qsTr("Share")
+    readonly property string allCrumb: qsTr("All File")
+    readonly property string searchCrumb: qsTr("Search")
+    onShareCrumbChanged: retitle()
+    onAllCrumbChanged: retitle()
+    onSearchCrumbChanged: retitle()
+    function retitle() {
+        var trail = searching ? plainTrail : null
+        if (searching)
+            nav.crumbs.itemRename(0, searchCrumb)
+        if (trail && trail.length > 1) {
+            trail[0] = shareCrumb
+            if (accessId === "")
+                trail[1] = allCrumb
+            plainTrail = trail
+        } else if (!searching) {
+            nav.crumbs.itemRename(0, shareCrumb)
+            if (accessId === "")
+                nav.crumbs.itemRename(1, allCrumb)
+        }
+    }
     function resetCrumbs() {
         nav.crumbs.clear()
-        nav.crumbs.add(qsTr("Share"))
-        nav.crumbs.add(root.accessId === "" ? qsTr("All File") : root.userName)
+        nav.crumbs.add(shareCrumb)
+        nav.crumbs.add(root.accessId === "" ? allCrumb : root.userName)
     }
     function back() {
         var stack = searching ? searchStack : plainStack
