@@ -12,6 +12,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 #include <QtTest/QtTest>
 
@@ -192,6 +193,138 @@ bool confirmedFrame(QLocalSocket& socket, const QByteArray& frame)
     return socket.read(1) == "\n";
 }
 
+QString clientSocket(const IsolatedClientEnv& env)
+{
+    const QStringList sockets = QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System);
+    return sockets.size() == 1 ? env.runtimeDir() + "/" + sockets.first() : QString();
+}
+
+// Holds count connections to the primary: each has announced its init
+// message, and every 2 s each completes one more frame (init, then one-byte
+// messages from 6 s on), so the primary never closes one for idling.
+class PlaceHolder {
+public:
+    PlaceHolder(const QString& path, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_sockets.emplace_back(new QLocalSocket());
+            m_sockets.back()->connectToServer(path);
+            m_steps.push_back(0);
+            if (!m_sockets.back()->waitForConnected(kWaitMs) || !step(i))
+                return;
+        }
+        m_name = QFileInfo(path).completeBaseName();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (size_t i = 0; i < m_sockets.size(); ++i)
+                step(i);
+        });
+        m_timer.start(2000);
+    }
+    bool isHolding() const { return !m_name.isEmpty(); }
+    int stillOpen() const
+    {
+        return int(std::count_if(m_sockets.cbegin(), m_sockets.cend(), [](const std::unique_ptr<QLocalSocket>& s) {
+            return s->state() == QLocalSocket::ConnectedState;
+        }));
+    }
+
+private:
+    bool step(size_t i)
+    {
+        QLocalSocket& socket = *m_sockets[i];
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return false;
+        const int n = m_steps[i]++;
+        const QString name = QFileInfo(socket.fullServerName()).completeBaseName();
+        const QByteArray body = initBody(name, SingleApplicationPrivate::MessageSend, 7, false);
+        if (n == 0)
+            return confirmedFrame(socket, header(body.size()));
+        if (n == 1)
+            return confirmedFrame(socket, body);
+        return confirmedFrame(socket, n % 2 ? header(1) : QByteArray("x"));
+    }
+
+    std::vector<std::unique_ptr<QLocalSocket>> m_sockets;
+    std::vector<int> m_steps;
+    QTimer m_timer;
+    QString m_name;
+};
+
+// Plays a running primary on the socket: acknowledges every frame, but closes
+// the first `dropFirst` connections when their init message arrives, without
+// an acknowledgement. Records the messages that arrive.
+class ScriptedPrimary {
+public:
+    ScriptedPrimary(const QString& path, int dropFirst)
+        : m_dropFirst(dropFirst)
+    {
+        QLocalServer::removeServer(path);
+        m_server.listen(path);
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+                const int number = ++connections;
+                auto frames = std::make_shared<int>(0);
+                auto length = std::make_shared<quint64>(0);
+                QObject::connect(socket, &QLocalSocket::readyRead, socket, [=] {
+                    for (;;) {
+                        const bool inHeader = *frames % 2 == 0;
+                        const qint64 need = inHeader ? 8 : qint64(*length);
+                        if (socket->bytesAvailable() < need || (need == 0 && !inHeader))
+                            return;
+                        const QByteArray frame = socket->read(need);
+                        if (inHeader) {
+                            QDataStream stream(frame);
+                            stream >> *length;
+                        } else if (*frames == 1 && number <= m_dropFirst) {
+                            socket->abort();
+                            return;
+                        } else if (*frames > 1) {
+                            messages << frame;
+                        }
+                        ++*frames;
+                        socket->write("\n");
+                        socket->flush();
+                    }
+                });
+                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    bool isListening() const { return m_server.isListening(); }
+
+    int connections = 0;
+    QList<QByteArray> messages;
+
+private:
+    QLocalServer m_server;
+    int m_dropFirst;
+};
+
+// The client up as the running instance, with folders of its own, against the
+// test server: its window has asked for the newest version.
+class PrimaryClient {
+public:
+    PrimaryClient()
+        : env(kClientConfig)
+    {
+    }
+    bool start()
+    {
+        if (!sim.start() || !env.isReady())
+            return false;
+        run.reset(new ClientRun(sim, env));
+        if (!QTest::qWaitFor([this] { return sim.requests("latest").size() == 1; }, 30000))
+            return false;
+        socket = clientSocket(env);
+        return !socket.isEmpty();
+    }
+
+    DeviceSimFixture sim;
+    IsolatedClientEnv env;
+    std::unique_ptr<ClientRun> run;
+    QString socket;
+};
+
 // Writes bytes the primary must refuse: it hangs up without an acknowledgement.
 bool hungUpOn(QLocalSocket& socket, const QByteArray& bytes)
 {
@@ -224,6 +357,8 @@ private slots:
     void oversizedAnnouncementsAreRefused_data();
     void oversizedAnnouncementsAreRefused();
     void idleConnectionFloodIsBounded();
+    void secondLaunchGetsPastAPeerHoldingEveryConnection();
+    void launchDroppedBeforeItsMessageTriesAgain();
     void undeliveredLaunchSaysSo();
     void terminationTakesTheQuitRoad_data();
     void terminationTakesTheQuitRoad();
@@ -653,6 +788,54 @@ void TestSingleApp::idleConnectionFloodIsBounded()
     QCOMPARE(later.lineWith("secondary "), QByteArray("secondary 1 1"));
     QTRY_COMPARE_WITH_TIMEOUT(primary.messages().value(0), "message 1 " + helperPath() + " after", kWaitMs);
     QCOMPARE(primary.process.state(), QProcess::Running);
+}
+
+void TestSingleApp::secondLaunchGetsPastAPeerHoldingEveryConnection()
+{
+    PrimaryClient client;
+    QVERIFY2(client.start(), qPrintable(client.sim.errorString()));
+
+    // One peer takes every place the primary serves at once and keeps each one
+    // busy enough never to be closed for idling.
+    PlaceHolder peer(client.socket, SingleApplicationPrivate::kMaxConnections);
+    QVERIFY(peer.isHolding());
+
+    // A user's launch with a link gets through all the same, within its own limit.
+    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
+    QTRY_VERIFY_WITH_TIMEOUT(second.process.state() == QProcess::NotRunning, kWaitMs);
+    second.said("");
+    QVERIFY2(second.process.exitCode() == 0, second.log.constData());
+    QTRY_VERIFY_WITH_TIMEOUT(client.run->said("<share link Ab1>"), kWaitMs);
+    // It took the place of one of the peer's connections, no more.
+    QVERIFY(peer.stillOpen() >= SingleApplicationPrivate::kMaxConnections - 1);
+    QCOMPARE(client.run->process.state(), QProcess::Running);
+}
+
+void TestSingleApp::launchDroppedBeforeItsMessageTriesAgain()
+{
+    // A primary that closes the launch's first connection before acknowledging
+    // its init message (as it does to the connection idle the longest when a
+    // new one needs its place), and serves the next one.
+    const QString name = helperBlockName();
+    QVERIFY(!name.isEmpty());
+    InstanceBlock block(g_runtime, name, SingleApplicationPrivate::kBlockSize);
+    bool fresh = false;
+    QVERIFY2(block.open(&fresh, kWaitMs), qPrintable(block.errorString()));
+    auto* info = static_cast<InstancesInfo*>(block.data());
+    *info = InstancesInfo{};
+    info->primary = 1;
+    info->primaryPid = QCoreApplication::applicationPid();
+    info->checksum = SingleApplicationPrivate::blockChecksumOf(info);
+    QVERIFY(block.unlock());
+    ScriptedPrimary primary(socketPath(name), 1);
+    QVERIFY(primary.isListening());
+
+    Launch second(QStringList{"again"});
+    QTRY_VERIFY_WITH_TIMEOUT(second.process.state() == QProcess::NotRunning, kWaitMs);
+    QCOMPARE(second.lineWith("secondary "), QByteArray("secondary 1 1"));
+    QCOMPARE(primary.connections, 2);
+    // Delivered once, on the second connection.
+    QCOMPARE(primary.messages, QList<QByteArray>{helperPath() + " again"});
 }
 
 void TestSingleApp::undeliveredLaunchSaysSo()
