@@ -193,10 +193,31 @@ bool confirmedFrame(QLocalSocket& socket, const QByteArray& frame)
     return socket.read(1) == "\n";
 }
 
+// A connection to the primary that has passed its init message.
+bool openChecked(QLocalSocket& socket, const QString& path, const QString& name)
+{
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kWaitMs))
+        return false;
+    const QByteArray body = initBody(name, SingleApplicationPrivate::MessageSend, 7, false);
+    return confirmedFrame(socket, header(body.size())) && confirmedFrame(socket, body);
+}
+
 QString clientSocket(const IsolatedClientEnv& env)
 {
     const QStringList sockets = QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System);
     return sockets.size() == 1 ? env.runtimeDir() + "/" + sockets.first() : QString();
+}
+
+QByteArray clientLog(const IsolatedClientEnv& env)
+{
+    QByteArray all;
+    for (const QFileInfo& info : QDir(env.dataDir() + "/logs").entryInfoList(QDir::Files, QDir::Name)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
 }
 
 // Holds count connections to the primary: each has announced its init
@@ -359,6 +380,7 @@ private slots:
     void idleConnectionFloodIsBounded();
     void secondLaunchGetsPastAPeerHoldingEveryConnection();
     void launchDroppedBeforeItsMessageTriesAgain();
+    void hostilePeerFloodLeavesTheLogBounded();
     void undeliveredLaunchSaysSo();
     void terminationTakesTheQuitRoad_data();
     void terminationTakesTheQuitRoad();
@@ -605,8 +627,9 @@ void TestSingleApp::clientHandsASecondLaunchToTheRunningOne()
     second.said("");
     QVERIFY2(!second.log.contains("app home dir"), second.log.constData()); // no engine, no application object
 
-    QTRY_VERIFY_WITH_TIMEOUT(first.said("ZandorilSdk::parseStartup - args extlink"), kWaitMs);
-    QVERIFY(first.said("ZandorilSdk::receivedMessage -  1"));
+    // One line: the launch, its arguments with the code masked, and the link taken.
+    QTRY_VERIFY_WITH_TIMEOUT(first.said("args extlink Ab1"), kWaitMs);
+    QVERIFY(first.said("ZandorilSdk::receivedMessage - 1 \""));
     QVERIFY(first.said("<share link Ab1>"));
     QCOMPARE(first.process.state(), QProcess::Running);
 
@@ -836,6 +859,61 @@ void TestSingleApp::launchDroppedBeforeItsMessageTriesAgain()
     QCOMPARE(primary.connections, 2);
     // Delivered once, on the second connection.
     QCOMPARE(primary.messages, QList<QByteArray>{helperPath() + " again"});
+}
+
+void TestSingleApp::hostilePeerFloodLeavesTheLogBounded()
+{
+    PrimaryClient client;
+    QVERIFY2(client.start(), qPrintable(client.sim.errorString()));
+    ClientRun& first = *client.run;
+    const QString name = QFileInfo(client.socket).completeBaseName();
+    const int before = clientLog(client.env).size();
+
+    // Thousands of launch messages, some with line breaks in them...
+    QLocalSocket socket;
+    QVERIFY(openChecked(socket, client.socket, name));
+    const QByteArray link("quorvella://s.quorvella.net/share?shareId=F1&code=f1");
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray message = QByteArray("zandoril\0-a\0", 12) + link + '\0';
+        if (i % 2)
+            message += "\n2026-01-01 Crit: forged" + QByteArray(1, '\0');
+        QVERIFY(confirmedFrame(socket, header(message.size())));
+        QVERIFY(confirmedFrame(socket, message));
+        // The client's output is read as it comes: a full pipe would stop it.
+        if (i % 20 == 0) {
+            QCoreApplication::processEvents();
+            first.said("");
+        }
+    }
+    // ...and hundreds of connections the primary has to close.
+    for (int i = 0; i < 300; ++i) {
+        QLocalSocket bad;
+        bad.connectToServer(client.socket);
+        QVERIFY(bad.waitForConnected(kWaitMs));
+        QVERIFY(hungUpOn(bad, header(~quint64(0))));
+        if (i % 20 == 0) {
+            QCoreApplication::processEvents();
+            first.said("");
+        }
+    }
+
+    // A launch afterwards still gets through.
+    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
+    QVERIFY(second.process.waitForFinished(kWaitMs));
+    QCOMPARE(second.process.exitCode(), 0);
+    // What went unlogged is counted, in a line of its own when the window ends.
+    QTRY_VERIFY_WITH_TIMEOUT(clientLog(client.env).contains("more messages (not logged one by one)"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(clientLog(client.env).contains("more connections closed (not logged one by one)"), kWaitMs);
+
+    // The log grew by a few dozen records, not by a record or more per message.
+    const QByteArray grown = clientLog(client.env).mid(before);
+    QVERIFY2(grown.count("receivedMessage") <= 40, qPrintable(QString::number(grown.count("receivedMessage"))));
+    QVERIFY2(grown.count("connection closed") <= 40, qPrintable(QString::number(grown.count("connection closed"))));
+    QVERIFY2(grown.size() < 64 * 1024, qPrintable(QString::number(grown.size())));
+    // A message is one line of its own: nothing in it starts another.
+    QVERIFY(!grown.contains("\nforged"));
+    QVERIFY(!grown.contains("\n2026-01-01 Crit: forged"));
+    QCOMPARE(first.process.state(), QProcess::Running);
 }
 
 void TestSingleApp::undeliveredLaunchSaysSo()
