@@ -1,9 +1,10 @@
 #pragma once
 
 // The client against the test device server, for tests of the whole client:
-//   pointClientAt(sim, dataDir)   its data folder, service addresses and the
-//                                 test service set (call once, before any
-//                                 application object is made)
+//   pointClientAt(sim, dataDir[, language])
+//                                 its data folder, service addresses, the test
+//                                 service set and the language (call once,
+//                                 before any application object is made)
 //   ClientWindow                  the application object and the main window
 //                                 as the entry point builds them, minus the
 //                                 event loop; quitting is observed, not done
@@ -17,12 +18,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQuick/QQuickWindow>
 
 #include <memory>
 
-inline void pointClientAt(const DeviceSimFixture& sim, const QTemporaryDir& data)
+inline void pointClientAt(const DeviceSimFixture& sim, const QTemporaryDir& data, const QString& language = QString())
 {
     qputenv("ZR_DATA_DIR", data.path().toUtf8());
     qputenv("ZR_SERVICE_URL", sim.cloudHost().toUtf8());
@@ -30,6 +32,8 @@ inline void pointClientAt(const DeviceSimFixture& sim, const QTemporaryDir& data
     DBHelp::setDefaultFilePath(data.filePath(QStringLiteral("quorvella.db")));
     QSettings settings(data.filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Environment/App"), 1);
+    if (!language.isEmpty())
+        settings.setValue(QStringLiteral("Environment/Lang"), language);
     settings.sync();
 }
 
@@ -40,6 +44,7 @@ public:
     ClientWindow& operator=(const ClientWindow&) = delete;
     ~ClientWindow()
     {
+        QCoreApplication::removeTranslator(&translator);
         engine.reset();
         sdk.reset();
     }
@@ -57,8 +62,11 @@ public:
         return window != nullptr;
     }
     QObject* find(const char* name) const { return window->findChild<QObject*>(QLatin1String(name)); }
+    // The language config.ini names, loaded as the entry point loads it.
+    void loadLanguage() { sdk->loadLanguage(&translator); }
 
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<ZandorilSdk> sdk;
     QQuickWindow* window = nullptr;
+    QTranslator translator;
 };
