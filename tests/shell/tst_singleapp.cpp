@@ -5,6 +5,7 @@
 
 #include "storages/singleapp/instanceblock.h"
 #include "storages/singleapp/singleapplicationprivate.h"
+#include "storages/zandorilsdk.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDataStream>
@@ -870,6 +871,8 @@ void TestSingleApp::hostilePeerFloodLeavesTheLogBounded()
     const int before = clientLog(client.env).size();
 
     // Thousands of launch messages, some with line breaks in them...
+    QElapsedTimer flood;
+    flood.start();
     QLocalSocket socket;
     QVERIFY(openChecked(socket, client.socket, name));
     const QByteArray link("quorvella://s.quorvella.net/share?shareId=F1&code=f1");
@@ -902,14 +905,23 @@ void TestSingleApp::hostilePeerFloodLeavesTheLogBounded()
     QVERIFY(second.process.waitForFinished(kWaitMs));
     QCOMPARE(second.process.exitCode(), 0);
     // What went unlogged is counted, in a line of its own when the window ends.
-    QTRY_VERIFY_WITH_TIMEOUT(clientLog(client.env).contains("more messages (not logged one by one)"), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(clientLog(client.env).contains("more connections closed (not logged one by one)"), kWaitMs);
+    const int window = ZandorilSdk::kLaunchWindowMs;
+    QTRY_VERIFY_WITH_TIMEOUT(clientLog(client.env).contains("more messages (not logged one by one)"), 3 * window);
+    QTRY_VERIFY_WITH_TIMEOUT(clientLog(client.env).contains("more connections closed (not logged one by one)"),
+                             3 * window);
 
-    // The log grew by a few dozen records, not by a record or more per message.
+    // Each ten seconds of the flood (however long the machine made it) left
+    // ten messages and ten closed connections logged and a line for the rest,
+    // and two raises of the window a second: a record or more a message before.
+    const qint64 windows = flood.elapsed() / window + 2;
     const QByteArray grown = clientLog(client.env).mid(before);
-    QVERIFY2(grown.count("receivedMessage") <= 40, qPrintable(QString::number(grown.count("receivedMessage"))));
-    QVERIFY2(grown.count("connection closed") <= 40, qPrintable(QString::number(grown.count("connection closed"))));
-    QVERIFY2(grown.size() < 64 * 1024, qPrintable(QString::number(grown.size())));
+    const int records = int(grown.count("\n\n2"));
+    QVERIFY2(grown.count("receivedMessage") <= windows * (ZandorilSdk::kLaunchRecords + 1),
+             qPrintable(QString::number(grown.count("receivedMessage"))));
+    QVERIFY2(grown.count("connection closed") <= windows * (SingleApplicationPrivate::kWarningsPerWindow + 1),
+             qPrintable(QString::number(grown.count("connection closed"))));
+    QVERIFY2(records <= windows * 60, qPrintable(QString::number(records)));
+    QVERIFY2(grown.size() <= records * 512, qPrintable(QString::number(grown.size())));
     // A message is one line of its own: nothing in it starts another.
     QVERIFY(!grown.contains("\nforged"));
     QVERIFY(!grown.contains("\n2026-01-01 Crit: forged"));
