@@ -1,11 +1,16 @@
-// Time from a process's start to its first rendered frame: the client against
-// a bare Qt Quick window, started in turn, the medians of each and their ratio
-// (client / bare window); which side starts rotates from pair to pair. Each
-// run also reads the CPU time the process's threads have used when its first
-// frame is out, a figure a busy machine moves far less than the time. The scene graph reports each rendered frame when its
-// render-loop timing category is on; the first report ends the run. Each run
-// also reads the process's resident memory one second after its first frame
-// (the login page, settled), against the bare window's read the same way.
+// Time from a process's start to its first frame that shows its page: the
+// client against a bare Qt Quick window, started in turn, the medians of each
+// and their ratio (client / bare window); which side starts rotates from pair
+// to pair. The scene graph reports each frame it rendered when its render-loop
+// timing category is on, and, with its render-loop category, each frame it
+// had to skip because the window could not be drawn into yet: under xcb the
+// threaded render loop's first report is such a frame (render=0, swap=0),
+// before anything is on the screen. The first reported frame that was not
+// skipped is the page's, on both sides, and ends the run. Each run also reads
+// the CPU time the process's threads have used and its resident memory at
+// that frame (a busy machine moves the CPU figure far less than the time), and
+// the resident memory again one second later (the login page, settled),
+// against the bare window's read the same way.
 // By default both run on the offscreen platform with the software renderer, so
 // the figure is the start-up work, not the graphics driver's; "display" runs
 // them on the display of $DISPLAY (xvfb-run, say) with the default renderer.
@@ -70,13 +75,43 @@ double cpuMs(qint64 pid)
 }
 
 struct Run {
-    double ms = -1;  // start to the first frame; negative when none came
-    double cpuMs = 0;  // CPU time to the first frame
-    double rssMiB = 0;  // one second after it
+    double ms = -1;  // start to the page's first frame; negative when none came
+    double cpuMs = 0;  // CPU time by then
+    double rssMiB = 0;  // resident memory at that frame
+    double settledMiB = 0;  // and one second after it
 };
 
-// One start of the program to its first frame. A cold run gets a cache folder
-// of its own, empty.
+// Reads the scene graph's reports line by line and tells the first frame that
+// was drawn: a "Frame rendered" report that follows "skipping render" (the
+// same frame, on the render thread) is a frame that drew nothing.
+class FrameReports {
+public:
+    // True once a report of a drawn frame has been read.
+    bool read(const QByteArray& output)
+    {
+        m_pending += output;
+        int end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QByteArray line = m_pending.left(end);
+            m_pending.remove(0, end + 1);
+            if (line.contains("skipping render")) {
+                m_skipped = true;
+            } else if (line.contains("Frame rendered")) {
+                if (!m_skipped)
+                    return true;
+                m_skipped = false;
+            }
+        }
+        return false;
+    }
+
+private:
+    QByteArray m_pending;  // an incomplete last line
+    bool m_skipped = false;
+};
+
+// One start of the program to its page's first frame. A cold run gets a cache
+// folder of its own, empty.
 Run firstFrame(const QString& program, QProcessEnvironment env, bool cold)
 {
     QTemporaryDir cache;
@@ -85,31 +120,27 @@ Run firstFrame(const QString& program, QProcessEnvironment env, bool cold)
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    QByteArray seen;
+    FrameReports reports;
     QElapsedTimer clock;
     clock.start();
     process.start(program, QStringList());
     Run result;
     while (clock.elapsed() < 30000 && process.state() != QProcess::NotRunning) {
-        if (process.waitForReadyRead(100)) {
-            seen += process.readAll();
-            if (seen.contains("Frame rendered")) {
-                result.ms = double(clock.nsecsElapsed()) / 1e6;
-                result.cpuMs = cpuMs(process.processId());
-                // The page settles (timers, first requests); its output is
-                // drained meanwhile so that it never blocks on a full pipe.
-                QElapsedTimer settle;
-                settle.start();
-                while (settle.elapsed() < 1000 && process.state() == QProcess::Running) {
-                    process.waitForReadyRead(50);
-                    process.readAll();
-                }
-                result.rssMiB = residentMiB(process.processId());
-                break;
-            }
-            // Only the tail can hold the start of the line being looked for.
-            seen = seen.right(64);
+        if (!process.waitForReadyRead(100) || !reports.read(process.readAll()))
+            continue;
+        result.ms = double(clock.nsecsElapsed()) / 1e6;
+        result.cpuMs = cpuMs(process.processId());
+        result.rssMiB = residentMiB(process.processId());
+        // The page settles (timers, first requests); its output is drained
+        // meanwhile so that it never blocks on a full pipe.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 1000 && process.state() == QProcess::Running) {
+            process.waitForReadyRead(50);
+            process.readAll();
         }
+        result.settledMiB = residentMiB(process.processId());
+        break;
     }
     process.kill();
     process.waitForFinished(10000);
@@ -133,7 +164,8 @@ int main(int argc, char* argv[])
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("QT_QUICK_BACKEND", "software");
     }
-    env.insert("QT_LOGGING_RULES", "qt.scenegraph.time.renderloop.debug=true");
+    // Every frame's report, and each frame that could not be drawn.
+    env.insert("QT_LOGGING_RULES", "qt.scenegraph.time.renderloop.debug=true;qt.scenegraph.renderloop.debug=true");
     env.insert("ZR_DATA_DIR", home.filePath("data"));
     env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
     // The test service set, pointed at nothing that answers: no network wait
@@ -159,11 +191,12 @@ int main(int argc, char* argv[])
     }
     const char* mode = onDisplay ? "display" : "offscreen software";
     for (const bool cold : {false, true}) {
-        std::vector<double> clientMs, otherMs, bareMs, ratios, clientRss, otherRss, bareRss, clientCpu, otherCpu, bareCpu;
+        std::vector<double> clientMs, otherMs, bareMs, ratios, clientRss, otherRss, bareRss, clientCpu, otherCpu, bareCpu,
+            clientSettled, bareSettled, otherSettled;
         for (int i = 0; i < pairs; ++i) {
             // Which side starts rotates from pair to pair: none always runs
             // on the file caches and the machine's load another left.
-            Run c, b, o{0, 0};
+            Run c, b, o{0, 0, 0, 0};
             std::vector<std::pair<const QString*, Run*>> sides{{&client, &c}, {&bare, &b}};
             if (!other.isEmpty())
                 sides.insert(sides.begin() + 1, {&other, &o});
@@ -181,6 +214,9 @@ int main(int argc, char* argv[])
             clientRss.push_back(c.rssMiB);
             otherRss.push_back(o.rssMiB);
             bareRss.push_back(b.rssMiB);
+            clientSettled.push_back(c.settledMiB);
+            otherSettled.push_back(o.settledMiB);
+            bareSettled.push_back(b.settledMiB);
             clientCpu.push_back(c.cpuMs);
             otherCpu.push_back(o.cpuMs);
             bareCpu.push_back(b.cpuMs);
@@ -188,23 +224,28 @@ int main(int argc, char* argv[])
         const double mc = median(clientMs);
         const double mb = median(bareMs);
         const char* cache = cold ? "cold" : "warm";
-        std::printf("%s cache, %s: first frame median client %.1f ms, bare window %.1f ms; "
+        std::printf("%s cache, %s: the page's first frame, median client %.1f ms, bare window %.1f ms; "
                     "ratio of medians %.2f (median of pair ratios %.2f, %d pairs)\n",
                     cache, mode, mc, mb, mc / mb, median(ratios), pairs);
-        std::printf("%s cache, %s: resident memory 1 s after the first frame, median client %.1f MiB, "
+        std::printf("%s cache, %s: resident memory at the page's first frame, median client %.1f MiB, "
                     "bare window %.1f MiB; ratio %.2f\n",
                     cache, mode, median(clientRss), median(bareRss), median(clientRss) / median(bareRss));
+        std::printf("%s cache, %s: resident memory 1 s after it, median client %.1f MiB, bare window %.1f MiB; "
+                    "ratio %.2f\n",
+                    cache, mode, median(clientSettled), median(bareSettled),
+                    median(clientSettled) / median(bareSettled));
         // CPU time counts the start-up's work, and less of the machine's load.
-        std::printf("%s cache, %s: CPU time to the first frame, median client %.0f ms, bare window %.0f ms; "
+        std::printf("%s cache, %s: CPU time to the page's first frame, median client %.0f ms, bare window %.0f ms; "
                     "ratio %.2f\n",
                     cache, mode, median(clientCpu), median(bareCpu), median(clientCpu) / median(bareCpu));
         if (!other.isEmpty()) {
-            std::printf("%s cache, %s: CPU time to the first frame, other client %.0f ms; client / other %.2f\n",
+            std::printf("%s cache, %s: CPU time to the page's first frame, other client %.0f ms; client / other %.2f\n",
                         cache, mode, median(otherCpu), median(clientCpu) / median(otherCpu));
             const double mo = median(otherMs);
             std::printf("%s cache, %s: other client %.1f ms, ratio to the bare window %.2f; client / other %.2f; "
-                        "resident memory other %.1f MiB, ratio to the bare window %.2f\n",
-                        cache, mode, mo, mo / mb, mc / mo, median(otherRss), median(otherRss) / median(bareRss));
+                        "resident memory other %.1f MiB, ratio to the bare window %.2f (1 s after: %.1f MiB, %.2f)\n",
+                        cache, mode, mo, mo / mb, mc / mo, median(otherRss), median(otherRss) / median(bareRss),
+                        median(otherSettled), median(otherSettled) / median(bareSettled));
         }
         std::fflush(stdout);
     }

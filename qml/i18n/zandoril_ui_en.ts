@@ -244,6 +244,10 @@
         <source>Download %1</source>
         <translation>Downloading...%1</translation>
     </message>
+    <message>
+        <source>Show folder</source>
+        <translation>Show folder</translation>
+    </message>
 </context>
 <context>
     <name>CellHeadBar</name>
@@ -4295,6 +4299,14 @@ Code:
     <message>
         <source>The new version could not be downloaded: the server answered %1.</source>
         <translation>The new version could not be downloaded: the server answered %1.</translation>
+    </message>
+    <message>
+        <source>No application on this computer could open the new version&apos;s package. It was saved as %1. Open it from there to install the new version.</source>
+        <translation>No application on this computer could open the new version&apos;s package. It was saved as %1. Open it from there to install the new version.</translation>
+    </message>
+    <message>
+        <source>No application on this computer could show the folder %1. The new version&apos;s package was saved there as %2.</source>
+        <translation>No application on this computer could show the folder %1. The new version&apos;s package was saved there as %2.</translation>
     </message>
 </context>
 <context>

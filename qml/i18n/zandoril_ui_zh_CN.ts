@@ -243,6 +243,10 @@
         <source>Download %1</source>
         <translation>正在下载 %1</translation>
     </message>
+    <message>
+        <source>Show folder</source>
+        <translation>显示文件夹</translation>
+    </message>
 </context>
 <context>
     <name>CellHeadBar</name>
@@ -4278,6 +4282,14 @@ Code:
     <message>
         <source>The new version could not be downloaded: the server answered %1.</source>
         <translation>新版本无法下载：服务器返回 %1。</translation>
+    </message>
+    <message>
+        <source>No application on this computer could open the new version&apos;s package. It was saved as %1. Open it from there to install the new version.</source>
+        <translation>这台电脑上没有可以打开新版本安装包的应用。安装包已保存为 %1，请从那里打开它来安装新版本。</translation>
+    </message>
+    <message>
+        <source>No application on this computer could show the folder %1. The new version&apos;s package was saved there as %2.</source>
+        <translation>这台电脑上没有可以显示文件夹 %1 的应用。新版本的安装包已保存在该文件夹中，文件名为 %2。</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "storages/qmlregistration.h"
 #include "storages/secretmask.h"
 #include "storages/tabsession.h"
+#include "storages/singleapp/logbudget.h"
 #include "storages/singleapp/singleapplication.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
@@ -386,10 +387,18 @@ ZandorilSdk* ZandorilSdk::platformRelation()
 
 bool ZandorilSdk::parseStartup(const QStringList& arguments)
 {
+    QString outcome;
+    const bool parsed = readStartup(arguments, &outcome);
+    qCDebug(lcApp) << "ZandorilSdk::parseStartup -" << outcome;
+    return parsed;
+}
+
+bool ZandorilSdk::readStartup(const QStringList& arguments, QString* outcome)
+{
     const QString option = QStringLiteral("argument");
     auto refuse = [this] { emit extraExtlinkRefused(tr("The share link could not be opened: its address is not valid.")); };
     if (!m_parser.parse(arguments)) {
-        qCDebug(lcApp) << "ZandorilSdk::parseStartup - args parse error" << m_parser.errorText();
+        *outcome = QStringLiteral("args parse error ") + m_parser.errorText();
         // A link on a command line that is not taken must not vanish unseen.
         for (const QString& argument : arguments.mid(1)) {
             if (argument.contains(QLatin1String("/share"))) {
@@ -399,18 +408,19 @@ bool ZandorilSdk::parseStartup(const QStringList& arguments)
         }
         return false;
     }
-    qCDebug(lcApp) << "ZandorilSdk::parseStartup - args parse " << m_parser.isSet(option) << " : "
-             << SecretMask::arguments(m_parser.values(option));
+    *outcome = QStringLiteral("args parse %1 : %2")
+                   .arg(m_parser.isSet(option) ? QStringLiteral("true") : QStringLiteral("false"),
+                        SecretMask::arguments(m_parser.values(option)));
     const QString value = m_parser.value(option);
     if (value.contains(QLatin1String("/share"))) {
         const ExtlinkUrl link = ExtlinkUrl::from(value);
         // A value that is no valid link keeps the link that was waiting.
         if (link.valid()) {
             m_extraExtlink = link;
-            qCDebug(lcApp) << "ZandorilSdk::parseStartup - args extlink " << link.shareId;
+            *outcome += QStringLiteral(", args extlink ") + link.shareId;
             emit extraExtlinkChanged();
         } else {
-            qCDebug(lcApp) << "ZandorilSdk::parseStartup - args extlink not valid.";
+            *outcome += QStringLiteral(", args extlink not valid.");
             refuse();
         }
     }
@@ -447,11 +457,49 @@ void ZandorilSdk::receivedMessage(quint32 instanceId, QByteArray message)
     takeArguments(instanceId, launchArguments(message));
 }
 
+int ZandorilSdk::s_launchRecords = ZandorilSdk::kLaunchRecords;
+
+void ZandorilSdk::setLaunchLogRecords(int records)
+{
+    s_launchRecords = records;
+}
+
 void ZandorilSdk::takeArguments(quint32 instanceId, const QStringList& arguments)
 {
-    qCDebug(lcApp) << "ZandorilSdk::receivedMessage - " << instanceId << ", " << SecretMask::arguments(arguments);
+    raiseSoon();
+    QString outcome;
+    readStartup(arguments, &outcome);
+    // One line a message, a few a window: any process of the user can send
+    // thousands. The line is quoted, so no text in it starts another.
+    if (!m_launchLog) {
+        m_launchLog = new LogBudget(s_launchRecords, kLaunchWindowMs, this);
+        connect(m_launchLog, &LogBudget::refused, this, [](qint64 count) {
+            qCDebug(lcApp) << "ZandorilSdk::receivedMessage -" << count << "more messages (not logged one by one)";
+        });
+    }
+    if (lcApp().isDebugEnabled() && m_launchLog->take())
+        qCDebug(lcApp) << "ZandorilSdk::receivedMessage -" << instanceId << SecretMask::arguments(arguments) << outcome;
+}
+
+void ZandorilSdk::raiseSoon()
+{
+    if (!m_raiseGap) {
+        m_raiseGap = new QTimer(this);
+        m_raiseGap->setSingleShot(true);
+        m_raiseGap->setInterval(kRaiseGapMs);
+        connect(m_raiseGap, &QTimer::timeout, this, [this] {
+            if (!m_raiseWaiting)
+                return;
+            m_raiseWaiting = false;
+            raiseSoon();
+        });
+    }
+    if (m_raiseGap->isActive()) {
+        m_raiseWaiting = true;
+        return;
+    }
     emit raiseWindow();
-    parseStartup(arguments);
+    m_raiseGap->start();
 }
 
 bool ZandorilSdk::eventFilter(QObject* watched, QEvent* event)

@@ -23,9 +23,11 @@
 
 class CConfig;
 class Common;
+class LogBudget;
 class DBHelp;
 class NormalFileDownManager;
 class QEvent;
+class QTimer;
 class QQmlApplicationEngine;
 class QQmlContext;
 class QTranslator;
@@ -68,6 +70,14 @@ class ZandorilSdk : public QObject, public Zandoril, public sdk::cores::zandoril
 public:
     // This client's version code, compared with the service's newest.
     static constexpr int kClientVersionCode = 31319;
+    // Other launches' messages: log records per window (unless set), and the
+    // least time between two raises of the window they cause.
+    static constexpr int kLaunchRecords = 10;
+    static constexpr int kLaunchWindowMs = 10000;
+    static constexpr int kRaiseGapMs = 500;
+    // How many messages of other launches are logged in each window, from the
+    // next application object on (kLaunchRecords unless set).
+    static void setLaunchLogRecords(int records);
 
     explicit ZandorilSdk(QObject* parent = nullptr);
     ~ZandorilSdk() override;
@@ -283,6 +293,11 @@ private:
     // Another launch's arguments (or the platform's link, as if one): the
     // window rises and the arguments are parsed as they are, one by one.
     void takeArguments(quint32 instanceId, const QStringList& arguments);
+    // parseStartup's work without its log line: what came of it is in outcome.
+    bool readStartup(const QStringList& arguments, QString* outcome);
+    // raiseWindow, at most once in each kRaiseGapMs: a flood of launches does
+    // not raise the window once per message.
+    void raiseSoon();
     void applyDownloadPath(const QString& localPath);
     // Loads and installs the catalogue of a language and retranslates the
     // window; stores nothing. A catalogue that does not load changes nothing.
@@ -346,6 +361,11 @@ private:
     DeviceInfo m_extlinkDevice;
     QCommandLineParser m_parser;
     bool m_parserReady = false;
+    // What other launches can make the client log and do (made at the first).
+    LogBudget* m_launchLog = nullptr;
+    static int s_launchRecords;
+    QTimer* m_raiseGap = nullptr;
+    bool m_raiseWaiting = false;
     ExtlinkUrl m_extraExtlink;
     NewTipsModel m_newTips;
 };

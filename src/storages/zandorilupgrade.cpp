@@ -266,19 +266,32 @@ void ZandorilUpgrade::installUpdate()
 {
     const QString package = packagePath();
     qCDebug(lcUpgrade) << "ZandorilUpgrade::installUpdate - call begin." << package;
-    if (m_downloaded && QFileInfo(package).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(package));
-    else
+    if (!m_downloaded || !QFileInfo(package).isFile()) {
         qCWarning(lcUpgrade) << "ZandorilUpgrade::installUpdate - no complete package, nothing opened.";
-    qCDebug(lcUpgrade) << "ZandorilUpgrade::installUpdate - call end...";
+        return;
+    }
+    // The client quits only once the desktop has the package: where nothing
+    // can open it, the user is told where it is instead.
+    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(package));
+    qCDebug(lcUpgrade) << "ZandorilUpgrade::installUpdate - call end..." << (opened ? "opened" : "nothing opened it");
+    if (opened)
+        emit installed();
+    else
+        emit installFailed(tr("No application on this computer could open the new version's package. It was saved "
+                              "as %1. Open it from there to install the new version.")
+                               .arg(QDir::toNativeSeparators(package)));
 }
 
 void ZandorilUpgrade::openDownload()
 {
     const QUrl folder = QUrl::fromLocalFile(path());
     qCDebug(lcUpgrade) << "ZandorilUpgrade::openDownload - call." << folder;
-    if (!m_fileName.isEmpty())
-        QDesktopServices::openUrl(folder);
+    if (m_fileName.isEmpty() || QDesktopServices::openUrl(folder))
+        return;
+    qCWarning(lcUpgrade) << "ZandorilUpgrade::openDownload - nothing showed the folder.";
+    emit folderFailed(tr("No application on this computer could show the folder %1. The new version's package was "
+                         "saved there as %2.")
+                          .arg(QDir::toNativeSeparators(path()), m_fileName));
 }
 
 void ZandorilUpgrade::fail(const QString& message)

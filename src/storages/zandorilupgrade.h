@@ -16,6 +16,9 @@ class QNetworkReply;
 // complete download (status and size checked) becomes the package, which
 // installUpdate() opens with the desktop's default application. A failed,
 // cancelled or insecure transfer leaves no package and reports downloadFailed.
+// The hand-over's outcome is reported: installed() when the desktop took the
+// package (the client may quit), installFailed() with where the package is
+// when nothing could open it.
 class ZandorilUpgrade : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
@@ -61,6 +64,12 @@ signals:
     void downloadCancel();
     // The download ended without a package; message says why, for the user.
     void downloadFailed(QString message);
+    // installUpdate() handed the package to the desktop's opener.
+    void installed();
+    // Nothing opened the package; message says where it was saved, for the user.
+    void installFailed(QString message);
+    // Nothing showed the upgrade folder; message says where the package is.
+    void folderFailed(QString message);
 
 public slots:
     // Downloads the offered url.
@@ -69,9 +78,10 @@ public slots:
     void cancelDownload();
     void downloadProgress(qint64 bytesReceived, qint64 bytesTotal);
     void finished();
-    // Opens the package, when a complete one is there.
+    // Opens the package, when a complete one is there; installed() or
+    // installFailed() tells how it went.
     void installUpdate();
-    // Opens the upgrade folder.
+    // Opens the upgrade folder; folderFailed() when nothing could.
     void openDownload();
 
 private:

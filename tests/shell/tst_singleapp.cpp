@@ -5,6 +5,7 @@
 
 #include "storages/singleapp/instanceblock.h"
 #include "storages/singleapp/singleapplicationprivate.h"
+#include "storages/zandorilsdk.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDataStream>
@@ -12,6 +13,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 #include <QtTest/QtTest>
 
@@ -192,6 +194,159 @@ bool confirmedFrame(QLocalSocket& socket, const QByteArray& frame)
     return socket.read(1) == "\n";
 }
 
+// A connection to the primary that has passed its init message.
+bool openChecked(QLocalSocket& socket, const QString& path, const QString& name)
+{
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(kWaitMs))
+        return false;
+    const QByteArray body = initBody(name, SingleApplicationPrivate::MessageSend, 7, false);
+    return confirmedFrame(socket, header(body.size())) && confirmedFrame(socket, body);
+}
+
+QString clientSocket(const IsolatedClientEnv& env)
+{
+    const QStringList sockets = QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System);
+    return sockets.size() == 1 ? env.runtimeDir() + "/" + sockets.first() : QString();
+}
+
+QByteArray clientLog(const IsolatedClientEnv& env)
+{
+    QByteArray all;
+    for (const QFileInfo& info : QDir(env.dataDir() + "/logs").entryInfoList(QDir::Files, QDir::Name)) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
+}
+
+// Holds count connections to the primary: each has announced its init
+// message, and every 2 s each completes one more frame (init, then one-byte
+// messages from 6 s on), so the primary never closes one for idling.
+class PlaceHolder {
+public:
+    PlaceHolder(const QString& path, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_sockets.emplace_back(new QLocalSocket());
+            m_sockets.back()->connectToServer(path);
+            m_steps.push_back(0);
+            if (!m_sockets.back()->waitForConnected(kWaitMs) || !step(i))
+                return;
+        }
+        m_name = QFileInfo(path).completeBaseName();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (size_t i = 0; i < m_sockets.size(); ++i)
+                step(i);
+        });
+        m_timer.start(2000);
+    }
+    bool isHolding() const { return !m_name.isEmpty(); }
+    int stillOpen() const
+    {
+        return int(std::count_if(m_sockets.cbegin(), m_sockets.cend(), [](const std::unique_ptr<QLocalSocket>& s) {
+            return s->state() == QLocalSocket::ConnectedState;
+        }));
+    }
+
+private:
+    bool step(size_t i)
+    {
+        QLocalSocket& socket = *m_sockets[i];
+        if (socket.state() != QLocalSocket::ConnectedState)
+            return false;
+        const int n = m_steps[i]++;
+        const QString name = QFileInfo(socket.fullServerName()).completeBaseName();
+        const QByteArray body = initBody(name, SingleApplicationPrivate::MessageSend, 7, false);
+        if (n == 0)
+            return confirmedFrame(socket, header(body.size()));
+        if (n == 1)
+            return confirmedFrame(socket, body);
+        return confirmedFrame(socket, n % 2 ? header(1) : QByteArray("x"));
+    }
+
+    std::vector<std::unique_ptr<QLocalSocket>> m_sockets;
+    std::vector<int> m_steps;
+    QTimer m_timer;
+    QString m_name;
+};
+
+// Plays a running primary on the socket: acknowledges every frame, but closes
+// the first `dropFirst` connections when their init message arrives, without
+// an acknowledgement. Records the messages that arrive.
+class ScriptedPrimary {
+public:
+    ScriptedPrimary(const QString& path, int dropFirst)
+        : m_dropFirst(dropFirst)
+    {
+        QLocalServer::removeServer(path);
+        m_server.listen(path);
+        QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+                const int number = ++connections;
+                auto frames = std::make_shared<int>(0);
+                auto length = std::make_shared<quint64>(0);
+                QObject::connect(socket, &QLocalSocket::readyRead, socket, [=] {
+                    for (;;) {
+                        const bool inHeader = *frames % 2 == 0;
+                        const qint64 need = inHeader ? 8 : qint64(*length);
+                        if (socket->bytesAvailable() < need || (need == 0 && !inHeader))
+                            return;
+                        const QByteArray frame = socket->read(need);
+                        if (inHeader) {
+                            QDataStream stream(frame);
+                            stream >> *length;
+                        } else if (*frames == 1 && number <= m_dropFirst) {
+                            socket->abort();
+                            return;
+                        } else if (*frames > 1) {
+                            messages << frame;
+                        }
+                        ++*frames;
+                        socket->write("\n");
+                        socket->flush();
+                    }
+                });
+                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    bool isListening() const { return m_server.isListening(); }
+
+    int connections = 0;
+    QList<QByteArray> messages;
+
+private:
+    QLocalServer m_server;
+    int m_dropFirst;
+};
+
+// The client up as the running instance, with folders of its own, against the
+// test server: its window has asked for the newest version.
+class PrimaryClient {
+public:
+    PrimaryClient()
+        : env(kClientConfig)
+    {
+    }
+    bool start()
+    {
+        if (!sim.start() || !env.isReady())
+            return false;
+        run.reset(new ClientRun(sim, env));
+        if (!QTest::qWaitFor([this] { return sim.requests("latest").size() == 1; }, 30000))
+            return false;
+        socket = clientSocket(env);
+        return !socket.isEmpty();
+    }
+
+    DeviceSimFixture sim;
+    IsolatedClientEnv env;
+    std::unique_ptr<ClientRun> run;
+    QString socket;
+};
+
 // Writes bytes the primary must refuse: it hangs up without an acknowledgement.
 bool hungUpOn(QLocalSocket& socket, const QByteArray& bytes)
 {
@@ -224,6 +379,9 @@ private slots:
     void oversizedAnnouncementsAreRefused_data();
     void oversizedAnnouncementsAreRefused();
     void idleConnectionFloodIsBounded();
+    void secondLaunchGetsPastAPeerHoldingEveryConnection();
+    void launchDroppedBeforeItsMessageTriesAgain();
+    void hostilePeerFloodLeavesTheLogBounded();
     void undeliveredLaunchSaysSo();
     void terminationTakesTheQuitRoad_data();
     void terminationTakesTheQuitRoad();
@@ -470,8 +628,9 @@ void TestSingleApp::clientHandsASecondLaunchToTheRunningOne()
     second.said("");
     QVERIFY2(!second.log.contains("app home dir"), second.log.constData()); // no engine, no application object
 
-    QTRY_VERIFY_WITH_TIMEOUT(first.said("ZandorilSdk::parseStartup - args extlink"), kWaitMs);
-    QVERIFY(first.said("ZandorilSdk::receivedMessage -  1"));
+    // One line: the launch, its arguments with the code masked, and the link taken.
+    QTRY_VERIFY_WITH_TIMEOUT(first.said("args extlink Ab1"), kWaitMs);
+    QVERIFY(first.said("ZandorilSdk::receivedMessage - 1 \""));
     QVERIFY(first.said("<share link Ab1>"));
     QCOMPARE(first.process.state(), QProcess::Running);
 
@@ -653,6 +812,120 @@ void TestSingleApp::idleConnectionFloodIsBounded()
     QCOMPARE(later.lineWith("secondary "), QByteArray("secondary 1 1"));
     QTRY_COMPARE_WITH_TIMEOUT(primary.messages().value(0), "message 1 " + helperPath() + " after", kWaitMs);
     QCOMPARE(primary.process.state(), QProcess::Running);
+}
+
+void TestSingleApp::secondLaunchGetsPastAPeerHoldingEveryConnection()
+{
+    PrimaryClient client;
+    QVERIFY2(client.start(), qPrintable(client.sim.errorString()));
+
+    // One peer takes every place the primary serves at once and keeps each one
+    // busy enough never to be closed for idling.
+    PlaceHolder peer(client.socket, SingleApplicationPrivate::kMaxConnections);
+    QVERIFY(peer.isHolding());
+
+    // A user's launch with a link gets through all the same, within its own limit.
+    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
+    QTRY_VERIFY_WITH_TIMEOUT(second.process.state() == QProcess::NotRunning, kWaitMs);
+    second.said("");
+    QVERIFY2(second.process.exitCode() == 0, second.log.constData());
+    QTRY_VERIFY_WITH_TIMEOUT(client.run->said("<share link Ab1>"), kWaitMs);
+    // It took the place of one of the peer's connections, no more.
+    QVERIFY(peer.stillOpen() >= SingleApplicationPrivate::kMaxConnections - 1);
+    QCOMPARE(client.run->process.state(), QProcess::Running);
+}
+
+void TestSingleApp::launchDroppedBeforeItsMessageTriesAgain()
+{
+    // A primary that closes the launch's first connection before acknowledging
+    // its init message (as it does to the connection idle the longest when a
+    // new one needs its place), and serves the next one.
+    const QString name = helperBlockName();
+    QVERIFY(!name.isEmpty());
+    InstanceBlock block(g_runtime, name, SingleApplicationPrivate::kBlockSize);
+    bool fresh = false;
+    QVERIFY2(block.open(&fresh, kWaitMs), qPrintable(block.errorString()));
+    auto* info = static_cast<InstancesInfo*>(block.data());
+    *info = InstancesInfo{};
+    info->primary = 1;
+    info->primaryPid = QCoreApplication::applicationPid();
+    info->checksum = SingleApplicationPrivate::blockChecksumOf(info);
+    QVERIFY(block.unlock());
+    ScriptedPrimary primary(socketPath(name), 1);
+    QVERIFY(primary.isListening());
+
+    Launch second(QStringList{"again"});
+    QTRY_VERIFY_WITH_TIMEOUT(second.process.state() == QProcess::NotRunning, kWaitMs);
+    QCOMPARE(second.lineWith("secondary "), QByteArray("secondary 1 1"));
+    QCOMPARE(primary.connections, 2);
+    // Delivered once, on the second connection.
+    QCOMPARE(primary.messages, QList<QByteArray>{helperPath() + " again"});
+}
+
+void TestSingleApp::hostilePeerFloodLeavesTheLogBounded()
+{
+    PrimaryClient client;
+    QVERIFY2(client.start(), qPrintable(client.sim.errorString()));
+    ClientRun& first = *client.run;
+    const QString name = QFileInfo(client.socket).completeBaseName();
+    const int before = clientLog(client.env).size();
+
+    // Thousands of launch messages, some with line breaks in them...
+    QElapsedTimer flood;
+    flood.start();
+    QLocalSocket socket;
+    QVERIFY(openChecked(socket, client.socket, name));
+    const QByteArray link("quorvella://s.quorvella.net/share?shareId=F1&code=f1");
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray message = QByteArray("zandoril\0-a\0", 12) + link + '\0';
+        if (i % 2)
+            message += "\n2026-01-01 Crit: forged" + QByteArray(1, '\0');
+        QVERIFY(confirmedFrame(socket, header(message.size())));
+        QVERIFY(confirmedFrame(socket, message));
+        // The client's output is read as it comes: a full pipe would stop it.
+        if (i % 20 == 0) {
+            QCoreApplication::processEvents();
+            first.said("");
+        }
+    }
+    // ...and hundreds of connections the primary has to close.
+    for (int i = 0; i < 300; ++i) {
+        QLocalSocket bad;
+        bad.connectToServer(client.socket);
+        QVERIFY(bad.waitForConnected(kWaitMs));
+        QVERIFY(hungUpOn(bad, header(~quint64(0))));
+        if (i % 20 == 0) {
+            QCoreApplication::processEvents();
+            first.said("");
+        }
+    }
+
+    // A launch afterwards still gets through.
+    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
+    QVERIFY(second.process.waitForFinished(kWaitMs));
+    QCOMPARE(second.process.exitCode(), 0);
+    // What went unlogged is counted, in a line of its own when the window ends.
+    const int window = ZandorilSdk::kLaunchWindowMs;
+    QTRY_VERIFY_WITH_TIMEOUT(clientLog(client.env).contains("more messages (not logged one by one)"), 3 * window);
+    QTRY_VERIFY_WITH_TIMEOUT(clientLog(client.env).contains("more connections closed (not logged one by one)"),
+                             3 * window);
+
+    // Each ten seconds of the flood (however long the machine made it) left
+    // ten messages and ten closed connections logged and a line for the rest,
+    // and two raises of the window a second: a record or more a message before.
+    const qint64 windows = flood.elapsed() / window + 2;
+    const QByteArray grown = clientLog(client.env).mid(before);
+    const int records = int(grown.count("\n\n2"));
+    QVERIFY2(grown.count("receivedMessage") <= windows * (ZandorilSdk::kLaunchRecords + 1),
+             qPrintable(QString::number(grown.count("receivedMessage"))));
+    QVERIFY2(grown.count("connection closed") <= windows * (SingleApplicationPrivate::kWarningsPerWindow + 1),
+             qPrintable(QString::number(grown.count("connection closed"))));
+    QVERIFY2(records <= windows * 60, qPrintable(QString::number(records)));
+    QVERIFY2(grown.size() <= records * 512, qPrintable(QString::number(grown.size())));
+    // A message is one line of its own: nothing in it starts another.
+    QVERIFY(!grown.contains("\nforged"));
+    QVERIFY(!grown.contains("\n2026-01-01 Crit: forged"));
+    QCOMPARE(first.process.state(), QProcess::Running);
 }
 
 void TestSingleApp::undeliveredLaunchSaysSo()

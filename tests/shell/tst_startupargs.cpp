@@ -44,6 +44,7 @@ private slots:
     void commandLine();
     void messageOfAnotherLaunch_data();
     void messageOfAnotherLaunch();
+    void floodOfLaunchesRaisesTheWindowOnceAGap();
     void launchMessageKeepsTheList_data();
     void launchMessageKeepsTheList();
     void fileOpenRequest_data();
@@ -65,6 +66,8 @@ void TestStartupArgs::initTestCase()
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
     useTestServices(m_data.path(), m_sim.cloudHost(), m_sim.wsUrl());
     DBHelp::setDefaultFilePath(m_data.filePath("quorvella.db"));
+    // Every row's message is logged, however fast the rows follow each other.
+    ZandorilSdk::setLaunchLogRecords(1000);
     m_sdk.reset(new ZandorilSdk(nullptr));
     m_sdk->platformRelation();
 }
@@ -204,12 +207,33 @@ void TestStartupArgs::messageOfAnotherLaunch()
     QSignalSpy raise(m_sdk.get(), &ZandorilSdk::raiseWindow);
     QSignalSpy told(m_sdk.get(), &ZandorilSdk::extraExtlinkRefused);
     m_sdk->receivedMessage(3, message);
-    QCOMPARE(raise.size(), 1);
+    // At once, or when the gap after the last row's raise has passed.
+    QTRY_COMPARE_WITH_TIMEOUT(raise.size(), 1, 5000);
     QCOMPARE(m_sdk->extraExtlink().value("shareId").toString(), shareId);
     QCOMPARE(m_sdk->extraExtlink().value("code").toString(), code);
     QCOMPARE(told.size(), refused ? 1 : 0);
     if (refused)
         QVERIFY(!told.first().first().toString().isEmpty());
+}
+
+void TestStartupArgs::floodOfLaunchesRaisesTheWindowOnceAGap()
+{
+    const QByteArray message = ZandorilSdk::launchMessage({"/opt/zandoril", "-a", kLink1});
+    QSignalSpy raise(m_sdk.get(), &ZandorilSdk::raiseWindow);
+    m_sdk->receivedMessage(4, message);
+    QTRY_COMPARE_WITH_TIMEOUT(raise.size(), 1, 5000);
+    QElapsedTimer sinceRaise;
+    sinceRaise.start();
+
+    // Hundreds more at once: each is taken, the window rises once more after the gap.
+    for (int i = 0; i < 300; ++i) {
+        m_sdk->setExtraExtlink(QVariantMap());
+        m_sdk->receivedMessage(4, message);
+        QCOMPARE(m_sdk->extraExtlink().value("shareId").toString(), QStringLiteral("Ab1"));
+    }
+    if (sinceRaise.elapsed() < ZandorilSdk::kRaiseGapMs)
+        QCOMPARE(raise.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(raise.size(), 2, 5000);
 }
 
 void TestStartupArgs::launchMessageKeepsTheList_data()
@@ -252,7 +276,7 @@ void TestStartupArgs::fileOpenRequest()
     std::unique_ptr<QFileOpenEvent> event(url.isEmpty() ? new QFileOpenEvent(file) : new QFileOpenEvent(url));
     // The filter sits on the application and lets the event through.
     QCoreApplication::sendEvent(QCoreApplication::instance(), event.get());
-    QCOMPARE(raise.size(), raised);
+    QTRY_COMPARE_WITH_TIMEOUT(raise.size(), raised, 5000);
     QCOMPARE(m_sdk->extraExtlink().value("shareId").toString(), shareId);
 
     // Other events pass untouched.

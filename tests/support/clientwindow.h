@@ -1,9 +1,10 @@
 #pragma once
 
 // The client against the test device server, for tests of the whole client:
-//   pointClientAt(sim, dataDir)   its data folder, service addresses and the
-//                                 test service set (call once, before any
-//                                 application object is made)
+//   pointClientAt(sim, dataDir[, language])
+//                                 its data folder, service addresses, the test
+//                                 service set and the language (call once,
+//                                 before any application object is made)
 //   ClientWindow                  the application object and the main window
 //                                 as the entry point builds them, minus the
 //                                 event loop; quitting is observed, not done;
@@ -25,7 +26,7 @@
 
 #include <memory>
 
-inline void pointClientAt(const DeviceSimFixture& sim, const QTemporaryDir& data)
+inline void pointClientAt(const DeviceSimFixture& sim, const QTemporaryDir& data, const QString& language = QString())
 {
     qputenv("ZR_DATA_DIR", data.path().toUtf8());
     qputenv("ZR_SERVICE_URL", sim.cloudHost().toUtf8());
@@ -33,6 +34,8 @@ inline void pointClientAt(const DeviceSimFixture& sim, const QTemporaryDir& data
     DBHelp::setDefaultFilePath(data.filePath(QStringLiteral("quorvella.db")));
     QSettings settings(data.filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Environment/App"), 1);
+    if (!language.isEmpty())
+        settings.setValue(QStringLiteral("Environment/Lang"), language);
     settings.sync();
 }
 
@@ -67,7 +70,7 @@ public:
     {
         if (!load())
             return false;
-        sdk->loadLanguage(&translator);
+        loadLanguage();
         return QTest::qWaitForWindowExposed(window);
     }
     // The object name of the page the window's loader shows (login, main layout).
@@ -76,6 +79,8 @@ public:
         QObject* loaded = find("root_loader")->property("item").value<QObject*>();
         return loaded ? loaded->objectName() : QString();
     }
+    // The language config.ini names, loaded as the entry point loads it.
+    void loadLanguage() { sdk->loadLanguage(&translator); }
 
     std::unique_ptr<QQmlApplicationEngine> engine;
     std::unique_ptr<ZandorilSdk> sdk;

@@ -16,6 +16,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <memory>
+
 using namespace upgradetest;
 
 namespace {
@@ -44,6 +46,8 @@ private slots:
     void partialFileGrowsUntilThePackageIsWhole();
     void cancelHalfWayLeavesNoPackage();
     void installOpensOnlyACompletePackage();
+    void handOverSaysHowItWent_data();
+    void handOverSaysHowItWent();
 
 private:
     // Runs the version check of the application object until its answer was
@@ -334,6 +338,50 @@ void TstUpgrade::installOpensOnlyACompletePackage()
     QVERIFY(!upgrader.downloaded());
     upgrader.installUpdate();
     QVERIFY(opened.urls.isEmpty());
+}
+
+void TstUpgrade::handOverSaysHowItWent_data()
+{
+    QTest::addColumn<bool>("opener"); // something on this computer opens files
+    QTest::newRow("the desktop takes the package") << true;
+    QTest::newRow("nothing opens the package") << false;
+}
+
+void TstUpgrade::handOverSaysHowItWent()
+{
+    QFETCH(bool, opener);
+    ZandorilUpgrade upgrader;
+    download(upgrader, m_url);
+    QVERIFY(upgrader.downloaded());
+    const QString package = QDir::toNativeSeparators(upgrader.packagePath());
+
+    std::unique_ptr<OpenedFiles> opened(opener ? new OpenedFiles() : nullptr);
+    DesktopLauncher none; // no opener on PATH
+    QSignalSpy installed(&upgrader, &ZandorilUpgrade::installed);
+    QSignalSpy installFailed(&upgrader, &ZandorilUpgrade::installFailed);
+    QSignalSpy folderFailed(&upgrader, &ZandorilUpgrade::folderFailed);
+    upgrader.installUpdate();
+    QCOMPARE(installed.size(), opener ? 1 : 0);
+    QCOMPARE(installFailed.size(), opener ? 0 : 1);
+    if (!opener) {
+        // Where the package is, whole, for the user to open.
+        QVERIFY2(installFailed.first().first().toString().contains(package),
+                 qPrintable(installFailed.first().first().toString()));
+        QCOMPARE(fileBytes(upgrader.packagePath()), servedBytes(m_sim, kPackage));
+    }
+
+    // Its folder, on the user's request.
+    upgrader.openDownload();
+    if (opener) {
+        QCOMPARE(opened->urls,
+                 (QList<QUrl>{QUrl::fromLocalFile(upgrader.packagePath()), QUrl::fromLocalFile(upgrader.path())}));
+        QVERIFY(folderFailed.isEmpty());
+    } else {
+        QCOMPARE(folderFailed.size(), 1);
+        const QString message = folderFailed.first().first().toString();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(upgrader.path())) && message.contains(upgrader.fileName()),
+                 qPrintable(message));
+    }
 }
 
 QTEST_MAIN(TstUpgrade)

@@ -4,7 +4,9 @@ import "Dialog"
 
 // Progress overlay of a client upgrade download, with a close control that
 // cancels the download. A download that ends without a package closes it and
-// shows the reason in the application's alert.
+// shows the reason in the application's alert. A whole package goes to the
+// desktop's opener; the client quits only once it has taken the package, and
+// otherwise says where the package is and offers to show its folder.
 SKBaseAlertView {
     id: root
     content_width: 600
@@ -26,9 +28,20 @@ SKBaseAlertView {
         ignoreUnknownSignals: true
         function onDownloadedChanged() {
             if (root.model.downloaded) {
+                if (root.isShow)
+                    root.dissmis()
                 zrSdk.installUpdate()
-                closeW()
             }
+        }
+        function onInstalled() {
+            closeW()
+        }
+        function onInstallFailed(message) {
+            sg_alert.show(message, root.model.title, qsTr("Show folder"))
+            sg_alert.conform = function() { root.model.openDownload() }
+        }
+        function onFolderFailed(message) {
+            sg_alert.showInfo(message, root.model.title)
         }
         // No package: the overlay goes and the alert says why.
         function onDownloadFailed(message) {

@@ -151,9 +151,7 @@ bool SingleApplication::sendMessage(const QByteArray& message, int timeout)
 {
     if (isPrimary())
         return false;
-    if (!d_ptr->connectToPrimary(timeout, SingleApplicationPrivate::MessageSend))
-        return false;
-    return d_ptr->writeConfirmedMessage(timeout, message);
+    return d_ptr->deliverMessage(timeout, message);
 }
 
 void SingleApplication::setClock(Clock clock)

@@ -52,7 +52,9 @@ public:
     QStringList userData() const;
 
     // Secondary only: hands message to the primary; true when both frames were
-    // acknowledged within timeout ms each. False at once in the primary.
+    // acknowledged within timeout ms each. A connection the primary closes
+    // before it took the message is made again while the timeout lasts. False
+    // at once in the primary.
     bool sendMessage(const QByteArray& message, int timeout = 100);
 
     // Milliseconds of a monotonic clock; the election measures how long the

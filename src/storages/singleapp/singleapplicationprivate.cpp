@@ -1,6 +1,7 @@
 #include "singleapplicationprivate.h"
 
 #include "instanceblock.h"
+#include "logbudget.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QByteArray>
@@ -66,13 +67,6 @@ void onQuitSignalHandler(int signalNumber)
     const char byte = static_cast<char>(signalNumber);
     const ssize_t written = ::write(g_quitPipe[0], &byte, 1);
     (void)written;
-}
-
-bool isPowerOfTen(qint64 n)
-{
-    while (n >= 10 && n % 10 == 0)
-        n /= 10;
-    return n == 1;
 }
 
 } // namespace
@@ -204,6 +198,11 @@ void SingleApplicationPrivate::startPrimary()
     // from then on takes the quit road.
     watchQuitSignals();
 
+    warnings = new LogBudget(kWarningsPerWindow, kWarningWindowMs, this);
+    QObject::connect(warnings, &LogBudget::refused, this, [](qint64 count) {
+        qCWarning(lcSingleApp) << "SingleApplication:" << count << "more connections closed (not logged one by one)";
+    });
+
     server = new QLocalServer();
     // Under the user scope only this user may connect; the folder is this user's alone anyway.
     server->setSocketOptions(options.testFlag(SingleApplication::ScopeUser) ? QLocalServer::UserAccessOption
@@ -309,12 +308,23 @@ bool SingleApplicationPrivate::connectToPrimary(int msecs, ConnectionType connec
             socket->connectToServer(socketPath(), QIODevice::ReadWrite);
         if (socket->state() == QLocalSocket::ConnectingState)
             socket->waitForConnected(remaining(msecs, time));
-        if (socket->state() == QLocalSocket::ConnectedState)
-            break;
+        if (socket->state() == QLocalSocket::ConnectedState) {
+            if (writeConfirmedMessage(remaining(msecs, time), initMessage(connectionType)))
+                return true;
+            // A primary whose places are all taken gives a new connection the
+            // place of the one idle the longest, which may be this one: another
+            // connection, while the time lasts.
+            if (!closedByPrimary())
+                return false;
+            socket->abort();
+        }
         if (time.elapsed() >= msecs)
             return false;
     }
+}
 
+QByteArray SingleApplicationPrivate::initMessage(ConnectionType connectionType) const
+{
     QByteArray initMsg;
     QDataStream writeStream(&initMsg, QIODevice::WriteOnly);
     writeStream.setVersion(kStreamVersion);
@@ -323,7 +333,30 @@ bool SingleApplicationPrivate::connectToPrimary(int msecs, ConnectionType connec
     writeStream << instanceNumber;
     const quint16 checksum = qChecksum(initMsg.constData(), static_cast<uint>(initMsg.length()));
     writeStream << checksum;
-    return writeConfirmedMessage(remaining(msecs, time), initMsg);
+    return initMsg;
+}
+
+bool SingleApplicationPrivate::deliverMessage(int msecs, const QByteArray& msg)
+{
+    QElapsedTimer time;
+    time.start();
+    for (;;) {
+        if (!connectToPrimary(remaining(msecs, time), MessageSend))
+            return false;
+        // The message has its own time, whatever the connection took.
+        if (writeConfirmedMessage(msecs, msg))
+            return true;
+        // Closed before the primary took it (never after: the primary
+        // acknowledges a message before it acts on it), so it goes again.
+        if (!closedByPrimary() || time.elapsed() >= msecs)
+            return false;
+        socket->abort();
+    }
+}
+
+bool SingleApplicationPrivate::closedByPrimary() const
+{
+    return socket && socket->state() != QLocalSocket::ConnectedState;
 }
 
 bool SingleApplicationPrivate::writeConfirmedMessage(int msecs, const QByteArray& msg)
@@ -376,17 +409,40 @@ void SingleApplicationPrivate::readMessageHeader(QLocalSocket* sock, ConnectionS
     ConnectionInfo& info = connectionMap[sock];
     info.stage = nextStage;
     info.msgLen = msgLen;
-    if (auto* idle = sock->findChild<QTimer*>())
-        idle->start();
+    touch(sock);
     writeAck(sock);
 }
 
 void SingleApplicationPrivate::dropConnection(QLocalSocket* sock, const char* why)
 {
-    qCWarning(lcSingleApp) << "SingleApplication: connection closed:" << why;
+    if (!warnings || warnings->take())
+        qCWarning(lcSingleApp) << "SingleApplication: connection closed:" << why;
     connectionMap.remove(sock);
     sock->abort();
     sock->deleteLater();
+}
+
+void SingleApplicationPrivate::touch(QLocalSocket* sock)
+{
+    connectionMap[sock].lastFrame = ++frames;
+    if (auto* idle = sock->findChild<QTimer*>())
+        idle->start();
+}
+
+void SingleApplicationPrivate::makeRoom()
+{
+    // The connection that has completed no frame for the longest time: a
+    // launch in progress completes one every few milliseconds.
+    QLocalSocket* idlest = nullptr;
+    quint64 last = ~quint64(0);
+    for (auto it = connectionMap.cbegin(); it != connectionMap.cend(); ++it) {
+        if (it.value().lastFrame < last) {
+            last = it.value().lastFrame;
+            idlest = it.key();
+        }
+    }
+    if (idlest)
+        dropConnection(idlest, "its place went to a new connection");
 }
 
 bool SingleApplicationPrivate::isFrameComplete(QLocalSocket* sock)
@@ -428,8 +484,7 @@ void SingleApplicationPrivate::readInitMessageBody(QLocalSocket* sock)
     ConnectionInfo& info = connectionMap[sock];
     info.instanceId = instanceId;
     info.stage = MessageHeader;
-    if (auto* idle = sock->findChild<QTimer*>())
-        idle->start();
+    touch(sock);
     const auto connectionType = static_cast<ConnectionType>(connTypeValue);
     if (connectionType == NewLaunch
         || (connectionType == SecondaryLaunch && options.testFlag(SingleApplication::NotifySecondary)))
@@ -446,17 +501,9 @@ void SingleApplicationPrivate::slotConnectionEstablished()
 void SingleApplicationPrivate::acceptConnection(QLocalSocket* nextConnSocket)
 {
     // Bounded: a flood of connections can neither take every descriptor nor
-    // hold its places for long.
-    if (connectionMap.size() >= kMaxConnections) {
-        // A flood writes a few log lines, not one per connection.
-        ++refusedConnections;
-        if (isPowerOfTen(refusedConnections))
-            qCWarning(lcSingleApp) << "SingleApplication: refused" << refusedConnections << "connections: too many at once";
-        connectionMap.remove(nextConnSocket);
-        nextConnSocket->abort();
-        nextConnSocket->deleteLater();
-        return;
-    }
+    // keep a launch out by holding every place.
+    if (connectionMap.size() >= kMaxConnections)
+        makeRoom();
     connectionMap.insert(nextConnSocket, ConnectionInfo());
     nextConnSocket->setReadBufferSize(kMaxMessageBytes);
     auto* idle = new QTimer(nextConnSocket);
@@ -464,7 +511,7 @@ void SingleApplicationPrivate::acceptConnection(QLocalSocket* nextConnSocket)
     idle->setInterval(idleMs);
     QObject::connect(idle, &QTimer::timeout, this,
                      [nextConnSocket, this]() { dropConnection(nextConnSocket, "no complete frame in time"); });
-    idle->start();
+    touch(nextConnSocket);
 
     QObject::connect(nextConnSocket, &QLocalSocket::aboutToClose, this, [nextConnSocket, this]() {
         const ConnectionInfo info = connectionMap.value(nextConnSocket);
@@ -508,8 +555,7 @@ void SingleApplicationPrivate::slotDataAvailable(QLocalSocket* dataSocket, quint
     const QByteArray message = dataSocket->read(static_cast<qint64>(connectionMap[dataSocket].msgLen));
     writeAck(dataSocket);
     connectionMap[dataSocket].stage = MessageHeader;
-    if (auto* idle = dataSocket->findChild<QTimer*>())
-        idle->start();
+    touch(dataSocket);
     emit q_ptr->receivedMessage(instanceId, message);
 }
 

@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 
 class InstanceBlock;
+class LogBudget;
 class QLocalServer;
 class QLocalSocket;
 class QSocketNotifier;
@@ -25,6 +26,9 @@ struct ConnectionInfo {
     quint64 msgLen = 0;
     quint32 instanceId = 0;
     quint8 stage = 0;
+    // When the connection last completed a frame, in the order of the
+    // primary's connections (a larger number is more recent).
+    quint64 lastFrame = 0;
 };
 
 class SingleApplicationPrivate : public QObject {
@@ -50,9 +54,13 @@ public:
     // and 11 bytes more; a message is a command line.
     static constexpr int kMaxInitBytes = 1024;
     static constexpr int kMaxMessageBytes = 64 * 1024;
-    // Connections served at once; further ones are closed as they come.
+    // Connections served at once: a new one takes the place of the one that
+    // has completed no frame for the longest time.
     static constexpr int kMaxConnections = 16;
     static constexpr int kIdleMs = 5000;
+    // Warnings about peers' connections: at most this many each window.
+    static constexpr int kWarningsPerWindow = 10;
+    static constexpr int kWarningWindowMs = 10000;
     // A server that stopped listening (a failed accept closes it) listens again.
     static constexpr int kListenRetryMs = 2000;
 
@@ -73,6 +81,13 @@ public:
     void startPrimary();
     void startSecondary();
     bool connectToPrimary(int msecs, ConnectionType connectionType);
+    // sendMessage's road: msg as a confirmed message on a connection of type
+    // MessageSend, on a new connection while msecs last if the primary closed
+    // one before it took msg.
+    bool deliverMessage(int msecs, const QByteArray& msg);
+    QByteArray initMessage(ConnectionType connectionType) const;
+    // The last frame went unacknowledged because the primary closed the connection.
+    bool closedByPrimary() const;
     bool writeConfirmedMessage(int msecs, const QByteArray& msg);
     bool writeConfirmedFrame(int msecs, const QByteArray& msg);
     void writeAck(QLocalSocket* sock);
@@ -108,7 +123,8 @@ public:
     // before it did (its signal number).
     bool looping = false;
     int pendingQuitSignal = 0;
-    qint64 refusedConnections = 0;
+    quint64 frames = 0;
+    LogBudget* warnings = nullptr;
 
     static SingleApplication::Clock clock;
     static int idleMs;
@@ -122,5 +138,8 @@ private:
     void acceptConnection(QLocalSocket* sock);
     bool listen();
     void dropConnection(QLocalSocket* sock, const char* why);
+    // A frame of the connection was complete: it is in use.
+    void touch(QLocalSocket* sock);
+    void makeRoom();
     void onQuitSignal();
 };

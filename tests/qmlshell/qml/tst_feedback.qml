@@ -18,6 +18,7 @@ Item {
     }
 
     SKMessage { id: sg_toast }
+    SKAlertView { id: sg_alert }
 
     Component { id: alertComp; SKAlertView {} }
     Component { id: toastComp; SKMessage { hideDelay: 20 } }
@@ -36,7 +37,13 @@ Item {
             property real progress: 0.42
             property bool downloaded: false
             property int cancels: 0
+            property int folderOpens: 0
+            property string title: "New Version"
+            signal installed()
+            signal installFailed(string message)
+            signal folderFailed(string message)
             function downloadCancel() { cancels++ }
+            function openDownload() { folderOpens++ }
         }
     }
     Component { id: upgradeComp; AppUpgrade { fadeDuration: 10 } }
@@ -335,14 +342,42 @@ Item {
             tryCompare(u, "isShow", false, 2000)
         }
 
-        function test_finishedDownloadInstallsAndCloses() {
+        // A whole package goes to the desktop; the window closes only once
+        // the desktop took it, and otherwise says where it is.
+        function test_finishedDownloadInstallsAndClosesOnlyWhenOpened_data() {
+            return [{ tag: "the desktop takes it", opened: true }, { tag: "nothing opens it", opened: false }]
+        }
+        function test_finishedDownloadInstallsAndClosesOnlyWhenOpened(data) {
             var m = createTemporaryObject(upgraderComp, root)
             var u = createTemporaryObject(upgradeComp, root, { model: m })
+            u.show()
             root.installCalls = 0
             root.closeCalls = 0
             m.downloaded = true
             compare(root.installCalls, 1)
-            compare(root.closeCalls, 1)
+            tryCompare(u, "isShow", false, 2000)
+            compare(root.closeCalls, 0)
+            if (data.opened) {
+                m.installed()
+                compare(root.closeCalls, 1)
+                verify(!sg_alert.isShow)
+                return
+            }
+            m.installFailed("Saved as /data/appver/pkg.dmg.")
+            compare(root.closeCalls, 0)
+            verify(sg_alert.isShow)
+            compare(sg_alert.massage, "Saved as /data/appver/pkg.dmg.")
+            compare(sg_alert.title, "New Version")
+            compare(sg_alert.ok_title, "Show folder")
+            mouseClick(sg_alert.okButton)
+            compare(m.folderOpens, 1)
+            // The folder cannot be shown either: said, with OK alone.
+            m.folderFailed("No folder.")
+            verify(sg_alert.isShow)
+            compare(sg_alert.massage, "No folder.")
+            verify(!sg_alert.cancelButton.visible)
+            sg_alert.confirmAction()
+            compare(root.closeCalls, 0)
         }
     }
 }

@@ -1,13 +1,16 @@
-// Shared by the upgrade tests: the scripted version answer, served packages and
-// a stand-in for the desktop's opener of files.
+// Shared by the upgrade tests and the upgrade road: the scripted version
+// answer, served packages, and the desktop's opener of files (taken over in
+// this process, or none at all, or a recording one on PATH).
 #pragma once
 
 #include "devicesimfixture.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QObject>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 
@@ -69,6 +72,44 @@ public:
     QList<QUrl> urls;
 public slots:
     void open(const QUrl& url) { urls << url; }
+};
+
+// The opener the platform finds for a local file is a program on PATH
+// ("xdg-open" first). While this lives, PATH names only a folder of its own:
+// nothing opens any file until install() puts there an "xdg-open" that writes
+// each address it is given to a record.
+class DesktopLauncher {
+public:
+    DesktopLauncher()
+        : m_path(qgetenv("PATH"))
+    {
+        qputenv("PATH", QFile::encodeName(m_dir.path()));
+    }
+    ~DesktopLauncher() { qputenv("PATH", m_path); }
+    DesktopLauncher(const DesktopLauncher&) = delete;
+    DesktopLauncher& operator=(const DesktopLauncher&) = delete;
+
+    bool install()
+    {
+        QFile script(m_dir.filePath(QStringLiteral("xdg-open")));
+        const QByteArray text = "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(record()) + "'\n";
+        return script.open(QIODevice::WriteOnly) && script.write(text) == text.size()
+               && script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The addresses given to the installed opener, oldest first.
+    QStringList opened() const
+    {
+        QFile file(record());
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QString record() const { return m_dir.filePath(QStringLiteral("opened.txt")); }
+
+    QTemporaryDir m_dir;
+    QByteArray m_path;
 };
 
 } // namespace upgradetest
