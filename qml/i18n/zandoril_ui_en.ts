@@ -2556,14 +2556,6 @@ Code:
 <context>
     <name>QVDownTask</name>
     <message>
-        <source>Network Error</source>
-        <translation>Network error</translation>
-    </message>
-    <message>
-        <source>File check failed</source>
-        <translation>The file did not arrive intact</translation>
-    </message>
-    <message>
         <source>The share link needs its extraction code: open the link again</source>
         <translation>The share link needs its extraction code: open the link again</translation>
     </message>
@@ -2573,10 +2565,6 @@ Code:
     <message>
         <source>The folder holds too many files</source>
         <translation>The folder holds too many files</translation>
-    </message>
-    <message>
-        <source>Unknown error</source>
-        <translation>Unknown error</translation>
     </message>
     <message>
         <source>File download success</source>
@@ -3393,17 +3381,6 @@ Code:
     </message>
 </context>
 <context>
-    <name>SingleFileDownManager</name>
-    <message>
-        <source>Network Error</source>
-        <translation>Network error</translation>
-    </message>
-    <message>
-        <source>File check failed</source>
-        <translation>The file did not arrive intact</translation>
-    </message>
-</context>
-<context>
     <name>SmartDownBaseModel</name>
     <message>
         <source>Waiting</source>
@@ -4191,17 +4168,6 @@ Code:
     <message>
         <source>This device cannot reach the chosen public group. Choose another group, or update the device&apos;s software.</source>
         <translation>This device cannot reach the chosen public group. Choose another group, or update the device&apos;s software.</translation>
-    </message>
-</context>
-<context>
-    <name>ZandorilDownload</name>
-    <message>
-        <source>File does not write</source>
-        <translation>The file could not be written</translation>
-    </message>
-    <message>
-        <source>Unknown error</source>
-        <translation>Unknown error</translation>
     </message>
 </context>
 <context>

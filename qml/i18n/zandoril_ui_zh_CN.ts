@@ -2544,14 +2544,6 @@ Code:
 <context>
     <name>QVDownTask</name>
     <message>
-        <source>Network Error</source>
-        <translation>网络错误</translation>
-    </message>
-    <message>
-        <source>File check failed</source>
-        <translation>文件校验失败</translation>
-    </message>
-    <message>
         <source>The share link needs its extraction code: open the link again</source>
         <translation>分享链接需要提取码：请重新打开该链接</translation>
     </message>
@@ -2561,10 +2553,6 @@ Code:
     <message>
         <source>The folder holds too many files</source>
         <translation>文件夹中的文件过多</translation>
-    </message>
-    <message>
-        <source>Unknown error</source>
-        <translation>未知错误</translation>
     </message>
     <message>
         <source>File download success</source>
@@ -3379,17 +3367,6 @@ Code:
     </message>
 </context>
 <context>
-    <name>SingleFileDownManager</name>
-    <message>
-        <source>Network Error</source>
-        <translation>网络错误</translation>
-    </message>
-    <message>
-        <source>File check failed</source>
-        <translation>文件校验失败</translation>
-    </message>
-</context>
-<context>
     <name>SmartDownBaseModel</name>
     <message>
         <source>Waiting</source>
@@ -4175,17 +4152,6 @@ Code:
     <message>
         <source>This device cannot reach the chosen public group. Choose another group, or update the device&apos;s software.</source>
         <translation>此设备无法访问所选的公共组。请选择其他组，或更新设备软件。</translation>
-    </message>
-</context>
-<context>
-    <name>ZandorilDownload</name>
-    <message>
-        <source>File does not write</source>
-        <translation>文件无法写入</translation>
-    </message>
-    <message>
-        <source>Unknown error</source>
-        <translation>未知错误</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 // (e2e_values_<step>.png, e2e_values_failed_<step>.png when a step failed).
 #include "clientwindow.h"
 #include "devicesimfixture.h"
+#include "queuedspy.h"
 #include "windowuser.h"
 
 #include "models/user/cconfig.h"
@@ -20,6 +21,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QPointer>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
@@ -66,6 +68,10 @@ private:
     QString rowSize(const char* type, const QString& name);
     bool selectRow(const char* type, const QString& name);
     QQuickItem* toolButton(const QString& icon);
+    // A click while a view waits under its busy view, on what lies outside it.
+    bool clickUnderWay(QQuickItem* item);
+    // The first device's next answer with its labels waits until released by name.
+    bool holdLabelList(const QString& name);
     // Waits for the toast to hide, runs the action, and gives the text of the
     // next success toast (empty: none came).
     QString successToastOf(const std::function<bool()>& action);
@@ -169,6 +175,24 @@ bool TestValueRoads::selectRow(const char* type, const QString& name)
 QQuickItem* TestValueRoads::toolButton(const QString& icon)
 {
     return user().await([&] { return user().withProperty("iconName", icon); });
+}
+
+bool TestValueRoads::clickUnderWay(QQuickItem* item)
+{
+    const QPointer<QQuickItem> target(item);
+    if (!target || !user().drawn() || !target)
+        return false;
+    QTest::mouseClick(user().window, Qt::LeftButton, Qt::NoModifier, user().centre(target));
+    return true;
+}
+
+bool TestValueRoads::holdLabelList(const QString& name)
+{
+    DeviceSimFixture::Fault hold;
+    hold.command = QStringLiteral("getLabelList2");
+    hold.deviceIndex = 0;
+    hold.holdName = name;
+    return m_sim.scriptFault(hold);
 }
 
 QString TestValueRoads::successToastOf(const std::function<bool()>& action)
@@ -287,8 +311,11 @@ void TestValueRoads::usbBadgeSaysADiskIsPluggedIn()
 }
 
 // A file taken off a label: back on the label list by the path bar, the label
-// counts one file less. A label moved into the safe box: its files go there,
-// a toast says so, and the label counts none.
+// counts one file less at once, and the list reads its counts again. A file
+// taken off, its page left before the device answered: the list reads the
+// count the device has, a label selected meanwhile stays selected, and the
+// late answer counts nothing twice. A label moved into the safe box: its
+// files go there, a toast says so, and the label counts none.
 void TestValueRoads::labelCountsFollowTheirFiles()
 {
     WindowUser& u = user();
@@ -296,6 +323,14 @@ void TestValueRoads::labelCountsFollowTheirFiles()
     QVERIFY(u.click(u.awaitNamed("hpEntry_tag")));
     QTRY_COMPARE_WITH_TIMEOUT(rowSize("LabelDataView", QStringLiteral("Holiday")), QStringLiteral("2"), kWait);
     QCOMPARE(rowSize("LabelDataView", QStringLiteral("Work")), QStringLiteral("1"));
+    // The tab's device service, whose answers the test waits for.
+    QObject* session = topView("LabelDataView")->property("session").value<QObject*>();
+    QObject* device = session ? session->property("zrDevice").value<QObject*>() : nullptr;
+    QVERIFY(device);
+    const auto selected = [&](const QString& name) {
+        QQuickItem* r = row("LabelDataView", name);
+        return r && r->property("selected").toBool();
+    };
     QVERIFY(u.doubleClick(row("LabelDataView", QStringLiteral("Holiday"))));
     QVERIFY(u.await([&] { return row("LabelDataView", QStringLiteral("Lake.jpg")); }));
     QVERIFY(selectRow("LabelDataView", QStringLiteral("Lake.jpg")));
@@ -304,11 +339,42 @@ void TestValueRoads::labelCountsFollowTheirFiles()
     QTRY_VERIFY_WITH_TIMEOUT(!row("LabelDataView", QStringLiteral("Lake.jpg")), kWait);
     shot("label_file_removed");
 
-    // The path bar's first crumb is the label list.
+    // The path bar's first crumb is the label list; its reload is held, so
+    // the count it shows is the one the page told it.
+    QVERIFY(holdLabelList(QStringLiteral("first reload")));
     QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Labels")); })));
-    QVERIFY(u.await([&] { return row("LabelDataView", QStringLiteral("Work")); }));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(QStringLiteral("first reload")), 1, kWait);
     QTRY_COMPARE_WITH_TIMEOUT(rowSize("LabelDataView", QStringLiteral("Holiday")), QStringLiteral("1"), kWait);
     shot("label_counts_after_removal");
+    QueuedSpy listed(device, "rLabelList");
+    QVERIFY(m_sim.releaseHeldReplies(QStringLiteral("first reload")));
+    QTRY_COMPARE_WITH_TIMEOUT(listed.size(), 1, kWait);
+    QCOMPARE(rowSize("LabelDataView", QStringLiteral("Holiday")), QStringLiteral("1"));
+
+    // The last file taken off, and the page left while the device holds its answer.
+    QVERIFY(u.doubleClick(row("LabelDataView", QStringLiteral("Holiday"))));
+    QVERIFY(selectRow("LabelDataView", QStringLiteral("Sunset.jpg")));
+    DeviceSimFixture::Fault takeOff;
+    takeOff.command = QStringLiteral("delRelateLabel2");
+    takeOff.deviceIndex = 0;
+    takeOff.holdName = QStringLiteral("take off");
+    QVERIFY(m_sim.scriptFault(takeOff));
+    QVERIFY(u.click(toolButton(QStringLiteral("label"))));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(QStringLiteral("take off")), 1, kWait);
+    QVERIFY(holdLabelList(QStringLiteral("second reload")));
+    // The page waits for the answer under its busy view; the path bar is free.
+    QVERIFY(clickUnderWay(u.withText(QStringLiteral("Labels"))));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(QStringLiteral("second reload")), 1, kWait);
+    QVERIFY(selectRow("LabelDataView", QStringLiteral("Work")));
+    QVERIFY(m_sim.releaseHeldReplies(QStringLiteral("second reload")));
+    QTRY_COMPARE_WITH_TIMEOUT(rowSize("LabelDataView", QStringLiteral("Holiday")), QStringLiteral("0"), kWait);
+    QVERIFY(selected(QStringLiteral("Work")));
+    QVERIFY(!selected(QStringLiteral("Holiday")));
+    shot("label_counts_after_page_left");
+    // The late answer finds its page gone: it counts nothing (the count
+    // below, after the safe box's answers, is still the device's).
+    QVERIFY(m_sim.releaseHeldReplies(QStringLiteral("take off")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 0, kWait);
 
     QVERIFY(selectRow("LabelDataView", QStringLiteral("Work")));
     const QString moved = successToastOf([&] {
@@ -319,7 +385,7 @@ void TestValueRoads::labelCountsFollowTheirFiles()
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, ".safebox/Work/2023.csv"), kWait);
     QVERIFY(!m_sim.deviceFileExists(0, "Documents/Reports/2023.csv"));
     QTRY_COMPARE_WITH_TIMEOUT(rowSize("LabelDataView", QStringLiteral("Work")), QStringLiteral("0"), kWait);
-    QCOMPARE(rowSize("LabelDataView", QStringLiteral("Holiday")), QStringLiteral("1"));
+    QCOMPARE(rowSize("LabelDataView", QStringLiteral("Holiday")), QStringLiteral("0"));
     shot("label_moved_to_safe_box");
     QVERIFY(u.click(u.awaitNamed("hpEntry_all")));
     QVERIFY(u.await([&] { return row("AllDataView", QStringLiteral("Documents")); }));

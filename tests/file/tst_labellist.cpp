@@ -37,6 +37,9 @@ private slots:
     void createRefusals_data();
     void createRefusals();
     void selectionByRow();
+    void reloadKeepsTheSelection_data();
+    void reloadKeepsTheSelection();
+    void reloadTakesItsOwnFirstPage();
     void renameMatchesTheLabel();
     void deleteLowersTotalByConfirmed();
     void filesLeaveTheirLabel_data();
@@ -181,6 +184,93 @@ void TestLabelList::selectionByRow()
     QCOMPARE(labels.model.selectNum(), qint64(0));
 }
 
+// The label list read again (back from a label's page) keeps the labels
+// selected before and while it runs, found again by id in the rows that come;
+// a selected label that is gone stays unselected, and a current label that is
+// gone leaves no current row.
+void TestLabelList::reloadKeepsTheSelection_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("during");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("selected before") << QStringList{"b"} << QStringList() << QStringList{"b"} << "b";
+    QTest::newRow("selected while it runs") << QStringList() << QStringList{"c"} << QStringList{"c"} << "c";
+    QTest::newRow("both") << QStringList{"b"} << QStringList{"c"} << QStringList{"b", "c"} << "c";
+    QTest::newRow("a label gone") << QStringList{"b", "a"} << QStringList() << QStringList{"b"} << "";
+}
+
+void TestLabelList::reloadKeepsTheSelection()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, during);
+    QFETCH(QStringList, after);
+    QFETCH(QString, current);
+    const qint64 a = makeLabel("a");
+    QVERIFY(a && makeLabel("b") && makeLabel("c"));
+    Labels labels(m_kit, tagType);
+    QVERIFY(labels.loadAll());
+    QCOMPARE(labels.names(), (QStringList{"a", "b", "c"}));
+    labels.model.singleSelect(-1);
+    for (const QString& name : before)
+        labels.model.multiSelect(labels.rowOf(name));
+    // Another client deletes "a": the rows the reload brings move up by one.
+    QueuedSpy gone(m_kit.device(), QMetaMethod::fromSignal(&ZandorilDevice::rLabelDelete));
+    QVERIFY(m_kit.device()->labelDelete(reinterpret_cast<ZR_HANDLE>(this), {{0, a}}) && gone.wait(20000));
+
+    labels.model.resetData();
+    for (const QString& name : during)
+        labels.model.multiSelect(labels.rowOf(name));
+    QVERIFY(labels.model.isLoading());
+    QVERIFY(labels.settle());
+    QCOMPARE(labels.names(), (QStringList{"b", "c"}));
+    QStringList selected;
+    for (int row = 0; row < labels.model.rowCount(); ++row) {
+        if (labels.model.data(labels.model.index(row, 0), BaseListModel::SelectedRole).toBool())
+            selected << labels.names().at(row);
+    }
+    QCOMPARE(selected, after);
+    QCOMPARE(labels.model.selectNum(), qint64(after.size()));
+    QCOMPARE(labels.model.isCheck(), true);
+    QCOMPARE(labels.model.currentSelected(), qint64(labels.rowOf(current)));
+}
+
+// A page still out when the list is read again is no longer its own: its
+// answer, come first, neither replaces the rows nor joins them.
+void TestLabelList::reloadTakesItsOwnFirstPage()
+{
+    QStringList names;
+    for (int i = 0; i < BaseListModel::kPageSize + 1; ++i) {
+        names << QStringLiteral("n%1").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(makeLabel(names.last()));
+    }
+    // The answers wait in turn: page 1, page 2, and page 1 read again.
+    DeviceSimFixture& sim = m_kit.m_sim;
+    for (const char* name : {"page 1", "page 2", "reload"}) {
+        DeviceSimFixture::Fault hold;
+        hold.command = QStringLiteral("getLabelList2");
+        hold.holdName = QString::fromLatin1(name);
+        QVERIFY(sim.scriptFault(hold));
+    }
+    Labels labels(m_kit, tagType);
+    if (!labels.model.isLoading())
+        labels.model.fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(sim.heldReplies("page 1"), 1, 20000);
+    QVERIFY(sim.releaseHeldReplies("page 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(labels.model.rowCount(), BaseListModel::kPageSize, 20000);
+    if (!labels.model.isLoading())
+        labels.model.fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(sim.heldReplies("page 2"), 1, 20000);
+
+    labels.model.resetData();
+    QTRY_COMPARE_WITH_TIMEOUT(sim.heldReplies("reload"), 1, 20000);
+    QVERIFY(sim.releaseHeldReplies("page 2"));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.heldReplies("page 2"), 0, 20000);
+    QVERIFY(sim.releaseHeldReplies("reload"));
+    QVERIFY(labels.loadAll());
+    QCOMPARE(labels.names(), names);
+}
+
 void TestLabelList::renameMatchesTheLabel()
 {
     QVERIFY(makeLabel("a") && makeLabel("b"));
@@ -296,6 +386,14 @@ void TestLabelList::labelListCountsWhatLeftTheLabel()
     Labels labels(m_kit, tagType);
     QVERIFY(labels.loadAll());
     QCOMPARE(countOf(labels, "L"), qint64(3));
+    // The same device's label list in another tab (a service of its own) is
+    // that tab's: nothing here changes it.
+    ZandorilDevice otherTab;
+    otherTab.setWakeupWaitMs(0);
+    QVERIFY(otherTab.init(&m_kit.m_session, nullptr));
+    Labels elsewhere(m_kit, tagType, &otherTab);
+    QVERIFY(elsewhere.loadAll());
+    const int asked = m_kit.sent("getLabelList2").size();
 
     Labels files(m_kit, filesOf(label));
     QVERIFY(files.loadAll());
@@ -321,10 +419,13 @@ void TestLabelList::labelListCountsWhatLeftTheLabel()
         QVERIFY(labels.settle());
     } else {
         // At once, without asking the device again.
-        QCOMPARE(m_kit.sent("getLabelList2").size(), 1);
+        QCOMPARE(m_kit.sent("getLabelList2").size(), asked);
     }
     QCOMPARE(countOf(labels, "L"), count);
     QCOMPARE(countOf(labels, "M"), otherCount);
+    QVERIFY(elsewhere.settle());
+    QCOMPARE(countOf(elsewhere, "L"), qint64(3));
+    QCOMPARE(countOf(elsewhere, "M"), qint64(1));
     // What the device counts, read again.
     labels.model.refreshData();
     QVERIFY(labels.loadAll());

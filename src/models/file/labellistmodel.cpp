@@ -23,7 +23,9 @@ constexpr int kMovePageSize = 60;
 constexpr int kMaxMovePages = 1000;
 
 // The label lists alive now (all on the GUI thread): a label's file page
-// tells the label list under it, by its device, what left the label.
+// tells the label list under it, by its device, what left the label, so the
+// count is right as soon as the user is back (the list then reads the
+// device's counts again, which also covers an answer that came too late).
 QList<LabelListModel*>& liveLabelLists()
 {
     static QList<LabelListModel*> lists;
@@ -162,7 +164,12 @@ void LabelListModel::bind(bool service)
 
 void LabelListModel::takeLabels(const QList<LabelInfo>& labels, qint64 totalPages, qint64 total)
 {
-    if (m_pageNo == 1) {
+    // Page 1 replaces the rows: what is selected then (a reload runs while the
+    // user goes on working) is found again by id below.
+    const bool replace = m_pageNo == 1;
+    const QList<qint64> selected = replace ? m_selectedItems.values() : QList<qint64>();
+    const qint64 current = replace ? labelIdAt(m_currentSelected) : 0;
+    if (replace) {
         beginResetModel();
         m_labels = labels;
         endResetModel();
@@ -181,6 +188,32 @@ void LabelListModel::takeLabels(const QList<LabelInfo>& labels, qint64 totalPage
     emit isAllChanged();
     emit isCheckChanged();
     stateChanged(OT_Page);
+    if (replace)
+        selectAgain(selected, current);
+}
+
+void LabelListModel::selectAgain(const QList<qint64>& ids, qint64 current)
+{
+    bool currentFound = current == 0;
+    for (int row = 0; row < m_labels.size(); ++row) {
+        const qint64 id = m_labels.at(row).id;
+        if (ids.contains(id))
+            m_selectedItems.insert(row, id);
+        if (id == current) {
+            setCurrentSelected(row);
+            currentFound = true;
+        }
+    }
+    // A current label that is gone points at no row, not at another label.
+    if (!currentFound)
+        setCurrentSelected(-1);
+    if (!m_selectedItems.isEmpty())
+        announceAllSelected();
+}
+
+qint64 LabelListModel::labelIdAt(int row) const
+{
+    return row >= 0 && row < m_labels.size() ? m_labels.at(row).id : 0;
 }
 
 void LabelListModel::rLabelList(ZR_HANDLE handle, GetLabelListResp resp)
@@ -418,7 +451,12 @@ void LabelListModel::resetData()
 {
     if (isFileModel())
         return FileListModel::resetData();
+    // The rows stay shown, and so does what is selected: page 1 finds it
+    // again by id. A page still out is no longer this list's (newest wins).
+    const QMap<int, qint64> selected = m_selectedItems;
+    abandonLoad();
     clear();
+    m_selectedItems = selected;
     fetchMore(QModelIndex());
 }
 

@@ -77,6 +77,10 @@ private:
     void fetchRefused();
     void takeLabels(const QList<LabelInfo>& labels, qint64 totalPages, qint64 total);
     void announceAllSelected();
+    // After page 1 replaced the rows: the labels of ids selected again, and
+    // the current row moved to the label current before.
+    void selectAgain(const QList<qint64>& ids, qint64 current);
+    qint64 labelIdAt(int row) const;
     // Files taken off this label (or put on another) leave the list.
     void leftLabel(const QMap<int, qint64>& rows, const APIBase& resp, OperType kind);
     // The next page of the label being moved into the safe box.

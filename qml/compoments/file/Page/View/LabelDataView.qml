@@ -34,6 +34,21 @@ ListDataView {
         onClicked: if (view.panel) view.panel.newLabel()
     }
 
+    // On top again after the pages above it went (a label's files, a search)
+    // with one or two pages left: its rows are read again, so the label list
+    // shows the file counts the device has now, also after an operation whose
+    // answer came when its page had gone. Not before the stack has settled:
+    // the lists of the pages that went are let go right after, and an answer
+    // to them is dropped, so nothing counts twice.
+    property bool covered: false
+    StackView.onDeactivated: view.covered = true
+    StackView.onActivated: {
+        var stack = view.StackView.view
+        if (view.covered && stack && stack.depth <= 2)
+            list.resetData()
+        view.covered = false
+    }
+
     rightMenu: Component { Loader { source: view.fileMode ? "qrc:/compoments/menu/AllRightMenu.qml" : "qrc:/compoments/menu/LabelRightMenu.qml"
             readonly property bool opened: item ? item.opened : false
             function show(page) { if (item) item.show(page) } } }
