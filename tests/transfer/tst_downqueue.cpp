@@ -110,6 +110,8 @@ private slots:
     void killedAfterPlacingFinishesOnRestart();
     void placedFileLeavesNothingBehind_data();
     void placedFileLeavesNothingBehind();
+    void startedRowDropsItsFailure_data();
+    void startedRowDropsItsFailure();
 
 private:
     // Starts the client process that queues chosen and downloads it.
@@ -1128,6 +1130,62 @@ void TestDownQueue::placedFileLeavesNothingBehind()
         const QByteArray path = QFile::encodeName(save("Trail") + "/" + name);
         QCOMPARE(::listxattr(path.constData(), nullptr, 0), ssize_t(0));
     }
+}
+
+void TestDownQueue::startedRowDropsItsFailure_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("all");
+    QTest::newRow("a file started again") << false << false;
+    QTest::newRow("a file, all started again") << false << true;
+    QTest::newRow("a folder started again") << true << false;
+    QTest::newRow("a folder, all started again") << true << true;
+}
+
+// A row that failed because its folder could not be written says so; once
+// the folder is mended and the row started again, nothing of that failure
+// shows while it runs or when it finishes, nor stays in the database.
+void TestDownQueue::startedRowDropsItsFailure()
+{
+    QFETCH(bool, folder);
+    QFETCH(bool, all);
+    const QMap<QString, QByteArray> files = writeFolder("Mended", folder ? 2 : 1, 4096);
+    const ZrFileInfo chosen = folder ? entry("Mended") : entry("Mended/f000.bin");
+    // A file where the save folder should be: nothing can be written there.
+    const QString target = save("blocked");
+    QFile blocker(target);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, target, {chosen}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 1);
+    const DownFileInfo failed = q.rows(q.failed).first();
+    QVERIFY(!failed.msg.isEmpty());
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT msg FROM qv_down_file"), QVariantList{failed.msg});
+
+    QVERIFY(QFile::remove(target));
+    QVERIFY(QDir().mkpath(target));
+    q.started.clear();
+    q.stopped.clear();
+    if (all)
+        q.manager->allStart();
+    else
+        q.manager->startFile(failed);   // the row as the list holds it, its message with it
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 1);
+    QVERIFY(!q.started.isEmpty());
+    for (const DownFileInfo& start : q.rows(q.started))
+        QVERIFY2(start.msg.isEmpty(), qPrintable(start.msg));
+    QCOMPARE(q.rows(q.finished).size(), 1);
+    QCOMPARE(q.rows(q.finished).first().msg, QString());
+    if (folder)
+        verifyFolder(files, "Mended", target + "/Mended");
+    else
+        QCOMPARE(TransferEnv::readFile(target + "/f000.bin"), files.first());
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_file").first().toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDownQueue)
