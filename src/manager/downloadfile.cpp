@@ -234,6 +234,20 @@ void removeTemp(const QString& temp)
     QFile::remove(placedPath(temp));
 }
 
+qint64 resumeOffset(const QString& temp, qint64 fileSize, const QString& validator)
+{
+    struct stat st {};
+    if (validator.isEmpty() || ::stat(QFile::encodeName(temp).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    const qint64 have = qint64(st.st_size);
+    return have > 0 && have <= fileSize ? have : 0;
+}
+
+qint64 keptBytes(const QString& temp, qint64 fileSize)
+{
+    return resumeOffset(temp, fileSize, readValidator(temp));
+}
+
 bool isMd5(const QString& text)
 {
     if (text.size() != kMd5Digits)

@@ -27,6 +27,12 @@ QString readValidator(const QString& temp, bool* present = nullptr);
 void keepValidator(const QString& temp, const QString& validator);
 // Removes temp and what is kept beside it.
 void removeTemp(const QString& temp);
+// The bytes of temp a resume continues from: all of them when the version
+// they came from (validator) is known and they are no more than fileSize,
+// else none (the transfer starts again from the first byte).
+qint64 resumeOffset(const QString& temp, qint64 fileSize, const QString& validator);
+// The same with the validator kept beside temp: what the row holds here.
+qint64 keptBytes(const QString& temp, qint64 fileSize);
 // The device's MD5 a validator names ("" when it names none).
 QString md5Of(const QString& validator);
 // Whether text is an MD5 as the device writes one (32 hexadecimal digits).

@@ -596,6 +596,26 @@ void QVDownloadManager::finishCommitted(const DownFileInfo& row)
         DownloadFile::dropPlacedTemp(temp);
 }
 
+// A file row whose transfer is not under way shows what its temporary file
+// keeps: the database holds the amount last written, which a run killed or
+// closed since may have passed. Only bytes a resume continues from count
+// (those of a known version): a start goes on from there. A running task
+// reports its own figures.
+void QVDownloadManager::emitPage(int ok, const QList<DownFileInfo>& rows)
+{
+    QList<DownFileInfo> shown = rows;
+    for (DownFileInfo& row : shown) {
+        if (row.isFolder || row.fileSize <= 0)
+            continue;
+        const QString temp = row.tempSavePathIn(tempFolder());
+        if (Utils::isFileInUse(temp))
+            continue;
+        row.fileWriteLen = DownloadFile::keptBytes(temp, row.fileSize);
+        row.progress = float(double(row.fileWriteLen) / double(row.fileSize));
+    }
+    emit rDownFileList(ok, shown);
+}
+
 // Looked at once per start of the queue, not per file.
 QString QVDownloadManager::tempFolder()
 {

@@ -148,7 +148,7 @@ private:
     void emitStarted() override { emit rStart(); }
     void emitStopped() override { emit rStop(); }
     void emitTotal(bool ok, int count) override { emit rGetTotalNum(ok, count); }
-    void emitPage(int ok, const QList<DownFileInfo>& rows) override { emit rDownFileList(ok, rows); }
+    void emitPage(int ok, const QList<DownFileInfo>& rows) override;
     void runFlagChanged() override;
     void countChanged() override;
 

@@ -112,6 +112,8 @@ private slots:
     void placedFileLeavesNothingBehind();
     void startedRowDropsItsFailure_data();
     void startedRowDropsItsFailure();
+    void rowShowsWhatItsFileKeeps_data();
+    void rowShowsWhatItsFileKeeps();
 
 private:
     // Starts the client process that queues chosen and downloads it.
@@ -127,6 +129,9 @@ private:
     bool releaseFirstHoldingLater();
     // The first two file fetches answer at once, the third is held on the device.
     bool holdThirdFetch();
+    // Every fetch breaks after cut bytes and the client process waits long
+    // before trying again: it is killed while its temporary file holds them.
+    void killHoldingPart(const ZrFileInfo& chosen, bool folder, qint64 cut);
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -962,8 +967,28 @@ void TestDownQueue::killedClientResumes()
     const QMap<QString, QByteArray> files = writeFolder("Resume", folder ? 3 : 1, size);
     const ZrFileInfo chosen = folder ? entry("Resume") : entry("Resume/f000.bin");
 
-    // Every fetch breaks after 1.5 MiB, and the client waits long before trying
-    // again: it is killed while its temporary file holds the first part.
+    killHoldingPart(chosen, folder, cut);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.clearRequests());
+    Queue q(m_session);
+    q.manager->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    const QJsonArray fetches = m_sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(fetches.size(), folder ? 3 : 1);
+    QCOMPARE(fetches.at(0).toObject().value("headers").toObject().value("Range").toString(),
+             QStringLiteral("bytes=%1-").arg(cut));
+    if (folder)
+        verifyFolder(files, "Resume", save("Resume"));
+    else
+        QCOMPARE(TransferEnv::readFile(save("f000.bin")), files.first());
+    QCOMPARE(m_env->tempFiles(), QStringList());
+}
+
+void TestDownQueue::killHoldingPart(const ZrFileInfo& chosen, bool folder, qint64 cut)
+{
     DeviceSimFixture::Fault cutEach;
     cutEach.path = "/netsdk/file";
     cutEach.count = -1;
@@ -981,21 +1006,6 @@ void TestDownQueue::killedClientResumes()
     child.kill(); // SIGKILL: nothing is written on the way out
     QVERIFY(child.waitForFinished(kWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-
-    QVERIFY(m_sim.clearFaults());
-    QVERIFY(m_sim.clearRequests());
-    Queue q(m_session);
-    q.manager->start();
-    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
-    const QJsonArray fetches = m_sim.requests(QString(), "/netsdk/file");
-    QCOMPARE(fetches.size(), folder ? 3 : 1);
-    QCOMPARE(fetches.at(0).toObject().value("headers").toObject().value("Range").toString(),
-             QStringLiteral("bytes=%1-").arg(cut));
-    if (folder)
-        verifyFolder(files, "Resume", save("Resume"));
-    else
-        QCOMPARE(TransferEnv::readFile(save("f000.bin")), files.first());
-    QCOMPARE(m_env->tempFiles(), QStringList());
 }
 
 void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs,
@@ -1186,6 +1196,48 @@ void TestDownQueue::startedRowDropsItsFailure()
     else
         QCOMPARE(TransferEnv::readFile(target + "/f000.bin"), files.first());
     QCOMPARE(db.column("SELECT count(1) FROM qv_down_file").first().toInt(), 0);
+}
+
+void TestDownQueue::rowShowsWhatItsFileKeeps_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("versionKept");
+    QTest::newRow("running when the client was killed") << int(TransferState::Running) << true;
+    QTest::newRow("paused") << int(TransferState::Paused) << true;
+    // Bytes of no known version are not continued: the start is from byte 0.
+    QTest::newRow("paused, its version lost") << int(TransferState::Paused) << false;
+}
+
+// After a restart a download's row shows the bytes its temporary file keeps,
+// which its next start continues from, not the amount last written to the
+// database before the client ended.
+void TestDownQueue::rowShowsWhatItsFileKeeps()
+{
+    QFETCH(int, state);
+    QFETCH(bool, versionKept);
+    const int size = 4 * 1024 * 1024;
+    const qint64 cut = 1536 * 1024;
+    writeFolder("Kept", 1, size);
+    killHoldingPart(entry("Kept/f000.bin"), false, cut);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_sim.clearFaults());
+
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec("UPDATE qv_down_file SET fileState = ?", {state}));
+    QVERIFY(db.value("SELECT fileWriteLen FROM qv_down_file").toLongLong() < cut);
+    if (!versionKept)
+        QVERIFY(QFile::remove(m_env->temp() + "/" + m_env->tempFiles().last()));
+    Queue q(m_session);
+    Recorder page(q.manager.get(), &QVDownloadManager::rDownFileList);
+    QVERIFY(q.manager->getDownFileList(1, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(page.size(), 1, kWaitMs);
+    const QList<DownFileInfo> rows = page.at(0).at(1).value<QList<DownFileInfo>>();
+    QCOMPARE(rows.size(), 1);
+    const qint64 shown = versionKept ? cut : 0;
+    QCOMPARE(rows.first().fileWriteLen, shown);
+    QCOMPARE(rows.first().progress, float(double(shown) / size));
+    QCOMPARE(rows.first().fileState, state);
 }
 
 QTEST_GUILESS_MAIN(TestDownQueue)
