@@ -632,7 +632,13 @@ void QVDownloadManager::clearOwnTemp()
     const QDir dir(Utils::getAppTempPath());
     const QFileInfoList files = dir.entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& fi : files) {
-        if (!Utils::isFileInUse(fi.absoluteFilePath()))
+        if (Utils::isFileInUse(fi.absoluteFilePath()))
+            continue;
+        // A second name of a placed file takes the queue's mark off it.
+        QString base;
+        if (DownloadFile::isTempName(fi.fileName(), &base) && base == fi.fileName())
+            DownloadFile::removeTemp(fi.absoluteFilePath());
+        else
             QFile::remove(fi.absoluteFilePath());
     }
 }

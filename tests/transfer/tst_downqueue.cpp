@@ -18,6 +18,7 @@
 #include "types/transferstate.h"
 #include "utils/localname.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -28,8 +29,11 @@
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -110,6 +114,8 @@ private slots:
     void killedAfterPlacingFinishesOnRestart();
     void placedFileLeavesNothingBehind_data();
     void placedFileLeavesNothingBehind();
+    void changedPlacedFileIsFetchedAgain_data();
+    void changedPlacedFileIsFetchedAgain();
     void startedRowDropsItsFailure_data();
     void startedRowDropsItsFailure();
     void rowShowsWhatItsFileKeeps_data();
@@ -132,6 +138,11 @@ private:
     // Every fetch breaks after cut bytes and the client process waits long
     // before trying again: it is killed while its temporary file holds them.
     void killHoldingPart(const ZrFileInfo& chosen, bool folder, qint64 cut);
+    void killAfterPlacing(const ZrFileInfo& chosen, const QMap<QString, QByteArray>& files, bool folder,
+                          bool noAttributes);
+    // The next run after a kill: the device answers plainly again, and q
+    // starts with what the database holds and runs until it stops.
+    void restartAfterKill(Queue& q, bool noAttributes);
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -941,6 +952,9 @@ void TestDownQueue::otherQueuesTemporaryFilesStay()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("partial");
     }
+    // The stale one is the second name of a file placed for the user.
+    QString placed;
+    QVERIFY(DownloadFile::moveToFreeName(stale, staleTemp, m_env->root(), placed, nullptr, true));
 
     QVERIFY(m_sim.writeDeviceFile(0, "Own/o.bin", TransferEnv::pattern(10000)));
     Queue q(m_session);
@@ -950,6 +964,9 @@ void TestDownQueue::otherQueuesTemporaryFilesStay()
     QVERIFY(!QFile::exists(staleTemp)); // this queue's own leftovers go
     QVERIFY(QFile::exists(otherTemp));
     QVERIFY(QFile::exists(foreign));
+    // The user's file stays, with nothing of the queue.
+    QCOMPARE(TransferEnv::readFile(placed), QByteArray("partial"));
+    QCOMPARE(::listxattr(QFile::encodeName(placed).constData(), nullptr, 0), ssize_t(0));
 }
 
 void TestDownQueue::killedClientResumes_data()
@@ -1021,28 +1038,12 @@ void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool f
                  QString("folder=") + (folder ? "1" : "0"), QString("noAttributes=") + (noAttributes ? "1" : "0")});
 }
 
-void TestDownQueue::killedAfterPlacingFinishesOnRestart_data()
+// Starts the client process on chosen and kills it once it put the first file
+// in place and before it let the file's row go: the database is held from the
+// moment that file arrives.
+void TestDownQueue::killAfterPlacing(const ZrFileInfo& chosen, const QMap<QString, QByteArray>& files, bool folder,
+                                     bool noAttributes)
 {
-    QTest::addColumn<bool>("folder");
-    QTest::addColumn<bool>("noAttributes");
-    QTest::newRow("a file") << false << false;
-    QTest::newRow("a folder") << true << false;
-    // Placed under a note beside the temporary file instead of a mark on it.
-    QTest::newRow("a file, no extended attributes") << false << true;
-    QTest::newRow("a folder, no extended attributes") << true << true;
-}
-
-// The client is killed after it put a file in place and before it let the
-// file's row go: held out of the database meanwhile, it cannot have let it go.
-// The next run finishes that row with the file there, fetching nothing again
-// and leaving no numbered copy.
-void TestDownQueue::killedAfterPlacingFinishesOnRestart()
-{
-    QFETCH(bool, folder);
-    QFETCH(bool, noAttributes);
-    const QMap<QString, QByteArray> files = writeFolder("Placed", folder ? 3 : 1, 512 * 1024);
-    const ZrFileInfo chosen = folder ? entry("Placed") : entry("Placed/f000.bin");
-
     DeviceSimFixture::Fault hold;
     hold.path = "/netsdk/file";
     hold.holdName = "first";
@@ -1069,15 +1070,49 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
     child.kill();
     QVERIFY(child.waitForFinished(kWaitMs));
     QVERIFY(lock.exec("ROLLBACK"));
+}
 
+void TestDownQueue::restartAfterKill(Queue& q, bool noAttributes)
+{
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.clearRequests());
     DownloadFile::CopySeam seam;
     seam.noAttributes = noAttributes;
     DownloadFile::setCopySeam(seam);
-    Queue q(m_session);
     q.manager->start();
     QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+}
+
+void TestDownQueue::killedAfterPlacingFinishesOnRestart_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("a file") << false << false;
+    QTest::newRow("a folder") << true << false;
+    // Placed under a note beside the temporary file instead of a mark on it.
+    QTest::newRow("a file, no extended attributes") << false << true;
+    QTest::newRow("a folder, no extended attributes") << true << true;
+}
+
+// The client is killed after it put a file in place and before it let the
+// file's row go: held out of the database meanwhile, it cannot have let it go.
+// The next run finishes that row with the file there, fetching nothing again
+// and leaving no numbered copy.
+void TestDownQueue::killedAfterPlacingFinishesOnRestart()
+{
+    QFETCH(bool, folder);
+    QFETCH(bool, noAttributes);
+    const QMap<QString, QByteArray> files = writeFolder("Placed", folder ? 3 : 1, 512 * 1024);
+    const ZrFileInfo chosen = folder ? entry("Placed") : entry("Placed/f000.bin");
+
+    killAfterPlacing(chosen, files, folder, noAttributes);
+    if (QTest::currentTestFailed())
+        return;
+
+    Queue q(m_session);
+    restartAfterKill(q, noAttributes);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(q.rows(q.failed).size(), 0);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), folder ? 2 : 0);
     QCOMPARE(m_env->tempFiles(), QStringList());
@@ -1140,6 +1175,72 @@ void TestDownQueue::placedFileLeavesNothingBehind()
         const QByteArray path = QFile::encodeName(save("Trail") + "/" + name);
         QCOMPARE(::listxattr(path.constData(), nullptr, 0), ssize_t(0));
     }
+}
+
+void TestDownQueue::changedPlacedFileIsFetchedAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("edited in place, size and time kept") << "in place" << false;
+    QTest::newRow("edited in place, no extended attributes") << "in place" << true;
+    QTest::newRow("edited, another size") << "resized" << false;
+    QTest::newRow("moved elsewhere") << "moved" << false;
+}
+
+// The client is killed after it put a file in place and before it let the
+// row go, and the user then changes the file: the next run does not take the
+// changed file for the one it placed (an edit that keeps the size and puts the
+// modification time back included), fetches the file again under a free name,
+// and leaves the user's file as the user left it, with no mark of the queue.
+void TestDownQueue::changedPlacedFileIsFetchedAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, noAttributes);
+    const QMap<QString, QByteArray> files = writeFolder("Placed", 1, 256 * 1024);
+    killAfterPlacing(entry("Placed/f000.bin"), files, false, noAttributes);
+    if (QTest::currentTestFailed())
+        return;
+    const QString placed = save("f000.bin");
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(placed).constData(), &st) == 0);
+    // Later than the placing's own change of the file, as a user's edit is.
+    const qint64 placedAt = qint64(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000;
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() > placedAt + DownloadFile::kPlacingMs + 50, kWaitMs);
+
+    QByteArray edited = files.first();
+    edited.replace(1000, 5, "EDIT!");
+    QString userFile = placed;
+    if (change == "moved") {
+        userFile = m_env->root() + "/moved.bin";
+        QVERIFY(QFile::rename(placed, userFile));
+        edited = files.first();
+    } else {
+        if (change == "resized")
+            edited.append("more");
+        QFile f(placed);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.write(edited), qint64(edited.size()));
+        f.close();
+        if (change == "in place") {
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(placed).constData(), times, 0) == 0);
+        }
+    }
+
+    Queue q(m_session);
+    restartAfterKill(q, noAttributes);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(q.rows(q.failed).size(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
+    const QString fetched = change == "moved" ? placed : save("f000(1).bin");
+    QCOMPARE(TransferEnv::readFile(fetched), files.first());
+    QCOMPARE(TransferEnv::readFile(userFile), edited);
+    for (const QString& path : {fetched, userFile})
+        QCOMPARE(::listxattr(QFile::encodeName(path).constData(), nullptr, 0), ssize_t(0));
+    QCOMPARE(m_env->tempFiles(), QStringList());
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT savePath FROM qv_finish_file"), QVariantList{fetched});
 }
 
 void TestDownQueue::startedRowDropsItsFailure_data()
