@@ -19,6 +19,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 
 #include <cerrno>
 
@@ -614,6 +615,44 @@ void QVDownloadManager::emitPage(int ok, const QList<DownFileInfo>& rows)
         row.progress = float(double(row.fileWriteLen) / double(row.fileSize));
     }
     emit rDownFileList(ok, shown);
+}
+
+void QVDownloadManager::removeLeftTemp(DBHelp& db, const QString& tempFolder, const std::atomic<bool>* stop)
+{
+    // Listed before the rows are read: a row comes before its file, so a file
+    // listed here whose row is not read below has none.
+    const QStringList names = QDir(tempFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    bool any = false;
+    for (const QString& name : names)
+        any = any || DownloadFile::isTempName(name);
+    if (!any)
+        return;
+    QSet<QString> owned;
+    const bool read = db.readDownTempOwners([&owned](const DownFileInfo& row) {
+        owned.insert(DownFileInfo::tempPrefix(row.accessId, row.deviceId) + row.getPUID());
+    });
+    if (!read) {
+        qCWarning(lcTransfer) << "QVDownloadManager::removeLeftTemp - the rows could not be read, nothing removed.";
+        return;
+    }
+    int removed = 0;
+    for (const QString& name : names) {
+        if (stop && stop->load())
+            return;
+        QString base;
+        if (!DownloadFile::isTempName(name, &base) || owned.contains(base))
+            continue;
+        const QString temp = tempFolder + QLatin1Char('/') + base;
+        if (Utils::isFileInUse(temp))
+            continue;
+        if (name == base)
+            DownloadFile::removeTemp(temp);
+        else
+            QFile::remove(tempFolder + QLatin1Char('/') + name);
+        ++removed;
+    }
+    if (removed > 0)
+        qCDebug(lcTransfer) << "QVDownloadManager::removeLeftTemp - removed" << removed << "files without a row.";
 }
 
 // Looked at once per start of the queue, not per file.

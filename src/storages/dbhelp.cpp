@@ -529,6 +529,8 @@ public:
     }
 
     bool next() { return m_prepared->query.next(); }
+    // After next() gave false: whether the rows ended rather than the reading.
+    bool readToEnd() const { return m_prepared && !m_prepared->query.lastError().isValid(); }
     QVariant value(int index) const { return m_prepared->query.value(index); }
     QVariant value(Col c) const
     {
@@ -2125,6 +2127,28 @@ qint64 DBHelp::getDownSubFileBytes(int pId)
     Statement q(*this, "select sum(fileSize) from qv_down_sub_file where pId = ? and isFolder = 0",
                 "DBHelp::getDownSubFileBytes");
     return q.exec(pId) ? q.first(0).toLongLong() : 0;
+}
+
+bool DBHelp::readDownTempOwners(const std::function<void(const DownFileInfo&)>& each)
+{
+    // One statement, so one moment of the file for both tables.
+    Statement q(*this,
+                "select fId, fileName, accessId, deviceId, 0 from qv_down_file union all "
+                "select s.fId, s.fileName, t.accessId, t.deviceId, 1 from qv_down_sub_file s "
+                "join qv_down_file t on t.fId = s.pId",
+                "DBHelp::readDownTempOwners");
+    if (!q.exec())
+        return false;
+    while (q.next()) {
+        DownFileInfo r;
+        r.fId = q.value(0).toInt();
+        r.fileName = q.value(1).toString();
+        r.accessId = q.value(2).toString();
+        r.deviceId = q.value(3).toString();
+        r.isSubItem = q.value(4).toInt() != 0;
+        each(r);
+    }
+    return q.readToEnd();
 }
 
 bool DBHelp::getDownFileTotalNum(const QString& accessId, const QString& deviceId, int& count)

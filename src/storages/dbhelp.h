@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -93,6 +94,12 @@ public:
     Intact checkIntact(int boundMs = kIntactCheckMs);
     // From any thread: ends the check under way, and any later one at once.
     void stopIntactCheck();
+
+    // Every download row of every user and device, top rows and sub rows,
+    // with what names its temporary file: fId, fileName, isSubItem and the
+    // scope (a sub row's is its folder's), one by one to each. False when
+    // they could not all be read.
+    bool readDownTempOwners(const std::function<void(const DownFileInfo&)>& each);
 
     bool init();
     bool init2(const QString& name);

@@ -356,9 +356,12 @@ void ZandorilSdk::startAfterFirstFrame()
 void ZandorilSdk::startDatabaseWork()
 {
     DBHelp* db = m_db;
-    m_dbWork.reset(QThread::create([this, db] {
+    const QString tempFolder = Utils::getAppTempPath();
+    m_dbWork.reset(QThread::create([this, db, tempFolder] {
         db->checkIntact();
         QMetaObject::invokeMethod(this, &ZandorilSdk::databaseChecked, Qt::QueuedConnection);
+        if (db->isInitDB() && !m_dbWorkStop.load())
+            QVDownloadManager::removeLeftTemp(*db, tempFolder, &m_dbWorkStop);
     }));
     m_dbWork->setObjectName(QStringLiteral("database start"));
     m_dbWork->start();
@@ -375,6 +378,7 @@ void ZandorilSdk::endDatabaseWork()
 {
     if (!m_dbWork)
         return;
+    m_dbWorkStop = true;
     if (m_db)
         m_db->stopIntactCheck();
     m_dbWork->wait();

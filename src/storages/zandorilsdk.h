@@ -293,7 +293,7 @@ private:
     // Ends what every library instance has under way and what would wait on it.
     void shutdownLibraries();
     // The start's work off the GUI thread: the look at the whole database
-    // file (bounded).
+    // file (bounded), then the removal of the queues' leftovers.
     void startDatabaseWork();
     void databaseChecked();
     // Stops that work, waits for it and lets its thread go.
@@ -322,6 +322,7 @@ private:
     bool m_startedAfterFrame = false;
     // The database work of the start, owned here (endDatabaseWork).
     std::unique_ptr<QThread> m_dbWork;
+    std::atomic<bool> m_dbWorkStop{false};
     bool m_dbChecked = false;   // the look at the whole file has ended
     ZandorilDevice* m_device = nullptr;
     ZandorilThumb* m_thumb = nullptr;

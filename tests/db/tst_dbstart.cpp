@@ -1,6 +1,7 @@
 // The application object's start with its local database: the look at the
-// whole file runs on a thread of its own while the GUI thread goes on, and a
-// damaged file is reported as at any start.
+// whole file runs on a thread of its own while the GUI thread goes on, a
+// damaged file is reported as at any start, and the download queues'
+// leftovers without a row are removed in the background.
 
 #include "clientenv.h"
 #include "clientwindow.h"
@@ -8,6 +9,8 @@
 #include "devicesimfixture.h"
 #include "zrresources.h"
 
+#include "manager/downloadfile.h"
+#include "models/transfer/downfileinfo.h"
 #include "models/user/cconfig.h"
 #include "storages/dbhelp.h"
 #include "storages/zandorilsdk.h"
@@ -20,6 +23,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
+
+#include <sys/xattr.h>
 
 namespace {
 
@@ -54,6 +59,12 @@ QList<Line> linesWith(const QString& text)
     return out;
 }
 
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
 } // namespace
 
 class TstDbStart : public QObject {
@@ -64,6 +75,7 @@ private slots:
     void cleanup();
     void damagedFileFoundOffTheGuiThread();
     void windowTellsOfADamagedFile();
+    void leftoversGoInTheBackground();
 
 private:
     QString dbPath() const { return m_data.filePath(QStringLiteral("quorvella.db")); }
@@ -167,6 +179,47 @@ void TstDbStart::windowTellsOfADamagedFile()
     QMetaObject::invokeMethod(alert, "confirmAction");
     QCOMPARE(quit.size(), 1);
     QCOMPARE(m_sim.requests("latest").size(), 0);
+}
+
+// The second name of a placed file whose row's end was written, left by a run
+// killed before it dropped it, goes after the start's check, on the start's
+// own thread; the user's file stays, with no mark of the queue, and so does a
+// file of a row still queued.
+void TstDbStart::leftoversGoInTheBackground()
+{
+    { DBHelp seed(0, dbPath()); }
+    const QString temp = Utils::getAppTempPath();
+    QTemporaryDir downloads;
+    QVERIFY(downloads.isValid());
+    DownFileInfo gone;
+    gone.fId = 31;
+    gone.fileName = "left.bin";
+    gone.accessId = "a";
+    gone.deviceId = "d";
+    const QString goneTemp = gone.tempSavePathIn(temp);
+    QVERIFY(writeFile(goneTemp, QByteArray(100000, 'l')));
+    QString placed;
+    QVERIFY(DownloadFile::moveToFreeName(gone, goneTemp, downloads.path(), placed, nullptr, true));
+    DownFileInfo queued = gone;
+    queued.fId = 32;
+    queued.fileName = "queued.bin";
+    RawDb raw(dbPath());
+    QVERIFY(raw.exec("INSERT INTO qv_down_file (fId, fileName, accessId, deviceId, fileState, createTime) "
+                     "VALUES (32, 'queued.bin', 'a', 'd', 3, 1)"));
+    const QString queuedTemp = queued.tempSavePathIn(temp);
+    QVERIFY(writeFile(queuedTemp, "partial"));
+
+    ZandorilSdk sdk;
+    sdk.init(nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(goneTemp), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(sdk.isDBOpened(), 20000);
+    QVERIFY(sdk.isInitDB());
+    QVERIFY(QFile::exists(queuedTemp));
+    QCOMPARE(QFile(placed).size(), qint64(100000));
+    QCOMPARE(::listxattr(QFile::encodeName(placed).constData(), nullptr, 0), ssize_t(0));
+    const QList<Line> removed = linesWith(QStringLiteral("QVDownloadManager::removeLeftTemp - removed"));
+    QCOMPARE(removed.size(), 1);
+    QVERIFY(!removed.first().onGuiThread);
 }
 
 QTEST_MAIN(TstDbStart)

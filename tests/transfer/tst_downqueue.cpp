@@ -114,6 +114,8 @@ private slots:
     void killedAfterPlacingFinishesOnRestart();
     void placedFileLeavesNothingBehind_data();
     void placedFileLeavesNothingBehind();
+    void leftoversWithoutRowGo_data();
+    void leftoversWithoutRowGo();
     void changedPlacedFileIsFetchedAgain_data();
     void changedPlacedFileIsFetchedAgain();
     void startedRowDropsItsFailure_data();
@@ -1339,6 +1341,118 @@ void TestDownQueue::rowShowsWhatItsFileKeeps()
     QCOMPARE(rows.first().fileWriteLen, shown);
     QCOMPARE(rows.first().progress, float(double(shown) / size));
     QCOMPARE(rows.first().fileState, state);
+}
+
+void TestDownQueue::leftoversWithoutRowGo_data()
+{
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("placed file marked") << false;
+    QTest::newRow("no extended attributes: placed under a note") << true;
+}
+
+// What a run killed between a row's end and the drop of its file's second
+// name leaves in the temporary folder (the second name of the placed file,
+// and its mark or note) goes at the next start; so do side files left without
+// their file. The temporary files of every row still in the database stay,
+// whichever user, device or queue they belong to, and so does what is in use
+// or not the queue's. The user's file stays, whole, with no mark of the queue.
+void TestDownQueue::leftoversWithoutRowGo()
+{
+    QFETCH(bool, noAttributes);
+    DownloadFile::CopySeam seam;
+    seam.noAttributes = noAttributes;
+    DownloadFile::setCopySeam(seam);
+    const auto write = [](const QString& path, const QByteArray& data) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+    };
+
+    // The row's file placed as the queue places it; its end is in the file
+    // (the row is gone), the drop of the second name never came.
+    DownFileInfo gone;
+    gone.fId = 4242;
+    gone.createTime = 1700000000000;
+    gone.fileName = "left.bin";
+    gone.accessId = m_sim.accessId();
+    gone.deviceId = m_sim.deviceId(0);
+    const QString goneTemp = gone.tempSavePathIn(m_env->temp());
+    const QByteArray data = TransferEnv::pattern(300000);
+    QVERIFY(write(goneTemp, data));
+    QString placed;
+    int error = 0;
+    QVERIFY(DownloadFile::moveToFreeName(gone, goneTemp, m_env->downloads(), placed, &error, true));
+    QVERIFY(QFile::exists(goneTemp));
+    QVERIFY(noAttributes ? QFile::exists(DownloadFile::placedPath(goneTemp))
+                         : ::getxattr(QFile::encodeName(placed).constData(), "user.zandoril.placed", nullptr, 0) > 0);
+    // A side file whose own file went.
+    DownFileInfo older = gone;
+    older.fId = 4243;
+    const QString orphanSide = DownloadFile::validatorPath(older.tempSavePathIn(m_env->temp()));
+    QVERIFY(write(orphanSide, "v:10:20"));
+
+    // Rows still there: another device's partial file with its version,
+    // another user's folder's sub row, and a row of this queue.
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec("INSERT INTO qv_down_file (fId, fileName, accessId, deviceId, isFolder, fileState, createTime) "
+                    "VALUES (5, 'big.iso', ?, ?, 0, 3, 1), (6, 'Photos', 'another user', ?, 1, 3, 2), "
+                    "(7, 'own.bin', ?, ?, 0, 2, 3)",
+                    {m_sim.accessId(), m_sim.deviceId(1), m_sim.deviceId(0), m_sim.accessId(), m_sim.deviceId(0)}));
+    QVERIFY(db.exec("INSERT INTO qv_down_sub_file (fId, pId, fileName, fileState, createTime) VALUES (5, 6, 'a.jpg', 2, 1)"));
+    DownFileInfo otherDevice;
+    otherDevice.fId = 5;
+    otherDevice.fileName = "big.iso";
+    otherDevice.accessId = m_sim.accessId();
+    otherDevice.deviceId = m_sim.deviceId(1);
+    DownFileInfo otherUsersSub;
+    otherUsersSub.fId = 5;
+    otherUsersSub.isSubItem = true;
+    otherUsersSub.fileName = "a.jpg";
+    otherUsersSub.accessId = "another user";
+    otherUsersSub.deviceId = m_sim.deviceId(0);
+    DownFileInfo own;
+    own.fId = 7;
+    own.fileName = "own.bin";
+    own.accessId = m_sim.accessId();
+    own.deviceId = m_sim.deviceId(0);
+    QStringList kept;
+    for (const DownFileInfo& row : {otherDevice, otherUsersSub, own}) {
+        const QString temp = row.tempSavePathIn(m_env->temp());
+        QVERIFY(write(temp, "partial"));
+        QVERIFY(write(DownloadFile::validatorPath(temp), "v:100:200"));
+        kept << temp << DownloadFile::validatorPath(temp);
+    }
+    // A file of this process's own at work, whose row is not read yet, and a
+    // file that is not the queue's.
+    DownFileInfo running = gone;
+    running.fId = 4244;
+    const QString inUse = running.tempSavePathIn(m_env->temp());
+    QVERIFY(write(inUse, "writing"));
+    Utils::setFileInUse(inUse, true);
+    const QString foreign = m_env->temp() + "/head-image.part";
+    QVERIFY(write(foreign, "x"));
+    kept << inUse << foreign;
+
+    DBHelp reader(2, m_env->dbPath());
+    // Rows that cannot all be read say nothing of which files have none: all stay.
+    QVERIFY(db.exec("ALTER TABLE qv_down_sub_file RENAME TO held_aside"));
+    const QStringList before = m_env->tempFiles();
+    QVDownloadManager::removeLeftTemp(reader, m_env->temp());
+    QCOMPARE(m_env->tempFiles(), before);
+    QVERIFY(db.exec("ALTER TABLE held_aside RENAME TO qv_down_sub_file"));
+
+    QVDownloadManager::removeLeftTemp(reader, m_env->temp());
+    Utils::setFileInUse(inUse, false);
+    QStringList left;
+    for (const QString& name : m_env->tempFiles())
+        left << m_env->temp() + "/" + name;
+    std::sort(kept.begin(), kept.end());
+    QCOMPARE(left, kept);
+    // The user's file, whole, its only name now, with nothing of the queue.
+    QCOMPARE(TransferEnv::readFile(placed), data);
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(placed).constData(), &st) == 0);
+    QCOMPARE(int(st.st_nlink), 1);
+    QCOMPARE(::listxattr(QFile::encodeName(placed).constData(), nullptr, 0), ssize_t(0));
 }
 
 QTEST_GUILESS_MAIN(TestDownQueue)
