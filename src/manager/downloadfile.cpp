@@ -165,11 +165,18 @@ QByteArray placedNote(const DownFileInfo& row, const QString& path, const QFileI
     note.insert(QStringLiteral("path"), path);
     note.insert(QStringLiteral("size"), QString::number(source.size()));
     note.insert(QStringLiteral("mtime"), QString::number(source.lastModified().toMSecsSinceEpoch()));
+    note.insert(QStringLiteral("ctime"), QString::number(source.metadataChangeTime().toMSecsSinceEpoch()));
     return QJsonDocument(note).toJson(QJsonDocument::Compact);
 }
 } // namespace
 
 namespace DownloadFile {
+
+namespace {
+// Takes the mark of a placed file off; false where there was none (a note
+// was written instead).
+bool unmark(const QString& temp);
+} // namespace
 
 sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString& localPath, qint64 offset)
 {
@@ -229,9 +236,44 @@ void keepValidator(const QString& temp, const QString& validator)
 
 void removeTemp(const QString& temp)
 {
+    // A second name of a placed file (changed since, so let go) takes the
+    // queue's mark off the file first: the user's name keeps nothing of it.
+    unmark(temp);
     QFile::remove(temp);
     QFile::remove(validatorPath(temp));
     QFile::remove(placedPath(temp));
+}
+
+qint64 resumeOffset(const QString& temp, qint64 fileSize, const QString& validator)
+{
+    struct stat st {};
+    if (validator.isEmpty() || ::stat(QFile::encodeName(temp).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    const qint64 have = qint64(st.st_size);
+    return have > 0 && have <= fileSize ? have : 0;
+}
+
+qint64 keptBytes(const QString& temp, qint64 fileSize)
+{
+    return resumeOffset(temp, fileSize, readValidator(temp));
+}
+
+bool isTempName(const QString& name, QString* base)
+{
+    // "q", 12 and 32 hexadecimal digits (DownFileInfo::tempPrefix, getPUID),
+    // then nothing or a side file's suffix.
+    constexpr int kBase = 1 + 12 + 1 + 32;
+    if (name.size() < kBase || name.at(0) != QLatin1Char('q') || name.at(13) != QLatin1Char('_') ||
+        (name.size() > kBase && name.at(kBase) != QLatin1Char('.')))
+        return false;
+    for (int i = 1; i < kBase; ++i) {
+        const ushort u = name.at(i).unicode();
+        if (i != 13 && !(u >= '0' && u <= '9') && !(u >= 'a' && u <= 'f') && !(u >= 'A' && u <= 'F'))
+            return false;
+    }
+    if (base)
+        *base = name.left(kBase);
+    return true;
 }
 
 bool isMd5(const QString& text)
@@ -291,11 +333,27 @@ QString placedPath(const QString& temp)
 
 namespace {
 
+// Whether a change time read now is the one noted when the file was placed,
+// or the placing's own a moment later (its second name, its rename; see
+// kPlacingMs); perMs: the units of both per millisecond.
+bool sincePlacing(qint64 marked, qint64 now, qint64 perMs)
+{
+    return now >= marked && now - marked <= kPlacingMs * perMs;
+}
+
 #ifdef Q_OS_LINUX
 // What a placed file was when it got its name, kept on the file itself (its
-// extended attribute), so that a file changed since does not pass for it.
+// extended attribute), so that a file changed since does not pass for it: its
+// row, size and modification time, and its change time, which nobody can set
+// back after an edit in place.
 const char* const kPlacedAttribute = "user.zandoril.placed";
 
+qint64 nanoseconds(const struct timespec& t)
+{
+    return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_nsec);
+}
+
+// All of the mark but the change time.
 QByteArray placedMark(const DownFileInfo& row, const struct stat& st)
 {
     return QByteArray::number(row.fId) + ':' + QByteArray::number(row.createTime) + ':' +
@@ -315,10 +373,18 @@ bool markPlaced(const DownFileInfo& row, const QString& temp)
         return false;
     const QByteArray native = QFile::encodeName(temp);
     struct stat st {};
-    if (::stat(native.constData(), &st) != 0)
+    // The change time noted is the marking's own, not the last write's (long
+    // before, when the file was checked whole since): an empty mark first.
+    if (::setxattr(native.constData(), kPlacedAttribute, "", 0, 0) != 0)
         return false;
-    const QByteArray mark = placedMark(row, st);
-    return ::setxattr(native.constData(), kPlacedAttribute, mark.constData(), size_t(mark.size()), 0) == 0;
+    const QByteArray mark = ::stat(native.constData(), &st) == 0
+                                ? placedMark(row, st) + ':' + QByteArray::number(nanoseconds(st.st_ctim))
+                                : QByteArray();
+    if (!mark.isEmpty() &&
+        ::setxattr(native.constData(), kPlacedAttribute, mark.constData(), size_t(mark.size()), 0) == 0)
+        return true;
+    ::removexattr(native.constData(), kPlacedAttribute);
+    return false;
 #endif
 }
 
@@ -334,8 +400,25 @@ bool markedAsPlaced(const DownFileInfo& row, const QString& path)
     struct stat st {};
     char value[128];
     const ssize_t n = ::getxattr(native.constData(), kPlacedAttribute, value, sizeof value);
-    return n > 0 && ::stat(native.constData(), &st) == 0 && QByteArray(value, int(n)) == placedMark(row, st);
+    if (n <= 0 || ::stat(native.constData(), &st) != 0)
+        return false;
+    const QByteArray mark(value, int(n));
+    const int cut = mark.lastIndexOf(':');
+    bool ok = false;
+    const qint64 changed = cut > 0 ? mark.mid(cut + 1).toLongLong(&ok) : 0;
+    return ok && mark.left(cut) == placedMark(row, st) && sincePlacing(changed, nanoseconds(st.st_ctim), 1000000);
 #endif
+}
+
+// Makes the file's change time now and changes nothing else: the time a note
+// gives is then the placing's, not the last write's (long before when the
+// file was checked whole since).
+void touchChange(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0)
+        ::chmod(native.constData(), st.st_mode & 07777);
 }
 
 // The entry of folder that is a second name of the file held (same disk, same
@@ -362,14 +445,13 @@ bool secondNameIn(const QString& folder, const struct stat& held, QString& out)
     return found;
 }
 
-// Takes the mark off; false where there was none (a note was written).
 bool unmark(const QString& temp)
 {
 #ifndef Q_OS_LINUX
     Q_UNUSED(temp)
     return false;
 #else
-    return !g_noAttributes && ::removexattr(QFile::encodeName(temp).constData(), kPlacedAttribute) == 0;
+    return !g_noAttributes && ::lremovexattr(QFile::encodeName(temp).constData(), kPlacedAttribute) == 0;
 #endif
 }
 
@@ -392,9 +474,12 @@ bool placedBefore(const DownFileInfo& row, const QString& temp, const struct sta
         QDir::cleanPath(QFileInfo(path).absolutePath()) != QDir::cleanPath(QDir(folder).absolutePath()) || !LocalName::isUnder(path, folder))
         return false;
     const QFileInfo placed(path);
+    bool knownChange = false;
+    const qint64 changed = note.value(QStringLiteral("ctime")).toString().toLongLong(&knownChange);
     if (placed.isSymLink() || !placed.isFile() ||
         QString::number(placed.size()) != note.value(QStringLiteral("size")).toString() ||
-        QString::number(placed.lastModified().toMSecsSinceEpoch()) != note.value(QStringLiteral("mtime")).toString())
+        QString::number(placed.lastModified().toMSecsSinceEpoch()) != note.value(QStringLiteral("mtime")).toString() ||
+        !knownChange || !sincePlacing(changed, placed.metadataChangeTime().toMSecsSinceEpoch(), 1))
         return false;
     out = path;
     return true;
@@ -435,6 +520,8 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
     // went.
     bool linking = remember && source == temp;
     const bool marked = linking && markPlaced(row, temp);
+    if (linking && !marked)
+        touchChange(temp);
     for (int n = 0; n < kMaxNumbered && failure == 0; ++n) {
         const QString path = folder + QLatin1Char('/') + LocalName::numbered(row.localName(), n);
         if (linking) {

@@ -25,8 +25,18 @@ QString validatorPath(const QString& temp);
 QString readValidator(const QString& temp, bool* present = nullptr);
 // Keeps validator for temp ("" removes what was kept). Safe on any thread.
 void keepValidator(const QString& temp, const QString& validator);
-// Removes temp and what is kept beside it.
+// Removes temp and what is kept beside it; a second name of a placed file
+// takes the queue's mark off that file first.
 void removeTemp(const QString& temp);
+// The bytes of temp a resume continues from: all of them when the version
+// they came from (validator) is known and they are no more than fileSize,
+// else none (the transfer starts again from the first byte).
+qint64 resumeOffset(const QString& temp, qint64 fileSize, const QString& validator);
+// The same with the validator kept beside temp: what the row holds here.
+qint64 keptBytes(const QString& temp, qint64 fileSize);
+// Whether name is one of the download queues' temporary files or a side file
+// of one; base, when given, receives the temporary file's own name.
+bool isTempName(const QString& name, QString* base = nullptr);
 // The device's MD5 a validator names ("" when it names none).
 QString md5Of(const QString& validator);
 // Whether text is an MD5 as the device writes one (32 hexadecimal digits).
@@ -62,6 +72,10 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
 bool placedBefore(const DownFileInfo& row, const QString& temp, const struct stat& held, const QString& folder,
                   QString& out);
 QString placedPath(const QString& temp);
+// How much later than noted a placed file's change time may be and still be
+// the placing's own (giving it its name changes it once more); any later
+// change is someone else's, and the file no longer passes for the one placed.
+constexpr qint64 kPlacingMs = 2000;
 // The temporary name of a placed file whose row was let go.
 void dropPlacedTemp(const QString& temp);
 

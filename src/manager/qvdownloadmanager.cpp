@@ -19,6 +19,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 
 #include <cerrno>
 
@@ -596,6 +597,64 @@ void QVDownloadManager::finishCommitted(const DownFileInfo& row)
         DownloadFile::dropPlacedTemp(temp);
 }
 
+// A file row whose transfer is not under way shows what its temporary file
+// keeps: the database holds the amount last written, which a run killed or
+// closed since may have passed. Only bytes a resume continues from count
+// (those of a known version): a start goes on from there. A running task
+// reports its own figures.
+void QVDownloadManager::emitPage(int ok, const QList<DownFileInfo>& rows)
+{
+    QList<DownFileInfo> shown = rows;
+    for (DownFileInfo& row : shown) {
+        if (row.isFolder || row.fileSize <= 0)
+            continue;
+        const QString temp = row.tempSavePathIn(tempFolder());
+        if (Utils::isFileInUse(temp))
+            continue;
+        row.fileWriteLen = DownloadFile::keptBytes(temp, row.fileSize);
+        row.progress = float(double(row.fileWriteLen) / double(row.fileSize));
+    }
+    emit rDownFileList(ok, shown);
+}
+
+void QVDownloadManager::removeLeftTemp(DBHelp& db, const QString& tempFolder, const std::atomic<bool>* stop)
+{
+    // Listed before the rows are read: a row comes before its file, so a file
+    // listed here whose row is not read below has none.
+    const QStringList names = QDir(tempFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    bool any = false;
+    for (const QString& name : names)
+        any = any || DownloadFile::isTempName(name);
+    if (!any)
+        return;
+    QSet<QString> owned;
+    const bool read = db.readDownTempOwners([&owned](const DownFileInfo& row) {
+        owned.insert(DownFileInfo::tempPrefix(row.accessId, row.deviceId) + row.getPUID());
+    });
+    if (!read) {
+        qCWarning(lcTransfer) << "QVDownloadManager::removeLeftTemp - the rows could not be read, nothing removed.";
+        return;
+    }
+    int removed = 0;
+    for (const QString& name : names) {
+        if (stop && stop->load())
+            return;
+        QString base;
+        if (!DownloadFile::isTempName(name, &base) || owned.contains(base))
+            continue;
+        const QString temp = tempFolder + QLatin1Char('/') + base;
+        if (Utils::isFileInUse(temp))
+            continue;
+        if (name == base)
+            DownloadFile::removeTemp(temp);
+        else
+            QFile::remove(tempFolder + QLatin1Char('/') + name);
+        ++removed;
+    }
+    if (removed > 0)
+        qCDebug(lcTransfer) << "QVDownloadManager::removeLeftTemp - removed" << removed << "files without a row.";
+}
+
 // Looked at once per start of the queue, not per file.
 QString QVDownloadManager::tempFolder()
 {
@@ -612,7 +671,13 @@ void QVDownloadManager::clearOwnTemp()
     const QDir dir(Utils::getAppTempPath());
     const QFileInfoList files = dir.entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& fi : files) {
-        if (!Utils::isFileInUse(fi.absoluteFilePath()))
+        if (Utils::isFileInUse(fi.absoluteFilePath()))
+            continue;
+        // A second name of a placed file takes the queue's mark off it.
+        QString base;
+        if (DownloadFile::isTempName(fi.fileName(), &base) && base == fi.fileName())
+            DownloadFile::removeTemp(fi.absoluteFilePath());
+        else
             QFile::remove(fi.absoluteFilePath());
     }
 }

@@ -65,6 +65,14 @@ public:
     bool isExtlink() const { return m_mode == 1; }
     bool isDevice() const { return m_mode == 0; }
 
+    // At start, off the GUI thread: the queues' temporary files (and side
+    // files) in tempFolder whose row is gone, of every user and device, are
+    // removed: a run killed between a row's end and the drop of its file's
+    // second name leaves it there for good. The second name only, never the
+    // file placed under the user's name, which keeps no mark of the queue.
+    // Nothing goes when the rows could not all be read; stop ends it early.
+    static void removeLeftTemp(DBHelp& db, const QString& tempFolder, const std::atomic<bool>* stop = nullptr);
+
 signals:
     void sStart();
     void sStop(bool isDelete);
@@ -148,7 +156,7 @@ private:
     void emitStarted() override { emit rStart(); }
     void emitStopped() override { emit rStop(); }
     void emitTotal(bool ok, int count) override { emit rGetTotalNum(ok, count); }
-    void emitPage(int ok, const QList<DownFileInfo>& rows) override { emit rDownFileList(ok, rows); }
+    void emitPage(int ok, const QList<DownFileInfo>& rows) override;
     void runFlagChanged() override;
     void countChanged() override;
 

@@ -46,18 +46,6 @@ constexpr int kCreateAttempts = 16;
 // What the MD5 worker answers when it was stopped.
 const char* const kMd5Stopped = "-1";
 
-// The bytes an earlier run left in the temporary file, when they can be
-// continued: only with the validator of the version they came from. A file
-// held whole is asked for from its end, which the device confirms.
-qint64 resumeOffset(const QString& tempPath, qint64 fileSize, const QString& validator)
-{
-    const QFileInfo fi(tempPath);
-    if (validator.isEmpty() || !fi.exists() || !fi.isFile())
-        return 0;
-    const qint64 have = fi.size();
-    return have > 0 && have <= fileSize ? have : 0;
-}
-
 } // namespace
 
 QVDownTask::QVDownTask(QObject* parent, QThread* host)
@@ -222,7 +210,7 @@ void QVDownTask::downloadData()
     m_sideFile = false;
     const QString validator = holds ? DownloadFile::readValidator(m_tempPath, &m_sideFile) : QString();
     sdk::cores::model::down_file_info info =
-        DownloadFile::record(row, m_tempPath, resumeOffset(m_tempPath, row.fileSize, validator));
+        DownloadFile::record(row, m_tempPath, DownloadFile::resumeOffset(m_tempPath, row.fileSize, validator));
     info.validator = Utils::fromUnicode(validator);
     // The version of the bytes is what lets a later run continue them. Where
     // a side file is there already it is replaced before a byte is written,

@@ -204,7 +204,7 @@ protected:
 
     void qStartOne(Row row)
     {
-        dropCloseNote(row);
+        startClears(row);
         row.fileState = TransferState::Waiting;
         Store::write(*db(), row, false);
         if (row.isFolder)
@@ -216,7 +216,7 @@ protected:
     void qStartMany(QList<Row> rows)
     {
         for (Row& row : rows) {
-            dropCloseNote(row);
+            startClears(row);
             row.fileState = TransferState::Waiting;
             Store::write(*db(), row, false);
         }
@@ -719,6 +719,10 @@ private:
             row.msg.clear();
     }
 
+    // A row that starts (again) says nothing of an earlier failure or pause
+    // while it runs, nor when it ends.
+    static void startClears(Row& row) { row.msg.clear(); }
+
     void pauseRow(Row& row)
     {
         ++m_pauses;
@@ -838,7 +842,7 @@ private:
         }
         if (!head.isFolder) {
             m_pending.removeFirst();
-            dropCloseNote(head);
+            startClears(head);
             head.fileState = TransferState::Running;
             if (!Store::write(*db(), head, false) && storeRefused())
                 return false;
@@ -860,8 +864,9 @@ private:
         if (m_folder.fId != head.fId) {
             m_folder = head;
             m_subWritten.clear();
-            dropCloseNote(m_folder);
         }
+        // Kept from an earlier run of the same folder, or read so.
+        startClears(m_folder);
         const bool remain = fillBuffer();
         if (remain && !m_buffer.isEmpty()) {
             Row sub = m_buffer.takeFirst();

@@ -25,9 +25,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #ifdef Q_OS_UNIX
@@ -99,14 +101,16 @@ DBHelp::InitFailure failureOf(const QSqlError& error)
     }
 }
 
-// The start-up check of the whole file gives up after this long (a check cut
-// short counts as passed), looking at the clock every so many steps.
-constexpr qint64 kIntactCheckMs = 3000;
-constexpr int kIntactCheckSteps = 10000;
+// A check of the whole file cut short at its bound is interrupted again this
+// often until its statement has ended.
+constexpr int kInterruptRepeatMs = 5;
 
-int checkExpired(void* clock)
+sqlite3* handleOf(const QSqlDatabase& db)
 {
-    return static_cast<const QElapsedTimer*>(clock)->hasExpired(kIntactCheckMs) ? 1 : 0;
+    const QVariant driverHandle = db.driver() ? db.driver()->handle() : QVariant();
+    if (driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(driverHandle.constData());
+    return nullptr;
 }
 
 // The file holds the user's queues and link data: owner-only access. A new
@@ -525,6 +529,8 @@ public:
     }
 
     bool next() { return m_prepared->query.next(); }
+    // After next() gave false: whether the rows ended rather than the reading.
+    bool readToEnd() const { return m_prepared && !m_prepared->query.lastError().isValid(); }
     QVariant value(int index) const { return m_prepared->query.value(index); }
     QVariant value(Col c) const
     {
@@ -831,8 +837,8 @@ bool DBHelp::init()
         return initFailed(db.lastError());
     qCDebug(lcDb) << "DBSave Path:" << m_path;
 
-    if (!checkIntact(db))
-        return false;
+    // The look at the whole file is the owner's to run, off the GUI thread
+    // (checkIntact): its time grows with the file.
     if (!createTable())
         return false;
     updateDBStruct();
@@ -901,43 +907,113 @@ bool DBHelp::checkWritable(QSqlDatabase& db)
     return initFailed(error);
 }
 
-// A damaged page of a table shows only when a statement reads it: every
-// queue write would then fail one by one, later, without a word. The whole
-// file is looked at once at start instead, for a bounded time.
-bool DBHelp::checkIntact(QSqlDatabase& db)
+DBHelp::Intact DBHelp::checkIntact(int boundMs)
 {
-    sqlite3* handle = nullptr;
-    const QVariant driverHandle = db.driver() ? db.driver()->handle() : QVariant();
-    if (driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0)
-        handle = *static_cast<sqlite3* const*>(driverHandle.constData());
+    if (!open())
+        return Intact::CutShort;
     QElapsedTimer clock;
     clock.start();
-    if (handle)
-        sqlite3_progress_handler(handle, kIntactCheckSteps, checkExpired, &clock);
+    Intact verdict = Intact::CutShort;
+    QString damage;
+    const QString name = QStringLiteral("%1-intact#%2#%3").arg(m_name).arg(m_serial).arg(currentThreadSerial());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        // Nothing of the file changes here, a checkpoint on closing included.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(m_path);
+        if (db.open())
+            verdict = runIntactCheck(db, boundMs, damage);
+        else
+            qCDebug(lcDb) << "DBHelp::checkIntact - the file did not open for the check:" << db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    switch (verdict) {
+    case Intact::Whole:
+        qCDebug(lcDb) << "DBHelp::checkIntact - whole, in" << clock.elapsed() << "ms";
+        break;
+    case Intact::CutShort:
+        qCDebug(lcDb) << "DBHelp::checkIntact - not looked at whole, stopped after" << clock.elapsed() << "ms";
+        break;
+    case Intact::Damaged: {
+        qCDebug(lcDb) << "DBHelp::checkIntact - the file is damaged:" << damage;
+        std::lock_guard<std::recursive_mutex> lock(m_openMutex);
+        if (m_initFailure == InitFailure::None) {
+            m_initFailure = InitFailure::Damaged;
+            m_initError = damage;
+        }
+        // After the reason: a reader that sees the flag finds it.
+        m_isInit.store(false);
+        break;
+    }
+    }
+    return verdict;
+}
+
+DBHelp::Intact DBHelp::runIntactCheck(QSqlDatabase& db, int boundMs, QString& damage)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_checkMutex);
+        if (m_checkStop)
+            return Intact::CutShort;
+        m_checkHandle = handleOf(db);
+        m_checkEnded = false;
+    }
+    // The bound is kept by the clock: SQLite makes no progress call while it
+    // walks the file's pages, which on a cold disk is most of the time. At
+    // the bound the statement is interrupted, again and again until it has
+    // ended: SQLite forgets an interrupt that comes before it starts.
+    std::thread watchdog([this, boundMs] {
+        std::unique_lock<std::mutex> lock(m_checkMutex);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(0, boundMs));
+        m_checkWake.wait_until(lock, deadline, [this] { return m_checkEnded || m_checkStop; });
+        bool told = false;
+        while (!m_checkEnded) {
+            if (m_checkHandle)
+                sqlite3_interrupt(m_checkHandle);
+            if (!told) {
+                told = true;
+                qCDebug(lcDb) << "DBHelp::checkIntact - told to stop:"
+                              << (m_checkStop ? "its owner ends it" : "its bound passed");
+            }
+            m_checkWake.wait_for(lock, std::chrono::milliseconds(kInterruptRepeatMs), [this] { return m_checkEnded; });
+        }
+    });
     QSqlQuery query(db);
     const bool ran = query.exec(QStringLiteral("PRAGMA quick_check(1)"));
     const QString verdict = ran && query.next() ? query.value(0).toString() : QString();
     const QSqlError error = query.lastError();
     query.finish();
-    if (handle)
-        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
-    if (ran && verdict.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (!ran) {
-        const InitFailure kind = failureOf(error);
-        if (kind != InitFailure::Damaged) {
-            // Cut short by the bound, or a file that is no database yet: the
-            // statements that follow tell.
-            qCDebug(lcDb) << "DBHelp::Init - the file was not checked whole:" << error.text();
-            return true;
-        }
-        qCDebug(lcDb) << "DBHelp::Init - the file is damaged." << error.text();
-        return initFailed(error);
+    {
+        std::lock_guard<std::mutex> lock(m_checkMutex);
+        m_checkEnded = true;
+        m_checkHandle = nullptr;
     }
-    qCDebug(lcDb) << "DBHelp::Init - the file is damaged:" << verdict;
-    m_initFailure = InitFailure::Damaged;
-    m_initError = verdict;
-    return false;
+    m_checkWake.notify_all();
+    watchdog.join();
+    if (ran && verdict.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+        return Intact::Whole;
+    if (ran && !verdict.isEmpty()) {
+        damage = verdict;
+        return Intact::Damaged;
+    }
+    if (failureOf(error) == InitFailure::Damaged) {
+        damage = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+        return Intact::Damaged;
+    }
+    // Stopped at the bound, or held by something else: the statements that
+    // follow tell.
+    qCDebug(lcDb) << "DBHelp::checkIntact - stopped:" << error.text();
+    return Intact::CutShort;
+}
+
+void DBHelp::stopIntactCheck()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_checkMutex);
+        m_checkStop = true;
+    }
+    m_checkWake.notify_all();
 }
 
 bool DBHelp::initFailed(const QSqlError& error)
@@ -2051,6 +2127,28 @@ qint64 DBHelp::getDownSubFileBytes(int pId)
     Statement q(*this, "select sum(fileSize) from qv_down_sub_file where pId = ? and isFolder = 0",
                 "DBHelp::getDownSubFileBytes");
     return q.exec(pId) ? q.first(0).toLongLong() : 0;
+}
+
+bool DBHelp::readDownTempOwners(const std::function<void(const DownFileInfo&)>& each)
+{
+    // One statement, so one moment of the file for both tables.
+    Statement q(*this,
+                "select fId, fileName, accessId, deviceId, 0 from qv_down_file union all "
+                "select s.fId, s.fileName, t.accessId, t.deviceId, 1 from qv_down_sub_file s "
+                "join qv_down_file t on t.fId = s.pId",
+                "DBHelp::readDownTempOwners");
+    if (!q.exec())
+        return false;
+    while (q.next()) {
+        DownFileInfo r;
+        r.fId = q.value(0).toInt();
+        r.fileName = q.value(1).toString();
+        r.accessId = q.value(2).toString();
+        r.deviceId = q.value(3).toString();
+        r.isSubItem = q.value(4).toInt() != 0;
+        each(r);
+    }
+    return q.readToEnd();
 }
 
 bool DBHelp::getDownFileTotalNum(const QString& accessId, const QString& deviceId, int& count)

@@ -8,6 +8,8 @@
 #include <QtSql/QSqlDatabase>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,6 +22,7 @@
 
 class QSqlError;
 class QSqlQuery;
+struct sqlite3;
 
 // The local database: transfer queues, finished transfers and opened share
 // links, one SQLite file shared by every accessor of the process.
@@ -77,6 +80,27 @@ public:
     // message for the user that names the file or its folder and gives the
     // driver's reason; false when there was none. Cleared by the call.
     bool takeFault(QString& message);
+
+    // How a look at the whole file for damage ended.
+    enum class Intact { Whole, Damaged, CutShort };
+    // A damaged page shows only when a statement reads it: this reads every
+    // page once, on a read-only connection of its own, and stops at boundMs
+    // whatever the file's size, or at stopIntactCheck(); what it did not reach
+    // by then is left to the first statement that fails. Slow on a large file:
+    // run it on a thread of its own, never the GUI's, after the object opened.
+    // Damage found makes the object's start a failed one (isInitDB false,
+    // initFailure Damaged and its message). One check at a time per object.
+    static constexpr int kIntactCheckMs = 3000;
+    Intact checkIntact(int boundMs = kIntactCheckMs);
+    // From any thread: ends the check under way, and any later one at once.
+    void stopIntactCheck();
+
+    // Every download row of every user and device, top rows and sub rows,
+    // with what names its temporary file: fId, fileName, isSubItem and the
+    // scope (a sub row's is its folder's), one by one to each. False when
+    // they could not all be read.
+    bool readDownTempOwners(const std::function<void(const DownFileInfo&)>& each);
+
     bool init();
     bool init2(const QString& name);
     bool createTable();
@@ -224,7 +248,7 @@ private:
     QSqlDatabase database();
     bool openOnThisThread(QSqlDatabase& db);
     bool checkWritable(QSqlDatabase& db);
-    bool checkIntact(QSqlDatabase& db);
+    Intact runIntactCheck(QSqlDatabase& db, int boundMs, QString& damage);
     // Keeps a failed statement's error when the file itself is at fault.
     void noteFault(const QSqlError& error);
     // Keeps the first start-up failure; returns false.
@@ -257,6 +281,12 @@ private:
     std::mutex m_faultMutex;
     InitFailure m_fault = InitFailure::None;
     QString m_faultError;
+    // The check under way: its connection's handle while its statement runs.
+    std::mutex m_checkMutex;
+    std::condition_variable m_checkWake;
+    sqlite3* m_checkHandle = nullptr;
+    bool m_checkEnded = true;
+    bool m_checkStop = false;
     std::mutex m_threadsMutex;
     // The threads that hold a connection of this object.
     std::vector<std::weak_ptr<ThreadConnections>> m_threads;

@@ -119,6 +119,8 @@ constexpr int kLibraryDrainMs = 3000;
 ZandorilSdk::~ZandorilSdk()
 {
     qCDebug(lcApp) << "ZandorilSdk::~ZandorilSdk - over." << this;
+    // It reads the database object, which goes below.
+    endDatabaseWork();
     // Pages still shown (an engine that outlives this object) lose what they read.
     if (m_context) {
         for (const QString& name : qAsConst(m_published))
@@ -344,11 +346,45 @@ void ZandorilSdk::startAfterFirstFrame()
         m_sdk->resume_push();
     if (!m_db)
         return;
-    m_db->open();
-    reportDatabaseFailure();
+    if (!m_db->open()) {
+        databaseChecked();
+        return;
+    }
     if (m_extlink)
         m_extlink->moveStoredCodes();
+    startDatabaseWork();
+}
+
+void ZandorilSdk::startDatabaseWork()
+{
+    DBHelp* db = m_db;
+    const QString tempFolder = Utils::getAppTempPath();
+    m_dbWork.reset(QThread::create([this, db, tempFolder] {
+        db->checkIntact();
+        QMetaObject::invokeMethod(this, &ZandorilSdk::databaseChecked, Qt::QueuedConnection);
+        if (db->isInitDB() && !m_dbWorkStop.load())
+            QVDownloadManager::removeLeftTemp(*db, tempFolder, &m_dbWorkStop);
+    }));
+    m_dbWork->setObjectName(QStringLiteral("database start"));
+    m_dbWork->start();
+}
+
+void ZandorilSdk::databaseChecked()
+{
+    m_dbChecked = true;
+    reportDatabaseFailure();
     emit isInitDBChanged();
+}
+
+void ZandorilSdk::endDatabaseWork()
+{
+    if (!m_dbWork)
+        return;
+    m_dbWorkStop = true;
+    if (m_db)
+        m_db->stopIntactCheck();
+    m_dbWork->wait();
+    m_dbWork.reset();
 }
 
 // ---- start-up arguments, other launches, Dock ------------------------------
@@ -568,7 +604,7 @@ bool ZandorilSdk::isInitDB() const
 
 bool ZandorilSdk::isDBOpened() const
 {
-    return m_db && m_db->isOpened();
+    return m_db && m_db->isOpened() && m_dbChecked;
 }
 
 QString ZandorilSdk::initDBMessage() const

@@ -15,10 +15,12 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QThread>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
 #include <QtQml/QJSValue>
 
+#include <atomic>
 #include <memory>
 
 class CConfig;
@@ -52,7 +54,7 @@ class ZandorilSdk : public QObject, public Zandoril, public sdk::cores::zandoril
     // Why the local database did not open, and what to do, for the window's alert.
     Q_PROPERTY(QString initDBMessage READ initDBMessage NOTIFY isInitDBChanged)
     // Whether the local database has been opened (isInitDB then says how it went):
-    // after the main window's first frame.
+    // after the main window's first frame, once the look at the whole file ended.
     Q_PROPERTY(bool isDBOpened READ isDBOpened NOTIFY isInitDBChanged)
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     Q_PROPERTY(QString savePath READ savePath NOTIFY savePathChanged)
@@ -140,7 +142,8 @@ public:
     void reportDatabaseFailure();
     // What the login page does not need, once its first frame is out (at once
     // without an engine): the push channel's first poll, then the local
-    // database, whose result the window then checks (isInitDBChanged). Once.
+    // database, whose result the window then checks (isInitDBChanged) once
+    // the look at the whole file, on a thread of its own, has ended. Once.
     void startAfterFirstFrame();
     static void messageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
@@ -304,6 +307,12 @@ private:
     void switchLanguage(const QString& language);
     // Ends what every library instance has under way and what would wait on it.
     void shutdownLibraries();
+    // The start's work off the GUI thread: the look at the whole database
+    // file (bounded), then the removal of the queues' leftovers.
+    void startDatabaseWork();
+    void databaseChecked();
+    // Stops that work, waits for it and lets its thread go.
+    void endDatabaseWork();
 
     ZrHandle m_handle;
     QString m_version = QStringLiteral("3.1.3.19");
@@ -326,6 +335,10 @@ private:
     CursorPosProvider m_cursorPos;
     DBHelp* m_db = nullptr;
     bool m_startedAfterFrame = false;
+    // The database work of the start, owned here (endDatabaseWork).
+    std::unique_ptr<QThread> m_dbWork;
+    std::atomic<bool> m_dbWorkStop{false};
+    bool m_dbChecked = false;   // the look at the whole file has ended
     ZandorilDevice* m_device = nullptr;
     ZandorilThumb* m_thumb = nullptr;
     ZandorilUser* m_user = nullptr;

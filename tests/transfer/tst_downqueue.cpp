@@ -18,6 +18,7 @@
 #include "types/transferstate.h"
 #include "utils/localname.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -28,8 +29,11 @@
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -110,6 +114,14 @@ private slots:
     void killedAfterPlacingFinishesOnRestart();
     void placedFileLeavesNothingBehind_data();
     void placedFileLeavesNothingBehind();
+    void leftoversWithoutRowGo_data();
+    void leftoversWithoutRowGo();
+    void changedPlacedFileIsFetchedAgain_data();
+    void changedPlacedFileIsFetchedAgain();
+    void startedRowDropsItsFailure_data();
+    void startedRowDropsItsFailure();
+    void rowShowsWhatItsFileKeeps_data();
+    void rowShowsWhatItsFileKeeps();
 
 private:
     // Starts the client process that queues chosen and downloads it.
@@ -125,6 +137,14 @@ private:
     bool releaseFirstHoldingLater();
     // The first two file fetches answer at once, the third is held on the device.
     bool holdThirdFetch();
+    // Every fetch breaks after cut bytes and the client process waits long
+    // before trying again: it is killed while its temporary file holds them.
+    void killHoldingPart(const ZrFileInfo& chosen, bool folder, qint64 cut);
+    void killAfterPlacing(const ZrFileInfo& chosen, const QMap<QString, QByteArray>& files, bool folder,
+                          bool noAttributes);
+    // The next run after a kill: the device answers plainly again, and q
+    // starts with what the database holds and runs until it stops.
+    void restartAfterKill(Queue& q, bool noAttributes);
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -934,6 +954,9 @@ void TestDownQueue::otherQueuesTemporaryFilesStay()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("partial");
     }
+    // The stale one is the second name of a file placed for the user.
+    QString placed;
+    QVERIFY(DownloadFile::moveToFreeName(stale, staleTemp, m_env->root(), placed, nullptr, true));
 
     QVERIFY(m_sim.writeDeviceFile(0, "Own/o.bin", TransferEnv::pattern(10000)));
     Queue q(m_session);
@@ -943,6 +966,9 @@ void TestDownQueue::otherQueuesTemporaryFilesStay()
     QVERIFY(!QFile::exists(staleTemp)); // this queue's own leftovers go
     QVERIFY(QFile::exists(otherTemp));
     QVERIFY(QFile::exists(foreign));
+    // The user's file stays, with nothing of the queue.
+    QCOMPARE(TransferEnv::readFile(placed), QByteArray("partial"));
+    QCOMPARE(::listxattr(QFile::encodeName(placed).constData(), nullptr, 0), ssize_t(0));
 }
 
 void TestDownQueue::killedClientResumes_data()
@@ -960,25 +986,9 @@ void TestDownQueue::killedClientResumes()
     const QMap<QString, QByteArray> files = writeFolder("Resume", folder ? 3 : 1, size);
     const ZrFileInfo chosen = folder ? entry("Resume") : entry("Resume/f000.bin");
 
-    // Every fetch breaks after 1.5 MiB, and the client waits long before trying
-    // again: it is killed while its temporary file holds the first part.
-    DeviceSimFixture::Fault cutEach;
-    cutEach.path = "/netsdk/file";
-    cutEach.count = -1;
-    cutEach.cutAfterBytes = cut;
-    QVERIFY(m_sim.scriptFault(cutEach));
-
-    QProcess child;
-    startChild(child, chosen, folder, 600000);
-    QVERIFY(child.waitForStarted(kWaitMs));
-    // The partial file, and beside it the version its bytes belong to.
-    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 2 &&
-                                 QFileInfo(m_env->temp() + "/" + m_env->tempFiles().first()).size() == cut &&
-                                 m_env->tempFiles().last() == m_env->tempFiles().first() + ".v",
-                             kWaitMs);
-    child.kill(); // SIGKILL: nothing is written on the way out
-    QVERIFY(child.waitForFinished(kWaitMs));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    killHoldingPart(chosen, folder, cut);
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.clearRequests());
@@ -996,6 +1006,27 @@ void TestDownQueue::killedClientResumes()
     QCOMPARE(m_env->tempFiles(), QStringList());
 }
 
+void TestDownQueue::killHoldingPart(const ZrFileInfo& chosen, bool folder, qint64 cut)
+{
+    DeviceSimFixture::Fault cutEach;
+    cutEach.path = "/netsdk/file";
+    cutEach.count = -1;
+    cutEach.cutAfterBytes = cut;
+    QVERIFY(m_sim.scriptFault(cutEach));
+
+    QProcess child;
+    startChild(child, chosen, folder, 600000);
+    QVERIFY(child.waitForStarted(kWaitMs));
+    // The partial file, and beside it the version its bytes belong to.
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 2 &&
+                                 QFileInfo(m_env->temp() + "/" + m_env->tempFiles().first()).size() == cut &&
+                                 m_env->tempFiles().last() == m_env->tempFiles().first() + ".v",
+                             kWaitMs);
+    child.kill(); // SIGKILL: nothing is written on the way out
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+}
+
 void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs,
                                bool noAttributes)
 {
@@ -1009,28 +1040,12 @@ void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool f
                  QString("folder=") + (folder ? "1" : "0"), QString("noAttributes=") + (noAttributes ? "1" : "0")});
 }
 
-void TestDownQueue::killedAfterPlacingFinishesOnRestart_data()
+// Starts the client process on chosen and kills it once it put the first file
+// in place and before it let the file's row go: the database is held from the
+// moment that file arrives.
+void TestDownQueue::killAfterPlacing(const ZrFileInfo& chosen, const QMap<QString, QByteArray>& files, bool folder,
+                                     bool noAttributes)
 {
-    QTest::addColumn<bool>("folder");
-    QTest::addColumn<bool>("noAttributes");
-    QTest::newRow("a file") << false << false;
-    QTest::newRow("a folder") << true << false;
-    // Placed under a note beside the temporary file instead of a mark on it.
-    QTest::newRow("a file, no extended attributes") << false << true;
-    QTest::newRow("a folder, no extended attributes") << true << true;
-}
-
-// The client is killed after it put a file in place and before it let the
-// file's row go: held out of the database meanwhile, it cannot have let it go.
-// The next run finishes that row with the file there, fetching nothing again
-// and leaving no numbered copy.
-void TestDownQueue::killedAfterPlacingFinishesOnRestart()
-{
-    QFETCH(bool, folder);
-    QFETCH(bool, noAttributes);
-    const QMap<QString, QByteArray> files = writeFolder("Placed", folder ? 3 : 1, 512 * 1024);
-    const ZrFileInfo chosen = folder ? entry("Placed") : entry("Placed/f000.bin");
-
     DeviceSimFixture::Fault hold;
     hold.path = "/netsdk/file";
     hold.holdName = "first";
@@ -1057,15 +1072,49 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
     child.kill();
     QVERIFY(child.waitForFinished(kWaitMs));
     QVERIFY(lock.exec("ROLLBACK"));
+}
 
+void TestDownQueue::restartAfterKill(Queue& q, bool noAttributes)
+{
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.clearRequests());
     DownloadFile::CopySeam seam;
     seam.noAttributes = noAttributes;
     DownloadFile::setCopySeam(seam);
-    Queue q(m_session);
     q.manager->start();
     QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+}
+
+void TestDownQueue::killedAfterPlacingFinishesOnRestart_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("a file") << false << false;
+    QTest::newRow("a folder") << true << false;
+    // Placed under a note beside the temporary file instead of a mark on it.
+    QTest::newRow("a file, no extended attributes") << false << true;
+    QTest::newRow("a folder, no extended attributes") << true << true;
+}
+
+// The client is killed after it put a file in place and before it let the
+// file's row go: held out of the database meanwhile, it cannot have let it go.
+// The next run finishes that row with the file there, fetching nothing again
+// and leaving no numbered copy.
+void TestDownQueue::killedAfterPlacingFinishesOnRestart()
+{
+    QFETCH(bool, folder);
+    QFETCH(bool, noAttributes);
+    const QMap<QString, QByteArray> files = writeFolder("Placed", folder ? 3 : 1, 512 * 1024);
+    const ZrFileInfo chosen = folder ? entry("Placed") : entry("Placed/f000.bin");
+
+    killAfterPlacing(chosen, files, folder, noAttributes);
+    if (QTest::currentTestFailed())
+        return;
+
+    Queue q(m_session);
+    restartAfterKill(q, noAttributes);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(q.rows(q.failed).size(), 0);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), folder ? 2 : 0);
     QCOMPARE(m_env->tempFiles(), QStringList());
@@ -1128,6 +1177,282 @@ void TestDownQueue::placedFileLeavesNothingBehind()
         const QByteArray path = QFile::encodeName(save("Trail") + "/" + name);
         QCOMPARE(::listxattr(path.constData(), nullptr, 0), ssize_t(0));
     }
+}
+
+void TestDownQueue::changedPlacedFileIsFetchedAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("edited in place, size and time kept") << "in place" << false;
+    QTest::newRow("edited in place, no extended attributes") << "in place" << true;
+    QTest::newRow("edited, another size") << "resized" << false;
+    QTest::newRow("moved elsewhere") << "moved" << false;
+}
+
+// The client is killed after it put a file in place and before it let the
+// row go, and the user then changes the file: the next run does not take the
+// changed file for the one it placed (an edit that keeps the size and puts the
+// modification time back included), fetches the file again under a free name,
+// and leaves the user's file as the user left it, with no mark of the queue.
+void TestDownQueue::changedPlacedFileIsFetchedAgain()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, noAttributes);
+    const QMap<QString, QByteArray> files = writeFolder("Placed", 1, 256 * 1024);
+    killAfterPlacing(entry("Placed/f000.bin"), files, false, noAttributes);
+    if (QTest::currentTestFailed())
+        return;
+    const QString placed = save("f000.bin");
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(placed).constData(), &st) == 0);
+    // Later than the placing's own change of the file, as a user's edit is.
+    const qint64 placedAt = qint64(st.st_ctim.tv_sec) * 1000 + st.st_ctim.tv_nsec / 1000000;
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() > placedAt + DownloadFile::kPlacingMs + 50, kWaitMs);
+
+    QByteArray edited = files.first();
+    edited.replace(1000, 5, "EDIT!");
+    QString userFile = placed;
+    if (change == "moved") {
+        userFile = m_env->root() + "/moved.bin";
+        QVERIFY(QFile::rename(placed, userFile));
+        edited = files.first();
+    } else {
+        if (change == "resized")
+            edited.append("more");
+        QFile f(placed);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.write(edited), qint64(edited.size()));
+        f.close();
+        if (change == "in place") {
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(placed).constData(), times, 0) == 0);
+        }
+    }
+
+    Queue q(m_session);
+    restartAfterKill(q, noAttributes);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(q.rows(q.failed).size(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
+    const QString fetched = change == "moved" ? placed : save("f000(1).bin");
+    QCOMPARE(TransferEnv::readFile(fetched), files.first());
+    QCOMPARE(TransferEnv::readFile(userFile), edited);
+    for (const QString& path : {fetched, userFile})
+        QCOMPARE(::listxattr(QFile::encodeName(path).constData(), nullptr, 0), ssize_t(0));
+    QCOMPARE(m_env->tempFiles(), QStringList());
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT savePath FROM qv_finish_file"), QVariantList{fetched});
+}
+
+void TestDownQueue::startedRowDropsItsFailure_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("all");
+    QTest::newRow("a file started again") << false << false;
+    QTest::newRow("a file, all started again") << false << true;
+    QTest::newRow("a folder started again") << true << false;
+    QTest::newRow("a folder, all started again") << true << true;
+}
+
+// A row that failed because its folder could not be written says so; once
+// the folder is mended and the row started again, nothing of that failure
+// shows while it runs or when it finishes, nor stays in the database.
+void TestDownQueue::startedRowDropsItsFailure()
+{
+    QFETCH(bool, folder);
+    QFETCH(bool, all);
+    const QMap<QString, QByteArray> files = writeFolder("Mended", folder ? 2 : 1, 4096);
+    const ZrFileInfo chosen = folder ? entry("Mended") : entry("Mended/f000.bin");
+    // A file where the save folder should be: nothing can be written there.
+    const QString target = save("blocked");
+    QFile blocker(target);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, target, {chosen}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 1);
+    const DownFileInfo failed = q.rows(q.failed).first();
+    QVERIFY(!failed.msg.isEmpty());
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT msg FROM qv_down_file"), QVariantList{failed.msg});
+
+    QVERIFY(QFile::remove(target));
+    QVERIFY(QDir().mkpath(target));
+    q.started.clear();
+    q.stopped.clear();
+    if (all)
+        q.manager->allStart();
+    else
+        q.manager->startFile(failed);   // the row as the list holds it, its message with it
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 1);
+    QVERIFY(!q.started.isEmpty());
+    for (const DownFileInfo& start : q.rows(q.started))
+        QVERIFY2(start.msg.isEmpty(), qPrintable(start.msg));
+    QCOMPARE(q.rows(q.finished).size(), 1);
+    QCOMPARE(q.rows(q.finished).first().msg, QString());
+    if (folder)
+        verifyFolder(files, "Mended", target + "/Mended");
+    else
+        QCOMPARE(TransferEnv::readFile(target + "/f000.bin"), files.first());
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_file").first().toInt(), 0);
+}
+
+void TestDownQueue::rowShowsWhatItsFileKeeps_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("versionKept");
+    QTest::newRow("running when the client was killed") << int(TransferState::Running) << true;
+    QTest::newRow("paused") << int(TransferState::Paused) << true;
+    // Bytes of no known version are not continued: the start is from byte 0.
+    QTest::newRow("paused, its version lost") << int(TransferState::Paused) << false;
+}
+
+// After a restart a download's row shows the bytes its temporary file keeps,
+// which its next start continues from, not the amount last written to the
+// database before the client ended.
+void TestDownQueue::rowShowsWhatItsFileKeeps()
+{
+    QFETCH(int, state);
+    QFETCH(bool, versionKept);
+    const int size = 4 * 1024 * 1024;
+    const qint64 cut = 1536 * 1024;
+    writeFolder("Kept", 1, size);
+    killHoldingPart(entry("Kept/f000.bin"), false, cut);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_sim.clearFaults());
+
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec("UPDATE qv_down_file SET fileState = ?", {state}));
+    QVERIFY(db.value("SELECT fileWriteLen FROM qv_down_file").toLongLong() < cut);
+    if (!versionKept)
+        QVERIFY(QFile::remove(m_env->temp() + "/" + m_env->tempFiles().last()));
+    Queue q(m_session);
+    Recorder page(q.manager.get(), &QVDownloadManager::rDownFileList);
+    QVERIFY(q.manager->getDownFileList(1, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(page.size(), 1, kWaitMs);
+    const QList<DownFileInfo> rows = page.at(0).at(1).value<QList<DownFileInfo>>();
+    QCOMPARE(rows.size(), 1);
+    const qint64 shown = versionKept ? cut : 0;
+    QCOMPARE(rows.first().fileWriteLen, shown);
+    QCOMPARE(rows.first().progress, float(double(shown) / size));
+    QCOMPARE(rows.first().fileState, state);
+}
+
+void TestDownQueue::leftoversWithoutRowGo_data()
+{
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("placed file marked") << false;
+    QTest::newRow("no extended attributes: placed under a note") << true;
+}
+
+// What a run killed between a row's end and the drop of its file's second
+// name leaves in the temporary folder (the second name of the placed file,
+// and its mark or note) goes at the next start; so do side files left without
+// their file. The temporary files of every row still in the database stay,
+// whichever user, device or queue they belong to, and so does what is in use
+// or not the queue's. The user's file stays, whole, with no mark of the queue.
+void TestDownQueue::leftoversWithoutRowGo()
+{
+    QFETCH(bool, noAttributes);
+    DownloadFile::CopySeam seam;
+    seam.noAttributes = noAttributes;
+    DownloadFile::setCopySeam(seam);
+    const auto write = [](const QString& path, const QByteArray& data) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+    };
+
+    // The row's file placed as the queue places it; its end is in the file
+    // (the row is gone), the drop of the second name never came.
+    DownFileInfo gone;
+    gone.fId = 4242;
+    gone.createTime = 1700000000000;
+    gone.fileName = "left.bin";
+    gone.accessId = m_sim.accessId();
+    gone.deviceId = m_sim.deviceId(0);
+    const QString goneTemp = gone.tempSavePathIn(m_env->temp());
+    const QByteArray data = TransferEnv::pattern(300000);
+    QVERIFY(write(goneTemp, data));
+    QString placed;
+    int error = 0;
+    QVERIFY(DownloadFile::moveToFreeName(gone, goneTemp, m_env->downloads(), placed, &error, true));
+    QVERIFY(QFile::exists(goneTemp));
+    QVERIFY(noAttributes ? QFile::exists(DownloadFile::placedPath(goneTemp))
+                         : ::getxattr(QFile::encodeName(placed).constData(), "user.zandoril.placed", nullptr, 0) > 0);
+    // A side file whose own file went.
+    DownFileInfo older = gone;
+    older.fId = 4243;
+    const QString orphanSide = DownloadFile::validatorPath(older.tempSavePathIn(m_env->temp()));
+    QVERIFY(write(orphanSide, "v:10:20"));
+
+    // Rows still there: another device's partial file with its version,
+    // another user's folder's sub row, and a row of this queue.
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec("INSERT INTO qv_down_file (fId, fileName, accessId, deviceId, isFolder, fileState, createTime) "
+                    "VALUES (5, 'big.iso', ?, ?, 0, 3, 1), (6, 'Photos', 'another user', ?, 1, 3, 2), "
+                    "(7, 'own.bin', ?, ?, 0, 2, 3)",
+                    {m_sim.accessId(), m_sim.deviceId(1), m_sim.deviceId(0), m_sim.accessId(), m_sim.deviceId(0)}));
+    QVERIFY(db.exec("INSERT INTO qv_down_sub_file (fId, pId, fileName, fileState, createTime) VALUES (5, 6, 'a.jpg', 2, 1)"));
+    DownFileInfo otherDevice;
+    otherDevice.fId = 5;
+    otherDevice.fileName = "big.iso";
+    otherDevice.accessId = m_sim.accessId();
+    otherDevice.deviceId = m_sim.deviceId(1);
+    DownFileInfo otherUsersSub;
+    otherUsersSub.fId = 5;
+    otherUsersSub.isSubItem = true;
+    otherUsersSub.fileName = "a.jpg";
+    otherUsersSub.accessId = "another user";
+    otherUsersSub.deviceId = m_sim.deviceId(0);
+    DownFileInfo own;
+    own.fId = 7;
+    own.fileName = "own.bin";
+    own.accessId = m_sim.accessId();
+    own.deviceId = m_sim.deviceId(0);
+    QStringList kept;
+    for (const DownFileInfo& row : {otherDevice, otherUsersSub, own}) {
+        const QString temp = row.tempSavePathIn(m_env->temp());
+        QVERIFY(write(temp, "partial"));
+        QVERIFY(write(DownloadFile::validatorPath(temp), "v:100:200"));
+        kept << temp << DownloadFile::validatorPath(temp);
+    }
+    // A file of this process's own at work, whose row is not read yet, and a
+    // file that is not the queue's.
+    DownFileInfo running = gone;
+    running.fId = 4244;
+    const QString inUse = running.tempSavePathIn(m_env->temp());
+    QVERIFY(write(inUse, "writing"));
+    Utils::setFileInUse(inUse, true);
+    const QString foreign = m_env->temp() + "/head-image.part";
+    QVERIFY(write(foreign, "x"));
+    kept << inUse << foreign;
+
+    DBHelp reader(2, m_env->dbPath());
+    // Rows that cannot all be read say nothing of which files have none: all stay.
+    QVERIFY(db.exec("ALTER TABLE qv_down_sub_file RENAME TO held_aside"));
+    const QStringList before = m_env->tempFiles();
+    QVDownloadManager::removeLeftTemp(reader, m_env->temp());
+    QCOMPARE(m_env->tempFiles(), before);
+    QVERIFY(db.exec("ALTER TABLE held_aside RENAME TO qv_down_sub_file"));
+
+    QVDownloadManager::removeLeftTemp(reader, m_env->temp());
+    Utils::setFileInUse(inUse, false);
+    QStringList left;
+    for (const QString& name : m_env->tempFiles())
+        left << m_env->temp() + "/" + name;
+    std::sort(kept.begin(), kept.end());
+    QCOMPARE(left, kept);
+    // The user's file, whole, its only name now, with nothing of the queue.
+    QCOMPARE(TransferEnv::readFile(placed), data);
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(placed).constData(), &st) == 0);
+    QCOMPARE(int(st.st_nlink), 1);
+    QCOMPARE(::listxattr(QFile::encodeName(placed).constData(), nullptr, 0), ssize_t(0));
 }
 
 QTEST_GUILESS_MAIN(TestDownQueue)

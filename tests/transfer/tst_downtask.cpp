@@ -583,15 +583,20 @@ void TestDownTask::placedFileIsNotFetchedAgain_data()
     QTest::addColumn<bool>("changedSince");
     QTest::addColumn<bool>("copied");
     QTest::addColumn<bool>("noAttributes");
-    QTest::newRow("a file") << false << false << false << false;
-    QTest::newRow("a file of a folder") << true << false << false << false;
-    QTest::newRow("the placed file changed since: fetched anew") << false << true << false << false;
+    QTest::addColumn<bool>("heldLong");
+    QTest::newRow("a file") << false << false << false << false << false;
+    QTest::newRow("a file of a folder") << true << false << false << false << false;
+    QTest::newRow("the placed file changed since: fetched anew") << false << true << false << false << false;
     // A folder on another disk takes a copy, placed under a note.
-    QTest::newRow("a file copied to another disk") << false << false << true << false;
-    QTest::newRow("a copied file changed since: fetched anew") << false << true << true << false;
+    QTest::newRow("a file copied to another disk") << false << false << true << false << false;
+    QTest::newRow("a copied file changed since: fetched anew") << false << true << true << false << false;
     // A file system without extended attributes: a second name under a note.
-    QTest::newRow("no extended attributes") << true << false << false << true;
-    QTest::newRow("no extended attributes, changed since: fetched anew") << false << true << false << true;
+    QTest::newRow("no extended attributes") << true << false << false << true << false;
+    QTest::newRow("no extended attributes, changed since: fetched anew") << false << true << false << true << false;
+    // Held whole since long before it was placed (its last write is no sign
+    // of a change after the placing).
+    QTest::newRow("held long before it was placed") << false << false << false << false << true;
+    QTest::newRow("held long, no extended attributes") << false << false << false << true << true;
 }
 
 // The run that placed the file ended before its row was let go (killed): the
@@ -602,8 +607,20 @@ void TestDownTask::placedFileIsNotFetchedAgain()
     QFETCH(bool, changedSince);
     QFETCH(bool, copied);
     QFETCH(bool, noAttributes);
+    QFETCH(bool, heldLong);
     DownFileInfo row = rowFor("docs/report.pdf");
     row.createTime = 1700000000123;
+    if (heldLong) {
+        QString temp;
+        row.getTempSavePath(temp);
+        QFile whole(temp);
+        QVERIFY(whole.open(QIODevice::WriteOnly) && whole.write(m_content) == m_content.size());
+        whole.close();
+        DownloadFile::keepValidator(temp, "md5:" + md5Of(m_content));
+        const qint64 written = QFileInfo(temp).metadataChangeTime().toMSecsSinceEpoch();
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() > written + DownloadFile::kPlacingMs + 50,
+                                 kWaitMs);
+    }
     DownloadFile::CopySeam seam;
     seam.alwaysCopy = copied;
     seam.noAttributes = noAttributes;
