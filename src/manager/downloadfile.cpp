@@ -244,6 +244,16 @@ void removeTemp(const QString& temp)
     QFile::remove(placedPath(temp));
 }
 
+void unmarkPlaced(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        QString base;
+        if (isTempName(name, &base) && base == name)
+            unmark(folder + QLatin1Char('/') + name);
+    }
+}
+
 qint64 resumeOffset(const QString& temp, qint64 fileSize, const QString& validator)
 {
     struct stat st {};

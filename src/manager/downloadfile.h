@@ -28,6 +28,9 @@ void keepValidator(const QString& temp, const QString& validator);
 // Removes temp and what is kept beside it; a second name of a placed file
 // takes the queue's mark off that file first.
 void removeTemp(const QString& temp);
+// Takes the queue's mark off every placed file whose second name lies in
+// folder, for a sweep of the folder that does not know the queue's names.
+void unmarkPlaced(const QString& folder);
 // The bytes of temp a resume continues from: all of them when the version
 // they came from (validator) is known and they are no more than fileSize,
 // else none (the transfer starts again from the first byte).

@@ -2,6 +2,7 @@
 
 #include "utils/loghandler.h"
 
+#include "manager/downloadfile.h"
 #include "manager/networkshare.h"
 #include "manager/normalfiledownmanager.h"
 #include "manager/qvdownloadmanager.h"
@@ -1076,6 +1077,9 @@ void ZandorilSdk::calcCached()
 void ZandorilSdk::clearCached()
 {
     qCDebug(lcApp) << "ZandorilSdk::clearCached - call.";
+    // A placed download's second name shares the user's file: the queue's
+    // mark comes off that file before the name goes.
+    DownloadFile::unmarkPlaced(Utils::getAppTempPath());
     for (const QString& dir : cacheFolders())
         Utils::clearFiles(dir);
     qCDebug(lcApp) << "ZandorilSdk::clearCached - over.";

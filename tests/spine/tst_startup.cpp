@@ -4,6 +4,7 @@
 #include "devicesimfixture.h"
 
 #include "base/cursorposprovider.h"
+#include "manager/downloadfile.h"
 #include "manager/networkshare.h"
 #include "manager/normalfiledownmanager.h"
 #include "manager/qvdownloadmanager.h"
@@ -33,8 +34,11 @@
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlExpression>
+
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
+
+#include <sys/xattr.h>
 
 #include <thread>
 
@@ -59,6 +63,7 @@ private slots:
     void downloadFolder();
     void saveFolderWithoutDefaultKeepsDownloadFolder();
     void cacheSizeAndClearing();
+    void clearingTheCacheLeavesNoMarkOnAPlacedFile();
     void logoutNotice_data();
     void logoutNotice();
     void tokenExpiryWithoutUserAsksForLogin();
@@ -452,6 +457,39 @@ void TestStartup::cacheSizeAndClearing()
     QVERIFY(!QFile::exists(cache + "/medias/done.seg"));
     QCOMPARE(sdk.cachedSize(), 83.0);
     Utils::setFileInUse(cache + "/medias/part.seg", false);
+}
+
+// A finished download kept a second name in the temporary folder: clearing the
+// cache lets that name go, and the user's file keeps nothing of the queue.
+void TestStartup::clearingTheCacheLeavesNoMarkOnAPlacedFile()
+{
+    ZandorilSdk sdk;
+    QTemporaryDir saved;
+    DownFileInfo row;
+    row.fId = 77;
+    row.fileName = "photo.jpg";
+    row.accessId = "cache-user";
+    row.deviceId = "cache-device";
+    QString temp;
+    row.getTempSavePath(temp);
+    QVERIFY(QDir().mkpath(QFileInfo(temp).absolutePath()));
+    {
+        QFile f(temp);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("whole");
+    }
+    QString placed;
+    QVERIFY(DownloadFile::moveToFreeName(row, temp, saved.path(), placed, nullptr, true));
+    QVERIFY(QFile::exists(temp));
+    if (::listxattr(QFile::encodeName(placed).constData(), nullptr, 0) <= 0)
+        QSKIP("this file system keeps no extended attributes: the queue's note lies beside its name");
+
+    sdk.clearCached();
+    QVERIFY(!QFile::exists(temp));
+    QFile user(placed);
+    QVERIFY(user.open(QIODevice::ReadOnly));
+    QCOMPARE(user.readAll(), QByteArray("whole"));
+    QCOMPARE(::listxattr(QFile::encodeName(placed).constData(), nullptr, 0), ssize_t(0));
 }
 
 void TestStartup::logoutNotice_data()
