@@ -7,10 +7,10 @@
 // The opener is what the platform finds on PATH: none at first, then an
 // "xdg-open" that records what it is given. Screenshots go to
 // $ZR_TEST_ARTIFACTS.
-#include "clientwindow.h"
+#include "roadclient.h"
+
 #include "devicesimfixture.h"
 #include "upgradetestsupport.h"
-#include "windowuser.h"
 
 #include "storages/zandorilsdk.h"
 #include "storages/zandorilupgrade.h"
@@ -31,22 +31,6 @@ namespace {
 constexpr int kWait = WindowUser::kWaitMs;
 const QString kNotes = QStringLiteral("Version 3.1.3.20: faster uploads and a new look.");
 const QString kPackage = QStringLiteral("zandoril_quorvella.dmg");
-
-// The client as its entry point starts it; whether it quit is watched, not done.
-class Client : public ClientWindow {
-public:
-    bool start()
-    {
-        if (!load())
-            return false;
-        quit.reset(new QSignalSpy(engine.get(), &QQmlEngine::quit));
-        loadLanguage();
-        user.window = window;
-        return QTest::qWaitForWindowExposed(window);
-    }
-    WindowUser user;
-    std::unique_ptr<QSignalSpy> quit;
-};
 
 } // namespace
 
@@ -70,7 +54,7 @@ private:
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
     std::unique_ptr<DesktopLauncher> m_launcher;
-    std::unique_ptr<Client> m_client;
+    std::unique_ptr<RoadClient> m_client;
 };
 
 void TestUpgradeRoad::initTestCase()
@@ -78,7 +62,7 @@ void TestUpgradeRoad::initTestCase()
     zrInitResources();
     QVERIFY(m_data.isValid());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    pointClientAt(m_sim, m_data, QStringLiteral("en"));
+    QVERIFY(pointRoadClientAt(m_sim, m_data));
     const QString url = servePackage(m_sim, kPackage, 3 * 1024 * 1024);
     QVERIFY2(!url.isEmpty(), qPrintable(m_sim.errorString()));
     QVERIFY(answerLatest(m_sim, QJsonObject{{"code", 1}, {"data", latestData("31320", url, kNotes, false)}}));
@@ -95,20 +79,20 @@ void TestUpgradeRoad::cleanupTestCase()
 
 void TestUpgradeRoad::cleanup()
 {
-    if (QTest::currentTestFailed() && m_client)
-        user().shot(QStringLiteral("e2e_upgrade_failed_") + QLatin1String(QTest::currentTestFunction()));
+    if (m_client)
+        m_client->stepEnded();
     m_client.reset();
 }
 
 bool TestUpgradeRoad::acceptOffer()
 {
-    m_client.reset(new Client());
+    m_client.reset(new RoadClient(QStringLiteral("e2e_upgrade_")));
     if (!m_client->start())
         return false;
     // The offer: the release notes, Update and Cancel.
     if (!user().await([this] { return user().withText(kNotes); }))
         return false;
-    user().shot(QStringLiteral("e2e_upgrade_offer"));
+    m_client->shot(QStringLiteral("offer"));
     return user().click(user().withText(QStringLiteral("Update")));
 }
 
@@ -129,7 +113,7 @@ void TestUpgradeRoad::nothingOpensThePackage()
                  .arg(package));
     QVERIFY(upgrader()->downloaded());
     QCOMPARE(fileBytes(upgrader()->packagePath()), servedBytes(m_sim, kPackage));
-    user().shot(QStringLiteral("e2e_upgrade_no_opener"));
+    m_client->shot(QStringLiteral("no_opener"));
     // The client is still there.
     QVERIFY(m_client->quit->isEmpty());
     QVERIFY(m_client->window->isVisible());

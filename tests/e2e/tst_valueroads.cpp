@@ -6,11 +6,9 @@
 // counts of the labels after their files changed. Each step leans on the ones
 // before it and they run in order. Screenshots go to $ZR_TEST_ARTIFACTS
 // (e2e_values_<step>.png, e2e_values_failed_<step>.png when a step failed).
-#include "clientwindow.h"
-#include "devicesimfixture.h"
-#include "windowuser.h"
+#include "roadclient.h"
 
-#include "models/user/cconfig.h"
+#include "devicesimfixture.h"
 #include "utils/memorycredentialstore.h"
 #include "utils/utils.h"
 #include "zrresources.h"
@@ -20,7 +18,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
-#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
@@ -58,27 +55,29 @@ private slots:
     void eachTabShowsItsOwnCopyNotice();
 
 private:
-    WindowUser& user() { return m_user; }
-    // The file list on top (the view pushed last) of a data-view type, and its rows.
-    QQuickItem* topView(const char* type);
-    QList<QQuickItem*> rows(const char* type);
-    QQuickItem* row(const char* type, const QString& name);
+    WindowUser& user() { return m_client->user; }
+    // A row of the file list on top (the view pushed last) of a data-view type.
+    QQuickItem* row(const char* type, const QString& name)
+    {
+        return FilePages::rowUnder(m_client->files.view(type), name);
+    }
     QString rowSize(const char* type, const QString& name);
-    bool selectRow(const char* type, const QString& name);
-    QQuickItem* toolButton(const QString& icon);
-    // Waits for the toast to hide, runs the action, and gives the text of the
-    // next success toast (empty: none came).
+    // Only this row of the list on top selected.
+    bool selectRow(const char*, const QString& name) { return m_client->files.selectRow(name); }
+    QQuickItem* toolButton(const QString& icon) { return m_client->files.toolButton(icon); }
+    // Runs the action once the toast shown before has gone, and gives the text
+    // of the next toast when it is a success (empty: none came, or no success).
     QString successToastOf(const std::function<bool()>& action);
-    bool openDevice(int index);
+    // The device's tab, opened from the home tab's device list or shown.
+    bool openDevice(int index) { return m_client->openDevice(m_sim.deviceSn(index)); }
     QQuickItem* tabOf(int index);
-    void shot(const QString& name) { user().shot(QStringLiteral("e2e_values_") + name); }
+    void shot(const QString& name) { m_client->shot(name); }
 
     QTemporaryDir m_data;
     QTemporaryDir m_local;
     DeviceSimFixture m_sim;
     MemoryCredentialStore m_store;
-    std::unique_ptr<ClientWindow> m_client;
-    WindowUser m_user;
+    std::unique_ptr<RoadClient> m_client;
 };
 
 void TestValueRoads::initTestCase()
@@ -93,25 +92,15 @@ void TestValueRoads::initTestCase()
     QCOMPARE(m_sim.control("safebox/password", {{"deviceId", m_sim.deviceId(0)}, {"password", "2468"}})
                  .value("code").toInt(),
              1);
-    pointClientAt(m_sim, m_data);
-    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
-    ini.setValue("Environment/Lang", "en");
-    ini.setValue("Environment/DownPath", m_local.filePath("downloads"));
-    ini.sync();
-    QDir().mkpath(m_local.filePath("downloads"));
+    QVERIFY(pointRoadClientAt(m_sim, m_data, m_local.filePath("downloads")));
     CredentialStore::setInstance(&m_store);
-    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", CConfig().deviceUUID()}}).value("code").toInt(), 1);
-    m_client.reset(new ClientWindow());
-    QVERIFY(m_client->show());
-    m_user.window = m_client->window;
+    m_client.reset(new RoadClient(QStringLiteral("e2e_values_")));
+    QVERIFY(m_client->start());
 }
 
 void TestValueRoads::cleanup()
 {
-    if (QTest::currentTestFailed()) {
-        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
-        user().key(Qt::Key_Escape);
-    }
+    m_client->stepEnded();
 }
 
 void TestValueRoads::cleanupTestCase()
@@ -120,86 +109,17 @@ void TestValueRoads::cleanupTestCase()
     CredentialStore::setInstance(nullptr);
 }
 
-QQuickItem* TestValueRoads::topView(const char* type)
-{
-    QQuickItem* top = nullptr;
-    for (QQuickItem* i : user().shown()) {
-        if (WindowUser::isType(i, type))
-            top = i;
-    }
-    return top;
-}
-
-QList<QQuickItem*> TestValueRoads::rows(const char* type)
-{
-    QList<QQuickItem*> out;
-    QQuickItem* view = topView(type);
-    for (QQuickItem* i : view ? PageHost::itemsUnder(view) : QList<QQuickItem*>()) {
-        if (i->isVisible() && (WindowUser::isType(i, "CellListItem") || WindowUser::isType(i, "CellGridItem")))
-            out << i;
-    }
-    return out;
-}
-
-QQuickItem* TestValueRoads::row(const char* type, const QString& name)
-{
-    for (QQuickItem* i : rows(type)) {
-        if (i->property("fileName").toString() == name)
-            return i;
-    }
-    return nullptr;
-}
-
 QString TestValueRoads::rowSize(const char* type, const QString& name)
 {
     QQuickItem* r = row(type, name);
     return r ? r->property("fileSize").toString() : QString();
 }
 
-bool TestValueRoads::selectRow(const char* type, const QString& name)
-{
-    if (!user().await([&] { return row(type, name); }) || !QTest::qWaitFor([&] { return !user().busy(); }, kWait))
-        return false;
-    if (row(type, name)->property("selected").toBool())
-        return true;
-    return user().click(row(type, name))
-        && QTest::qWaitFor([&] { return row(type, name) && row(type, name)->property("selected").toBool(); }, kWait);
-}
-
-QQuickItem* TestValueRoads::toolButton(const QString& icon)
-{
-    return user().await([&] { return user().withProperty("iconName", icon); });
-}
-
 QString TestValueRoads::successToastOf(const std::function<bool()>& action)
 {
-    QObject* toast = m_client->find("sg_toast");
-    if (!toast || !QTest::qWaitFor([&] { return !toast->property("show").toBool(); }, kWait) || !action())
-        return QString();
-    if (!QTest::qWaitFor([&] { return toast->property("show").toBool(); }, kWait))
-        return QString();
-    return toast->property("type").toString() == QLatin1String("success") ? toast->property("text").toString()
-                                                                          : QString();
-}
-
-// The device list of the home tab: a double click on the device's cell opens
-// it in a tab of its own (or shows its tab).
-bool TestValueRoads::openDevice(int index)
-{
-    WindowUser& u = user();
-    if (!u.click(u.awaitNamed("homeButton")))
-        return false;
-    const auto cell = [&] {
-        for (QQuickItem* c : u.allNamed("deviceCell")) {
-            if (c->property("serial").toString() == m_sim.deviceSn(index))
-                return c;
-        }
-        return static_cast<QQuickItem*>(nullptr);
-    };
-    // The list redraws its cells as the devices' states arrive.
-    if (!QTest::qWaitFor([&] { return u.doubleClick(cell()); }, kWait))
-        return false;
-    return u.awaitNamed("homePage") != nullptr;
+    const QString success = QStringLiteral("success: ");
+    const QString toast = m_client->toasts->firstAfter(action);
+    return toast.startsWith(success) ? toast.mid(success.size()) : QString();
 }
 
 QQuickItem* TestValueRoads::tabOf(int index)
@@ -212,12 +132,7 @@ QQuickItem* TestValueRoads::tabOf(int index)
 void TestValueRoads::signInAndOpenTheFirstDevice()
 {
     WindowUser& u = user();
-    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
-    QVERIFY(u.click(u.awaitNamed("accountTab")));
-    QVERIFY(u.type(u.awaitNamed("accountField"), m_sim.demoPhone()));
-    QVERIFY(u.type(u.named("passwordField"), m_sim.demoPassword()));
-    QVERIFY(u.click(u.named("loginButton")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("mainLayout"), kWait);
+    QVERIFY(m_client->signIn(m_sim));
     QTRY_COMPARE_WITH_TIMEOUT(u.allNamed("deviceCell").size(), 2, kWait);
     QVERIFY(openDevice(0));
     QVERIFY(u.await([&] { return row("AllDataView", QStringLiteral("Documents")); }));

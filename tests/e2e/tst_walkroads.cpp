@@ -6,13 +6,15 @@
 // restart keeps of it, and a label's whole life. What the window did is
 // checked on the device and in the window. Screenshots go to
 // $ZR_TEST_ARTIFACTS (e2e_walk_*.png, e2e_walk_failed_<step>.png).
-#include "devicesimfixture.h"
-#include "walkroads.h"
+#include "roadclient.h"
 
+#include "devicesimfixture.h"
 #include "utils/memorycredentialstore.h"
 #include "zrresources.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -22,7 +24,11 @@
 
 #include <memory>
 
-using namespace walk;
+namespace {
+
+constexpr int kWait = WindowUser::kWaitMs;
+
+} // namespace
 
 class TestWalkRoads : public QObject {
     Q_OBJECT
@@ -40,12 +46,13 @@ private slots:
     void restartStartsWithTheFirstSort();
 
 private:
+    bool startClient();
+    // Signed in (one click when the account is remembered), the device's tab
+    // on its All page.
+    bool signInAndOpen();
     WindowUser& user() { return m_client->user; }
-    Pages pages() { return Pages(m_client->user); }
-    void shot(const QString& name) { user().shot(QStringLiteral("e2e_walk_") + name); }
-    bool signIn();
-    bool openTheDevice();
-    bool backToTheRoot();
+    const FilePages& files() { return m_client->files; }
+    void shot(const QString& name) { m_client->shot(name); }
     // The search box of the page shown, emptied with the keys and given text.
     bool search(const QString& text);
     // The device's labels: name to number of files.
@@ -57,7 +64,7 @@ private:
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
     MemoryCredentialStore m_store;
-    std::unique_ptr<Client> m_client;
+    std::unique_ptr<RoadClient> m_client;
     QElapsedTimer m_step;
     QByteArray m_score;
 };
@@ -84,10 +91,9 @@ void TestWalkRoads::initTestCase()
     }
     m_score = pattern(700000, 's');
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("storage/samba/Shared/score.bin"), m_score));
-    QVERIFY(prepareClient(m_sim, m_data));
+    QVERIFY(pointRoadClientAt(m_sim, m_data));
     CredentialStore::setInstance(&m_store);
-    m_client.reset(new Client());
-    QVERIFY(m_client->start());
+    QVERIFY(startClient());
 }
 
 void TestWalkRoads::init()
@@ -98,11 +104,7 @@ void TestWalkRoads::init()
 void TestWalkRoads::cleanup()
 {
     qInfo("step took %lld ms", m_step.elapsed());
-    if (QTest::currentTestFailed()) {
-        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
-        // A dialog left open would take the next step's clicks.
-        user().key(Qt::Key_Escape);
-    }
+    m_client->stepEnded();
 }
 
 void TestWalkRoads::cleanupTestCase()
@@ -111,38 +113,16 @@ void TestWalkRoads::cleanupTestCase()
     CredentialStore::setInstance(nullptr);
 }
 
-bool TestWalkRoads::signIn()
+bool TestWalkRoads::startClient()
 {
-    WindowUser& u = user();
-    if (!QTest::qWaitFor([&] { return m_client->page() == QLatin1String("loginPage"); }, kWait)
-        || !u.click(u.awaitNamed("accountTab")))
-        return false;
-    QQuickItem* account = u.awaitNamed("accountField");
-    // Remembered from an earlier sign-in: one click.
-    if (account && account->property("text").toString() != m_sim.demoPhone()) {
-        if (!u.type(account, m_sim.demoPhone()) || !u.type(u.named("passwordField"), m_sim.demoPassword())
-            || !u.click(u.named("rememberBox")))
-            return false;
-    }
-    return account && u.click(u.named("loginButton"))
-        && QTest::qWaitFor([&] { return m_client->page() == QLatin1String("mainLayout"); }, kWait);
+    m_client.reset();
+    m_client.reset(new RoadClient(QStringLiteral("e2e_walk_")));
+    return m_client->start();
 }
 
-bool TestWalkRoads::openTheDevice()
+bool TestWalkRoads::signInAndOpen()
 {
-    WindowUser& u = user();
-    // The list redraws its cells as the devices' states arrive: the user finds
-    // the cell again.
-    return QTest::qWaitFor([&] { return u.doubleClick(u.named("deviceCell")); }, kWait) && u.awaitNamed("homePage")
-        && u.await([&] { return pages().row(QStringLiteral("Documents")); }) && pages().settled();
-}
-
-bool TestWalkRoads::backToTheRoot()
-{
-    // The path bar's first crumb is the root.
-    WindowUser& u = user();
-    return u.click(u.await([&] { return u.withText(QStringLiteral("All")); }))
-        && u.await([&] { return pages().row(QStringLiteral("Documents")); }) && pages().settled();
+    return m_client->signIn(m_sim, true) && m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents"));
 }
 
 bool TestWalkRoads::search(const QString& text)
@@ -194,9 +174,8 @@ bool TestWalkRoads::caretIn(const QString& text)
 // The account page, then the device's tab on its All page.
 void TestWalkRoads::signInAndOpenTheDevice()
 {
-    QVERIFY(signIn());
-    QVERIFY(openTheDevice());
-    QCOMPARE(pages().sortShown(), QStringLiteral("name down"));
+    QVERIFY(signInAndOpen());
+    QCOMPARE(files().sortShown(), QStringLiteral("name down"));
     shot("device");
 }
 
@@ -206,7 +185,7 @@ void TestWalkRoads::signInAndOpenTheDevice()
 void TestWalkRoads::searchAndClearTheSearch()
 {
     WindowUser& u = user();
-    Pages p = pages();
+    const FilePages& p = files();
     QVERIFY(p.openFolder(QStringLiteral("Paging")));
     QVERIFY(p.openFolder(QStringLiteral("130 entries")));
     QTRY_VERIFY_WITH_TIMEOUT(p.status().startsWith(QStringLiteral("Total 130 items, loaded 60")), kWait);
@@ -241,11 +220,11 @@ void TestWalkRoads::searchAndClearTheSearch()
     // Every page comes as the list scrolls to its end.
     QVERIFY(p.scrollDownUntil([&] {
         QQuickItem* last = p.row(QStringLiteral("entry-00001.dat"));
-        return last && Pages::inView(last);
+        return last && FilePages::inView(last);
     }));
     QTRY_VERIFY_WITH_TIMEOUT(p.status().startsWith(QStringLiteral("Total 130 items, loaded 130")), kWait);
     shot("search_cleared_scrolled");
-    QVERIFY(backToTheRoot());
+    QVERIFY(p.backToTheRoot());
 }
 
 // The Time head sorts newest first, a second click oldest first; the Size
@@ -254,7 +233,7 @@ void TestWalkRoads::searchAndClearTheSearch()
 void TestWalkRoads::sortByTimeAndBySize()
 {
     WindowUser& u = user();
-    Pages p = pages();
+    const FilePages& p = files();
     QVERIFY(p.openFolder(QStringLiteral("Sorts")));
     QTRY_COMPARE_WITH_TIMEOUT(p.rowNames(), (QStringList{"cherry.bin", "banana.bin", "apple.bin"}), kWait);
     const struct {
@@ -273,11 +252,11 @@ void TestWalkRoads::sortByTimeAndBySize()
         QCOMPARE(p.sortShown(), QString::fromLatin1(c.shown));
         shot(QStringLiteral("sort_") + QString::fromLatin1(c.shown).replace(' ', '_'));
     }
-    QVERIFY(backToTheRoot());
+    QVERIFY(p.backToTheRoot());
     QCOMPARE(p.sortShown(), QStringLiteral("size down"));
     QVERIFY(p.openFolder(QStringLiteral("Sorts")));
     QTRY_COMPARE_WITH_TIMEOUT(p.rowNames(), (QStringList{"banana.bin", "apple.bin", "cherry.bin"}), kWait);
-    QVERIFY(backToTheRoot());
+    QVERIFY(p.backToTheRoot());
 }
 
 // Samba › the share's folder › a file › Copy To › a folder of the first disk:
@@ -285,7 +264,7 @@ void TestWalkRoads::sortByTimeAndBySize()
 void TestWalkRoads::copyFromASambaShareToTheDisk()
 {
     WindowUser& u = user();
-    Pages p = pages();
+    const FilePages& p = files();
     QVERIFY(p.openHomeEntry(QStringLiteral("samba")));
     QVERIFY(p.openFolder(QStringLiteral("Shared")));
     QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("plan.md")) && p.row(QStringLiteral("score.bin")), kWait);
@@ -302,7 +281,7 @@ void TestWalkRoads::copyFromASambaShareToTheDisk()
     QVERIFY(p.openHomeEntry(QStringLiteral("all")));
     QVERIFY(p.openFolder(QStringLiteral("Documents")));
     QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("score.bin")), kWait);
-    QVERIFY(backToTheRoot());
+    QVERIFY(p.backToTheRoot());
 }
 
 // Tag › New Label, its rename, a file of the All page put on it and taken off
@@ -310,7 +289,7 @@ void TestWalkRoads::copyFromASambaShareToTheDisk()
 void TestWalkRoads::labelFromMakingToDeleting()
 {
     WindowUser& u = user();
-    Pages p = pages();
+    const FilePages& p = files();
     QVERIFY(p.openHomeEntry(QStringLiteral("tag")));
     QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("Holiday")) && p.row(QStringLiteral("Work")), kWait);
 
@@ -392,12 +371,9 @@ void TestWalkRoads::labelFromMakingToDeleting()
 // whatever the last session chose.
 void TestWalkRoads::restartStartsWithTheFirstSort()
 {
-    m_client.reset();
-    m_client.reset(new Client());
-    QVERIFY(m_client->start());
-    QVERIFY(signIn());
-    QVERIFY(openTheDevice());
-    Pages p = pages();
+    QVERIFY(startClient());
+    QVERIFY(signInAndOpen());
+    const FilePages& p = files();
     QCOMPARE(p.sortShown(), QStringLiteral("name down"));
     QVERIFY(p.openFolder(QStringLiteral("Sorts")));
     QTRY_COMPARE_WITH_TIMEOUT(p.rowNames(), (QStringList{"cherry.bin", "banana.bin", "apple.bin"}), kWait);
