@@ -3,6 +3,7 @@
 #include "devicesimfixture.h"
 
 #include "models/user/cconfig.h"
+#include "zrresources.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -179,4 +180,53 @@ void RoadClient::stepEnded() const
         return;
     shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
     user.key(Qt::Key_Escape);
+}
+
+RoadTest::RoadTest(const QString& shots)
+    : m_shots(shots)
+{
+}
+
+RoadTest::~RoadTest()
+{
+    endRoad();
+}
+
+bool RoadTest::startServer(const DeviceSimFixture::Options& options)
+{
+    zrInitResources();
+    if (!m_data.isValid() || !m_local.isValid())
+        return took(false, "make the client's folders");
+    if (!m_sim.start(options)) {
+        qWarning() << "the test device server did not start:" << m_sim.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool RoadTest::pointClient(const QString& downloads)
+{
+    CredentialStore::setInstance(&m_store);
+    return took(pointRoadClientAt(m_sim, m_data, downloads), "point the client at the server");
+}
+
+bool RoadTest::startClient()
+{
+    m_client.reset();
+    m_client.reset(new RoadClient(m_shots));
+    return took(m_client->start(), "start the client");
+}
+
+void RoadTest::stepEnded()
+{
+    if (m_step.isValid())
+        qInfo("step took %lld ms", m_step.elapsed());
+    if (m_client)
+        m_client->stepEnded();
+}
+
+void RoadTest::endRoad()
+{
+    m_client.reset();
+    CredentialStore::setInstance(nullptr);
 }

@@ -14,13 +14,20 @@
 //                  the sign-in by phone and password, a device opened in its
 //                  tab, the user menu of the home tab
 //   ToastLog       every toast the window shows, in order
+//   RoadTest       what the test of a road holds (the server, the client's
+//                  folders, the account's credentials in memory, the client)
+//                  and the steps of its fixture
 //   pattern, readLocal, writeLocal
 //                  the bytes of a road's files, and files on this computer
 
 #include "clientwindow.h"
+#include "devicesimfixture.h"
 #include "filepages.h"
 #include "windowuser.h"
 
+#include "utils/memorycredentialstore.h"
+
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -28,9 +35,7 @@
 #include <functional>
 #include <memory>
 
-class DeviceSimFixture;
 class QSignalSpy;
-class QTemporaryDir;
 
 bool pointRoadClientAt(DeviceSimFixture& sim, const QTemporaryDir& data, const QString& downloads = QString());
 
@@ -92,4 +97,40 @@ public:
 
 private:
     QString m_shots;
+};
+
+// The test of a road: its slots call these steps (QTest finds the slots by
+// name in the test's own class).
+class RoadTest : public QObject {
+public:
+    // shots: how the road's screenshots are named ("e2e_walk_").
+    explicit RoadTest(const QString& shots);
+    ~RoadTest() override;
+
+protected:
+    // The resources loaded, the folders made and the server started.
+    bool startServer(const DeviceSimFixture::Options& options = DeviceSimFixture::Options());
+    // pointRoadClientAt, and the account's credentials kept in memory.
+    bool pointClient(const QString& downloads = QString());
+    // A new client, started; the one before has quit first.
+    bool startClient();
+    void stepStarted() { m_step.start(); }
+    // The step's time to the log, and RoadClient::stepEnded.
+    void stepEnded();
+    // The client gone, then the store of the credentials it used.
+    void endRoad();
+
+    WindowUser& user() { return m_client->user; }
+    const FilePages& files() { return m_client->files; }
+    void shot(const QString& name) { m_client->shot(name); }
+
+    QTemporaryDir m_data;
+    QTemporaryDir m_local;
+    DeviceSimFixture m_sim;
+    MemoryCredentialStore m_store;
+    std::unique_ptr<RoadClient> m_client;
+
+private:
+    const QString m_shots;
+    QElapsedTimer m_step;
 };

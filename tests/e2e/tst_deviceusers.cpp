@@ -11,14 +11,11 @@
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -42,8 +39,14 @@ QString digest(const QString& code)
 
 } // namespace
 
-class TestDeviceUsers : public QObject {
+class TestDeviceUsers : public RoadTest {
     Q_OBJECT
+public:
+    TestDeviceUsers()
+        : RoadTest(QStringLiteral("e2e_users_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -55,8 +58,6 @@ private slots:
     void setChangeAndCheckTheCode();
 
 private:
-    WindowUser& user() { return m_client->user; }
-    void shot(const QString& name) { m_client->shot(name); }
     // The device as the device server keeps it now.
     QJsonObject deviceState()
     {
@@ -76,30 +77,20 @@ private:
     // A success toast said this since the last one looked for.
     bool toasted(const QString& message);
     QQuickItem* codeDialog() { return qobject_cast<QQuickItem*>(m_client->find("sg_safeCodeView")); }
-
-    QTemporaryDir m_data;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<RoadClient> m_client;
 };
 
 void TestDeviceUsers::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid());
-    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    QVERIFY(pointRoadClientAt(m_sim, m_data));
-    CredentialStore::setInstance(&m_store);
-    m_client.reset(new RoadClient(QStringLiteral("e2e_users_")));
-    QVERIFY(m_client->start());
+    QVERIFY(startServer());
+    QVERIFY(pointClient());
+    QVERIFY(startClient());
     QVERIFY(m_client->signIn(m_sim));
     QVERIFY(m_client->openDevice(m_sim.deviceSn(0)));
 }
 
 void TestDeviceUsers::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
+    endRoad();
 }
 
 void TestDeviceUsers::init()
@@ -112,7 +103,7 @@ void TestDeviceUsers::init()
 
 void TestDeviceUsers::cleanup()
 {
-    m_client->stepEnded();
+    stepEnded();
     if (QTest::currentTestFailed()) {
         if (QQuickItem* dialog = codeDialog())
             QMetaObject::invokeMethod(dialog, "close");

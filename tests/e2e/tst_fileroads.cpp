@@ -7,13 +7,10 @@
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -30,8 +27,14 @@ QJsonObject bodyOf(const QJsonValue& request)
 
 } // namespace
 
-class TestFileRoads : public QObject {
+class TestFileRoads : public RoadTest {
     Q_OBJECT
+public:
+    TestFileRoads()
+        : RoadTest(QStringLiteral("e2e_roads_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -40,40 +43,25 @@ private slots:
     void signInAndOpenTheDevice();
     void addADeviceDownloadIntoAWideFolder();
     void createAShareLinkWhileTheFolderReloads();
-
-private:
-    WindowUser& user() { return m_client->user; }
-    const FilePages& files() { return m_client->files; }
-    void shot(const QString& name) { m_client->shot(name); }
-
-    QTemporaryDir m_data;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<RoadClient> m_client;
 };
 
 void TestFileRoads::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid());
     DeviceSimFixture::Options options;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
-    QVERIFY(pointRoadClientAt(m_sim, m_data));
-    CredentialStore::setInstance(&m_store);
-    m_client.reset(new RoadClient(QStringLiteral("e2e_roads_")));
-    QVERIFY(m_client->start());
+    QVERIFY(startServer(options));
+    QVERIFY(pointClient());
+    QVERIFY(startClient());
 }
 
 void TestFileRoads::cleanup()
 {
-    m_client->stepEnded();
+    stepEnded();
 }
 
 void TestFileRoads::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
+    endRoad();
 }
 
 // The account page: phone and password, then the device's tab.

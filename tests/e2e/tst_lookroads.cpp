@@ -7,10 +7,7 @@
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
 #include <QtGui/QImage>
 #include <QtGui/QScreen>
@@ -29,8 +26,14 @@ constexpr int kWait = WindowUser::kWaitMs;
 
 } // namespace
 
-class TestLookRoads : public QObject {
+class TestLookRoads : public RoadTest {
     Q_OBJECT
+public:
+    TestLookRoads()
+        : RoadTest(QStringLiteral("lookroad_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -45,45 +48,31 @@ private slots:
     void confirmationsShowWholeAndCentred();
 
 private:
-    WindowUser& user() { return m_client->user; }
-    const FilePages& files() { return m_client->files; }
     // The window as it is drawn now.
     QImage grab();
     bool switchLanguage(const char* languageButton, const QString& settingTitle);
     // Clicks the open dialog's own Cancel (in either language): the only one shown.
     bool cancelDialog();
-    void shot(const QString& name) { m_client->shot(name); }
-
-    QTemporaryDir m_data;
-    QTemporaryDir m_local;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<RoadClient> m_client;
 };
 
 void TestLookRoads::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid() && m_local.isValid());
     DeviceSimFixture::Options options;
     options.devices = 1;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
-    QVERIFY(pointRoadClientAt(m_sim, m_data, m_local.path()));
-    CredentialStore::setInstance(&m_store);
-    m_client.reset(new RoadClient(QStringLiteral("lookroad_")));
-    QVERIFY(m_client->start());
+    QVERIFY(startServer(options));
+    QVERIFY(pointClient(m_local.path()));
+    QVERIFY(startClient());
 }
 
 void TestLookRoads::cleanup()
 {
-    m_client->stepEnded();
+    stepEnded();
 }
 
 void TestLookRoads::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
+    endRoad();
 }
 
 namespace {

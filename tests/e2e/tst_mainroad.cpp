@@ -14,12 +14,9 @@
 #include "storages/zandorilsdk.h"
 #include "storages/zandoriltab.h"
 #include "storages/zandoriluser.h"
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
@@ -27,7 +24,6 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -50,8 +46,14 @@ QStringList filesUnder(const QString& root)
 
 } // namespace
 
-class TestMainRoad : public QObject {
+class TestMainRoad : public RoadTest {
     Q_OBJECT
+public:
+    TestMainRoad()
+        : RoadTest(QStringLiteral("e2e_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -75,62 +77,39 @@ private slots:
     void quitAndStartAgain();
 
 private:
-    bool startClient();
-    WindowUser& user() { return m_client->user; }
-    const FilePages& files() { return m_client->files; }
     // Picks a folder of the device's first disk in the destination picker
     // ("Storage To:", "Copy To" ...) and confirms.
     bool pickFolder(const QString& name);
-    void shot(const QString& name) { m_client->shot(name); }
-
-    QTemporaryDir m_data;
-    QTemporaryDir m_local;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<RoadClient> m_client;
-    QElapsedTimer m_step;
 };
-
-bool TestMainRoad::startClient()
-{
-    m_client.reset();
-    m_client.reset(new RoadClient(QStringLiteral("e2e_")));
-    return m_client->start();
-}
 
 void TestMainRoad::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid() && m_local.isValid());
     DeviceSimFixture::Options options;
     options.devices = 2;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    QVERIFY(startServer(options));
     // Newest first by time is not name order, so each sort shows.
     const QDateTime now = QDateTime::currentDateTime();
     QFile older(m_sim.deviceRoot(0) + "/Documents/readme.txt");
     QVERIFY(older.open(QIODevice::ReadWrite) && older.setFileTime(now.addSecs(-3600), QFileDevice::FileModificationTime));
-    QVERIFY(pointRoadClientAt(m_sim, m_data, m_local.filePath("downloads")));
-    CredentialStore::setInstance(&m_store);
+    QVERIFY(pointClient(m_local.filePath("downloads")));
     QVERIFY(startClient());
 }
 
 void TestMainRoad::init()
 {
-    m_step.start();
+    stepStarted();
 }
 
 void TestMainRoad::cleanup()
 {
-    qInfo("step took %lld ms", m_step.elapsed());
     qunsetenv("ZR_CHOOSER_ANSWER");
-    m_client->stepEnded();
+    stepEnded();
 }
 
 void TestMainRoad::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
+    endRoad();
 }
 
 bool TestMainRoad::pickFolder(const QString& name)

@@ -14,10 +14,8 @@
 
 #include "storages/zandorilsdk.h"
 #include "storages/zandorilupgrade.h"
-#include "zrresources.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
@@ -34,8 +32,14 @@ const QString kPackage = QStringLiteral("zandoril_quorvella.dmg");
 
 } // namespace
 
-class TestUpgradeRoad : public QObject {
+class TestUpgradeRoad : public RoadTest {
     Q_OBJECT
+public:
+    TestUpgradeRoad()
+        : RoadTest(QStringLiteral("e2e_upgrade_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -48,21 +52,15 @@ private:
     // Starts the client, waits for the offer and clicks its Update; false
     // when a step could not be taken.
     bool acceptOffer();
-    WindowUser& user() { return m_client->user; }
     ZandorilUpgrade* upgrader() { return m_client->sdk->upgrader(); }
 
-    QTemporaryDir m_data;
-    DeviceSimFixture m_sim;
     std::unique_ptr<DesktopLauncher> m_launcher;
-    std::unique_ptr<RoadClient> m_client;
 };
 
 void TestUpgradeRoad::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid());
-    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    QVERIFY(pointRoadClientAt(m_sim, m_data));
+    QVERIFY(startServer());
+    QVERIFY(pointClient());
     const QString url = servePackage(m_sim, kPackage, 3 * 1024 * 1024);
     QVERIFY2(!url.isEmpty(), qPrintable(m_sim.errorString()));
     QVERIFY(answerLatest(m_sim, QJsonObject{{"code", 1}, {"data", latestData("31320", url, kNotes, false)}}));
@@ -73,26 +71,24 @@ void TestUpgradeRoad::initTestCase()
 
 void TestUpgradeRoad::cleanupTestCase()
 {
-    m_client.reset();
+    endRoad();
     m_launcher.reset();
 }
 
 void TestUpgradeRoad::cleanup()
 {
-    if (m_client)
-        m_client->stepEnded();
+    stepEnded();
     m_client.reset();
 }
 
 bool TestUpgradeRoad::acceptOffer()
 {
-    m_client.reset(new RoadClient(QStringLiteral("e2e_upgrade_")));
-    if (!m_client->start())
+    if (!startClient())
         return false;
     // The offer: the release notes, Update and Cancel.
     if (!user().await([this] { return user().withText(kNotes); }))
         return false;
-    m_client->shot(QStringLiteral("offer"));
+    shot(QStringLiteral("offer"));
     return user().click(user().withText(QStringLiteral("Update")));
 }
 
@@ -113,7 +109,7 @@ void TestUpgradeRoad::nothingOpensThePackage()
                  .arg(package));
     QVERIFY(upgrader()->downloaded());
     QCOMPARE(fileBytes(upgrader()->packagePath()), servedBytes(m_sim, kPackage));
-    m_client->shot(QStringLiteral("no_opener"));
+    shot(QStringLiteral("no_opener"));
     // The client is still there.
     QVERIFY(m_client->quit->isEmpty());
     QVERIFY(m_client->window->isVisible());

@@ -9,16 +9,13 @@
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
-#include "utils/memorycredentialstore.h"
 #include "utils/utils.h"
-#include "zrresources.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -41,8 +38,14 @@ qint64 bytesUnder(const QString& root)
 
 } // namespace
 
-class TestValueRoads : public QObject {
+class TestValueRoads : public RoadTest {
     Q_OBJECT
+public:
+    TestValueRoads()
+        : RoadTest(QStringLiteral("e2e_values_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -55,7 +58,6 @@ private slots:
     void eachTabShowsItsOwnCopyNotice();
 
 private:
-    WindowUser& user() { return m_client->user; }
     // A row of the file list on top (the view pushed last) of a data-view type.
     QQuickItem* row(const char* type, const QString& name)
     {
@@ -71,42 +73,30 @@ private:
     // The device's tab, opened from the home tab's device list or shown.
     bool openDevice(int index) { return m_client->openDevice(m_sim.deviceSn(index)); }
     QQuickItem* tabOf(int index);
-    void shot(const QString& name) { m_client->shot(name); }
-
-    QTemporaryDir m_data;
-    QTemporaryDir m_local;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<RoadClient> m_client;
 };
 
 void TestValueRoads::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid() && m_local.isValid());
     DeviceSimFixture::Options options;
     options.devices = 2;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    QVERIFY(startServer(options));
     // The first device's safe box has its password: a label may move into it.
     QCOMPARE(m_sim.control("safebox/password", {{"deviceId", m_sim.deviceId(0)}, {"password", "2468"}})
                  .value("code").toInt(),
              1);
-    QVERIFY(pointRoadClientAt(m_sim, m_data, m_local.filePath("downloads")));
-    CredentialStore::setInstance(&m_store);
-    m_client.reset(new RoadClient(QStringLiteral("e2e_values_")));
-    QVERIFY(m_client->start());
+    QVERIFY(pointClient(m_local.filePath("downloads")));
+    QVERIFY(startClient());
 }
 
 void TestValueRoads::cleanup()
 {
-    m_client->stepEnded();
+    stepEnded();
 }
 
 void TestValueRoads::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
+    endRoad();
 }
 
 QString TestValueRoads::rowSize(const char* type, const QString& name)

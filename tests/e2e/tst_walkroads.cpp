@@ -9,16 +9,12 @@
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -30,8 +26,14 @@ constexpr int kWait = WindowUser::kWaitMs;
 
 } // namespace
 
-class TestWalkRoads : public QObject {
+class TestWalkRoads : public RoadTest {
     Q_OBJECT
+public:
+    TestWalkRoads()
+        : RoadTest(QStringLiteral("e2e_walk_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -46,13 +48,9 @@ private slots:
     void restartStartsWithTheFirstSort();
 
 private:
-    bool startClient();
     // Signed in (one click when the account is remembered), the device's tab
     // on its All page.
     bool signInAndOpen();
-    WindowUser& user() { return m_client->user; }
-    const FilePages& files() { return m_client->files; }
-    void shot(const QString& name) { m_client->shot(name); }
     // The search box of the page shown, emptied with the keys and given text.
     bool search(const QString& text);
     // The device's labels: name to number of files.
@@ -61,21 +59,14 @@ private:
     // The keyboard is in a text field that shows this text, all of it selected.
     bool caretIn(const QString& text);
 
-    QTemporaryDir m_data;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<RoadClient> m_client;
-    QElapsedTimer m_step;
     QByteArray m_score;
 };
 
 void TestWalkRoads::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid());
     DeviceSimFixture::Options options;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    QVERIFY(startServer(options));
     // Three files whose orders by name, time and size, either way, all differ.
     const QDateTime now = QDateTime::currentDateTime();
     const struct {
@@ -91,33 +82,23 @@ void TestWalkRoads::initTestCase()
     }
     m_score = pattern(700000, 's');
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("storage/samba/Shared/score.bin"), m_score));
-    QVERIFY(pointRoadClientAt(m_sim, m_data));
-    CredentialStore::setInstance(&m_store);
+    QVERIFY(pointClient());
     QVERIFY(startClient());
 }
 
 void TestWalkRoads::init()
 {
-    m_step.start();
+    stepStarted();
 }
 
 void TestWalkRoads::cleanup()
 {
-    qInfo("step took %lld ms", m_step.elapsed());
-    m_client->stepEnded();
+    stepEnded();
 }
 
 void TestWalkRoads::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
-}
-
-bool TestWalkRoads::startClient()
-{
-    m_client.reset();
-    m_client.reset(new RoadClient(QStringLiteral("e2e_walk_")));
-    return m_client->start();
+    endRoad();
 }
 
 bool TestWalkRoads::signInAndOpen()

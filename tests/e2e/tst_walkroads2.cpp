@@ -10,17 +10,13 @@
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -62,8 +58,14 @@ QString latinWords(QString text, QStringList allowed)
 
 } // namespace
 
-class TestWalkRoads2 : public QObject {
+class TestWalkRoads2 : public RoadTest {
     Q_OBJECT
+public:
+    TestWalkRoads2()
+        : RoadTest(QStringLiteral("e2e_walk2_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -76,10 +78,6 @@ private slots:
     void chineseAfterARestart();
 
 private:
-    bool startClient();
-    WindowUser& user() { return m_client->user; }
-    const FilePages& files() { return m_client->files; }
-    void shot(const QString& name) { m_client->shot(name); }
     QString lastQrCode() { return m_sim.control("qr/last").value("data").toObject().value("code").toString(); }
     // The state requests the login page made for a code.
     int statesAsked(const QString& code);
@@ -89,52 +87,33 @@ private:
     // The members of the device's group of that name, by name; and the group's id.
     QStringList groupMembers(const QString& group);
     int groupId(const QString& group);
-
-    QTemporaryDir m_data;
-    QTemporaryDir m_local;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<RoadClient> m_client;
-    QElapsedTimer m_step;
 };
 
 void TestWalkRoads2::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid() && m_local.isValid());
     DeviceSimFixture::Options options;
     options.devices = 2;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    QVERIFY(startServer(options));
     // The second device is not on this network: only the relay reaches it.
     QVERIFY(m_sim.setLanReachable(1, false));
-    QVERIFY(pointRoadClientAt(m_sim, m_data, m_local.filePath("downloads")));
-    CredentialStore::setInstance(&m_store);
+    QVERIFY(pointClient(m_local.filePath("downloads")));
     QVERIFY(startClient());
 }
 
 void TestWalkRoads2::init()
 {
-    m_step.start();
+    stepStarted();
 }
 
 void TestWalkRoads2::cleanup()
 {
-    qInfo("step took %lld ms", m_step.elapsed());
-    m_client->stepEnded();
+    stepEnded();
 }
 
 void TestWalkRoads2::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
-}
-
-bool TestWalkRoads2::startClient()
-{
-    m_client.reset();
-    m_client.reset(new RoadClient(QStringLiteral("e2e_walk2_")));
-    return m_client->start();
+    endRoad();
 }
 
 int TestWalkRoads2::statesAsked(const QString& code)
