@@ -15,9 +15,7 @@
 #include "utils/memorycredentialstore.h"
 #include "zrresources.h"
 
-#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTranslator>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
 #include <QtQuick/QQuickItem>
@@ -73,7 +71,6 @@ private:
     std::unique_ptr<ClientWindow> m_client;
     std::unique_ptr<SignedInDevice> m_dev;
     std::unique_ptr<TabStandIn> m_tab;
-    QTranslator m_translator;
     QQuickItem* m_page = nullptr;
 };
 
@@ -82,10 +79,7 @@ void TestManagePages::initTestCase()
     zrInitResources();
     QVERIFY(m_data.isValid());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    pointClientAt(m_sim, m_data);
-    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
-    ini.setValue("Environment/Lang", "en");
-    ini.sync();
+    pointClientAt(m_sim, m_data, QStringLiteral("en"));
     CredentialStore::setInstance(&m_store);
 }
 
@@ -100,9 +94,7 @@ void TestManagePages::init()
     QCOMPARE(m_sim.control("device/stores/reset", {{"deviceId", m_sim.deviceId(0)}}).value("code").toInt(), 1);
     QVERIFY(m_sim.setOnline(0, true));
     m_client.reset(new ClientWindow());
-    QVERIFY(m_client->load());
-    m_client->sdk->loadLanguage(&m_translator);
-    QVERIFY(QTest::qWaitForWindowExposed(m_client->window));
+    QVERIFY(m_client->show());
     m_dev.reset(new SignedInDevice(m_sim));
     QVERIFY2(m_dev->start(), qPrintable(m_dev->error));
     m_tab.reset(new TabStandIn(&m_dev->user()));

@@ -8,16 +8,14 @@
 // What each road did is checked on the device's own state. Screenshots go to
 // $ZR_TEST_ARTIFACTS (e2e_users_*.png; e2e_users_failed_<step>.png when a step
 // failed).
-#include "windowclient.h"
+#include "roadclient.h"
 
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
+#include "devicesimfixture.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -39,39 +37,16 @@ QString digest(const QString& code)
     return QString::fromLatin1(QCryptographicHash::hash(code.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
 }
 
-// Every toast the window shows, as "type: text", in order: a loaded machine may
-// let a toast come and go between two looks at the window.
-class ToastLog : public QObject {
-    Q_OBJECT
-public:
-    explicit ToastLog(QObject* toast)
-        : m_toast(toast)
-    {
-        connect(toast, SIGNAL(textChanged()), this, SLOT(seen()));
-        connect(toast, SIGNAL(typeChanged()), this, SLOT(seen()));
-        connect(toast, SIGNAL(showChanged()), this, SLOT(seen()));
-    }
-    QStringList shown;
-
-private slots:
-    void seen()
-    {
-        if (!m_toast->property("show").toBool())
-            return;
-        const QString entry = m_toast->property("type").toString() + QStringLiteral(": ")
-            + m_toast->property("text").toString();
-        if (shown.isEmpty() || shown.last() != entry)
-            shown << entry;
-    }
-
-private:
-    QObject* m_toast;
-};
-
 } // namespace
 
-class TestDeviceUsers : public QObject {
+class TestDeviceUsers : public RoadTest {
     Q_OBJECT
+public:
+    TestDeviceUsers()
+        : RoadTest(QStringLiteral("e2e_users_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -83,8 +58,6 @@ private slots:
     void setChangeAndCheckTheCode();
 
 private:
-    WindowUser& user() { return m_client->user; }
-    void shot(const QString& name) { user().shot(QStringLiteral("e2e_users_") + name); }
     // The device as the device server keeps it now.
     QJsonObject deviceState()
     {
@@ -104,33 +77,20 @@ private:
     // A success toast said this since the last one looked for.
     bool toasted(const QString& message);
     QQuickItem* codeDialog() { return qobject_cast<QQuickItem*>(m_client->find("sg_safeCodeView")); }
-
-    QTemporaryDir m_data;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<WindowClient> m_client;
-    std::unique_ptr<ToastLog> m_toasts;
 };
 
 void TestDeviceUsers::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid());
-    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    QVERIFY(pointWindowClientAt(m_sim, m_data));
-    CredentialStore::setInstance(&m_store);
-    m_client.reset(new WindowClient());
-    QVERIFY(m_client->start());
-    m_toasts.reset(new ToastLog(m_client->find("sg_toast")));
+    QVERIFY(startServer());
+    QVERIFY(pointClient());
+    QVERIFY(startClient());
     QVERIFY(m_client->signIn(m_sim));
     QVERIFY(m_client->openDevice(m_sim.deviceSn(0)));
 }
 
 void TestDeviceUsers::cleanupTestCase()
 {
-    m_toasts.reset();
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
+    endRoad();
 }
 
 void TestDeviceUsers::init()
@@ -138,15 +98,13 @@ void TestDeviceUsers::init()
     // The device as new: its users as they were, and no security code.
     QCOMPARE(m_sim.control("device/stores/reset", {{"deviceId", m_sim.deviceId(0)}}).value("code").toInt(), 1);
     QVERIFY(m_sim.clearRequests());
-    m_toasts->shown.clear();
+    m_client->toasts->shown.clear();
 }
 
 void TestDeviceUsers::cleanup()
 {
+    stepEnded();
     if (QTest::currentTestFailed()) {
-        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
-        // A dialog left open would take the next step's clicks.
-        user().key(Qt::Key_Escape);
         if (QQuickItem* dialog = codeDialog())
             QMetaObject::invokeMethod(dialog, "close");
         if (QObject* alert = m_client->find("sg_alert"))
@@ -249,11 +207,11 @@ bool TestDeviceUsers::typeCode(const QString& prompt, const QString& code)
 bool TestDeviceUsers::toasted(const QString& message)
 {
     const QString entry = QStringLiteral("success: ") + message;
-    if (!QTest::qWaitFor([&] { return m_toasts->shown.contains(entry); }, kWait)) {
-        qWarning() << "the toasts said" << m_toasts->shown << "but not" << entry;
+    if (!QTest::qWaitFor([&] { return m_client->toasts->shown.contains(entry); }, kWait)) {
+        qWarning() << "the toasts said" << m_client->toasts->shown << "but not" << entry;
         return false;
     }
-    m_toasts->shown.clear();
+    m_client->toasts->shown.clear();
     return true;
 }
 
@@ -353,7 +311,7 @@ void TestDeviceUsers::setChangeAndCheckTheCode()
     // The next success says the same: the user sees this one go first.
     QObject* toast = m_client->find("sg_toast");
     QTRY_VERIFY_WITH_TIMEOUT(!toast->property("show").toBool(), kWait);
-    m_toasts->shown.clear();
+    m_client->toasts->shown.clear();
     QQuickItem* change = u.await([&]() -> QQuickItem* {
         QQuickItem* b = u.named("safeCodeButton");
         return b && b->property("text") == text("DeviceInfoPanel", "btn_safe_code") ? b : nullptr;

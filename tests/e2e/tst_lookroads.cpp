@@ -4,19 +4,12 @@
 // a disabled menu entry looks disabled, the viewers open inside the screen.
 // Driven only by clicks, keys and answered dialogs, as tst_mainroad is;
 // screenshots of each step go to $ZR_TEST_ARTIFACTS (lookroad_*.png).
-#include "clientwindow.h"
+#include "roadclient.h"
+
 #include "devicesimfixture.h"
-#include "filerows.h"
-#include "windowuser.h"
 
-#include "models/user/cconfig.h"
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
-
-#include <QtCore/QSettings>
-#include <QtGui/QImage>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
+#include <QtGui/QImage>
 #include <QtGui/QScreen>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
@@ -31,31 +24,16 @@ namespace {
 
 constexpr int kWait = WindowUser::kWaitMs;
 
-class Client : public ClientWindow {
-public:
-    ~Client() { QCoreApplication::removeTranslator(&translator); }
-    bool start()
-    {
-        if (!load())
-            return false;
-        sdk->loadLanguage(&translator);
-        user.window = window;
-        return QTest::qWaitForWindowExposed(window);
-    }
-    QString page() const
-    {
-        QObject* loaded = find("root_loader")->property("item").value<QObject*>();
-        return loaded ? loaded->objectName() : QString();
-    }
-    QTranslator translator;
-    WindowUser user;
-};
-
-
 } // namespace
 
-class TestLookRoads : public QObject {
+class TestLookRoads : public RoadTest {
     Q_OBJECT
+public:
+    TestLookRoads()
+        : RoadTest(QStringLiteral("lookroad_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -70,57 +48,31 @@ private slots:
     void confirmationsShowWholeAndCentred();
 
 private:
-    WindowUser& user() { return m_client->user; }
     // The window as it is drawn now.
     QImage grab();
-    // Opens an entry of the device's home menu and waits for its page.
-    bool openHomeEntry(const char* entry);
     bool switchLanguage(const char* languageButton, const QString& settingTitle);
     // Clicks the open dialog's own Cancel (in either language): the only one shown.
     bool cancelDialog();
-    void shot(const QString& name) { user().shot(QStringLiteral("lookroad_") + name); }
-
-    QTemporaryDir m_data;
-    QTemporaryDir m_local;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<Client> m_client;
 };
 
 void TestLookRoads::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid() && m_local.isValid());
     DeviceSimFixture::Options options;
     options.devices = 1;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
-    pointClientAt(m_sim, m_data);
-    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
-    ini.setValue("Environment/Lang", "en");
-    ini.setValue("Environment/DownPath", m_local.path());
-    ini.setValue("Environment/UdpBroadcastAddress", "127.0.0.1");
-    ini.setValue("Environment/UdpLocalPort", 0);
-    ini.setValue("Environment/UdpDevicePort", m_sim.udpPort());
-    ini.sync();
-    CredentialStore::setInstance(&m_store);
-    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", CConfig().deviceUUID()}}).value("code").toInt(), 1);
-    m_client.reset(new Client());
-    QVERIFY(m_client->start());
+    QVERIFY(startServer(options));
+    QVERIFY(pointClient(m_local.path()));
+    QVERIFY(startClient());
 }
 
 void TestLookRoads::cleanup()
 {
-    if (QTest::currentTestFailed()) {
-        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
-        user().key(Qt::Key_Escape);
-    }
+    stepEnded();
 }
 
 void TestLookRoads::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
+    endRoad();
 }
 
 namespace {
@@ -202,28 +154,12 @@ QImage TestLookRoads::grab()
     return m_client->window->grabWindow();
 }
 
-bool TestLookRoads::openHomeEntry(const char* entry)
-{
-    return user().click(user().awaitNamed(QLatin1String(entry)));
-}
-
 // The language from Settings in the user menu of the home tab, then back to
 // the device's tab.
 bool TestLookRoads::switchLanguage(const char* languageButton, const QString& settingTitle)
 {
     WindowUser& u = user();
-    QObject* menu = m_client->find("userMenu");
-    if (!menu || !u.click(u.awaitNamed("homeButton")) || !u.click(u.awaitNamed("userButton"))
-        || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait))
-        return false;
-    QQuickItem* setting = u.await([&]() -> QQuickItem* {
-        QQuickItem* item = u.withText(settingTitle);
-        auto* list = menu->property("contentItem").value<QQuickItem*>();
-        if (!item || !list || item->mapToItem(list, QPointF(0, item->height())).y() > list->height())
-            return nullptr;
-        return item;
-    });
-    return u.click(setting) && u.click(u.awaitNamed(QLatin1String(languageButton)))
+    return m_client->userMenu(settingTitle) && u.click(u.awaitNamed(QLatin1String(languageButton)))
         && u.click(u.awaitNamed("settingsOk")) && QTest::qWaitFor([&] { return !u.named("settingsOk"); }, kWait)
         && u.click(u.await([&] { return u.withProperty("deviceId", m_sim.deviceId(0)); }));
 }
@@ -250,18 +186,12 @@ void TestLookRoads::theQrPanelSaysWhatHappened()
 // Signed in with the account, the device opened, the window at its smallest.
 void TestLookRoads::signIn()
 {
-    WindowUser& u = user();
-    FileRows f(u);
-    QVERIFY(u.click(u.awaitNamed("accountTab")));
-    QVERIFY(u.type(u.awaitNamed("accountField"), m_sim.demoPhone()));
-    QVERIFY(u.type(u.named("passwordField"), m_sim.demoPassword()));
-    QVERIFY(u.click(u.named("loginButton")));
-    QTRY_COMPARE_WITH_TIMEOUT(u.allNamed("deviceCell").size(), 1, kWait);
-    QVERIFY(QTest::qWaitFor([&] { return u.doubleClick(u.named("deviceCell")); }, kWait));
-    QVERIFY(u.await([&] { return f.row(QStringLiteral("Documents")); }));
+    QVERIFY(m_client->signIn(m_sim));
+    QTRY_COMPARE_WITH_TIMEOUT(user().allNamed("deviceCell").size(), 1, kWait);
+    QVERIFY(m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents")));
     m_client->window->resize(m_client->window->minimumSize());
     QTRY_COMPARE_WITH_TIMEOUT(m_client->window->size(), QSize(1000, 650), kWait);
-    QVERIFY(f.settled());
+    QVERIFY(files().settled());
     shot("device");
 }
 
@@ -271,7 +201,7 @@ void TestLookRoads::signIn()
 void TestLookRoads::viewersOpenInsideTheScreen()
 {
     WindowUser& u = user();
-    FileRows f(u);
+    const FilePages& f = files();
     QQuickWindow* main = m_client->window;
     const QRect area = main->screen()->availableGeometry();
     const QPoint low(area.left() + 100, area.bottom() + 1 - main->frameGeometry().height());
@@ -322,8 +252,8 @@ void TestLookRoads::viewersOpenInsideTheScreen()
 void TestLookRoads::disabledMenuEntriesLookDisabled()
 {
     WindowUser& u = user();
-    FileRows f(u);
-    QVERIFY(f.selectOnly(QStringLiteral("hello.txt")));
+    const FilePages& f = files();
+    QVERIFY(f.selectRow(QStringLiteral("hello.txt")));
     QVERIFY(f.addToSelection(QStringLiteral("Documents")));
     QVERIFY(u.click(f.row(QStringLiteral("hello.txt")), Qt::RightButton));
     const auto entry = [&](const QString& text) {
@@ -361,7 +291,7 @@ void TestLookRoads::disabledMenuEntriesLookDisabled()
 void TestLookRoads::shadesDimEverythingUnderThem()
 {
     WindowUser& u = user();
-    FileRows f(u);
+    const FilePages& f = files();
     QQuickItem* notice = u.await([&] {
         QQuickItem* failed = u.named(QStringLiteral("copyFailed"));
         return failed ? failed->parentItem() : nullptr;
@@ -378,7 +308,7 @@ void TestLookRoads::shadesDimEverythingUnderThem()
         return qAbs(ratio - 0.7) < 0.04;
     };
     const auto check = [&](const char* name, const std::function<bool()>& open, const std::function<bool()>& close) {
-        QVERIFY(f.selectOnly(QStringLiteral("hello.txt")));
+        QVERIFY(f.selectRow(QStringLiteral("hello.txt")));
         const QImage before = grab();
         QVERIFY2(open(), name);
         QImage after;
@@ -413,7 +343,7 @@ void TestLookRoads::shadesDimEverythingUnderThem()
 
     // The safe box's first password: its welcome line runs out beside the
     // dialog, under the shade like the rest.
-    QVERIFY(openHomeEntry("hpEntry_safeBox"));
+    QVERIFY(u.click(u.awaitNamed("hpEntry_safeBox")));
     QQuickItem* startup = u.awaitNamed("startupButton");
     QVERIFY(startup);
     QQuickItem* welcome = u.withText(QStringLiteral("Welcome to the safe box"));
@@ -440,8 +370,7 @@ void TestLookRoads::shadesDimEverythingUnderThem()
                                                     .arg(darkest).arg(lightest)));
     QVERIFY(cancelDialog());
     QTRY_VERIFY_WITH_TIMEOUT(!u.named("firstPassword"), kWait);
-    QVERIFY(openHomeEntry("hpEntry_all"));
-    QVERIFY(u.await([&] { return f.row(QStringLiteral("Documents")); }) && f.settled());
+    QVERIFY(f.openHomeEntry(QStringLiteral("all")) && f.shows(QStringLiteral("Documents")));
 }
 
 void TestLookRoads::confirmationsShowWholeAndCentred_data()
@@ -462,7 +391,7 @@ void TestLookRoads::confirmationsShowWholeAndCentred()
     QFETCH(QString, language);
     QFETCH(QString, countColumn);
     WindowUser& u = user();
-    FileRows f(u);
+    const FilePages& f = files();
     if (language == QLatin1String("zh_CN"))
         QVERIFY(switchLanguage("languageChinese", QStringLiteral("Setting")));
     const QRectF window(0, 0, m_client->window->width(), m_client->window->height());
@@ -479,7 +408,7 @@ void TestLookRoads::confirmationsShowWholeAndCentred()
     };
 
     // A label: made from the empty list's invitation when there is none.
-    QVERIFY(openHomeEntry("hpEntry_tag"));
+    QVERIFY(f.openHomeEntry(QStringLiteral("tag")));
     QVERIFY(u.await([&]() -> QQuickItem* {
         return f.rows().isEmpty() ? u.named(QStringLiteral("noLabels")) : f.rows().first();
     }));
@@ -515,8 +444,8 @@ void TestLookRoads::confirmationsShowWholeAndCentred()
     QTRY_VERIFY_WITH_TIMEOUT(!u.withText(question), kWait);
 
     // A file of the disk, to the recycle bin: the window's alert asks.
-    QVERIFY(openHomeEntry("hpEntry_all"));
-    QVERIFY(f.selectOnly(QStringLiteral("hello.txt")));
+    QVERIFY(f.openHomeEntry(QStringLiteral("all")));
+    QVERIFY(f.selectRow(QStringLiteral("hello.txt")));
     QVERIFY(u.click(f.toolButton(QStringLiteral("delete"))));
     QObject* alert = m_client->find("sg_alert");
     QTRY_VERIFY_WITH_TIMEOUT(alert->property("isShow").toBool(), kWait);

@@ -8,29 +8,22 @@
 // $ZR_TEST_ARTIFACTS (build/artifacts under ctest). Desktop file dialogs are
 // answered through the choosers' test seam (ZR_CHOOSER_ANSWER), set just
 // before the click that opens the dialog.
-#include "clientwindow.h"
-#include "devicesimfixture.h"
-#include "windowuser.h"
+#include "roadclient.h"
 
-#include "models/user/cconfig.h"
+#include "devicesimfixture.h"
 #include "storages/zandorilsdk.h"
 #include "storages/zandoriltab.h"
 #include "storages/zandoriluser.h"
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
-#include <QtCore/QTemporaryDir>
-#include <QtCore/QTranslator>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -39,27 +32,6 @@
 namespace {
 
 constexpr int kWait = WindowUser::kWaitMs;
-
-QByteArray pattern(int size, char seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(seed + i * 7 % 251);
-    return bytes;
-}
-
-bool writeLocal(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readLocal(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Relative paths of the files under a folder, sorted.
 QStringList filesUnder(const QString& root)
@@ -72,31 +44,16 @@ QStringList filesUnder(const QString& root)
     return out;
 }
 
-// The client with the language config.ini names, as its entry point loads it.
-class Client : public ClientWindow {
-public:
-    ~Client() { QCoreApplication::removeTranslator(&translator); }
-    bool start()
-    {
-        if (!load())
-            return false;
-        sdk->loadLanguage(&translator);
-        user.window = window;
-        return QTest::qWaitForWindowExposed(window);
-    }
-    QString page() const
-    {
-        QObject* loaded = find("root_loader")->property("item").value<QObject*>();
-        return loaded ? loaded->objectName() : QString();
-    }
-    QTranslator translator;
-    WindowUser user;
-};
-
 } // namespace
 
-class TestMainRoad : public QObject {
+class TestMainRoad : public RoadTest {
     Q_OBJECT
+public:
+    TestMainRoad()
+        : RoadTest(QStringLiteral("e2e_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -120,242 +77,55 @@ private slots:
     void quitAndStartAgain();
 
 private:
-    WindowUser& user() { return m_client->user; }
-    // The list rows shown now, by file name.
-    QQuickItem* row(const QString& name);
-    QStringList rowNames();
-    bool openFolder(const QString& name);
-    bool backToTheRoot();
-    // The view of one level only shows (no move between levels under way).
-    bool settled();
-    // The folder level on top, and its rows.
-    QQuickItem* currentView();
-    QList<QQuickItem*> rows();
-    // A button of the selection's tool bar, by its icon.
-    QQuickItem* toolButton(const QString& icon);
-    bool selectRow(const QString& name);
-    // Opens the user menu of the home tab and clicks its entry of that text
-    // once the menu has opened.
-    bool userMenu(const QString& entry);
     // Picks a folder of the device's first disk in the destination picker
     // ("Storage To:", "Copy To" ...) and confirms.
     bool pickFolder(const QString& name);
-    void shot(const QString& name) { user().shot(QStringLiteral("e2e_") + name); }
-
-    QTemporaryDir m_data;
-    QTemporaryDir m_local;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<Client> m_client;
-    QElapsedTimer m_step;
 };
 
 void TestMainRoad::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid() && m_local.isValid());
     DeviceSimFixture::Options options;
     options.devices = 2;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    QVERIFY(startServer(options));
     // Newest first by time is not name order, so each sort shows.
     const QDateTime now = QDateTime::currentDateTime();
     QFile older(m_sim.deviceRoot(0) + "/Documents/readme.txt");
     QVERIFY(older.open(QIODevice::ReadWrite) && older.setFileTime(now.addSecs(-3600), QFileDevice::FileModificationTime));
-    pointClientAt(m_sim, m_data);
-    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
-    ini.setValue("Environment/Lang", "en");
-    ini.setValue("Environment/UdpBroadcastAddress", "127.0.0.1");
-    ini.setValue("Environment/UdpLocalPort", 0);
-    ini.setValue("Environment/UdpDevicePort", m_sim.udpPort());
-    ini.setValue("Environment/DownPath", m_local.filePath("downloads"));
-    ini.sync();
-    QDir().mkpath(m_local.filePath("downloads"));
-    CredentialStore::setInstance(&m_store);
-    // This computer is one the account already trusts: no captcha, no bind code
-    // (the login page's own tests walk those).
-    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", CConfig().deviceUUID()}}).value("code").toInt(), 1);
-    m_client.reset(new Client());
-    QVERIFY(m_client->start());
+    QVERIFY(pointClient(m_local.filePath("downloads")));
+    QVERIFY(startClient());
 }
 
 void TestMainRoad::init()
 {
-    m_step.start();
+    stepStarted();
 }
 
 void TestMainRoad::cleanup()
 {
-    qInfo("step took %lld ms", m_step.elapsed());
     qunsetenv("ZR_CHOOSER_ANSWER");
-    // What the window showed when a step failed.
-    if (QTest::currentTestFailed()) {
-        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
-        // A dialog left open would take the next step's clicks.
-        user().key(Qt::Key_Escape);
-    }
+    stepEnded();
 }
 
 void TestMainRoad::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
-}
-
-QQuickItem* TestMainRoad::currentView()
-{
-    // Levels stack in the walk's order: the one pushed last is on top.
-    QQuickItem* top = nullptr;
-    for (QQuickItem* i : user().shown()) {
-        if (WindowUser::isType(i, "AllDataView"))
-            top = i;
-    }
-    return top;
-}
-
-QList<QQuickItem*> TestMainRoad::rows()
-{
-    QList<QQuickItem*> out;
-    QQuickItem* view = currentView();
-    for (QQuickItem* i : view ? PageHost::itemsUnder(view) : QList<QQuickItem*>()) {
-        if (i->isVisible() && (WindowUser::isType(i, "CellListItem") || WindowUser::isType(i, "CellGridItem")))
-            out << i;
-    }
-    return out;
-}
-
-QQuickItem* TestMainRoad::row(const QString& name)
-{
-    for (QQuickItem* i : rows()) {
-        if (i->property("fileName").toString() == name)
-            return i;
-    }
-    return nullptr;
-}
-
-QStringList TestMainRoad::rowNames()
-{
-    QStringList names;
-    for (QQuickItem* i : rows())
-        names << i->property("fileName").toString();
-    return names;
-}
-
-bool TestMainRoad::openFolder(const QString& name)
-{
-    QQuickItem* before = currentView();
-    // A list that redraws (a reload after an upload) replaces its rows: the
-    // user finds the row again and double-clicks it.
-    if (!QTest::qWaitFor([&] { return user().doubleClick(row(name)); }, kWait))
-        return false;
-    return QTest::qWaitFor([&] { return currentView() != before; }, kWait) && settled();
-}
-
-bool TestMainRoad::settled()
-{
-    // One folder level shows once the stack's move has ended.
-    return QTest::qWaitFor([&] {
-        int views = 0;
-        for (QQuickItem* i : user().shown())
-            views += WindowUser::isType(i, "AllDataView") ? 1 : 0;
-        return views == 1 && !user().busy();
-    }, kWait);
-}
-
-bool TestMainRoad::backToTheRoot()
-{
-    // The path bar's first crumb is the root.
-    QQuickItem* all = user().await([&] { return user().withText(QStringLiteral("All")); });
-    user().click(all);
-    return user().await([&] { return row(QStringLiteral("Documents")); }) != nullptr && settled();
-}
-
-QQuickItem* TestMainRoad::toolButton(const QString& icon)
-{
-    if (!settled())
-        return nullptr;
-    return user().await([&] { return user().withProperty("iconName", icon); });
-}
-
-bool TestMainRoad::selectRow(const QString& name)
-{
-    // As a user does, looking at the list: a row that already shows selected
-    // alone is left as it is (a click would unselect it); with others
-    // selected, a click on it empties the selection and the next one takes it.
-    const auto selected = [&] {
-        QStringList names;
-        for (QQuickItem* i : rows()) {
-            if (i->property("selected").toBool())
-                names << i->property("fileName").toString();
-        }
-        return names;
-    };
-    // What the list shows once it is no longer busy (an answer still out may
-    // change the selection, as a download's does when it is queued).
-    if (!user().await([&] { return row(name); }) || !QTest::qWaitFor([&] { return !user().busy(); }, kWait))
-        return false;
-    if (selected() == QStringList{name})
-        return true;
-    if (selected().contains(name) && !user().click(row(name)))
-        return false;
-    return user().click(row(name)) && QTest::qWaitFor([&] { return selected() == QStringList{name}; }, kWait);
-}
-
-bool TestMainRoad::userMenu(const QString& entry)
-{
-    WindowUser& u = user();
-    QObject* menu = m_client->find("userMenu");
-    if (!menu || !u.click(u.awaitNamed("homeButton")) || !u.click(u.awaitNamed("userButton"))
-        || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait))
-        return false;
-    // The entry once the menu has laid it out inside its own bounds: a menu
-    // just opened can still be its old height, and a click below that closes it.
-    return u.click(u.await([&]() -> QQuickItem* {
-        QQuickItem* item = u.withText(entry);
-        auto* list = menu->property("contentItem").value<QQuickItem*>();
-        if (!item || !list || item->mapToItem(list, QPointF(0, item->height())).y() > list->height())
-            return nullptr;
-        return item;
-    }));
+    endRoad();
 }
 
 bool TestMainRoad::pickFolder(const QString& name)
 {
-    QQuickItem* ok = user().awaitNamed("pickerOk");
-    if (!ok) {
-        qWarning() << "no folder picker shows";
-        shot("no_picker");
+    if (!files().choose(QString(), name))
         return false;
-    }
-    QQuickItem* folder = user().await([&] {
-        return user().first([&](QQuickItem* i) {
-            return WindowUser::isType(i, "SKFFolderCell") && i->property("dataName").toString() == name;
-        });
-    });
-    if (!user().click(folder)) {
-        qWarning() << "the picker shows no folder" << name;
-        shot("picker_without_" + name.toLower());
-        return false;
-    }
     shot("picker_" + name.toLower());
-    return user().click(ok) && QTest::qWaitFor([&] { return !user().named("pickerOk"); }, kWait);
+    return files().confirmPick();
 }
 
-// The account page: phone and password typed, the login button clicked.
+// The account page: phone and password typed, "remember" ticked, the login
+// button clicked.
 void TestMainRoad::signIn()
 {
-    WindowUser& u = user();
-    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
-    QVERIFY(u.click(u.awaitNamed("accountTab")));
-    QQuickItem* account = u.awaitNamed("accountField");
-    QVERIFY(account);
-    QVERIFY(u.type(account, m_sim.demoPhone()));
-    QVERIFY(u.type(u.named("passwordField"), m_sim.demoPassword()));
-    QVERIFY(u.click(u.named("rememberBox")));
-    shot("sign_in");
-    QVERIFY(u.click(u.named("loginButton")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("mainLayout"), kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(u.allNamed("deviceCell").size(), 2, kWait);
+    QVERIFY(m_client->signIn(m_sim, true));
+    QTRY_COMPARE_WITH_TIMEOUT(user().allNamed("deviceCell").size(), 2, kWait);
     shot("devices");
 }
 
@@ -363,20 +133,8 @@ void TestMainRoad::signIn()
 // home page with the first disk's folders.
 void TestMainRoad::openDevice()
 {
-    WindowUser& u = user();
-    const auto cell = [&] {
-        for (QQuickItem* c : u.allNamed("deviceCell")) {
-            if (c->property("deviceId").toString() == m_sim.deviceId(0) || c->property("name").toString().contains("1"))
-                return c;
-        }
-        return static_cast<QQuickItem*>(nullptr);
-    };
-    // The list redraws its cells as the devices' states arrive: the user finds
-    // the cell again.
-    QVERIFY(QTest::qWaitFor([&] { return u.doubleClick(cell()); }, kWait));
-    QVERIFY(u.awaitNamed("homePage"));
-    QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }));
-    QVERIFY(row(QStringLiteral("Pictures")) && row(QStringLiteral("hello.txt")));
+    QVERIFY(m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents")));
+    QVERIFY(files().row(QStringLiteral("Pictures")) && files().row(QStringLiteral("hello.txt")));
     shot("device_home");
 }
 
@@ -385,25 +143,25 @@ void TestMainRoad::openDevice()
 void TestMainRoad::browseSortAndSearch()
 {
     WindowUser& u = user();
-    QVERIFY(openFolder(QStringLiteral("Documents")));
-    QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("readme.txt")) && row(QStringLiteral("notes.md")), kWait);
+    QVERIFY(files().openFolder(QStringLiteral("Documents")));
+    QTRY_VERIFY_WITH_TIMEOUT(files().row(QStringLiteral("readme.txt")) && files().row(QStringLiteral("notes.md")), kWait);
     // By name from Z to A, folders first (readme.txt is the older file: this
     // is not the order by time); a click on the column turns it.
-    QTRY_COMPARE_WITH_TIMEOUT(rowNames(), (QStringList{"Reports", "readme.txt", "notes.md"}), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(files().rowNames(), (QStringList{"Reports", "readme.txt", "notes.md"}), kWait);
     QVERIFY(u.click(u.withText(QStringLiteral("Name"))));
-    QTRY_COMPARE_WITH_TIMEOUT(rowNames(), (QStringList{"Reports", "notes.md", "readme.txt"}), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(files().rowNames(), (QStringList{"Reports", "notes.md", "readme.txt"}), kWait);
     QVERIFY(u.click(u.withText(QStringLiteral("Name"))));
-    QTRY_COMPARE_WITH_TIMEOUT(rowNames(), (QStringList{"Reports", "readme.txt", "notes.md"}), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(files().rowNames(), (QStringList{"Reports", "readme.txt", "notes.md"}), kWait);
     shot("sorted");
-    QVERIFY(backToTheRoot());
+    QVERIFY(files().backToTheRoot());
 
     QVERIFY(u.type(u.withProperty("placeholderText", QStringLiteral("Please Type Search Content")),
                    QStringLiteral("readme")));
     u.key(Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("readme.txt")), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(!row(QStringLiteral("hello.txt")), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(files().row(QStringLiteral("readme.txt")), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!files().row(QStringLiteral("hello.txt")), kWait);
     shot("search");
-    QVERIFY(backToTheRoot());
+    QVERIFY(files().backToTheRoot());
 }
 
 // Upload > Upload File: the chooser "Select File" takes two files, the picker
@@ -446,14 +204,14 @@ void TestMainRoad::dropIntoTheOpenFolder()
     WindowUser& u = user();
     const QByteArray c = pattern(50000, 'c');
     QVERIFY(writeLocal(m_local.filePath("drop/dropped.bin"), c));
-    QVERIFY(openFolder(QStringLiteral("Documents")));
-    QVERIFY(u.drop(u.await([&] { return row(QStringLiteral("readme.txt")); }),
+    QVERIFY(files().openFolder(QStringLiteral("Documents")));
+    QVERIFY(u.drop(u.await([&] { return files().row(QStringLiteral("readme.txt")); }),
                    {QUrl::fromLocalFile(m_local.filePath("drop/dropped.bin"))}));
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Documents/dropped.bin"), c, kWait);
     QVERIFY(!m_sim.deviceFileExists(0, "storage/Documents/dropped.bin"));
-    QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("dropped.bin")), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(files().row(QStringLiteral("dropped.bin")), kWait);
     shot("dropped");
-    QVERIFY(backToTheRoot());
+    QVERIFY(files().backToTheRoot());
 }
 
 // Download from the selection's tool bar into the download folder of the
@@ -462,9 +220,9 @@ void TestMainRoad::dropIntoTheOpenFolder()
 void TestMainRoad::downloadAFileAndAFolder()
 {
     WindowUser& u = user();
-    QVERIFY(openFolder(QStringLiteral("Documents")));
-    QVERIFY(selectRow(QStringLiteral("readme.txt")));
-    QVERIFY(u.click(toolButton(QStringLiteral("download"))));
+    QVERIFY(files().openFolder(QStringLiteral("Documents")));
+    QVERIFY(files().selectRow(QStringLiteral("readme.txt")));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("download"))));
     shot("download_file");
     // Where the question says the files go.
     QQuickItem* shownPath = u.awaitNamed("downFolderPath");
@@ -475,7 +233,7 @@ void TestMainRoad::downloadAFileAndAFolder()
     QVERIFY(u.click(u.awaitNamed("downFolderOk")));
     QTRY_COMPARE_WITH_TIMEOUT(readLocal(downloads + "/readme.txt"), m_sim.readDeviceFile(0, "Documents/readme.txt"),
                               kWait);
-    QVERIFY(backToTheRoot());
+    QVERIFY(files().backToTheRoot());
 
     // The folder's first file waits on the way; the folder is paused there
     // from the transfer page and resumed.
@@ -483,8 +241,8 @@ void TestMainRoad::downloadAFileAndAFolder()
     held.path = QStringLiteral("/netsdk/file");
     held.hold = true;
     QVERIFY(m_sim.scriptFault(held));
-    QVERIFY(selectRow(QStringLiteral("Documents")));
-    QVERIFY(u.click(toolButton(QStringLiteral("download"))));
+    QVERIFY(files().selectRow(QStringLiteral("Documents")));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("download"))));
     QVERIFY(u.click(u.awaitNamed("downFolderOk")));
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 1, kWait);
     QVERIFY(u.click(u.awaitNamed("transferEntry")));
@@ -505,7 +263,7 @@ void TestMainRoad::downloadAFileAndAFolder()
     for (const QString& name : onDevice)
         QCOMPARE(readLocal(downloads + "/Documents/" + name), m_sim.readDeviceFile(0, "Documents/" + name));
     QVERIFY(u.click(u.named("homeEntry")));
-    QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }) && settled());
+    QVERIFY(files().shows(QStringLiteral("Documents")));
 }
 
 // The save dialog's "Change" opens the folder chooser "Select Download Path": the
@@ -515,8 +273,8 @@ void TestMainRoad::chooseTheDownloadFolder()
     WindowUser& u = user();
     const QString picked = m_local.filePath("picked");
     QVERIFY(QDir().mkpath(picked));
-    QVERIFY(selectRow(QStringLiteral("hello.txt")));
-    QVERIFY(u.click(toolButton(QStringLiteral("download"))));
+    QVERIFY(files().selectRow(QStringLiteral("hello.txt")));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("download"))));
     WindowUser::answerNextChooser({picked});
     QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Change")); })));
     QTRY_COMPARE_WITH_TIMEOUT(m_client->sdk->savePath(), picked, kWait);
@@ -529,24 +287,24 @@ void TestMainRoad::chooseTheDownloadFolder()
 void TestMainRoad::copyTo()
 {
     WindowUser& u = user();
-    QVERIFY(selectRow(QStringLiteral("hello.txt")));
-    QVERIFY(u.click(toolButton(QStringLiteral("copy"))));
+    QVERIFY(files().selectRow(QStringLiteral("hello.txt")));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("copy"))));
     QVERIFY(pickFolder(QStringLiteral("Pictures")));
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Pictures/hello.txt"), m_sim.readDeviceFile(0, "hello.txt"),
                               kWait);
     QVERIFY(m_sim.deviceFileExists(0, "hello.txt"));
-    QVERIFY(openFolder(QStringLiteral("Pictures")));
-    QTRY_VERIFY_WITH_TIMEOUT(row(QStringLiteral("hello.txt")), kWait);
+    QVERIFY(files().openFolder(QStringLiteral("Pictures")));
+    QTRY_VERIFY_WITH_TIMEOUT(files().row(QStringLiteral("hello.txt")), kWait);
     shot("copied");
-    QVERIFY(backToTheRoot());
+    QVERIFY(files().backToTheRoot());
 }
 
 // A video plays until its picture is not black; a song until its position moves.
 void TestMainRoad::playAVideoAndASong()
 {
     WindowUser& u = user();
-    QVERIFY(openFolder(QStringLiteral("Videos")));
-    QVERIFY(u.doubleClick(u.await([&] { return row(QStringLiteral("Test pattern.mp4")); })));
+    QVERIFY(files().openFolder(QStringLiteral("Videos")));
+    QVERIFY(u.doubleClick(u.await([&] { return files().row(QStringLiteral("Test pattern.mp4")); })));
     auto* player = qobject_cast<QQuickWindow*>(m_client->window->findChild<QObject*>("videoPlayer"));
     QVERIFY(player);
     QTRY_VERIFY_WITH_TIMEOUT(player->isVisible(), kWait);
@@ -564,15 +322,15 @@ void TestMainRoad::playAVideoAndASong()
                              kWait);
     PageHost::shootWindow(player, QStringLiteral("e2e_video"));
     player->close();
-    QVERIFY(backToTheRoot());
+    QVERIFY(files().backToTheRoot());
 
-    QVERIFY(openFolder(QStringLiteral("Music")));
-    QVERIFY(u.doubleClick(u.await([&] { return row(QStringLiteral("Scale.mp3")); })));
+    QVERIFY(files().openFolder(QStringLiteral("Music")));
+    QVERIFY(u.doubleClick(u.await([&] { return files().row(QStringLiteral("Scale.mp3")); })));
     QTRY_VERIFY_WITH_TIMEOUT(player->isVisible(), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(media->property("position").toLongLong() >= 1, kWait);
     PageHost::shootWindow(player, QStringLiteral("e2e_music"));
     player->close();
-    QVERIFY(backToTheRoot());
+    QVERIFY(files().backToTheRoot());
 }
 
 // A link made from the selection's tool bar shows on the device's link page,
@@ -580,14 +338,14 @@ void TestMainRoad::playAVideoAndASong()
 void TestMainRoad::createAndOpenAShareLink()
 {
     WindowUser& u = user();
-    QVERIFY(openFolder(QStringLiteral("Documents")));
-    QVERIFY(selectRow(QStringLiteral("notes.md")));
-    QVERIFY(u.click(toolButton(QStringLiteral("link"))));
+    QVERIFY(files().openFolder(QStringLiteral("Documents")));
+    QVERIFY(files().selectRow(QStringLiteral("notes.md")));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("link"))));
     QVERIFY(u.type(u.awaitNamed("titleField"), QStringLiteral("trip notes")));
     shot("link_create");
     QVERIFY(u.click(u.named("okButton")));
     QTRY_VERIFY_WITH_TIMEOUT(!u.named("titleField"), kWait);
-    QVERIFY(backToTheRoot());
+    QVERIFY(files().backToTheRoot());
 
     QVERIFY(u.click(u.awaitNamed("hpEntry_extlink")));
     QQuickItem* link = u.await([&] { return u.withText(QStringLiteral("trip notes")); });
@@ -597,7 +355,7 @@ void TestMainRoad::createAndOpenAShareLink()
     QTRY_VERIFY_WITH_TIMEOUT(u.withText(QStringLiteral("notes.md")), kWait);
     shot("link_open");
     QVERIFY(u.click(u.awaitNamed("hpEntry_all")));
-    QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }) && settled());
+    QVERIFY(files().shows(QStringLiteral("Documents")));
 }
 
 // The https address a link's Copy gives, on the command line of a second
@@ -649,7 +407,7 @@ void TestMainRoad::secondLaunchOpensACopiedAddress()
     QVERIFY(u.click(u.awaitNamed("devicesEntry")));
     QVERIFY(u.await([&] { return u.allNamed("deviceCell").size() == 2 ? u.named("deviceCell") : nullptr; }));
     QVERIFY(u.click(u.withProperty("deviceId", m_sim.deviceId(0))));
-    QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }) && settled());
+    QVERIFY(files().shows(QStringLiteral("Documents")));
 }
 
 // Settings from the user menu of the home tab: the cache size shows, the
@@ -658,7 +416,7 @@ void TestMainRoad::secondLaunchOpensACopiedAddress()
 void TestMainRoad::settings()
 {
     WindowUser& u = user();
-    QVERIFY(userMenu(QStringLiteral("Setting")));
+    QVERIFY(m_client->userMenu(QStringLiteral("Setting")));
     QQuickItem* size = u.awaitNamed("cachedSize");
     QVERIFY(size);
     QTRY_VERIFY(size->property("text").toString().contains(QRegularExpression("^[0-9.]+ ?[KMGT]?B$")));
@@ -673,7 +431,7 @@ void TestMainRoad::settings()
     QVERIFY(u.click(u.withProperty("deviceId", m_sim.deviceId(0))));
     QTRY_VERIFY(u.withText(QStringLiteral("全部")));
     shot("device_chinese");
-    QVERIFY(userMenu(QStringLiteral("设置")));
+    QVERIFY(m_client->userMenu(QStringLiteral("设置")));
     QVERIFY(u.click(u.awaitNamed("languageEnglish")));
     QTRY_VERIFY(u.withText(QStringLiteral("Setting")));
     QCOMPARE(QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).value("Environment/Lang").toString(),
@@ -691,8 +449,8 @@ void TestMainRoad::settings()
 
     // The next download goes there.
     QVERIFY(u.click(u.withProperty("deviceId", m_sim.deviceId(0))));
-    QVERIFY(selectRow(QStringLiteral("hello.txt")));
-    QVERIFY(u.click(toolButton(QStringLiteral("download"))));
+    QVERIFY(files().selectRow(QStringLiteral("hello.txt")));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("download"))));
     QVERIFY(u.click(u.awaitNamed("downFolderOk")));
     QTRY_COMPARE_WITH_TIMEOUT(readLocal(chosen + "/hello.txt"), m_sim.readDeviceFile(0, "hello.txt"), kWait);
 }
@@ -704,7 +462,7 @@ void TestMainRoad::localLoginOnTheSecondDevice()
 {
     WindowUser& u = user();
     // The question of the logout, answered with its own OK.
-    QVERIFY(userMenu(QStringLiteral("Logout")));
+    QVERIFY(m_client->userMenu(QStringLiteral("Logout")));
     QVERIFY(u.await([&] { return u.withText(QStringLiteral("Do you want to exit the current account?")); }));
     shot("logout_question");
     QVERIFY(u.click(m_client->find("sg_alert")->property("okButton").value<QQuickItem*>()));
@@ -748,7 +506,7 @@ void TestMainRoad::localLoginOnTheSecondDevice()
     QCOMPARE(password->property("text").toString(), m_sim.localPassword(1));
     QVERIFY(u.click(u.named("localLoginButton")));
     QVERIFY(u.awaitNamed("homePage"));
-    QVERIFY(u.await([&] { return row(QStringLiteral("Documents")); }));
+    QVERIFY(u.await([&] { return files().row(QStringLiteral("Documents")); }));
     shot("local_device");
     // Signed in, with what the device's login reply said of the user and itself.
     ZandorilTab* tab = nullptr;
@@ -768,9 +526,7 @@ void TestMainRoad::localLoginOnTheSecondDevice()
 // remembered, and one click signs in without typing the password.
 void TestMainRoad::quitAndStartAgain()
 {
-    m_client.reset();
-    m_client.reset(new Client());
-    QVERIFY(m_client->start());
+    QVERIFY(startClient());
     WindowUser& u = user();
     QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
     QQuickItem* account = u.awaitNamed("accountField");

@@ -7,17 +7,15 @@
 // The opener is what the platform finds on PATH: none at first, then an
 // "xdg-open" that records what it is given. Screenshots go to
 // $ZR_TEST_ARTIFACTS.
-#include "clientwindow.h"
+#include "roadclient.h"
+
 #include "devicesimfixture.h"
 #include "upgradetestsupport.h"
-#include "windowuser.h"
 
 #include "storages/zandorilsdk.h"
 #include "storages/zandorilupgrade.h"
-#include "zrresources.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
@@ -32,26 +30,16 @@ constexpr int kWait = WindowUser::kWaitMs;
 const QString kNotes = QStringLiteral("Version 3.1.3.20: faster uploads and a new look.");
 const QString kPackage = QStringLiteral("zandoril_quorvella.dmg");
 
-// The client as its entry point starts it; whether it quit is watched, not done.
-class Client : public ClientWindow {
-public:
-    bool start()
-    {
-        if (!load())
-            return false;
-        quit.reset(new QSignalSpy(engine.get(), &QQmlEngine::quit));
-        loadLanguage();
-        user.window = window;
-        return QTest::qWaitForWindowExposed(window);
-    }
-    WindowUser user;
-    std::unique_ptr<QSignalSpy> quit;
-};
-
 } // namespace
 
-class TestUpgradeRoad : public QObject {
+class TestUpgradeRoad : public RoadTest {
     Q_OBJECT
+public:
+    TestUpgradeRoad()
+        : RoadTest(QStringLiteral("e2e_upgrade_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -64,21 +52,15 @@ private:
     // Starts the client, waits for the offer and clicks its Update; false
     // when a step could not be taken.
     bool acceptOffer();
-    WindowUser& user() { return m_client->user; }
     ZandorilUpgrade* upgrader() { return m_client->sdk->upgrader(); }
 
-    QTemporaryDir m_data;
-    DeviceSimFixture m_sim;
     std::unique_ptr<DesktopLauncher> m_launcher;
-    std::unique_ptr<Client> m_client;
 };
 
 void TestUpgradeRoad::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid());
-    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
-    pointClientAt(m_sim, m_data, QStringLiteral("en"));
+    QVERIFY(startServer());
+    QVERIFY(pointClient());
     const QString url = servePackage(m_sim, kPackage, 3 * 1024 * 1024);
     QVERIFY2(!url.isEmpty(), qPrintable(m_sim.errorString()));
     QVERIFY(answerLatest(m_sim, QJsonObject{{"code", 1}, {"data", latestData("31320", url, kNotes, false)}}));
@@ -89,26 +71,24 @@ void TestUpgradeRoad::initTestCase()
 
 void TestUpgradeRoad::cleanupTestCase()
 {
-    m_client.reset();
+    endRoad();
     m_launcher.reset();
 }
 
 void TestUpgradeRoad::cleanup()
 {
-    if (QTest::currentTestFailed() && m_client)
-        user().shot(QStringLiteral("e2e_upgrade_failed_") + QLatin1String(QTest::currentTestFunction()));
+    stepEnded();
     m_client.reset();
 }
 
 bool TestUpgradeRoad::acceptOffer()
 {
-    m_client.reset(new Client());
-    if (!m_client->start())
+    if (!startClient())
         return false;
     // The offer: the release notes, Update and Cancel.
     if (!user().await([this] { return user().withText(kNotes); }))
         return false;
-    user().shot(QStringLiteral("e2e_upgrade_offer"));
+    shot(QStringLiteral("offer"));
     return user().click(user().withText(QStringLiteral("Update")));
 }
 
@@ -129,7 +109,7 @@ void TestUpgradeRoad::nothingOpensThePackage()
                  .arg(package));
     QVERIFY(upgrader()->downloaded());
     QCOMPARE(fileBytes(upgrader()->packagePath()), servedBytes(m_sim, kPackage));
-    user().shot(QStringLiteral("e2e_upgrade_no_opener"));
+    shot(QStringLiteral("no_opener"));
     // The client is still there.
     QVERIFY(m_client->quit->isEmpty());
     QVERIFY(m_client->window->isVisible());

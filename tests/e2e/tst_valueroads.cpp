@@ -6,15 +6,11 @@
 // counts of the labels after their files changed. Each step leans on the ones
 // before it and they run in order. Screenshots go to $ZR_TEST_ARTIFACTS
 // (e2e_values_<step>.png, e2e_values_failed_<step>.png when a step failed).
-#include "clientwindow.h"
-#include "devicesimfixture.h"
 #include "queuedspy.h"
-#include "windowuser.h"
+#include "roadclient.h"
 
-#include "models/user/cconfig.h"
-#include "utils/memorycredentialstore.h"
+#include "devicesimfixture.h"
 #include "utils/utils.h"
-#include "zrresources.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -22,8 +18,6 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
-#include <QtCore/QSettings>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -46,8 +40,14 @@ qint64 bytesUnder(const QString& root)
 
 } // namespace
 
-class TestValueRoads : public QObject {
+class TestValueRoads : public RoadTest {
     Q_OBJECT
+public:
+    TestValueRoads()
+        : RoadTest(QStringLiteral("e2e_values_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -60,121 +60,55 @@ private slots:
     void eachTabShowsItsOwnCopyNotice();
 
 private:
-    WindowUser& user() { return m_user; }
-    // The file list on top (the view pushed last) of a data-view type, and its rows.
-    QQuickItem* topView(const char* type);
-    QList<QQuickItem*> rows(const char* type);
-    QQuickItem* row(const char* type, const QString& name);
+    // A row of the file list on top (the view pushed last) of a data-view type.
+    QQuickItem* row(const char* type, const QString& name)
+    {
+        return FilePages::rowUnder(m_client->files.view(type), name);
+    }
     QString rowSize(const char* type, const QString& name);
-    bool selectRow(const char* type, const QString& name);
-    QQuickItem* toolButton(const QString& icon);
+    // Only this row of the list on top selected.
+    bool selectRow(const char*, const QString& name) { return m_client->files.selectRow(name); }
+    QQuickItem* toolButton(const QString& icon) { return m_client->files.toolButton(icon); }
     // A click while a view waits under its busy view, on what lies outside it.
     bool clickUnderWay(QQuickItem* item);
     // The first device's next answer with its labels waits until released by name.
     bool holdLabelList(const QString& name);
-    // Waits for the toast to hide, runs the action, and gives the text of the
-    // next success toast (empty: none came).
+    // Runs the action once the toast shown before has gone, and gives the text
+    // of the next toast when it is a success (empty: none came, or no success).
     QString successToastOf(const std::function<bool()>& action);
-    bool openDevice(int index);
+    // The device's tab, opened from the home tab's device list or shown.
+    bool openDevice(int index) { return m_client->openDevice(m_sim.deviceSn(index)); }
     QQuickItem* tabOf(int index);
-    void shot(const QString& name) { user().shot(QStringLiteral("e2e_values_") + name); }
-
-    QTemporaryDir m_data;
-    QTemporaryDir m_local;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<ClientWindow> m_client;
-    WindowUser m_user;
 };
 
 void TestValueRoads::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid() && m_local.isValid());
     DeviceSimFixture::Options options;
     options.devices = 2;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    QVERIFY(startServer(options));
     // The first device's safe box has its password: a label may move into it.
     QCOMPARE(m_sim.control("safebox/password", {{"deviceId", m_sim.deviceId(0)}, {"password", "2468"}})
                  .value("code").toInt(),
              1);
-    pointClientAt(m_sim, m_data);
-    QSettings ini(m_data.filePath("config.ini"), QSettings::IniFormat);
-    ini.setValue("Environment/Lang", "en");
-    ini.setValue("Environment/DownPath", m_local.filePath("downloads"));
-    ini.sync();
-    QDir().mkpath(m_local.filePath("downloads"));
-    CredentialStore::setInstance(&m_store);
-    QCOMPARE(m_sim.control("account/trust", {{"deviceKey", CConfig().deviceUUID()}}).value("code").toInt(), 1);
-    m_client.reset(new ClientWindow());
-    QVERIFY(m_client->show());
-    m_user.window = m_client->window;
+    QVERIFY(pointClient(m_local.filePath("downloads")));
+    QVERIFY(startClient());
 }
 
 void TestValueRoads::cleanup()
 {
-    if (QTest::currentTestFailed()) {
-        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
-        user().key(Qt::Key_Escape);
-    }
+    stepEnded();
 }
 
 void TestValueRoads::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
-}
-
-QQuickItem* TestValueRoads::topView(const char* type)
-{
-    QQuickItem* top = nullptr;
-    for (QQuickItem* i : user().shown()) {
-        if (WindowUser::isType(i, type))
-            top = i;
-    }
-    return top;
-}
-
-QList<QQuickItem*> TestValueRoads::rows(const char* type)
-{
-    QList<QQuickItem*> out;
-    QQuickItem* view = topView(type);
-    for (QQuickItem* i : view ? PageHost::itemsUnder(view) : QList<QQuickItem*>()) {
-        if (i->isVisible() && (WindowUser::isType(i, "CellListItem") || WindowUser::isType(i, "CellGridItem")))
-            out << i;
-    }
-    return out;
-}
-
-QQuickItem* TestValueRoads::row(const char* type, const QString& name)
-{
-    for (QQuickItem* i : rows(type)) {
-        if (i->property("fileName").toString() == name)
-            return i;
-    }
-    return nullptr;
+    endRoad();
 }
 
 QString TestValueRoads::rowSize(const char* type, const QString& name)
 {
     QQuickItem* r = row(type, name);
     return r ? r->property("fileSize").toString() : QString();
-}
-
-bool TestValueRoads::selectRow(const char* type, const QString& name)
-{
-    if (!user().await([&] { return row(type, name); }) || !QTest::qWaitFor([&] { return !user().busy(); }, kWait))
-        return false;
-    if (row(type, name)->property("selected").toBool())
-        return true;
-    return user().click(row(type, name))
-        && QTest::qWaitFor([&] { return row(type, name) && row(type, name)->property("selected").toBool(); }, kWait);
-}
-
-QQuickItem* TestValueRoads::toolButton(const QString& icon)
-{
-    return user().await([&] { return user().withProperty("iconName", icon); });
 }
 
 bool TestValueRoads::clickUnderWay(QQuickItem* item)
@@ -197,33 +131,9 @@ bool TestValueRoads::holdLabelList(const QString& name)
 
 QString TestValueRoads::successToastOf(const std::function<bool()>& action)
 {
-    QObject* toast = m_client->find("sg_toast");
-    if (!toast || !QTest::qWaitFor([&] { return !toast->property("show").toBool(); }, kWait) || !action())
-        return QString();
-    if (!QTest::qWaitFor([&] { return toast->property("show").toBool(); }, kWait))
-        return QString();
-    return toast->property("type").toString() == QLatin1String("success") ? toast->property("text").toString()
-                                                                          : QString();
-}
-
-// The device list of the home tab: a double click on the device's cell opens
-// it in a tab of its own (or shows its tab).
-bool TestValueRoads::openDevice(int index)
-{
-    WindowUser& u = user();
-    if (!u.click(u.awaitNamed("homeButton")))
-        return false;
-    const auto cell = [&] {
-        for (QQuickItem* c : u.allNamed("deviceCell")) {
-            if (c->property("serial").toString() == m_sim.deviceSn(index))
-                return c;
-        }
-        return static_cast<QQuickItem*>(nullptr);
-    };
-    // The list redraws its cells as the devices' states arrive.
-    if (!QTest::qWaitFor([&] { return u.doubleClick(cell()); }, kWait))
-        return false;
-    return u.awaitNamed("homePage") != nullptr;
+    const QString success = QStringLiteral("success: ");
+    const QString toast = m_client->toasts->firstAfter(action);
+    return toast.startsWith(success) ? toast.mid(success.size()) : QString();
 }
 
 QQuickItem* TestValueRoads::tabOf(int index)
@@ -236,12 +146,7 @@ QQuickItem* TestValueRoads::tabOf(int index)
 void TestValueRoads::signInAndOpenTheFirstDevice()
 {
     WindowUser& u = user();
-    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
-    QVERIFY(u.click(u.awaitNamed("accountTab")));
-    QVERIFY(u.type(u.awaitNamed("accountField"), m_sim.demoPhone()));
-    QVERIFY(u.type(u.named("passwordField"), m_sim.demoPassword()));
-    QVERIFY(u.click(u.named("loginButton")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("mainLayout"), kWait);
+    QVERIFY(m_client->signIn(m_sim));
     QTRY_COMPARE_WITH_TIMEOUT(u.allNamed("deviceCell").size(), 2, kWait);
     QVERIFY(openDevice(0));
     QVERIFY(u.await([&] { return row("AllDataView", QStringLiteral("Documents")); }));
@@ -324,7 +229,7 @@ void TestValueRoads::labelCountsFollowTheirFiles()
     QTRY_COMPARE_WITH_TIMEOUT(rowSize("LabelDataView", QStringLiteral("Holiday")), QStringLiteral("2"), kWait);
     QCOMPARE(rowSize("LabelDataView", QStringLiteral("Work")), QStringLiteral("1"));
     // The tab's device service, whose answers the test waits for.
-    QObject* session = topView("LabelDataView")->property("session").value<QObject*>();
+    QObject* session = m_client->files.view("LabelDataView")->property("session").value<QObject*>();
     QObject* device = session ? session->property("zrDevice").value<QObject*>() : nullptr;
     QVERIFY(device);
     const auto selected = [&](const QString& name) {

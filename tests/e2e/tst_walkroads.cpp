@@ -6,26 +6,34 @@
 // restart keeps of it, and a label's whole life. What the window did is
 // checked on the device and in the window. Screenshots go to
 // $ZR_TEST_ARTIFACTS (e2e_walk_*.png, e2e_walk_failed_<step>.png).
-#include "devicesimfixture.h"
-#include "walkroads.h"
+#include "roadclient.h"
 
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
+#include "devicesimfixture.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
 #include <memory>
 
-using namespace walk;
+namespace {
 
-class TestWalkRoads : public QObject {
+constexpr int kWait = WindowUser::kWaitMs;
+
+} // namespace
+
+class TestWalkRoads : public RoadTest {
     Q_OBJECT
+public:
+    TestWalkRoads()
+        : RoadTest(QStringLiteral("e2e_walk_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -40,12 +48,9 @@ private slots:
     void restartStartsWithTheFirstSort();
 
 private:
-    WindowUser& user() { return m_client->user; }
-    Pages pages() { return Pages(m_client->user); }
-    void shot(const QString& name) { user().shot(QStringLiteral("e2e_walk_") + name); }
-    bool signIn();
-    bool openTheDevice();
-    bool backToTheRoot();
+    // Signed in (one click when the account is remembered), the device's tab
+    // on its All page.
+    bool signInAndOpen();
     // The search box of the page shown, emptied with the keys and given text.
     bool search(const QString& text);
     // The device's labels: name to number of files.
@@ -54,21 +59,14 @@ private:
     // The keyboard is in a text field that shows this text, all of it selected.
     bool caretIn(const QString& text);
 
-    QTemporaryDir m_data;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<Client> m_client;
-    QElapsedTimer m_step;
     QByteArray m_score;
 };
 
 void TestWalkRoads::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid());
     DeviceSimFixture::Options options;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    QVERIFY(startServer(options));
     // Three files whose orders by name, time and size, either way, all differ.
     const QDateTime now = QDateTime::currentDateTime();
     const struct {
@@ -84,65 +82,28 @@ void TestWalkRoads::initTestCase()
     }
     m_score = pattern(700000, 's');
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("storage/samba/Shared/score.bin"), m_score));
-    QVERIFY(prepareClient(m_sim, m_data));
-    CredentialStore::setInstance(&m_store);
-    m_client.reset(new Client());
-    QVERIFY(m_client->start());
+    QVERIFY(pointClient());
+    QVERIFY(startClient());
 }
 
 void TestWalkRoads::init()
 {
-    m_step.start();
+    stepStarted();
 }
 
 void TestWalkRoads::cleanup()
 {
-    qInfo("step took %lld ms", m_step.elapsed());
-    if (QTest::currentTestFailed()) {
-        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
-        // A dialog left open would take the next step's clicks.
-        user().key(Qt::Key_Escape);
-    }
+    stepEnded();
 }
 
 void TestWalkRoads::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
+    endRoad();
 }
 
-bool TestWalkRoads::signIn()
+bool TestWalkRoads::signInAndOpen()
 {
-    WindowUser& u = user();
-    if (!QTest::qWaitFor([&] { return m_client->page() == QLatin1String("loginPage"); }, kWait)
-        || !u.click(u.awaitNamed("accountTab")))
-        return false;
-    QQuickItem* account = u.awaitNamed("accountField");
-    // Remembered from an earlier sign-in: one click.
-    if (account && account->property("text").toString() != m_sim.demoPhone()) {
-        if (!u.type(account, m_sim.demoPhone()) || !u.type(u.named("passwordField"), m_sim.demoPassword())
-            || !u.click(u.named("rememberBox")))
-            return false;
-    }
-    return account && u.click(u.named("loginButton"))
-        && QTest::qWaitFor([&] { return m_client->page() == QLatin1String("mainLayout"); }, kWait);
-}
-
-bool TestWalkRoads::openTheDevice()
-{
-    WindowUser& u = user();
-    // The list redraws its cells as the devices' states arrive: the user finds
-    // the cell again.
-    return QTest::qWaitFor([&] { return u.doubleClick(u.named("deviceCell")); }, kWait) && u.awaitNamed("homePage")
-        && u.await([&] { return pages().row(QStringLiteral("Documents")); }) && pages().settled();
-}
-
-bool TestWalkRoads::backToTheRoot()
-{
-    // The path bar's first crumb is the root.
-    WindowUser& u = user();
-    return u.click(u.await([&] { return u.withText(QStringLiteral("All")); }))
-        && u.await([&] { return pages().row(QStringLiteral("Documents")); }) && pages().settled();
+    return m_client->signIn(m_sim, true) && m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents"));
 }
 
 bool TestWalkRoads::search(const QString& text)
@@ -194,9 +155,8 @@ bool TestWalkRoads::caretIn(const QString& text)
 // The account page, then the device's tab on its All page.
 void TestWalkRoads::signInAndOpenTheDevice()
 {
-    QVERIFY(signIn());
-    QVERIFY(openTheDevice());
-    QCOMPARE(pages().sortShown(), QStringLiteral("name down"));
+    QVERIFY(signInAndOpen());
+    QCOMPARE(files().sortShown(), QStringLiteral("name down"));
     shot("device");
 }
 
@@ -206,7 +166,7 @@ void TestWalkRoads::signInAndOpenTheDevice()
 void TestWalkRoads::searchAndClearTheSearch()
 {
     WindowUser& u = user();
-    Pages p = pages();
+    const FilePages& p = files();
     QVERIFY(p.openFolder(QStringLiteral("Paging")));
     QVERIFY(p.openFolder(QStringLiteral("130 entries")));
     QTRY_VERIFY_WITH_TIMEOUT(p.status().startsWith(QStringLiteral("Total 130 items, loaded 60")), kWait);
@@ -241,11 +201,11 @@ void TestWalkRoads::searchAndClearTheSearch()
     // Every page comes as the list scrolls to its end.
     QVERIFY(p.scrollDownUntil([&] {
         QQuickItem* last = p.row(QStringLiteral("entry-00001.dat"));
-        return last && Pages::inView(last);
+        return last && FilePages::inView(last);
     }));
     QTRY_VERIFY_WITH_TIMEOUT(p.status().startsWith(QStringLiteral("Total 130 items, loaded 130")), kWait);
     shot("search_cleared_scrolled");
-    QVERIFY(backToTheRoot());
+    QVERIFY(p.backToTheRoot());
 }
 
 // The Time head sorts newest first, a second click oldest first; the Size
@@ -254,7 +214,7 @@ void TestWalkRoads::searchAndClearTheSearch()
 void TestWalkRoads::sortByTimeAndBySize()
 {
     WindowUser& u = user();
-    Pages p = pages();
+    const FilePages& p = files();
     QVERIFY(p.openFolder(QStringLiteral("Sorts")));
     QTRY_COMPARE_WITH_TIMEOUT(p.rowNames(), (QStringList{"cherry.bin", "banana.bin", "apple.bin"}), kWait);
     const struct {
@@ -273,11 +233,11 @@ void TestWalkRoads::sortByTimeAndBySize()
         QCOMPARE(p.sortShown(), QString::fromLatin1(c.shown));
         shot(QStringLiteral("sort_") + QString::fromLatin1(c.shown).replace(' ', '_'));
     }
-    QVERIFY(backToTheRoot());
+    QVERIFY(p.backToTheRoot());
     QCOMPARE(p.sortShown(), QStringLiteral("size down"));
     QVERIFY(p.openFolder(QStringLiteral("Sorts")));
     QTRY_COMPARE_WITH_TIMEOUT(p.rowNames(), (QStringList{"banana.bin", "apple.bin", "cherry.bin"}), kWait);
-    QVERIFY(backToTheRoot());
+    QVERIFY(p.backToTheRoot());
 }
 
 // Samba › the share's folder › a file › Copy To › a folder of the first disk:
@@ -285,7 +245,7 @@ void TestWalkRoads::sortByTimeAndBySize()
 void TestWalkRoads::copyFromASambaShareToTheDisk()
 {
     WindowUser& u = user();
-    Pages p = pages();
+    const FilePages& p = files();
     QVERIFY(p.openHomeEntry(QStringLiteral("samba")));
     QVERIFY(p.openFolder(QStringLiteral("Shared")));
     QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("plan.md")) && p.row(QStringLiteral("score.bin")), kWait);
@@ -302,7 +262,7 @@ void TestWalkRoads::copyFromASambaShareToTheDisk()
     QVERIFY(p.openHomeEntry(QStringLiteral("all")));
     QVERIFY(p.openFolder(QStringLiteral("Documents")));
     QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("score.bin")), kWait);
-    QVERIFY(backToTheRoot());
+    QVERIFY(p.backToTheRoot());
 }
 
 // Tag › New Label, its rename, a file of the All page put on it and taken off
@@ -310,7 +270,7 @@ void TestWalkRoads::copyFromASambaShareToTheDisk()
 void TestWalkRoads::labelFromMakingToDeleting()
 {
     WindowUser& u = user();
-    Pages p = pages();
+    const FilePages& p = files();
     QVERIFY(p.openHomeEntry(QStringLiteral("tag")));
     QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("Holiday")) && p.row(QStringLiteral("Work")), kWait);
 
@@ -392,12 +352,9 @@ void TestWalkRoads::labelFromMakingToDeleting()
 // whatever the last session chose.
 void TestWalkRoads::restartStartsWithTheFirstSort()
 {
-    m_client.reset();
-    m_client.reset(new Client());
-    QVERIFY(m_client->start());
-    QVERIFY(signIn());
-    QVERIFY(openTheDevice());
-    Pages p = pages();
+    QVERIFY(startClient());
+    QVERIFY(signInAndOpen());
+    const FilePages& p = files();
     QCOMPARE(p.sortShown(), QStringLiteral("name down"));
     QVERIFY(p.openFolder(QStringLiteral("Sorts")));
     QTRY_COMPARE_WITH_TIMEOUT(p.rowNames(), (QStringList{"cherry.bin", "banana.bin", "apple.bin"}), kWait);

@@ -7,34 +7,65 @@
 // reached only through the relay, and the whole window in Chinese after a
 // restart. Results are checked on the device, the local disk (byte for byte)
 // and the window. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_walk2_*.png).
+#include "roadclient.h"
+
 #include "devicesimfixture.h"
-#include "walkroads.h"
 
-#include "utils/memorycredentialstore.h"
-#include "zrresources.h"
-
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
-#include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <memory>
 
-using namespace walk;
-
 namespace {
+
+constexpr int kWait = WindowUser::kWaitMs;
 
 // The size of the file fetched through the relay: large enough that it
 // crosses many chunks, small enough for two shared cores.
 constexpr int kRelayBytes = 100 << 20;
 
+// Words of a text that are not in the user's language, once the names the
+// device gives (allowed) and sizes, dates and numbers are taken out.
+QString latinWords(QString text, QStringList allowed)
+{
+    // Rich text's markup is no word; longer names go first ("Samba share"
+    // before "Samba"); a word with an extension is a file's name, one after a
+    // slash a local path.
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+    text.replace(markup, QStringLiteral(" "));
+    std::sort(allowed.begin(), allowed.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& name : allowed)
+        text.replace(name, QStringLiteral(" "));
+    static const QRegularExpression sizes(QStringLiteral("\\b[0-9.]+ ?(B|KB|MB|GB|TB)\\b"));
+    text.replace(sizes, QStringLiteral(" "));
+    static const QRegularExpression fileNames(QStringLiteral("[^\\s]+\\.[A-Za-z0-9]{1,4}\\b"));
+    text.replace(fileNames, QStringLiteral(" "));
+    static const QRegularExpression paths(QStringLiteral("(^|\\s)/[^\\s]*"));
+    text.replace(paths, QStringLiteral(" "));
+    static const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}"));
+    QStringList found;
+    for (auto it = words.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    return found.join(QLatin1Char(' '));
+}
+
 } // namespace
 
-class TestWalkRoads2 : public QObject {
+class TestWalkRoads2 : public RoadTest {
     Q_OBJECT
+public:
+    TestWalkRoads2()
+        : RoadTest(QStringLiteral("e2e_walk2_"))
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -47,64 +78,42 @@ private slots:
     void chineseAfterARestart();
 
 private:
-    WindowUser& user() { return m_client->user; }
-    Pages pages() { return Pages(m_client->user); }
-    void shot(const QString& name) { user().shot(QStringLiteral("e2e_walk2_") + name); }
     QString lastQrCode() { return m_sim.control("qr/last").value("data").toObject().value("code").toString(); }
     // The state requests the login page made for a code.
     int statesAsked(const QString& code);
     // The phone scans the code shown and confirms it: the device list shows.
     bool signInWithThePhone();
-    bool openDevice(int index);
+    bool openDevice(int index) { return m_client->openDevice(m_sim.deviceSn(index), QStringLiteral("Documents")); }
     // The members of the device's group of that name, by name; and the group's id.
     QStringList groupMembers(const QString& group);
     int groupId(const QString& group);
-    // Opens the user menu of the home tab and clicks its entry of that text.
-    bool userMenu(const QString& entry);
-
-    QTemporaryDir m_data;
-    QTemporaryDir m_local;
-    DeviceSimFixture m_sim;
-    MemoryCredentialStore m_store;
-    std::unique_ptr<Client> m_client;
-    QElapsedTimer m_step;
 };
 
 void TestWalkRoads2::initTestCase()
 {
-    zrInitResources();
-    QVERIFY(m_data.isValid() && m_local.isValid());
     DeviceSimFixture::Options options;
     options.devices = 2;
     options.sample = true;
-    QVERIFY2(m_sim.start(options), qPrintable(m_sim.errorString()));
+    QVERIFY(startServer(options));
     // The second device is not on this network: only the relay reaches it.
     QVERIFY(m_sim.setLanReachable(1, false));
-    QVERIFY(QDir().mkpath(m_local.filePath("downloads")));
-    QVERIFY(prepareClient(m_sim, m_data, m_local.filePath("downloads")));
-    CredentialStore::setInstance(&m_store);
-    m_client.reset(new Client());
-    QVERIFY(m_client->start());
+    QVERIFY(pointClient(m_local.filePath("downloads")));
+    QVERIFY(startClient());
 }
 
 void TestWalkRoads2::init()
 {
-    m_step.start();
+    stepStarted();
 }
 
 void TestWalkRoads2::cleanup()
 {
-    qInfo("step took %lld ms", m_step.elapsed());
-    if (QTest::currentTestFailed()) {
-        shot(QStringLiteral("failed_") + QLatin1String(QTest::currentTestFunction()));
-        user().key(Qt::Key_Escape);
-    }
+    stepEnded();
 }
 
 void TestWalkRoads2::cleanupTestCase()
 {
-    m_client.reset();
-    CredentialStore::setInstance(nullptr);
+    endRoad();
 }
 
 int TestWalkRoads2::statesAsked(const QString& code)
@@ -132,23 +141,6 @@ bool TestWalkRoads2::signInWithThePhone()
         && QTest::qWaitFor([&] { return u.allNamed("deviceCell").size() == 2; }, kWait);
 }
 
-bool TestWalkRoads2::openDevice(int index)
-{
-    WindowUser& u = user();
-    const auto cell = [&]() -> QQuickItem* {
-        for (QQuickItem* c : u.allNamed("deviceCell")) {
-            if (c->property("serial").toString() == m_sim.deviceSn(index))
-                return c;
-        }
-        return nullptr;
-    };
-    // The list redraws its cells as the devices' states arrive: the user finds
-    // the cell again.
-    return u.click(u.awaitNamed("homeButton")) && QTest::qWaitFor([&] { return u.doubleClick(cell()); }, kWait)
-        && u.awaitNamed("homePage") && u.await([&] { return pages().row(QStringLiteral("Documents")); })
-        && pages().settled();
-}
-
 int TestWalkRoads2::groupId(const QString& group)
 {
     const QJsonObject list = m_sim.deviceCommand(0, "getPubGroupList", {{"offset", 0}, {"pageSize", 60}});
@@ -167,22 +159,6 @@ QStringList TestWalkRoads2::groupMembers(const QString& group)
     for (const QJsonValue m : members.value("data").toObject().value("listPath").toArray())
         names << m.toObject().value("markName").toString();
     return names;
-}
-
-bool TestWalkRoads2::userMenu(const QString& entry)
-{
-    WindowUser& u = user();
-    QObject* menu = m_client->find("userMenu");
-    if (!menu || !u.click(u.awaitNamed("homeButton")) || !u.click(u.awaitNamed("userButton"))
-        || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait))
-        return false;
-    return u.click(u.await([&]() -> QQuickItem* {
-        QQuickItem* item = u.withText(entry);
-        auto* list = menu->property("contentItem").value<QQuickItem*>();
-        if (!item || !list || item->mapToItem(list, QPointF(0, item->height())).y() > list->height())
-            return nullptr;
-        return item;
-    }));
 }
 
 // The QR panel the login page opens on. The phone cancels: the code is done
@@ -247,7 +223,7 @@ void TestWalkRoads2::qrLoginCancelledExpiredAndRefreshed()
 void TestWalkRoads2::publicGroupFromMakingToBrowsing()
 {
     WindowUser& u = user();
-    Pages p = pages();
+    const FilePages& p = files();
     const QByteArray tune = pattern(1500000, 't');
     QVERIFY(m_sim.writeDeviceFile(0, "Music/tune.bin", tune));
     QVERIFY(openDevice(0));
@@ -340,14 +316,15 @@ void TestWalkRoads2::publicGroupFromMakingToBrowsing()
     // Browsed in the group, and downloaded from there.
     QVERIFY(u.click(u.awaitNamed("publicEntry")));
     QVERIFY(u.doubleClick(u.await([&] { return u.withText(QStringLiteral("Band")); })));
-    QQuickItem* files = u.await([&] { return u.named("pubGroupFileListPage"); });
-    QVERIFY(files);
-    QQuickItem* row = u.await([&] { return Pages::rowUnder(files, QStringLiteral("tune.bin")); });
+    QQuickItem* groupFiles = u.await([&] { return u.named("pubGroupFileListPage"); });
+    QVERIFY(groupFiles);
+    QQuickItem* row = u.await([&] { return FilePages::rowUnder(groupFiles, QStringLiteral("tune.bin")); });
     QVERIFY(row);
     QTRY_VERIFY_WITH_TIMEOUT(!u.busy(), kWait);
     shot("group_browsed");
     QVERIFY(u.click(row));
-    QTRY_VERIFY_WITH_TIMEOUT(Pages::rowUnder(files, QStringLiteral("tune.bin"))->property("selected").toBool(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(FilePages::rowUnder(groupFiles, QStringLiteral("tune.bin"))->property("selected").toBool(),
+                             kWait);
     QVERIFY(u.click(u.await([&] {
         QQuickItem* tools = u.named("pubFileTools");
         return tools ? u.first([&](QQuickItem* i) {
@@ -358,7 +335,7 @@ void TestWalkRoads2::publicGroupFromMakingToBrowsing()
     QTRY_COMPARE_WITH_TIMEOUT(readLocal(m_local.filePath("downloads/tune.bin")).size(), tune.size(), kWait);
     QVERIFY(readLocal(m_local.filePath("downloads/tune.bin")) == tune);
     QVERIFY(u.click(u.awaitNamed("homeEntry")));
-    QVERIFY(pages().settled());
+    QVERIFY(p.settled());
 }
 
 // The second device answers only through the service's relay: its tab opens
@@ -369,7 +346,7 @@ void TestWalkRoads2::downloadThroughTheRelay()
     const QByteArray big = pattern(kRelayBytes, 'r');
     QVERIFY(m_sim.writeDeviceFile(1, "Videos/far.bin", big));
     QVERIFY(openDevice(1));
-    Pages p = pages();
+    const FilePages& p = files();
     QVERIFY(p.openFolder(QStringLiteral("Videos")));
     QVERIFY(p.selectRow(QStringLiteral("far.bin")));
     m_sim.clearRequests();
@@ -407,7 +384,7 @@ void TestWalkRoads2::chineseAfterARestart()
         WindowUser& v = user();
         QVERIFY(QTest::qWaitFor([&] { return !v.busy(); }, kWait) && v.drawn());
         // The rows show names from the device.
-        for (QQuickItem* row : Pages::rowsUnder(v.window->contentItem()))
+        for (QQuickItem* row : FilePages::rowsUnder(v.window->contentItem()))
             names << row->property("fileName").toString();
         for (const QString& text : v.texts()) {
             const QString words = latinWords(text, names);
@@ -424,9 +401,9 @@ void TestWalkRoads2::chineseAfterARestart()
     // Left open: the second device's shares over its folder, the first
     // device's group over a label search.
     WindowUser& u = user();
-    Pages p = pages();
+    const FilePages& p = files();
     QVERIFY(u.click(u.awaitNamed("shareEntry")));
-    QTRY_VERIFY_WITH_TIMEOUT(!u.busy() && !Pages::rowsUnder(u.window->contentItem()).isEmpty(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!u.busy() && !FilePages::rowsUnder(u.window->contentItem()).isEmpty(), kWait);
     QVERIFY(tab(0));
     QVERIFY(u.click(u.awaitNamed("homeEntry")));
     QVERIFY(p.openHomeEntry(QStringLiteral("tag")));
@@ -440,7 +417,7 @@ void TestWalkRoads2::chineseAfterARestart()
     // What an earlier toast said has been read: it has gone.
     QTRY_VERIFY_WITH_TIMEOUT(!m_client->find("sg_toast")->property("show").toBool(), kWait);
 
-    QVERIFY(userMenu(QStringLiteral("Setting")));
+    QVERIFY(m_client->userMenu(QStringLiteral("Setting")));
     QVERIFY(u.click(u.awaitNamed("languageChinese")));
     QVERIFY(u.click(u.named("settingsOk")));
     QCOMPARE(QSettings(m_data.filePath("config.ini"), QSettings::IniFormat).value("Environment/Lang").toString(),
@@ -452,15 +429,13 @@ void TestWalkRoads2::chineseAfterARestart()
     QTRY_COMPARE_WITH_TIMEOUT(p.rowNames(), QStringList{"Holiday"}, kWait);
     look("live_label_search");
     QVERIFY(tab(1));
-    QTRY_VERIFY_WITH_TIMEOUT(!u.busy() && !Pages::rowsUnder(u.window->contentItem()).isEmpty(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!u.busy() && !FilePages::rowsUnder(u.window->contentItem()).isEmpty(), kWait);
     look("live_share");
     QVERIFY(u.click(u.awaitNamed("homeEntry")));
     QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("far.bin")), kWait);
     look("live_files");
 
-    m_client.reset();
-    m_client.reset(new Client());
-    QVERIFY(m_client->start());
+    QVERIFY(startClient());
     WindowUser& v = user();
     QTRY_COMPARE_WITH_TIMEOUT(m_client->page(), QStringLiteral("loginPage"), kWait);
     QVERIFY(v.await([&] { return v.named("qrCodeView"); }));
@@ -469,13 +444,13 @@ void TestWalkRoads2::chineseAfterARestart()
     look("devices");
     QVERIFY(openDevice(0));
     look("files");
-    Pages q = pages();
+    const FilePages& q = files();
     for (const char* entry : {"tag", "samba"}) {
         QVERIFY(q.openHomeEntry(QString::fromLatin1(entry)));
         look(QString::fromLatin1(entry));
     }
     QVERIFY(v.click(v.awaitNamed("shareEntry")));
-    QTRY_VERIFY_WITH_TIMEOUT(!v.busy() && !Pages::rowsUnder(v.window->contentItem()).isEmpty(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!v.busy() && !FilePages::rowsUnder(v.window->contentItem()).isEmpty(), kWait);
     look("share");
     QVERIFY(v.click(v.awaitNamed("publicEntry")));
     QVERIFY(v.await([&] { return v.withText(QStringLiteral("Family")); }));
@@ -486,7 +461,7 @@ void TestWalkRoads2::chineseAfterARestart()
     QVERIFY(v.click(v.awaitNamed("transferEntry")));
     QVERIFY(v.awaitNamed("ts_tab_download"));
     look("transfers");
-    QVERIFY(userMenu(QStringLiteral("设置")));
+    QVERIFY(m_client->userMenu(QStringLiteral("设置")));
     QVERIFY(v.awaitNamed("settingsOk"));
     look("settings");
     QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
