@@ -13,7 +13,9 @@ ToolTip {
     property var infos: ({})
     property var filters: ["fileName", "fileSize", "modifyTime"]
     property var types: ["string", "size", "time"]
-    property var displays: [qsTr("fileName"), qsTr("fileSize"), qsTr("modifyTime")]
+    readonly property string defaultSizeHeading: qsTr("fileSize")
+    property string sizeHeading: defaultSizeHeading
+    property var displays: [qsTr("fileName"), sizeHeading, qsTr("modifyTime")]
 
     function escapeHtml(s) {
         return s.replace(/</g, "&lt;").replace(/>/g, "&gt;")

@@ -11,6 +11,8 @@ Item {
     property var ml: null
     // false: a list; true: a grid.
     property bool table_view: false
+    // The rows' tooltips name their third value as the list's column head does.
+    property string sizeHeading: ""
     property real topMargin: 0
     property real bottomMargin: 0
     property real leftMargin: 0
@@ -60,6 +62,7 @@ Item {
             model: root.ml
             delegate: CellListItem {
                 width: ListView.view.width
+                sizeHeading: root.sizeHeading
                 selected: model["$Selected"] === true
                 fileIcon: model["$FileThumbUrl"] || ""
                 fileType: model["$FileType"] || 0
@@ -81,6 +84,7 @@ Item {
         CellGridView {
             model: root.ml
             delegate: CellGridItem {
+                sizeHeading: root.sizeHeading
                 selected: model["$Selected"] === true
                 fileIcon: model["$FileThumbUrl"] || ""
                 fileType: model["$FileType"] || 0

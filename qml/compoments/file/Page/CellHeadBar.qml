@@ -11,6 +11,8 @@ Rectangle {
 
     property bool isAll: false
     property bool isLable: false
+    // What the third column shows: a count of files on the label list, else a size.
+    readonly property string thirdHeading: root.isLable ? qsTr("file_num") : qsTr("file_size")
     property int count: 0
     property bool isGrid: false
     property bool isSort: false
@@ -58,7 +60,7 @@ Rectangle {
             width: 110
             height: parent.height
             visible: !root.isGrid
-            text: root.isLable ? qsTr("file_num") : qsTr("file_size")
+            text: root.thirdHeading
             isSort: root.isSort
             showIcon: root.sortType === 4
             onClicked: root.sortClicked(!root.isSort, 4)

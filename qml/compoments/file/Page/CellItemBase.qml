@@ -12,6 +12,8 @@ Item {
     property string fileName: ""
     property string fileSize: ""
     property string modifyTime: ""
+    // The tooltip's word for fileSize (a label's row holds its file count there).
+    property string sizeHeading: ""
     property bool isLove: false
     property bool isShare: false
     property bool isLabel: false
@@ -55,6 +57,7 @@ Item {
             visible: mouse.containsMouse && root.editType === 0
             infos: ({ "fileName": root.fileName, "fileSize": root.fileSize, "modifyTime": root.modifyTime })
             types: ["string", "string", "string"]
+            sizeHeading: root.sizeHeading !== "" ? root.sizeHeading : defaultSizeHeading
         }
     }
 }

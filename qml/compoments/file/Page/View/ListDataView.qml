@@ -100,6 +100,7 @@ Rectangle {
         anchors.bottom: status.top
         width: parent.width
         ml: view.listModel
+        sizeHeading: head.thirdHeading
         table_view: view.table_view
         panel: view.panel
         rightMenu: view.rightMenu
