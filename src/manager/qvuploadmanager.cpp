@@ -18,7 +18,6 @@
 #include "storages/dbhelp.h"
 #include "types/deviceinfo.h"
 #include "utils/common.h"
-#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -63,7 +62,7 @@ QStringList localPathsOf(const QList<QUrl>& urls)
 
 QVUploadManager::QVUploadManager(QObject* parent)
     : QObject(nullptr)
-    , m_thread(this)
+    , m_thread(this, QStringLiteral("QVUploadManager"))
 {
     registerTransferMetaTypes();
     Q_UNUSED(parent)
@@ -83,11 +82,7 @@ QVUploadManager::~QVUploadManager()
         m_idTimer = nullptr;
         m_db.reset();
     };
-    if (m_thread.thread() && !m_thread.isCurrent())
-        handoff::blockingCall(this, release);
-    else
-        release();
-    m_thread.end();
+    m_thread.end(release);
 }
 
 bool QVUploadManager::init(Zandoril* zr)
