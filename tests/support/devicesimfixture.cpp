@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslSocket>
+#include <QTcpSocket>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -145,10 +146,63 @@ bool DeviceSimFixture::start(const Options& options)
         return false;
     }
 
+    if (!waitServing()) {
+        stop();
+        return false;
+    }
     m_hadCaEnv = qEnvironmentVariableIsSet("ZANDORIL_CA_BUNDLE");
     m_oldCaEnv = qgetenv("ZANDORIL_CA_BUNDLE");
     qputenv("ZANDORIL_CA_BUNDLE", QFile::encodeName(m_caPath));
     m_caEnvSet = true;
+    return true;
+}
+
+// READY comes once every port listens, but each listener makes its workers and
+// starts taking connections later, on a thread of its own: on a loaded
+// machine, and under a sanitizer, seconds later. A client's first call would
+// wait in the listen queue, past the library's probe time-outs (2 s on the
+// local network, 5 s through the relay), and its connection would fail. Each
+// listener is asked once here, as long as the server runs, and the server is
+// ready once all of them have answered.
+bool DeviceSimFixture::waitServing()
+{
+    // The cloud listener serves the control calls.
+    if (!clearRequests())
+        return false;
+    for (int i = 0; i < m_devices.size(); ++i) {
+        const quint16 upnp = deviceUpnpPort(i);
+        if (upnp == 0)
+            return false;
+        for (const quint16 port : {m_devices.at(i).port, upnp}) {
+            if (!served(port)) {
+                m_error = QStringLiteral("device port %1 did not serve").arg(port);
+                return false;
+            }
+        }
+    }
+    // The answers above were recorded: tests start without them.
+    return clearRequests();
+}
+
+bool DeviceSimFixture::served(quint16 port)
+{
+    // A reply, or the connection closed by the server (a port that plays an
+    // unreachable address), both come from a worker taking the request.
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(kControlTimeoutMs))
+        return false;
+    socket.write("GET /_sim_ready HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray reply;
+    while (socket.state() == QAbstractSocket::ConnectedState && !reply.startsWith("HTTP/")) {
+        if (!isRunning())
+            return false;
+        if (socket.bytesToWrite() > 0)
+            socket.waitForBytesWritten(kControlTimeoutMs);
+        else
+            socket.waitForReadyRead(kControlTimeoutMs);
+        reply += socket.readAll();
+    }
     return true;
 }
 

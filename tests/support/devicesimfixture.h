@@ -192,6 +192,9 @@ private:
         quint16 port = 0;
     };
     bool controlOk(const QString& name, const QJsonObject& body);
+    // Until every listener of a server that printed READY takes requests.
+    bool waitServing();
+    bool served(quint16 port);
     const Device* device(int index) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
