@@ -440,20 +440,22 @@ void TestDeviceSession::twoTabsHoldIndependentSessions()
 
 void TestDeviceSession::tabClosedWhileConnecting()
 {
-    DeviceSimFixture::Fault slow;
-    slow.path = kTokenPath;
-    slow.delayMs = 800;
-    QVERIFY(m_sim.scriptFault(slow));
+    DeviceSimFixture::Fault held;
+    held.path = kTokenPath;
+    held.holdName = QStringLiteral("connecting");
+    QVERIFY(m_sim.scriptFault(held));
     bool answered = false;
     {
         auto tab = openTab(0);
         connect(tab.get(), &ZandorilTab::rConnectState, this, [&answered] { answered = true; });
         tab->init();
-        QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), kTokenPath).size(), 1, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(held.holdName), 1, kWait);
     }
-    // The connection job ended with the tab; its answer went nowhere.
-    QTest::qWait(100);
+    // The connection job ended with the tab, unanswered: its end went nowhere.
+    QVERIFY(TabSession::waitReleased(kWait));
+    QCoreApplication::processEvents();
     QVERIFY(!answered);
+    QVERIFY(m_sim.releaseHeldReplies(held.holdName));
     // The account service's own sessions are untouched.
     QVERIFY(m_sdk->userService()->isUserLogin());
 }

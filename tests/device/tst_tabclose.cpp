@@ -215,7 +215,7 @@ void TestTabClose::tabsOpenAndCloseOverAndOver()
     for (int i = 0; i < kCycles; ++i) {
         auto tab = openTab();
         QVERIFY2(tabkit::connectTab(*tab), qPrintable(QStringLiteral("cycle %1").arg(i)));
-        close(tab);
+        tab.reset();
     }
     QVERIFY(TabSession::waitReleased(kWait));
     QVERIFY(m_sdk->userService()->isUserLogin());
