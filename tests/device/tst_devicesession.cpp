@@ -497,7 +497,9 @@ void TestDeviceSession::uploadPermission()
              1);
     auto tab = openTab(0);
     QSignalSpy hides(tab.get(), &ZandorilTab::hiddenHomeChanged);
-    QSignalSpy details(tab->userService(), &ZandorilUser::rDeviceInfo2);
+    // The account service answers on its pool's threads: recorded here, never
+    // appended to there while this thread reads or frees the record.
+    Recorder details(tab->userService(), &ZandorilUser::rDeviceInfo2);
     QVERIFY(connectTab(tab.get()));
     QTRY_VERIFY_WITH_TIMEOUT(details.size() >= 1, kWait);
     QTRY_COMPARE_WITH_TIMEOUT(tab->hiddenHome(), hidden, kWait);
