@@ -157,11 +157,12 @@ bool DeviceSimFixture::start(const Options& options)
     return true;
 }
 
-// READY comes once every port listens, but each listener makes its workers and
-// starts taking connections later, on a thread of its own: on a loaded
-// machine, and under a sanitizer, seconds later. A client's first call would
-// wait in the listen queue, past the library's probe time-outs (2 s on the
-// local network, 5 s through the relay), and its connection would fail. Each
+// READY comes once every port listens, but each listener makes its workers
+// (the cloud's are many) and starts taking connections later, on a thread of
+// its own: on a loaded machine, and under ThreadSanitizer, seconds later. A
+// session's first call, the device token from the cloud, would wait for them
+// inside the library's 5 s connect time-out, which covers the TLS handshake,
+// and the connection would fail (as would a device probe, within 2 s). Each
 // listener is asked once here, as long as the server runs, and the server is
 // ready once all of them have answered.
 bool DeviceSimFixture::waitServing()
