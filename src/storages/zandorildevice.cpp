@@ -96,7 +96,6 @@
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
 #include "types/userinfo.h"
-#include "utils/handoff.h"
 #include "utils/jobgate.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
@@ -104,7 +103,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
-#include <QtCore/QThread>
 
 #include <limits>
 

@@ -24,7 +24,6 @@
 #include "types/replycode.h"
 #include "types/userinfo.h"
 #include "utils/common.h"
-#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 

@@ -1,6 +1,7 @@
 #include "devicesimfixture.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -457,6 +458,8 @@ bool DeviceSimFixture::controlOk(const QString& name, const QJsonObject& body)
         return true;
     if (m_error.isEmpty())
         m_error = name + QStringLiteral(": ") + r.value(QStringLiteral("info")).toString();
+    // Said where it happens: the tests check the result alone.
+    qWarning().noquote() << "DeviceSimFixture -" << name << "failed:" << m_error;
     return false;
 }
 
