@@ -3,7 +3,8 @@
 #   asan  AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer over
 #         the whole suite, in build-asan;
 #   tsan  ThreadSanitizer over the transfer, device, media, share-link,
-#         application-object and network-library tests, in build-tsan.
+#         application-object and network-library tests and those labelled
+#         "threads" (the keychain's, see tests/CMakeLists.txt), in build-tsan.
 # Only the tests a kind runs are built (with ccache, as scripts/build.sh does).
 # A report ends its test with a failure. Reports from inside system libraries
 # are suppressed (tests/sanitizers/*.supp); none of ours ever is.
@@ -26,7 +27,7 @@ ctest_args=()
 if [ -n "${ZR_CTEST_ARGS:-}" ]; then
   mapfile -d '' -t ctest_args < <(printf '%s' "$ZR_CTEST_ARGS" | xargs printf '%s\0')
 fi
-tsan_labels='^(transfer|device|media|extlink|appobject|netsdk)$'
+tsan_labels='^(transfer|device|media|extlink|appobject|netsdk|threads)$'
 
 case "$kind" in
   asan|tsan|all) ;;

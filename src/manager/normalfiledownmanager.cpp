@@ -4,7 +4,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QMutexLocker>
-#include <QtCore/QThread>
 
 #include <netsdk/zandoril_network_sdk.h>
 
@@ -12,23 +11,17 @@
 #include "utils/utils.h"
 
 NormalFileDownManager::NormalFileDownManager(QObject* parent)
+    : m_thread(this, QStringLiteral("NormalFileDown"))
 {
     Q_UNUSED(parent);
-    m_thread = new QThread();
-    moveToThread(m_thread);
-    m_thread->start();
 }
 
 NormalFileDownManager::~NormalFileDownManager()
 {
-    m_thread->quit();
-    // Deleted from its own thread at shutdown: that thread cannot wait for itself,
-    // and nothing else runs on it meanwhile.
-    if (m_thread != QThread::currentThread())
-        m_thread->wait();
-    m_thread->deleteLater();
-    m_thread = nullptr;
-    // The thread has ended or is this one: nothing else touches the state now.
+    // From the owner's thread, after the fetch under way (a blocking library
+    // call) has returned: the thread is ended, waited for and deleted here.
+    m_thread.end();
+    // Nothing else touches the state now.
     m_queue.clear();
     m_running = false;
     onStop();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/ownthread.h"
+
 #include <atomic>
 
 #include <QtCore/QList>
@@ -9,8 +11,6 @@
 #include <QtGui/QImage>
 
 #include <netsdk/types.h>
-
-class QThread;
 
 namespace sdk {
 namespace plugins {
@@ -65,7 +65,7 @@ private:
     bool fetch(const QString& url);
     void releaseTask();
 
-    QThread* m_thread = nullptr;
+    OwnThread m_thread;
     sdk::plugins::zandoril_network_sdk* m_sdk = nullptr;
     sdk::cores::zandoril::download* m_task = nullptr;
 

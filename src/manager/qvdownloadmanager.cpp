@@ -9,7 +9,6 @@
 #include "qvdowntask.h"
 #include "storages/dbhelp.h"
 #include "storages/extlinkcodes.h"
-#include "utils/handoff.h"
 #include "utils/localname.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
@@ -57,7 +56,7 @@ bool parseListMarker(const QString& text, int& kind, int& groupId)
 
 QVDownloadManager::QVDownloadManager(QObject* parent)
     : QObject(nullptr)
-    , m_thread(this)
+    , m_thread(this, QStringLiteral("QVDownloadManager"))
 {
     registerTransferMetaTypes();
     Q_UNUSED(parent)
@@ -65,8 +64,6 @@ QVDownloadManager::QVDownloadManager(QObject* parent)
 
 QVDownloadManager::~QVDownloadManager()
 {
-    // Deleted from another thread through its queue (the application object's end).
-    handoff::take(this);
     // Tasks and the database connection go on the manager's thread, where they
     // were made, while it still runs.
     auto release = [this] {
@@ -76,11 +73,7 @@ QVDownloadManager::~QVDownloadManager()
         m_expander.reset();
         m_db.reset();
     };
-    if (m_thread.thread() && !m_thread.isCurrent())
-        handoff::blockingCall(this, release);
-    else
-        release();
-    m_thread.end();
+    m_thread.end(release);
 }
 
 bool QVDownloadManager::init(Zandoril* zr)

@@ -4,11 +4,12 @@
 #include "storages/zandoril.h"
 #include "transfertypes.h"
 #include "types/deviceinfo.h"
-#include "utils/handoff.h"
+
+#include <QtCore/QCoreApplication>
 
 QVFinishManager::QVFinishManager(QObject* parent)
     : QObject(nullptr)
-    , m_thread(this)
+    , m_thread(this, QStringLiteral("QVFinishManager"))
 {
     Q_UNUSED(parent)
     registerTransferMetaTypes();
@@ -16,17 +17,15 @@ QVFinishManager::QVFinishManager(QObject* parent)
 
 QVFinishManager::~QVFinishManager()
 {
-    // Deleted from another thread through its queue (the application object's end).
-    handoff::take(this);
     // An accessor made here keeps its connection on the reader's thread: it
-    // goes there, while the thread still runs.
-    auto release = [this] { m_ownDb.reset(); };
-    if (m_thread.thread() && !m_thread.isCurrent())
-        handoff::blockingCall(this, release);
-    else
-        release();
-    m_db = nullptr;
-    m_thread.end();
+    // goes there, while the thread still runs, after the last request that
+    // could read it.
+    m_thread.end([this] {
+        disconnect(this, nullptr, this, nullptr);
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        m_db = nullptr;
+        m_ownDb.reset();
+    });
 }
 
 bool QVFinishManager::init(Zandoril* zr, DBHelp* db)

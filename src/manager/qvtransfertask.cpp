@@ -12,12 +12,10 @@ std::atomic<int> g_retryDelayMs{QVTransferTask::kRetryDelayMs};
 QVTransferTask::QVTransferTask(QObject* parent, QThread* host)
     : QObject(parent)
 {
-    if (host) {
+    if (host)
         moveToThread(host);
-        m_hosted = true;
-    } else {
-        m_own.reset(new OwnThread(this));
-    }
+    else
+        m_own.reset(new OwnThread(this, QStringLiteral("QVTransferTask")));
 }
 
 QVTransferTask::~QVTransferTask()
@@ -30,6 +28,10 @@ void QVTransferTask::shutdown()
     if (m_shut)
         return;
     m_shut = true;
+    if (m_own) {
+        m_own->end([this] { releaseOnThread(); });
+        return;
+    }
     QThread* caller = QThread::currentThread();
     if (thread() != caller) {
         handoff::blockingCall(this, [this, caller] {
@@ -37,14 +39,11 @@ void QVTransferTask::shutdown()
             // A lent thread goes on serving other tasks: what is still
             // queued for this one follows it to the thread deleting it,
             // which drops it with the object.
-            if (m_hosted)
-                moveToThread(caller);
+            moveToThread(caller);
         });
     } else {
         releaseOnThread();
     }
-    if (m_own)
-        m_own->end();
 }
 
 QThread* TaskThreads::take()

@@ -68,7 +68,6 @@ private:
     std::atomic<bool> m_retryPending{false};
     std::atomic<bool> m_reported{false};
     std::unique_ptr<OwnThread> m_own;
-    bool m_hosted = false;
     bool m_shut = false;
 };
 

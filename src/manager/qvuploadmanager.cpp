@@ -26,7 +26,6 @@
 #include "storages/zandorilupload.h"
 #include "types/deviceinfo.h"
 #include "utils/common.h"
-#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -79,7 +78,7 @@ QStringList localPathsOf(const QList<QUrl>& urls)
 
 QVUploadManager::QVUploadManager(QObject* parent)
     : QObject(nullptr)
-    , m_thread(this)
+    , m_thread(this, QStringLiteral("QVUploadManager"))
 {
     registerTransferMetaTypes();
     Q_UNUSED(parent)
@@ -99,11 +98,7 @@ QVUploadManager::~QVUploadManager()
         m_idTimer = nullptr;
         m_db.reset();
     };
-    if (m_thread.thread() && !m_thread.isCurrent())
-        handoff::blockingCall(this, release);
-    else
-        release();
-    m_thread.end();
+    m_thread.end(release);
 }
 
 bool QVUploadManager::init(Zandoril* zr)

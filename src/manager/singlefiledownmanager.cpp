@@ -6,7 +6,6 @@
 #include "types/transferstate.h"
 #include "storages/zandoril.h"
 #include "storages/zandorildownload.h"
-#include "utils/handoff.h"
 #include "utils/localname.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
@@ -22,7 +21,7 @@
 
 SingleFileDownManager::SingleFileDownManager(QObject* parent)
     : QObject(nullptr)
-    , m_thread(this)
+    , m_thread(this, QStringLiteral("SingleFileDownManager"))
 {
     registerTransferMetaTypes();
     Q_UNUSED(parent)
@@ -30,8 +29,6 @@ SingleFileDownManager::SingleFileDownManager(QObject* parent)
 
 SingleFileDownManager::~SingleFileDownManager()
 {
-    // Deleted from another thread through its queue (the application object's end).
-    handoff::take(this);
     m_thread.end();
     if (m_down) {
         m_down->disconnect(this);

@@ -21,17 +21,52 @@
 #include <QtCore/QWaitCondition>
 #include <QtCore/QWriteLocker>
 
+#include <algorithm>
+#include <list>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Sessions handed over to be freed: waiting for the page's teardown to end,
-// then on a thread of their own until they are gone.
+// then each on a thread of its own until it is gone. The threads are owned
+// here: one that has freed its session is joined by the next release or by
+// waitReleased, and whatever is left when the process ends is joined then.
 struct Releases {
     QMutex mutex;
     QWaitCondition idle;
     QList<TabSession*> waiting;
     int pending = 0; // waiting ones included
+    std::list<std::thread> threads;
+    std::vector<std::thread::id> over; // threads past their last step here
+
+    ~Releases()
+    {
+        for (std::thread& t : threads)
+            t.join();
+    }
+
+    // Joins the threads that are over; with the lock not held.
+    void reap()
+    {
+        std::vector<std::thread> ended;
+        {
+            QMutexLocker locker(&mutex);
+            for (auto it = threads.begin(); it != threads.end();) {
+                if (std::find(over.begin(), over.end(), it->get_id()) != over.end()) {
+                    ended.push_back(std::move(*it));
+                    it = threads.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            over.clear();
+        }
+        for (std::thread& t : ended)
+            t.join();
+    }
 };
 
 Releases& releases()
@@ -104,19 +139,28 @@ void TabSession::release(std::unique_ptr<TabSession> session)
 void TabSession::startReleases()
 {
     Releases& r = releases();
-    QList<TabSession*> sessions;
-    {
-        QMutexLocker locker(&r.mutex);
-        sessions.swap(r.waiting);
-    }
-    for (TabSession* s : qAsConst(sessions)) {
-        std::thread([s] {
+    r.reap();
+    QMutexLocker locker(&r.mutex);
+    const QList<TabSession*> sessions = std::exchange(r.waiting, {});
+    for (TabSession* s : sessions) {
+        try {
+            r.threads.emplace_back([s] {
+                delete s;
+                Releases& done = releases();
+                QMutexLocker doneLocker(&done.mutex);
+                --done.pending;
+                done.over.push_back(std::this_thread::get_id());
+                done.idle.wakeAll();
+            });
+        } catch (const std::system_error& e) {
+            // No thread to be had: freed here, its calls having ended unanswered.
+            qCWarning(lcDevice) << "TabSession::startReleases - no thread:" << e.what();
+            locker.unlock();
             delete s;
-            Releases& done = releases();
-            QMutexLocker locker(&done.mutex);
-            --done.pending;
-            done.idle.wakeAll();
-        }).detach();
+            locker.relock();
+            --r.pending;
+            r.idle.wakeAll();
+        }
     }
 }
 
@@ -126,12 +170,16 @@ bool TabSession::waitReleased(int timeoutMs)
     startReleases();
     Releases& r = releases();
     QDeadlineTimer deadline(timeoutMs);
-    QMutexLocker locker(&r.mutex);
-    while (r.pending > 0) {
-        if (!r.idle.wait(&r.mutex, deadline))
-            return r.pending == 0;
+    bool released = true;
+    {
+        QMutexLocker locker(&r.mutex);
+        while (r.pending > 0 && released) {
+            if (!r.idle.wait(&r.mutex, deadline))
+                released = r.pending == 0;
+        }
     }
-    return true;
+    r.reap();
+    return released;
 }
 
 // The services hold this session: each one's jobs end before anything goes. The

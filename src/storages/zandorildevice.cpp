@@ -96,7 +96,6 @@
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
 #include "types/userinfo.h"
-#include "utils/handoff.h"
 #include "utils/jobgate.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
@@ -104,7 +103,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
-#include <QtCore/QThread>
 
 #include <limits>
 
@@ -169,45 +167,24 @@ ZandorilDevice::ZandorilDevice(QObject* parent)
     : ZandorilNet(nullptr)
     , Executer(parent)
     , m_gate(std::make_shared<JobGate>())
+    , m_thread(this, QStringLiteral("ZandorilDevice"))
 {
     registerZandorilMetaTypes();
     qRegisterMetaType<BTGetTaskOrderInfoResp>("BTGetTaskOrderInfoResp");
     qRegisterMetaType<BTGetTorrentDetailsResp>("BTGetTorrentDetailsResp");
     qRegisterMetaType<QList<int>>("QList<int>");
     setPool(Utils::gThreadPool());
-    m_thread = new QThread();
-    m_thread->setObjectName(QStringLiteral("ZandorilDevice"));
-    // The thread object goes once its thread has ended, wherever this service
-    // is deleted from (its own thread cannot wait for itself).
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    moveToThread(m_thread);
-    m_thread->start();
-    // The service may outlive the event loop; its thread must not.
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        QThread* thread = m_thread;
-        QObject::connect(
-            app, &QCoreApplication::aboutToQuit, thread,
-            [thread] {
-                thread->quit();
-                thread->wait();
-            },
-            Qt::DirectConnection);
-    }
 }
 
 ZandorilDevice::~ZandorilDevice()
 {
-    // Deleted from another thread through its queue (the application object's end).
-    handoff::take(this);
-    // Jobs on the pool use this object until they report: no result goes out
-    // from here on, and the ones under way end before the object does.
+    // From the owner's thread. No job starts from here on, the thread ends
+    // after the request under way (the queued ones go unanswered, as the gate
+    // would leave them), and the jobs on the pool, which use this object until
+    // they report, end before the object does.
     m_gate->close();
+    m_thread.end();
     m_gate->waitIdle();
-    if (m_thread) {
-        m_thread->quit();
-        if (m_thread != QThread::currentThread())
-            m_thread->wait();
-    }
 }
 
 bool ZandorilDevice::init(Zandoril* session, QVDownloadManager* downloads)

@@ -77,11 +77,11 @@
 #include "protocols/setsafetyboxpwdresp.h"
 #include "protocols/updatelabelresp.h"
 #include "protocols/usbdeletefileresp.h"
+#include "utils/ownthread.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
-#include <QtCore/QPointer>
 #include <QtCore/QThread>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -675,9 +675,9 @@ private:
     bool sendToGroup(const ZrCommand& command, Req& request, qint64 groupId, APIBase& response);
     void replaceDisks(const QList<DiskInfo>& disks);
 
-    QPointer<QThread> m_thread;   // deletes itself once its thread has ended
     QVDownloadManager* m_downloads = nullptr;
     std::shared_ptr<JobGate> m_gate;
+    OwnThread m_thread;   // ended first by the destructor
     QList<QMetaObject::Connection> m_wiring;
     QMutex m_diskLock;
     QList<DiskInfo> m_disks;

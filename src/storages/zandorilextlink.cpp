@@ -46,15 +46,16 @@ ZandorilExtlink::ZandorilExtlink(QObject* parent)
 {
     registerZandorilMetaTypes();
     setPool(Utils::gThreadPool());
-    m_thread = std::make_unique<OwnThread>(this);
+    m_thread = std::make_unique<OwnThread>(this, QStringLiteral("ZandorilExtlink"));
 }
 
 ZandorilExtlink::~ZandorilExtlink()
 {
-    // Deleted from another thread through its queue (the application object's end).
-    handoff::take(this);
-    // Jobs on the pool use this object until they report.
+    // From the owner's thread. No job starts from here on, the thread ends
+    // after the request under way, and the jobs on the pool, which use this
+    // object until they report, end before the object does.
     m_gate->close();
+    m_thread->end();
     m_gate->waitIdle();
 }
 

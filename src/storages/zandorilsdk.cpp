@@ -26,7 +26,6 @@
 #include "types/replycode.h"
 #include "types/userinfo.h"
 #include "utils/common.h"
-#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
 #include "utils/utils.h"
@@ -43,7 +42,6 @@
 #include <QtCore/QThread>
 #include <QtCore/QLocale>
 #include <QtCore/QMutexLocker>
-#include <QtCore/QSemaphore>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
@@ -145,39 +143,20 @@ ZandorilSdk::~ZandorilSdk()
     // while the instances still exist.
     if (m_thumb)
         m_thumb->clear();
-    // Services living on threads of their own are deleted there, at once, and
-    // on the way release their transfers through the library instances: the
-    // instances wait until those are gone.
-    const auto gone = std::make_shared<QSemaphore>();
-    int awaited = 0;
-    QList<QObject*> local;
-    for (QObject* object :
-         std::initializer_list<QObject*>{m_thumb, m_device, m_extlink, m_db, m_down, m_finish, m_singleDown}) {
-        if (!object)
-            continue;
-        QThread* home = object->thread();
-        // A deferred delete on this thread would never run once the event
-        // loop has ended (quitting): what lives here goes below, after the
-        // others, which may still use it on their way.
-        if (home == QThread::currentThread()) {
-            local.append(object);
-            continue;
-        }
-        if (home && home->isRunning()) {
-            // The connection made here is freed on the object's thread, by
-            // Qt, once it has called: the call takes what this thread made.
-            QObject::connect(object, &QObject::destroyed, [gone] {
-                handoff::take(gone.get());
-                gone->release();
-            });
-            handoff::give(gone.get());
-            ++awaited;
-        }
-        // The deferred delete travels through Qt's queue: the destructor, on
-        // the object's thread, takes what this thread did up to here.
-        handoff::give(object);
-        object->deleteLater();
-    }
+    // The services on threads of their own end those threads as they go (each
+    // after the request under way) and release their transfers through the
+    // library instances on the way: they go before the instances, from here.
+    // The link and device services first, as their jobs reach the queues.
+    delete m_device;
+    m_device = nullptr;
+    delete m_extlink;
+    m_extlink = nullptr;
+    delete m_singleDown;
+    m_singleDown = nullptr;
+    delete m_down;
+    m_down = nullptr;
+    delete m_finish;
+    m_finish = nullptr;
     // Requests already running on the shared pool, or on the QR-login poller's
     // thread (which outlives the event loop), call into the library instances:
     // they end first. Should one not end in time, the instances are left to the
@@ -187,13 +166,15 @@ ZandorilSdk::~ZandorilSdk()
     if (m_user)
         m_user->refuseJobs();
     const bool pollsEnded = !m_user || m_user->endLoginPolls(kLibraryDrainMs);
-    if (!pollsEnded || !Utils::gThreadPool()->waitForDone(kLibraryDrainMs)
-        || !gone->tryAcquire(awaited, kLibraryDrainMs)) {
+    if (!pollsEnded || !Utils::gThreadPool()->waitForDone(kLibraryDrainMs)) {
         qCWarning(lcApp) << "ZandorilSdk::~ZandorilSdk - requests still running, library instances kept.";
         return;
     }
     // Objects of this thread, which the services no longer reach.
-    qDeleteAll(local);
+    delete m_thumb;
+    m_thumb = nullptr;
+    delete m_db;
+    m_db = nullptr;
     delete m_comm;
     m_comm = nullptr;
     delete m_upgrader;
@@ -275,6 +256,12 @@ void ZandorilSdk::init(QQmlApplicationEngine* engine)
     m_user = new ZandorilUser(nullptr);
     m_user->init(this);
     publish("zrUserMgr", m_user);
+    // The account service outlives this object (pages may still ask it), but
+    // not the event loop: its threads end here, by the one that made them.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        ZandorilUser* user = m_user;
+        connect(app, &QCoreApplication::aboutToQuit, this, [user] { user->endThreads(); }, Qt::DirectConnection);
+    }
 
     m_thumb = new ZandorilThumb(nullptr);
     m_thumb->init(this, Utils::getAppCachedPath());

@@ -141,6 +141,8 @@ void ZandorilTab::onConnectState(ZR_HANDLE, DeviceInfo dInfo, int code, QString 
     const bool ok = code == ReplyCode::Success;
     m_session->connectionEnded(ok);
     if (ok) {
+        m_pollHandle.renew();
+        m_usbFailures = 0;
         m_session->down()->start();
         m_session->upload()->start();
     }
@@ -465,13 +467,15 @@ void ZandorilTab::getUsbState()
         onDeviceInfoChange();
     else
         m_session->user()->getDeviceInfo2(m_session->handle());
-    m_session->device()->getExternalDevice(m_session->handle());
+    m_session->device()->getExternalDevice(m_pollHandle.value());
 }
 
 void ZandorilTab::onGetExternalDevice(ZR_HANDLE handle, GetExternalDeviceResp resp)
 {
-    if (!ownHandle(handle))
+    if (!m_pollHandle.owns(handle)) {
+        qCDebug(lcDevice) << handle << " ZR_MYSELF is not me: a poll of an earlier connection" << this;
         return;
+    }
     if (resp.Failed()) {
         ++m_usbFailures;
         qCDebug(lcDevice) << "---------onGetExternalDevice:" << m_usbFailures << "--------";

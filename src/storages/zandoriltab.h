@@ -6,6 +6,7 @@
 #include "storages/zandoril.h"
 #include "types/deviceinfo.h"
 #include "types/zrfolderinfo.h"
+#include "utils/zrhandles.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -225,6 +226,10 @@ private:
 
     ZrFolderInfo m_upFolder;
     QList<QUrl> m_upPaths;
+    // The external-storage poll's own requests, renewed with each connection:
+    // an answer to a poll asked before it (refused while offline) neither
+    // counts as a failure of the new connection nor starts another attempt.
+    ZrHandle m_pollHandle;
     int m_usbFailures = 0;
     bool m_isUsbPlug = false;
     std::unique_ptr<QJSEngine> m_ownEngine;

@@ -2,8 +2,8 @@
 
 #include "models/user/cconfig.h"
 #include "protocols/udpdevicereply.h"
-#include "utils/handoff.h"
 #include "utils/logcategories.h"
+#include "utils/ownthread.h"
 #include "utils/utils.h"
 
 #include <netsdk/req_proto.h>
@@ -13,7 +13,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
-#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkDatagram>
@@ -255,18 +254,12 @@ ZandorilUDP::ZandorilUDP(QObject* parent)
 {
     qRegisterMetaType<ZR_HANDLE>("ZR_HANDLE");
     qRegisterMetaType<DeviceInfo>("DeviceInfo");
-    m_thread = new QThread();
-    m_thread->setObjectName(QStringLiteral("ZandorilUDP"));
     m_worker = new UdpWorker(this);
-    m_worker->moveToThread(m_thread);
+    m_thread = std::make_unique<OwnThread>(m_worker, QStringLiteral("ZandorilUDP"));
     connect(this, &ZandorilUDP::sStartBroadcast, m_worker,
             [this](ZR_HANDLE handle, QString accessId) {
                 guarded("start", [&] { m_worker->onStartBroadcast(handle, accessId); });
             });
-    m_thread->start();
-    // An owner that outlives the event loop must not leave this thread running.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { shutdown(); }, Qt::DirectConnection);
 }
 
 ZandorilUDP::~ZandorilUDP()
@@ -274,18 +267,13 @@ ZandorilUDP::~ZandorilUDP()
     qCDebug(lcAccount) << "ZandorilUDP::~ZandorilUDP";
     shutdown();
     delete m_worker;
-    delete m_thread;
 }
 
 void ZandorilUDP::shutdown()
 {
     // Socket and timer are closed on their own thread, then the thread ends.
-    if (!m_thread->isRunning())
-        return;
-    Q_ASSERT(QThread::currentThread() != m_thread);
-    handoff::blockingCall(m_worker, [this] { m_worker->stop(); });
-    m_thread->quit();
-    m_thread->wait();
+    if (m_thread)
+        m_thread->end([this] { m_worker->stop(); });
 }
 
 void ZandorilUDP::setBroadcastAddress(const QString& address)

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class OwnThread;
+
 class QThread;
 class UdpWorker;
 
@@ -53,6 +55,10 @@ public:
     // Whether text is a device id that a reply may carry.
     static bool isDeviceId(const QString& text);
 
+    // Closes the socket and the timer on the discovery thread, then ends that
+    // thread; from the owner's thread, idempotent. Runs start nothing later.
+    void shutdown();
+
 signals:
     void sStartBroadcast(ZR_HANDLE handle, QString accessId);
     // A presence reply; dName carries the device id.
@@ -64,10 +70,9 @@ signals:
 
 private:
     friend class UdpWorker;
-    void shutdown();
 
-    QThread* m_thread = nullptr;
     UdpWorker* m_worker = nullptr; // lives on m_thread
+    std::unique_ptr<OwnThread> m_thread;
     mutable QMutex m_lock;
     QString m_address;
     int m_localPort;

@@ -41,6 +41,7 @@
 #include "storages/zandoriludp.h"
 #include "types/replycode.h"
 #include "utils/logcategories.h"
+#include "utils/ownthread.h"
 #include "utils/utils.h"
 
 #include <netsdk/types.h>
@@ -150,39 +151,30 @@ ZandorilUser::ZandorilUser(QObject* parent)
     qRegisterMetaType<QList<DeviceUserInfo>>("QList<DeviceUserInfo>");
     qRegisterMetaType<GroupListResp>("GroupListResp");
     setPool(Utils::gThreadPool());
-    if (!parent) {
-        m_thread = new QThread();
-        m_thread->setObjectName(QStringLiteral("ZandorilUser"));
-        moveToThread(m_thread);
-        m_thread->start();
-        // The service outlives the event loop; its thread must not.
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            QThread* thread = m_thread;
-            QObject::connect(
-                app, &QCoreApplication::aboutToQuit, thread,
-                [thread] {
-                    thread->quit();
-                    thread->wait();
-                },
-                Qt::DirectConnection);
-        }
-    }
+    if (!parent)
+        m_thread = std::make_unique<OwnThread>(this, QStringLiteral("ZandorilUser"));
 }
 
 ZandorilUser::~ZandorilUser()
 {
-    // Requests on the pool use this object until they report: the ones under
-    // way end first, and none starts from here on.
+    // From the owner's thread. No job starts from here on, the thread ends
+    // after the request under way, and the jobs on the pool, which use this
+    // object until they report, end before it does.
+    refuseJobs();
+    if (m_thread)
+        m_thread->end();
     closeJobs();
     // The poller's destructor ends its thread first (after a request under way).
     delete m_qrPoller;
     m_udp.reset();
-    if (m_thread) {
-        m_thread->quit();
-        if (m_thread != QThread::currentThread())
-            m_thread->wait();
-        m_thread->deleteLater();
-    }
+}
+
+void ZandorilUser::endThreads()
+{
+    if (m_udp)
+        m_udp->shutdown();
+    if (m_thread)
+        m_thread->end();
 }
 
 bool ZandorilUser::init(Zandoril* session)

@@ -20,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-class QThread;
+class OwnThread;
 class QRCodeStateModel;
 class ZandorilUDP;
 
@@ -96,6 +96,11 @@ public:
     // Ends the state poller, which calls the library instance on a thread of
     // its own (see QRCodeStateModel::end); true once nothing of it runs.
     bool endLoginPolls(int msecs);
+    // For an owner that keeps this service past the event loop (the
+    // application's, which pages may still reach): ends the discovery thread
+    // and the service's own, from the owner's thread; requests asked later run
+    // nothing. The destructor does the same for any other owner.
+    void endThreads();
 
     // ---- Profile and version report.
     void getUserInfo(ZR_HANDLE handle);
@@ -329,7 +334,7 @@ private:
     void setSDKCookie(const QString& cookie);
     void connectSignals();
 
-    QThread* m_thread = nullptr;
+    std::unique_ptr<OwnThread> m_thread;   // none when given a parent
     QString m_deviceUUID;
     QString m_machineName;
     std::unique_ptr<ZandorilUDP> m_udp;

@@ -28,16 +28,21 @@ Executer::Executer(QObject*)
 
 Executer::~Executer()
 {
-    if (m_ownPool && m_pool)
-        m_pool->deleteLater();
+    // An own pool's threads end with it, here, after the jobs under way: no
+    // job of this object outlives it.
+    m_jobs->close();
+    if (m_ownPool)
+        delete m_pool;
     m_pool = nullptr;
     m_ownPool = false;
 }
 
 Executer* Executer::setPool(QThreadPool* pool)
 {
-    if (m_ownPool && m_pool && m_pool != pool)
-        m_pool->deleteLater();
+    if (m_ownPool && m_pool != pool) {
+        delete m_pool;
+        m_ownPool = false;
+    }
     if (pool) {
         m_pool = pool;
         m_ownPool = false;

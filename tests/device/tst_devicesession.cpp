@@ -440,20 +440,22 @@ void TestDeviceSession::twoTabsHoldIndependentSessions()
 
 void TestDeviceSession::tabClosedWhileConnecting()
 {
-    DeviceSimFixture::Fault slow;
-    slow.path = kTokenPath;
-    slow.delayMs = 800;
-    QVERIFY(m_sim.scriptFault(slow));
+    DeviceSimFixture::Fault held;
+    held.path = kTokenPath;
+    held.holdName = QStringLiteral("connecting");
+    QVERIFY(m_sim.scriptFault(held));
     bool answered = false;
     {
         auto tab = openTab(0);
         connect(tab.get(), &ZandorilTab::rConnectState, this, [&answered] { answered = true; });
         tab->init();
-        QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), kTokenPath).size(), 1, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(held.holdName), 1, kWait);
     }
-    // The connection job ended with the tab; its answer went nowhere.
-    QTest::qWait(100);
+    // The connection job ended with the tab, unanswered: its end went nowhere.
+    QVERIFY(TabSession::waitReleased(kWait));
+    QCoreApplication::processEvents();
     QVERIFY(!answered);
+    QVERIFY(m_sim.releaseHeldReplies(held.holdName));
     // The account service's own sessions are untouched.
     QVERIFY(m_sdk->userService()->isUserLogin());
 }
@@ -495,7 +497,9 @@ void TestDeviceSession::uploadPermission()
              1);
     auto tab = openTab(0);
     QSignalSpy hides(tab.get(), &ZandorilTab::hiddenHomeChanged);
-    QSignalSpy details(tab->userService(), &ZandorilUser::rDeviceInfo2);
+    // The account service answers on its pool's threads: recorded here, never
+    // appended to there while this thread reads or frees the record.
+    Recorder details(tab->userService(), &ZandorilUser::rDeviceInfo2);
     QVERIFY(connectTab(tab.get()));
     QTRY_VERIFY_WITH_TIMEOUT(details.size() >= 1, kWait);
     QTRY_COMPARE_WITH_TIMEOUT(tab->hiddenHome(), hidden, kWait);

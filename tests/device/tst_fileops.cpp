@@ -15,6 +15,9 @@
 #include <QtCore/QJsonObject>
 #include <QtTest/QtTest>
 
+#include <future>
+#include <thread>
+
 namespace {
 
 const char* const kGroupRoot = ".pubgroups/4";
@@ -470,18 +473,20 @@ void TestFileOps::answerForARetiredHandleIsDropped()
 {
     ZrHandle requester;
     const ZR_HANDLE h = requester.value();
-    DeviceSimFixture::Fault slow;
-    slow.command = QStringLiteral("getDirPath");
-    slow.delayMs = 500;
-    QVERIFY(m_sim.scriptFault(slow));
+    // The first answer is held until the requester has moved on.
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getDirPath");
+    held.holdName = QStringLiteral("retired");
+    QVERIFY(m_sim.scriptFault(held));
     QueuedSpy results(m_device.get(), "rFilelist");
 
     m_device->getFilelist(h, "", 0, 1, 60, false, 0);
-    QTRY_COMPARE(m_sim.requests("getDirPath").size(), 1);
+    QTRY_COMPARE(m_sim.heldReplies(held.holdName), 1);
     requester.renew();
     m_device->getFilelist(requester.value(), "", 0, 1, 60, false, 0);
-
     QTRY_COMPARE(m_sim.requests("getDirPath").size(), 2);
+    QVERIFY(m_sim.releaseHeldReplies(held.holdName));
+
     QTRY_COMPARE(m_device->runningJobs(), 0); // both answers are in
     results.settle();
     QCOMPARE(results.size(), 1); // only the new request's
@@ -494,20 +499,32 @@ void TestFileOps::closingServiceDropsRunningResults()
 {
     auto* service = new ZandorilDevice();
     service->init(&m_session, nullptr);
-    DeviceSimFixture::Fault slow;
-    slow.command = QStringLiteral("getDirPath");
-    slow.delayMs = 400;
-    slow.count = 3;
-    QVERIFY(m_sim.scriptFault(slow));
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getDirPath");
+    held.holdName = QStringLiteral("closing");
+    held.count = 3;
+    QVERIFY(m_sim.scriptFault(held));
     int delivered = 0;
     QObject receiver;
     connect(
         service, &ZandorilDevice::rFilelist, &receiver, [&delivered] { ++delivered; }, Qt::QueuedConnection);
     for (int i = 0; i < 3; ++i)
         service->getFilelist(handle(), "", 0, 1, 60, false, 0);
-    QTRY_COMPARE(m_sim.requests("getDirPath").size(), 3);
+    QTRY_COMPARE(m_sim.heldReplies(held.holdName), 3);
 
-    delete service; // waits for the jobs under way, which report nothing
+    // The answers come while the service goes, once its thread has ended
+    // (no result is taken from then on); the deletion waits for the jobs.
+    std::promise<void> threadEnded;
+    QThread* home = service->thread();
+    connect(home, &QThread::finished, home, [&threadEnded] { threadEnded.set_value(); }, Qt::DirectConnection);
+    bool released = false;
+    std::thread releaser([&] {
+        threadEnded.get_future().wait();
+        released = m_sim.releaseHeldReplies(held.holdName);
+    });
+    delete service;
+    releaser.join();
+    QVERIFY(released);
 
     QCoreApplication::processEvents();
     QCOMPARE(delivered, 0);

@@ -42,6 +42,7 @@ private slots:
     void closingNeverWaitsForTheNetwork();
     void closedTabLeavesItsTransfersPaused_data();
     void closedTabLeavesItsTransfersPaused();
+    void tabsOpenAndCloseOverAndOver();
 
 private:
     std::unique_ptr<ZandorilTab> openTab() { return tabkit::openTab(m_sim, *m_sdk, 0); }
@@ -202,6 +203,22 @@ void TestTabClose::closedTabLeavesItsTransfersPaused()
     close(tab);
     QVERIFY(TabSession::waitReleased(kWait));
     QCOMPARE(stateOf(table), int(TransferState::Paused));
+}
+
+// A user opens a device, waits for it and closes the tab again and again: each
+// closed tab's session is freed on a thread of its own while the next tab
+// opens, and its services' threads end under that thread, never under a
+// deletion that the event loop here runs meanwhile.
+void TestTabClose::tabsOpenAndCloseOverAndOver()
+{
+    constexpr int kCycles = 150;
+    for (int i = 0; i < kCycles; ++i) {
+        auto tab = openTab();
+        QVERIFY2(tabkit::connectTab(*tab), qPrintable(QStringLiteral("cycle %1").arg(i)));
+        tab.reset();
+    }
+    QVERIFY(TabSession::waitReleased(kWait));
+    QVERIFY(m_sdk->userService()->isUserLogin());
 }
 
 QTEST_MAIN(TestTabClose)

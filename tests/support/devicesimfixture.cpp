@@ -1,6 +1,7 @@
 #include "devicesimfixture.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -146,10 +147,64 @@ bool DeviceSimFixture::start(const Options& options)
         return false;
     }
 
+    if (!waitServing()) {
+        stop();
+        return false;
+    }
     m_hadCaEnv = qEnvironmentVariableIsSet("ZANDORIL_CA_BUNDLE");
     m_oldCaEnv = qgetenv("ZANDORIL_CA_BUNDLE");
     qputenv("ZANDORIL_CA_BUNDLE", QFile::encodeName(m_caPath));
     m_caEnvSet = true;
+    return true;
+}
+
+// READY comes once every port listens, but each listener makes its workers
+// (the cloud's are many) and starts taking connections later, on a thread of
+// its own: on a loaded machine, and under ThreadSanitizer, seconds later. A
+// session's first call, the device token from the cloud, would wait for them
+// inside the library's 5 s connect time-out, which covers the TLS handshake,
+// and the connection would fail (as would a device probe, within 2 s). Each
+// listener is asked once here, as long as the server runs, and the server is
+// ready once all of them have answered.
+bool DeviceSimFixture::waitServing()
+{
+    // The cloud listener serves the control calls.
+    if (!clearRequests())
+        return false;
+    for (int i = 0; i < m_devices.size(); ++i) {
+        const quint16 upnp = deviceUpnpPort(i);
+        if (upnp == 0)
+            return false;
+        for (const quint16 port : {m_devices.at(i).port, upnp}) {
+            if (!served(port)) {
+                m_error = QStringLiteral("device port %1 did not serve").arg(port);
+                return false;
+            }
+        }
+    }
+    // The answers above were recorded: tests start without them.
+    return clearRequests();
+}
+
+bool DeviceSimFixture::served(quint16 port)
+{
+    // A reply, or the connection closed by the server (a port that plays an
+    // unreachable address), both come from a worker taking the request.
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!socket.waitForConnected(kControlTimeoutMs))
+        return false;
+    socket.write("GET /_sim_ready HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray reply;
+    while (socket.state() == QAbstractSocket::ConnectedState && !reply.startsWith("HTTP/")) {
+        if (!isRunning())
+            return false;
+        if (socket.bytesToWrite() > 0)
+            socket.waitForBytesWritten(kControlTimeoutMs);
+        else
+            socket.waitForReadyRead(kControlTimeoutMs);
+        reply += socket.readAll();
+    }
     return true;
 }
 
@@ -403,6 +458,8 @@ bool DeviceSimFixture::controlOk(const QString& name, const QJsonObject& body)
         return true;
     if (m_error.isEmpty())
         m_error = name + QStringLiteral(": ") + r.value(QStringLiteral("info")).toString();
+    // Said where it happens: the tests check the result alone.
+    qWarning().noquote() << "DeviceSimFixture -" << name << "failed:" << m_error;
     return false;
 }
 

@@ -201,6 +201,9 @@ private:
     // One blocking request on a connected socket: its reply's JSON body.
     QJsonObject post(QAbstractSocket& socket, const QString& host, const QByteArray& path, const QByteArray& headers,
                      const QJsonObject& body);
+    // Until every listener of a server that printed READY takes requests.
+    bool waitServing();
+    bool served(quint16 port);
     const Device* device(int index) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -2,17 +2,22 @@
 // while for the next one, so that a queue of small files does not make and
 // end a thread per file; a transfer never waits for another: with no idle
 // thread, a new one starts. ZR_NETSDK_IDLE_MS (tests) sets how long a thread
-// waits; 0 ends each with its transfer.
+// waits; 0 ends each with its transfer. The pool owns its threads: each one
+// that ends is joined by the next run or by the pool's end.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <iterator>
+#include <list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace sdk {
 namespace netsdk_detail {
@@ -34,13 +39,20 @@ public:
         return std::chrono::milliseconds(*end == 0 && ms >= 0 && ms <= 60000 ? ms : 2000);
     }
 
-    // Waits for every thread; the jobs must have ended (or be about to).
+    // Ends and joins every thread; the jobs must have ended (or be about to).
+    // Never from one of the pool's own threads.
     ~worker_pool()
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        stopping_ = true;
+        std::list<std::thread> threads;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            threads.swap(threads_);
+            over_.clear();
+        }
         wake_.notify_all();
-        gone_.wait(lock, [this] { return threads_ == 0; });
+        for (std::thread& t : threads)
+            t.join();
     }
 
     worker_pool(const worker_pool&) = delete;
@@ -50,16 +62,21 @@ public:
     // thread is needed and cannot be made.
     void run(std::function<void()> job)
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (idle_ > jobs_.size()) {
-            // Each queued job has an idle thread of its own waiting for it.
-            jobs_.push_back(std::move(job));
-            wake_.notify_one();
-            return;
+        std::list<std::thread> ended;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            take_over(ended);
+            if (idle_ > jobs_.size()) {
+                // Each queued job has an idle thread of its own waiting for it.
+                jobs_.push_back(std::move(job));
+                wake_.notify_one();
+            } else {
+                threads_.emplace_back([this, first = std::move(job)]() mutable { loop(std::move(first)); });
+            }
         }
-        std::thread worker([this, first = std::move(job)]() mutable { loop(std::move(first)); });
-        worker.detach();
-        ++threads_;
+        // Past their last step here: each join returns at once.
+        for (std::thread& t : ended)
+            t.join();
     }
 
 private:
@@ -79,20 +96,35 @@ private:
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
+        // The next run (or the pool's end) joins this thread.
         std::lock_guard<std::mutex> lock(mutex_);
-        --threads_;
-        // Under the lock: the pool may go as soon as it is let go.
-        gone_.notify_all();
+        over_.push_back(std::this_thread::get_id());
+    }
+
+    // Moves the threads that are over into ended; under the lock.
+    void take_over(std::list<std::thread>& ended)
+    {
+        for (auto it = threads_.begin(); it != threads_.end() && !over_.empty();) {
+            auto id = std::find(over_.begin(), over_.end(), it->get_id());
+            if (id == over_.end()) {
+                ++it;
+                continue;
+            }
+            over_.erase(id);
+            auto next = std::next(it);
+            ended.splice(ended.end(), threads_, it);
+            it = next;
+        }
     }
 
     const size_t keep_idle_;
     const std::chrono::milliseconds idle_for_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable gone_;
     std::deque<std::function<void()>> jobs_;
+    std::list<std::thread> threads_;
+    std::vector<std::thread::id> over_;   // threads of threads_ that have ended their loop
     size_t idle_ = 0;
-    size_t threads_ = 0;
     bool stopping_ = false;
 };
 

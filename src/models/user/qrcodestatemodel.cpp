@@ -26,11 +26,16 @@ QRCodeStateModel::QRCodeStateModel()
 
 QRCodeStateModel::~QRCodeStateModel()
 {
+    // Its owner (the account service) deletes it from another thread: the
+    // thread ends, is waited for and goes here, never by itself.
     m_thread->requestInterruption();
     m_thread->quit();
-    if (m_thread != QThread::currentThread())
-        m_thread->wait();
-    m_thread->deleteLater();
+    if (m_thread == QThread::currentThread()) {
+        qCCritical(lcAccount) << "~QRCodeStateModel - deleted on its own thread, which is left running";
+        return;
+    }
+    m_thread->wait();
+    delete m_thread;
     qCDebug(lcAccount) << "----------~QRCodeStateModel";
 }
 
