@@ -4,6 +4,7 @@
 // ids (also when the list moved under the answer), the short list refilled,
 // a failed page that does not block the next, and the wording of a row.
 #include "listtestkit.h"
+#include "recorder.h"
 
 #include "models/copy/copyfailmodel.h"
 #include "models/copy/copyfilemodel.h"
@@ -52,9 +53,10 @@ private:
     // One read of the summary: every running copy takes a step.
     void step()
     {
-        QSignalSpy read(m_kit.device(), &ZandorilDevice::rCopyFileLists);
+        // The answer comes on the service's thread: recorded here.
+        Recorder read(m_kit.device(), &ZandorilDevice::rCopyFileLists);
         m_kit.device()->copyFileLists(ZR_HANDLE(this), 1, 1);
-        QVERIFY(!read.isEmpty() || read.wait(20000)); // may come before the wait
+        QVERIFY(QTest::qWaitFor([&] { return !read.isEmpty(); }, 20000));
     }
     // Runs action and waits for n answers of the failed-list commands (the
     // models take each before the test sees it).

@@ -4,6 +4,7 @@
 // finished ones paged and deleted with their files, a failed page that does
 // not block the next, and what a row shows.
 #include "listtestkit.h"
+#include "recorder.h"
 
 #include "models/smartdown/smartdownfinishmodel.h"
 #include "models/smartdown/smartdownmodel.h"
@@ -76,9 +77,10 @@ private:
     void finishAll()
     {
         for (int i = 0; i < 4; ++i) {
-            QSignalSpy read(m_kit.device(), &ZandorilDevice::rBtGetTaskList);
+            // The answer comes on the service's thread: recorded here.
+            Recorder read(m_kit.device(), &ZandorilDevice::rBtGetTaskList);
             m_kit.device()->btGetTaskList(ZR_HANDLE(this), 1, 1, 50);
-            QVERIFY(!read.isEmpty() || read.wait(20000)); // may come before the wait
+            QVERIFY(QTest::qWaitFor([&] { return !read.isEmpty(); }, 20000));
         }
     }
 

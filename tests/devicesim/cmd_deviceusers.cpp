@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 namespace sim {
 
@@ -272,12 +271,12 @@ void registerDeviceCommands(Registry& r)
         const int ms = stores().with(*dev, [](Management& m) { return m.rebootMs; });
         ctx.ok();
         SimState* state = &ctx.state;
-        std::thread([state, dev, ms] {
+        state->runChore([state, dev, ms] {
             state->sleepFor(200); // the answer leaves first
             dev->online = false;
             state->sleepFor(ms);
             dev->online = true;
-        }).detach();
+        });
     });
     r.deviceCommand("createOperateCode", [](Context& ctx) {
         const std::string digest = ctx.str("operateCode");

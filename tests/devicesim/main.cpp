@@ -227,6 +227,7 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(state.shutdownGraceMs.load()));
     udp.stop();
     server.stop();
+    state.joinChores();
     pthread_kill(signalThread.native_handle(), SIGTERM);   // ends its sigwait if it is still waiting
     signalThread.join();
     return 0;

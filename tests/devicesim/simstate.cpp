@@ -385,4 +385,28 @@ bool SimState::sleepFor(int ms)
     return !m_shutdownCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_shutdown.load(); });
 }
 
+SimState::~SimState()
+{
+    requestShutdown();
+    joinChores();
+}
+
+void SimState::runChore(std::function<void()> work)
+{
+    // Chores are few (a reboot each): ended ones wait for the join at shutdown.
+    std::lock_guard<std::mutex> lock(m_choreMutex);
+    m_chores.emplace_back(std::move(work));
+}
+
+void SimState::joinChores()
+{
+    std::vector<std::thread> chores;
+    {
+        std::lock_guard<std::mutex> lock(m_choreMutex);
+        chores.swap(m_chores);
+    }
+    for (std::thread& t : chores)
+        t.join();
+}
+
 } // namespace sim

@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sim {
@@ -143,6 +145,11 @@ struct PushEvent {
 
 class SimState {
 public:
+    SimState() = default;
+    ~SimState();   // ends and joins the chores left
+    SimState(const SimState&) = delete;
+    SimState& operator=(const SimState&) = delete;
+
     fs::path stateRoot;
     std::string accessId = "zr-user-0001";   // the cloud account bound to every device
     std::atomic<int> pollHoldMs{25000};   // tests change it while polls run
@@ -203,6 +210,12 @@ public:
     void waitForShutdown();
     bool sleepFor(int ms);   // false when cut short by shutdown
 
+    // Work that outlives the request that started it (a reboot's downtime)
+    // runs on a thread owned here, joined by joinChores() after shutdown was
+    // requested; such work waits with sleepFor so that it ends at once then.
+    void runChore(std::function<void()> work);
+    void joinChores();
+
 private:
     mutable std::mutex m_mutex;   // tokens, faults, shares, uploads
     std::map<std::string, std::string> m_tokens;   // token -> device id
@@ -226,6 +239,9 @@ private:
     std::condition_variable m_pushCv;
     std::deque<PushEvent> m_events;
     int64_t m_pushSeq = 0;
+
+    std::mutex m_choreMutex;
+    std::vector<std::thread> m_chores;
 
     std::atomic<bool> m_shutdown{false};
     std::mutex m_shutdownMutex;

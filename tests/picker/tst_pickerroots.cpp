@@ -4,6 +4,7 @@
 // model's built-in disk, the user without upload rights and the failures that
 // end or continue the chain.
 #include "listtestkit.h"
+#include "recorder.h"
 
 #include "models/tree/treefathermodel.h"
 
@@ -71,10 +72,10 @@ private:
     void attachStorage() { QVERIFY(m_kit.mkdir("storage/usb") && m_kit.mkdir("storage/samba")); }
     void makeGroup(const QString& name)
     {
-        QSignalSpy made(m_kit.device(), &ZandorilDevice::rCreatePubGroup);
+        Recorder made(m_kit.device(), &ZandorilDevice::rCreatePubGroup);
         m_kit.device()->createPubGroup(ZR_HANDLE(this), name, m_serial);
-        QVERIFY(!made.isEmpty() || made.wait(20000)); // may come before the wait
-        QCOMPARE(made.first().at(1).value<CreatePubGroupResp>().code, 1);
+        QVERIFY(QTest::qWaitFor([&] { return !made.isEmpty(); }, 20000));
+        QCOMPARE(made.at(0).at(1).value<CreatePubGroupResp>().code, 1);
     }
 
     ListTestKit m_kit;
@@ -84,10 +85,11 @@ private:
 void TestPickerRoots::initTestCase()
 {
     QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
-    QSignalSpy disks(m_kit.device(), &ZandorilDevice::rDisklist);
+    // Answers come on the service's thread: recorded here.
+    Recorder disks(m_kit.device(), &ZandorilDevice::rDisklist);
     m_kit.device()->getDisklist(ZR_HANDLE(this));
-    QVERIFY(!disks.isEmpty() || disks.wait(20000));
-    m_serial = disks.first().at(1).value<DiskListResp>().list.value(0).serialNo;
+    QVERIFY(QTest::qWaitFor([&] { return !disks.isEmpty(); }, 20000));
+    m_serial = disks.at(0).at(1).value<DiskListResp>().list.value(0).serialNo;
     QVERIFY(!m_serial.isEmpty());
 }
 

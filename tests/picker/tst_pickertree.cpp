@@ -4,6 +4,7 @@
 // in place and created on the device (at the top, under an unopened, an open
 // and a closed folder, in a group), refused names, outside storage by path.
 #include "listtestkit.h"
+#include "recorder.h"
 
 #include "models/tree/treemodel.h"
 #include "answercount.h"
@@ -98,10 +99,11 @@ private:
 void TestPickerTree::initTestCase()
 {
     QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
-    QSignalSpy disks(m_kit.device(), &ZandorilDevice::rDisklist);
+    // Answers come on the service's thread: recorded here.
+    Recorder disks(m_kit.device(), &ZandorilDevice::rDisklist);
     m_kit.device()->getDisklist(ZR_HANDLE(this));
-    QVERIFY(!disks.isEmpty() || disks.wait(20000));
-    m_serial = disks.first().at(1).value<DiskListResp>().list.value(0).serialNo;
+    QVERIFY(QTest::qWaitFor([&] { return !disks.isEmpty(); }, 20000));
+    m_serial = disks.at(0).at(1).value<DiskListResp>().list.value(0).serialNo;
 }
 
 void TestPickerTree::init()
@@ -339,10 +341,10 @@ void TestPickerTree::outsideStorageByPath()
 // A group root lists its folders by group and id; a new folder is a group folder.
 void TestPickerTree::groupFolders()
 {
-    QSignalSpy made(m_kit.device(), &ZandorilDevice::rCreatePubGroup);
+    Recorder made(m_kit.device(), &ZandorilDevice::rCreatePubGroup);
     m_kit.device()->createPubGroup(ZR_HANDLE(this), QStringLiteral("Family"), m_serial);
-    QVERIFY(!made.isEmpty() || made.wait(20000)); // may come before the wait
-    const CreatePubGroupResp group = made.first().at(1).value<CreatePubGroupResp>();
+    QVERIFY(QTest::qWaitFor([&] { return !made.isEmpty(); }, 20000));
+    const CreatePubGroupResp group = made.at(0).at(1).value<CreatePubGroupResp>();
     QCOMPARE(group.code, 1);
     const qint64 gId = group.groupId;
     const QString albums = QStringLiteral(".pubgroups/%1/albums").arg(gId);

@@ -6,6 +6,7 @@
 
 #include "listprobe.h"
 #include "pubgroupkit.h"
+#include "recorder.h"
 #include "transferenv.h"
 
 #include "manager/qvdownloadmanager.h"
@@ -298,9 +299,10 @@ void TestPubFiles::downloadGoesThroughTheQueue()
     QCOMPARE(feedback.lastText(), QStringLiteral("not selected item."));
     QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), 2, 20000);
     model.allSelect();
-    QSignalSpy answered(&device, &ZandorilDevice::rAddDownFiles);
+    // The answer comes on the service's thread: recorded here.
+    Recorder answered(&device, &ZandorilDevice::rAddDownFiles);
     model.fileDownload(m_env->downloads());
-    QVERIFY(!answered.isEmpty() || answered.wait(20000));
+    QVERIFY(QTest::qWaitFor([&] { return !answered.isEmpty(); }, 20000));
     QCOMPARE(feedback.lastToast(), -1);
     QCOMPARE(model.selectNum(), qint64(0));
     queue.start();
