@@ -7,6 +7,7 @@
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
+#include "shownitems.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -82,7 +83,15 @@ void TestFileRoads::addADeviceDownloadIntoAWideFolder()
 
     QVERIFY(u.click(u.awaitNamed("hpEntry_smartDown")));
     QVERIFY(u.click(u.awaitNamed("sdAddTaskButton")));
-    QVERIFY(u.type(u.awaitNamed("sdLinkArea"), QStringLiteral("https://files.example/get/road.iso?size=4096")));
+    // The hint of the empty link box is read whole, not cut.
+    QQuickItem* area = u.awaitNamed("sdLinkArea");
+    QVERIFY(area);
+    QQuickItem* hint = ShownItems::first(area, [](QQuickItem* i) {
+        return i->property("text").toString().startsWith(QLatin1String("Please enter or paste the download link"));
+    });
+    QVERIFY(hint);
+    QVERIFY2(!hint->property("truncated").toBool(), qPrintable(hint->property("text").toString()));
+    QVERIFY(u.type(area, QStringLiteral("https://files.example/get/road.iso?size=4096")));
     shot("bt_link");
     QVERIFY(u.click(u.named("sdAddOk")));
 

@@ -65,7 +65,6 @@ Popup {
             TextArea {
                 id: linkArea
                 objectName: "sdLinkArea"
-                placeholderText: qsTr("Input or pause download link tip")
                 wrapMode: TextEdit.WrapAnywhere
                 selectByMouse: true
                 font.family: Theme.fontFamily
@@ -75,6 +74,18 @@ Popup {
                     border.width: 1
                     border.color: linkArea.activeFocus ? Theme.themeColor : Theme.borderColor
                     radius: 5
+                }
+                // The style's placeholder is one elided line, too short for
+                // this hint: drawn here, wrapped.
+                Text {
+                    x: linkArea.leftPadding
+                    y: linkArea.topPadding
+                    width: linkArea.width - linkArea.leftPadding - linkArea.rightPadding
+                    visible: linkArea.length === 0 && linkArea.preeditText === ""
+                    text: qsTr("Input or pause download link tip")
+                    wrapMode: Text.Wrap
+                    font: linkArea.font
+                    color: linkArea.placeholderTextColor
                 }
             }
         }
