@@ -19,11 +19,17 @@ Item {
     property bool isLabel: false
     property int fileType: 0
     property int editType: 0
-    readonly property int isState: selected ? 2 : (mouse.containsMouse ? 1 : 0) // 0 normal, 1 hovered, 2 selected
+    readonly property int isState: selected ? 2 : (pointed ? 1 : 0) // 0 normal, 1 hovered, 2 selected
     property int itemIndex: typeof index !== "undefined" ? index : -1
     // A picture of the file itself rather than the icon of its type.
     readonly property bool isThumb: fileIcon !== "" && fileIcon.toLowerCase().split("/").pop().indexOf("type_") !== 0
-    readonly property alias hovered: mouse.containsMouse
+    // The pointer is over the cell. The mouse area alone also counts a press
+    // as hovering, and keeps it when its cell is laid out elsewhere before the
+    // pointer leaves (a page still settling under the second click of a double
+    // click): the window never tells it of a leave then. The hover handler
+    // goes by the pointer's moves only.
+    readonly property bool pointed: mouse.containsMouse && pointer.hovered
+    readonly property alias hovered: root.pointed
     property QtObject tip: null
 
     signal cellClicked(int index)
@@ -36,6 +42,7 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
+        HoverHandler { id: pointer }
         // The tooltip is made on the first hover: a popup with its rich text
         // in every cell is most of a cell's cost.
         onEntered: if (!root.tip) root.tip = tipComponent.createObject(root)
@@ -54,7 +61,7 @@ Item {
     Component {
         id: tipComponent
         ZrToolTip {
-            visible: mouse.containsMouse && root.editType === 0
+            visible: root.pointed && root.editType === 0
             infos: ({ "fileName": root.fileName, "fileSize": root.fileSize, "modifyTime": root.modifyTime })
             types: ["string", "string", "string"]
             sizeHeading: root.sizeHeading !== "" ? root.sizeHeading : defaultSizeHeading
