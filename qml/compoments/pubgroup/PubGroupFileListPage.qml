@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
+import "../base/js/selection.js" as Selection
 import "../file/Page"
 import "../menu"
 
@@ -35,13 +36,7 @@ Rectangle {
     function newFolder(name) { files.newFolder(name) }
     // A dialog's answer acts on what was selected when it opened, whatever
     // the list does under it.
-    function held(action) {
-        var picked = files.selectionSnapshot()
-        return function() {
-            var args = arguments
-            files.actOn(picked, function() { action.apply(null, args) })
-        }
-    }
+    function held(action) { return Selection.held(files, action) }
     function download() {
         sg_downFolder.accepted = held(function(path) { files.fileDownload(path) })
         sg_downFolder.show()

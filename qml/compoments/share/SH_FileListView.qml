@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
+import "../base/js/selection.js" as Selection
 import "../file/Page"
 import "../menu"
 
@@ -27,14 +28,7 @@ Rectangle {
     function refreshData() { listModel.refreshData() }
     // A dialog's answer acts on what was selected when it opened, whatever
     // the list does under it.
-    function held(action) {
-        var list = root.listModel
-        var picked = list.selectionSnapshot()
-        return function() {
-            var args = arguments
-            list.actOn(picked, function() { action.apply(null, args) })
-        }
-    }
+    function held(action) { return Selection.held(root.listModel, action) }
     function download() {
         sg_downFolder.accepted = held(function(path) { root.listModel.fileDownload(path) })
         sg_downFolder.show()

@@ -4,6 +4,7 @@ import Zandoril.Core 1.0
 import Zandoril.Media 1.0
 import Zandoril.Theme 1.0
 import "../../base"
+import "../../base/js/selection.js" as Selection
 
 // The body of a file page: a stack of data views (one per opened folder) and
 // every file operation the menus and tool bars call on the current view's list.
@@ -137,12 +138,9 @@ Page {
     // the answer's arguments...) on that selection of that list.
     function onSelection(action) {
         var list = ml
-        var held = list ? list.selectionSnapshot() : null
-        return function() {
-            var args = [list].concat(Array.prototype.slice.call(arguments))
-            if (list)
-                list.actOn(held, function() { action.apply(null, args) })
-        }
+        return Selection.held(list, function() {
+            action.apply(null, [list].concat(Array.prototype.slice.call(arguments)))
+        })
     }
     // The open dialog of fileOperator that acts on the selection, by its answer.
     property var heldAnswer: null
