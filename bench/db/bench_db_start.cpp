@@ -17,6 +17,7 @@
 // Only public calls of the application object are used, so the same source
 // builds against an older client to give the figures before a change.
 
+#include "../median.h"
 #include "storages/dbhelp.h"
 #include "storages/zandorilsdk.h"
 
@@ -49,15 +50,6 @@ constexpr int kAfterReadyMs = 200;
 QString dbPathIn(const QString& dir)
 {
     return dir + QStringLiteral("/quorvella.db");
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // Drops the file (and its side files) from the page cache, or reads it into it.

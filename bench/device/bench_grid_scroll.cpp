@@ -16,6 +16,7 @@
 #include "devicesimfixture.h"
 #include "homepagehost.h"
 #include "../procstatus.h"
+#include "../median.h"
 
 #include "models/file/alllistmodel.h"
 #include "storages/qmlregistration.h"
@@ -43,15 +44,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 bool spin(const std::function<bool()>& done, int ms)
 {
