@@ -39,7 +39,7 @@ QVUploadTask::QVUploadTask(QObject* parent, QThread* host)
 
 QVUploadTask::~QVUploadTask()
 {
-    m_stopAsked = true;
+    m_stopAsked = true;   // a transfer about to start on the task's thread does not
     shutdown();
     // The library upload, if any, is released by the wrapper's destructor.
     m_up->disconnect(this);
