@@ -13,13 +13,6 @@
 #include "protocols/createpubdirresp.h"
 #include "protocols/createpubdirsreq.h"
 #include "protocols/createpubdirsresp.h"
-#include "protocols/dirpathresp.h"
-#include "protocols/getdirpathreq.h"
-#include "protocols/getpubfilelistreq.h"
-#include "protocols/getpubfilelistresp.h"
-#include "protocols/getsafetyboxlistreq.h"
-#include "protocols/getsafetyboxlistresp.h"
-#include "protocols/zrcommands2.h"
 #include "queuestore.h"
 #include "qvuploadtask.h"
 #include "storages/dbhelp.h"
@@ -32,12 +25,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QTimer>
 
-#include <climits>
 
 namespace {
 
@@ -51,11 +42,6 @@ constexpr int kMaxNameProposals = 16;
 constexpr int kIdsDelayMs = 500;
 // The chain of an entry lying directly in the uploaded folder.
 constexpr int kNoChain = -1;
-// Folder pages sorted by last change, newest first (the order not reversed):
-// a file the device placed or renamed lately comes early.
-constexpr int kNewestFirst = 3;
-// Every kind of file of a folder of the safe box.
-constexpr int kAllKinds = 0;
 const char* const kStoragePrefix = "/storage/";
 
 QString localPathOf(const QUrl& url)
@@ -774,77 +760,6 @@ bool QVUploadManager::createUpFolder(UploadFileInfo& row, QString& path, int& co
     if (ok)
         path = QString::fromStdString(resp.path);
     return ok;
-}
-
-// ---- The row's file under another name ------------------------------------------------
-
-bool QVUploadManager::sameFilePage(const UploadFileInfo& row, int page, qint64 offset, QList<ZrFileInfo>& entries,
-                                   bool& more)
-{
-    bool answered = false;
-    if (row.uploadType == kUploadToGroup) {
-        GetPubFileListReq req;
-        req.groupId = row.groupId;
-        req.fileId = row.dirId;
-        req.offset = int(qMin<qint64>(offset, INT_MAX));
-        req.pageSize = kSameFilePageSize;
-        req.condition = kNewestFirst;
-        GetPubFileListResp resp;
-        if (!sendCommand(req, "getPubFileList", resp, answered))
-            return false;
-        entries = resp.list;
-        more = offset + resp.list.size() < resp.totalNum;
-    } else if (row.isSafeBox) {
-        GetSafetyBoxListReq req(row.dirId, kAllKinds, page, kSameFilePageSize);
-        GetSafetyBoxListResp resp;
-        if (!sendCommand(req, ZrCommands::GetSafetyBoxList.name, resp, answered))
-            return false;
-        entries = resp.list;
-        more = page < resp.totalPages;
-    } else {
-        GetDirPathReq req(Utils::fromUnicode(row.diskSerial), row.dirId, page, 0, kSameFilePageSize, false,
-                          kNewestFirst, false);
-        DirPathResp resp;
-        if (!sendCommand(req, "getDirPath", resp, answered))
-            return false;
-        entries = resp.list;
-        more = page < resp.totalPages;
-    }
-    return true;
-}
-
-QStringList QVUploadManager::sameFileNames(const UploadFileInfo& row, const std::atomic<bool>& stop)
-{
-    QStringList sure;
-    QStringList maybe;
-    if (row.fileMd5.isEmpty() || row.isFolder || row.isExternal)
-        return sure;
-    // The check asks about this name in any case.
-    const QString asked = row.remoteName.isEmpty() ? row.fileName : row.remoteName;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 offset = 0;
-    for (int page = 1; page <= kSameFileMaxPages && sure.isEmpty(); ++page) {
-        if (stop.load() || clock.hasExpired(kSameFileWithinMs))
-            break;
-        QList<ZrFileInfo> entries;
-        bool more = false;
-        if (!sameFilePage(row, page, offset, entries, more))
-            break;   // a device that cannot list it: the check by name alone
-        for (const ZrFileInfo& e : qAsConst(entries)) {
-            if (!e.isFile || e.fileLen != row.fileSize || e.name == asked
-                || ZandorilUpload::targetName(e.name.toStdString()).isEmpty())
-                continue;
-            if (e.fileMd5.compare(row.fileMd5, Qt::CaseInsensitive) == 0)
-                sure.append(e.name);
-            else if (e.fileMd5.isEmpty() && maybe.size() < kSameFileMaxNames)
-                maybe.append(e.name);   // the device keeps no MD5 of it: its check reads the file
-        }
-        if (entries.isEmpty() || !more)
-            break;
-        offset += entries.size();
-    }
-    return (sure + maybe).mid(0, kSameFileMaxNames);
 }
 
 void QVUploadManager::uploadData(UploadFileInfo row)

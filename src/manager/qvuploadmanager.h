@@ -3,7 +3,6 @@
 #include "models/transfer/uploadfileinfo.h"
 #include "storages/zandoril.h"
 #include "transferqueue.h"
-#include "types/zrfileinfo.h"
 #include "types/zrfolderinfo.h"
 #include "utils/ownthread.h"
 
@@ -15,7 +14,6 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -76,20 +74,6 @@ public:
     bool createUpFolder(UploadFileInfo& row, qint64& dirId, int& code);
     bool createUpFolder(UploadFileInfo& row, QStringList& names, qint64& dirId, int& code);
     bool createUpFolder(UploadFileInfo& row, QString& path, int& code);
-
-    // Files of the row's folder on the device that may be the row under
-    // another name (the device named it otherwise at its finish, or it was
-    // renamed since): files of its size whose MD5, where the device lists
-    // one, is the row's; those with the row's MD5 first. Only for a row with
-    // an MD5 (a name and a size alone do not make the same file) in a folder
-    // of a disk, the safe box or a group. The folder is read newest first,
-    // within a bound of pages and time, until one with the row's MD5 is
-    // found; stop ends it between two pages. On the calling (task's) thread.
-    QStringList sameFileNames(const UploadFileInfo& row, const std::atomic<bool>& stop);
-    static constexpr int kSameFilePageSize = 100;
-    static constexpr int kSameFileMaxPages = 50;
-    static constexpr int kSameFileWithinMs = 20000;
-    static constexpr int kSameFileMaxNames = 8;
 
     // From a library thread, before a file's first chunk goes: the task id
     // and the name the device gave the row are written on the manager's
@@ -207,7 +191,6 @@ private:
     void dropIds(const UploadFileInfo& row);
     bool writeIds();
     void writeIdsNow();
-    bool sameFilePage(const UploadFileInfo& row, int page, qint64 offset, QList<ZrFileInfo>& entries, bool& more);
 
     Zandoril* m_zr = nullptr;
     std::unique_ptr<DBHelp> m_db;

@@ -39,7 +39,7 @@ QVUploadTask::QVUploadTask(QObject* parent, QThread* host)
 
 QVUploadTask::~QVUploadTask()
 {
-    m_stopAsked = true;   // a look at the device's folder under way ends at its next page
+    m_stopAsked = true;   // a transfer about to start on the task's thread does not
     shutdown();
     // The library upload, if any, is released by the wrapper's destructor.
     m_up->disconnect(this);
@@ -225,16 +225,15 @@ bool QVUploadTask::makeFolders(UploadFileInfo& row)
 void QVUploadTask::startTransfer()
 {
     UploadFileInfo row = upInfo();
-    // The device answers its check by name: other files of the folder that
-    // may be this one are named to it too.
-    QStringList others;
-    if (m_checkWhole && m_manager)
-        others = m_manager->sameFileNames(row, m_stopAsked);
     if (m_stopAsked) {
         pauseRow();   // the stop's own turn then finds the run ended
         return;
     }
-    if (!m_up->start(row, m_checkWhole, others)) {
+    // A row that may be on the device is asked about first, by its task (a
+    // task the device finished answers by the file it made, whatever that is
+    // called now) and under the name the device gave it: no other file of the
+    // folder is this one, whatever its content.
+    if (!m_up->start(row, m_checkWhole)) {
         // The library made no upload (or the device is not reached): nothing
         // will be reported for it, so it goes through the retry rule here.
         qCWarning(lcTransfer) << "QVUploadTask::startTransfer - the upload did not start, fId" << row.fId;

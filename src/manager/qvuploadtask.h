@@ -33,7 +33,6 @@ public:
     void setPExternalPath(QString path);
     void startTask(UploadFileInfo& fInfo);
     void stopTask() { stopTask(false); }
-    // Also ends, between two pages, a look at the device's folder under way.
     void stopTask(bool isDelete) override;
     void startTry();
     UploadFileInfo upInfo() const;
@@ -45,7 +44,7 @@ public:
     // Whether a row, as read back, may have reached the device in an earlier
     // run (it was running, or the device had given it a task or a name): the
     // device may hold it whole already without the client having seen that,
-    // under the name it gave or another one, so it is asked first.
+    // so it is asked first.
     static bool mayBeOnDevice(const UploadFileInfo& row);
 
 signals:

@@ -155,7 +155,7 @@ QString ZandorilUpload::errorText(int errCode)
     }
 }
 
-bool ZandorilUpload::start(UploadFileInfo& fInfo, bool checkWhole, const QStringList& otherNames)
+bool ZandorilUpload::start(UploadFileInfo& fInfo, bool checkWhole)
 {
     if (!m_zr)
         return false;
@@ -168,8 +168,6 @@ bool ZandorilUpload::start(UploadFileInfo& fInfo, bool checkWhole, const QString
     }
     sdk::cores::model::up_file_info info = record(fInfo);
     info.check_whole = checkWhole;
-    for (const QString& name : otherNames)
-        info.check_also.push_back(Utils::fromUnicode(name));
     const device_access_func access = [&](zandoril_network_sdk* sdk, bool isLocal) -> bool {
         if (!sdk)
             return false;

@@ -6,7 +6,7 @@
 #include <netsdk/types.h>
 
 #include <QtCore/QObject>
-#include <QtCore/QStringList>
+#include <QtCore/QString>
 
 #include <atomic>
 #include <condition_variable>
@@ -38,10 +38,9 @@ public:
     bool init(Zandoril* zr);
     // True when the library made and started the upload; nothing is reported
     // otherwise. checkWhole: the device is first asked whether it holds the
-    // file whole already (under the name it gave the row, when known, then
-    // under each of otherNames: files of the folder that may be this one),
-    // and then nothing is sent.
-    bool start(UploadFileInfo& fInfo, bool checkWhole = false, const QStringList& otherNames = QStringList());
+    // file whole already (by the row's task, then under the name the device
+    // gave the row or its own), and then nothing is sent.
+    bool start(UploadFileInfo& fInfo, bool checkWhole = false);
 
     // Keeps what a restart needs to resume or recognise the upload (the row
     // with the task id and the name the device gave it), on the library's

@@ -171,7 +171,8 @@ bool copyKnown(Context& ctx, const std::string& md5, const UploadTask& task)
     }
     fs::path from;
     std::error_code ec;
-    if (!ctx.resolve(known.rel, from) || fileSizeOr0(from) != task.fileSize)
+    // The file may have been changed or replaced since.
+    if (!ctx.resolve(known.rel, from) || fileSizeOr0(from) != task.fileSize || md5OfFile(from) != md5)
         return false;
     fs::copy_file(from, task.part, fs::copy_options::overwrite_existing, ec);
     return !ec;
@@ -237,11 +238,39 @@ void uploadCreate(Context& ctx)
     ctx.ok(data);
 }
 
-// Whether the folder an upload names holds the file whole already (by name,
-// size and, when given, MD5): a client that did not see its upload end asks
-// before sending it again.
+// Whether the file at rel is the upload whole (size and, when given, MD5); the
+// answer of a check.
+void answerWhole(Context& ctx, const std::string& rel)
+{
+    const std::string md5 = ctx.str("fileMd5");
+    fs::path file;
+    std::error_code ec;
+    const bool whole = !rel.empty() && ctx.resolve(rel, file) && fs::is_regular_file(file, ec)
+        && fileSizeOr0(file) == ctx.int64("fileSize", -1) && (md5.empty() || md5OfFile(file) == md5);
+    Json::Value data(Json::objectValue);
+    data["whole"] = whole;
+    if (whole) {
+        data["fileId"] = Json::Int64(ctx.idOf(rel));
+        data["fileName"] = rel.substr(rel.rfind('/') + 1);
+        data["path"] = rel;
+    }
+    ctx.ok(data);
+}
+
+// Whether the upload is whole on the device already: a client that did not
+// see its upload end asks before sending it again. A task finished here is
+// answered by the file it made, whatever that is called now; any other by the
+// file of the name asked in the folder. No other file of the folder counts,
+// whatever its content.
 void uploadCheck(Context& ctx)
 {
+    FinishedUpload done;
+    const std::string taskId = ctx.str("taskId");
+    if (!taskId.empty() && ctx.state.findFinishedUpload(taskId, done) && done.deviceId == ctx.device->id) {
+        std::string rel;
+        answerWhole(ctx, ctx.pathOfId(done.fileId, rel) && rel != "/" ? rel : std::string());
+        return;
+    }
     std::string dirRel;
     fs::path dir;
     std::error_code ec;
@@ -251,18 +280,7 @@ void uploadCheck(Context& ctx)
         return;
     }
     const std::string name = safeName(ctx.str("fileName"));
-    const std::string md5 = ctx.str("fileMd5");
-    const std::string rel = joinRel(dirRel, name);
-    fs::path file;
-    const bool whole = !name.empty() && ctx.resolve(rel, file) && fs::is_regular_file(file, ec)
-        && fileSizeOr0(file) == ctx.int64("fileSize", -1) && (md5.empty() || md5OfFile(file) == md5);
-    Json::Value data(Json::objectValue);
-    data["whole"] = whole;
-    if (whole) {
-        data["fileId"] = Json::Int64(ctx.idOf(rel));
-        data["path"] = rel;
-    }
-    ctx.ok(data);
+    answerWhole(ctx, name.empty() ? std::string() : joinRel(dirRel, name));
 }
 
 void uploadChunk(Context& ctx)
@@ -335,8 +353,8 @@ void uploadFinish(Context& ctx)
         }
         fs::remove(task.part, ec);
     }
-    ctx.state.removeUpload(task.taskId);
     const std::string rel = joinRel(task.dirRel, name);
+    ctx.state.finishUpload(task.taskId, FinishedUpload{ctx.device->id, ctx.idOf(rel)});
     if (!task.md5.empty() && md5OfFile(target) == task.md5) {
         std::lock_guard<std::mutex> lock(g_knownMutex);
         g_known[task.md5] = KnownFile{ctx.device->id, rel, task.fileSize};

@@ -252,10 +252,21 @@ bool SimState::findUpload(const std::string& taskId, UploadTask& out) const
     return true;
 }
 
-void SimState::removeUpload(const std::string& taskId)
+void SimState::finishUpload(const std::string& taskId, const FinishedUpload& record)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_uploads.erase(taskId);
+    m_finishedUploads[taskId] = record;
+}
+
+bool SimState::findFinishedUpload(const std::string& taskId, FinishedUpload& out) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_finishedUploads.find(taskId);
+    if (it == m_finishedUploads.end())
+        return false;
+    out = it->second;
+    return true;
 }
 
 std::set<std::string> SimState::uploadNamesIn(const std::string& deviceId, const std::string& dirRel) const

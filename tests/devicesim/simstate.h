@@ -134,6 +134,13 @@ struct UploadTask {
     fs::path part;            // partial file in the state folder
 };
 
+// What the device keeps of an upload task it finished: the file it made, by
+// its id (ids follow an entry through renames).
+struct FinishedUpload {
+    std::string deviceId;
+    int64_t fileId = 0;
+};
+
 struct PushEvent {
     int64_t seq = 0;
     std::string accessId;     // empty: every poller
@@ -180,7 +187,9 @@ public:
     std::string newTaskId();
     void putUpload(const UploadTask& t);
     bool findUpload(const std::string& taskId, UploadTask& out) const;
-    void removeUpload(const std::string& taskId);
+    // The task ends: it is no longer open, and its record is kept.
+    void finishUpload(const std::string& taskId, const FinishedUpload& record);
+    bool findFinishedUpload(const std::string& taskId, FinishedUpload& out) const;
     // The names the open upload tasks of a device keep for their files in a folder.
     std::set<std::string> uploadNamesIn(const std::string& deviceId, const std::string& dirRel) const;
     std::mutex& uploadFileMutex() { return m_uploadFileMutex; }
@@ -222,6 +231,7 @@ private:
     std::vector<Fault> m_faults;
     std::map<std::string, ShareLink> m_shares;
     std::map<std::string, UploadTask> m_uploads;
+    std::map<std::string, FinishedUpload> m_finishedUploads;
     std::string m_udpRaw;
     std::mutex m_uploadFileMutex;
 

@@ -6,9 +6,12 @@
 
 #include <QtTest>
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QTcpServer>
+#include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -55,6 +58,8 @@ private slots:
     void upload_data();
     void upload();
     void uploadTakenName();
+    void uploadCheckByTask_data();
+    void uploadCheckByTask();
     void uploadFailure();
     void uploadStopAndResume();
     void uploadReleaseWhileDeviceSilent();
@@ -87,6 +92,17 @@ private:
     }
     bool connectLan(zandoril_network_sdk& sdk) { return netsdktest::connectLan(sim, sdk); }
     model::device_info deviceInfo(int index = 0) { return netsdktest::deviceInfo(sim, index); }
+    // One upload over the LAN from its start to its status, then released;
+    // true when it finished.
+    bool uploadToEnd(zandoril_network_sdk& sdk, const model::up_file_info& info, UploadObserver& obs)
+    {
+        zandoril::upload* task = sdk.http_upload(info, &obs);
+        if (!task || !task->start())
+            return false;
+        const bool ended = QTest::qWaitFor([&] { return obs.statusCount() == 1; }, 20000);
+        sdk.release_upload(task);
+        return ended && obs.statuses.front() == zandoril::UPLOAD_FINISHED;
+    }
 
     DeviceSimFixture sim;
     QTemporaryDir tmp;
@@ -839,11 +855,7 @@ void TstNetsdk::uploadTakenName()
     info.local_path = local.toStdString();
     info.dir_id = sim.fileId(0, "taken");
     UploadObserver obs;
-    zandoril::upload* task = sdk->http_upload(info, &obs);
-    QVERIFY(task && task->start());
-    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
-    sdk->release_upload(task);
-    QCOMPARE(obs.statuses.front(), zandoril::UPLOAD_FINISHED);
+    QVERIFY(uploadToEnd(*sdk, info, obs));
     QCOMPARE(obs.names, std::vector<std::string>{"t (1).bin"});
     QVERIFY(sim.readDeviceFile(0, "taken/t (1).bin") == content);
 
@@ -851,14 +863,78 @@ void TstNetsdk::uploadTakenName()
     info.check_whole = true;
     info.check_name = obs.names.front();
     UploadObserver again;
-    task = sdk->http_upload(info, &again);
-    QVERIFY(task && task->start());
-    QTRY_COMPARE_WITH_TIMEOUT(again.statusCount(), 1, 20000);
-    sdk->release_upload(task);
-    QCOMPARE(again.statuses.front(), zandoril::UPLOAD_FINISHED);
+    QVERIFY(uploadToEnd(*sdk, info, again));
     QCOMPARE(sim.requests(QString(), "/netsdk/upload/check").size(), 1);
     QCOMPARE(sim.requests(QString(), "/netsdk/upload/create").size(), 0);
     QVERIFY(!sim.deviceFileExists(0, "taken/t (2).bin"));
+}
+
+void TstNetsdk::uploadCheckByTask_data()
+{
+    QTest::addColumn<QString>("since");   // what became of the file the task made
+    QTest::addColumn<bool>("whole");
+    // Renamed through the device: its ids follow the file.
+    QTest::newRow("renamed on the device") << "renamed" << true;
+    QTest::newRow("deleted") << "deleted" << false;
+    QTest::newRow("of other bytes now") << "changed" << false;
+}
+
+// A check that names a task the device finished is answered by the file that
+// task made, whatever it is called now; a copy of the same bytes under another
+// name, and the name asked, do not count. A file that is gone or changed
+// since is not whole: the file is sent again as a new task.
+void TstNetsdk::uploadCheckByTask()
+{
+    QFETCH(QString, since);
+    QFETCH(bool, whole);
+    const QByteArray content = randomBytes(7000, 45);
+    const QString local = tmp.filePath("bytask.bin");
+    QVERIFY(writeFile(local, content));
+    const QString folder = "bytask-" + since;
+    QVERIFY(sim.writeDeviceFile(0, folder + "/copy of t.bin", content));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    model::up_file_info info;
+    info.file_name = "t.bin";
+    info.file_size = content.size();
+    info.file_md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toStdString();
+    info.local_path = local.toStdString();
+    info.dir_id = sim.fileId(0, folder);
+    UploadObserver obs;
+    QVERIFY(uploadToEnd(*sdk, info, obs));
+    QCOMPARE(obs.tasks.size(), size_t(1));
+
+    const QString made = folder + "/t.bin";
+    if (since == "renamed") {
+        const QJsonObject renamed = sim.deviceCommand(
+            0, "modifyFile2", {{"fileId", double(sim.fileId(0, made))}, {"newFileName", "mine.bin"}});
+        QCOMPARE(renamed.value("code").toInt(), 1);
+    } else if (since == "deleted") {
+        QVERIFY(QFile::remove(sim.deviceRoot(0) + "/" + made));
+    } else {
+        QByteArray other = content;
+        other[0] = char(other[0] ^ 0x5a);
+        QVERIFY(sim.writeDeviceFile(0, made, other));
+    }
+
+    QVERIFY(sim.clearRequests());
+    info.task_id = obs.tasks.front();
+    info.check_whole = true;
+    UploadObserver again;
+    QVERIFY(uploadToEnd(*sdk, info, again));
+    QCOMPARE(sim.requests(QString(), "/netsdk/upload/check").size(), 1);
+    QCOMPARE(sim.requests(QString(), "/netsdk/upload/create").size(), whole ? 0 : 1);
+    QCOMPARE(sim.readDeviceFile(0, folder + "/copy of t.bin"), content);
+    if (whole) {
+        QCOMPARE(sim.readDeviceFile(0, folder + "/mine.bin"), content);
+        QVERIFY(!sim.deviceFileExists(0, made));
+    } else {
+        // Sent as a new task, under the file's own name (taken: another one).
+        QCOMPARE(again.tasks.size(), size_t(1));
+        QVERIFY(again.tasks.front() != info.task_id);
+        const std::string placed = again.names.empty() ? std::string() : again.names.front();
+        QCOMPARE(sim.readDeviceFile(0, folder + "/" + QString::fromStdString(placed)), content);
+    }
 }
 
 void TstNetsdk::uploadFailure()

@@ -23,6 +23,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
@@ -159,14 +160,14 @@ private slots:
     void killedInLastChunkAsksFirst();
     void killedAfterDeviceFinishedAsksFirst_data();
     void killedAfterDeviceFinishedAsksFirst();
-    void killedAfterDeviceFinishedFindsItByContent_data();
-    void killedAfterDeviceFinishedFindsItByContent();
+    void killedAfterDeviceFinishedFindsItByItsTask_data();
+    void killedAfterDeviceFinishedFindsItByItsTask();
     void killedOnceTheDeviceGaveTheTask_data();
     void killedOnceTheDeviceGaveTheTask();
-    void foundUnderAnotherNameIn_data();
-    void foundUnderAnotherNameIn();
-    void lookForTheFileIsBounded_data();
-    void lookForTheFileIsBounded();
+    void sameContentUnderAnotherNameIsAnotherFile_data();
+    void sameContentUnderAnotherNameIsAnotherFile();
+    void restartReadsNoFolder_data();
+    void restartReadsNoFolder();
     void fullDataFolderStopsTheQueue();
     void reportQueuedAtTeardownIsDropped();
 
@@ -1052,19 +1053,20 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
     QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/chunk").size(), 0);
 }
 
-void TestUpQueue::killedAfterDeviceFinishedFindsItByContent_data()
+void TestUpQueue::killedAfterDeviceFinishedFindsItByItsTask_data()
 {
     QTest::addColumn<bool>("takenBeforeFinish");
     // The device answered the create with the name asked; another file took
     // that name before the finish, which placed the upload under another.
     QTest::newRow("the device named it otherwise at its finish") << true;
+    // The user renamed it on the device (the device's file ids follow it).
     QTest::newRow("renamed on the device before the restart") << false;
 }
 
 // The device holds the upload whole under a name the client never heard of;
-// the restart finds it by its size and MD5 in the folder and sends nothing,
-// so no second copy appears.
-void TestUpQueue::killedAfterDeviceFinishedFindsItByContent()
+// the restart asks by the row's task, the device answers by the file that
+// task made, and nothing is sent, so no second copy appears.
+void TestUpQueue::killedAfterDeviceFinishedFindsItByItsTask()
 {
     QFETCH(bool, takenBeforeFinish);
     const QByteArray data = writeLocal("Twin/t.bin", 300 * 1000);
@@ -1094,7 +1096,9 @@ void TestUpQueue::killedAfterDeviceFinishedFindsItByContent()
     QString placed = takenBeforeFinish ? "t (1).bin" : "t.bin";
     QCOMPARE(m_sim.readDeviceFile(0, placed), data);
     if (!takenBeforeFinish) {
-        QVERIFY(QFile::rename(m_sim.deviceRoot(0) + "/t.bin", m_sim.deviceRoot(0) + "/kept by me.bin"));
+        const QJsonObject renamed = m_sim.deviceCommand(
+            0, "modifyFile2", {{"fileId", double(m_sim.fileId(0, "t.bin"))}, {"newFileName", "kept by me.bin"}});
+        QCOMPARE(renamed.value("code").toInt(), 1);
         placed = "kept by me.bin";
     }
 
@@ -1116,8 +1120,11 @@ void TestUpQueue::killedOnceTheDeviceGaveTheTask_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("nameTaken");   // the device gives the file another name
-    QTest::newRow("another name: the task keeps it") << 300 * 1000 << true;
-    QTest::newRow("several chunks: resumed from the device's bytes") << 3 * 1024 * 1024 + 5 << false;
+    QTest::addColumn<bool>("copy");        // the folder holds a copy of the file under another name
+    QTest::newRow("another name: the task keeps it") << 300 * 1000 << true << false;
+    QTest::newRow("several chunks: resumed from the device's bytes") << 3 * 1024 * 1024 + 5 << false << false;
+    // Another file of the same content is another file: the task goes on.
+    QTest::newRow("a copy under another name") << 3 * 1024 * 1024 + 5 << false << true;
 }
 
 // The client is killed while the device holds the answer to the file's first
@@ -1128,10 +1135,13 @@ void TestUpQueue::killedOnceTheDeviceGaveTheTask()
 {
     QFETCH(int, size);
     QFETCH(bool, nameTaken);
+    QFETCH(bool, copy);
     const QByteArray data = writeLocal("Given/g.bin", size);
     QVERIFY(!data.isEmpty());
     if (nameTaken)
         QVERIFY(m_sim.writeDeviceFile(0, "g.bin", "an older file of that name"));
+    if (copy)
+        QVERIFY(m_sim.writeDeviceFile(0, "holiday copy.bin", data));
     const QString name = nameTaken ? "g (1).bin" : "g.bin";
     DeviceSimFixture::Fault hold;
     hold.path = "/netsdk/upload/chunk";
@@ -1155,7 +1165,9 @@ void TestUpQueue::killedOnceTheDeviceGaveTheTask()
     UpQueue q(m_session);
     restartFinishes(q, 1);
     QCOMPARE(m_sim.readDeviceFile(0, name), data);
-    QCOMPARE(deviceRootFiles().size(), nameTaken ? 2 : 1);
+    QCOMPARE(deviceRootFiles().size(), 1 + (nameTaken ? 1 : 0) + (copy ? 1 : 0));
+    if (copy)
+        QCOMPARE(m_sim.readDeviceFile(0, "holiday copy.bin"), data);
     const QJsonArray creates = m_sim.requests(QString(), "/netsdk/upload/create");
     QCOMPARE(creates.size(), 1);
     const QJsonObject body = QJsonDocument::fromJson(creates.at(0).toObject().value("body").toString().toUtf8()).object();
@@ -1171,28 +1183,32 @@ void TestUpQueue::killedOnceTheDeviceGaveTheTask()
     }
 }
 
-void TestUpQueue::foundUnderAnotherNameIn_data()
+void TestUpQueue::sameContentUnderAnotherNameIsAnotherFile_data()
 {
     QTest::addColumn<bool>("group");
     QTest::addColumn<QString>("folder");   // on the device
+    QTest::addColumn<bool>("closed");      // the queue closed in its first chunk, else a row stored as running
     // The folder's page lists each file's MD5.
-    QTest::newRow("a folder of the disk") << false << "Photos";
-    // The group's page lists none: the device's check reads the file.
-    QTest::newRow("a group's folder") << true << ".pubgroups/5";
+    QTest::newRow("a folder of the disk, stored as running") << false << "Photos" << false;
+    // The group's page lists none: the device's check would read the file.
+    QTest::newRow("a group's folder, stored as running") << true << ".pubgroups/5" << false;
+    QTest::newRow("a folder of the disk, closed in its first chunk") << false << "Photos" << true;
 }
 
-// A row stored as running, whose file the device holds whole under another
-// name in the row's folder, as its finish placed it: the restart finds it
-// there whatever the destination, and sends nothing.
-void TestUpQueue::foundUnderAnotherNameIn()
+// The row's folder on the device holds a copy of the row's file under another
+// name. A restart that may find the row on the device never takes that copy
+// for it: the row's own upload goes on under its own name (its task resumed
+// when it has one) and lands beside the copy, which stays as it was.
+void TestUpQueue::sameContentUnderAnotherNameIsAnotherFile()
 {
     QFETCH(bool, group);
     QFETCH(QString, folder);
-    const QByteArray data = writeLocal("Here/h.bin", 20000);
+    QFETCH(bool, closed);
+    const QByteArray data = writeLocal("Here/dq.bin", closed ? 3 * 1024 * 1024 + 11 : 20000);
     QVERIFY(!data.isEmpty());
-    QVERIFY(m_sim.writeDeviceFile(0, folder + "/h.bin", "another file that took the name"));
-    QVERIFY(m_sim.writeDeviceFile(0, folder + "/h (1).bin", data));
-    UploadFileInfo r = rowOfLocal("Here/h.bin", TransferState::Running);
+    QVERIFY(m_sim.writeDeviceFile(0, folder + "/holiday copy.bin", data));
+    ZrFolderInfo dest = deviceFolder(group ? QString() : folder);
+    UploadFileInfo r = rowOfLocal("Here/dq.bin", TransferState::Running);
     r.upPath = "/" + folder;
     if (group) {
         r.uploadType = 1;
@@ -1200,35 +1216,63 @@ void TestUpQueue::foundUnderAnotherNameIn()
     } else {
         r.dirId = m_sim.fileId(0, folder);
     }
-    storeRows({r});
+    QString taskId;
+    if (closed) {
+        DeviceSimFixture::Fault hold;
+        hold.path = "/netsdk/upload/chunk";
+        hold.holdName = "chunk";
+        QVERIFY(m_sim.scriptFault(hold));
+        auto first = std::make_unique<UpQueue>(m_session);
+        first->manager->addUpFiles(dest, urls({"Here/dq.bin"}), false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("chunk"), 1, kWaitMs);
+        first.reset();   // the tab closes, or the client quits
+        QVERIFY(m_sim.clearFaults());
+        QVERIFY(m_sim.releaseHeldReplies());
+        RawDb db(m_env->dbPath());
+        taskId = db.value("select taskId from qv_upload_file").toString();
+        QVERIFY(!taskId.isEmpty());
+        QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Paused));
+    } else {
+        storeRows({r});
+    }
+    QVERIFY(m_sim.clearRequests());
 
     UpQueue q(m_session);
-    restartFinishes(q, 1);
-    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+    q.manager->allStart();
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), 1);
+    QCOMPARE(m_sim.readDeviceFile(0, folder + "/dq.bin"), data);
+    QCOMPARE(m_sim.readDeviceFile(0, folder + "/holiday copy.bin"), data);
     QCOMPARE(QDir(m_sim.deviceRoot(0) + "/" + folder).entryList(QDir::Files).size(), 2);
-    QCOMPARE(m_sim.readDeviceFile(0, folder + "/h (1).bin"), data);
+    const QJsonArray creates = m_sim.requests(QString(), "/netsdk/upload/create");
+    QCOMPARE(creates.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(creates.at(0).toObject().value("body").toString().toUtf8()).object();
+    QCOMPARE(body.value("fileName").toString(), QStringLiteral("dq.bin"));
+    QCOMPARE(body.value("taskId").toString(), taskId);
 }
 
-void TestUpQueue::lookForTheFileIsBounded_data()
+void TestUpQueue::restartReadsNoFolder_data()
 {
-    QTest::addColumn<bool>("pause");
-    QTest::newRow("a device announcing pages without end") << false;
-    QTest::newRow("paused while the folder is read") << true;
+    QTest::addColumn<QString>("then");
+    QTest::newRow("the upload goes on") << "finish";
+    QTest::newRow("paused while the device is asked") << "pause";
+    QTest::newRow("the queue deleted while the device is asked") << "delete";
 }
 
-// Before a row that may be on the device is sent again, its folder is read
-// for the file under another name: a device that announces folder pages
-// without end, each full of files of the row's size whose MD5 it does not
-// list, gets a bounded number of pages read and of names asked about, and the
-// upload goes on; a pause meanwhile ends the reading and sends nothing.
-void TestUpQueue::lookForTheFileIsBounded()
+// Before a row that may be on the device is sent again, the device is asked
+// about it; the folder's listing has no part in that, however slow or endless
+// the device makes it. A pause while the device is asked sends nothing, and
+// deleting the queue then (a tab closing, without its session's close) waits
+// neither for the device's answer nor for a command's time-out.
+void TestUpQueue::restartReadsNoFolder()
 {
-    QFETCH(bool, pause);
+    QFETCH(QString, then);
     const int size = 5000;
     const QByteArray data = writeLocal("Look/l.bin", size);
     QVERIFY(!data.isEmpty());
     QJsonArray list;
-    for (int i = 0; i < QVUploadManager::kSameFilePageSize; ++i)
+    for (int i = 0; i < 100; ++i)
         list.append(QJsonObject{{"name", QStringLiteral("x%1.bin").arg(i)}, {"isFile", true}, {"fileLen", size},
                                 {"fileMd5", ""}, {"id", i + 1}});
     const QJsonObject page{{"code", 1},
@@ -1240,30 +1284,49 @@ void TestUpQueue::lookForTheFileIsBounded()
     endless.count = -1;
     endless.hasRaw = true;
     endless.raw = QJsonDocument(page).toJson(QJsonDocument::Compact);
-    endless.delayMs = pause ? 300 : 0;
+    endless.delayMs = then == "finish" ? 0 : 25000;
     QVERIFY(m_sim.scriptFault(endless));
-    // A row stored as running: the device may hold it.
-    storeRows({rowOfLocal("Look/l.bin", TransferState::Running)});
+    if (then != "finish") {
+        DeviceSimFixture::Fault hold;
+        hold.path = "/netsdk/upload/check";
+        hold.holdName = "check";
+        QVERIFY(m_sim.scriptFault(hold));
+    }
+    // A row stored as running, its MD5 known: the device may hold it.
+    UploadFileInfo r = rowOfLocal("Look/l.bin", TransferState::Running);
+    r.fileMd5 = md5Of(data);
+    storeRows({r});
 
-    UpQueue q(m_session);
-    q.manager->start();
-    if (pause) {
-        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.requests("getDirPath").isEmpty(), kWaitMs);
-        q.manager->allPause();
-        QTRY_COMPARE_WITH_TIMEOUT(q.paused.size(), 1, kWaitMs);
-        waitStopped(q);
-        QVERIFY(m_sim.requests("getDirPath").size() < QVUploadManager::kSameFileMaxPages);
-        QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), 0);
-        QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+    auto q = std::make_unique<UpQueue>(m_session);
+    q->manager->start();
+    if (then == "finish") {
+        waitStopped(*q);
+        QCOMPARE(q->failed.size(), 0);
+        QCOMPARE(q->finished.size(), 1);
+        QCOMPARE(m_sim.readDeviceFile(0, "l.bin"), data);
+        QCOMPARE(m_sim.requests("getDirPath").size(), 0);
+        QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), 1);
         return;
     }
-    waitStopped(q);
-    QCOMPARE(q.failed.size(), 0);
-    QCOMPARE(q.finished.size(), 1);
-    QCOMPARE(m_sim.readDeviceFile(0, "l.bin"), data);
-    QCOMPARE(m_sim.requests("getDirPath").size(), QVUploadManager::kSameFileMaxPages);
-    // Its own name, then as many others as are asked about.
-    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/check").size(), 1 + QVUploadManager::kSameFileMaxNames);
+    // The device is being asked (by its folder's listing, or its check).
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !m_sim.requests("getDirPath").isEmpty() || !m_sim.requests(QString(), "/netsdk/upload/check").isEmpty(),
+        kWaitMs);
+    if (then == "pause") {
+        q->manager->allPause();
+        QTRY_COMPARE_WITH_TIMEOUT(q->paused.size(), 1, kWaitMs);
+        waitStopped(*q);
+    } else {
+        QElapsedTimer deletion;
+        deletion.start();
+        q.reset();
+        // Far inside the 15 s a device command may take before it is given up.
+        QVERIFY2(deletion.elapsed() < 5000, qPrintable(QString::number(deletion.elapsed())));
+        RawDb db(m_env->dbPath());
+        QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Paused));
+    }
+    QCOMPARE(m_sim.requests("getDirPath").size(), 0);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
 }
 
 // The data folder fills up: the queue stops at the first write the file

@@ -151,40 +151,22 @@ Json::Value upload_task::file_body() const
     return body;
 }
 
-// The names the check asks about, in order: the one the device gave the file
-// (or the file's own), then, with an MD5 to tell the same file by, the other
-// files of the folder the client found of its size.
-std::vector<std::string> upload_task::check_names() const
-{
-    std::vector<std::string> names{info_.check_name.empty() ? info_.file_name : info_.check_name};
-    if (info_.file_md5.empty())
-        return names;
-    for (const std::string& name : info_.check_also) {
-        if (names.size() > cores::model::up_file_info::kMaxCheckAlso)
-            break;
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
-    }
-    return names;
-}
-
 // A device that does not know the check (or refuses it) is asked to create
-// the task as usual; only no answer ends the transfer.
+// the task as usual; only no answer ends the transfer. The body names the task
+// (the device answers for the file a finished one made) and the name the
+// device gave the file, or its own.
 bool upload_task::check_whole(bool& whole)
 {
     Json::Value body = file_body();
-    for (const std::string& name : check_names()) {
-        body["fileName"] = name;
-        const std::string check = cores::protocol::proto::json_to_string(body);
-        envelope env;
-        bool refused = false;
-        if (!request("/netsdk/upload/check", http_request::POST, check.data(), check.size(), "application/json",
-                     kReplyMs, env, &refused))
-            return refused;
-        whole = env.data.isObject() && env.data["whole"].isBool() && env.data["whole"].asBool();
-        if (whole)
-            return true;
-    }
+    if (!info_.check_name.empty())
+        body["fileName"] = info_.check_name;
+    const std::string check = cores::protocol::proto::json_to_string(body);
+    envelope env;
+    bool refused = false;
+    if (!request("/netsdk/upload/check", http_request::POST, check.data(), check.size(), "application/json", kReplyMs,
+                 env, &refused))
+        return refused;
+    whole = env.data.isObject() && env.data["whole"].isBool() && env.data["whole"].asBool();
     return true;
 }
 

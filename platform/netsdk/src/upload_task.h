@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace sdk {
 namespace netsdk_detail {
@@ -29,7 +28,6 @@ private:
     // Whether the device holds the file whole in its folder already; false
     // when the transfer ended (reported).
     bool check_whole(bool& whole);
-    std::vector<std::string> check_names() const;
     bool create_task(std::string& task_id, long long& received);
     bool send_chunks(const std::string& task_id, long long received);
     void finish_task(const std::string& task_id);

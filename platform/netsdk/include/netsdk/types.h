@@ -201,20 +201,15 @@ struct up_file_info {
     std::string task_id;        // empty for a first start; set to resume
     int64_t offset = 0;
     int64_t length = 0;
-    // Before anything is sent, ask the device whether the file is whole in its
-    // folder already (an upload whose end the client did not see): then it
-    // finishes without sending.
+    // Before anything is sent, ask the device whether the file is whole there
+    // already (an upload whose end the client did not see): then it finishes
+    // without sending. A device that finished the task named by task_id
+    // answers by the file that task made, whatever it is called now; any
+    // other file of the folder is another file, whatever its content.
     bool check_whole = false;
     // The name the check looks for, when not file_name: the one the device
     // gave the file in an earlier run.
     std::string check_name;
-    // Other files of the folder that may be this one under another name (the
-    // device named it at its finish, or it was renamed since): asked about in
-    // turn when the first is not whole, and only with file_md5 set, since a
-    // name and a size alone do not make the same file. At most
-    // kMaxCheckAlso are asked.
-    std::vector<std::string> check_also;
-    static constexpr size_t kMaxCheckAlso = 16;
 };
 
 } // namespace model
