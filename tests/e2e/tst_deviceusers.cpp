@@ -5,8 +5,8 @@
 // "Termination of right of use" and "Clear Data" from a device with no code
 // (the code is set first, then the action goes on to its end), and each of
 // them, and the Authorizing list's Agree, on the user it was started for while
-// a list's answer comes in under it; Basic information: set, change and
-// check the code (unbinding the device, last).
+// a list's answer comes in under it; Basic information: the device renamed,
+// the code set, changed and checked (unbinding the device, last).
 // What each road did is checked on the device's own state. Screenshots go to
 // $ZR_TEST_ARTIFACTS (e2e_users_*.png; e2e_users_failed_<step>.png when a step
 // failed).
@@ -60,6 +60,7 @@ private slots:
     void guardedActionKeepsItsUser_data();
     void guardedActionKeepsItsUser();
     void agreeKeepsItsRequest();
+    void renameShowsEverywhere();
     void setChangeAndCheckTheCode();
 
 private:
@@ -441,6 +442,57 @@ void TestDeviceUsers::agreeKeepsItsRequest()
     QCOMPARE(deviceUser("zr-user-0005").value("isAuth").toInt(), 1);
     QVERIFY(deviceUser("zr-user-0004").isEmpty());
     QCOMPARE(deviceUser("zr-user-0004", "requests").value("markName").toString(), QStringLiteral("Tao"));
+}
+
+// Basic information › rename › Return: the device's tab, its menu and the
+// home tab's device list name it so at once, without a search again.
+void TestDeviceUsers::renameShowsEverywhere()
+{
+    WindowUser& u = user();
+    QVERIFY(openDeviceManager());
+    const int listed = m_sim.requests("getDeviceList").size();
+    QVERIFY(u.click(u.named("renameButton")));
+    QQuickItem* edit = u.awaitNamed("deviceNameEdit");
+    QVERIFY(edit && QTest::qWaitFor([&] { return u.hasFocus(edit); }, kWait));
+    for (const QChar ch : QStringLiteral("Study"))
+        QTest::keyClick(u.window, ch.toLatin1());
+    u.key(Qt::Key_Return);
+    QVERIFY(toasted(text("SKMessage", "Operation Successfully.")));
+    QCOMPARE(m_sim.requests("setDeviceName").size(), 1);
+
+    const auto tab = [&] {
+        return u.first([&](QQuickItem* i) {
+            return WindowUser::isType(i, "SKTabButton2") && i->property("deviceId") == m_sim.deviceId(0);
+        });
+    };
+    QVERIFY(tab());
+    QCOMPARE(tab()->property("text").toString(), QStringLiteral("Study"));
+    QQuickItem* named = u.awaitNamed("deviceNameText");
+    QVERIFY(named && QTest::qWaitFor([&] { return named->property("text") == "Study"; }, kWait));
+    shot("renamed");
+
+    QObject* menu = m_client->find("deviceRightMenuView");
+    QVERIFY(u.click(u.awaitNamed("deviceButton")));
+    QVERIFY(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait));
+    QCOMPARE(u.awaitNamed("deviceMenuName")->property("text").toString(), QStringLiteral("Study"));
+    // A press outside closes the menu; the device's name takes no click.
+    QVERIFY(u.click(named));
+    QVERIFY(QTest::qWaitFor([&] { return !menu->property("opened").toBool(); }, kWait));
+
+    QVERIFY(u.click(u.awaitNamed("homeButton")));
+    QQuickItem* cell = u.await([&]() -> QQuickItem* {
+        for (QQuickItem* c : u.allNamed("deviceCell")) {
+            if (c->property("serial") == m_sim.deviceSn(0))
+                return c;
+        }
+        return nullptr;
+    });
+    QVERIFY(cell);
+    QCOMPARE(cell->property("name").toString(), QStringLiteral("Study"));
+    shot("renamed_in_the_list");
+    QCOMPARE(m_sim.requests("getDeviceList").size(), listed);
+    QVERIFY(u.click(tab()));
+    QVERIFY(u.awaitNamed("deviceInfoPanel"));
 }
 
 // Basic information: the code set (a confirmation that differs asks again),
