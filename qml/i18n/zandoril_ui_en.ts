@@ -2740,6 +2740,10 @@ Code:
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Please enter a download link</source>
+        <translation>Please enter a download link</translation>
+    </message>
 </context>
 <context>
     <name>SD_FinishCell</name>

@@ -2728,6 +2728,10 @@ Code:
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Please enter a download link</source>
+        <translation>请输入下载链接</translation>
+    </message>
 </context>
 <context>
     <name>SD_FinishCell</name>

@@ -91,6 +91,7 @@ void ZandorilTab::wireServices()
     connect(s->user(), &ZandorilUser::rLoginDevice, this, &ZandorilTab::onLoginDevice);
     connect(s->user(), &ZandorilUser::rConnectState, this, &ZandorilTab::onConnectState);
     connect(s->user(), &ZandorilUser::rDeviceInfoChange, this, &ZandorilTab::onDeviceInfoChange);
+    connect(s->user(), &ZandorilUser::rDeviceRenamed, this, &ZandorilTab::onDeviceRenamed);
     connect(s->user(), &ZandorilUser::rDeviceInfo2, this, &ZandorilTab::onDeviceInfo2);
     connect(s->device(), &ZandorilNet::rTokenExpireChange, this, &ZandorilTab::onTokenExpireChange);
     connect(s->user(), &ZandorilNet::rTokenExpireChange, this, &ZandorilTab::onTokenExpireChange);
@@ -366,6 +367,16 @@ void ZandorilTab::onDeviceInfoChange()
                     device.getPval(), device.getPval2());
     emit deviceSizeChanged();
     emit titleChanged();
+    emit deviceInfoChanged();
+}
+
+// The account's device list (the application's) names the device anew too.
+void ZandorilTab::onDeviceRenamed(QString deviceId, QString deviceName)
+{
+    if (auto* app = qobject_cast<ZandorilSdk*>(m_zr.data())) {
+        if (ZandorilUser* account = app->userService())
+            account->takeDeviceName(deviceId, deviceName);
+    }
 }
 
 // ---- upload permission and firmware features ----------------------------------

@@ -206,6 +206,7 @@ public slots:
     void onTokenExpireChange();
     void onLogoutChange(int code, QString message);
     void onDeviceInfoChange();
+    void onDeviceRenamed(QString deviceId, QString deviceName);
     void onDeviceInfo2(ZR_HANDLE handle, int code, QString message);
     void onGetExternalDevice(ZR_HANDLE handle, GetExternalDeviceResp resp);
     void onAddUpFiles(bool rs);

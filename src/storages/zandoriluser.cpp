@@ -870,19 +870,33 @@ void ZandorilUser::setDeviceName(ZR_HANDLE handle, const QString& deviceName)
 void ZandorilUser::onSetDeviceName(ZR_HANDLE handle, QString deviceName)
 {
     invoke([this, handle, deviceName] {
+        // The device the request names: the name is its, whatever is current by the answer.
+        const QString deviceId = getCurrentDeviceInfo().deviceId;
         SetDeviceNameReq request;
         request.deviceName = utf8(deviceName);
         APIBase reply;
         deviceCloudCall(request.to_string(), "setDeviceName", kSetDeviceNamePath, reply);
-        if (reply.Success()) {
-            {
-                QMutexLocker locker(&m_state);
-                m_device.deviceOwnerName = deviceName;
-            }
-            emit rDeviceInfoChange();
-        }
+        if (reply.Success())
+            takeDeviceName(deviceId, deviceName);
         emit rSetDeviceName(handle, reply.code, qtext(reply.message));
     });
+}
+
+void ZandorilUser::takeDeviceName(const QString& deviceId, const QString& deviceName)
+{
+    if (deviceId.isEmpty())
+        return;
+    bool current = false;
+    {
+        QMutexLocker locker(&m_state);
+        if (m_device.deviceId == deviceId) {
+            m_device.deviceOwnerName = deviceName;
+            current = true;
+        }
+    }
+    if (current)
+        emit rDeviceInfoChange();
+    emit rDeviceRenamed(deviceId, deviceName);
 }
 
 void ZandorilUser::deviceReboot(ZR_HANDLE handle)

@@ -111,6 +111,10 @@ public:
     // their digest (operateCodeDigest) leaves the client.
     void getDeviceQrcode(ZR_HANDLE handle);
     void setDeviceName(ZR_HANDLE handle, const QString& deviceName);
+    // Another session renamed one of the account's devices: the current
+    // device takes the name when it is that one, and rDeviceRenamed tells
+    // whoever lists it. Any thread.
+    void takeDeviceName(const QString& deviceId, const QString& deviceName);
     void deviceReboot(ZR_HANDLE handle);
     bool createOperateCode(ZR_HANDLE handle, const QString& operateCode);
     bool changeOperateCode(ZR_HANDLE handle, const QString& oldOperateCode, const QString& newOperateCode);
@@ -208,6 +212,9 @@ signals:
 
     void rDeviceQrcode(ZR_HANDLE handle, QString qrcodeUrl);
     void rSetDeviceName(ZR_HANDLE handle, int code, QString message);
+    // A device of the account has a new name (renamed here, or by another
+    // session that told this one through takeDeviceName).
+    void rDeviceRenamed(QString deviceId, QString deviceName);
     void rDeviceReboot(ZR_HANDLE handle, int code, QString message);
     void rCreateOperateCode(ZR_HANDLE handle, int code, QString message);
     void rChangeOperateCode(ZR_HANDLE handle, int code, QString message);

@@ -1,8 +1,9 @@
 // The management panel's model and the device users against the test device
 // server: details, rename, operate codes sent only as digests, reboot with the
 // device away and back, unbinding or leaving, the users' three lists, bind
-// requests approved and rejected, owner change, and alias and storage switches
-// applied to the user each request named.
+// requests approved and rejected, owner change, alias and storage switches
+// applied to the user each request named, a list's answer that keeps the
+// selection on its user, and an action held for the user it was started for.
 #include "devicesimfixture.h"
 #include "queuedspy.h"
 #include "recorder.h"
@@ -175,12 +176,24 @@ private slots:
     void approveAndReject_data();
     void approveAndReject();
     void aliasAndStorageFollowTheirUser();
+    void listAnswerKeepsTheSelection_data();
+    void listAnswerKeepsTheSelection();
+    void heldActionActsOnItsUser_data();
+    void heldActionActsOnItsUser();
     void ownerChangeTakesManagement();
     void failedOperationsShowTheirMessage();
     void serviceGoesAfterItsRequests();
 
 private:
     void waitLists(V2UserListModel& model, int lists);
+    // The device's operate code set to 1234, then the model's lists loaded.
+    void loadWithCode(V2UserListModel& model);
+    bool putUser(const QString& accessId, const QString& name, int isAuth)
+    {
+        return m_sim.control("users/put", {{"deviceId", m_sim.deviceId(0)}, {"accessId", accessId},
+                                           {"markName", name}, {"isAuth", isAuth}})
+                   .value("code").toInt() == 1;
+    }
     std::unique_ptr<SignedInDevice> m_dev;
     DeviceSimFixture m_sim;
 };
@@ -214,6 +227,15 @@ void TestDeviceManage::waitLists(V2UserListModel& model, int lists)
     model.loadData();
     QVERIFY(QTest::qWaitFor([&] { users.settle(); binds.settle(); return users.size() + binds.size() >= lists; }, kWait));
     QCoreApplication::processEvents();
+}
+
+void TestDeviceManage::loadWithCode(V2UserListModel& model)
+{
+    m_dev->user().createOperateCode(1, "1234");
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("createOperateCode").size(), 1, kWait);
+    m_dev->adopt(&model);
+    model.setUser(&m_dev->user());
+    waitLists(model, 2);
 }
 
 // ---- management ---------------------------------------------------------------
@@ -634,14 +656,106 @@ void TestDeviceManage::aliasAndStorageFollowTheirUser()
     QCOMPARE(model.userInfo().property("exteralDevice").toInt(), 2);
 }
 
-void TestDeviceManage::ownerChangeTakesManagement()
+// One list's answer comes after a user of another was selected: the same
+// user stays selected, wherever the answer puts the rows.
+void TestDeviceManage::listAnswerKeepsTheSelection_data()
 {
-    m_dev->user().createOperateCode(1, "1234");
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests("createOperateCode").size(), 1, kWait);
+    QTest::addColumn<QString>("late");
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("row");
+    QTest::newRow("Authorized, the bind requests late") << "getApplyBindList" << int(V2UserListModel::Authorized)
+                                                        << "Lin" << 1;
+    QTest::newRow("Unlocked, the bind requests late") << "getApplyBindList" << int(V2UserListModel::Released)
+                                                      << "Rui" << 1;
+    QTest::newRow("Authorizing, the users late") << "getV2UserList" << int(V2UserListModel::Applying) << "Kai" << 1;
+}
+
+void TestDeviceManage::listAnswerKeepsTheSelection()
+{
+    QFETCH(QString, late);
+    QFETCH(int, list);
+    QFETCH(QString, name);
+    QFETCH(int, row);
+    // Authorized: Owner, Lin; Unlocked: Mei, Rui; Authorizing: Tao, Kai.
+    QVERIFY(putUser("zr-user-0006", "Rui", 0));
+    QVERIFY(putUser("zr-user-0005", "Kai", -1));
+    DeviceSimFixture::Fault hold;
+    hold.command = late;
+    hold.holdName = late;
+    QVERIFY(m_sim.scriptFault(hold));
     V2UserListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_dev->adopt(&model);
     model.setUser(&m_dev->user());
-    waitLists(model, 2);
+    model.setDataType(list);
+    waitLists(model, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(late), 1, kWait);
+    model.setSelectIndex(row);
+    QCOMPARE(model.userInfo().property("markName").toString(), name);
+
+    QSignalSpy shown(&model, &V2UserListModel::userInfoChanged);
+    QVERIFY(m_sim.releaseHeldReplies(late));
+    QVERIFY(shown.wait(kWait));
+    QCOMPARE(model.userInfo().property("markName").toString(), name);
+    QCOMPARE(model.selectIndex(), row);
+    QCOMPARE(model.rows().at(row).markName, name);
+    QVERIFY(model.data(model.index(row), V2UserListModel::SelectedRole).toBool());
+    QVERIFY(!model.data(model.index(0), V2UserListModel::SelectedRole).toBool());
+}
+
+// Set to owner, Termination of right of use and Clear Data, asked for in a
+// dialog, act on the user selected when it opened, by id, whatever is
+// selected when the code comes; nothing held, nothing sent.
+void TestDeviceManage::heldActionActsOnItsUser_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Set to owner") << int(V2UserListModel::Authorized) << "changeDeviceOwner" << "changer";
+    QTest::newRow("Termination of right of use") << int(V2UserListModel::Authorized) << "unBind" << "delAccessId";
+    QTest::newRow("Clear Data") << int(V2UserListModel::Released) << "delInvalidUserRecord" << "accessId";
+}
+
+void TestDeviceManage::heldActionActsOnItsUser()
+{
+    QFETCH(int, list);
+    QFETCH(QString, command);
+    QFETCH(QString, key);
+    QVERIFY(putUser("zr-user-0006", "Rui", list == V2UserListModel::Released ? 0 : 1));
+    V2UserListModel model;
+    loadWithCode(model);
+    model.setDataType(list);
+    model.setSelectIndex(model.rowCount() - 1); // Rui
+    const QVariant held = model.selectionSnapshot();
+    QCOMPARE(held.toString(), QStringLiteral("zr-user-0006"));
+    model.setSelectIndex(0);
+
+    QSignalSpy cancel(&model, &V2UserListModel::sg_cancelLading);
+    const std::function<void(const QString&)> operations[] = {
+        [&](const QString& code) { model.setOwerUser(code); },
+        [&](const QString& code) { model.unBindUser(code); },
+        [&](const QString& code) { model.clearUserData(code); },
+    };
+    const int which = QStringList{"changeDeviceOwner", "unBind", "delInvalidUserRecord"}.indexOf(command);
+    model.actOn(held.toString(), [&] { operations[which]("1234"); });
+    QVERIFY(cancel.wait(kWait));
+    QCOMPARE(m_sim.requests(command).size(), 1);
+    QCOMPARE(bodyOf(m_sim.requests(command).at(0)).value(key).toString(), QStringLiteral("zr-user-0006"));
+
+    // A dialog opened on an empty list acts on no one and says so.
+    QSignalSpy toasts(&model, &V2UserListModel::sg_notifyStatus);
+    model.actOn(QString(), [&] { operations[which]("1234"); });
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first().at(2).toInt(), int(ToastInfo));
+    QTest::qWait(200);
+    QCOMPARE(m_sim.requests(command).size(), 1);
+}
+
+void TestDeviceManage::ownerChangeTakesManagement()
+{
+    V2UserListModel model;
+    loadWithCode(model);
     model.setSelectIndex(1);
     QSignalSpy changed(&model, &V2UserListModel::deviceOnwerChange);
     model.setOwerUser("1234");

@@ -321,8 +321,9 @@ void registerDeviceCommands(Registry& r)
         });
     });
     // Control: {deviceId} -> {operateCode (the digest kept, empty when none),
-    // users: [{accessId, markName, isAuth, permission}]}, for tests to check
-    // what the device holds after a road through the window.
+    // users: [{accessId, markName, isAuth, permission}], requests (the bind
+    // requests, alike)}, for tests to check what the device holds after a road
+    // through the window.
     r.control("users/state", [](Context& ctx) {
         SimDevice* dev = ctx.state.device(ctx.str("deviceId"));
         if (!dev) {
@@ -336,8 +337,62 @@ void registerDeviceCommands(Registry& r)
             for (const DeviceUser& u : m.users)
                 users.append(userJson(u, 0));
             data["users"] = users;
+            Json::Value requests(Json::arrayValue);
+            for (const DeviceUser& u : m.requests)
+                requests.append(userJson(u, 0));
+            data["requests"] = requests;
         });
         ctx.ok(data);
+    });
+    // Control: {deviceId, accessId, markName, isAuth}: as if that account had
+    // joined the device (isAuth 1), been released (0) or asked to bind it
+    // (-1). An account already in that list keeps its place, picture, join
+    // time and ownership (and its name, when none is given); a request that
+    // becomes a user or the reverse goes last.
+    r.control("users/put", [](Context& ctx) {
+        SimDevice* dev = ctx.state.device(ctx.str("deviceId"));
+        const std::string accessId = ctx.str("accessId");
+        const int isAuth = ctx.integer("isAuth", 1);
+        if (!dev || accessId.empty() || isAuth < -1 || isAuth > 1) {
+            ctx.reply(404, "unknown device, or no account or state");
+            return;
+        }
+        withStore(ctx, *dev, [&](Management& m) {
+            const auto same = [&](const DeviceUser& u) { return u.accessId == accessId; };
+            DeviceUser user{accessId, ctx.str("markName"), "/static/heads/" + accessId + ".png", isAuth, 0,
+                            kFirstUserJoinedMs + 4 * kDayMs, isAuth == -1 ? 0 : 2};
+            std::vector<DeviceUser>& to = isAuth == -1 ? m.requests : m.users;
+            std::vector<DeviceUser>& from = isAuth == -1 ? m.users : m.requests;
+            auto was = std::find_if(from.begin(), from.end(), same);
+            if (was != from.end()) {
+                user.createTime = was->createTime;
+                user.headImg = was->headImg;
+                if (user.markName.empty())
+                    user.markName = was->markName;
+                from.erase(was);
+            }
+            auto it = std::find_if(to.begin(), to.end(), same);
+            if (it == to.end()) {
+                to.push_back(user);
+            } else {
+                it->isAuth = isAuth;
+                if (!user.markName.empty())
+                    it->markName = user.markName;
+            }
+        });
+        ctx.ok();
+    });
+    // Control: {deviceId, operateCode (the digest the client sends)}: as if the
+    // owner had set it.
+    r.control("users/operateCode", [](Context& ctx) {
+        SimDevice* dev = ctx.state.device(ctx.str("deviceId"));
+        const std::string digest = ctx.str("operateCode");
+        if (!dev || !isDigest(digest)) {
+            ctx.reply(404, "unknown device, or not a digest");
+            return;
+        }
+        withStore(ctx, *dev, [&](Management& m) { m.operateCode = digest; });
+        ctx.ok();
     });
     // Control: {deviceId, groupPageSize, rebootMs}.
     r.control("users/config", [](Context& ctx) {

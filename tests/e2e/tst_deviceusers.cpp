@@ -3,8 +3,10 @@
 // under Xvfb, driven only by clicks and keys: every road that goes through the
 // four-digit code pad. Device menu > Device Manager > Users: "Set to owner",
 // "Termination of right of use" and "Clear Data" from a device with no code
-// (the code is set first, then the action goes on to its end); Basic
-// information: set, change and check the code (unbinding the device, last).
+// (the code is set first, then the action goes on to its end), and each of
+// them, and the Authorizing list's Agree, on the user it was started for while
+// a list's answer comes in under it; Basic information: the device renamed,
+// the code set, changed and checked (unbinding the device, last).
 // What each road did is checked on the device's own state. Screenshots go to
 // $ZR_TEST_ARTIFACTS (e2e_users_*.png; e2e_users_failed_<step>.png when a step
 // failed).
@@ -55,6 +57,10 @@ private slots:
 
     void guardedActionSetsTheCodeFirst_data();
     void guardedActionSetsTheCodeFirst();
+    void guardedActionKeepsItsUser_data();
+    void guardedActionKeepsItsUser();
+    void agreeKeepsItsRequest();
+    void renameShowsEverywhere();
     void setChangeAndCheckTheCode();
 
 private:
@@ -63,17 +69,41 @@ private:
     {
         return m_sim.control("users/state", {{"deviceId", m_sim.deviceId(0)}}).value("data").toObject();
     }
-    QJsonObject deviceUser(const QString& accessId);
+    QJsonObject deviceUser(const QString& accessId, const char* list = "users");
+    // As if that account had joined the device (1), been released (0) or
+    // asked to bind it (-1).
+    bool putUser(const QString& accessId, const QString& name, int isAuth)
+    {
+        return m_sim.control("users/put", {{"deviceId", m_sim.deviceId(0)}, {"accessId", accessId},
+                                           {"markName", name}, {"isAuth", isAuth}})
+                   .value("code").toInt() == 1;
+    }
+    // The answer to the next request of this command waits for its release.
+    bool holdAnswer(const QString& command)
+    {
+        DeviceSimFixture::Fault hold;
+        hold.command = command;
+        hold.holdName = command;
+        return m_sim.scriptFault(hold);
+    }
     // Device menu > Device Manager, on Basic information once it shows the
-    // device as it is now (the signed-in account owns it).
-    bool openDeviceManager();
+    // device as it is now (the signed-in account owns it, with a security
+    // code set or none).
+    bool openDeviceManager(bool codeSet = false);
+    // Users > the list of that kind shown.
+    bool openUsers(int list);
     // Users > the list of that kind > the row of that name, selected.
     bool selectUser(int list, const QString& name);
     // Answers the alert that asks this, with OK; the alert shades the window.
     bool confirm(const QString& question);
+    // The code pad shows this prompt, its digits empty, with the focus.
+    QQuickItem* padAsks(const QString& prompt);
     // Types four digits into the code pad once it shows this prompt, watching
     // each digit take its cell.
     bool typeCode(const QString& prompt, const QString& code);
+    // The held answer released, and taken in by the user list: the page shows
+    // its selected user anew.
+    bool releaseAnswer(const QString& command);
     // A success toast said this since the last one looked for.
     bool toasted(const QString& message);
     QQuickItem* codeDialog() { return qobject_cast<QQuickItem*>(m_client->find("sg_safeCodeView")); }
@@ -95,9 +125,15 @@ void TestDeviceUsers::cleanupTestCase()
 
 void TestDeviceUsers::init()
 {
-    // The device as new: its users as they were, and no security code.
+    // The device as new: its users as they were, and no security code; no
+    // answer held, and no hold's name left released.
+    QVERIFY(m_sim.clearFaults());
     QCOMPARE(m_sim.control("device/stores/reset", {{"deviceId", m_sim.deviceId(0)}}).value("code").toInt(), 1);
     QVERIFY(m_sim.clearRequests());
+    // The step before's toast has gone: the same words shown again would be
+    // no change to see.
+    QObject* toast = m_client->find("sg_toast");
+    QTRY_VERIFY_WITH_TIMEOUT(!toast->property("show").toBool(), kWait);
     m_client->toasts->shown.clear();
 }
 
@@ -112,16 +148,16 @@ void TestDeviceUsers::cleanup()
     }
 }
 
-QJsonObject TestDeviceUsers::deviceUser(const QString& accessId)
+QJsonObject TestDeviceUsers::deviceUser(const QString& accessId, const char* list)
 {
-    for (const QJsonValue& u : deviceState().value("users").toArray()) {
+    for (const QJsonValue& u : deviceState().value(QLatin1String(list)).toArray()) {
         if (u.toObject().value("accessId").toString() == accessId)
             return u.toObject();
     }
     return QJsonObject();
 }
 
-bool TestDeviceUsers::openDeviceManager()
+bool TestDeviceUsers::openDeviceManager(bool codeSet)
 {
     WindowUser& u = user();
     // From the home page, so that the manager opens anew.
@@ -135,14 +171,21 @@ bool TestDeviceUsers::openDeviceManager()
     // details have arrived.
     return u.await([&]() -> QQuickItem* {
         QQuickItem* button = u.named("safeCodeButton");
-        return button && button->property("text") == text("DeviceInfoPanel", "btn_set_safe_code") ? button : nullptr;
+        const char* shown = codeSet ? "btn_safe_code" : "btn_set_safe_code";
+        return button && button->property("text") == text("DeviceInfoPanel", shown) ? button : nullptr;
     }) != nullptr;
+}
+
+bool TestDeviceUsers::openUsers(int list)
+{
+    WindowUser& u = user();
+    return u.click(u.awaitNamed("userManagerTab")) && u.click(u.awaitNamed(QStringLiteral("userMenu%1").arg(list)));
 }
 
 bool TestDeviceUsers::selectUser(int list, const QString& name)
 {
     WindowUser& u = user();
-    if (!u.click(u.awaitNamed("userManagerTab")) || !u.click(u.awaitNamed(QStringLiteral("userMenu%1").arg(list))))
+    if (!openUsers(list))
         return false;
     const auto cell = [&]() -> QQuickItem* {
         for (QQuickItem* c : u.allNamed("userCell")) {
@@ -176,7 +219,7 @@ bool TestDeviceUsers::confirm(const QString& question)
         && QTest::qWaitFor([&] { return !alert->property("isShow").toBool(); }, kWait);
 }
 
-bool TestDeviceUsers::typeCode(const QString& prompt, const QString& code)
+QQuickItem* TestDeviceUsers::padAsks(const QString& prompt)
 {
     WindowUser& u = user();
     QQuickItem* dialog = codeDialog();
@@ -187,11 +230,16 @@ bool TestDeviceUsers::typeCode(const QString& prompt, const QString& code)
         return dialog->property("opacity").toReal() == 1 && shown && shown->property("text") == prompt && pad
             && u.hasFocus(pad) && pad->property("num").toInt() == 0;
     }, kWait);
-    if (!asked) {
+    if (!asked)
         qWarning() << "the code pad does not ask" << prompt;
-        return false;
-    }
-    if (!u.ready(pad))
+    return asked ? pad : nullptr;
+}
+
+bool TestDeviceUsers::typeCode(const QString& prompt, const QString& code)
+{
+    WindowUser& u = user();
+    QQuickItem* pad = padAsks(prompt);
+    if (!pad || !u.ready(pad))
         return false;
     for (int i = 0; i < code.size(); ++i) {
         u.key(Qt::Key(Qt::Key_0 + code.at(i).digitValue()));
@@ -202,6 +250,22 @@ bool TestDeviceUsers::typeCode(const QString& prompt, const QString& code)
         }
     }
     return true;
+}
+
+bool TestDeviceUsers::releaseAnswer(const QString& command)
+{
+    QQuickItem* panel = user().named("userInfoPanel");
+    QObject* users = panel ? panel->property("model").value<QObject*>() : nullptr;
+    if (!users)
+        return false;
+    QSignalSpy shown(users, SIGNAL(userInfoChanged()));
+    if (!QTest::qWaitFor([&] { return m_sim.heldReplies(command) == 1; }, kWait)) {
+        qWarning() << "no answer to" << command << "is held";
+        return false;
+    }
+    if (!m_sim.releaseHeldReplies(command))
+        return false;
+    return shown.wait(kWait);
 }
 
 bool TestDeviceUsers::toasted(const QString& message)
@@ -289,6 +353,146 @@ void TestDeviceUsers::guardedActionSetsTheCodeFirst()
         QVERIFY(them.isEmpty());
     }
     QCOMPARE(m_sim.requests("createOperateCode").size(), 1);
+}
+
+// Set to owner, Termination of right of use and Clear Data on a user who is
+// not the first of the list: the other list's answer, held by the device
+// server, comes in while the code pad is open. The user the action was
+// started for is the one it acts on, and the others keep what they had.
+void TestDeviceUsers::guardedActionKeepsItsUser_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("done");
+
+    QTest::newRow("Set to owner") << "setOwnerButton" << 1
+                                  << text("UserInfoView", "Are you sure set this user ower ?")
+                                  << text("V2UserListModel", "Change ower user success");
+    QTest::newRow("Termination of right of use") << "unbindUserButton" << 1
+                                                 << text("UserInfoView", "Are you sure unbind user ?")
+                                                 << text("V2UserListModel", "Unbind user success");
+    QTest::newRow("Clear Data") << "clearDataButton" << 2
+                                << text("UserInfoView", "Are you sure clear current user data ?")
+                                << text("V2UserListModel", "Delete user data success");
+}
+
+void TestDeviceUsers::guardedActionKeepsItsUser()
+{
+    QFETCH(QString, button);
+    QFETCH(int, list);
+    QFETCH(QString, question);
+    QFETCH(QString, done);
+    WindowUser& u = user();
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).toLower().replace(' ', '_');
+    const QString lin = QStringLiteral("zr-user-0002");
+    const QString mei = QStringLiteral("zr-user-0003");
+    const QString kai = QStringLiteral("zr-user-0005");
+
+    // Authorized: Owner, Lin, Kai; Unlocked: Lin, Mei for Clear Data.
+    QCOMPARE(m_sim.control("users/operateCode", {{"deviceId", m_sim.deviceId(0)}, {"operateCode", digest("2468")}})
+                 .value("code").toInt(), 1);
+    QVERIFY(putUser(kai, "Kai", 1));
+    if (list == 2)
+        QVERIFY(putUser(lin, "Lin", 0));
+    const QString chosen = list == 2 ? mei : kai;
+    const QString name = list == 2 ? "Mei" : "Kai";
+    QVERIFY(openDeviceManager(true));
+    QVERIFY(holdAnswer("getApplyBindList"));
+    QVERIFY(selectUser(list, name));
+    const QJsonObject linBefore = deviceUser(lin);
+    const QJsonObject me = deviceUser(m_sim.accessId());
+
+    QVERIFY(u.click(u.awaitNamed(button)));
+    QVERIFY(confirm(question));
+    QVERIFY(padAsks(text("SafeCodeAlertView", "Input safe code")));
+    QVERIFY(releaseAnswer("getApplyBindList"));
+    shot(tag + "_answer_under_the_pad");
+    QVERIFY(typeCode(text("SafeCodeAlertView", "Input safe code"), "2468"));
+    QVERIFY(toasted(done));
+    shot(tag + "_kept");
+
+    const QJsonObject them = deviceUser(chosen);
+    if (button == QLatin1String("setOwnerButton")) {
+        QCOMPARE(them.value("permission").toInt(), 1);
+        QCOMPARE(deviceUser(m_sim.accessId()).value("permission").toInt(), 0);
+    } else if (button == QLatin1String("unbindUserButton")) {
+        QCOMPARE(them.value("isAuth").toInt(), 0);
+        QCOMPARE(deviceUser(m_sim.accessId()), me);
+    } else {
+        QVERIFY(them.isEmpty());
+    }
+    QCOMPARE(deviceUser(lin), linBefore);
+}
+
+// Authorizing: two requests, the second selected; the users' answer, held by
+// the device server, comes in before Agree. Agree approves the request
+// selected; the other still asks.
+void TestDeviceUsers::agreeKeepsItsRequest()
+{
+    WindowUser& u = user();
+    QVERIFY(putUser("zr-user-0005", "Kai", -1));
+    QVERIFY(openDeviceManager());
+    QVERIFY(holdAnswer("getV2UserList"));
+    QVERIFY(selectUser(0, "Kai"));
+    QVERIFY(releaseAnswer("getV2UserList"));
+    QVERIFY(u.click(u.awaitNamed("agreeButton")));
+    QVERIFY(toasted("bind request approved"));
+
+    QCOMPARE(deviceUser("zr-user-0005").value("isAuth").toInt(), 1);
+    QVERIFY(deviceUser("zr-user-0004").isEmpty());
+    QCOMPARE(deviceUser("zr-user-0004", "requests").value("markName").toString(), QStringLiteral("Tao"));
+}
+
+// Basic information › rename › Return: the device's tab, its menu and the
+// home tab's device list name it so at once, without a search again.
+void TestDeviceUsers::renameShowsEverywhere()
+{
+    WindowUser& u = user();
+    QVERIFY(openDeviceManager());
+    const int listed = m_sim.requests("getDeviceList").size();
+    QVERIFY(u.click(u.named("renameButton")));
+    QQuickItem* edit = u.awaitNamed("deviceNameEdit");
+    QVERIFY(edit && QTest::qWaitFor([&] { return u.hasFocus(edit); }, kWait));
+    for (const QChar ch : QStringLiteral("Study"))
+        QTest::keyClick(u.window, ch.toLatin1());
+    u.key(Qt::Key_Return);
+    QVERIFY(toasted(text("SKMessage", "Operation Successfully.")));
+    QCOMPARE(m_sim.requests("setDeviceName").size(), 1);
+
+    const auto tab = [&] {
+        return u.first([&](QQuickItem* i) {
+            return WindowUser::isType(i, "SKTabButton2") && i->property("deviceId") == m_sim.deviceId(0);
+        });
+    };
+    QVERIFY(tab());
+    QCOMPARE(tab()->property("text").toString(), QStringLiteral("Study"));
+    QQuickItem* named = u.awaitNamed("deviceNameText");
+    QVERIFY(named && QTest::qWaitFor([&] { return named->property("text") == "Study"; }, kWait));
+    shot("renamed");
+
+    QObject* menu = m_client->find("deviceRightMenuView");
+    QVERIFY(u.click(u.awaitNamed("deviceButton")));
+    QVERIFY(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait));
+    QCOMPARE(u.awaitNamed("deviceMenuName")->property("text").toString(), QStringLiteral("Study"));
+    // A press outside closes the menu; the device's name takes no click.
+    QVERIFY(u.click(named));
+    QVERIFY(QTest::qWaitFor([&] { return !menu->property("opened").toBool(); }, kWait));
+
+    QVERIFY(u.click(u.awaitNamed("homeButton")));
+    QQuickItem* cell = u.await([&]() -> QQuickItem* {
+        for (QQuickItem* c : u.allNamed("deviceCell")) {
+            if (c->property("serial") == m_sim.deviceSn(0))
+                return c;
+        }
+        return nullptr;
+    });
+    QVERIFY(cell);
+    QCOMPARE(cell->property("name").toString(), QStringLiteral("Study"));
+    shot("renamed_in_the_list");
+    QCOMPARE(m_sim.requests("getDeviceList").size(), listed);
+    QVERIFY(u.click(tab()));
+    QVERIFY(u.awaitNamed("deviceInfoPanel"));
 }
 
 // Basic information: the code set (a confirmation that differs asks again),

@@ -2,8 +2,8 @@
 // (qrc:/main.qml with the application object) against the test device server
 // with its sample folders, under Xvfb, driven only by clicks, keys and
 // answered dialogs: a download the device runs itself, into a folder whose
-// id lies above 2^32; a share link made while the folder reloads under the
-// open dialog. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_roads_*.png).
+// id lies above 2^32, and a link of blanks refused; a share link made while
+// the folder reloads under the open dialog. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_roads_*.png).
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
@@ -42,6 +42,8 @@ private slots:
     void cleanup();
 
     void signInAndOpenTheDevice();
+    void aBlankLinkIsRefused_data();
+    void aBlankLinkIsRefused();
     void addADeviceDownloadIntoAWideFolder();
     void createAShareLinkWhileTheFolderReloads();
 };
@@ -70,6 +72,51 @@ void TestFileRoads::signInAndOpenTheDevice()
 {
     QVERIFY(m_client->signIn(m_sim));
     QVERIFY(m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents")));
+}
+
+// Home › BT › Add Task with blanks alone for a link: OK says what is missing
+// and keeps the dialog; no folder is asked for and nothing reaches the device.
+void TestFileRoads::aBlankLinkIsRefused_data()
+{
+    QTest::addColumn<QString>("typed"); // "\n": Return
+    QTest::newRow("spaces") << "   ";
+    QTest::newRow("spaces over two lines") << "  \n ";
+}
+
+void TestFileRoads::aBlankLinkIsRefused()
+{
+    QFETCH(QString, typed);
+    WindowUser& u = user();
+    m_sim.clearRequests();
+    QVERIFY(u.click(u.awaitNamed("hpEntry_smartDown")));
+    QVERIFY(u.click(u.awaitNamed("sdAddTaskButton")));
+    QQuickItem* area = u.awaitNamed("sdLinkArea");
+    QVERIFY(area && u.click(area) && QTest::qWaitFor([&] { return u.hasFocus(area); }, kWait));
+    for (const QChar ch : typed) {
+        if (ch == QLatin1Char('\n'))
+            u.key(Qt::Key_Return);
+        else
+            QTest::keyClick(u.window, ch.toLatin1());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(area->property("text").toString(), typed, kWait);
+    QVERIFY(u.click(u.named("sdAddOk")));
+
+    // What the window shows next: the refusal, not the folder picker.
+    QQuickItem* next = u.await([&] {
+        QQuickItem* refusal = u.named("sdLinkRefusal");
+        return refusal ? refusal : u.named("pickerOk");
+    });
+    QVERIFY(next);
+    QCOMPARE(next->objectName(), QStringLiteral("sdLinkRefusal"));
+    QCOMPARE(next->property("text").toString(),
+             QCoreApplication::translate("SD_AddTaskDialog", "Please enter a download link"));
+    QVERIFY(u.named("sdLinkArea"));
+    shot("bt_blank_link");
+
+    QVERIFY(u.click(u.named("sdAddCancel")));
+    QVERIFY(QTest::qWaitFor([&] { return !u.named("sdLinkArea"); }, kWait));
+    QVERIFY(!u.named("pickerOk"));
+    QVERIFY(m_sim.requests("bt_AddTask").isEmpty());
 }
 
 // Home › BT › Add Task: a link, then "Storage To:" Downloads, whose id the

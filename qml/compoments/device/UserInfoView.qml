@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
 import "../base"
+import "../base/js/selection.js" as Selection
 
 // The selected user: picture, editable nick name, used size, join time, the
 // access switch, and the actions the viewer may take on this user.
@@ -27,10 +28,11 @@ Item {
 
     // Owner change, unbinding and clearing need the security code. With none
     // set yet, it is set first and the action ends there: the user starts it
-    // again once the device has the code.
-    function guarded(question, title, action) {
+    // again once the device has the code. The action acts on the user
+    // selected when it was started, whatever the list does meanwhile.
+    function guarded(question, title, modelAction) {
         if (model.hasSetSafeCode()) {
-            confirmWithCode(question, title, action)
+            confirmWithCode(question, title, Selection.held(root.model, modelAction))
             return
         }
         sg_alert.show(qsTr("Device set safe code tip"), qsTr("Tip"))

@@ -29,10 +29,13 @@ Item {
             tab.leftIcon = device.deviceIcon
         tab.rightClicked.connect(function(deviceId) { closePage(deviceId) })
         bar.addItem(tab)
-        pageComponent.createObject(layout, {
+        var page = pageComponent.createObject(layout, {
             "deviceInfo": device,
             "isLocalLogin": isLocal
         })
+        // The tab reads the device's name as its session has it: a rename
+        // shows at once.
+        tab.text = Qt.binding(function() { return page.session.title || device.deviceOwnerName })
         bar.setCurrentIndex(bar.count - 1)
     }
 

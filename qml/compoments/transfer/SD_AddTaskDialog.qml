@@ -18,12 +18,26 @@ Popup {
     Overlay.modal: Rectangle { color: Theme.maskColor }
 
     property alias text: linkArea.text
+    // Why OK did not take the text ("" while it has not refused it).
+    property string refusal: ""
     signal accepted(string link)
 
     function show() {
         linkArea.text = ""
+        refusal = ""
         open()
         linkArea.forceActiveFocus()
+    }
+    // A link of blanks alone names nothing to download: it is never sent.
+    function accept() {
+        var link = linkArea.text.trim()
+        if (link === "") {
+            refusal = qsTr("Please enter a download link")
+            linkArea.forceActiveFocus()
+            return
+        }
+        root.close()
+        root.accepted(link)
     }
 
     background: Rectangle {
@@ -87,7 +101,24 @@ Popup {
                     font: linkArea.font
                     color: linkArea.placeholderTextColor
                 }
+                onTextChanged: root.refusal = ""
             }
+        }
+        Text {
+            id: refusalText
+            objectName: "sdLinkRefusal"
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.right: foot.left
+            anchors.rightMargin: 10
+            anchors.verticalCenter: foot.verticalCenter
+            visible: root.refusal !== ""
+            text: root.refusal
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.fontPixel
+            color: Theme.errorText
         }
         Row {
             id: foot
@@ -103,16 +134,13 @@ Popup {
                 auto_mini_width: 70
                 text: qsTr("OK")
                 enabled: linkArea.text !== ""
-                onClicked: {
-                    var link = linkArea.text.trim()
-                    root.close()
-                    root.accepted(link)
-                }
+                onClicked: root.accept()
             }
             SKButton {
                 width: 70
                 height: 30
                 auto_mini_width: 70
+                objectName: "sdAddCancel"
                 isWhite: true
                 text: qsTr("Cancel")
                 onClicked: root.close()

@@ -101,6 +101,7 @@ void DeviceListModel::setUser(QObject* user)
         connect(service, &ZandorilUser::rDeviceisOnline, this, &DeviceListModel::onDeviceisOnline);
         connect(service, &ZandorilUser::rBroadcastFinsh, this, &DeviceListModel::onBroadcastFinsh);
         connect(service, &ZandorilUser::rBroadcastError, this, &DeviceListModel::onBroadcastError);
+        connect(service, &ZandorilUser::rDeviceRenamed, this, &DeviceListModel::onDeviceRenamed);
     }
     emit userChanged();
 }
@@ -296,6 +297,16 @@ void DeviceListModel::onDeviceisOnline(ZR_HANDLE handle, int code, QString messa
     // that a refresh abandoned changes its row and nothing else.
     if (m_checkPos != -1 && deviceId == m_checkDevice)
         checkNext();
+}
+
+void DeviceListModel::onDeviceRenamed(QString deviceId, QString deviceName)
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).deviceId == deviceId) {
+            m_rows[i].deviceOwnerName = deviceName;
+            changed(i, DeviceNameRole);
+        }
+    }
 }
 
 void DeviceListModel::applyLan(DeviceInfo& row) const

@@ -64,6 +64,8 @@ private slots:
     void onDeviceisOnline(ZR_HANDLE handle, int code, QString message, QString deviceId);
     void onBroadcastFinsh(ZR_HANDLE handle);
     void onBroadcastError(ZR_HANDLE handle, QString message);
+    // Renamed in a device's tab: the row of that device shows the name at once.
+    void onDeviceRenamed(QString deviceId, QString deviceName);
 
 private:
     static bool reachable(const DeviceInfo& d) { return d.online || d.udpOnline; }

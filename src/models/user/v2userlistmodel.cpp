@@ -2,11 +2,14 @@
 
 #include "models/user/scriptobject.h"
 #include "storages/zandoriluser.h"
+#include "types/toastcode.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QScopedValueRollback>
 
 #include <cmath>
 
@@ -122,6 +125,20 @@ void V2UserListModel::setDataType(int dType)
     m_dataType = dType;
     m_selectIndex = 0;
     endResetModel();
+    shownAgain();
+}
+
+void V2UserListModel::showAgain()
+{
+    beginResetModel();
+    m_selectIndex = qMax(0, rowOf(m_selectedId));
+    endResetModel();
+    shownAgain();
+}
+
+void V2UserListModel::shownAgain()
+{
+    m_selectedId = selectedRow().accessId;
     buildUserInfo();
     if (shown().isEmpty())
         setDefaultState(DS_Empty, tr("No User"));
@@ -135,6 +152,7 @@ void V2UserListModel::setSelectIndex(int selectIndex)
         return;
     const int old = m_selectIndex;
     m_selectIndex = selectIndex;
+    m_selectedId = selectedRow().accessId;
     buildUserInfo();
     const int n = shown().size();
     if (old >= 0 && old < n)
@@ -160,7 +178,7 @@ void V2UserListModel::onV2UserList(ZR_HANDLE handle, int code, QString message, 
         else
             m_lists[u.isAuth == 1 ? Authorized : Released] << u;
     }
-    setDataType(m_dataType);
+    showAgain();
 }
 
 void V2UserListModel::onApplyBindList(ZR_HANDLE handle, int code, QString message, QList<DeviceUserInfo> list)
@@ -172,9 +190,10 @@ void V2UserListModel::onApplyBindList(ZR_HANDLE handle, int code, QString messag
         return;
     }
     m_lists[Applying] << list;
-    setDataType(m_dataType);
+    showAgain();
 }
 
+// The selected user's id stays: the reloaded lists select that user again.
 void V2UserListModel::resetAndReload()
 {
     beginResetModel();
@@ -197,8 +216,46 @@ DeviceUserInfo V2UserListModel::selectedRow() const
     return shown().at(qMax(0, m_selectIndex));
 }
 
+QString V2UserListModel::actingId() const
+{
+    if (m_held)
+        return *m_held;
+    return hasSelection() ? selectedRow().accessId : QString();
+}
+
+QVariant V2UserListModel::selectionSnapshot() const
+{
+    return hasSelection() ? QVariant(selectedRow().accessId) : QVariant();
+}
+
+void V2UserListModel::actOn(const QVariant& held, QJSValue operation)
+{
+    if (!operation.isCallable()) {
+        qCWarning(lcAccount) << "V2UserListModel::actOn - not a function.";
+        return;
+    }
+    actOn(held.toString(), [&operation] {
+        const QJSValue result = operation.call();
+        if (result.isError())
+            qCWarning(lcAccount) << "V2UserListModel::actOn -" << result.toString();
+    });
+}
+
+void V2UserListModel::actOn(const QString& accessId, const std::function<void()>& operation)
+{
+    if (accessId.isEmpty()) {
+        notifyStatus(ToastCode::NothingSelected, QCoreApplication::translate("FileListModel", "not selected item."),
+                     ToastInfo);
+        return;
+    }
+    const QScopedValueRollback<const QString*> acting(m_held, &accessId);
+    operation();
+}
+
 int V2UserListModel::rowOf(const QString& accessId) const
 {
+    if (accessId.isEmpty())
+        return -1;
     for (int i = 0; i < shown().size(); ++i) {
         if (shown().at(i).accessId == accessId)
             return i;
@@ -245,26 +302,29 @@ void V2UserListModel::setSafeCode(QString code)
 
 void V2UserListModel::setOwerUser(QString safeCode)
 {
-    if (!m_user || !hasSelection())
+    const QString accessId = actingId();
+    if (!m_user || accessId.isEmpty())
         return;
     showLoading();
-    m_user->changeDeviceOwner(handle(), selectedRow().accessId, safeCode);
+    m_user->changeDeviceOwner(handle(), accessId, safeCode);
 }
 
 void V2UserListModel::unBindUser(QString safeCode)
 {
-    if (!m_user || !hasSelection())
+    const QString accessId = actingId();
+    if (!m_user || accessId.isEmpty())
         return;
     showLoading();
-    m_user->unBind(handle(), selectedRow().accessId, safeCode);
+    m_user->unBind(handle(), accessId, safeCode);
 }
 
 void V2UserListModel::clearUserData(QString safeCode)
 {
-    if (!m_user || !hasSelection())
+    const QString accessId = actingId();
+    if (!m_user || accessId.isEmpty())
         return;
     showLoading();
-    m_user->delInvalidUserRecord(handle(), selectedRow().accessId, safeCode);
+    m_user->delInvalidUserRecord(handle(), accessId, safeCode);
 }
 
 void V2UserListModel::confirmBind(bool isAgree)
@@ -365,7 +425,7 @@ void V2UserListModel::onConfirmBind(ZR_HANDLE handle, int code, QString message)
             break;
         }
     }
-    setDataType(m_dataType);
+    showAgain();
     resetAndReload();
 }
 

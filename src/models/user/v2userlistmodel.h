@@ -68,6 +68,16 @@ public:
     Q_INVOKABLE void setUserAlias(QString newName);
     Q_INVOKABLE void setAuthorExteral(bool auth);
 
+    // What a dialog acts on: the selected user's account id as it stands
+    // now, taken when the dialog opens (QML keeps it and hands it back).
+    Q_INVOKABLE QVariant selectionSnapshot() const;
+    // Runs operation, a function of the page that calls one of the
+    // operations above, on the user held (a snapshot) in place of the
+    // selection now: a list answer that came while the dialog was open
+    // changes nothing it acts on. An empty snapshot runs nothing and says so.
+    Q_INVOKABLE void actOn(const QVariant& held, QJSValue operation);
+    void actOn(const QString& accessId, const std::function<void()>& operation);
+
 signals:
     void userChanged();
     void userInfoChanged();
@@ -90,6 +100,15 @@ private:
     const QList<DeviceUserInfo>& shown() const { return m_lists[size_t(m_dataType)]; }
     bool hasSelection() const { return m_selectIndex >= 0 && m_selectIndex < shown().size(); }
     DeviceUserInfo selectedRow() const;
+    // The user an operation acts on: the one held by actOn, else the selected
+    // row's; empty when there is none.
+    QString actingId() const;
+    // Shows the current data type again after its lists changed, the
+    // selection kept on the same user (row 0 when that user is gone).
+    void showAgain();
+    // After the shown list was reset: the selected user, userInfo and the
+    // empty state follow the selection index.
+    void shownAgain();
     // Index of the row with the account id in the shown list, or -1.
     int rowOf(const QString& accessId) const;
     void buildUserInfo();
@@ -113,6 +132,10 @@ private:
     std::array<QList<DeviceUserInfo>, 3> m_lists;
     int m_dataType = Applying;
     int m_selectIndex = 0;
+    // The selected user's account id, what a list's answer keeps selected.
+    QString m_selectedId;
+    // Set only while actOn runs an operation.
+    const QString* m_held = nullptr;
     QJSValue m_userInfo;
     // The account each pending one-row change was asked for, with the value
     // its result echoes (alias text, storage type), oldest first.
