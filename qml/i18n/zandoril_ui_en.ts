@@ -521,6 +521,21 @@
     </message>
 </context>
 <context>
+    <name>DesktopOpener</name>
+    <message>
+        <source>No application on this computer could open %1. It is saved in the folder %2.</source>
+        <translation>No application on this computer could open %1. It is saved in the folder %2.</translation>
+    </message>
+    <message>
+        <source>No application on this computer could show the folder %1.</source>
+        <translation>No application on this computer could show the folder %1.</translation>
+    </message>
+    <message>
+        <source>No application on this computer could open the address %1.</source>
+        <translation>No application on this computer could open the address %1.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceBaseView</name>
     <message>
         <source>Device_info</source>

@@ -518,6 +518,21 @@
     </message>
 </context>
 <context>
+    <name>DesktopOpener</name>
+    <message>
+        <source>No application on this computer could open %1. It is saved in the folder %2.</source>
+        <translation>这台电脑上没有可以打开 %1 的应用。它已保存在文件夹 %2 中。</translation>
+    </message>
+    <message>
+        <source>No application on this computer could show the folder %1.</source>
+        <translation>这台电脑上没有可以显示文件夹 %1 的应用。</translation>
+    </message>
+    <message>
+        <source>No application on this computer could open the address %1.</source>
+        <translation>这台电脑上没有可以打开网址 %1 的应用。</translation>
+    </message>
+</context>
+<context>
     <name>DeviceBaseView</name>
     <message>
         <source>Device_info</source>

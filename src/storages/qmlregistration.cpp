@@ -160,6 +160,7 @@
 #include "types/zrfolderinfo.h"
 #include "utils/clipboard.h"
 #include "utils/common.h"
+#include "utils/desktopopener.h"
 #include "utils/filechooser.h"
 #include "utils/windowplacer.h"
 
@@ -287,6 +288,7 @@ void registerCoreTypes()
     regType<Common>(uri, "Common");
     regType<BreadcrumbNavHelper>(uri, "BreadcrumbNavHelper");
     regType<Clipboard>(uri, "Clipboard");
+    regType<DesktopOpener>(uri, "DesktopOpener");
     regType<FileChooser>(uri, "FileChooser");
     regType<WindowPlacer>(uri, "WindowPlacer");
     regType<NewTipsModel>(uri, "NewTipsModel");

@@ -266,6 +266,7 @@ bool TabSession::connect_to(const sdk::cores::model::device_info& info, sdk::cor
         m_thumb->clear();
     emit netStateChanged();
     const bool ok = m_sdk && m_sdk->switch_device(info, result);
+    tokenRenewed();
     qCDebug(lcDevice) << "ZandorilTab::connect_to - device_info. over." << ok;
     return ok;
 }
@@ -292,7 +293,25 @@ bool TabSession::try_connect(sdk::cores::protocol::response* result)
         m_thumb->stop();
     stopAllTask();
     emit netStateChanged();
-    return m_sdk && m_sdk->reconnect_device(result);
+    const bool ok = m_sdk && m_sdk->reconnect_device(result);
+    tokenRenewed();
+    return ok;
+}
+
+void TabSession::tokenRenewed()
+{
+    QMutexLocker locker(&m_tryLock);
+    ++m_tokenGeneration;
+    m_expiryTaken = false;
+}
+
+bool TabSession::takeTokenExpiry(quint64 generation)
+{
+    QMutexLocker locker(&m_tryLock);
+    if (generation != m_tokenGeneration.load() || m_expiryTaken)
+        return false;
+    m_expiryTaken = true;
+    return true;
 }
 
 bool TabSession::is_online()
@@ -378,6 +397,8 @@ void TabSession::connectionEnded(bool connected)
     if (connected)
         m_tryConnectNum = 0;
     m_tryPending = false;
+    // An attempt that fetched no token leaves the expiry open to the next one.
+    m_expiryTaken = false;
 }
 
 void TabSession::stopAllTask()

@@ -118,6 +118,8 @@ public:
     DBHelp* db() override { return nullptr; }
     bool extlink_device(const NetworkShare&, const device_access_func&) override { return false; }
     int status() const { return m_status.load(); }
+    quint64 tokenGeneration() override { return m_tokenGeneration.load(); }
+    bool takeTokenExpiry(quint64 generation) override;
 
     // zandoril_observer (library threads).
     void on_status(int code, const std::string& message, int ext) override;
@@ -142,6 +144,9 @@ private:
     static void startReleases();
     // Ends the services and the library instance; may wait for their jobs.
     void finishRelease();
+    // The library has fetched a token, or tried to: refusals of the one
+    // before are answered already.
+    void tokenRenewed();
 
     ZrHandle m_handle;
     QPointer<QObject> m_app;
@@ -165,4 +170,8 @@ private:
     QMutex m_tryLock;
     int m_tryConnectNum = 0;
     bool m_tryPending = false;
+    // The current token's generation, and whether its expiry has been taken
+    // (written under m_tryLock).
+    std::atomic<quint64> m_tokenGeneration{0};
+    bool m_expiryTaken = false;
 };

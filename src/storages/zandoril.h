@@ -82,6 +82,18 @@ public:
     virtual void notifyStatus(int code, QString message, ToastLevel level) = 0;
     virtual void wakupNotify(bool isShow) = 0;
     virtual DBHelp* db() { return nullptr; }
+    // The device token's generation: it moves on each time the session fetches
+    // a token. A request notes it before it is sent.
+    virtual quint64 tokenGeneration() { return 0; }
+    // A device refused the token of that generation. True for the first such
+    // refusal while that token is current: requests sent together meet one
+    // expiry, which gets one renewal. False for the rest, and for a token the
+    // session has replaced since.
+    virtual bool takeTokenExpiry(quint64 generation)
+    {
+        (void)generation;
+        return true;
+    }
     virtual bool extlink_device(const NetworkShare& share, const device_access_func& access)
     {
         (void)share;

@@ -123,6 +123,7 @@ bool ZandorilNet::apiReqest(const std::string& body, const std::string& cmd, con
             if (!sdk)
                 return false;
             qCDebug(lcNet).noquote() << requestLine(path, cmd, body);
+            const quint64 generation = m_zr->tokenGeneration();
             response reply;
             const bool answered = sdk->api_req(body, cmd, path, timeout, &reply);
             qCDebug(lcNet).noquote() << replyLine(path, cmd, body, reply);
@@ -132,7 +133,8 @@ bool ZandorilNet::apiReqest(const std::string& body, const std::string& cmd, con
             if (reply.code == ReplyCode::DeviceAsleep && n <= kMaxWakeupRetries)
                 return true; // retried below, outside the session call
             if (reply.code == ReplyCode::DeviceTokenExpired) {
-                emit rTokenExpireChange();
+                if (m_zr->takeTokenExpiry(generation))
+                    emit rTokenExpireChange();
                 return false;
             }
             takeReply(reply, result, false);

@@ -1,10 +1,10 @@
 #include "zandorilupgrade.h"
 
 #include "utils/logcategories.h"
+#include "utils/utils.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
-#include <QtGui/QDesktopServices>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -272,7 +272,7 @@ void ZandorilUpgrade::installUpdate()
     }
     // The client quits only once the desktop has the package: where nothing
     // can open it, the user is told where it is instead.
-    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(package));
+    const bool opened = Utils::openUrl(QUrl::fromLocalFile(package));
     qCDebug(lcUpgrade) << "ZandorilUpgrade::installUpdate - call end..." << (opened ? "opened" : "nothing opened it");
     if (opened)
         emit installed();
@@ -286,7 +286,7 @@ void ZandorilUpgrade::openDownload()
 {
     const QUrl folder = QUrl::fromLocalFile(path());
     qCDebug(lcUpgrade) << "ZandorilUpgrade::openDownload - call." << folder;
-    if (m_fileName.isEmpty() || QDesktopServices::openUrl(folder))
+    if (m_fileName.isEmpty() || Utils::openUrl(folder))
         return;
     qCWarning(lcUpgrade) << "ZandorilUpgrade::openDownload - nothing showed the folder.";
     emit folderFailed(tr("No application on this computer could show the folder %1. The new version's package was "

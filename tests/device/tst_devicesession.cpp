@@ -12,6 +12,7 @@
 #include "storages/zandorilsdk.h"
 #include "storages/zandoriltab.h"
 #include "storages/zandoriluser.h"
+#include "types/replycode.h"
 #include "types/zrfolderinfo.h"
 #include "utils/utils.h"
 
@@ -22,6 +23,7 @@
 #include <QtQml/QJSValue>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -48,6 +50,8 @@ private slots:
     void logoutMessages_data();
     void logoutMessages();
     void expiredTokenReconnects();
+    void oneExpiryOneAnswer_data();
+    void oneExpiryOneAnswer();
     void localAccountSessionReconnectsWithItsOwnAccount();
     void twoTabsHoldIndependentSessions();
     void tabClosedWhileConnecting();
@@ -383,6 +387,58 @@ void TestDeviceSession::expiredTokenReconnects()
     QCOMPARE(states.first(), (QVariantList{1, QStringLiteral("Connect Success"), true}));
     QCOMPARE(expired.size(), 0);
     QCOMPARE(tokenRequests(0), 1);
+}
+
+void TestDeviceSession::oneExpiryOneAnswer_data()
+{
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("signed in: one new token") << true;
+    QTest::newRow("signed out: asked once") << false;
+}
+
+void TestDeviceSession::oneExpiryOneAnswer()
+{
+    QFETCH(bool, signedIn);
+    auto tab = openTab(0);
+    QSignalSpy plugs(tab.get(), &ZandorilTab::isUsbPlugChange);
+    QueuedSpy details(tab->session()->user(), "rDeviceInfo2");
+    QVERIFY(details.isValid());
+    QVERIFY(connectTab(tab.get()));
+    // The details and the poll asked on connecting have their answers.
+    QTRY_VERIFY_WITH_TIMEOUT(plugs.size() >= 1 && details.size() >= 1, kWait);
+    // A request sent with the current token is refused, but its answer is
+    // held until another request has met the same expiry and been dealt with.
+    DeviceSimFixture::Fault late = DeviceSimFixture::Fault::replyCode("getDeviceInfo2", ReplyCode::DeviceTokenExpired);
+    late.holdName = QStringLiteral("late refusal");
+    QVERIFY(m_sim.scriptFault(late));
+    tab->getDeviceInfo();
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(late.holdName), 1, kWait);
+
+    if (!signedIn)
+        m_sdk->userService()->clear();
+    QSignalSpy states(tab.get(), &ZandorilTab::rConnectState);
+    QSignalSpy expired(tab.get(), &ZandorilTab::rTokenExpire);
+    QVERIFY(m_sim.expireTokens(0));
+    m_sim.clearRequests();
+    tab->getUsbState();
+    if (signedIn)
+        QTRY_COMPARE_WITH_TIMEOUT(states.size(), 1, kWait);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(expired.size(), 1, kWait);
+
+    // The held refusal of the same token comes last. Its answer reaches the
+    // tab after its expiry report, which must start nothing more.
+    details.clear();
+    QVERIFY(m_sim.releaseHeldReplies(late.holdName));
+    const auto refused = [&details] {
+        return std::any_of(details.cbegin(), details.cend(),
+                           [](const QVariantList& call) { return call.at(1).toInt() != ReplyCode::Success; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(refused(), kWait);
+    QVERIFY(!tab->session()->isTryPending());
+    QCOMPARE(states.size(), signedIn ? 1 : 0);
+    QCOMPARE(expired.size(), signedIn ? 0 : 1);
+    QCOMPARE(tokenRequests(0), signedIn ? 1 : 0);
 }
 
 void TestDeviceSession::localAccountSessionReconnectsWithItsOwnAccount()

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 
 // A text link: emits clicked() as a button, or opens webUrl.
@@ -35,10 +36,16 @@ Item {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: {
-            if (root.isButton)
+            if (root.isButton) {
                 root.clicked()
-            else
-                Qt.openUrlExternally(root.webUrl)
+                return
+            }
+            var failed = opener.open(root.webUrl)
+            if (failed !== "" && typeof sg_toast !== "undefined")
+                sg_toast.error(failed)
         }
+    }
+    DesktopOpener {
+        id: opener
     }
 }

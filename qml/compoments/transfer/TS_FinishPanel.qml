@@ -14,6 +14,11 @@ Rectangle {
     readonly property bool hasNum: tsModel !== null && tsModel.totalNum > 0
     readonly property bool isCheck: tsModel !== null && tsModel.isCheck
 
+    // What the desktop could not open, said.
+    function tell(failed) {
+        if (failed !== "" && typeof sg_toast !== "undefined")
+            sg_toast.error(failed)
+    }
     function confirm(text, action) {
         sg_alert.show(text, qsTr("Tip"), qsTr("OK"))
         sg_alert.conform = action
@@ -90,9 +95,9 @@ Rectangle {
             savePath: model["$SavePath"]
             selected: model["$Selected"]
             onRowClicked: root.tsModel.singleSelect(index)
-            onRowDoubleClicked: root.tsModel.openFile(index)
+            onRowDoubleClicked: root.tell(root.tsModel.openFile(index))
             onCheckClicked: root.tsModel.multiSelect(index)
-            onOpenClicked: root.tsModel.openLocation(index)
+            onOpenClicked: root.tell(root.tsModel.openLocation(index))
             onDeleteClicked: root.tsModel.deleteItem(index)
         }
     }

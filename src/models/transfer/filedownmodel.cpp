@@ -7,6 +7,7 @@
 #include "transfermapform.h"
 #include "types/transferstate.h"
 #include "utils/common.h"
+#include "utils/desktopopener.h"
 #include "storages/zandoriltab.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
@@ -129,10 +130,15 @@ void FileDownModel::onFinish(DownFileInfo fileInfo)
         return;
     m_active = false;
     // Only documents open by themselves; anything else waits for the user.
-    if (isDocument(QFileInfo(fileInfo.savePath).fileName()))
-        Utils::openUrl(QUrl::fromLocalFile(fileInfo.savePath));
-    else
+    if (isDocument(QFileInfo(fileInfo.savePath).fileName())) {
+        const QString failed = DesktopOpener::openFile(fileInfo.savePath);
+        if (!failed.isEmpty()) {
+            emit sOpenFail(failed);
+            return;
+        }
+    } else {
         qCDebug(lcTransfer) << "FileDownModel::onFinish - saved, not a document, not opened.";
+    }
     emit sDownFinish();
 }
 

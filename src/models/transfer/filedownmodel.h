@@ -35,6 +35,8 @@ signals:
     void sDownProgress(float pval);
     void sDownFinish();
     void sDownFail(QString msg);
+    // Saved, but nothing on this computer opened it: msg says so and where it is.
+    void sOpenFail(QString msg);
     void sDownPause();
 
 private slots:

@@ -2,10 +2,10 @@
 
 #include "manager/qvfinishmanager.h"
 #include "utils/common.h"
+#include "utils/desktopopener.h"
 #include "utils/utils.h"
 
 #include <QtCore/QFileInfo>
-#include <QtCore/QUrl>
 
 #include <algorithm>
 
@@ -271,14 +271,18 @@ QString TSFinishFileModel::localPath(const FinishFileInfo& row, bool folderOnly)
     return path;
 }
 
-void TSFinishFileModel::openFile(int itemIndex)
+QString TSFinishFileModel::openFile(int itemIndex)
 {
-    if (itemIndex >= 0 && itemIndex < m_rows.size())
-        Utils::openUrl(QUrl::fromLocalFile(localPath(m_rows.at(itemIndex), false)));
+    if (itemIndex < 0 || itemIndex >= m_rows.size())
+        return QString();
+    const FinishFileInfo& row = m_rows.at(itemIndex);
+    const QString path = localPath(row, false);
+    return row.isFolder ? DesktopOpener::showFolder(path) : DesktopOpener::openFile(path);
 }
 
-void TSFinishFileModel::openLocation(int itemIndex)
+QString TSFinishFileModel::openLocation(int itemIndex)
 {
-    if (itemIndex >= 0 && itemIndex < m_rows.size())
-        Utils::openUrl(QUrl::fromLocalFile(localPath(m_rows.at(itemIndex), true)));
+    if (itemIndex < 0 || itemIndex >= m_rows.size())
+        return QString();
+    return DesktopOpener::showFolder(localPath(m_rows.at(itemIndex), true));
 }

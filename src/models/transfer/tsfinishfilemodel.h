@@ -56,8 +56,10 @@ public:
     Q_INVOKABLE void allSelect();
     Q_INVOKABLE void singleSelect(int itemIndex);
     Q_INVOKABLE void multiSelect(int itemIndex);
-    Q_INVOKABLE void openFile(int itemIndex);
-    Q_INVOKABLE void openLocation(int itemIndex);
+    // Each returns the words to show when nothing on this computer opened it
+    // (empty when the desktop took it, or for a row outside the list).
+    Q_INVOKABLE QString openFile(int itemIndex);
+    Q_INVOKABLE QString openLocation(int itemIndex);
 
     // The local path a row opens: the saved file of a download, the source of
     // an upload; with folderOnly, the folder holding it (a folder row itself).

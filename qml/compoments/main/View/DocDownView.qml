@@ -39,6 +39,11 @@ Popup {
                 sg_toast.error(msg)
         }
         onSDownPause: root.dissmis()
+        onSOpenFail: {
+            if (typeof sg_toast !== "undefined")
+                sg_toast.error(msg)
+            root.dissmis()
+        }
         onSDownFinish: {
             if (typeof sg_toast !== "undefined")
                 sg_toast.success(qsTr("It's being opened"))

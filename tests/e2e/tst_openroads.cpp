@@ -1,0 +1,165 @@
+// Roads where the desktop has nothing to open with, in the client's real main
+// window (qrc:/main.qml with the application object) against the test device
+// server, driven only by clicks: a document's Open on a device's files, the
+// folder icon of a row in the Finish list, Device Manager's "More>". Each says
+// in the window that nothing opened it, and where the file is. No opener is on
+// PATH for the whole road (the platform keeps the one it found first).
+// Screenshots go to $ZR_TEST_ARTIFACTS (e2e_open_*.png).
+#include "roadclient.h"
+
+#include "devicesimfixture.h"
+#include "upgradetestsupport.h"
+
+#include <QtCore/QDir>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+using upgradetest::DesktopLauncher;
+
+namespace {
+
+constexpr int kWait = WindowUser::kWaitMs;
+const QString kDocument = QStringLiteral("report.pdf");
+const QString kDownloaded = QStringLiteral("hello.txt");
+
+} // namespace
+
+class TestOpenRoads : public RoadTest {
+    Q_OBJECT
+public:
+    TestOpenRoads()
+        : RoadTest(QStringLiteral("e2e_open_"))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void signInAndOpenTheDevice();
+    void aDocumentNothingOpens();
+    void aFinishedRowsFolderNothingShows();
+    void moreThatNothingOpens();
+
+private:
+    QString downloads() const { return m_local.filePath(QStringLiteral("downloads")); }
+    // The first toast after the click, when it is an error: its words.
+    QString errorAfterClick(QQuickItem* item);
+
+    std::unique_ptr<DesktopLauncher> m_launcher;
+    QByteArray m_document;
+};
+
+void TestOpenRoads::initTestCase()
+{
+    // Nothing on this computer opens a file or a web address.
+    m_launcher.reset(new DesktopLauncher());
+    for (const char* browser : {"BROWSER", "DEFAULT_BROWSER"})
+        qunsetenv(browser);
+    DeviceSimFixture::Options options;
+    options.sample = true;
+    QVERIFY(startServer(options));
+    m_document = pattern(48 * 1024, 'p');
+    QVERIFY(m_sim.writeDeviceFile(0, kDocument, m_document));
+    QVERIFY(pointClient(downloads()));
+    QVERIFY(startClient());
+}
+
+void TestOpenRoads::cleanupTestCase()
+{
+    endRoad();
+    m_launcher.reset();
+}
+
+void TestOpenRoads::cleanup()
+{
+    stepEnded();
+}
+
+QString TestOpenRoads::errorAfterClick(QQuickItem* item)
+{
+    const QString error = QStringLiteral("error: ");
+    const QString toast = m_client->toasts->firstAfter([&] { return user().click(item); });
+    return toast.startsWith(error) ? toast.mid(error.size()) : QStringLiteral("(no error, but '%1')").arg(toast);
+}
+
+void TestOpenRoads::signInAndOpenTheDevice()
+{
+    QVERIFY(m_client->signIn(m_sim));
+    QVERIFY(m_client->openDevice(m_sim.deviceSn(0), kDocument));
+}
+
+// The file's menu, Open: the document arrives whole, nothing opens it, and the
+// window says so and in which folder it is.
+void TestOpenRoads::aDocumentNothingOpens()
+{
+    WindowUser& u = user();
+    QVERIFY(u.click(files().row(kDocument), Qt::RightButton));
+    QQuickItem* open = files().menuEntry(QStringLiteral("Open"));
+    QVERIFY(open);
+    QCOMPARE(errorAfterClick(open),
+             QStringLiteral("No application on this computer could open %1. It is saved in the folder %2.")
+                 .arg(kDocument, QDir::toNativeSeparators(downloads())));
+    shot("document");
+    QCOMPARE(readLocal(QDir(downloads()).filePath(kDocument)), m_document);
+    // The download's cover has gone: the window takes clicks again.
+    QTRY_VERIFY_WITH_TIMEOUT(!u.first([](QQuickItem* i) { return WindowUser::isType(i, "DocDownView"); }), kWait);
+    QVERIFY(files().shows(kDocument));
+}
+
+// A file downloaded from the selection's tool bar, then its row of the Finish
+// list: its folder icon says that nothing could show the folder, and which.
+void TestOpenRoads::aFinishedRowsFolderNothingShows()
+{
+    WindowUser& u = user();
+    QVERIFY(files().selectRow(kDownloaded));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("download"))));
+    QVERIFY(u.click(u.awaitNamed("downFolderOk")));
+    const QString saved = QDir(downloads()).filePath(kDownloaded);
+    QTRY_COMPARE_WITH_TIMEOUT(readLocal(saved), m_sim.readDeviceFile(0, kDownloaded), kWait);
+
+    QVERIFY(u.click(u.awaitNamed("transferEntry")));
+    QVERIFY(u.click(u.awaitNamed("ts_tab_finish")));
+    QQuickItem* cell = u.await([&] {
+        return u.first([](QQuickItem* i) {
+            return WindowUser::isType(i, "TS_FinishCell") && i->property("fileName").toString() == kDownloaded;
+        });
+    });
+    QVERIFY(cell);
+    QQuickItem* folderIcon = u.first(
+        [&](QQuickItem* i) { return i->objectName() == QLatin1String("ts_row_open") && cell->isAncestorOf(i); });
+    QVERIFY(folderIcon);
+    QCOMPARE(errorAfterClick(folderIcon), QStringLiteral("No application on this computer could show the folder %1.")
+                                              .arg(QDir::toNativeSeparators(downloads())));
+    shot("finished_folder");
+}
+
+// Device Manager's "More>": no browser, and the window says which address it
+// could not open.
+void TestOpenRoads::moreThatNothingOpens()
+{
+    WindowUser& u = user();
+    QObject* menu = m_client->find("deviceRightMenuView");
+    QVERIFY(menu);
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(u.click(u.awaitNamed("deviceButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), kWait);
+    QVERIFY(u.click(u.awaitNamed("deviceMenu_manager")));
+    QQuickItem* panel = u.awaitNamed("deviceInfoPanel");
+    QVERIFY(panel);
+    QQuickItem* more = u.await([&] {
+        return u.first([&](QQuickItem* i) {
+            return panel->isAncestorOf(i) && i->property("text").toString() == QLatin1String("More>");
+        });
+    });
+    QVERIFY(more);
+    QCOMPARE(errorAfterClick(more),
+             QStringLiteral("No application on this computer could open the address https://www.zandoril.net/."));
+    shot("more");
+}
+
+QTEST_MAIN(TestOpenRoads)
+#include "tst_openroads.moc"
