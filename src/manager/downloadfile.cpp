@@ -4,6 +4,7 @@
 #include "utils/utils.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QtEndian>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -363,12 +364,25 @@ qint64 nanoseconds(const struct timespec& t)
     return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_nsec);
 }
 
-// All of the mark but the change time.
-QByteArray placedMark(const DownFileInfo& row, const struct stat& st)
+// The mark: five 64-bit numbers, little-endian (the row's fId and createTime,
+// the file's size, modification and change times in nanoseconds), 40 bytes.
+// Short enough to be kept inside the file's own inode (ext4 has room there
+// for 56 bytes of it beside its name): a longer one takes a disk block of its
+// own, allocated when the file is placed and freed when its row ends, which
+// costs more than the rest of a small file's placing.
+constexpr int kMarkFields = 5;
+constexpr int kMarkSize = kMarkFields * int(sizeof(qint64));
+// Where the change time lies in it.
+constexpr int kMarkChangeAt = kMarkSize - int(sizeof(qint64));
+
+QByteArray placedMark(const DownFileInfo& row, const struct stat& st, qint64 changed)
 {
-    return QByteArray::number(row.fId) + ':' + QByteArray::number(row.createTime) + ':' +
-           QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qint64(st.st_mtim.tv_nsec));
+    const qint64 fields[kMarkFields] = {row.fId, row.createTime, qint64(st.st_size), nanoseconds(st.st_mtim),
+                                        changed};
+    QByteArray mark(kMarkSize, Qt::Uninitialized);
+    for (int i = 0; i < kMarkFields; ++i)
+        qToLittleEndian<qint64>(fields[i], mark.data() + i * int(sizeof(qint64)));
+    return mark;
 }
 #endif
 
@@ -387,9 +401,8 @@ bool markPlaced(const DownFileInfo& row, const QString& temp)
     // before, when the file was checked whole since): an empty mark first.
     if (::setxattr(native.constData(), kPlacedAttribute, "", 0, 0) != 0)
         return false;
-    const QByteArray mark = ::stat(native.constData(), &st) == 0
-                                ? placedMark(row, st) + ':' + QByteArray::number(nanoseconds(st.st_ctim))
-                                : QByteArray();
+    const QByteArray mark =
+        ::stat(native.constData(), &st) == 0 ? placedMark(row, st, nanoseconds(st.st_ctim)) : QByteArray();
     if (!mark.isEmpty() &&
         ::setxattr(native.constData(), kPlacedAttribute, mark.constData(), size_t(mark.size()), 0) == 0)
         return true;
@@ -408,15 +421,13 @@ bool markedAsPlaced(const DownFileInfo& row, const QString& path)
         return false;
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
-    char value[128];
+    char value[kMarkSize];
     const ssize_t n = ::getxattr(native.constData(), kPlacedAttribute, value, sizeof value);
-    if (n <= 0 || ::stat(native.constData(), &st) != 0)
+    if (n != kMarkSize || ::stat(native.constData(), &st) != 0)
         return false;
-    const QByteArray mark(value, int(n));
-    const int cut = mark.lastIndexOf(':');
-    bool ok = false;
-    const qint64 changed = cut > 0 ? mark.mid(cut + 1).toLongLong(&ok) : 0;
-    return ok && mark.left(cut) == placedMark(row, st) && sincePlacing(changed, nanoseconds(st.st_ctim), 1000000);
+    const qint64 changed = qFromLittleEndian<qint64>(value + kMarkChangeAt);
+    return placedMark(row, st, changed) == QByteArray::fromRawData(value, kMarkSize) &&
+           sincePlacing(changed, nanoseconds(st.st_ctim), 1000000);
 #endif
 }
 

@@ -34,6 +34,7 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -114,6 +115,8 @@ private slots:
     void killedAfterPlacingFinishesOnRestart();
     void placedFileLeavesNothingBehind_data();
     void placedFileLeavesNothingBehind();
+    void placedMarkTakesNoBlock_data();
+    void placedMarkTakesNoBlock();
     void leftoversWithoutRowGo_data();
     void leftoversWithoutRowGo();
     void changedPlacedFileIsFetchedAgain_data();
@@ -1177,6 +1180,94 @@ void TestDownQueue::placedFileLeavesNothingBehind()
         const QByteArray path = QFile::encodeName(save("Trail") + "/" + name);
         QCOMPARE(::listxattr(path.constData(), nullptr, 0), ssize_t(0));
     }
+}
+
+namespace {
+const char* const kPlacedAttribute = "user.zandoril.placed";
+// What ext4 (256-byte inodes) keeps of an attribute of that name inside the
+// file itself; a longer value takes a disk block of its own.
+constexpr ssize_t kRoomInside = 56;
+
+qint64 blocksOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) : -1;
+}
+
+// Whether the file system under folder keeps a value of kRoomInside bytes
+// under the mark's name without a block for it.
+bool keepsMarkInside(const QString& folder)
+{
+    const QString probe = folder + "/probe";
+    QFile f(probe);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.close();
+    const qint64 before = blocksOf(probe);
+    const QByteArray value(int(kRoomInside), 'm');
+    const bool set =
+        ::setxattr(QFile::encodeName(probe).constData(), kPlacedAttribute, value.constData(), size_t(value.size()), 0) == 0;
+    const bool inside = set && blocksOf(probe) == before;
+    QFile::remove(probe);
+    return inside;
+}
+} // namespace
+
+void TestDownQueue::placedMarkTakesNoBlock_data()
+{
+    QTest::addColumn<int>("fId");
+    QTest::addColumn<qint64>("createTime");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("modified");   // seconds since the epoch
+    QTest::newRow("a small file") << 7 << qint64(1700000000123) << qint64(4096) << qint64(1700000000);
+    QTest::newRow("the largest numbers") << std::numeric_limits<int>::max() << qint64(99999999999999)
+                                         << (qint64(1) << 40) << qint64(8589934591);
+}
+
+// The queue's mark on a placed file is small enough to be kept inside the
+// file: a longer one takes a disk block of its own, allocated at every
+// placing and freed at every row's end, which in a folder of small files
+// costs more than the rest of the placing. It still tells the placed file.
+void TestDownQueue::placedMarkTakesNoBlock()
+{
+    QFETCH(int, fId);
+    QFETCH(qint64, createTime);
+    QFETCH(qint64, size);
+    QFETCH(qint64, modified);
+    DownFileInfo row;
+    row.fId = fId;
+    row.createTime = createTime;
+    row.fileName = "marked.bin";
+    row.accessId = m_sim.accessId();
+    row.deviceId = m_sim.deviceId(0);
+    QString temp;
+    row.getTempSavePath(temp);
+    QFile file(temp);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(size));   // sparse: no block of its own either
+    file.close();
+    const struct timespec times[2] = {{modified, 0}, {modified, 999999999}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(temp).constData(), times, 0) == 0);
+    const qint64 blocks = blocksOf(temp);
+
+    QString placed;
+    QVERIFY(DownloadFile::moveToFreeName(row, temp, m_env->downloads(), placed, nullptr, true));
+    const ssize_t mark = ::getxattr(QFile::encodeName(temp).constData(), kPlacedAttribute, nullptr, 0);
+    QVERIFY(mark > 0);
+    QVERIFY2(mark <= kRoomInside, qPrintable(QString::number(mark)));
+    if (keepsMarkInside(m_env->downloads()))
+        QCOMPARE(blocksOf(placed), blocks);
+
+    struct stat held {};
+    QVERIFY(::lstat(QFile::encodeName(temp).constData(), &held) == 0);
+    QString found;
+    QVERIFY(DownloadFile::placedBefore(row, temp, held, m_env->downloads(), found));
+    QCOMPARE(found, placed);
+    DownFileInfo other = row;
+    other.createTime = createTime - 1;
+    QVERIFY(!DownloadFile::placedBefore(other, temp, held, m_env->downloads(), found));
+    DownloadFile::dropPlacedTemp(temp);
+    QCOMPARE(::listxattr(QFile::encodeName(placed).constData(), nullptr, 0), ssize_t(0));
 }
 
 void TestDownQueue::changedPlacedFileIsFetchedAgain_data()
