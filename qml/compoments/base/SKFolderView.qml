@@ -133,6 +133,10 @@ Popup {
     background: Item {}
 
     contentItem: Item {
+        // The keyboard is in the dialog from its opening, and Escape, from
+        // wherever it is inside, does what the close button does.
+        focus: true
+        Keys.onEscapePressed: root.reject()
         DropShadow {
             anchors.fill: box
             source: box
