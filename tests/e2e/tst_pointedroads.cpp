@@ -226,7 +226,7 @@ void TestPointedRoads::nothingChosenSaysSoBeforeAnyDialog()
     QTRY_COMPARE_WITH_TIMEOUT(files().selectedNames(), QStringList(), kWait);
     QVERIFY(files().settled());
     const QString said = m_client->toasts->firstAfter([&] {
-        return QMetaObject::invokeMethod(panel, "fileCreateExtlink", Q_ARG(QVariant, QVariant()));
+        return QMetaObject::invokeMethod(panel, "fileCreateExtlink");
     });
     QCOMPARE(said, QStringLiteral("info: No item selected."));
     QVERIFY(!user().named(QStringLiteral("titleField")));

@@ -22,8 +22,9 @@ Menu {
     // The page whose operations the entries call.
     property var oper: null
     // The rows the menu was opened on, where the page tells them (a file
-    // page's pointedAt()): taken when it opens, its entries act on them,
-    // whatever the list does while it is open.
+    // page's pointedAt()): taken when it opens, its entries act on them
+    // (through the page's actOnPointed()), whatever the list does while it is
+    // open.
     property var pointed: null
 
     // Reads the selection facts of the page's list; menus override it.
@@ -46,8 +47,8 @@ Menu {
     function call(name) {
         if (!oper || typeof oper[name] !== "function")
             return
-        if (pointed)
-            oper[name](pointed)
+        if (pointed && typeof oper.actOnPointed === "function")
+            oper.actOnPointed(pointed, name)
         else
             oper[name]()
     }

@@ -110,11 +110,12 @@ Page {
         stack.push(contentPage, { fath: row, modelType: modelType })
     }
 
-    // pointed: the rows a menu was opened on (its entry's call passes them);
-    // the row opened is found again by id, wherever a reload has put it.
-    function fileOpen(pointed) {
+    // From a menu: the row it was opened on, found again by id, wherever a
+    // reload has put it.
+    function fileOpen() {
         if (!ml)
             return
+        var pointed = menuPointed
         if (pointed && (pointed.list !== ml || !ml.selectHeld(pointed.rows)))
             return
         var row = ml.get(-1)
@@ -137,17 +138,27 @@ Page {
 
     // ---- operations ----
     // An action acts on the rows the user pointed at: those a menu was opened
-    // on (taken when it opened, passed to the operation as pointed), else the
-    // list's selection now, by id, whatever the list does afterwards (a reload
-    // empties the selection). A menu calls show(page) on opening; this is what
-    // it takes then.
+    // on (taken when it opened), else the list's selection now, by id,
+    // whatever the list does afterwards (a reload empties the selection). A
+    // menu takes pointedAt() when it opens, and its entry runs the operation
+    // through actOnPointed().
     function pointedAt() {
         return ml ? { list: ml, rows: ml.selectionSnapshot() } : null
     }
+    // The rows of the menu whose entry runs now (set only while it runs).
+    property var menuPointed: null
+    function actOnPointed(pointed, operation) {
+        menuPointed = pointed
+        try {
+            root[operation]()
+        } finally {
+            menuPointed = null
+        }
+    }
     // What an action acts on; null, and said, when that is nothing: before
     // any dialog is filled in.
-    function chosen(pointed) {
-        var p = pointed ? pointed : pointedAt()
+    function chosen() {
+        var p = menuPointed ? menuPointed : pointedAt()
         if (!p || !p.list || !p.list.holdsRows(p.rows))
             return null
         return p
@@ -192,8 +203,8 @@ Page {
                    function(name) { root.answer({ oper: oper_type_newfolder, index: 0, text: name }) })
     }
     // Renames the file it was opened for, by id, whatever the list does meanwhile.
-    function fileRename(pointed) {
-        var p = chosen(pointed)
+    function fileRename() {
+        var p = chosen()
         if (!p)
             return
         var rows = p.list.heldRows(p.rows)
@@ -208,14 +219,14 @@ Page {
                               : "",
                    onChosen(p, function(list, name) { list.fileRename(0, name) }))
     }
-    function fileDelete(pointed) {
-        var p = chosen(pointed)
+    function fileDelete() {
+        var p = chosen()
         if (p)
             confirm(qsTr("Are you sure delete %1 files to recycle?").arg(p.list.heldCount(p.rows)), qsTr("Delete"),
                     onChosen(p, function(list) { list.fileDelete() }))
     }
-    function usbFileDelete(pointed) {
-        var p = chosen(pointed)
+    function usbFileDelete() {
+        var p = chosen()
         if (p)
             confirm(qsTr("Are you sure delete %1 files?").arg(p.list.heldCount(p.rows)), qsTr("Delete"),
                     onChosen(p, function(list) { list.fileDelete() }))
@@ -226,20 +237,20 @@ Page {
         sg_folder.accepted = done
         sg_folder.show(title, mode, without)
     }
-    function fileMove(pointed) {
-        var p = chosen(pointed)
+    function fileMove() {
+        var p = chosen()
         if (p)
             folderPicker(qsTr("Move To"), 1, chosenFolderIds(p),
                          onChosen(p, function(list, target) { list.fileMove(target) }))
     }
-    function fileMoveInSafeBox(pointed) {
-        var p = chosen(pointed)
+    function fileMoveInSafeBox() {
+        var p = chosen()
         if (p)
             folderPicker(qsTr("Move"), 2, chosenFolderIds(p),
                          onChosen(p, function(list, target) { list.fileMoveInSafeBox(target.fid, target.serialNo) }))
     }
-    function fileMoveOutSafeBox(pointed) {
-        var p = chosen(pointed)
+    function fileMoveOutSafeBox() {
+        var p = chosen()
         if (p)
             folderPicker(qsTr("Move Out"), 1, [],
                          onChosen(p, function(list, target) { list.fileMove(target.fid, target.serialNo) }))
@@ -251,50 +262,50 @@ Page {
         }
         return true
     }
-    function copyFileTo(pointed) {
-        var p = chosen(pointed)
+    function copyFileTo() {
+        var p = chosen()
         if (p && uploadAllowed())
             folderPicker(qsTr("Copy To"), 3, [], onChosen(p, function(list, target) { list.fileCopyTo(target) }))
     }
-    function copyToDisk(pointed) {
-        var p = chosen(pointed)
+    function copyToDisk() {
+        var p = chosen()
         if (p && uploadAllowed())
             folderPicker(qsTr("Copy To"), 5, [], onChosen(p, function(list, target) { list.fileCopyTo(target) }))
     }
-    function copyToOutside(pointed) {
+    function copyToOutside() {
         if (ml && ml.modelType === Common.FT_Samb)
-            return copyToDisk(pointed)
-        var p = chosen(pointed)
+            return copyToDisk()
+        var p = chosen()
         if (p)
             showDialog("CopyToDialog.qml", { oper: oper_type_copytooutside, title: qsTr("Copy To Outside") }, p,
                        function(list, dialog) { copiedToOutside(list, dialog.info) })
     }
-    function fileDownload(pointed) {
+    function fileDownload() {
         if (typeof sg_downFolder === "undefined")
             return
-        var p = chosen(pointed)
+        var p = chosen()
         if (!p)
             return
         sg_downFolder.accepted = onChosen(p, function(list, path) { list.fileDownload(path) })
         sg_downFolder.show()
     }
-    function fileSharing(pointed) {
+    function fileSharing() {
         if (typeof sg_shareFileView === "undefined")
             return
-        var p = chosen(pointed)
+        var p = chosen()
         if (!p)
             return
         sg_shareFileView.accepted = onChosen(p, function(list, answer) { list.fileSharing(answer) })
         sg_shareFileView.show()
     }
-    function fileMoveToSafeBox(pointed) {
-        var p = chosen(pointed)
+    function fileMoveToSafeBox() {
+        var p = chosen()
         if (p)
             confirm(qsTr("Are you sure move %1 files to safe box?").arg(p.list.heldCount(p.rows)), qsTr("Tip"),
                     onChosen(p, function(list) { list.fileMoveToSafeBox() }))
     }
-    function fileAddToLabel(pointed) {
-        var p = chosen(pointed)
+    function fileAddToLabel() {
+        var p = chosen()
         if (!p)
             return
         var rows = p.list.heldRows(p.rows)
@@ -303,18 +314,18 @@ Page {
                    function(list, dialog) { list.fileAddToLabel(dialog.ids) })
     }
     // The actions without a dialog act at once, on the rows pointed at as well.
-    function fileRemoveFromLabel(pointed) {
-        var p = chosen(pointed)
+    function fileRemoveFromLabel() {
+        var p = chosen()
         if (p)
             onChosen(p, function(list) { list.fileDelFromLabel(0) })()
     }
-    function fileCollect(pointed) {
-        var p = chosen(pointed)
+    function fileCollect() {
+        var p = chosen()
         if (p)
             onChosen(p, function(list) { list.fileCollect() })()
     }
-    function fileCancelCollect(pointed) {
-        var p = chosen(pointed)
+    function fileCancelCollect() {
+        var p = chosen()
         if (p)
             onChosen(p, function(list) { list.fileCancelCollect() })()
     }
@@ -322,20 +333,20 @@ Page {
         confirm(qsTr("Clear up files cannot be retrieved. Are you sure to clear up the recycle bin?"), qsTr("Clear Up Tip"),
                 function() { ml.fileClearUp() })
     }
-    function fileDeletePermanently(pointed) {
-        var p = chosen(pointed)
+    function fileDeletePermanently() {
+        var p = chosen()
         if (p)
             confirm(qsTr("Delete file cannot be retrieved. Are you sure to delete it?"), qsTr("Delete File Tip"),
                     onChosen(p, function(list) { list.fileDeletePermanently() }))
     }
-    function fileRestore(pointed) {
-        var p = chosen(pointed)
+    function fileRestore() {
+        var p = chosen()
         if (p)
             confirm(qsTr("Are you sure to restore these files?"), qsTr("Restore File Tip"),
                     onChosen(p, function(list) { list.fileRestore() }))
     }
-    function clickFileRestore(pointed) {
-        var p = chosen(pointed)
+    function clickFileRestore() {
+        var p = chosen()
         if (p)
             confirm(qsTr("The file cannot be opened in the recycle bin. Please restore and try again"), qsTr("Tip"),
                     onChosen(p, function(list) { list.fileRestore() }), qsTr("Restore"))
@@ -343,16 +354,16 @@ Page {
     function newLabel() {
         showDialog("NewLabelDialog.qml", { oper: oper_type_newlabel, title: qsTr("New Label"), text: qsTr("New Label") })
     }
-    function renameLabel(pointed) {
-        var p = chosen(pointed)
+    function renameLabel() {
+        var p = chosen()
         if (!p)
             return
         var row = p.list.heldCount(p.rows) === 1 && p.list.selectHeld(p.rows) ? p.list.get(-1) : {}
         showDialog("NewLabelDialog.qml", { oper: oper_type_renamelabel, title: qsTr("Rename Label"), text: row.name || "" },
                    p, function(list, dialog) { list.renameLabel(dialog.text) })
     }
-    function deleteLabel(pointed) {
-        var p = chosen(pointed)
+    function deleteLabel() {
+        var p = chosen()
         if (p)
             showDialog("DeleteDialog.qml", { oper: oper_type_deletelabel, title: qsTr("Delete Label"),
                                              text: qsTr("Are you sure delete %1 labels?").arg(p.list.heldCount(p.rows)) },
@@ -361,10 +372,10 @@ Page {
     function safeBoxSettingPassword() {
         showDialog("SafeBoxSettingPassword.qml", { oper: oper_type_safeboxpassword, title: qsTr("SafeBox Setting Password") })
     }
-    function fileCreateExtlink(pointed) {
+    function fileCreateExtlink() {
         if (typeof alert_create_extlink === "undefined")
             return
-        var p = chosen(pointed)
+        var p = chosen()
         if (!p)
             return
         alert_create_extlink.accepted = onChosen(p, function(list, title, code) { list.fileCreateExtlink(title, code) })
