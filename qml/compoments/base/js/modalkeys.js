@@ -44,3 +44,13 @@ function closeButton(item) {
     }
     return null
 }
+
+// The keyboard is in a dialog: a pop-up (the window's overlay) or a dialog
+// drawn on the window's dialog layer.
+function inDialog(item) {
+    for (var up = item; up; up = up.parent) {
+        if (up.objectName === "shadeLayer" || String(up).indexOf("QQuickOverlay") === 0)
+            return true
+    }
+    return false
+}
