@@ -282,14 +282,25 @@ void TestLabelList::renameMatchesTheLabel()
     QCOMPARE(labels.feedback.lastToast(), 100271);
     QCOMPARE(labels.names().at(0), QStringLiteral("renamed"));
 
-    // The current row moves to another label before the answer comes.
+    // The current row moves to another label before the answer comes: the
+    // label the device renamed shows its name, found by id, and only it.
     labels.selectOnly(0);
     QVERIFY(labels.toastOf([&] {
         labels.model.renameLabel("again");
         labels.model.setCurrentSelected(1);
     }));
-    QCOMPARE(labels.feedback.lastText(), QStringLiteral("Rename Label not current selected."));
+    QCOMPARE(labels.feedback.lastToast(), 100271);
+    QCOMPARE(labels.names().at(0), QStringLiteral("again"));
     QCOMPARE(labels.names().at(1), before.at(1));
+
+    // Under a dialog's snapshot: the label selected when it opened, whatever
+    // is selected when its answer comes.
+    labels.selectOnly(1);
+    const FileSelection held = labels.model.selectionSnapshot().value<FileSelection>();
+    labels.selectOnly(0);
+    QVERIFY(labels.toastOf([&] { labels.model.actOn(held, [&] { labels.model.renameLabel("held"); }); }));
+    QCOMPARE(labels.feedback.lastToast(), 100271);
+    QCOMPARE(labels.names(), (QStringList{"again", "held"}));
 
     labels.model.singleSelect(-1);
     labels.model.setCurrentSelected(-1);

@@ -1,6 +1,8 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtGraphicalEffects 1.15
 import Zandoril.Theme 1.0
+import "js/modalkeys.js" as ModalKeys
 
 // The one alert of the application: a question or a notice with OK and,
 // unless in information mode, Cancel.
@@ -22,6 +24,24 @@ Item {
     property var cancel: null
 
     property alias checked: checkBox.checked
+    // What had the keyboard before it showed.
+    property Item focusBefore: null
+    onIsShowChanged: {
+        if (isShow)
+            ModalKeys.take(root, Window.activeFocusItem)
+        else
+            ModalKeys.giveBack(root, Window.activeFocusItem)
+    }
+    // Escape is Cancel; a notice (OK alone) closes on it only when its OK
+    // does nothing more than close.
+    Keys.onEscapePressed: function(event) {
+        if (!isShowInfo)
+            cancelAction()
+        else if (typeof conform !== "function")
+            confirmAction()
+        else
+            event.accepted = false
+    }
     readonly property alias okButton: okBtn
     readonly property alias cancelButton: cancelBtn
     readonly property alias boxHeight: box.height

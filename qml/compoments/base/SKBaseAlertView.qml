@@ -1,6 +1,8 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtGraphicalEffects 1.15
 import Zandoril.Theme 1.0
+import "js/modalkeys.js" as ModalKeys
 
 // Generic modal overlay: a dimmed layer over the window with a centred box
 // showing bodyArea.
@@ -28,13 +30,24 @@ Rectangle {
     property bool windowModal: true
     onIsShowChanged: {
         if (!isShow)
-            return
+            return ModalKeys.giveBack(root, Window.activeFocusItem)
         bodyMade = true
         if (windowModal && typeof sg_shades !== "undefined" && sg_shades) {
             if (parent !== sg_shades)
                 parent = sg_shades
             sg_shades.raise(root)
         }
+        ModalKeys.take(root, Window.activeFocusItem)
+    }
+    // What had the keyboard before it showed.
+    property Item focusBefore: null
+    // Escape does what the close button of its head does.
+    Keys.onEscapePressed: function(event) {
+        var close = ModalKeys.closeButton(bodyItem)
+        if (close)
+            close.clicked()
+        else
+            event.accepted = false
     }
 
     signal showAction()

@@ -1,6 +1,8 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtGraphicalEffects 1.15
 import Zandoril.Theme 1.0
+import "js/modalkeys.js" as ModalKeys
 
 // Asks where downloads are saved.
 Rectangle {
@@ -17,6 +19,16 @@ Rectangle {
     property var rejected: null
 
     signal setSavePath(var path, bool checked)
+
+    // What had the keyboard before it showed; Escape is Cancel.
+    property Item focusBefore: null
+    onIsShowChanged: {
+        if (isShow)
+            ModalKeys.take(root, Window.activeFocusItem)
+        else
+            ModalKeys.giveBack(root, Window.activeFocusItem)
+    }
+    Keys.onEscapePressed: reject()
 
     function show() {
         // From the window's dialog layer, as every modal dialog of a page.

@@ -1,9 +1,11 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import QtGraphicalEffects 1.15
 import Zandoril.Theme 1.0
 import Zandoril.Model 1.0
 import "Cell"
+import "js/modalkeys.js" as ModalKeys
 
 // Destination-folder picker of a device page: storage roots at the left, the
 // folder tree of the chosen root at the right.
@@ -20,6 +22,7 @@ Popup {
     closePolicy: Popup.NoAutoClose
     // The new-folder field takes the keyboard inside the dialog.
     focus: true
+    onOpened: contentItem.forceActiveFocus()
 
     property string title: qsTr("Title")
     property int dType: 0
@@ -133,6 +136,19 @@ Popup {
     background: Item {}
 
     contentItem: Item {
+        // The keyboard is in the dialog from its opening, and Escape, from
+        // wherever it is inside, does what the close button does.
+        focus: true
+        Keys.onEscapePressed: root.reject()
+        // The menu it was chosen from may hand the keyboard back to the page
+        // as it goes: it comes back here, unless another dialog took it.
+        onActiveFocusChanged: {
+            if (!activeFocus && root.opened)
+                Qt.callLater(function() {
+                    if (root.opened && !ModalKeys.inDialog(Window.activeFocusItem))
+                        root.contentItem.forceActiveFocus()
+                })
+        }
         DropShadow {
             anchors.fill: box
             source: box

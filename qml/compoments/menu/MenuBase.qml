@@ -21,12 +21,18 @@ Menu {
 
     // The page whose operations the entries call.
     property var oper: null
+    // The rows the menu was opened on, where the page tells them (a file
+    // page's pointedAt()): taken when it opens, its entries act on them
+    // (through the page's actOnPointed()), whatever the list does while it is
+    // open.
+    property var pointed: null
 
     // Reads the selection facts of the page's list; menus override it.
     function refresh(ml) {}
 
     function show(page) {
         oper = page
+        pointed = page && typeof page.pointedAt === "function" ? page.pointedAt() : null
         if (page && page.dataInst && page.dataInst.ml)
             refresh(page.dataInst.ml)
         popup()
@@ -39,7 +45,11 @@ Menu {
 
     // Calls the page operation of that name, when the page has it.
     function call(name) {
-        if (oper && typeof oper[name] === "function")
+        if (!oper || typeof oper[name] !== "function")
+            return
+        if (pointed && typeof oper.actOnPointed === "function")
+            oper.actOnPointed(pointed, name)
+        else
             oper[name]()
     }
 

@@ -52,6 +52,10 @@ Popup {
     }
 
     contentItem: Item {
+        // The keyboard is in the dialog from its opening, and Escape, from
+        // wherever it is inside, does what the close button does.
+        focus: true
+        Keys.onEscapePressed: root.close()
         Item {
             id: head
             width: parent.width

@@ -104,6 +104,47 @@ void BaseListModel::actOn(const FileSelection& held, const std::function<void()>
     operation();
 }
 
+bool BaseListModel::holdsRows(const QVariant& held)
+{
+    if (held.canConvert<FileSelection>() && !held.value<FileSelection>().isEmpty())
+        return true;
+    notifyStatus(ToastCode::NothingSelected, QCoreApplication::translate("FileListModel", "not selected item."),
+                 ToastInfo);
+    return false;
+}
+
+int BaseListModel::heldCount(const QVariant& held) const
+{
+    return held.canConvert<FileSelection>() ? held.value<FileSelection>().items.size() : 0;
+}
+
+QVariantList BaseListModel::heldRows(const QVariant& held) const
+{
+    QVariantList out;
+    if (!held.canConvert<FileSelection>())
+        return out;
+    for (const ZrFileInfo& f : held.value<FileSelection>().files)
+        out << f.toJSValue();
+    return out;
+}
+
+bool BaseListModel::selectHeld(const QVariant& held)
+{
+    const FileSelection picked = held.canConvert<FileSelection>() ? held.value<FileSelection>() : FileSelection();
+    if (picked.items.size() != 1)
+        return true;
+    const int row = rowOfId(picked.items.first());
+    if (row == kNoRowLookup)
+        return true;
+    if (row < 0) {
+        notifyStatus(ToastCode::NothingSelected, QCoreApplication::translate("FileListModel", "not selected item."),
+                     ToastInfo);
+        return false;
+    }
+    singleSelect(row, true);
+    return true;
+}
+
 FileSelection BaseListModel::selectionNow() const
 {
     FileSelection now;

@@ -158,6 +158,16 @@ public:
     // the list did meanwhile. An empty snapshot runs nothing and says so.
     Q_INVOKABLE void actOn(const QVariant& held, QJSValue operation);
     void actOn(const FileSelection& held, const std::function<void()>& operation);
+    // Whether a snapshot holds any row; when it holds none, says so as actOn
+    // does, so that an action with nothing chosen opens no dialog.
+    Q_INVOKABLE bool holdsRows(const QVariant& held);
+    // How many rows a snapshot holds, and their records (none for lists of labels).
+    Q_INVOKABLE int heldCount(const QVariant& held) const;
+    Q_INVOKABLE QVariantList heldRows(const QVariant& held) const;
+    // Makes the one row a snapshot holds the current row again, found by its
+    // id wherever the list has put it; false (and said) when it is gone. A
+    // snapshot of several rows leaves the current row as it is.
+    Q_INVOKABLE bool selectHeld(const QVariant& held);
 
     virtual int previews(QList<ZrFileInfo>& out, Common::MediaType type);
 
@@ -176,6 +186,14 @@ public:
     virtual void setModelType(Common::FileType type);
     virtual void setDocType(Common::DocType type);
     virtual void setMenuType(int type);
+    // The row that holds the file of that id now; kNoRowLookup where the list
+    // cannot look rows up by id (its current row is then left as it is).
+    static constexpr int kNoRowLookup = -2;
+    virtual int rowOfId(qint64 id) const
+    {
+        Q_UNUSED(id)
+        return kNoRowLookup;
+    }
     virtual bool selectIsFiles() const { return true; }
     virtual bool selectIsLoves() const { return false; }
     virtual void stateChanged(OperType kind) { Q_UNUSED(kind) }

@@ -132,6 +132,7 @@ protected:
     // A request the device service refused to send: the network toast.
     void refused();
     FileSelection selectionNow() const override;
+    int rowOfId(qint64 id) const override { return rowOf(-1, id); }
     // What an operation acts on (acting()): ids and records, in row order.
     QList<qint64> selectedIds() const { return acting().ids(); }
     QList<ZrFileInfo> selectedRows() const { return acting().files; }

@@ -376,15 +376,21 @@ void GroupListModel::fileDownload(QString savePath)
 
 void GroupListModel::fileRename(int row, QString newName)
 {
-    Q_UNUSED(row) // the current file is renamed
-    MediaListModel* s = section(int(m_currentSelected));
-    const QVariantMap current = s ? s->get(-1) : QVariantMap();
-    if (current.isEmpty()) {
-        notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);
-        return;
-    }
+    Q_UNUSED(row) // kept: the pages pass 0
+    // Under a dialog's snapshot, the file selected when it opened; else the current one.
+    const FileSelection picked = acting();
     ZrFileInfo file;
-    file.fromJSValue(current);
+    if (isHeld() && picked.files.size() == 1) {
+        file = picked.files.first();
+    } else {
+        MediaListModel* s = section(int(m_currentSelected));
+        const QVariantMap current = s ? s->get(-1) : QVariantMap();
+        if (current.isEmpty()) {
+            notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);
+            return;
+        }
+        file.fromJSValue(current);
+    }
     const int dot = file.name.lastIndexOf(QLatin1Char('.'));
     if (file.isFile && dot > 0)
         newName += file.name.mid(dot);

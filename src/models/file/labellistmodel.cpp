@@ -298,6 +298,11 @@ FileSelection LabelListModel::selectionNow() const
     return now;
 }
 
+int LabelListModel::rowOfId(qint64 id) const
+{
+    return isFileModel() ? FileListModel::rowOfId(id) : BaseListModel::rowOfId(id);
+}
+
 QList<int> LabelListModel::getSelectIds() const
 {
     QList<int> out;
@@ -491,12 +496,19 @@ void LabelListModel::rLabelCreate(ZR_HANDLE handle, QString name, CreateLabelRes
 
 void LabelListModel::renameLabel(QString name)
 {
-    if (m_currentSelected < 0 || m_currentSelected >= m_labels.size()) {
+    // Under a dialog's snapshot, the label selected when it opened.
+    const FileSelection picked = acting();
+    qint64 labelId = 0;
+    if (isHeld() && picked.items.size() == 1)
+        labelId = picked.items.first();
+    else if (m_currentSelected >= 0 && m_currentSelected < m_labels.size())
+        labelId = m_labels.at(m_currentSelected).id;
+    if (labelId == 0) {
         notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);
         return;
     }
     ZandorilDevice* zr = device();
-    if (!zr || !zr->labelRename(opHandle(), m_labels.at(m_currentSelected).id, name))
+    if (!zr || !zr->labelRename(opHandle(), labelId, name))
         return refused();
     showLoading();
 }
@@ -508,8 +520,13 @@ void LabelListModel::rLabelRename(ZR_HANDLE handle, qint64 labelId, QString name
     cancelLading();
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, tr("Rename Label <%1> failed(%2)").arg(labelId).arg(resp.code));
-    const int row = m_currentSelected;
-    if (row < 0 || row >= m_labels.size() || m_labels.at(row).id != labelId)
+    // The label renamed, wherever the list has put it.
+    int row = -1;
+    for (int i = 0; i < m_labels.size() && row < 0; ++i) {
+        if (m_labels.at(i).id == labelId)
+            row = i;
+    }
+    if (row < 0)
         return toastFailure(ToastCode::Failure, tr("Rename Label not current selected."));
     m_labels[row].name = name;
     m_labels[row].updateTime = QDateTime::currentMSecsSinceEpoch();

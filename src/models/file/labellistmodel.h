@@ -45,6 +45,7 @@ public:
     qint64 loadFileNum() const override { return isFileModel() ? m_list.size() : m_labels.size(); }
     bool isCheck() const override { return !m_selectedItems.isEmpty(); }
     FileSelection selectionNow() const override;
+    int rowOfId(qint64 id) const override;
     void stateChanged(OperType kind) override;
     int removeItems(const QMap<int, qint64>& rows) override;
     int removeItem(qint64 id) override;

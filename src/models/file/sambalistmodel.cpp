@@ -199,6 +199,15 @@ FileSelection SambaListModel::selectionNow() const
     return now;
 }
 
+int SambaListModel::rowOfId(qint64 id) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
 bool SambaListModel::isAll() const
 {
     return !m_selectedItems.isEmpty() && m_selectedItems.size() == m_rows.size();

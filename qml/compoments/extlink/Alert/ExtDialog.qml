@@ -42,6 +42,10 @@ Popup {
     }
 
     contentItem: Column {
+        // The keyboard is in the dialog from its opening, and Escape, from
+        // wherever it is inside, does what the close button does.
+        focus: true
+        Keys.onEscapePressed: root.close()
         DialogTitle {
             width: root.width
             txtTitle: root.title

@@ -37,6 +37,10 @@ Popup {
     Component.onCompleted: open()
 
     contentItem: Item {
+        // The keyboard is in the dialog from its opening, and Escape, from
+        // wherever it is inside, does what the close button does.
+        focus: true
+        Keys.onEscapePressed: root.close()
         DialogTitle {
             id: head
             width: parent.width

@@ -110,8 +110,13 @@ Page {
         stack.push(contentPage, { fath: row, modelType: modelType })
     }
 
+    // From a menu: the row it was opened on, found again by id, wherever a
+    // reload has put it.
     function fileOpen() {
         if (!ml)
+            return
+        var pointed = menuPointed
+        if (pointed && (pointed.list !== ml || !ml.selectHeld(pointed.rows)))
             return
         var row = ml.get(-1)
         if (row.name === undefined)
@@ -132,20 +137,49 @@ Page {
     }
 
     // ---- operations ----
-    // A dialog acts on what was selected when it opened, whatever the list
-    // does under it (a reload empties the selection): this takes the list's
-    // selection now and gives the dialog's answer, which runs action(list,
-    // the answer's arguments...) on that selection of that list.
-    function onSelection(action) {
-        var list = ml
-        return Selection.held(list, function() {
-            action.apply(null, [list].concat(Array.prototype.slice.call(arguments)))
-        })
+    // An action acts on the rows the user pointed at: those a menu was opened
+    // on (taken when it opened), else the list's selection now, by id,
+    // whatever the list does afterwards (a reload empties the selection). A
+    // menu takes pointedAt() when it opens, and its entry runs the operation
+    // through actOnPointed().
+    function pointedAt() {
+        return ml ? { list: ml, rows: ml.selectionSnapshot() } : null
     }
-    // The open dialog of fileOperator that acts on the selection, by its answer.
+    // The rows of the menu whose entry runs now (set only while it runs).
+    property var menuPointed: null
+    function actOnPointed(pointed, operation) {
+        menuPointed = pointed
+        try {
+            root[operation]()
+        } finally {
+            menuPointed = null
+        }
+    }
+    // What an action acts on; null, and said, when that is nothing: before
+    // any dialog is filled in.
+    function chosen() {
+        var p = menuPointed ? menuPointed : pointedAt()
+        if (!p || !p.list || !p.list.holdsRows(p.rows))
+            return null
+        return p
+    }
+    // The answer of a dialog (or the action itself, called at once): runs
+    // action(list, the answer's arguments...) on the chosen rows of that list.
+    function onChosen(p, action) {
+        return Selection.held(p.list, function() {
+            action.apply(null, [p.list].concat(Array.prototype.slice.call(arguments)))
+        }, p.rows)
+    }
+    // The ids of the chosen folders (a folder is no destination of itself).
+    function chosenFolderIds(p) {
+        var ids = []
+        p.list.actOn(p.rows, function() { ids = p.list.getSelectFolderIds() })
+        return ids
+    }
+    // The open dialog of fileOperator that acts on chosen rows, by its answer.
     property var heldAnswer: null
-    function showDialog(url, props, acting) {
-        heldAnswer = acting ? onSelection(function(list, dialog) { acting(list, dialog) }) : null
+    function showDialog(url, props, p, acting) {
+        heldAnswer = p && acting ? onChosen(p, function(list, dialog) { acting(list, dialog) }) : null
         fileOperator.setSource(url, props)
     }
     function confirm(text, title, action, button) {
@@ -158,37 +192,44 @@ Page {
         return row.isFile && dot > 0 ? row.name.substring(0, dot) : row.name
     }
 
-    // The main page's name dialog; its answer is routed like the dialogs' own.
+    // The main page's name dialog: accepted(name) is its answer.
     // icon: the picture of what is named; a folder's when empty.
-    function nameDialog(oper, title, text, icon) {
-        sg_renameView.accepted = function(name) { root.answer({ oper: oper, index: 0, text: name }) }
+    function nameDialog(title, text, icon, accepted) {
+        sg_renameView.accepted = accepted
         sg_renameView.showFile(text, 1, title, icon)
     }
     function newFolder() {
-        nameDialog(oper_type_newfolder, qsTr("New Folder"), qsTr("New Folder"))
+        nameDialog(qsTr("New Folder"), qsTr("New Folder"), "",
+                   function(name) { root.answer({ oper: oper_type_newfolder, index: 0, text: name }) })
     }
+    // Renames the file it was opened for, by id, whatever the list does meanwhile.
     function fileRename() {
-        if (ml.selectNum > 1) {
+        var p = chosen()
+        if (!p)
+            return
+        var rows = p.list.heldRows(p.rows)
+        if (rows.length !== 1) {
             sg_toast.info(qsTr("Please Select only one item rename."))
             return
         }
-        var row = ml.get(-1)
-        if (row.name === undefined)
-            return
+        var row = rows[0]
         // A file shows the picture of its kind, not a folder's.
-        nameDialog(oper_type_rename, qsTr("Rename"), baseName(row),
+        nameDialog(qsTr("Rename"), baseName(row),
                    row.isFile ? "qrc:/compoments/base/Image/fileType/type_" + common.getMediaTypeName(row.type) + "@2x.png"
-                              : "")
+                              : "",
+                   onChosen(p, function(list, name) { list.fileRename(0, name) }))
     }
     function fileDelete() {
-        var n = ml.selectNum
-        confirm(qsTr("Are you sure delete %1 files to recycle?").arg(n), qsTr("Delete"),
-                onSelection(function(list) { list.fileDelete() }))
+        var p = chosen()
+        if (p)
+            confirm(qsTr("Are you sure delete %1 files to recycle?").arg(p.list.heldCount(p.rows)), qsTr("Delete"),
+                    onChosen(p, function(list) { list.fileDelete() }))
     }
     function usbFileDelete() {
-        var n = ml.selectNum
-        confirm(qsTr("Are you sure delete %1 files?").arg(n), qsTr("Delete"),
-                onSelection(function(list) { list.fileDelete() }))
+        var p = chosen()
+        if (p)
+            confirm(qsTr("Are you sure delete %1 files?").arg(p.list.heldCount(p.rows)), qsTr("Delete"),
+                    onChosen(p, function(list) { list.fileDelete() }))
     }
     function folderPicker(title, mode, without, done) {
         if (typeof sg_folder === "undefined")
@@ -197,16 +238,22 @@ Page {
         sg_folder.show(title, mode, without)
     }
     function fileMove() {
-        folderPicker(qsTr("Move To"), 1, ml.getSelectFolderIds(),
-                     onSelection(function(list, target) { list.fileMove(target) }))
+        var p = chosen()
+        if (p)
+            folderPicker(qsTr("Move To"), 1, chosenFolderIds(p),
+                         onChosen(p, function(list, target) { list.fileMove(target) }))
     }
     function fileMoveInSafeBox() {
-        folderPicker(qsTr("Move"), 2, ml.getSelectFolderIds(),
-                     onSelection(function(list, target) { list.fileMoveInSafeBox(target.fid, target.serialNo) }))
+        var p = chosen()
+        if (p)
+            folderPicker(qsTr("Move"), 2, chosenFolderIds(p),
+                         onChosen(p, function(list, target) { list.fileMoveInSafeBox(target.fid, target.serialNo) }))
     }
     function fileMoveOutSafeBox() {
-        folderPicker(qsTr("Move Out"), 1, [],
-                     onSelection(function(list, target) { list.fileMove(target.fid, target.serialNo) }))
+        var p = chosen()
+        if (p)
+            folderPicker(qsTr("Move Out"), 1, [],
+                         onChosen(p, function(list, target) { list.fileMove(target.fid, target.serialNo) }))
     }
     function uploadAllowed() {
         if (typeof zrTab !== "undefined" && zrTab && zrTab.noUploadPower) {
@@ -216,71 +263,111 @@ Page {
         return true
     }
     function copyFileTo() {
-        if (uploadAllowed())
-            folderPicker(qsTr("Copy To"), 3, [], onSelection(function(list, target) { list.fileCopyTo(target) }))
+        var p = chosen()
+        if (p && uploadAllowed())
+            folderPicker(qsTr("Copy To"), 3, [], onChosen(p, function(list, target) { list.fileCopyTo(target) }))
     }
     function copyToDisk() {
-        if (uploadAllowed())
-            folderPicker(qsTr("Copy To"), 5, [], onSelection(function(list, target) { list.fileCopyTo(target) }))
+        var p = chosen()
+        if (p && uploadAllowed())
+            folderPicker(qsTr("Copy To"), 5, [], onChosen(p, function(list, target) { list.fileCopyTo(target) }))
     }
     function copyToOutside() {
-        if (ml.modelType === Common.FT_Samb)
+        if (ml && ml.modelType === Common.FT_Samb)
             return copyToDisk()
-        showDialog("CopyToDialog.qml", { oper: oper_type_copytooutside, title: qsTr("Copy To Outside") },
-                   function(list, dialog) { copiedToOutside(list, dialog.info) })
+        var p = chosen()
+        if (p)
+            showDialog("CopyToDialog.qml", { oper: oper_type_copytooutside, title: qsTr("Copy To Outside") }, p,
+                       function(list, dialog) { copiedToOutside(list, dialog.info) })
     }
     function fileDownload() {
         if (typeof sg_downFolder === "undefined")
             return
-        sg_downFolder.accepted = onSelection(function(list, path) { list.fileDownload(path) })
+        var p = chosen()
+        if (!p)
+            return
+        sg_downFolder.accepted = onChosen(p, function(list, path) { list.fileDownload(path) })
         sg_downFolder.show()
     }
     function fileSharing() {
         if (typeof sg_shareFileView === "undefined")
             return
-        sg_shareFileView.accepted = onSelection(function(list, answer) { list.fileSharing(answer) })
+        var p = chosen()
+        if (!p)
+            return
+        sg_shareFileView.accepted = onChosen(p, function(list, answer) { list.fileSharing(answer) })
         sg_shareFileView.show()
     }
     function fileMoveToSafeBox() {
-        var n = ml.selectNum
-        confirm(qsTr("Are you sure move %1 files to safe box?").arg(n), qsTr("Tip"),
-                onSelection(function(list) { list.fileMoveToSafeBox() }))
+        var p = chosen()
+        if (p)
+            confirm(qsTr("Are you sure move %1 files to safe box?").arg(p.list.heldCount(p.rows)), qsTr("Tip"),
+                    onChosen(p, function(list) { list.fileMoveToSafeBox() }))
     }
     function fileAddToLabel() {
-        var row = ml.get(-1)
-        showDialog("SelectLabelDialog.qml", { oper: oper_type_selectlabel, title: qsTr("Add To Label"), text: row.name || "" },
+        var p = chosen()
+        if (!p)
+            return
+        var rows = p.list.heldRows(p.rows)
+        showDialog("SelectLabelDialog.qml", { oper: oper_type_selectlabel, title: qsTr("Add To Label"),
+                                              text: rows.length > 0 ? rows[0].name : "" }, p,
                    function(list, dialog) { list.fileAddToLabel(dialog.ids) })
     }
-    function fileRemoveFromLabel() { ml.fileDelFromLabel(0) }
-    function fileCollect() { ml.fileCollect() }
-    function fileCancelCollect() { ml.fileCancelCollect() }
+    // The actions without a dialog act at once, on the rows pointed at as well.
+    function fileRemoveFromLabel() {
+        var p = chosen()
+        if (p)
+            onChosen(p, function(list) { list.fileDelFromLabel(0) })()
+    }
+    function fileCollect() {
+        var p = chosen()
+        if (p)
+            onChosen(p, function(list) { list.fileCollect() })()
+    }
+    function fileCancelCollect() {
+        var p = chosen()
+        if (p)
+            onChosen(p, function(list) { list.fileCancelCollect() })()
+    }
     function fileClearUp() {
         confirm(qsTr("Clear up files cannot be retrieved. Are you sure to clear up the recycle bin?"), qsTr("Clear Up Tip"),
                 function() { ml.fileClearUp() })
     }
     function fileDeletePermanently() {
-        confirm(qsTr("Delete file cannot be retrieved. Are you sure to delete it?"), qsTr("Delete File Tip"),
-                onSelection(function(list) { list.fileDeletePermanently() }))
+        var p = chosen()
+        if (p)
+            confirm(qsTr("Delete file cannot be retrieved. Are you sure to delete it?"), qsTr("Delete File Tip"),
+                    onChosen(p, function(list) { list.fileDeletePermanently() }))
     }
     function fileRestore() {
-        confirm(qsTr("Are you sure to restore these files?"), qsTr("Restore File Tip"),
-                onSelection(function(list) { list.fileRestore() }))
+        var p = chosen()
+        if (p)
+            confirm(qsTr("Are you sure to restore these files?"), qsTr("Restore File Tip"),
+                    onChosen(p, function(list) { list.fileRestore() }))
     }
     function clickFileRestore() {
-        confirm(qsTr("The file cannot be opened in the recycle bin. Please restore and try again"), qsTr("Tip"),
-                onSelection(function(list) { list.fileRestore() }), qsTr("Restore"))
+        var p = chosen()
+        if (p)
+            confirm(qsTr("The file cannot be opened in the recycle bin. Please restore and try again"), qsTr("Tip"),
+                    onChosen(p, function(list) { list.fileRestore() }), qsTr("Restore"))
     }
     function newLabel() {
         showDialog("NewLabelDialog.qml", { oper: oper_type_newlabel, title: qsTr("New Label"), text: qsTr("New Label") })
     }
     function renameLabel() {
-        var row = ml.get(-1)
-        showDialog("NewLabelDialog.qml", { oper: oper_type_renamelabel, title: qsTr("Rename Label"), text: row.name || "" })
+        var p = chosen()
+        if (!p)
+            return
+        var row = p.list.heldCount(p.rows) === 1 && p.list.selectHeld(p.rows) ? p.list.get(-1) : {}
+        showDialog("NewLabelDialog.qml", { oper: oper_type_renamelabel, title: qsTr("Rename Label"), text: row.name || "" },
+                   p, function(list, dialog) { list.renameLabel(dialog.text) })
     }
     function deleteLabel() {
-        showDialog("DeleteDialog.qml", { oper: oper_type_deletelabel, title: qsTr("Delete Label"),
-                                         text: qsTr("Are you sure delete %1 labels?").arg(ml.selectNum) },
-                   function(list) { list.deleteLabel() })
+        var p = chosen()
+        if (p)
+            showDialog("DeleteDialog.qml", { oper: oper_type_deletelabel, title: qsTr("Delete Label"),
+                                             text: qsTr("Are you sure delete %1 labels?").arg(p.list.heldCount(p.rows)) },
+                       p, function(list) { list.deleteLabel() })
     }
     function safeBoxSettingPassword() {
         showDialog("SafeBoxSettingPassword.qml", { oper: oper_type_safeboxpassword, title: qsTr("SafeBox Setting Password") })
@@ -288,7 +375,10 @@ Page {
     function fileCreateExtlink() {
         if (typeof alert_create_extlink === "undefined")
             return
-        alert_create_extlink.accepted = onSelection(function(list, title, code) { list.fileCreateExtlink(title, code) })
+        var p = chosen()
+        if (!p)
+            return
+        alert_create_extlink.accepted = onChosen(p, function(list, title, code) { list.fileCreateExtlink(title, code) })
         alert_create_extlink.show()
     }
 
@@ -301,10 +391,8 @@ Page {
             return held(dialog)
         }
         switch (dialog.oper) {
-        case oper_type_rename: return ml.fileRename(dialog.index, dialog.text)
         case oper_type_newfolder: return ml.newFolder(dialog.text)
         case oper_type_newlabel: return ml.newLabel(dialog.text)
-        case oper_type_renamelabel: return ml.renameLabel(dialog.text)
         case oper_type_safeboxpassword: return ml.safeSetPassword(dialog.pass, dialog.next)
         }
     }

@@ -30,6 +30,11 @@ Popup {
     function dissmis() {
         close()
     }
+    function cancel() {
+        model.pause()
+        progress.onStop()
+        dissmis()
+    }
 
     FileDownModel {
         id: model
@@ -55,6 +60,10 @@ Popup {
     background: Item {}
 
     contentItem: Item {
+        // The keyboard is in the dialog from its opening, and Escape, from
+        // wherever it is inside, does what the close button does.
+        focus: true
+        Keys.onEscapePressed: root.cancel()
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
@@ -114,11 +123,7 @@ Popup {
                 anchors.right: parent.right
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
-                onClicked: {
-                    model.pause()
-                    progress.onStop()
-                    root.dissmis()
-                }
+                onClicked: root.cancel()
             }
         }
     }

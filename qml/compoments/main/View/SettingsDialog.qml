@@ -65,6 +65,13 @@ Popup {
     }
 
     contentItem: Column {
+        // The keyboard is in the dialog from its opening, and Escape, from
+        // wherever it is inside, does what the close button does.
+        focus: true
+        Keys.onEscapePressed: {
+            root.close()
+            root.cancel()
+        }
         DialogTitle {
             width: root.width
             txtTitle: qsTr("Setting")
