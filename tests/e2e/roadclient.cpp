@@ -8,6 +8,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtQuick/QQuickItem>
@@ -229,4 +231,14 @@ void RoadTest::endRoad()
 {
     m_client.reset();
     CredentialStore::setInstance(nullptr);
+}
+
+int RoadTest::groupId(const QString& name)
+{
+    const QJsonObject list = m_sim.deviceCommand(0, "getPubGroupList", {{"offset", 0}, {"pageSize", 60}});
+    for (const QJsonValue g : list.value("data").toObject().value("listPath").toArray()) {
+        if (g.toObject().value("name").toString() == name)
+            return g.toObject().value("id").toInt();
+    }
+    return 0;
 }

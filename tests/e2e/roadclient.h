@@ -119,6 +119,9 @@ protected:
     void stepEnded();
     // The client gone, then the store of the credentials it used.
     void endRoad();
+    // The id of the first device's public group of that name (0: none), as
+    // the device lists the account's groups.
+    int groupId(const QString& name);
 
     WindowUser& user() { return m_client->user; }
     const FilePages& files() { return m_client->files; }

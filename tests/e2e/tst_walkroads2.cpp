@@ -84,9 +84,8 @@ private:
     // The phone scans the code shown and confirms it: the device list shows.
     bool signInWithThePhone();
     bool openDevice(int index) { return m_client->openDevice(m_sim.deviceSn(index), QStringLiteral("Documents")); }
-    // The members of the device's group of that name, by name; and the group's id.
+    // The members of the device's group of that name, by name.
     QStringList groupMembers(const QString& group);
-    int groupId(const QString& group);
 };
 
 void TestWalkRoads2::initTestCase()
@@ -139,16 +138,6 @@ bool TestWalkRoads2::signInWithThePhone()
         && m_sim.control("qr/confirm").value("code").toInt() == 1
         && QTest::qWaitFor([&] { return m_client->page() == QLatin1String("mainLayout"); }, kWait)
         && QTest::qWaitFor([&] { return u.allNamed("deviceCell").size() == 2; }, kWait);
-}
-
-int TestWalkRoads2::groupId(const QString& group)
-{
-    const QJsonObject list = m_sim.deviceCommand(0, "getPubGroupList", {{"offset", 0}, {"pageSize", 60}});
-    for (const QJsonValue g : list.value("data").toObject().value("listPath").toArray()) {
-        if (g.toObject().value("name").toString() == group)
-            return g.toObject().value("id").toInt();
-    }
-    return 0;
 }
 
 QStringList TestWalkRoads2::groupMembers(const QString& group)

@@ -28,6 +28,10 @@ Rectangle {
     readonly property var selectNum: files.selectNum
     readonly property var parentModel: files.parentModel
     readonly property bool menuOpen: rightMenu.opened
+    // What the empty list says; only those who may upload into the group are
+    // invited to drop files on it, and the right may change while it shows.
+    property int emptyState: 0
+    property string emptyMessage: ""
 
     signal sortChanged(int sortType, bool isSort)
     signal openSubFolder(var folder)
@@ -111,8 +115,8 @@ Rectangle {
                 sg_toast.info(message)
         }
         onSg_DefaultStateChange: function(dState, message) {
-            empty.visible = dState !== 0
-            empty.text = dState === 1 && root.keyword === "" ? qsTr("Drag upload files to here") : message
+            root.emptyState = dState
+            root.emptyMessage = message
         }
         onSg_showLoading: loading.show()
         onSg_cancelLading: loading.dissmis()
@@ -194,7 +198,9 @@ Rectangle {
         id: empty
         objectName: "pubFileEmpty"
         anchors.centerIn: body
-        visible: false
+        visible: root.emptyState !== 0
+        text: root.emptyState === 1 && root.keyword === "" && files.isAuth ? qsTr("Drag upload files to here")
+                                                                           : root.emptyMessage
     }
 
     PubFileRightMenu {

@@ -77,10 +77,12 @@ Rectangle {
         stack.pop()
         afterPop()
     }
-    // Back to the page at breadcrumb position index (0 is the group list).
+    // Back to the page at breadcrumb position index (0 is the group list), in
+    // one pop: an immediate pop leaves the page it uncovers where the push had
+    // moved it, beside the view.
     function popTo(index) {
-        while (stack.depth > index + 1)
-            stack.pop(StackView.Immediate)
+        if (stack.depth > index + 1)
+            stack.pop(stack.get(index))
         afterPop()
     }
     function search(text) {

@@ -21,8 +21,9 @@ Rectangle {
     readonly property var ml: topView ? topView.ml : null
 
     function openFolder(fileInfo) {
+        var stack = searching ? searchStack : plainStack
         nav.crumbs.add(fileInfo.name)
-        (searching ? searchStack : plainStack).push(dirView, { "folder": fileInfo })
+        stack.push(dirView, { "folder": fileInfo })
     }
     function search(text) {
         if (text === "") {
@@ -88,10 +89,12 @@ Rectangle {
         nav.crumbs.remove()
         stack.pop()
     }
+    // One pop down to the level's page: an immediate pop leaves the page it
+    // uncovers where the push had moved it, beside the view.
     function popTo(level) {
         var stack = searching ? searchStack : plainStack
-        while (stack.depth > level + 1)
-            stack.pop(StackView.Immediate)
+        if (stack.depth > level + 1)
+            stack.pop(stack.get(level))
     }
 
     SH_ToolBarView {

@@ -1,0 +1,435 @@
+// Roads through the pages that open folders in place, in the client's real
+// main window (qrc:/main.qml with the application object) against the test
+// device server with its sample folders, under Xvfb, driven only by clicks,
+// keys and answered dialogs: every folder of every such page opens and every
+// crumb of its path bar brings back a whole page; a group's owner and editors
+// upload into it and make folders in it, a member who only views it is
+// offered neither. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_group_*.png).
+#include "roadclient.h"
+
+#include "devicesimfixture.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWait = WindowUser::kWaitMs;
+
+// The account's fellow users on the device (the server's sample users).
+const QString kLin = QStringLiteral("zr-user-0002");
+// How the list of all shares names a row: with its sharer.
+const QString kProjectsByLin = QStringLiteral("Projects  \u00b7  Lin");
+// Between two crumbs, in what a failed step says.
+const QString kStep = QStringLiteral(" > ");
+
+QRectF sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// A user sees the item: it is drawn, its centre lies inside the window and
+// every clipping item above it, and the page of a stack that holds it lies
+// wholly inside that stack (a page left beside its stack shows nothing).
+bool onScreen(const QQuickWindow* window, QQuickItem* item)
+{
+    if (!item || !item->isVisible() || item->opacity() <= 0)
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    if (!QRectF(0, 0, window->width(), window->height()).contains(centre))
+        return false;
+    for (QQuickItem* up = item; up->parentItem(); up = up->parentItem()) {
+        QQuickItem* parent = up->parentItem();
+        if (parent->opacity() <= 0 || (parent->clip() && !sceneRect(parent).contains(centre)))
+            return false;
+        if (parent->inherits("QQuickStackView") && !sceneRect(parent).adjusted(-1, -1, 1, 1).contains(sceneRect(up)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestGroupRoads : public RoadTest {
+    Q_OBJECT
+public:
+    TestGroupRoads()
+        : RoadTest(QStringLiteral("e2e_group_"))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void signInAndOpenTheDevice();
+    void everyFolderOpensAndEveryCrumbReturns_data();
+    void everyFolderOpensAndEveryCrumbReturns();
+    void groupToolsFollowTheRight_data();
+    void groupToolsFollowTheRight();
+
+private:
+    // A new empty group in which the account has the right given (0 owner,
+    // 1 editor, 2 view only); its id.
+    int makeGroup(const QString& name, int right);
+
+    // A row of the page shown (a file row, or a group's or a link's line)
+    // that the user sees, on a page that is wholly in its place.
+    QQuickItem* rowShown(const QString& name);
+    // A crumb of the path bar shown, and the whole trail from its start.
+    QQuickItem* crumb(const QString& label);
+    QStringList trail();
+    // The search box of the page shown: the text typed, then Enter.
+    bool search(const QString& text);
+    // Where a walk of the table begins: the page, at its first level.
+    bool enter(const QString& page);
+    // The public-group page back at its list, reloaded.
+    bool groupList();
+    // The tool bar of the public-group page, and an item under it.
+    QQuickItem* groupTool(const std::function<bool(QQuickItem*)>& match);
+};
+
+void TestGroupRoads::initTestCase()
+{
+    DeviceSimFixture::Options options;
+    options.devices = 1;
+    options.sample = true;
+    QVERIFY(startServer(options));
+
+    // Folders two levels deep: on the disk, shared by Lin, behind a link and
+    // in the family group.
+    QVERIFY(m_sim.writeDeviceFile(0, "Projects/Garden/Plans/beds.txt", "tomatoes\n"));
+    QCOMPARE(m_sim
+                 .control("usershare/add", {{"deviceId", m_sim.deviceId(0)}, {"path", "/Projects"}, {"owner", kLin}})
+                 .value("code")
+                 .toInt(),
+             1);
+    const QJsonObject link = m_sim.control(
+        "sharelink/create", {{"deviceId", m_sim.deviceId(0)}, {"path", "/Projects"}, {"title", "Project link"}});
+    QVERIFY2(link.value("code").toInt() == 1, QJsonDocument(link).toJson().constData());
+    const int family = groupId(QStringLiteral("Family"));
+    QVERIFY(family > 0);
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral(".pubgroups/%1/Recipes/Cakes/lemon.md").arg(family),
+                                  "# Lemon cake\n"));
+
+    QVERIFY(pointClient(m_local.filePath("downloads")));
+    QVERIFY(startClient());
+}
+
+void TestGroupRoads::init()
+{
+    stepStarted();
+}
+
+void TestGroupRoads::cleanup()
+{
+    stepEnded();
+}
+
+void TestGroupRoads::cleanupTestCase()
+{
+    endRoad();
+}
+
+int TestGroupRoads::makeGroup(const QString& name, int right)
+{
+    const auto ok = [](const QJsonObject& reply) {
+        if (reply.value("code").toInt() != 1)
+            qWarning() << "the server refused:" << QJsonDocument(reply).toJson(QJsonDocument::Compact);
+        return reply.value("code").toInt() == 1;
+    };
+    const QJsonObject made =
+        m_sim.deviceCommand(0, "createPubGroup", {{"name", name}, {"diskSerial", "DISK-" + m_sim.deviceId(0)}});
+    const int id = made.value("data").toObject().value("groupId").toInt();
+    if (!ok(made))
+        return 0;
+    if (right == 0)
+        return id;
+    // The account hands the group to Lin and stays as an editor; Lin may then
+    // let it only view.
+    const QJsonObject lin{{"gId", id}, {"memberAuth", 1}, {"accessIds", QJsonArray{kLin}}};
+    const QJsonObject handOver{{"gId", id}, {"fromUser", m_sim.accessId()}, {"toUser", kLin}};
+    const QJsonObject viewOnly{
+        {"deviceId", m_sim.deviceId(0)}, {"gId", id}, {"accessId", m_sim.accessId()}, {"right", 2}};
+    if (!ok(m_sim.deviceCommand(0, "editPubGroupMember", lin))
+        || !ok(m_sim.deviceCommand(0, "changePubGroupOwner", handOver))
+        || (right == 2 && !ok(m_sim.control("pubgroup/right", viewOnly))))
+        return 0;
+    return id;
+}
+
+QQuickItem* TestGroupRoads::rowShown(const QString& name)
+{
+    WindowUser& u = user();
+    return u.first([&](QQuickItem* i) {
+        const bool fileRow = (WindowUser::isType(i, "CellListItem") || WindowUser::isType(i, "CellGridItem"))
+                          && i->property("fileName").toString() == name;
+        // The group and link lists draw their lines of their own texts.
+        const bool line = !fileRow && i->property("text").toString() == name && FilePages::listOf(i)
+                       && !WindowUser::isType(FilePages::listOf(i), "SKCrumbsView")
+                       && FilePages::listOf(i)->objectName() != QLatin1String("crumbList");
+        return (fileRow || line) && onScreen(u.window, i);
+    });
+}
+
+QQuickItem* TestGroupRoads::crumb(const QString& label)
+{
+    WindowUser& u = user();
+    return u.first([&](QQuickItem* i) {
+        QQuickItem* list = FilePages::listOf(i);
+        const bool crumbLink = WindowUser::isType(i, "SKIconLink") && i->property("link_txt").toString() == label;
+        const bool crumbText = list && list->objectName() == QLatin1String("crumbList")
+                            && i->property("text").toString() == label;
+        return (crumbLink || crumbText) && onScreen(u.window, i);
+    });
+}
+
+QStringList TestGroupRoads::trail()
+{
+    WindowUser& u = user();
+    QList<QQuickItem*> crumbs;
+    for (QQuickItem* i : u.shown()) {
+        QQuickItem* list = FilePages::listOf(i);
+        const bool crumbText = list && list->objectName() == QLatin1String("crumbList")
+                            && i->metaObject()->indexOfProperty("font") >= 0
+                            && i->property("text").toString() != QLatin1String(" > ");
+        if ((WindowUser::isType(i, "SKIconLink") || crumbText) && onScreen(u.window, i))
+            crumbs << i;
+    }
+    std::sort(crumbs.begin(), crumbs.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene(QPointF()).x() < b->mapToScene(QPointF()).x(); });
+    QStringList labels;
+    for (QQuickItem* c : crumbs)
+        labels << (WindowUser::isType(c, "SKIconLink") ? c->property("link_txt") : c->property("text")).toString();
+    return labels;
+}
+
+bool TestGroupRoads::search(const QString& text)
+{
+    WindowUser& u = user();
+    QQuickItem* box = u.await([&] {
+        QQuickItem* field = u.withProperty("placeholderText", QStringLiteral("Please Type Search Content"));
+        return onScreen(u.window, field) ? field : nullptr;
+    });
+    if (!u.type(box, text))
+        return false;
+    u.key(Qt::Key_Return);
+    return true;
+}
+
+bool TestGroupRoads::enter(const QString& page)
+{
+    WindowUser& u = user();
+    const FilePages& p = files();
+    if (page == QLatin1String("all") || page == QLatin1String("all search"))
+        return u.click(u.awaitNamed("homeEntry")) && p.openHomeEntry(QStringLiteral("all"))
+            && (page == QLatin1String("all") || search(QStringLiteral("Garden")));
+    if (page == QLatin1String("link"))
+        return u.click(u.awaitNamed("homeEntry")) && u.click(u.awaitNamed("hpEntry_extlink"));
+    if (page.startsWith(QLatin1String("share"))) {
+        if (!u.click(u.awaitNamed("shareEntry")))
+            return false;
+        if (page == QLatin1String("share user"))
+            return u.click(u.await([&] {
+                QQuickItem* users = u.named(QStringLiteral("shareUserList"));
+                return users ? u.first([&](QQuickItem* i) {
+                    return users->isAncestorOf(i) && i->property("text").toString() == QLatin1String("Lin");
+                })
+                             : nullptr;
+            }));
+        // A search begins once the list it searches in shows.
+        return u.click(u.awaitNamed("shareAllEntry"))
+            && (page == QLatin1String("share")
+                || (u.await([&] { return rowShown(kProjectsByLin); }) && search(QStringLiteral("Proj"))));
+    }
+    if (page == QLatin1String("group"))
+        return groupList();
+    if (page == QLatin1String("group search"))
+        return groupList() && u.doubleClick(u.await([&] { return rowShown(QStringLiteral("Family")); }))
+            && u.await([&] { return rowShown(QStringLiteral("Recipes")); }) && search(QStringLiteral("Reci"));
+    qWarning() << "no such page in the walks:" << page;
+    return false;
+}
+
+bool TestGroupRoads::groupList()
+{
+    WindowUser& u = user();
+    if (!u.click(u.awaitNamed("publicEntry")))
+        return false;
+    // Up the path bar to the list when a group is open, then its refresh.
+    QQuickItem* root = u.await([&] { return crumb(QStringLiteral("Groups")); });
+    if (!root || (trail().size() > 1 && !u.click(root)))
+        return false;
+    return u.click(u.await([&] {
+        return groupTool([](QQuickItem* i) { return i->property("tip_text").toString() == QLatin1String("Refresh"); });
+    }));
+}
+
+QQuickItem* TestGroupRoads::groupTool(const std::function<bool(QQuickItem*)>& match)
+{
+    WindowUser& u = user();
+    QQuickItem* tool = u.named(QStringLiteral("pubGroupTool"));
+    return tool ? u.first([&](QQuickItem* i) { return tool->isAncestorOf(i) && match(i); }) : nullptr;
+}
+
+void TestGroupRoads::signInAndOpenTheDevice()
+{
+    QVERIFY(m_client->signIn(m_sim));
+    QVERIFY(m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents")));
+}
+
+void TestGroupRoads::everyFolderOpensAndEveryCrumbReturns_data()
+{
+    // levels: a row each level shows, in the order they open (a double click
+    // on it opens the next); path: the whole path bar at the deepest level,
+    // whose last crumbs are the levels'; first: a row shown once the path
+    // bar's first crumb is clicked.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("levels");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("first");
+
+    const QStringList deep{"Projects", "Garden", "Plans"};
+    QTest::newRow("all files") << "all" << deep << QStringList{"All", "Projects", "Garden"} << "Projects";
+    QTest::newRow("all files found") << "all search" << QStringList{"Garden", "Plans", "beds.txt"}
+                                     << QStringList{"All", "Results for \"Garden\"", "Garden", "Plans"} << "Projects";
+    QTest::newRow("all shares") << "share" << QStringList{kProjectsByLin, "Garden", "Plans"}
+                                << QStringList{"Share", "All Files", "Projects", "Garden"} << kProjectsByLin;
+    QTest::newRow("a user's shares") << "share user" << deep << QStringList{"Share", "Lin", "Projects", "Garden"}
+                                     << "Projects";
+    QTest::newRow("shares found") << "share search" << deep << QStringList{"Search", "Proj", "Projects", "Garden"}
+                                  << "Projects";
+    QTest::newRow("public groups") << "group" << QStringList{"Family", "Recipes", "Cakes", "lemon.md"}
+                                   << QStringList{"Groups", "Family", "Recipes", "Cakes"} << "Family";
+    QTest::newRow("a group's search") << "group search" << QStringList{"Recipes", "Cakes", "lemon.md"}
+                                      << QStringList{"Groups", "Family", "Results for \"Reci\"", "Recipes", "Cakes"}
+                                      << "Family";
+    QTest::newRow("share links") << "link" << QStringList{"Project link", "Projects", "Garden", "Plans"}
+                                 << QStringList{"Share Links", "Project link", "Projects", "Garden"} << "Project link";
+}
+
+// Each page opens its folders one inside the other, by double clicks; then
+// each crumb of the path bar, from the deepest back to the first, brings its
+// level back whole: its rows on screen, in their place.
+void TestGroupRoads::everyFolderOpensAndEveryCrumbReturns()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, levels);
+    QFETCH(QStringList, path);
+    QFETCH(QString, first);
+    WindowUser& u = user();
+    const QString shots = QString(page).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QVERIFY(enter(page));
+
+    for (int level = 0; level + 1 < levels.size(); ++level) {
+        QQuickItem* row = u.await([&] { return rowShown(levels.at(level)); });
+        QVERIFY2(row, qPrintable(QStringLiteral("level %1 shows no %2; the path bar: %3")
+                                     .arg(level)
+                                     .arg(levels.at(level), trail().join(kStep))));
+        QVERIFY(u.doubleClick(row));
+    }
+    QVERIFY2(u.await([&] { return rowShown(levels.last()); }), qPrintable(levels.last()));
+    QTRY_COMPARE_WITH_TIMEOUT(trail().join(kStep), path.join(kStep), kWait);
+    shot(shots + "_deepest");
+
+    const int above = path.size() - levels.size();
+    for (int level = levels.size() - 2; level >= 0; --level) {
+        const QString label = path.at(above + level);
+        QVERIFY2(u.click(u.await([&] { return crumb(label); })), qPrintable(label));
+        QVERIFY2(u.await([&] { return rowShown(levels.at(level)); }),
+                 qPrintable(QStringLiteral("back at %1, no %2").arg(label, levels.at(level))));
+        QTRY_VERIFY_WITH_TIMEOUT(!rowShown(levels.at(level + 1)), kWait);
+        // The path bar lays its crumbs out again when it next draws.
+        QTRY_COMPARE_WITH_TIMEOUT(trail().join(kStep), path.mid(0, above + level + 1).join(kStep), kWait);
+    }
+    QVERIFY(u.click(u.await([&] { return crumb(path.first()); })));
+    QVERIFY2(u.await([&] { return rowShown(first); }), qPrintable(path.first()));
+    shot(shots + "_back");
+}
+
+void TestGroupRoads::groupToolsFollowTheRight_data()
+{
+    QTest::addColumn<int>("right");
+    QTest::newRow("owner") << 0;
+    QTest::newRow("editor") << 1;
+    QTest::newRow("view only") << 2;
+}
+
+// An empty group opened by a member: those who may change its files (right
+// below 2) are invited to drop files, get Upload and New Folder, upload a
+// file into it through the destination picker and make a folder in it; a
+// member who only views it is offered neither, nor invited.
+void TestGroupRoads::groupToolsFollowTheRight()
+{
+    QFETCH(int, right);
+    WindowUser& u = user();
+    const FilePages& p = files();
+    const QString name = QStringLiteral("Right %1").arg(right);
+    const int id = makeGroup(name, right);
+    QVERIFY(id > 0);
+    QVERIFY(groupList());
+    QVERIFY(u.doubleClick(u.await([&] { return rowShown(name); })));
+    QQuickItem* empty = u.awaitNamed("pubFileEmpty");
+    QVERIFY(empty);
+    QTRY_VERIFY_WITH_TIMEOUT(!u.busy() && onScreen(u.window, empty), kWait);
+    shot(QStringLiteral("right_%1_empty").arg(right));
+
+    const auto upload = [&] {
+        return groupTool([](QQuickItem* i) { return i->objectName() == QLatin1String("uploadMenu"); });
+    };
+    const auto newFolder = [&] {
+        return groupTool([](QQuickItem* i) { return i->property("text").toString() == QLatin1String("New Folder"); });
+    };
+    if (right == 2) {
+        QCOMPARE(empty->property("text").toString(), QStringLiteral("No files"));
+        QVERIFY(!upload());
+        QVERIFY(!newFolder());
+        return;
+    }
+    QCOMPARE(empty->property("text").toString(), QStringLiteral("Drag files here to upload them"));
+
+    // Upload › Upload files: a file of this computer, into the group's root.
+    const QByteArray menu = pattern(20000, 'm');
+    QVERIFY(writeLocal(m_local.filePath(QStringLiteral("right%1/menu.bin").arg(right)), menu));
+    QVERIFY(u.click(u.await(upload)));
+    WindowUser::answerNextChooser({m_local.filePath(QStringLiteral("right%1/menu.bin").arg(right))});
+    QVERIFY(u.click(u.awaitNamed("upFileEntry")));
+    QVERIFY(p.pick(name));
+    // What the window said, should it not arrive.
+    const QString inGroup = QStringLiteral(".pubgroups/%1/menu.bin").arg(id);
+    QVERIFY2(QTest::qWaitFor([&] { return m_sim.readDeviceFile(0, inGroup) == menu; }, kWait),
+             qPrintable(m_client->toasts->shown.join(QLatin1String(" | "))));
+    QVERIFY(u.await([&] { return rowShown(QStringLiteral("menu.bin")); }));
+
+    // New Folder: named in its dialog.
+    QVERIFY(u.click(u.await(newFolder)));
+    QQuickItem* field = u.awaitNamed("renameField");
+    QVERIFY(field);
+    QTRY_VERIFY_WITH_TIMEOUT(u.hasFocus(field), kWait);
+    u.key(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : QStringLiteral("Plans"))
+        QTest::keyClick(u.window, ch.toLatin1());
+    QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("Plans"), kWait);
+    QVERIFY(u.click(p.dialogYes(u.named("sg_renameView"))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, QStringLiteral(".pubgroups/%1/Plans").arg(id)), kWait);
+    QVERIFY(u.await([&] { return rowShown(QStringLiteral("Plans")); }));
+
+    // The row's menu offers what changes the group's files.
+    QVERIFY(u.click(rowShown(QStringLiteral("menu.bin")), Qt::RightButton));
+    for (const char* entry : {"Move", "Rename", "Delete"}) {
+        QQuickItem* item = p.menuEntry(QString::fromLatin1(entry));
+        QVERIFY2(item && item->isEnabled(), entry);
+    }
+    shot(QStringLiteral("right_%1_done").arg(right));
+    u.key(Qt::Key_Escape);
+}
+
+QTEST_MAIN(TestGroupRoads)
+#include "tst_grouproads.moc"
