@@ -263,7 +263,7 @@ Page {
                 onSelection(function(list) { list.fileDeletePermanently() }))
     }
     function fileRestore() {
-        confirm(qsTr("Are you sure to restore these files?"), qsTr("Restore File Tip"),
+        confirm(qsTr("Are you sure to restore these files?", "", ml.selectNum), qsTr("Restore File Tip"),
                 onSelection(function(list) { list.fileRestore() }))
     }
     function clickFileRestore() {
