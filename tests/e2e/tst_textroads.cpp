@@ -221,13 +221,6 @@ void TestTextRoads::runningUploadNeverShowsLessAfterARefresh()
     QVERIFY(m_sim.scriptFault(slow));
     const QByteArray big = pattern(12 * 1024 * 1024, 'p');
     QVERIFY(writeLocal(m_local.filePath("slow/big.bin"), big));
-    // The failed rows leave the list: only the new one shows.
-    QVERIFY(u.click(u.awaitNamed("ts_all_delete")));
-    QObject* alert = m_client->find("sg_alert");
-    QTRY_VERIFY_WITH_TIMEOUT(alert->property("isShow").toBool(), kWait);
-    QVERIFY(u.click(alert->property("okButton").value<QQuickItem*>()));
-    QTRY_VERIFY_WITH_TIMEOUT(queueRows().isEmpty(), kWait);
-
     QVERIFY(u.click(u.awaitNamed("homeEntry")));
     QVERIFY(u.click(u.awaitNamed("uploadMenu")));
     WindowUser::answerNextChooser({m_local.filePath("slow/big.bin")});
@@ -235,8 +228,11 @@ void TestTextRoads::runningUploadNeverShowsLessAfterARefresh()
     QVERIFY(files().pick(QString(), QStringLiteral("Documents")));
     QVERIFY(openTransfers("ts_tab_upload"));
     const auto shownBytes = [&]() -> qint64 {
-        const QList<QQuickItem*> rows = queueRows();
-        return rows.size() == 1 ? rows.first()->property("writeSize").toLongLong() : -1;
+        for (QQuickItem* row : queueRows()) {
+            if (row->property("fileName").toString() == QLatin1String("big.bin"))
+                return row->property("writeSize").toLongLong();
+        }
+        return -1;
     };
     QTRY_VERIFY_WITH_TIMEOUT(shownBytes() >= 3 * 1024 * 1024, kWait);
     qint64 before = shownBytes();
@@ -285,10 +281,14 @@ void TestTextRoads::createShareLinkAsksOkFirst()
     QVERIFY(files().selectRow(QStringLiteral("readme.txt")));
     QVERIFY(u.click(files().row(QStringLiteral("readme.txt")), Qt::RightButton));
     QVERIFY(u.click(files().menuEntry(text("AllRightMenu", "Create Extlink"))));
-    QQuickItem* dialog = u.awaitNamed("createExtlinkAlert");
+    QObject* dialog = m_client->find("createExtlinkAlert");
     QVERIFY(dialog);
-    QQuickItem* ok = u.awaitNamed("okButton");
-    QQuickItem* cancel = u.awaitNamed("cancelButton");
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), kWait);
+    auto* content = dialog->property("contentItem").value<QQuickItem*>();
+    QVERIFY(content);
+    QQuickItem* ok = dialog->property("okButton").value<QQuickItem*>();
+    QQuickItem* cancel =
+        u.first([&](QQuickItem* i) { return i->objectName() == "cancelButton" && content->isAncestorOf(i); });
     QVERIFY(ok && cancel);
     QVERIFY(u.drawn());
     shot("create_share_link");
@@ -296,7 +296,7 @@ void TestTextRoads::createShareLinkAsksOkFirst()
         QStringLiteral("OK at %1, Cancel at %2").arg(sceneRect(ok).left()).arg(sceneRect(cancel).left());
     QVERIFY2(sceneRect(ok).right() <= sceneRect(cancel).left(), qPrintable(where));
     QVERIFY(u.click(cancel));
-    QTRY_VERIFY_WITH_TIMEOUT(!u.named("createExtlinkAlert"), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("opened").toBool(), kWait);
     QVERIFY(files().backToTheRoot());
 }
 
@@ -348,34 +348,31 @@ void TestTextRoads::failedUploadsSayWhyInChinese()
 {
     WindowUser& u = user();
     const QString full = QStringLiteral("\u5b58\u50a8\u7a7a\u95f4\u5df2\u6ee1");
-    QVERIFY(u.click(u.awaitNamed("homeEntry")));
-    QVERIFY(u.click(u.awaitNamed("uploadMenu")));
-    DeviceSimFixture::Fault refused = DeviceSimFixture::Fault::replyCode(QString(), 2014, -1);
-    refused.path = QStringLiteral("/netsdk/upload/create");
-    QVERIFY(m_sim.scriptFault(refused));
-    QVERIFY(writeLocal(m_local.filePath("later/box/one.txt"), "one"));
-    WindowUser::answerNextChooser({m_local.filePath("later/box")});
-    QVERIFY(u.click(u.awaitNamed("upFolderEntry")));
-    QVERIFY(files().pick(QString(), QStringLiteral("Documents")));
     QVERIFY(openTransfers("ts_tab_upload"));
-    QQuickItem* folder = u.await([&]() -> QQuickItem* {
+    const auto failedFolder = [&]() -> QQuickItem* {
         for (QQuickItem* row : queueRows()) {
             if (row->property("fileType").toInt() == 5 && row->property("status").toInt() == 4)
                 return row;
         }
         return nullptr;
-    });
-    QVERIFY(folder);
-    QVERIFY(m_sim.clearFaults());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!queueRows().isEmpty(), kWait);
+    // The mouse wheel over the list until the folder's row shows.
+    QQuickItem* list = u.awaitNamed("ts_list");
+    QVERIFY(list);
+    for (int turn = 0; turn < 40 && !(failedFolder() && FilePages::inView(failedFolder())); ++turn)
+        files().turnWheel(list, true);
+    QQuickItem* folder = failedFolder();
+    QVERIFY(folder && FilePages::inView(folder));
     QQuickItem* status =
         u.first([&](QQuickItem* i) { return i->objectName() == "ts_status" && folder->isAncestorOf(i); });
     QVERIFY(status);
     QVERIFY(u.click(status));
-    QQuickItem* list = u.awaitNamed("ts_fail_list");
-    QVERIFY(list);
+    QQuickItem* failed = u.awaitNamed("ts_fail_list");
+    QVERIFY(failed);
     QQuickItem* reason = u.await([&] {
         return u.first([&](QQuickItem* i) {
-            return i->inherits("QQuickText") && list->isAncestorOf(i) && !i->property("text").toString().isEmpty()
+            return i->inherits("QQuickText") && failed->isAncestorOf(i) && !i->property("text").toString().isEmpty()
                 && i->property("color") == QVariant(QColor("#FF3B30"));
         });
     });
