@@ -2086,7 +2086,7 @@ Code:
         <source>Are you sure to restore these files?</source>
         <translation>
             <numerusform>Restore this file?</numerusform>
-            <numerusform>Restore these %n files?</numerusform>
+            <numerusform>Restore these files?</numerusform>
         </translation>
     </message>
     <message>

@@ -2074,7 +2074,7 @@ Code:
     <message numerus="yes">
         <source>Are you sure to restore these files?</source>
         <translation>
-            <numerusform>确定恢复所选的 %n 个文件吗？</numerusform>
+            <numerusform>确定恢复所选文件吗？</numerusform>
         </translation>
     </message>
     <message>
