@@ -52,8 +52,8 @@ private slots:
     void cleanup();
 
     void signInAndOpenTheDevice();
-    void copyNoticeHidesNoButtonOfTheRows();
     void runningUploadNeverShowsLessAfterARefresh();
+    void copyNoticeHidesNoButtonOfTheRows();
     void deviceSuccessReadsAsASentence();
     void createShareLinkAsksOkFirst();
     void switchToChinese();
@@ -172,6 +172,7 @@ void TestTextRoads::copyNoticeHidesNoButtonOfTheRows()
     }
     QVERIFY(writeLocal(m_local.filePath("full/box/one.txt"), "one"));
     QVERIFY(writeLocal(m_local.filePath("full/box/two.txt"), "two"));
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
     QVERIFY(u.click(u.awaitNamed("uploadMenu")));
     WindowUser::answerNextChooser(picked);
     QVERIFY(u.click(u.awaitNamed("upFileEntry")));
@@ -190,9 +191,11 @@ void TestTextRoads::copyNoticeHidesNoButtonOfTheRows()
     shot("copy_notice_over_failed_rows");
     const QRectF covered = sceneRect(notice);
     int seen = 0;
+    int rowsInView = 0;
     for (QQuickItem* row : queueRows()) {
         if (!FilePages::inView(row))
             continue;
+        ++rowsInView;
         for (const char* name : {"ts_row_start", "ts_row_delete"}) {
             for (QQuickItem* button : u.allNamed(QLatin1String(name))) {
                 if (!row->isAncestorOf(button) || !FilePages::inView(button))
@@ -204,7 +207,11 @@ void TestTextRoads::copyNoticeHidesNoButtonOfTheRows()
             }
         }
     }
-    QVERIFY(seen >= 2 * 8);
+    // The list runs on past its lower edge, so rows reach the notice's height
+    // unless the list ends above it; each row in view keeps both its buttons
+    // in view.
+    QVERIFY2(rowsInView > 0 && rowsInView < queueRows().size(), qPrintable(QString::number(rowsInView)));
+    QCOMPARE(seen, 2 * rowsInView);
     QVERIFY(m_sim.clearFaults());
 }
 
