@@ -4446,5 +4446,10 @@ Code:
         <comment>a failure, then the link to its details</comment>
         <translation>%1，%2</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a failure, then why</comment>
+        <translation>%1，%2</translation>
+    </message>
 </context>
 </TS>

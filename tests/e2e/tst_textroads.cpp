@@ -349,8 +349,8 @@ void TestTextRoads::qtFileChooserSpeaksChinese()
     QVERIFY2(std::any_of(words.cbegin(), words.cend(), chinese), qPrintable(words));
 }
 
-// The uploads refused in English, read now in Chinese: the folder's failed
-// files say why in the client's own Chinese words.
+// The uploads refused in English, read now in Chinese: a file's row and the
+// folder's failed files say why in the client's own Chinese words.
 void TestTextRoads::failedUploadsSayWhyInChinese()
 {
     WindowUser& u = user();
@@ -364,11 +364,30 @@ void TestTextRoads::failedUploadsSayWhyInChinese()
         return nullptr;
     };
     QTRY_VERIFY_WITH_TIMEOUT(!queueRows().isEmpty(), kWait);
+    // A file's row: the failure and why, apart by the Chinese comma.
+    QQuickItem* first = queueRows().first();
+    QQuickItem* said =
+        u.first([&](QQuickItem* i) { return i->objectName() == "ts_status_text" && first->isAncestorOf(i); });
+    QVERIFY(said);
+    QTRY_COMPARE_WITH_TIMEOUT(said->property("text").toString(),
+                              text("transfer", "Upload failed") + QStringLiteral("\uff0c") + full, kWait);
     // The mouse wheel over the list until the folder's row shows.
-    QQuickItem* list = u.awaitNamed("ts_list");
+    QQuickItem* list = FilePages::listOf(queueRows().first());
     QVERIFY(list);
-    for (int turn = 0; turn < 40 && !(failedFolder() && FilePages::inView(failedFolder())); ++turn)
+    const auto folderInView = [&] {
+        QQuickItem* f = failedFolder();
+        return f && FilePages::inView(f);
+    };
+    // A turn at a time, each drawn before the next: the list moves as the
+    // wheel's flick runs.
+    QVERIFY(QTest::qWaitFor([&] {
+        if (folderInView())
+            return true;
         files().turnWheel(list, true);
+        return u.drawn() && folderInView();
+    }, kWait));
+    // A press on a list still moving only stops it.
+    QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), kWait);
     QQuickItem* folder = failedFolder();
     QVERIFY(folder && FilePages::inView(folder));
     QQuickItem* status =

@@ -472,7 +472,7 @@ void TestLists::queueRoles()
     QCOMPARE(folder.data(DownloadFileModel::FileNameRole).toString(), QString("Photos (7)"));
     QCOMPARE(folder.data(DownloadFileModel::FileTypeRole).toInt(), 5);
     QCOMPARE(file.data(DownloadFileModel::FileTypeRole).toInt(), int(Utils::getMediaType("mp4")));
-    QCOMPARE(file.data(DownloadFileModel::MsgRole).toString(), QString(", Unknown error"));
+    QCOMPARE(file.data(DownloadFileModel::MsgRole).toString(), QString("Unknown error"));
     QCOMPARE(file.data(DownloadFileModel::ReceiveSizeRole).toString(), Utils::fileSizeFormat(1024 * 1024));
     QCOMPARE(file.data(DownloadFileModel::FileSizeRole).toString(), Utils::fileSizeFormat(3 * 1024 * 1024));
     QCOMPARE(file.data(DownloadFileModel::StatusRole).toInt(), int(TransferState::Failed));
@@ -552,7 +552,7 @@ void TestLists::rowReports()
     if (report == "progress")
         QCOMPARE(at.data(DownloadFileModel::SpeedRole).toString(), Utils::fileSizeFormat(2048) + "/s");
     if (report == "error")
-        QCOMPARE(at.data(DownloadFileModel::MsgRole).toString(), QString(", Disk full"));
+        QCOMPARE(at.data(DownloadFileModel::MsgRole).toString(), QString("Disk full"));
 }
 
 void TestLists::eleventhFinishReloads()

@@ -83,8 +83,8 @@ public:
                 return r.msg == QLatin1String(TransferState::PausedOnClose)
                            ? TransferQueueModel::tr("Paused when its tab was closed")
                            : QString();
-            return QStringLiteral(", ")
-                   + (r.msg.isEmpty() ? TransferQueueModel::tr("Unknown error") : ZandorilUpload::shownError(r.msg));
+            // The list puts it after the failure, with the language's own separator.
+            return r.msg.isEmpty() ? TransferQueueModel::tr("Unknown error") : ZandorilUpload::shownError(r.msg);
         case SelectedRole:
             return isSelected(index.row());
         default:

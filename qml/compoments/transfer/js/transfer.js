@@ -31,7 +31,7 @@ function statusText(status, isDown, writeSize, speed, msg, fileType, linkColor) 
         if (fileType === 5)
             return qsTr("%1, %2", "a failure, then the link to its details").arg(escapeHtml(failed))
                     .arg("<font color=\"" + linkColor + "\">" + escapeHtml(qsTr("File Detail")) + "</font>")
-        return escapeHtml(failed + msg)
+        return escapeHtml(qsTr("%1, %2", "a failure, then why").arg(failed).arg(msg))
     case 5:
         return qsTr("Finish")
     default:
