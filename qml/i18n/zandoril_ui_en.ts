@@ -1173,6 +1173,10 @@ Code:
         <source>I know the risk</source>
         <translation>I know the risk</translation>
     </message>
+    <message>
+        <source>Delete share link</source>
+        <translation>Delete share link</translation>
+    </message>
 </context>
 <context>
     <name>ExtlinkPage</name>

@@ -1170,6 +1170,10 @@ Code:
         <source>I know the risk</source>
         <translation>我已了解风险</translation>
     </message>
+    <message>
+        <source>Delete share link</source>
+        <translation>删除分享链接</translation>
+    </message>
 </context>
 <context>
     <name>ExtlinkPage</name>

@@ -557,7 +557,10 @@ void TstCatalogues::wordings_data()
         QTest::addRow("nothing selected, %s, zh", model) << "zh_CN" << model << "not selected item." << ""
                                                          << QStringLiteral("\u672a\u9009\u62e9\u9879\u76ee\u3002");
     }
-    QTest::newRow("link delete title") << "en" << "ExtlinkListPage" << "I know the risk" << "" << "I know the risk";
+    QTest::newRow("link delete title") << "en" << "ExtlinkListPage" << "Delete share link" << "" << "Delete share link";
+    QTest::newRow("link delete title, zh") << "zh_CN" << "ExtlinkListPage" << "Delete share link" << ""
+                                           << QStringLiteral("\u5220\u9664\u5206\u4eab\u94fe\u63a5");
+    QTest::newRow("link delete button") << "en" << "ExtlinkListPage" << "I know the risk" << "" << "I know the risk";
     QTest::newRow("group delete check") << "en" << "PubGroupListPage" << "I know the risk" << "" << "I know the risk";
     QTest::newRow("upload full") << "en" << "ZandorilUpload" << "Capacity is full" << "" << "Storage is full";
     QTest::newRow("copy full") << "en" << "CopyFailModel" << "Capacity is full" << "" << "Storage is full";
