@@ -14,7 +14,7 @@ PACKAGES=(
   libmpv-dev libqrencode-dev libjsoncpp-dev libcurl4-openssl-dev libssl-dev
   qtkeychain-qt5-dev libcpp-httplib-dev libsqlite3-dev
   xvfb xauth libxcb1-dev fonts-noto-cjk fonts-dejavu-core librsvg2-bin
-  gnome-keyring dbus-x11 sqlite3 ffmpeg
+  gnome-keyring dbus-x11 sqlite3 ffmpeg qttranslations5-l10n
 )
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

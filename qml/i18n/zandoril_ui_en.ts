@@ -416,7 +416,7 @@
     </message>
     <message>
         <source>file_num</source>
-        <translation>File total</translation>
+        <translation>Number</translation>
     </message>
     <message>
         <source>file_status</source>
@@ -769,6 +769,10 @@
     <message>
         <source>user_size</source>
         <translation>Used size</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1182,7 +1186,11 @@ Code:
     </message>
     <message>
         <source>I know the risk</source>
-        <translation>Delete</translation>
+        <translation>I know the risk</translation>
+    </message>
+    <message>
+        <source>Delete share link</source>
+        <translation>Delete share link</translation>
     </message>
 </context>
 <context>
@@ -1249,7 +1257,7 @@ Code:
     </message>
     <message>
         <source>not selected item.</source>
-        <translation>No item selected.</translation>
+        <translation>Nothing selected.</translation>
     </message>
     <message>
         <source>Delete files failed(%1)</source>
@@ -1566,7 +1574,7 @@ Code:
     </message>
     <message>
         <source>not selected item.</source>
-        <translation>No item selected.</translation>
+        <translation>Nothing selected.</translation>
     </message>
     <message>
         <source>Rename Label &lt;%1&gt; failed(%2)</source>
@@ -1706,19 +1714,19 @@ Code:
     </message>
     <message>
         <source>local_guide1_tip</source>
-        <translation>①.Altheron devices and mobile phones must be connected</translation>
+        <translation>① Altheron devices and mobile phones must be connected</translation>
     </message>
     <message>
         <source>local_guide2_tip</source>
-        <translation>②.Go to the [My] page and click on the profile picture information area</translation>
+        <translation>② Go to the [My] page and click on the profile picture information area</translation>
     </message>
     <message>
         <source>local_guide3_tip</source>
-        <translation>③.Click offline account to set</translation>
+        <translation>③ Click offline account to set</translation>
     </message>
     <message>
         <source>local_guide4_tip</source>
-        <translation>④.After the Settings are complete, return to the login page and use the offline account</translation>
+        <translation>④ After the Settings are complete, return to the login page and use the offline account</translation>
     </message>
     <message>
         <source>I Know</source>
@@ -1791,19 +1799,19 @@ Code:
     </message>
     <message>
         <source>Guide_set_pwd_tip1</source>
-        <translation>①.Altheron devices and mobile phones must be connected</translation>
+        <translation>① Altheron devices and mobile phones must be connected</translation>
     </message>
     <message>
         <source>Guide_set_pwd_tip2</source>
-        <translation>②.Go to [my] page and click on personal information</translation>
+        <translation>② Go to [my] page and click on personal information</translation>
     </message>
     <message>
         <source>Guide_set_pwd_tip3</source>
-        <translation>③.Find the offline account entry</translation>
+        <translation>③ Find the offline account entry</translation>
     </message>
     <message>
         <source>Guide_set_pwd_tip4</source>
-        <translation>④.Click reset to change the password</translation>
+        <translation>④ Click reset to change the password</translation>
     </message>
 </context>
 <context>
@@ -2043,7 +2051,7 @@ Code:
     </message>
     <message>
         <source>Are you sure delete %1 files?</source>
-        <translation>Delete the selected items? (%1 selected)</translation>
+        <translation>Delete the selected items permanently? This cannot be undone. (%1 selected)</translation>
     </message>
     <message>
         <source>Move To</source>
@@ -2093,9 +2101,12 @@ Code:
         <source>Delete File Tip</source>
         <translation>Delete permanently</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Are you sure to restore these files?</source>
-        <translation>Restore these files?</translation>
+        <translation>
+            <numerusform>Restore this file?</numerusform>
+            <numerusform>Restore these files?</numerusform>
+        </translation>
     </message>
     <message>
         <source>Restore File Tip</source>
@@ -2346,7 +2357,7 @@ Code:
     <name>PubGroup2RightMenu</name>
     <message>
         <source>Member Info</source>
-        <translation>Member Info</translation>
+        <translation>Members</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -3599,6 +3610,10 @@ Code:
         <source>Downloaded</source>
         <translation>Downloaded</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TS_FinishPanel</name>
@@ -3735,6 +3750,13 @@ Code:
     <message>
         <source>Paste</source>
         <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>ToastText</name>
+    <message>
+        <source>Wrong security code.</source>
+        <translation>Wrong security code.</translation>
     </message>
 </context>
 <context>
@@ -4259,7 +4281,7 @@ Code:
     </message>
     <message>
         <source>New Version</source>
-        <translation>New Version</translation>
+        <translation>New version</translation>
     </message>
     <message>
         <source>The new version is not offered over a secure connection, so it was not downloaded.</source>
@@ -4298,15 +4320,15 @@ Code:
     <name>ZandorilUpload</name>
     <message>
         <source>Capacity is full</source>
-        <translation>Capacity is full</translation>
+        <translation>Storage is full</translation>
     </message>
     <message>
         <source>Without permission</source>
-        <translation>Without permission</translation>
+        <translation>No permission</translation>
     </message>
     <message>
         <source>Unauthorized operation</source>
-        <translation>Unauthorized operation</translation>
+        <translation>Operation not allowed</translation>
     </message>
     <message>
         <source>File does not exist</source>
@@ -4314,7 +4336,7 @@ Code:
     </message>
     <message>
         <source>Space by remove</source>
-        <translation>The space has been removed</translation>
+        <translation>The storage was removed</translation>
     </message>
     <message>
         <source>Unknown error</source>
@@ -4463,6 +4485,11 @@ Code:
     <message>
         <source>%1, %2</source>
         <comment>a failure, then the link to its details</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a failure, then why</comment>
         <translation>%1, %2</translation>
     </message>
 </context>

@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>file_num</source>
-        <translation>文件数</translation>
+        <translation>数量</translation>
     </message>
     <message>
         <source>file_status</source>
@@ -767,6 +767,10 @@
         <source>user_size</source>
         <translation>已用空间</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 <context>
     <name>DialogButton</name>
@@ -808,7 +812,7 @@
     <name>DocDownView</name>
     <message>
         <source>It&apos;s being opened</source>
-        <translation>正在打开...</translation>
+        <translation>正在打开…</translation>
     </message>
     <message>
         <source>The file download will open automatically</source>
@@ -1025,7 +1029,7 @@ Code:
     </message>
     <message>
         <source>not selected item.</source>
-        <translation>未选择文件。</translation>
+        <translation>未选择项目。</translation>
     </message>
     <message>
         <source>Already added to download</source>
@@ -1179,7 +1183,11 @@ Code:
     </message>
     <message>
         <source>I know the risk</source>
-        <translation>删除</translation>
+        <translation>我已了解风险</translation>
+    </message>
+    <message>
+        <source>Delete share link</source>
+        <translation>删除分享链接</translation>
     </message>
 </context>
 <context>
@@ -1350,7 +1358,7 @@ Code:
     </message>
     <message>
         <source>not selected item.</source>
-        <translation>您未选择操作项</translation>
+        <translation>未选择项目。</translation>
     </message>
     <message>
         <source>Failed to add file to download</source>
@@ -1695,19 +1703,19 @@ Code:
     </message>
     <message>
         <source>local_guide1_tip</source>
-        <translation>①.Altheron 设备与手机需已连接</translation>
+        <translation>①Altheron 设备与手机需已连接</translation>
     </message>
     <message>
         <source>local_guide2_tip</source>
-        <translation>②.进入【我的】页面，点击头像信息区域</translation>
+        <translation>②进入【我的】页面，点击头像信息区域</translation>
     </message>
     <message>
         <source>local_guide3_tip</source>
-        <translation>③.点击离线账号进行设置</translation>
+        <translation>③点击离线账号进行设置</translation>
     </message>
     <message>
         <source>local_guide4_tip</source>
-        <translation>④.设置完成后，返回登录页使用离线账号登录</translation>
+        <translation>④设置完成后，返回登录页使用离线账号登录</translation>
     </message>
     <message>
         <source>I Know</source>
@@ -1780,19 +1788,19 @@ Code:
     </message>
     <message>
         <source>Guide_set_pwd_tip1</source>
-        <translation>①.Altheron 设备与手机需已连接</translation>
+        <translation>①Altheron 设备与手机需已连接</translation>
     </message>
     <message>
         <source>Guide_set_pwd_tip2</source>
-        <translation>②.进入【我的】页面，点击个人信息</translation>
+        <translation>②进入【我的】页面，点击个人信息</translation>
     </message>
     <message>
         <source>Guide_set_pwd_tip3</source>
-        <translation>③.找到离线账号入口</translation>
+        <translation>③找到离线账号入口</translation>
     </message>
     <message>
         <source>Guide_set_pwd_tip4</source>
-        <translation>④.点击重置以修改密码</translation>
+        <translation>④点击重置以修改密码</translation>
     </message>
 </context>
 <context>
@@ -1842,7 +1850,7 @@ Code:
     </message>
     <message>
         <source>Wake up device...</source>
-        <translation>正在唤醒设备...</translation>
+        <translation>正在唤醒设备…</translation>
     </message>
     <message>
         <source>Ask_upload_tip_upload</source>
@@ -1917,7 +1925,7 @@ Code:
     </message>
     <message>
         <source>not selected item.</source>
-        <translation>您未选择操作项</translation>
+        <translation>未选择项目。</translation>
     </message>
 </context>
 <context>
@@ -1943,7 +1951,7 @@ Code:
     </message>
     <message>
         <source>Connect network</source>
-        <translation>网络连接中...</translation>
+        <translation>网络连接中…</translation>
     </message>
 </context>
 <context>
@@ -2032,7 +2040,7 @@ Code:
     </message>
     <message>
         <source>Are you sure delete %1 files?</source>
-        <translation>确定删除%1个文件吗？</translation>
+        <translation>确定永久删除%1个文件吗？删除后无法恢复。</translation>
     </message>
     <message>
         <source>Move To</source>
@@ -2082,9 +2090,11 @@ Code:
         <source>Delete File Tip</source>
         <translation>删除提示</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Are you sure to restore these files?</source>
-        <translation>确定恢复这些文件吗？</translation>
+        <translation>
+            <numerusform>确定恢复所选文件吗？</numerusform>
+        </translation>
     </message>
     <message>
         <source>Restore File Tip</source>
@@ -2612,7 +2622,7 @@ Code:
     <name>ReconnectView</name>
     <message>
         <source>device connecting...</source>
-        <translation>设备连接中...</translation>
+        <translation>设备连接中…</translation>
     </message>
     <message>
         <source>try again reconnect to device</source>
@@ -3585,6 +3595,10 @@ Code:
         <source>Downloaded</source>
         <translation>已下载</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
 </context>
 <context>
     <name>TS_FinishPanel</name>
@@ -3720,6 +3734,13 @@ Code:
     <message>
         <source>Paste</source>
         <translation>粘贴</translation>
+    </message>
+</context>
+<context>
+    <name>ToastText</name>
+    <message>
+        <source>Wrong security code.</source>
+        <translation>安全码错误。</translation>
     </message>
 </context>
 <context>
@@ -4238,7 +4259,7 @@ Code:
     <name>ZandorilUpgrade</name>
     <message>
         <source>Application Version Checking...</source>
-        <translation>正在检查应用版本...</translation>
+        <translation>正在检查应用版本…</translation>
     </message>
     <message>
         <source>New Version</source>
@@ -4281,7 +4302,7 @@ Code:
     <name>ZandorilUpload</name>
     <message>
         <source>Capacity is full</source>
-        <translation>容量已满</translation>
+        <translation>存储空间已满</translation>
     </message>
     <message>
         <source>Without permission</source>
@@ -4297,7 +4318,7 @@ Code:
     </message>
     <message>
         <source>Space by remove</source>
-        <translation>空间已被移除</translation>
+        <translation>存储空间已被移除</translation>
     </message>
     <message>
         <source>Unknown error</source>
@@ -4446,6 +4467,11 @@ Code:
     <message>
         <source>%1, %2</source>
         <comment>a failure, then the link to its details</comment>
+        <translation>%1，%2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a failure, then why</comment>
         <translation>%1，%2</translation>
     </message>
 </context>

@@ -112,7 +112,7 @@ public:
     void cancelLading() override { emit sg_cancelLading(); }
     void notifyStatus(int code, QString message, ToastLevel level) override
     {
-        emit sg_notifyStatus(code, ToastText::of(message, level), level);
+        emit sg_notifyStatus(code, ToastText::of(code, message, level), level);
     }
     void wakupNotify(bool isShow) override { emit sg_wakupNotify(isShow); }
     DBHelp* db() override { return nullptr; }

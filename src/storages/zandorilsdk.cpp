@@ -40,6 +40,7 @@
 #include <QtGui/QFileOpenEvent>
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
+#include <QtCore/QLibraryInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QStandardPaths>
@@ -772,10 +773,29 @@ void ZandorilSdk::switchLanguage(const QString& language)
         return;
     }
     qCDebug(lcApp) << "ZandorilSdk::setLanguage - switch to " << language;
+    switchQtLanguage(language == QLatin1String("zh_CN") ? language : QString());
+    // Installed last, so searched first.
     QCoreApplication::installTranslator(m_translator);
     if (m_engine)
         m_engine->retranslate();
     m_language = language;
+}
+
+void ZandorilSdk::switchQtLanguage(const QString& language)
+{
+    // A translator goes out of the application's list as it is deleted.
+    m_qtTranslator.reset();
+    if (language.isEmpty())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QStringLiteral("qtbase_") + language, folder)) {
+        qCWarning(lcApp) << "ZandorilSdk::switchQtLanguage - Qt's catalogue not found in" << folder << "for"
+                         << language;
+        return;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    m_qtTranslator = std::move(translator);
 }
 
 // ---- session interface ----------------------------------------------------
@@ -916,7 +936,7 @@ void ZandorilSdk::cancelLading()
 
 void ZandorilSdk::notifyStatus(int code, QString message, ToastLevel level)
 {
-    emit sg_notifyStatus(code, ToastText::of(message, level), level);
+    emit sg_notifyStatus(code, ToastText::of(code, message, level), level);
 }
 
 void ZandorilSdk::wakupNotify(bool isShow)

@@ -305,6 +305,9 @@ private:
     // Loads and installs the catalogue of a language and retranslates the
     // window; stores nothing. A catalogue that does not load changes nothing.
     void switchLanguage(const QString& language);
+    // Qt's own texts (the file chooser's "Look in", "Open") in the client's
+    // language: Qt's catalogue from the system, none for English.
+    void switchQtLanguage(const QString& language);
     // Ends what every library instance has under way and what would wait on it.
     void shutdownLibraries();
     // The start's work off the GUI thread: the look at the whole database
@@ -321,6 +324,7 @@ private:
     QQmlApplicationEngine* m_engine = nullptr;
     CConfig* m_config = nullptr;
     QTranslator* m_translator = nullptr;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     QString m_language;
     QString m_downloadPath;
     int m_defaultPath = 0;

@@ -138,21 +138,33 @@ QString ZandorilUpload::targetName(const std::string& fileName)
 
 QString ZandorilUpload::errorText(int errCode)
 {
+    const char* text = QT_TR_NOOP("Unknown error");
     switch (errCode) {
     case kCapacityFull:
-        return tr("Capacity is full");
+        text = QT_TR_NOOP("Capacity is full");
+        break;
     case kNoPermission:
     case kNoPermission2:
-        return tr("Without permission");
+        text = QT_TR_NOOP("Without permission");
+        break;
     case kUnauthorized:
-        return tr("Unauthorized operation");
+        text = QT_TR_NOOP("Unauthorized operation");
+        break;
     case kNotFound:
-        return tr("File does not exist");
+        text = QT_TR_NOOP("File does not exist");
+        break;
     case kSpaceRemoved:
-        return tr("Space by remove");
+        text = QT_TR_NOOP("Space by remove");
+        break;
     default:
-        return tr("Unknown error");
+        break;
     }
+    return QString::fromLatin1(text);
+}
+
+QString ZandorilUpload::shownError(const QString& kept)
+{
+    return kept.isEmpty() ? kept : tr(kept.toUtf8().constData());
 }
 
 bool ZandorilUpload::start(UploadFileInfo& fInfo, bool checkWhole)

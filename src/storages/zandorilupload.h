@@ -60,8 +60,12 @@ public:
 
     // The library's request record for a row.
     static sdk::cores::model::up_file_info record(const UploadFileInfo& fInfo);
-    // What the user is shown for a failure code of the library.
+    // What a row keeps for a failure code of the library: the text in the
+    // language of the sources. shownError puts it in the user's language when
+    // it is shown, so that a row failed before a switch of the language reads
+    // in the new one; a text kept by an older version passes as it is.
     static QString errorText(int errCode);
+    static QString shownError(const QString& kept);
     // A name the device says it gives the file, or empty when it is none a
     // folder can hold (the device is not trusted with more than one name).
     static QString targetName(const std::string& fileName);

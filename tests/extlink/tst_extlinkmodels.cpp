@@ -172,7 +172,7 @@ void TstExtlinkModels::addingReceivedLinks()
     QCOMPARE(fb.toasts.size(), toastsBefore);
     QTRY_VERIFY(m_w.links()->existExtlink(m_open.url));
     model->addExtlink(m_open.url);
-    QTRY_COMPARE(fb.lastToast(), QString("existed extlink"));
+    QTRY_COMPARE(fb.lastToast(), QString("Existed extlink."));
 
     // With a code: asked for, refused when wrong, shown once accepted.
     model->addExtlink(m_locked.url);
@@ -188,7 +188,7 @@ void TstExtlinkModels::addingReceivedLinks()
     QCOMPARE(fb.toasts.last().at(0).toInt(), 2202);
     QCOMPARE(model->rowCount(), 1);
     model->checkExtlink(m_locked.url, "k7Q2");
-    QTRY_COMPARE(fb.lastToast(), QString("add extlink url ok"));
+    QTRY_COMPARE(fb.lastToast(), QString("Add extlink url ok."));
     QCOMPARE(column(*model, "$Name"), (QStringList{"Locked", "Open folder"}));
     model->singleSelect(0);
     QCOMPARE(model->get().value("code").toString(), QString("k7Q2"));
@@ -244,7 +244,7 @@ void TstExtlinkModels::linkCarryingItsCode()
         QCOMPARE(model->rowCount(), 1);
         return;
     }
-    QTRY_COMPARE(fb.lastToast(), QString("add extlink url ok"));
+    QTRY_COMPARE(fb.lastToast(), QString("Add extlink url ok."));
     QCOMPARE(column(*model, "$Name"), (QStringList{"Locked", "Open folder"}));
     QCOMPARE(ask.size(), 0);
     model->singleSelect(0);
@@ -576,7 +576,7 @@ void TstExtlinkModels::codeAskedAgainWithoutKeychain()
         model->addExtlink(m_locked.url);
         QVERIFY(ask.wait(LinkWorld::kWaitMs));
         model->checkExtlink(m_locked.url, "k7Q2");
-        QTRY_COMPARE(fb.lastToast(), QString("add extlink url ok"));
+        QTRY_COMPARE(fb.lastToast(), QString("Add extlink url ok."));
     }
     ExtlinkCodes::forgetMemory();   // the next run
 

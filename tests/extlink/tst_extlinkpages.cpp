@@ -260,7 +260,7 @@ void TstExtlinkPages::protectedLinkAsksForItsCode()
     QTRY_VERIFY(!check->property("opened").toBool());
     QCOMPARE(check->property("message").toString(), QString());
     QObject* feedback = prop(prop(browser, "linkList"), "feedback");
-    QTRY_COMPARE(feedback->property("lastToast").toString(), QString("add extlink url ok"));
+    QTRY_COMPARE(feedback->property("lastToast").toString(), QString("Add extlink url ok."));
 }
 
 void TstExtlinkPages::reportDialog_data()

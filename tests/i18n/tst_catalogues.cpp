@@ -253,18 +253,20 @@ QStringList englishProblemsOf(const Catalogue& catalogue)
     return problems;
 }
 
-// A Chinese character or a Chinese punctuation mark.
+// A Chinese character, a Chinese punctuation mark, or a circled number (a
+// step of a list: "①").
 bool isChinese(QChar c)
 {
     const ushort u = c.unicode();
-    return (u >= 0x3400 && u <= 0x9FFF) || isFullWidthPunctuation(c);
+    return (u >= 0x3400 && u <= 0x9FFF) || isFullWidthPunctuation(c) || (u >= 0x2460 && u <= 0x24FF);
 }
 
 // What a Chinese catalogue must not hold: ASCII punctuation (a comma, a
-// colon, brackets ...) beside Chinese text, spaces between them not counted.
+// colon, a full stop, brackets ...) beside Chinese text, spaces between them
+// not counted.
 QStringList chineseProblemsOf(const Catalogue& catalogue)
 {
-    static const QString ascii = QStringLiteral(",;:!?()");
+    static const QString ascii = QStringLiteral(",;:!?().");
     QStringList problems;
     for (const Entry& entry : catalogue.entries) {
         for (const QString& text : entry.translations) {
@@ -483,6 +485,12 @@ void TstCatalogues::chineseCheckerFindsEachFault_data()
         << sound + "<message><source>Detail</source><translation>\xe5\xa4\xb1\xe8\xb4\xa5, \xe8\xaf\xa6\xe6\x83\x85"
                    "</translation></message>\n"
         << QStringList{QStringLiteral("ascii mark   [Page] \"Detail\" has \",\" in \"\u5931\u8d25, \u8be6\u60c5\"")};
+    QTest::newRow("full stop after a step's number")
+        << sound + "<message><source>Step</source><translation>\xe2\x91\xa0.\xe8\xae\xbe\xe7\xbd\xae</translation></message>\n"
+        << QStringList{QStringLiteral("ascii mark   [Page] \"Step\" has \".\" in \"\u2460.\u8bbe\u7f6e\"")};
+    QTest::newRow("dots after Chinese")
+        << sound + "<message><source>Wait</source><translation>\xe8\xbf\x9e\xe6\x8e\xa5...</translation></message>\n"
+        << QStringList{QStringLiteral("ascii mark   [Page] \"Wait\" has \".\" in \"\u8fde\u63a5...\"")};
     QTest::newRow("brackets after Chinese")
         << QByteArray("<message><source>Failed</source><translation>\xe5\xa4\xb1\xe8\xb4\xa5(%1)</translation></message>\n")
         << QStringList{QStringLiteral("ascii mark   [Page] \"Failed\" has \"(\" in \"\u5931\u8d25(%1)\"")};
@@ -534,6 +542,34 @@ void TstCatalogues::wordings_data()
     QTest::newRow("members entry") << "en" << "PubGroupRightMenu" << "Manager" << "" << "Manage members";
     QTest::newRow("members title") << "en" << "EditerGroupUserAlert" << "Manager" << "" << "Manage members";
     QTest::newRow("label count column") << "en" << "CellHeadBar" << "file_num" << "" << "Number";
+    // One source, one wording wherever the same thing is meant.
+    QTest::newRow("failed copies count column") << "en" << "CopyFileFailListAlert" << "file_num" << "" << "Number";
+    QTest::newRow("failed copies count column, zh") << "zh_CN" << "CopyFileFailListAlert" << "file_num" << ""
+                                                    << QStringLiteral("\u6570\u91cf");
+    QTest::newRow("members entry of a member") << "en" << "PubGroup2RightMenu" << "Member Info" << "" << "Members";
+    QTest::newRow("members title of a member") << "en" << "EditerGroupUserAlert" << "Member Info" << "" << "Members";
+    QTest::newRow("offer title") << "en" << "main" << "New version" << "" << "New version";
+    QTest::newRow("download title") << "en" << "ZandorilUpgrade" << "New Version" << "" << "New version";
+    for (const char* model : {"ExtlinkFileBaseModel", "FileListModel", "FileRowsModel", "GroupListModel",
+                              "LabelListModel", "MediaListModel"}) {
+        QTest::addRow("nothing selected, %s", model)
+            << "en" << model << "not selected item." << "" << "Nothing selected.";
+        QTest::addRow("nothing selected, %s, zh", model) << "zh_CN" << model << "not selected item." << ""
+                                                         << QStringLiteral("\u672a\u9009\u62e9\u9879\u76ee\u3002");
+    }
+    QTest::newRow("link delete title") << "en" << "ExtlinkListPage" << "Delete share link" << "" << "Delete share link";
+    QTest::newRow("link delete title, zh") << "zh_CN" << "ExtlinkListPage" << "Delete share link" << ""
+                                           << QStringLiteral("\u5220\u9664\u5206\u4eab\u94fe\u63a5");
+    QTest::newRow("link delete button") << "en" << "ExtlinkListPage" << "I know the risk" << "" << "I know the risk";
+    QTest::newRow("group delete check") << "en" << "PubGroupListPage" << "I know the risk" << "" << "I know the risk";
+    QTest::newRow("upload full") << "en" << "ZandorilUpload" << "Capacity is full" << "" << "Storage is full";
+    QTest::newRow("copy full") << "en" << "CopyFailModel" << "Capacity is full" << "" << "Storage is full";
+    QTest::newRow("upload full, zh") << "zh_CN" << "ZandorilUpload" << "Capacity is full" << ""
+                                     << QStringLiteral("\u5b58\u50a8\u7a7a\u95f4\u5df2\u6ee1");
+    QTest::newRow("wrong security code, zh") << "zh_CN" << "ToastText" << "Wrong security code." << ""
+                                             << QStringLiteral("\u5b89\u5168\u7801\u9519\u8bef\u3002");
+    QTest::newRow("label and value, zh") << "zh_CN" << "DeviceUserView" << "%1: %2" << ""
+                                         << QStringLiteral("%1\uff1a%2");
     const QString detail = QStringLiteral("a failure, then the link to its details");
     QTest::newRow("failure and link, en") << "en" << "transfer" << "%1, %2" << detail << "%1, %2";
     QTest::newRow("failure and link, zh") << "zh_CN" << "transfer" << "%1, %2" << detail << QStringLiteral("%1\uff0c%2");

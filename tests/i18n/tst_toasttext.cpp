@@ -1,6 +1,7 @@
 // What a toast says of a reply's text: the client's own words pass as they
 // are; a device's text typed in lower case without a stop reads as a
-// sentence when it reports a failure.
+// sentence when it reports a failure or a success; a device refusal whose
+// code the client knows is told in the client's own words.
 
 #include "storages/zandoril.h"
 #include "utils/toasttext.h"
@@ -16,27 +17,37 @@ private slots:
 
 void TestToastText::reads_data()
 {
+    QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("device failure") << "no such file" << int(ToastError) << "No such file.";
-    QTest::newRow("device failure, spaces") << "  wrong security code " << int(ToastError) << "Wrong security code.";
-    QTest::newRow("notice") << "input extlink" << int(ToastInfo) << "input extlink";
-    QTest::newRow("client's sentence") << "Copied to the clipboard" << int(ToastError) << "Copied to the clipboard";
-    QTest::newRow("already ends") << "not selected item." << int(ToastInfo) << "not selected item.";
-    QTest::newRow("success is the client's") << "add extlink url ok" << int(ToastSuccess) << "add extlink url ok";
-    QTest::newRow("Chinese") << QStringLiteral("\u6587\u4ef6\u4e0d\u5b58\u5728") << int(ToastError)
+    QTest::newRow("device failure") << 404 << "no such file" << int(ToastError) << "No such file.";
+    QTest::newRow("device failure, spaces") << 2 << "  wrong security code " << int(ToastError)
+                                            << "Wrong security code.";
+    QTest::newRow("notice") << 2054 << "input extlink" << int(ToastInfo) << "input extlink";
+    QTest::newRow("client's sentence") << 1 << "Copied to the clipboard" << int(ToastError)
+                                       << "Copied to the clipboard";
+    QTest::newRow("already ends") << 100200 << "not selected item." << int(ToastInfo) << "not selected item.";
+    QTest::newRow("client's success") << 1 << "Share link added" << int(ToastSuccess) << "Share link added";
+    QTest::newRow("device success") << 1 << "bind request approved" << int(ToastSuccess) << "Bind request approved.";
+    QTest::newRow("Chinese") << 404 << QStringLiteral("\u6587\u4ef6\u4e0d\u5b58\u5728") << int(ToastError)
                              << QStringLiteral("\u6587\u4ef6\u4e0d\u5b58\u5728");
-    QTest::newRow("empty") << "" << int(ToastError) << "";
+    QTest::newRow("empty") << 404 << "" << int(ToastError) << "";
+    // The device's words for a code the client names are not shown.
+    QTest::newRow("wrong security code") << 1012 << "wrong security code" << int(ToastError) << "Wrong security code.";
+    QTest::newRow("wrong security code, other words") << 1012 << "operate code mismatch" << int(ToastError)
+                                                      << "Wrong security code.";
+    QTest::newRow("that code, no failure") << 1012 << "ok then" << int(ToastInfo) << "ok then";
 }
 
 void TestToastText::reads()
 {
+    QFETCH(int, code);
     QFETCH(QString, message);
     QFETCH(int, level);
     QFETCH(QString, expected);
-    QCOMPARE(ToastText::of(message, level), expected);
+    QCOMPARE(ToastText::of(code, message, level), expected);
 }
 
 QTEST_GUILESS_MAIN(TestToastText)

@@ -2,7 +2,8 @@
 // window's smallest size (1000 by 650): its whole text shows inside its
 // dialog, above the buttons, and the dialog is centred on the window. The
 // questions are read from the QML sources (the alert's show calls, the file
-// pages' confirm() and the delete-dialog texts), so a new one is checked too.
+// pages' confirm() and the delete-dialog texts, counted ones too), so a new
+// one is checked too.
 // Placeholders are filled with a long file name.
 
 #include "pagehost.h"
@@ -47,7 +48,7 @@ struct Question {
 QList<Question> questions()
 {
     static const QRegularExpression alert(QStringLiteral(
-        R"re((?:sg_alert\.show(?:Info|Check|Check2)?|\bconfirm)\(\s*(?:[^,;()]*\?\s*)?qsTr\("((?:[^"\\]|\\.)+)"\))re"));
+        R"re((?:sg_alert\.show(?:Info|Check|Check2)?|\bconfirm)\(\s*(?:[^,;()]*\?\s*)?qsTr\("((?:[^"\\]|\\.)+)"(?:\s*,[^()]*)?\))re"));
     static const QRegularExpression deleteDialog(
         QStringLiteral(R"re("DeleteDialog\.qml"[^}]*?text:\s*qsTr\("((?:[^"\\]|\\.)+)"\))re"),
         QRegularExpression::DotMatchesEverythingOption);

@@ -86,6 +86,7 @@ private slots:
     void queueRoles();
     void rowReports_data();
     void rowReports();
+    void runningBytesNeverGoBack();
     void eleventhFinishReloads();
     void selection();
     void selectionFollowsRemovedRows();
@@ -472,7 +473,7 @@ void TestLists::queueRoles()
     QCOMPARE(folder.data(DownloadFileModel::FileNameRole).toString(), QString("Photos (7)"));
     QCOMPARE(folder.data(DownloadFileModel::FileTypeRole).toInt(), 5);
     QCOMPARE(file.data(DownloadFileModel::FileTypeRole).toInt(), int(Utils::getMediaType("mp4")));
-    QCOMPARE(file.data(DownloadFileModel::MsgRole).toString(), QString(", Unknown error"));
+    QCOMPARE(file.data(DownloadFileModel::MsgRole).toString(), QString("Unknown error"));
     QCOMPARE(file.data(DownloadFileModel::ReceiveSizeRole).toString(), Utils::fileSizeFormat(1024 * 1024));
     QCOMPARE(file.data(DownloadFileModel::FileSizeRole).toString(), Utils::fileSizeFormat(3 * 1024 * 1024));
     QCOMPARE(file.data(DownloadFileModel::StatusRole).toInt(), int(TransferState::Failed));
@@ -552,7 +553,52 @@ void TestLists::rowReports()
     if (report == "progress")
         QCOMPARE(at.data(DownloadFileModel::SpeedRole).toString(), Utils::fileSizeFormat(2048) + "/s");
     if (report == "error")
-        QCOMPARE(at.data(DownloadFileModel::MsgRole).toString(), QString(", Disk full"));
+        QCOMPARE(at.data(DownloadFileModel::MsgRole).toString(), QString("Disk full"));
+}
+
+// The database keeps a running row's bytes only now and then: a reload of the
+// list, or a report of fewer bytes while the row runs on (a run resumed from
+// what the other side holds), never shows fewer bytes than the row showed.
+// Only a start of the row lets it show less.
+void TestLists::runningBytesNeverGoBack()
+{
+    const int fId = addDown(1, TransferState::Running).value(0);
+    QVERIFY(fId > 0);
+    Checked<DownloadFileModel> c;
+    bindQueue(c.model);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 1, kWaitMs);
+    const auto shown = [&] { return c.model.index(0, 0).data(DownloadFileModel::WriteSizeRole).toLongLong(); };
+    QSignalSpy changed(&c.model, &QAbstractItemModel::dataChanged);
+    DownFileInfo r;
+    r.fId = fId;
+    r.fileState = TransferState::Running;
+    r.fileSize = 1000;
+    r.fileWriteLen = 900;
+    r.progress = 0.9f;
+    emit m_down->rDownloadProgress(r);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), qint64(900), kWaitMs);
+
+    Recorder pages(m_reader.get(), &QVFinishManager::rDownFileList);
+    c.model.refershData();
+    QTRY_COMPARE_WITH_TIMEOUT(pages.size(), 1, kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(c.model.rowCount(), 1);
+    QCOMPARE(shown(), qint64(900));
+    QCOMPARE(c.model.index(0, 0).data(DownloadFileModel::PValRole).toFloat(), 0.9f);
+
+    changed.clear();
+    r.fileWriteLen = 700;
+    r.progress = 0.7f;
+    emit m_down->rDownloadProgress(r);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, kWaitMs);
+    QCOMPARE(shown(), qint64(900));
+
+    // The row starts again: what it shows is the new run's.
+    emit m_down->rDownloadStart(r);
+    r.fileWriteLen = 100;
+    r.progress = 0.1f;
+    emit m_down->rDownloadProgress(r);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), qint64(100), kWaitMs);
 }
 
 void TestLists::eleventhFinishReloads()

@@ -403,7 +403,8 @@ void TestTransferPage::statusWording()
     QCOMPARE(statusOf(3), QString("Paused"));
     QCOMPARE(statusOf(4), QString("Paused when its tab was closed"));
     QCOMPARE(statusOf(5), QString("Upload failed, Detail>"));
-    QCOMPARE(statusOf(6), QString("Upload failed, Capacity is full"));
+    // The kept source text reads as the catalogue words it, as in the failed-copy list.
+    QCOMPARE(statusOf(6), QString("Upload failed, Storage is full"));
     int startButtons = 0;
     for (QQuickItem* b : items("ts_row_start"))
         startButtons += b->isVisible() ? 1 : 0;
@@ -433,7 +434,7 @@ void TestTransferPage::failedFolderOpensItsFiles()
     auto* list = qobject_cast<QAbstractItemModel*>(fails);
     QVERIFY(list);
     QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 3, kWaitMs);
-    QCOMPARE(list->index(0, 0).data(Qt::UserRole + 4).toString(), QString("Capacity is full"));
+    QCOMPARE(list->index(0, 0).data(Qt::UserRole + 4).toString(), QString("Storage is full"));
     save("transfer_failed_files");
 }
 

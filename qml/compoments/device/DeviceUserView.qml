@@ -31,7 +31,8 @@ Item {
         }
         BaseText {
             width: parent.width
-            text: qsTr("user_size") + ": " + root.userSize
+            // The separator belongs to the language: a full-width colon in Chinese.
+            text: qsTr("%1: %2").arg(qsTr("user_size")).arg(root.userSize)
             color: Theme.textColor3
             font.pixelSize: Theme.fontPixelSmall
         }

@@ -34,15 +34,31 @@ Rectangle {
         onClicked: root.rowClicked()
         onDoubleClicked: root.rowDoubleClicked()
     }
+    // Shown where the pointer rests on the row, not above the row's middle;
+    // the separators belong to the language (a full-width colon in Chinese).
     ToolTip {
+        id: tip
         objectName: "ts_finish_tip"
         visible: hover.containsMouse
         delay: 800
         font.family: Theme.fontFamily
         font.pixelSize: 12
-        text: qsTr("fileName") + ": " + root.fileName + "\n" + qsTr("fileSize") + ": " + root.fileSize + "\n"
-              + (root.isUp ? qsTr("UploadTime") : qsTr("DownloadTime")) + ": " + root.dTime + "\n"
-              + (root.isUp ? qsTr("UploadPath") : qsTr("DownloadPath")) + ": " + root.savePath
+        text: [qsTr("%1: %2").arg(qsTr("fileName")).arg(root.fileName),
+               qsTr("%1: %2").arg(qsTr("fileSize")).arg(root.fileSize),
+               qsTr("%1: %2").arg(root.isUp ? qsTr("UploadTime") : qsTr("DownloadTime")).arg(root.dTime),
+               qsTr("%1: %2").arg(root.isUp ? qsTr("UploadPath") : qsTr("DownloadPath")).arg(root.savePath)].join("\n")
+        onAboutToShow: {
+            x = hover.mouseX + Theme.tipPointerGap
+            y = hover.mouseY + Theme.tipPointerGap
+        }
+        // A name from the device is shown as it is, never read as markup.
+        contentItem: Text {
+            text: tip.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: tip.font
+            color: Theme.textColor
+        }
     }
     Image {
         id: check

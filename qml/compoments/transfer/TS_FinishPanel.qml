@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
 import "../base"
+import "js/transfer.js" as TS
 
 // Finished transfers: tool bar, tip, the rows, the counts, the empty state.
 // Shared by the transfer page and the share-link page.
@@ -11,6 +12,8 @@ Rectangle {
 
     // A TSFinishFileModel.
     property QtObject tsModel: null
+    // The device tab's copy notice, where the page has one.
+    readonly property Item copyNotice: typeof sg_copyView !== "undefined" ? sg_copyView : null
     readonly property bool hasNum: tsModel !== null && tsModel.totalNum > 0
     readonly property bool isCheck: tsModel !== null && tsModel.isCheck
 
@@ -73,6 +76,9 @@ Rectangle {
         objectName: "ts_list"
         anchors.top: tipBar.bottom
         anchors.bottom: statusBar.top
+        // The device's copy notice floats over the page's lower right: while
+        // it shows, the rows end above it.
+        anchors.bottomMargin: TS.roomForNotice(root.copyNotice, root, statusBar.y, Theme.spacing)
         width: parent.width
         clip: true
         model: root.tsModel

@@ -15,7 +15,7 @@ void BaseModel::cancelLading()
 
 void BaseModel::notifyStatus(int code, const QString& message, ToastLevel level)
 {
-    emit sg_notifyStatus(code, ToastText::of(message, int(level)), int(level));
+    emit sg_notifyStatus(code, ToastText::of(code, message, int(level)), int(level));
 }
 
 void BaseModel::setDefaultState(DefalutState state, const QString& message)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "storages/zandorilupload.h"
 #include "transferqueuemodel.h"
 #include "types/transferstate.h"
 #include "utils/common.h"
 #include "utils/utils.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
 
@@ -81,7 +83,8 @@ public:
                 return r.msg == QLatin1String(TransferState::PausedOnClose)
                            ? TransferQueueModel::tr("Paused when its tab was closed")
                            : QString();
-            return QStringLiteral(", ") + (r.msg.isEmpty() ? TransferQueueModel::tr("Unknown error") : r.msg);
+            // The list puts it after the failure, with the language's own separator.
+            return r.msg.isEmpty() ? TransferQueueModel::tr("Unknown error") : ZandorilUpload::shownError(r.msg);
         case SelectedRole:
             return isSelected(index.row());
         default:
@@ -173,9 +176,11 @@ protected:
         // The reader may have read the page before a row reported gone was
         // removed from the database: such a row is not shown again.
         QList<Row> rows;
-        for (const Row& r : answer) {
-            if (!m_goneWhileAsked.contains(r.fId))
-                rows.append(r);
+        for (Row r : answer) {
+            if (m_goneWhileAsked.contains(r.fId))
+                continue;
+            keepShownBytes(r);
+            rows.append(r);
         }
         m_goneWhileAsked.clear();
         if (m_cursor.firstPage()) {
@@ -197,6 +202,14 @@ protected:
             return;
         const QModelIndex at = index(i);
         const bool folder = m_rows.at(i).isFolder;
+        Row figures = report;
+        if (event == RowEvent::Progress) {
+            keepShownBytes(figures);
+            m_shownBytes[report.fId] = figures.fileWriteLen;
+        } else {
+            // A start, a pause or a failure: what runs next is a run of its own.
+            m_shownBytes.remove(report.fId);
+        }
         QVector<int> roles{StatusRole};
         setData(at, report.fileState, StatusRole);
         // A start or a pause by the user drops the note of a closed tab; an
@@ -214,8 +227,8 @@ protected:
             }
             break;
         case RowEvent::Progress:
-            setData(at, report.fileWriteLen, ReceiveSizeRole);
-            setData(at, report.progress, PValRole);
+            setData(at, figures.fileWriteLen, ReceiveSizeRole);
+            setData(at, figures.progress, PValRole);
             setData(at, report.speed, SpeedRole);
             roles << ReceiveSizeRole << WriteSizeRole << PValRole;
             if (folder) {
@@ -239,6 +252,7 @@ protected:
 
     void applyFinish(const Row& report)
     {
+        m_shownBytes.remove(report.fId);
         if (m_cursor.loading())
             m_goneWhileAsked.insert(report.fId);
         if (m_finishCount >= kRemovalsBeforeReload) {
@@ -261,6 +275,20 @@ protected:
     }
 
 private:
+    // What a running row showed it has sent never goes back while the row
+    // runs on: a page read from the database (which keeps a running row's
+    // bytes only now and then) or a late report shows at least that much.
+    // Only a start, pause or failure of the row lets it show less.
+    void keepShownBytes(Row& r) const
+    {
+        const auto shown = m_shownBytes.constFind(r.fId);
+        if (shown == m_shownBytes.constEnd() || r.fileWriteLen >= shown.value()
+            || (r.fileState != TransferState::Running && r.fileState != TransferState::Waiting))
+            return;
+        r.fileWriteLen = shown.value();
+        r.progress = r.fileSize > 0 ? float(qMin(1.0, double(r.fileWriteLen) / double(r.fileSize))) : r.progress;
+    }
+
     void writeFigures(const QModelIndex& at, const Row& report)
     {
         setData(at, report.fileWriteLen, ReceiveSizeRole);
@@ -272,4 +300,6 @@ private:
     QPointer<Manager> m_manager;
     // Rows finished or deleted while a page was being read.
     QSet<int> m_goneWhileAsked;
+    // The bytes each running row showed last, by fId.
+    QHash<int, qint64> m_shownBytes;
 };

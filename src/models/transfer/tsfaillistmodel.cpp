@@ -1,6 +1,7 @@
 #include "tsfaillistmodel.h"
 
 #include "manager/qvfinishmanager.h"
+#include "storages/zandorilupload.h"
 #include "utils/utils.h"
 
 #include <QtCore/QFileInfo>
@@ -64,7 +65,7 @@ QVariant TSFailListModel::data(const QModelIndex& index, int role) const
     case FileSizeRole:
         return Utils::fileSizeFormat(r.fileSize);
     case ErrorMsgRole:
-        return r.msg;
+        return ZandorilUpload::shownError(r.msg);
     default:
         return QVariant();
     }

@@ -79,7 +79,7 @@ private:
     void setDeviceInfo();
     void toast(int code, const QString& message, ToastLevel level)
     {
-        emit sg_notifyStatus(code, ToastText::of(message, int(level)), int(level));
+        emit sg_notifyStatus(code, ToastText::of(code, message, int(level)), int(level));
     }
 
     ZrHandle m_handle;

@@ -4,9 +4,9 @@ import Zandoril.Theme 1.0
 import "../../base"
 import "../../base/Dialog"
 
-// Frame of the link dialogs: title with a close button, the content, Cancel and
-// OK. Cancel and close only close; OK runs accept(), which closes when it took
-// the values.
+// Frame of the link dialogs: title with a close button, the content, OK and
+// Cancel (in the order of every other dialog). Cancel and close only close; OK
+// runs accept(), which closes when it took the values.
 Popup {
     id: root
     parent: Overlay.overlay
@@ -69,20 +69,20 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: Theme.spacing
                 SKButton {
-                    objectName: "cancelButton"
-                    visible: root.showCancel
-                    height: 30
-                    isWhite: true
-                    text: qsTr("Cancel")
-                    onClicked: root.close()
-                }
-                SKButton {
                     id: okBtn
                     objectName: "okButton"
                     height: 30
                     text: qsTr("OK")
                     enabled: root.okEnabled
                     onClicked: root.confirm()
+                }
+                SKButton {
+                    objectName: "cancelButton"
+                    visible: root.showCancel
+                    height: 30
+                    isWhite: true
+                    text: qsTr("Cancel")
+                    onClicked: root.close()
                 }
             }
         }

@@ -219,7 +219,8 @@ Rectangle {
             return
         }
         sg_alert.conform = function() { linkModel.operateRemove(row) }
-        sg_alert.show(qsTr("Are you Sure Delete it?"), qsTr("I know the risk"))
+        // Titled by what it does; the risk is owned by the button that deletes.
+        sg_alert.show(qsTr("Are you Sure Delete it?"), qsTr("Delete share link"), qsTr("I know the risk"))
     }
 
     SKDefaultView {

@@ -342,7 +342,7 @@ Page {
     function fileRestore() {
         var p = chosen()
         if (p)
-            confirm(qsTr("Are you sure to restore these files?"), qsTr("Restore File Tip"),
+            confirm(qsTr("Are you sure to restore these files?", "", p.list.heldCount(p.rows)), qsTr("Restore File Tip"),
                     onChosen(p, function(list) { list.fileRestore() }))
     }
     function clickFileRestore() {

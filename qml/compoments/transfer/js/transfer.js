@@ -31,10 +31,20 @@ function statusText(status, isDown, writeSize, speed, msg, fileType, linkColor) 
         if (fileType === 5)
             return qsTr("%1, %2", "a failure, then the link to its details").arg(escapeHtml(failed))
                     .arg("<font color=\"" + linkColor + "\">" + escapeHtml(qsTr("File Detail")) + "</font>")
-        return escapeHtml(failed + msg)
+        return escapeHtml(qsTr("%1, %2", "a failure, then why").arg(failed).arg(msg))
     case 5:
         return qsTr("Finish")
     default:
         return qsTr("Waiting")
     }
+}
+
+// How far a list that ends at bottomY (in panel's coordinates) stops short so
+// that the floating copy notice, while it shows, lies below its last row and
+// hides none of the rows' buttons; 0 when there is no notice or it is hidden.
+// The caller's binding follows the panel's size through bottomY.
+function roomForNotice(notice, panel, bottomY, gap) {
+    if (!notice || !notice.visible || !panel)
+        return 0
+    return Math.max(0, bottomY - notice.mapToItem(panel, 0, 0).y + gap)
 }

@@ -87,6 +87,8 @@ QtObject {
     readonly property int iconHeight3: 11
     readonly property int iconWidth3: iconHeight3
     property real tipBorderWidth: 1
+    // How far a row's tooltip sits below and right of the pointer.
+    readonly property int tipPointerGap: 16
     property real tipRadius: 3
     property int navTitleHeight: 40
     property int navTitleFontPixel: 13

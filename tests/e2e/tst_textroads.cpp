@@ -1,0 +1,484 @@
+// What the window says, and where, on roads a new user takes, in the client's
+// real main window (qrc:/main.qml with the application object) against the
+// test device server, under Xvfb, driven only by clicks, keys and the mouse
+// resting: the transfer lists (a failed copy's notice over failed uploads, a
+// finished row's tooltip, the bytes of a running upload through a reload), a
+// success the device words in lower case, the buttons of Create share link;
+// then, switched to Chinese in Settings: Qt's own file chooser, uploads that
+// failed in English, the used size of the device's user and a refused
+// security code. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_texts_*.png,
+// e2e_texts_failed_<step>.png).
+#include "roadclient.h"
+
+#include "devicesimfixture.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+
+namespace {
+
+constexpr int kWait = WindowUser::kWaitMs;
+// Uploads the device refuses for want of room: more rows than the list shows
+// above the copy notice.
+constexpr int kRefusedUploads = 14;
+
+QString text(const char* context, const char* source)
+{
+    return QCoreApplication::translate(context, source);
+}
+
+QRectF sceneRect(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+class TestTextRoads : public RoadTest {
+    Q_OBJECT
+public:
+    TestTextRoads()
+        : RoadTest(QStringLiteral("e2e_texts_"))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void signInAndOpenTheDevice();
+    void runningUploadNeverShowsLessAfterARefresh();
+    void copyNoticeHidesNoButtonOfTheRows();
+    void deviceSuccessReadsAsASentence();
+    void createShareLinkAsksOkFirst();
+    void switchToChinese();
+    void qtFileChooserSpeaksChinese();
+    void failedUploadsSayWhyInChinese();
+    void finishedRowTooltipAtThePointer();
+    void usedSizeAndRefusedCodeInChinese();
+
+private:
+    bool openTransfers(const char* tab);
+    QList<QQuickItem*> queueRows() const;
+    bool openDeviceManager();
+    bool typeCode(const QString& prompt, const QString& code);
+};
+
+void TestTextRoads::initTestCase()
+{
+    DeviceSimFixture::Options options;
+    options.devices = 1;
+    options.sample = true;
+    QVERIFY(startServer(options));
+    QVERIFY(pointClient());
+    // A copy the device ran by itself and could not finish: the notice says
+    // so once the device is opened.
+    const QJsonObject added = m_sim.control("copytask/add", {{"deviceId", m_sim.deviceId(0)},
+                                                              {"from", "Documents/readme.txt"},
+                                                              {"to", "Pictures"},
+                                                              {"steps", 1},
+                                                              {"fail", 1}});
+    QCOMPARE(added.value("code").toInt(), 1);
+    QVERIFY(startClient());
+}
+
+void TestTextRoads::cleanup()
+{
+    stepEnded();
+}
+
+void TestTextRoads::cleanupTestCase()
+{
+    endRoad();
+}
+
+bool TestTextRoads::openTransfers(const char* tab)
+{
+    WindowUser& u = user();
+    return u.click(u.awaitNamed("transferEntry")) && u.click(u.awaitNamed(QLatin1String(tab)));
+}
+
+QList<QQuickItem*> TestTextRoads::queueRows() const
+{
+    QList<QQuickItem*> rows;
+    for (QQuickItem* item : m_client->user.shown()) {
+        if (WindowUser::isType(item, "TS_QueueCell"))
+            rows << item;
+    }
+    return rows;
+}
+
+bool TestTextRoads::openDeviceManager()
+{
+    WindowUser& u = user();
+    QObject* menu = m_client->find("deviceRightMenuView");
+    return menu && u.click(u.awaitNamed("homeEntry")) && u.awaitNamed("homePage")
+        && u.click(u.awaitNamed("deviceButton"))
+        && QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait)
+        && u.click(u.awaitNamed("deviceMenu_manager")) && u.awaitNamed("devicePage");
+}
+
+bool TestTextRoads::typeCode(const QString& prompt, const QString& code)
+{
+    WindowUser& u = user();
+    QQuickItem* pad = nullptr;
+    if (!QTest::qWaitFor([&] {
+            QQuickItem* shown = u.named("safeCodePrompt");
+            pad = u.named("safeCodePad");
+            return shown && shown->property("text") == prompt && pad && u.hasFocus(pad)
+                && pad->property("num").toInt() == 0;
+        }, kWait)
+        || !u.ready(pad))
+        return false;
+    for (int i = 0; i < code.size(); ++i) {
+        u.key(Qt::Key(Qt::Key_0 + code.at(i).digitValue()));
+        if (i + 1 < code.size() && !QTest::qWaitFor([&] { return pad->property("num").toInt() == i + 1; }, kWait))
+            return false;
+    }
+    return true;
+}
+
+void TestTextRoads::signInAndOpenTheDevice()
+{
+    QVERIFY(m_client->signIn(m_sim));
+    QVERIFY(m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents")));
+}
+
+// Files the device has no room for stay in the upload list, failed, each with
+// its start and delete buttons; the notice of the failed copy, over the
+// list's lower right, covers none of them: every button takes its click.
+void TestTextRoads::copyNoticeHidesNoButtonOfTheRows()
+{
+    WindowUser& u = user();
+    QQuickItem* notice = u.await([&]() -> QQuickItem* {
+        QQuickItem* failed = u.named("copyFailed");
+        return failed ? u.named("fileCopyView") : nullptr;
+    });
+    QVERIFY(notice);
+
+    DeviceSimFixture::Fault full = DeviceSimFixture::Fault::replyCode(QString(), 2014, -1);
+    full.path = QStringLiteral("/netsdk/upload/create");
+    QVERIFY(m_sim.scriptFault(full));
+    QStringList picked;
+    for (int i = 0; i < kRefusedUploads; ++i) {
+        const QString path = m_local.filePath(QStringLiteral("full/file%1.bin").arg(i, 2, 10, QLatin1Char('0')));
+        QVERIFY(writeLocal(path, pattern(2000 + i, 'f')));
+        picked << path;
+    }
+    QVERIFY(writeLocal(m_local.filePath("full/box/one.txt"), "one"));
+    QVERIFY(writeLocal(m_local.filePath("full/box/two.txt"), "two"));
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(u.click(u.awaitNamed("uploadMenu")));
+    WindowUser::answerNextChooser(picked);
+    QVERIFY(u.click(u.awaitNamed("upFileEntry")));
+    QVERIFY(files().pick(QString(), QStringLiteral("Documents")));
+    QVERIFY(u.click(u.awaitNamed("uploadMenu")));
+    WindowUser::answerNextChooser({m_local.filePath("full/box")});
+    QVERIFY(u.click(u.awaitNamed("upFolderEntry")));
+    QVERIFY(files().pick(QString(), QStringLiteral("Documents")));
+
+    QVERIFY(openTransfers("ts_tab_upload"));
+    QTRY_VERIFY_WITH_TIMEOUT(queueRows().size() >= 10, kWait);
+    // Every row failed: each shows its start button.
+    QTRY_VERIFY_WITH_TIMEOUT(u.allNamed("ts_row_start").size() == queueRows().size(), kWait);
+    QVERIFY(notice->isVisible());
+    QVERIFY(u.drawn());
+    shot("copy_notice_over_failed_rows");
+    const QRectF covered = sceneRect(notice);
+    int seen = 0;
+    int rowsInView = 0;
+    for (QQuickItem* row : queueRows()) {
+        if (!FilePages::inView(row))
+            continue;
+        ++rowsInView;
+        for (const char* name : {"ts_row_start", "ts_row_delete"}) {
+            for (QQuickItem* button : u.allNamed(QLatin1String(name))) {
+                if (!row->isAncestorOf(button) || !FilePages::inView(button))
+                    continue;
+                ++seen;
+                QVERIFY2(!sceneRect(button).intersects(covered),
+                         qPrintable(QStringLiteral("%1 of %2 lies under the notice")
+                                        .arg(QLatin1String(name), row->property("fileName").toString())));
+            }
+        }
+    }
+    // The list runs on past its lower edge, so rows reach the notice's height
+    // unless the list ends above it; each row in view keeps both its buttons
+    // in view.
+    QVERIFY2(rowsInView > 0 && rowsInView < queueRows().size(), qPrintable(QString::number(rowsInView)));
+    QCOMPARE(seen, 2 * rowsInView);
+    QVERIFY(m_sim.clearFaults());
+}
+
+// An upload under way: the refresh button reads the list again from the
+// database, which keeps a running row's bytes only now and then; the row
+// never shows fewer bytes than it showed before.
+void TestTextRoads::runningUploadNeverShowsLessAfterARefresh()
+{
+    WindowUser& u = user();
+    DeviceSimFixture::Fault slow;
+    slow.path = QStringLiteral("/netsdk/upload/chunk");
+    slow.delayMs = 300;
+    slow.count = 40;
+    QVERIFY(m_sim.scriptFault(slow));
+    const QByteArray big = pattern(12 * 1024 * 1024, 'p');
+    QVERIFY(writeLocal(m_local.filePath("slow/big.bin"), big));
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(u.click(u.awaitNamed("uploadMenu")));
+    WindowUser::answerNextChooser({m_local.filePath("slow/big.bin")});
+    QVERIFY(u.click(u.awaitNamed("upFileEntry")));
+    QVERIFY(files().pick(QString(), QStringLiteral("Documents")));
+    QVERIFY(openTransfers("ts_tab_upload"));
+    const auto shownBytes = [&]() -> qint64 {
+        for (QQuickItem* row : queueRows()) {
+            if (row->property("fileName").toString() == QLatin1String("big.bin"))
+                return row->property("writeSize").toLongLong();
+        }
+        return -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownBytes() >= 3 * 1024 * 1024, kWait);
+    qint64 before = shownBytes();
+    QVERIFY(u.click(u.named("ts_refresh")));
+    QElapsedTimer watched;
+    watched.start();
+    while (watched.elapsed() < 2000) {
+        const qint64 now = shownBytes();
+        if (now >= 0) {
+            QVERIFY2(now >= before, qPrintable(QStringLiteral("%1 after %2").arg(now).arg(before)));
+            before = now;
+        }
+        QTest::qWait(20);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, "Documents/big.bin").size(), big.size(), kWait);
+    QVERIFY(m_sim.clearFaults());
+}
+
+// Device Manager > Users > a bind request > Agree: the device words its
+// answer in lower case ("bind request approved"); the toast reads it as a
+// sentence, as it does a failure.
+void TestTextRoads::deviceSuccessReadsAsASentence()
+{
+    WindowUser& u = user();
+    QVERIFY(openDeviceManager());
+    QVERIFY(u.click(u.awaitNamed("userManagerTab")));
+    QVERIFY(u.click(u.awaitNamed("userMenu0")));
+    QQuickItem* tao = u.await([&] {
+        return u.first([](QQuickItem* i) { return i->objectName() == "userCell" && i->property("name") == "Tao"; });
+    });
+    QVERIFY(tao);
+    QVERIFY(u.click(tao));
+    const QString toast = m_client->toasts->firstAfter([&] { return u.click(u.awaitNamed("agreeButton")); });
+    shot("bind_approved");
+    QCOMPARE(toast, QStringLiteral("success: Bind request approved."));
+}
+
+// A file's menu > Create share link: OK stands before Cancel, as in every
+// other dialog.
+void TestTextRoads::createShareLinkAsksOkFirst()
+{
+    WindowUser& u = user();
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(files().shows(QStringLiteral("Documents")));
+    QVERIFY(files().openFolder(QStringLiteral("Documents")));
+    QVERIFY(files().selectRow(QStringLiteral("readme.txt")));
+    QVERIFY(u.click(files().row(QStringLiteral("readme.txt")), Qt::RightButton));
+    QVERIFY(u.click(files().menuEntry(text("AllRightMenu", "Create Extlink"))));
+    QObject* dialog = m_client->find("createExtlinkAlert");
+    QVERIFY(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), kWait);
+    auto* content = dialog->property("contentItem").value<QQuickItem*>();
+    QVERIFY(content);
+    QQuickItem* ok = dialog->property("okButton").value<QQuickItem*>();
+    QQuickItem* cancel =
+        u.first([&](QQuickItem* i) { return i->objectName() == "cancelButton" && content->isAncestorOf(i); });
+    QVERIFY(ok && cancel);
+    QVERIFY(u.drawn());
+    shot("create_share_link");
+    const QString where =
+        QStringLiteral("OK at %1, Cancel at %2").arg(sceneRect(ok).left()).arg(sceneRect(cancel).left());
+    QVERIFY2(sceneRect(ok).right() <= sceneRect(cancel).left(), qPrintable(where));
+    QVERIFY(u.click(cancel));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("opened").toBool(), kWait);
+    QVERIFY(files().backToTheRoot());
+}
+
+// Settings > Chinese, back in the device's tab.
+void TestTextRoads::switchToChinese()
+{
+    WindowUser& u = user();
+    QVERIFY(m_client->userMenu(QStringLiteral("Setting")));
+    QVERIFY(u.click(u.awaitNamed("languageChinese")));
+    QVERIFY(u.click(u.awaitNamed("settingsOk")));
+    QTRY_VERIFY_WITH_TIMEOUT(!u.named("settingsOk"), kWait);
+    QVERIFY(u.click(u.await([&] { return u.withProperty("deviceId", m_sim.deviceId(0)); })));
+    QTRY_COMPARE_WITH_TIMEOUT(m_client->sdk->property("language").toString(), QStringLiteral("zh_CN"), kWait);
+}
+
+// Upload > Upload File opens the desktop's own chooser: its words ("Look in",
+// "File name") are Chinese too. Cancelled.
+void TestTextRoads::qtFileChooserSpeaksChinese()
+{
+    WindowUser& u = user();
+    qunsetenv("ZR_CHOOSER_ANSWER");
+    QVERIFY(u.click(u.awaitNamed("uploadMenu")));
+    QVERIFY(u.click(u.awaitNamed("upFileEntry")));
+    QFileDialog* chooser = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((chooser = [] {
+                                 for (QWidget* w : QApplication::topLevelWidgets()) {
+                                     if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                                         return d;
+                                 }
+                                 return static_cast<QFileDialog*>(nullptr);
+                             }()) != nullptr,
+                             kWait);
+    auto* lookIn = chooser->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    auto* fileName = chooser->findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    QVERIFY(lookIn && fileName);
+    chooser->grab().save(qEnvironmentVariable("ZR_TEST_ARTIFACTS", QStringLiteral("."))
+                         + QStringLiteral("/e2e_texts_chooser_zh.png"));
+    const QString words = lookIn->text() + fileName->text();
+    chooser->reject();
+    QVERIFY2(!words.contains(QLatin1String("Look in")) && !words.contains(QLatin1String("File name")),
+             qPrintable(words));
+    const auto chinese = [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; };
+    QVERIFY2(std::any_of(words.cbegin(), words.cend(), chinese), qPrintable(words));
+}
+
+// The uploads refused in English, read now in Chinese: a file's row and the
+// folder's failed files say why in the client's own Chinese words.
+void TestTextRoads::failedUploadsSayWhyInChinese()
+{
+    WindowUser& u = user();
+    const QString full = QStringLiteral("\u5b58\u50a8\u7a7a\u95f4\u5df2\u6ee1");
+    QVERIFY(openTransfers("ts_tab_upload"));
+    const auto failedFolder = [&]() -> QQuickItem* {
+        for (QQuickItem* row : queueRows()) {
+            if (row->property("fileType").toInt() == 5 && row->property("status").toInt() == 4)
+                return row;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!queueRows().isEmpty(), kWait);
+    // A file's row: the failure and why, apart by the Chinese comma.
+    QQuickItem* first = queueRows().first();
+    QQuickItem* said =
+        u.first([&](QQuickItem* i) { return i->objectName() == "ts_status_text" && first->isAncestorOf(i); });
+    QVERIFY(said);
+    QTRY_COMPARE_WITH_TIMEOUT(said->property("text").toString(),
+                              text("transfer", "Upload failed") + QStringLiteral("\uff0c") + full, kWait);
+    // The mouse wheel over the list until the folder's row shows.
+    QQuickItem* list = FilePages::listOf(queueRows().first());
+    QVERIFY(list);
+    const auto folderInView = [&] {
+        QQuickItem* f = failedFolder();
+        return f && FilePages::inView(f);
+    };
+    // A turn at a time, each drawn before the next: the list moves as the
+    // wheel's flick runs.
+    QVERIFY(QTest::qWaitFor([&] {
+        if (folderInView())
+            return true;
+        files().turnWheel(list, true);
+        return u.drawn() && folderInView();
+    }, kWait));
+    // A press on a list still moving only stops it.
+    QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), kWait);
+    QQuickItem* folder = failedFolder();
+    QVERIFY(folder && FilePages::inView(folder));
+    QQuickItem* status =
+        u.first([&](QQuickItem* i) { return i->objectName() == "ts_status" && folder->isAncestorOf(i); });
+    QVERIFY(status);
+    QVERIFY(u.click(status));
+    QQuickItem* failed = u.awaitNamed("ts_fail_list");
+    QVERIFY(failed);
+    QQuickItem* reason = u.await([&] {
+        return u.first([&](QQuickItem* i) {
+            return i->inherits("QQuickText") && failed->isAncestorOf(i) && !i->property("text").toString().isEmpty()
+                && i->property("color") == QVariant(QColor("#FF3B30"));
+        });
+    });
+    QVERIFY(reason);
+    shot("failed_details_zh");
+    QCOMPARE(reason->property("text").toString(), full);
+    QVERIFY(u.click(u.named("ts_fail_close")));
+}
+
+// The Finished list: the mouse rests on a row; its tooltip shows where the
+// pointer is, each line's label and value apart by the Chinese colon.
+void TestTextRoads::finishedRowTooltipAtThePointer()
+{
+    WindowUser& u = user();
+    QVERIFY(u.click(u.awaitNamed("ts_tab_finish")));
+    QQuickItem* row = u.await([&] {
+        return u.first([](QQuickItem* i) {
+            return WindowUser::isType(i, "TS_FinishCell") && i->property("fileName").toString() == "big.bin";
+        });
+    });
+    QVERIFY(row);
+    QVERIFY(u.ready(row));
+    const QPoint at = row->mapToScene(QPointF(row->width() / 3, row->height() / 2)).toPoint();
+    QTest::mouseMove(u.window, at - QPoint(0, int(row->height())));
+    QTest::mouseMove(u.window, at);
+    QObject* tip = row->findChild<QObject*>(QStringLiteral("ts_finish_tip"));
+    QVERIFY(tip);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), kWait);
+    QVERIFY(u.drawn());
+    shot("finished_tooltip_zh");
+    auto* content = tip->property("contentItem").value<QQuickItem*>();
+    QVERIFY(content);
+    const QRectF shown = sceneRect(content->parentItem() ? content->parentItem() : content);
+    const QString where = QStringLiteral("pointer %1,%2, tooltip %3,%4")
+                              .arg(at.x()).arg(at.y()).arg(shown.left()).arg(shown.top());
+    QVERIFY2(shown.top() >= at.y() && shown.top() <= at.y() + 40, qPrintable(where));
+    QVERIFY2(shown.left() >= at.x() && shown.left() <= at.x() + 40, qPrintable(where));
+    const QStringList lines = tip->property("text").toString().split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), text("TS_FinishCell", "fileName") + QStringLiteral("\uff1a") + QStringLiteral("big.bin"));
+    QTest::mouseMove(u.window, QPoint(1, 1));
+}
+
+// Device Manager in Chinese: the user's used size follows a Chinese colon;
+// a security code the device refuses (code 1012) is told in the client's own
+// Chinese words, not the device's English.
+void TestTextRoads::usedSizeAndRefusedCodeInChinese()
+{
+    WindowUser& u = user();
+    QVERIFY(openDeviceManager());
+    const QString used = text("DeviceUserView", "user_size") + QStringLiteral("\uff1a");
+    QQuickItem* line = u.await([&] {
+        return u.first([&](QQuickItem* i) {
+            return i->inherits("QQuickText") && i->property("text").toString().startsWith(used);
+        });
+    });
+    shot("used_size_zh");
+    QVERIFY2(line, qPrintable(u.texts().join(QStringLiteral(" | "))));
+
+    QQuickItem* button = u.await([&]() -> QQuickItem* {
+        QQuickItem* b = u.named("safeCodeButton");
+        return b && b->property("text") == text("DeviceInfoPanel", "btn_set_safe_code") ? b : nullptr;
+    });
+    QVERIFY(u.click(button));
+    QVERIFY(typeCode(text("SafeCodeAlertView", "Input new safe code"), "1357"));
+    QVERIFY(typeCode(text("SafeCodeAlertView", "Input confirm safe code"), "1357"));
+    QQuickItem* change = u.await([&]() -> QQuickItem* {
+        QQuickItem* b = u.named("safeCodeButton");
+        return b && b->property("text") == text("DeviceInfoPanel", "btn_safe_code") ? b : nullptr;
+    });
+    QVERIFY(change);
+    QObject* toast = m_client->find("sg_toast");
+    QTRY_VERIFY_WITH_TIMEOUT(!toast->property("show").toBool(), kWait);
+    QVERIFY(u.click(change));
+    QVERIFY(typeCode(text("SafeCodeAlertView", "Input old safe code"), "0000"));
+    QVERIFY(typeCode(text("SafeCodeAlertView", "Input new safe code"), "2468"));
+    const QString said = m_client->toasts->firstAfter(
+        [&] { return typeCode(text("SafeCodeAlertView", "Input confirm safe code"), "2468"); });
+    shot("refused_code_zh");
+    QCOMPARE(said, QStringLiteral("error: \u5b89\u5168\u7801\u9519\u8bef\u3002"));
+}
+
+QTEST_MAIN(TestTextRoads)
+#include "tst_textroads.moc"
