@@ -437,7 +437,7 @@ void TestDeviceUsers::agreeKeepsItsRequest()
     QVERIFY(selectUser(0, "Kai"));
     QVERIFY(releaseAnswer("getV2UserList"));
     QVERIFY(u.click(u.awaitNamed("agreeButton")));
-    QVERIFY(toasted("bind request approved"));
+    QVERIFY(toasted("Bind request approved."));
 
     QCOMPARE(deviceUser("zr-user-0005").value("isAuth").toInt(), 1);
     QVERIFY(deviceUser("zr-user-0004").isEmpty());

@@ -228,7 +228,7 @@ void TestPointedRoads::nothingChosenSaysSoBeforeAnyDialog()
     const QString said = m_client->toasts->firstAfter([&] {
         return QMetaObject::invokeMethod(panel, "fileCreateExtlink");
     });
-    QCOMPARE(said, QStringLiteral("info: No item selected."));
+    QCOMPARE(said, QStringLiteral("info: Nothing selected."));
     QVERIFY(!user().named(QStringLiteral("titleField")));
 }
 
