@@ -3,15 +3,17 @@
 // read into memory before it (warm):
 //  - ready: from the start of the local database (the object's initialisation,
 //    as after the window's first frame) until the window may check it
-//    (isDBOpened), which the look at the whole file decides;
-//  - check: the look at the whole file itself, as the database logs it (builds
-//    that log it);
+//    (isDBOpened), which the end of the look at the whole file decides;
+//  - check: the look at the whole file itself, to its end, as the database
+//    logs it (builds that log it);
 //  - longest gap: the longest stretch in which the GUI thread answered nothing
 //    (a 1 ms timer on it), from just before the start until 200 ms after ready.
 // The reference is SQLite's own look at the same file, unbounded, on a
 // connection of its own (PRAGMA quick_check(1)): what reading the whole file
 // costs. The sides run in turn, the side that starts changing from run to run;
-// medians and the ratios of medians are printed.
+// medians and the ratios of medians are printed. On a file with a damaged page
+// (overwrite one in a copy made with --make) the runs that reported the damage
+// are counted, and the check's time is the time until it did.
 //   bench_db_start <dir> --make       once: the data folder and its file (~560 MB)
 //   bench_db_start <dir> [runs]       QT_QPA_PLATFORM=offscreen; runs default 5
 // Only public calls of the application object are used, so the same source
@@ -78,7 +80,8 @@ QtMessageHandler g_previous = nullptr;
 void keepCheckLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.contains(QLatin1String("DBHelp::checkIntact - whole")) ||
-        message.contains(QLatin1String("DBHelp::checkIntact - not looked at whole")))
+        message.contains(QLatin1String("DBHelp::checkIntact - not looked at whole")) ||
+        message.contains(QLatin1String("DBHelp::checkIntact - the file is damaged")))
         g_lastCheck = message;
     if (type == QtFatalMsg && g_previous)
         g_previous(type, context, message);
@@ -88,6 +91,8 @@ struct Run {
     double readyMs = 0;
     double gapMs = 0;
     double checkMs = -1;
+    bool whole = false;
+    bool damaged = false;
 };
 
 // One start of the application object on the file.
@@ -128,6 +133,8 @@ Run clientRun()
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) ms")).match(g_lastCheck);
     if (m.hasMatch())
         run.checkMs = m.captured(1).toDouble();
+    run.whole = g_lastCheck.contains(QLatin1String("checkIntact - whole"));
+    run.damaged = g_lastCheck.contains(QLatin1String("the file is damaged"));
     return run;
 }
 
@@ -231,6 +238,8 @@ int main(int argc, char** argv)
                 QFile(path).size() / 1e6, runs);
     for (const bool warm : {false, true}) {
         std::vector<double> ready, gap, check, reference;
+        int whole = 0;
+        int damaged = 0;
         for (int i = 0; i < runs; ++i) {
             for (int side = 0; side < 2; ++side) {
                 const bool clientSide = (side + i) % 2 == 0;
@@ -241,6 +250,8 @@ int main(int argc, char** argv)
                     gap.push_back(r.gapMs);
                     if (r.checkMs >= 0)
                         check.push_back(r.checkMs);
+                    whole += r.whole ? 1 : 0;
+                    damaged += r.damaged ? 1 : 0;
                 } else {
                     reference.push_back(referenceRun(path));
                 }
@@ -248,7 +259,12 @@ int main(int argc, char** argv)
         }
         std::printf("-- %s page cache\n", warm ? "warm" : "cold");
         report("start to database ready (isDBOpened)", ready, reference);
-        reportOne("the check itself (as logged)", check);
+        if (check.empty())
+            std::printf("%-40s (not logged by this build)\n", "the check to its end (as logged)");
+        else
+            report("the check to its end (as logged)", check, reference);
+        std::printf("%-40s whole %d, damage reported %d, of %d runs\n", "how the check ended", whole, damaged,
+                    runs);
         reportOne("longest GUI-thread gap", gap);
         reportOne("reference: quick_check unbounded", reference);
         std::fflush(stdout);
