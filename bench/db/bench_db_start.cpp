@@ -7,10 +7,14 @@
 //  - check: the look at the whole file itself, to its end, as the database
 //    logs it (builds that log it);
 //  - longest gap: the longest stretch in which the GUI thread answered nothing
-//    (a 1 ms timer on it), from just before the start until 200 ms after ready.
+//    (a 1 ms timer on it), from just before the start until 200 ms after ready;
+//    apart, the start call itself (the file opened and made ready on the GUI
+//    thread, the check handed to its own) and the longest gap after it, while
+//    the check runs.
 // The reference is SQLite's own look at the same file, unbounded, on a
-// connection of its own (PRAGMA quick_check(1)): what reading the whole file
-// costs. The sides run in turn, the side that starts changing from run to run;
+// connection and a thread of its own (PRAGMA quick_check(1)), the GUI thread
+// ticking meanwhile: what reading the whole file costs, and the GUI thread's
+// longest gap the machine gives without the client. The sides run in turn, the side that starts changing from run to run;
 // medians and the ratios of medians are printed. On a file with a damaged page
 // (overwrite one in a copy made with --make) the runs that reported the damage
 // are counted, and the check's time is the time until it did.
@@ -37,7 +41,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -90,6 +96,8 @@ void keepCheckLine(QtMsgType type, const QMessageLogContext& context, const QStr
 struct Run {
     double readyMs = 0;
     double gapMs = 0;
+    double startCallMs = 0;
+    double gapAfterStartMs = 0;
     double checkMs = -1;
     bool whole = false;
     bool damaged = false;
@@ -110,13 +118,17 @@ Run clientRun()
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(kTickMs);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        run.gapMs = std::max(run.gapMs, sinceTick.nsecsElapsed() / 1e6);
+        const double gap = sinceTick.nsecsElapsed() / 1e6;
+        run.gapMs = std::max(run.gapMs, gap);
+        if (started)
+            run.gapAfterStartMs = std::max(run.gapAfterStartMs, gap);
         sinceTick.start();
         if (!started) {
             // The start, from a turn of the event loop as after the first frame.
             started = true;
             clock.start();
             sdk->init(nullptr);
+            run.startCallMs = clock.nsecsElapsed() / 1e6;
             return;
         }
         if (readyAt < 0 && sdk->isDBOpened())
@@ -138,24 +150,52 @@ Run clientRun()
     return run;
 }
 
-// SQLite's own look at the whole file, unbounded.
-double referenceRun(const QString& path)
+// SQLite's own look at the whole file, unbounded, on a thread of its own
+// while the GUI thread ticks as in a client run: its time, and the longest gap
+// of the GUI thread meanwhile (what the machine's load alone costs it).
+struct Reference {
+    double ms = -1;
+    double gapMs = 0;
+};
+
+Reference referenceRun(const QString& path)
 {
-    sqlite3* db = nullptr;
+    Reference ref;
+    std::atomic<bool> done{false};
     QElapsedTimer clock;
     clock.start();
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    std::thread check([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(stmt);
+            ref.ms = clock.nsecsElapsed() / 1e6;
+        } else {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        }
         sqlite3_close(db);
-        return -1;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return clock.nsecsElapsed() / 1e6;
+        done = true;
+    });
+    QElapsedTimer sinceTick;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(kTickMs);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ref.gapMs = std::max(ref.gapMs, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.start();
+        if (done)
+            loop.quit();
+    });
+    sinceTick.start();
+    tick.start();
+    loop.exec();
+    tick.stop();
+    check.join();
+    return ref;
 }
 
 bool make(const QString& dir)
@@ -237,7 +277,7 @@ int main(int argc, char** argv)
     std::printf("file %s, %.0f MB, %d runs per side and cache state\n", qPrintable(path),
                 QFile(path).size() / 1e6, runs);
     for (const bool warm : {false, true}) {
-        std::vector<double> ready, gap, check, reference;
+        std::vector<double> ready, gap, startCall, gapAfterStart, check, reference, referenceGap;
         int whole = 0;
         int damaged = 0;
         for (int i = 0; i < runs; ++i) {
@@ -248,12 +288,16 @@ int main(int argc, char** argv)
                     const Run r = clientRun();
                     ready.push_back(r.readyMs);
                     gap.push_back(r.gapMs);
+                    startCall.push_back(r.startCallMs);
+                    gapAfterStart.push_back(r.gapAfterStartMs);
                     if (r.checkMs >= 0)
                         check.push_back(r.checkMs);
                     whole += r.whole ? 1 : 0;
                     damaged += r.damaged ? 1 : 0;
                 } else {
-                    reference.push_back(referenceRun(path));
+                    const Reference r = referenceRun(path);
+                    reference.push_back(r.ms);
+                    referenceGap.push_back(r.gapMs);
                 }
             }
         }
@@ -266,7 +310,11 @@ int main(int argc, char** argv)
         std::printf("%-40s whole %d, damage reported %d, of %d runs\n", "how the check ended", whole, damaged,
                     runs);
         reportOne("longest GUI-thread gap", gap);
+        reportOne("  of which the start call itself", startCall);
+        reportOne("  longest after it (the check running)", gapAfterStart);
         reportOne("reference: quick_check unbounded", reference);
+        reportOne("reference: longest GUI-thread gap", referenceGap);
+        report("GUI gap while checking, vs reference", gapAfterStart, referenceGap);
         std::fflush(stdout);
     }
     qInstallMessageHandler(g_previous);
