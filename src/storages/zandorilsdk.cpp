@@ -126,8 +126,10 @@ constexpr int kLibraryDrainMs = 3000;
 ZandorilSdk::~ZandorilSdk()
 {
     qCDebug(lcApp) << "ZandorilSdk::~ZandorilSdk - over." << this;
-    // It reads the database object, which goes below.
-    endDatabaseWork();
+    // It reads the database object, which goes below: told to stop now, it is
+    // waited for only there, as its thread of low priority may be slow to get
+    // the processor on a busy machine.
+    stopDatabaseWork();
     // Pages still shown (an engine that outlives this object) lose what they read.
     if (m_context) {
         for (const QString& name : qAsConst(m_published))
@@ -174,6 +176,7 @@ ZandorilSdk::~ZandorilSdk()
     if (m_user)
         m_user->refuseJobs();
     const bool pollsEnded = !m_user || m_user->endLoginPolls(kLibraryDrainMs);
+    endDatabaseWork();
     if (!pollsEnded || !Utils::gThreadPool()->waitForDone(kLibraryDrainMs)) {
         qCWarning(lcApp) << "ZandorilSdk::~ZandorilSdk - requests still running, library instances kept.";
         return;
@@ -396,13 +399,20 @@ void ZandorilSdk::databaseChecked()
     emit isInitDBChanged();
 }
 
-void ZandorilSdk::endDatabaseWork()
+void ZandorilSdk::stopDatabaseWork()
 {
     if (!m_dbWork)
         return;
     m_dbWorkStop = true;
     if (m_db)
         m_db->stopIntactCheck();
+}
+
+void ZandorilSdk::endDatabaseWork()
+{
+    if (!m_dbWork)
+        return;
+    stopDatabaseWork();
     m_dbWork->wait();
     m_dbWork.reset();
 }
