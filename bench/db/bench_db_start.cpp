@@ -3,15 +3,21 @@
 // read into memory before it (warm):
 //  - ready: from the start of the local database (the object's initialisation,
 //    as after the window's first frame) until the window may check it
-//    (isDBOpened), which the look at the whole file decides;
-//  - check: the look at the whole file itself, as the database logs it (builds
-//    that log it);
+//    (isDBOpened), which the end of the look at the whole file decides;
+//  - check: the look at the whole file itself, to its end, as the database
+//    logs it (builds that log it);
 //  - longest gap: the longest stretch in which the GUI thread answered nothing
-//    (a 1 ms timer on it), from just before the start until 200 ms after ready.
+//    (a 1 ms timer on it), from just before the start until 200 ms after ready;
+//    apart, the start call itself (the file opened and made ready on the GUI
+//    thread, the check handed to its own) and the longest gap after it, while
+//    the check runs.
 // The reference is SQLite's own look at the same file, unbounded, on a
-// connection of its own (PRAGMA quick_check(1)): what reading the whole file
-// costs. The sides run in turn, the side that starts changing from run to run;
-// medians and the ratios of medians are printed.
+// connection and a thread of its own (PRAGMA quick_check(1)), the GUI thread
+// ticking meanwhile: what reading the whole file costs, and the GUI thread's
+// longest gap the machine gives without the client. The sides run in turn, the side that starts changing from run to run;
+// medians and the ratios of medians are printed. On a file with a damaged page
+// (overwrite one in a copy made with --make) the runs that reported the damage
+// are counted, and the check's time is the time until it did.
 //   bench_db_start <dir> --make       once: the data folder and its file (~560 MB)
 //   bench_db_start <dir> [runs]       QT_QPA_PLATFORM=offscreen; runs default 5
 // Only public calls of the application object are used, so the same source
@@ -35,7 +41,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -78,7 +86,8 @@ QtMessageHandler g_previous = nullptr;
 void keepCheckLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.contains(QLatin1String("DBHelp::checkIntact - whole")) ||
-        message.contains(QLatin1String("DBHelp::checkIntact - not looked at whole")))
+        message.contains(QLatin1String("DBHelp::checkIntact - not looked at whole")) ||
+        message.contains(QLatin1String("DBHelp::checkIntact - the file is damaged")))
         g_lastCheck = message;
     if (type == QtFatalMsg && g_previous)
         g_previous(type, context, message);
@@ -87,7 +96,11 @@ void keepCheckLine(QtMsgType type, const QMessageLogContext& context, const QStr
 struct Run {
     double readyMs = 0;
     double gapMs = 0;
+    double startCallMs = 0;
+    double gapAfterStartMs = 0;
     double checkMs = -1;
+    bool whole = false;
+    bool damaged = false;
 };
 
 // One start of the application object on the file.
@@ -105,13 +118,17 @@ Run clientRun()
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(kTickMs);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        run.gapMs = std::max(run.gapMs, sinceTick.nsecsElapsed() / 1e6);
+        const double gap = sinceTick.nsecsElapsed() / 1e6;
+        run.gapMs = std::max(run.gapMs, gap);
+        if (started)
+            run.gapAfterStartMs = std::max(run.gapAfterStartMs, gap);
         sinceTick.start();
         if (!started) {
             // The start, from a turn of the event loop as after the first frame.
             started = true;
             clock.start();
             sdk->init(nullptr);
+            run.startCallMs = clock.nsecsElapsed() / 1e6;
             return;
         }
         if (readyAt < 0 && sdk->isDBOpened())
@@ -128,27 +145,57 @@ Run clientRun()
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) ms")).match(g_lastCheck);
     if (m.hasMatch())
         run.checkMs = m.captured(1).toDouble();
+    run.whole = g_lastCheck.contains(QLatin1String("checkIntact - whole"));
+    run.damaged = g_lastCheck.contains(QLatin1String("the file is damaged"));
     return run;
 }
 
-// SQLite's own look at the whole file, unbounded.
-double referenceRun(const QString& path)
+// SQLite's own look at the whole file, unbounded, on a thread of its own
+// while the GUI thread ticks as in a client run: its time, and the longest gap
+// of the GUI thread meanwhile (what the machine's load alone costs it).
+struct Reference {
+    double ms = -1;
+    double gapMs = 0;
+};
+
+Reference referenceRun(const QString& path)
 {
-    sqlite3* db = nullptr;
+    Reference ref;
+    std::atomic<bool> done{false};
     QElapsedTimer clock;
     clock.start();
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+    std::thread check([&] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(stmt);
+            ref.ms = clock.nsecsElapsed() / 1e6;
+        } else {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        }
         sqlite3_close(db);
-        return -1;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return clock.nsecsElapsed() / 1e6;
+        done = true;
+    });
+    QElapsedTimer sinceTick;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(kTickMs);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ref.gapMs = std::max(ref.gapMs, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.start();
+        if (done)
+            loop.quit();
+    });
+    sinceTick.start();
+    tick.start();
+    loop.exec();
+    tick.stop();
+    check.join();
+    return ref;
 }
 
 bool make(const QString& dir)
@@ -230,7 +277,9 @@ int main(int argc, char** argv)
     std::printf("file %s, %.0f MB, %d runs per side and cache state\n", qPrintable(path),
                 QFile(path).size() / 1e6, runs);
     for (const bool warm : {false, true}) {
-        std::vector<double> ready, gap, check, reference;
+        std::vector<double> ready, gap, startCall, gapAfterStart, check, reference, referenceGap;
+        int whole = 0;
+        int damaged = 0;
         for (int i = 0; i < runs; ++i) {
             for (int side = 0; side < 2; ++side) {
                 const bool clientSide = (side + i) % 2 == 0;
@@ -239,18 +288,33 @@ int main(int argc, char** argv)
                     const Run r = clientRun();
                     ready.push_back(r.readyMs);
                     gap.push_back(r.gapMs);
+                    startCall.push_back(r.startCallMs);
+                    gapAfterStart.push_back(r.gapAfterStartMs);
                     if (r.checkMs >= 0)
                         check.push_back(r.checkMs);
+                    whole += r.whole ? 1 : 0;
+                    damaged += r.damaged ? 1 : 0;
                 } else {
-                    reference.push_back(referenceRun(path));
+                    const Reference r = referenceRun(path);
+                    reference.push_back(r.ms);
+                    referenceGap.push_back(r.gapMs);
                 }
             }
         }
         std::printf("-- %s page cache\n", warm ? "warm" : "cold");
         report("start to database ready (isDBOpened)", ready, reference);
-        reportOne("the check itself (as logged)", check);
+        if (check.empty())
+            std::printf("%-40s (not logged by this build)\n", "the check to its end (as logged)");
+        else
+            report("the check to its end (as logged)", check, reference);
+        std::printf("%-40s whole %d, damage reported %d, of %d runs\n", "how the check ended", whole, damaged,
+                    runs);
         reportOne("longest GUI-thread gap", gap);
+        reportOne("  of which the start call itself", startCall);
+        reportOne("  longest after it (the check running)", gapAfterStart);
         reportOne("reference: quick_check unbounded", reference);
+        reportOne("reference: longest GUI-thread gap", referenceGap);
+        report("GUI gap while checking, vs reference", gapAfterStart, referenceGap);
         std::fflush(stdout);
     }
     qInstallMessageHandler(g_previous);

@@ -101,8 +101,8 @@ DBHelp::InitFailure failureOf(const QSqlError& error)
     }
 }
 
-// A check of the whole file cut short at its bound is interrupted again this
-// often until its statement has ended.
+// A check of the whole file its owner stops is interrupted again this often
+// until its statement has ended.
 constexpr int kInterruptRepeatMs = 5;
 
 sqlite3* handleOf(const QSqlDatabase& db)
@@ -907,7 +907,7 @@ bool DBHelp::checkWritable(QSqlDatabase& db)
     return initFailed(error);
 }
 
-DBHelp::Intact DBHelp::checkIntact(int boundMs)
+DBHelp::Intact DBHelp::checkIntact()
 {
     if (!open())
         return Intact::CutShort;
@@ -922,7 +922,7 @@ DBHelp::Intact DBHelp::checkIntact(int boundMs)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         db.setDatabaseName(m_path);
         if (db.open())
-            verdict = runIntactCheck(db, boundMs, damage);
+            verdict = runIntactCheck(db, damage);
         else
             qCDebug(lcDb) << "DBHelp::checkIntact - the file did not open for the check:" << db.lastError().text();
         db.close();
@@ -936,7 +936,7 @@ DBHelp::Intact DBHelp::checkIntact(int boundMs)
         qCDebug(lcDb) << "DBHelp::checkIntact - not looked at whole, stopped after" << clock.elapsed() << "ms";
         break;
     case Intact::Damaged: {
-        qCDebug(lcDb) << "DBHelp::checkIntact - the file is damaged:" << damage;
+        qCDebug(lcDb) << "DBHelp::checkIntact - the file is damaged, found in" << clock.elapsed() << "ms:" << damage;
         std::lock_guard<std::recursive_mutex> lock(m_openMutex);
         if (m_initFailure == InitFailure::None) {
             m_initFailure = InitFailure::Damaged;
@@ -950,7 +950,7 @@ DBHelp::Intact DBHelp::checkIntact(int boundMs)
     return verdict;
 }
 
-DBHelp::Intact DBHelp::runIntactCheck(QSqlDatabase& db, int boundMs, QString& damage)
+DBHelp::Intact DBHelp::runIntactCheck(QSqlDatabase& db, QString& damage)
 {
     {
         std::lock_guard<std::mutex> lock(m_checkMutex);
@@ -959,23 +959,17 @@ DBHelp::Intact DBHelp::runIntactCheck(QSqlDatabase& db, int boundMs, QString& da
         m_checkHandle = handleOf(db);
         m_checkEnded = false;
     }
-    // The bound is kept by the clock: SQLite makes no progress call while it
-    // walks the file's pages, which on a cold disk is most of the time. At
-    // the bound the statement is interrupted, again and again until it has
-    // ended: SQLite forgets an interrupt that comes before it starts.
-    std::thread watchdog([this, boundMs] {
+    // A stop is kept by a thread of its own: the statement runs on this one.
+    // It is interrupted again and again until it has ended: SQLite forgets an
+    // interrupt that comes before it starts.
+    std::thread watchdog([this] {
         std::unique_lock<std::mutex> lock(m_checkMutex);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(0, boundMs));
-        m_checkWake.wait_until(lock, deadline, [this] { return m_checkEnded || m_checkStop; });
-        bool told = false;
+        m_checkWake.wait(lock, [this] { return m_checkEnded || m_checkStop; });
+        if (!m_checkEnded)
+            qCDebug(lcDb) << "DBHelp::checkIntact - told to stop: its owner ends it";
         while (!m_checkEnded) {
             if (m_checkHandle)
                 sqlite3_interrupt(m_checkHandle);
-            if (!told) {
-                told = true;
-                qCDebug(lcDb) << "DBHelp::checkIntact - told to stop:"
-                              << (m_checkStop ? "its owner ends it" : "its bound passed");
-            }
             m_checkWake.wait_for(lock, std::chrono::milliseconds(kInterruptRepeatMs), [this] { return m_checkEnded; });
         }
     });
@@ -1001,7 +995,7 @@ DBHelp::Intact DBHelp::runIntactCheck(QSqlDatabase& db, int boundMs, QString& da
         damage = error.databaseText().isEmpty() ? error.text() : error.databaseText();
         return Intact::Damaged;
     }
-    // Stopped at the bound, or held by something else: the statements that
+    // Stopped by its owner, or held by something else: the statements that
     // follow tell.
     qCDebug(lcDb) << "DBHelp::checkIntact - stopped:" << error.text();
     return Intact::CutShort;

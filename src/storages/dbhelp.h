@@ -84,14 +84,14 @@ public:
     // How a look at the whole file for damage ended.
     enum class Intact { Whole, Damaged, CutShort };
     // A damaged page shows only when a statement reads it: this reads every
-    // page once, on a read-only connection of its own, and stops at boundMs
-    // whatever the file's size, or at stopIntactCheck(); what it did not reach
-    // by then is left to the first statement that fails. Slow on a large file:
-    // run it on a thread of its own, never the GUI's, after the object opened.
-    // Damage found makes the object's start a failed one (isInitDB false,
-    // initFailure Damaged and its message). One check at a time per object.
-    static constexpr int kIntactCheckMs = 3000;
-    Intact checkIntact(int boundMs = kIntactCheckMs);
+    // page once, on a read-only connection of its own, to the file's end
+    // whatever its size and however slowly its disk answers; only
+    // stopIntactCheck() cuts it short. Slow on a large file: run it on a
+    // thread of its own, never the GUI's, after the object opened. Damage
+    // found, early or late in the file, makes the object's start a failed one
+    // (isInitDB false, initFailure Damaged and its message). One check at a
+    // time per object.
+    Intact checkIntact();
     // From any thread: ends the check under way, and any later one at once.
     void stopIntactCheck();
 
@@ -248,7 +248,7 @@ private:
     QSqlDatabase database();
     bool openOnThisThread(QSqlDatabase& db);
     bool checkWritable(QSqlDatabase& db);
-    Intact runIntactCheck(QSqlDatabase& db, int boundMs, QString& damage);
+    Intact runIntactCheck(QSqlDatabase& db, QString& damage);
     // Keeps a failed statement's error when the file itself is at fault.
     void noteFault(const QSqlError& error);
     // Keeps the first start-up failure; returns false.

@@ -51,6 +51,14 @@
 #include <QtQml/QQmlContext>
 #include <QtQuick/QQuickWindow>
 
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 using sdk::plugins::zandoril_network_sdk;
 
 namespace {
@@ -119,8 +127,10 @@ constexpr int kLibraryDrainMs = 3000;
 ZandorilSdk::~ZandorilSdk()
 {
     qCDebug(lcApp) << "ZandorilSdk::~ZandorilSdk - over." << this;
-    // It reads the database object, which goes below.
-    endDatabaseWork();
+    // It reads the database object, which goes below: told to stop now, it is
+    // waited for only there, as its thread of low priority may be slow to get
+    // the processor on a busy machine.
+    stopDatabaseWork();
     // Pages still shown (an engine that outlives this object) lose what they read.
     if (m_context) {
         for (const QString& name : qAsConst(m_published))
@@ -167,6 +177,7 @@ ZandorilSdk::~ZandorilSdk()
     if (m_user)
         m_user->refuseJobs();
     const bool pollsEnded = !m_user || m_user->endLoginPolls(kLibraryDrainMs);
+    endDatabaseWork();
     if (!pollsEnded || !Utils::gThreadPool()->waitForDone(kLibraryDrainMs)) {
         qCWarning(lcApp) << "ZandorilSdk::~ZandorilSdk - requests still running, library instances kept.";
         return;
@@ -344,18 +355,42 @@ void ZandorilSdk::startAfterFirstFrame()
     startDatabaseWork();
 }
 
+namespace {
+// The start's database work reads the whole file, which on a long history and
+// a cold disk takes a while: it yields the processor and the disk to the
+// window. Linux keeps a nice value per thread and ignores QThread's
+// priorities; lowered, it cannot be raised again without rights, so only a
+// thread that ends with the work is lowered.
+void lowerThisThread()
+{
+#ifdef Q_OS_LINUX
+    constexpr int kNice = 10;
+    constexpr int kIoClassBestEffort = 2;
+    constexpr int kIoClassShift = 13;
+    constexpr int kIoLowest = 7;
+    constexpr int kIoWhoProcess = 1;
+    const auto tid = pid_t(::syscall(SYS_gettid));
+    if (::setpriority(PRIO_PROCESS, id_t(tid), kNice) != 0)
+        qCDebug(lcApp) << "ZandorilSdk::startDatabaseWork - priority kept:" << std::strerror(errno);
+    ::syscall(SYS_ioprio_set, kIoWhoProcess, tid, (kIoClassBestEffort << kIoClassShift) | kIoLowest);
+#endif
+}
+} // namespace
+
 void ZandorilSdk::startDatabaseWork()
 {
     DBHelp* db = m_db;
     const QString tempFolder = Utils::getAppTempPath();
     m_dbWork.reset(QThread::create([this, db, tempFolder] {
+        lowerThisThread();
+        // To the file's end, however long it takes; quitting stops it.
         db->checkIntact();
         QMetaObject::invokeMethod(this, &ZandorilSdk::databaseChecked, Qt::QueuedConnection);
         if (db->isInitDB() && !m_dbWorkStop.load())
             QVDownloadManager::removeLeftTemp(*db, tempFolder, &m_dbWorkStop);
     }));
     m_dbWork->setObjectName(QStringLiteral("database start"));
-    m_dbWork->start();
+    m_dbWork->start(QThread::LowestPriority);
 }
 
 void ZandorilSdk::databaseChecked()
@@ -365,13 +400,20 @@ void ZandorilSdk::databaseChecked()
     emit isInitDBChanged();
 }
 
-void ZandorilSdk::endDatabaseWork()
+void ZandorilSdk::stopDatabaseWork()
 {
     if (!m_dbWork)
         return;
     m_dbWorkStop = true;
     if (m_db)
         m_db->stopIntactCheck();
+}
+
+void ZandorilSdk::endDatabaseWork()
+{
+    if (!m_dbWork)
+        return;
+    stopDatabaseWork();
     m_dbWork->wait();
     m_dbWork.reset();
 }

@@ -310,10 +310,13 @@ private:
     void switchQtLanguage(const QString& language);
     // Ends what every library instance has under way and what would wait on it.
     void shutdownLibraries();
-    // The start's work off the GUI thread: the look at the whole database
-    // file (bounded), then the removal of the queues' leftovers.
+    // The start's work off the GUI thread, at low priority: the look at the
+    // whole database file, to its end, then the removal of the queues'
+    // leftovers.
     void startDatabaseWork();
     void databaseChecked();
+    // Tells that work to stop, without waiting for it.
+    void stopDatabaseWork();
     // Stops that work, waits for it and lets its thread go.
     void endDatabaseWork();
 

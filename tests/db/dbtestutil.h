@@ -112,3 +112,17 @@ private:
     }
     QString m_name;
 };
+
+// Finished records as the finished list keeps them, some 150 bytes each, all
+// in the file itself (none left in its write-ahead log).
+inline bool addFinishedRecords(RawDb& raw, int count)
+{
+    return raw.exec(QStringLiteral(
+                        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO qv_finish_file (fileName, accessId, deviceId, fileMd5, filePath, fileSize, isUp, "
+                        "createTime) SELECT 'file_' || i || '.jpg', 'a', 'd', printf('%032d', i), "
+                        "'/home/user/Downloads/photos of the summer/file_' || i || '.jpg', 1000 + i, 0, "
+                        "1700000000000 + i FROM n")
+                        .arg(count - 1))
+        && raw.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}

@@ -1,9 +1,10 @@
 // Opening the local database: schema of a new file, migrations of older files,
 // connection modes, file rights, use from several threads at once, and the
-// bounded look at the whole file.
+// look at the whole file.
 
 #include <QtCore/QAtomicInt>
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QFile>
@@ -15,6 +16,7 @@
 #include <QtCore/QThreadPool>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -31,6 +33,7 @@
 #include <unistd.h>
 
 #include "dbtestutil.h"
+#include "readgate.h"
 #include "storages/dbhelp.h"
 
 namespace {
@@ -129,151 +132,6 @@ int heldLocks(const QString& path)
     return held.size();
 }
 
-// A file system under SQLite that counts the reads of the database files
-// opened while it is armed, and holds the reader at one read until the gate
-// is opened: a walk of the file then stands still there, on any disk and
-// under any load, while the test acts.
-class ReadGate {
-public:
-    // Made the default file system of this process's SQLite while it lives.
-    ReadGate()
-    {
-        g_gate = this;
-        m_real = sqlite3_vfs_find(nullptr);
-        m_vfs = *m_real;
-        m_vfs.zName = "readgate";
-        m_vfs.szOsFile = int(sizeof(File)) + m_real->szOsFile;
-        m_vfs.xOpen = &ReadGate::openFile;
-        m_vfs.pNext = nullptr;
-        m_registered = sqlite3_vfs_register(&m_vfs, 1) == SQLITE_OK;
-    }
-    ~ReadGate()
-    {
-        open();
-        if (m_registered)
-            sqlite3_vfs_unregister(&m_vfs);
-        g_gate = nullptr;
-    }
-    ReadGate(const ReadGate&) = delete;
-    ReadGate& operator=(const ReadGate&) = delete;
-
-    bool isRegistered() const { return m_registered; }
-    // Database files opened from now on are counted; holdAt > 0: their read of
-    // that number waits at the gate.
-    void arm(int holdAt)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_armed = true;
-        m_holdAt = holdAt;
-        m_reads = 0;
-        m_held = false;
-        m_open = holdAt <= 0;
-    }
-    bool isHeld()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_held;
-    }
-    void open()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_open = true;
-        }
-        m_wake.notify_all();
-    }
-    int reads()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_reads;
-    }
-
-private:
-    struct File {
-        sqlite3_file base;
-        sqlite3_file* real;
-        bool counted;
-    };
-    static ReadGate* g_gate;
-
-    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-
-    void passRead()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (++m_reads != m_holdAt)
-            return;
-        m_held = true;
-        m_wake.wait(lock, [this] { return m_open; });
-    }
-
-    static int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
-    {
-        File* f = reinterpret_cast<File*>(file);
-        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
-        const int rc = g_gate->m_real->xOpen(g_gate->m_real, name, f->real, flags, outFlags);
-        if (rc != SQLITE_OK || !f->real->pMethods) {
-            f->base.pMethods = nullptr;
-            return rc;
-        }
-        {
-            std::lock_guard<std::mutex> lock(g_gate->m_mutex);
-            f->counted = g_gate->m_armed && (flags & SQLITE_OPEN_MAIN_DB);
-        }
-        f->base.pMethods = &kMethods;
-        return rc;
-    }
-
-    static int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset)
-    {
-        if (reinterpret_cast<File*>(f)->counted)
-            g_gate->passRead();
-        return real(f)->pMethods->xRead(real(f), data, amount, offset);
-    }
-
-    static const sqlite3_io_methods kMethods;
-
-    sqlite3_vfs* m_real = nullptr;
-    sqlite3_vfs m_vfs {};
-    bool m_registered = false;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_armed = false;
-    int m_holdAt = 0;
-    int m_reads = 0;
-    bool m_held = false;
-    bool m_open = true;
-};
-
-ReadGate* ReadGate::g_gate = nullptr;
-
-// Everything else goes straight to the file system underneath.
-#define ZR_GATE_FORWARD(call) (real(f)->pMethods->call)
-const sqlite3_io_methods ReadGate::kMethods = {
-    3,
-    [](sqlite3_file* f) { return ZR_GATE_FORWARD(xClose(real(f))); },
-    &ReadGate::read,
-    [](sqlite3_file* f, const void* d, int n, sqlite3_int64 o) { return ZR_GATE_FORWARD(xWrite(real(f), d, n, o)); },
-    [](sqlite3_file* f, sqlite3_int64 size) { return ZR_GATE_FORWARD(xTruncate(real(f), size)); },
-    [](sqlite3_file* f, int flags) { return ZR_GATE_FORWARD(xSync(real(f), flags)); },
-    [](sqlite3_file* f, sqlite3_int64* size) { return ZR_GATE_FORWARD(xFileSize(real(f), size)); },
-    [](sqlite3_file* f, int lock) { return ZR_GATE_FORWARD(xLock(real(f), lock)); },
-    [](sqlite3_file* f, int lock) { return ZR_GATE_FORWARD(xUnlock(real(f), lock)); },
-    [](sqlite3_file* f, int* out) { return ZR_GATE_FORWARD(xCheckReservedLock(real(f), out)); },
-    [](sqlite3_file* f, int op, void* arg) { return ZR_GATE_FORWARD(xFileControl(real(f), op, arg)); },
-    [](sqlite3_file* f) { return ZR_GATE_FORWARD(xSectorSize(real(f))); },
-    [](sqlite3_file* f) { return ZR_GATE_FORWARD(xDeviceCharacteristics(real(f))); },
-    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return ZR_GATE_FORWARD(xShmMap(real(f), page, size, extend, out));
-    },
-    [](sqlite3_file* f, int offset, int n, int flags) { return ZR_GATE_FORWARD(xShmLock(real(f), offset, n, flags)); },
-    [](sqlite3_file* f) { ZR_GATE_FORWARD(xShmBarrier(real(f))); },
-    [](sqlite3_file* f, int deleteFlag) { return ZR_GATE_FORWARD(xShmUnmap(real(f), deleteFlag)); },
-    [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return ZR_GATE_FORWARD(xFetch(real(f), o, n, p)); },
-    [](sqlite3_file* f, sqlite3_int64 o, void* p) { return ZR_GATE_FORWARD(xUnfetch(real(f), o, p)); },
-};
-#undef ZR_GATE_FORWARD
-
 QMutex g_stopMutex;
 QStringList g_stopLines;
 QtMessageHandler g_beforeStopCatcher = nullptr;
@@ -362,8 +220,10 @@ private slots:
     void unopenableFileFails();
     void startFailureSaysWhy_data();
     void startFailureSaysWhy();
-    void wholeFileCheckKeepsItsBound_data();
-    void wholeFileCheckKeepsItsBound();
+    void wholeFileCheckRunsToItsEnd_data();
+    void wholeFileCheckRunsToItsEnd();
+    void damageFoundWhereverItLies_data();
+    void damageFoundWhereverItLies();
     void sideFilesWritableAgain();
     void fileIsOwnerOnly_data();
     void fileIsOwnerOnly();
@@ -737,31 +597,28 @@ void TstDbSchema::startFailureSaysWhy()
     ::chmod(QFile::encodeName(own.path()).constData(), 0700);
 }
 
-void TstDbSchema::wholeFileCheckKeepsItsBound_data()
+void TstDbSchema::wholeFileCheckRunsToItsEnd_data()
 {
-    QTest::addColumn<int>("boundMs");
     QTest::addColumn<bool>("stopped");
     QTest::addColumn<int>("verdict");
     using I = DBHelp::Intact;
-    QTest::newRow("given the time, it reads the file whole") << 600000 << false << int(I::Whole);
-    QTest::newRow("a bound far shorter than the file needs") << 1 << false << int(I::CutShort);
-    QTest::newRow("stopped by its owner") << 600000 << true << int(I::CutShort);
+    QTest::newRow("left alone, it reads the file whole") << false << int(I::Whole);
+    QTest::newRow("stopped by its owner") << true << int(I::CutShort);
 }
 
-// The look at the whole file ends at its bound whatever the file's size, also
-// while it walks the file's pages (where SQLite makes no progress call), and
-// when its owner stops it: it then has read a small part of the file. The walk
-// is held at one of its reads while the bound passes or the owner acts, so
-// that no disk or load decides the outcome.
-void TstDbSchema::wholeFileCheckKeepsItsBound()
+// The look at the whole file reads every page unless its owner stops it, and
+// then it ends at once, also while it walks the file's pages (where SQLite
+// makes no progress call): it then has read a small part of the file. The
+// walk is held at one of its reads while the owner acts, so that no disk or
+// load decides the outcome.
+void TstDbSchema::wholeFileCheckRunsToItsEnd()
 {
-    QFETCH(int, boundMs);
     QFETCH(bool, stopped);
     QFETCH(int, verdict);
     const QString path = recordsFile();
     QVERIFY(!path.isEmpty());
     const int pages = int(QFileInfo(path).size() / 4096);
-    const int holdAt = verdict == int(DBHelp::Intact::Whole) ? 0 : 100;
+    const int holdAt = stopped ? 100 : 0;
     {
         QMutexLocker lock(&g_stopMutex);
         g_stopLines.clear();
@@ -775,22 +632,16 @@ void TstDbSchema::wholeFileCheckKeepsItsBound()
         QVERIFY(db.isInitDB());
         gate.arm(holdAt);
         DBHelp::Intact found = DBHelp::Intact::Whole;
-        std::atomic<bool> ended{false};
-        std::thread check([&] {
-            found = db.checkIntact(boundMs);
-            ended = true;
-        });
+        std::thread check([&] { found = db.checkIntact(); });
         // Whatever happens below, the walk goes on and the check ends.
         auto end = qScopeGuard([&] {
             gate.open();
             db.stopIntactCheck();
             check.join();
         });
-        if (holdAt > 0) {
-            // A bound that passed before the walk came so far ends it there.
-            QTRY_VERIFY_WITH_TIMEOUT(gate.isHeld() || ended, 30000);
-            if (stopped)
-                db.stopIntactCheck();
+        if (stopped) {
+            QTRY_VERIFY_WITH_TIMEOUT(gate.isHeld(), 30000);
+            db.stopIntactCheck();
             QTRY_COMPARE_WITH_TIMEOUT(stopLines(), 1, 30000);
             gate.open();
         }
@@ -807,6 +658,49 @@ void TstDbSchema::wholeFileCheckKeepsItsBound()
     }
 }
 
+void TstDbSchema::damageFoundWhereverItLies_data()
+{
+    QTest::addColumn<double>("at");   // where among the pages the look reads the damaged one lies
+    QTest::newRow("early in the file's walk") << 0.05;
+    QTest::newRow("late in the file's walk") << 0.95;
+}
+
+// A damaged page is found wherever the look at the whole file meets it, on a
+// disk so slow that the look takes several seconds (some 5 s to the late
+// page), and it fails the start as damage found at once does. The page
+// damaged is one the look at the intact file read first at that point.
+void TstDbSchema::damageFoundWhereverItLies()
+{
+    QFETCH(double, at);
+    const QString records = recordsFile();
+    QVERIFY(!records.isEmpty());
+    const QString path = m_dir->filePath("damaged.db");
+    QVERIFY(QFile::copy(records, path));
+    constexpr int kPageSize = 4096;
+    constexpr auto kEachRead = std::chrono::microseconds(1500);
+    ReadGate gate;
+    QVERIFY(gate.isRegistered());
+    int before = 0;
+    const int target = damagePageOfWalk(gate, path, at, kPageSize, &before);
+    QVERIFY(target > 1);
+    QVERIFY(before > 0);
+
+    DBHelp db(0, path);
+    QVERIFY(db.isInitDB());
+    gate.arm(0, kEachRead);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(int(db.checkIntact()), int(DBHelp::Intact::Damaged));
+    const std::vector<int> read = gate.pagesRead(kPageSize);
+    QVERIFY2(read.size() > size_t(before) && read.at(size_t(before)) == target,
+             qPrintable(QStringLiteral("met after %1 reads, in %2 ms").arg(read.size()).arg(clock.elapsed())));
+    QVERIFY(!db.isInitDB());
+    QCOMPARE(int(db.initFailure()), int(DBHelp::InitFailure::Damaged));
+    const QString message = db.initFailureMessage();
+    QVERIFY2(message.contains(path) && message.contains(db.initError()) && message.contains("damaged"),
+             qPrintable(message));
+}
+
 QString TstDbSchema::recordsFile()
 {
     if (m_records && m_records->isValid())
@@ -817,12 +711,7 @@ QString TstDbSchema::recordsFile()
         DBHelp seed(0, path);
         RawDb raw(path);
         // Some 15 MB of finished records.
-        if (!raw.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
-                      "INSERT INTO qv_finish_file (fileName, accessId, deviceId, fileMd5, filePath, fileSize, isUp, "
-                      "createTime) SELECT 'file_' || i || '.jpg', 'a', 'd', printf('%032d', i), "
-                      "'/home/user/Downloads/photos of the summer/file_' || i || '.jpg', 1000 + i, 0, "
-                      "1700000000000 + i FROM n")
-            || !raw.exec("PRAGMA wal_checkpoint(TRUNCATE)"))
+        if (!addFinishedRecords(raw, 100000))
             return QString();
     }
     return QFileInfo(path).size() > 10 * 1000 * 1000 ? path : QString();

@@ -1,11 +1,13 @@
 // The application object's start with its local database: the look at the
-// whole file runs on a thread of its own while the GUI thread goes on, a
+// whole file runs on a thread of its own while the GUI thread goes on, to the
+// file's end however long that takes, and stops when the client quits; a
 // damaged file is reported as at any start, and the download queues'
 // leftovers without a row are removed in the background.
 
 #include "clientenv.h"
 #include "clientwindow.h"
 #include "dbtestutil.h"
+#include "readgate.h"
 #include "devicesimfixture.h"
 #include "zrresources.h"
 
@@ -18,11 +20,18 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include <sys/xattr.h>
 
@@ -74,13 +83,17 @@ private slots:
     void init();
     void cleanup();
     void damagedFileFoundOffTheGuiThread();
+    void windowTellsOfADamagedFile_data();
     void windowTellsOfADamagedFile();
+    void quittingEndsTheCheckAtOnce();
     void leftoversGoInTheBackground();
 
 private:
     QString dbPath() const { return m_data.filePath(QStringLiteral("quorvella.db")); }
     // A file whose schema reads well and one of whose tables has a damaged page.
     void writeDamagedFile();
+    // A file of many records (thousands of pages).
+    void writeRecordsFile();
 
     QTemporaryDir m_data;
     DeviceSimFixture m_sim;
@@ -159,16 +172,57 @@ void TstDbStart::damagedFileFoundOffTheGuiThread()
     QVERIFY(found > 0);
 }
 
+void TstDbStart::writeRecordsFile()
+{
+    DBHelp seed(0, dbPath());
+    RawDb raw(dbPath());
+    QVERIFY(addFinishedRecords(raw, 100000));
+}
+
+void TstDbStart::windowTellsOfADamagedFile_data()
+{
+    QTest::addColumn<bool>("late");
+    QTest::newRow("damage the look meets at once") << false;
+    QTest::newRow("damage at the end of a long look on a slow disk") << true;
+}
+
 // In the window: the warning says what is wrong with the file and what to do,
-// and its button ends the client; the version check never starts.
+// and its button ends the client; the version check never starts. Damage the
+// look at the whole file meets only near its end, after its disk stalled for
+// seconds, is told as damage met at once is.
 void TstDbStart::windowTellsOfADamagedFile()
 {
-    writeDamagedFile();
-    if (QTest::currentTestFailed())
-        return;
+    QFETCH(bool, late);
+    constexpr int kPageSize = 4096;
+    constexpr double kAt = 0.95;
+    constexpr int kStallMs = 5000;
+    ReadGate gate;
+    QVERIFY(gate.isRegistered());
+    if (late) {
+        writeRecordsFile();
+        if (QTest::currentTestFailed())
+            return;
+        int before = 0;
+        QVERIFY(damagePageOfWalk(gate, dbPath(), kAt, kPageSize, &before) > 1);
+        QVERIFY(before > 1000);
+        // The disk stalls for seconds a little before the damaged page.
+        gate.arm(before - 20);
+    } else {
+        writeDamagedFile();
+        if (QTest::currentTestFailed())
+            return;
+    }
     ClientWindow client;
+    // A failure below leaves no look held while the client ends.
+    const auto release = qScopeGuard([&] { gate.open(); });
     QVERIFY(client.load());
-    QTRY_VERIFY_WITH_TIMEOUT(client.sdk->isDBOpened(), 20000);
+    if (late) {
+        QTRY_VERIFY_WITH_TIMEOUT(gate.isHeld(), 30000);
+        QTest::qWait(kStallMs);
+        QVERIFY(!client.sdk->isDBOpened());
+        gate.open();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(client.sdk->isDBOpened(), 30000);
     QVERIFY(!client.sdk->isInitDB());
     QObject* alert = client.find("sg_alert");
     QTRY_VERIFY_WITH_TIMEOUT(alert->property("isShow").toBool(), 10000);
@@ -179,6 +233,42 @@ void TstDbStart::windowTellsOfADamagedFile()
     QMetaObject::invokeMethod(alert, "confirmAction");
     QCOMPARE(quit.size(), 1);
     QCOMPARE(m_sim.requests("latest").size(), 0);
+}
+
+// Quitting while the look at the whole file is under way stops it where it
+// is: the application object's end waits for no long look, and nothing is
+// reported of the part it did not read. The look is held at one of its reads
+// until it is told to stop, so that no disk or load decides the outcome.
+void TstDbStart::quittingEndsTheCheckAtOnce()
+{
+    writeRecordsFile();
+    if (QTest::currentTestFailed())
+        return;
+    const int pages = int(QFileInfo(dbPath()).size() / 4096);
+    ReadGate gate;
+    QVERIFY(gate.isRegistered());
+    gate.arm(100);
+    auto sdk = std::make_unique<ZandorilSdk>();
+    const auto release = qScopeGuard([&] { gate.open(); });
+    sdk->init(nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.isHeld(), 30000);
+    // Let go once told to stop, from a thread of its own: the GUI thread is
+    // in the object's end by then.
+    std::atomic<bool> gone{false};
+    std::thread opener([&] {
+        while (!gone && linesWith(QStringLiteral("DBHelp::checkIntact - told to stop")).isEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        gate.open();
+    });
+    const auto join = qScopeGuard([&] {
+        gone = true;
+        opener.join();
+    });
+    sdk.reset();
+    QVERIFY2(gate.reads() < pages / 4, qPrintable(QStringLiteral("%1 of %2").arg(gate.reads()).arg(pages)));
+    QCOMPARE(linesWith(QStringLiteral("DBHelp::checkIntact - not looked at whole")).size(), 1);
+    QVERIFY(linesWith(QStringLiteral("DBHelp::checkIntact - whole")).isEmpty());
+    QVERIFY(linesWith(QStringLiteral("DBHelp::checkIntact - the file is damaged")).isEmpty());
 }
 
 // The second name of a placed file whose row's end was written, left by a run
