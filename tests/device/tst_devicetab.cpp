@@ -218,12 +218,12 @@ QObject* TestDeviceTab::allPanel(QObject* page)
     QQuickItem* all = nullptr;
     QObject* panel = nullptr;
     QAbstractItemModel* list = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         return (all = page->findChild<QQuickItem*>(QStringLiteral("allPage")))
                && (panel = all->property("dataPanel").value<QObject*>()) && (list = shownList(panel))
                && list->rowCount() > 0;
     }, kWait);
-    return list && list->rowCount() > 0 ? panel : nullptr;
+    return shown ? panel : nullptr;
 }
 
 QAbstractItemModel* TestDeviceTab::shownList(QObject* panel)
