@@ -34,10 +34,11 @@ QString DesktopOpener::openAddress(const QUrl& url)
 {
     if (Utils::openUrl(url))
         return QString();
-    // Whatever a query may carry stays out of the log.
-    qCWarning(lcApp) << "DesktopOpener::openAddress - nothing opened"
-                     << url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    return tr("No application on this computer could open the address %1.").arg(url.toDisplayString());
+    // Whatever a query may carry (a share link's code) stays out of the log
+    // and of the words: the address's site and page tell the user enough.
+    const QString shown = url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    qCWarning(lcApp) << "DesktopOpener::openAddress - nothing opened" << shown;
+    return tr("No application on this computer could open the address %1.").arg(shown);
 }
 
 QString DesktopOpener::open(const QString& address)

@@ -61,6 +61,7 @@ private slots:
     void linkCarryingItsCode();
     void shareActions_data();
     void shareActions();
+    void shareActsOnTheLinkItWasOpenedFor();
     void ownLinksOnTheDevice();
     void ownLinksWhileTheDeviceIsOffline();
     void ownLinksReloadedWhileAPageIsOnItsWay();
@@ -295,6 +296,35 @@ void TstExtlinkModels::shareActions()
     QCOMPARE(opened.host(), host);
     QCOMPARE(QUrlQuery(opened).queryItemValue("url", QUrl::FullyDecoded), sharedText);
     QCOMPARE(QUrlQuery(opened).queryItems().first().first, QString("url"));
+}
+
+// The share dialog opened from a row's button acts on that row's link, not
+// on the row selected, and still after the list reloaded in another order.
+void TstExtlinkModels::shareActsOnTheLinkItWasOpenedFor()
+{
+    Extlinks page;
+    for (const char* id : {"S1", "S2"}) {
+        Extlink link;
+        link.title = QString::fromLatin1(id);
+        link.url = QStringLiteral("https://s.quorvella.net/share?shareId=%1").arg(QLatin1String(id));
+        link.code = QStringLiteral("c-%1").arg(QLatin1String(id));
+        page.list << link;
+    }
+    ExtlinkListModel model;
+    model.rGetExtlinkList(model.pageHandle(), page);
+    model.singleSelect(0);
+    QSignalSpy shown(&model, &ExtlinkListModel::showShareAlert);
+    model.operateShare(1);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().first().toMap().value("title").toString(), QStringLiteral("S2"));
+
+    std::swap(page.list[0], page.list[1]);
+    model.rGetExtlinkList(model.pageHandle(), page);
+    model.singleSelect(1);
+    model.shareExtlink("code");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("c-S2"));
+    model.shareExtlink("url");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://s.quorvella.net/share?shareId=S2"));
 }
 
 void TstExtlinkModels::ownLinksOnTheDevice()

@@ -5,6 +5,7 @@
 #include "storages/zandorilextlink.h"
 #include "types/deviceinfo.h"
 #include "types/toastcode.h"
+#include "utils/desktopopener.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -436,6 +437,7 @@ void ExtlinkListModel::operateShare(int index)
 {
     if (!validRow(index))
         return;
+    m_sharing = m_links.at(index);
     QImage image;
     Utils::qrEncode(m_links.at(index).url, image, 1);
     emit showShareAlert(m_links.at(index).toJsonValue(), image);
@@ -471,9 +473,9 @@ QUrl ExtlinkListModel::shareUrl(const Extlink& link, const QString& type)
 
 void ExtlinkListModel::shareExtlink(QString type)
 {
-    if (!validRow(m_selected))
+    if (!m_sharing && !validRow(m_selected))
         return;
-    const Extlink& link = m_links.at(m_selected);
+    const Extlink link = m_sharing ? *m_sharing : m_links.at(m_selected);
     if (type == QLatin1String("url")) {
         Utils::setClipboard(link.url);
         notifyStatus(1, tr("copyed url"), ToastSuccess);
@@ -485,8 +487,11 @@ void ExtlinkListModel::shareExtlink(QString type)
         notifyStatus(1, tr("copyed all"), ToastSuccess);
     } else {
         const QUrl url = shareUrl(link, type);
-        if (url.isValid() && !url.isEmpty())
-            Utils::openUrl(url);
+        if (!url.isValid() || url.isEmpty())
+            return;
+        const QString failed = DesktopOpener::openAddress(url);
+        if (!failed.isEmpty())
+            notifyStatus(ToastCode::Failure, failed, ToastError);
     }
 }
 

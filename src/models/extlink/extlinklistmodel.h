@@ -11,6 +11,8 @@
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
 
+#include <optional>
+
 class ZandorilDevice;
 class ZandorilExtlink;
 
@@ -124,6 +126,9 @@ private:
     QList<QMetaObject::Connection> m_wiring;
     QList<Extlink> m_links;
     int m_selected = -1;
+    // The link the share dialog was opened for: its actions act on it,
+    // whatever the list reloads or selects meanwhile.
+    std::optional<Extlink> m_sharing;
     bool m_more = true;
     bool m_loading = false;
     bool m_reloading = false;
