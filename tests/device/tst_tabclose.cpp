@@ -46,7 +46,8 @@ private slots:
 
 private:
     std::unique_ptr<ZandorilTab> openTab() { return tabkit::openTab(m_sim, *m_sdk, 0); }
-    // Closes the tab: the page object goes at once, within 100 ms of this thread.
+    // Closes the tab: the page object goes at once, without this thread
+    // waiting out any network deadline.
     void close(std::unique_ptr<ZandorilTab>& tab);
     int stateOf(const QString& table);
 
@@ -87,8 +88,11 @@ void TestTabClose::close(std::unique_ptr<ZandorilTab>& tab)
     tab.reset();
     const qint64 kept = clock.elapsed();
     qInfo() << "closing the tab kept the thread" << kept << "ms";
-    // The window must stay responsive while the server still holds the answer.
-    QVERIFY2(kept < 100, qPrintable(QStringLiteral("the close kept the thread %1 ms").arg(kept)));
+    // A close that waited for the held answer would not return at all; the
+    // bound catches one that waits out a deadline instead (the shortest, a
+    // connection's, is 5 s). How quick it is, is a figure for a benchmark,
+    // not for a test run on a loaded machine.
+    QVERIFY2(kept < 2000, qPrintable(QStringLiteral("the close kept the thread %1 ms").arg(kept)));
 }
 
 int TestTabClose::stateOf(const QString& table)

@@ -9,6 +9,7 @@
 
 #include "devicesimfixture.h"
 
+#include <QtCore/QDirIterator>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -51,6 +52,19 @@ bool onScreen(const QQuickWindow* window, QQuickItem* item)
             return false;
     }
     return true;
+}
+
+// Every file of that name under the device's folder, with its size: where
+// an upload went when it did not go where it was sent.
+QString whereLies(const QString& root, const QString& name)
+{
+    QStringList found;
+    QDirIterator it(root, {name}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        found << QStringLiteral("%1 (%2 bytes)").arg(QDir(root).relativeFilePath(path)).arg(QFileInfo(path).size());
+    }
+    return found.isEmpty() ? QStringLiteral("nowhere") : found.join(QLatin1String(", "));
 }
 
 } // namespace
@@ -405,7 +419,8 @@ void TestGroupRoads::groupToolsFollowTheRight()
     // What the window said, should it not arrive.
     const QString inGroup = QStringLiteral(".pubgroups/%1/menu.bin").arg(id);
     QVERIFY2(QTest::qWaitFor([&] { return m_sim.readDeviceFile(0, inGroup) == menu; }, kWait),
-             qPrintable(m_client->toasts->shown.join(QLatin1String(" | "))));
+             qPrintable(m_client->toasts->shown.join(QLatin1String(" | ")) + QLatin1String("; menu.bin lies ")
+                        + whereLies(m_sim.deviceRoot(0), QStringLiteral("menu.bin"))));
     QVERIFY(u.await([&] { return rowShown(QStringLiteral("menu.bin")); }));
 
     // New Folder: named in its dialog.
