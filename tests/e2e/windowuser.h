@@ -138,11 +138,23 @@ public:
         QObject::disconnect(swapped);
         return ok;
     }
+    // A list still moving (after a turn of the wheel, say) takes the next
+    // press to stop itself, and the row under it never gets the click: a user
+    // waits for the list to settle.
+    static bool settled(const QQuickItem* item)
+    {
+        for (const QQuickItem* up = item; up; up = up->parentItem()) {
+            if (up->inherits("QQuickFlickable") && up->property("moving").toBool())
+                return false;
+        }
+        return true;
+    }
     // The waits run the event loop: a view that reloads meanwhile deletes the
     // item found before, and then there is nothing to click.
     bool ready(const QPointer<QQuickItem>& target) const
     {
-        return target && QTest::qWaitFor([&] { return !busy(); }, kWaitMs) && drawn() && target;
+        return target && QTest::qWaitFor([&] { return !busy() && (!target || settled(target)); }, kWaitMs)
+            && drawn() && target && settled(target);
     }
     bool click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) const
     {
