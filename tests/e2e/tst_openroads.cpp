@@ -1,7 +1,8 @@
 // Roads where the desktop has nothing to open with, in the client's real main
 // window (qrc:/main.qml with the application object) against the test device
 // server, driven only by clicks: a document's Open on a device's files, the
-// folder icon of a row in the Finish list, Device Manager's "More>". Each says
+// folder icon of a row in the Finish list, Device Manager's "More>", a share
+// link's share page. Each says
 // in the window that nothing opened it, and where the file is. No opener is on
 // PATH for the whole road (the platform keeps the one it found first).
 // Screenshots go to $ZR_TEST_ARTIFACTS (e2e_open_*.png).
@@ -11,6 +12,8 @@
 #include "upgradetestsupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -43,6 +46,7 @@ private slots:
     void aDocumentNothingOpens();
     void aFinishedRowsFolderNothingShows();
     void moreThatNothingOpens();
+    void aSharePageNothingOpens();
 
 private:
     QString downloads() const { return m_local.filePath(QStringLiteral("downloads")); }
@@ -64,6 +68,9 @@ void TestOpenRoads::initTestCase()
     QVERIFY(startServer(options));
     m_document = pattern(48 * 1024, 'p');
     QVERIFY(m_sim.writeDeviceFile(0, kDocument, m_document));
+    const QJsonObject link = m_sim.control(
+        "sharelink/create", {{"deviceId", m_sim.deviceId(0)}, {"path", "/" + kDocument}, {"title", "Report link"}});
+    QVERIFY2(link.value("code").toInt() == 1, QJsonDocument(link).toJson().constData());
     QVERIFY(pointClient(downloads()));
     QVERIFY(startClient());
 }
@@ -159,6 +166,24 @@ void TestOpenRoads::moreThatNothingOpens()
     QCOMPARE(errorAfterClick(more),
              QStringLiteral("No application on this computer could open the address https://www.zandoril.net/."));
     shot("more");
+}
+
+// A share link's dialog, its share page: no browser, and the window names the
+// page, without the query that carries the link's code.
+void TestOpenRoads::aSharePageNothingOpens()
+{
+    WindowUser& u = user();
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(u.click(u.awaitNamed("hpEntry_extlink")));
+    QVERIFY(u.click(u.awaitNamed("shareButton")));
+    QQuickItem* weibo = u.awaitNamed("shareWeibo");
+    QVERIFY(weibo);
+    QCOMPARE(errorAfterClick(weibo),
+             QStringLiteral("No application on this computer could open the address "
+                            "http://service.weibo.com/share/share.php."));
+    shot("share_page");
+    u.key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!u.named("shareWeibo"), kWait);
 }
 
 QTEST_MAIN(TestOpenRoads)
