@@ -1224,6 +1224,9 @@ DownFileInfo readSub(const Row& q, const DownFileInfo& folder, bool)
 // failures are logged under and how many rows the scheduler reads at a time.
 struct QueueTexts {
     int nextLimit;
+    // Sub rows read at a time: a folder's files run one after another, and a
+    // read costs about as much for one row as for fifty.
+    int nextSubsLimit;
     const char* total;
     const char* totalLabel;
     const char* page;
@@ -1265,6 +1268,7 @@ struct QueueTexts {
 };
 
 const QueueTexts kUploadTexts = {
+    5,
     5,
     "select count(1) from qv_upload_file where accessId = ? and deviceId = ? ",
     "DBHelp::getUploadFileTotalNum",
@@ -1310,6 +1314,7 @@ const QueueTexts kUploadTexts = {
 
 const QueueTexts kDownTexts = {
     2,
+    50,
     "select count(1) from qv_down_file where accessId = ? and deviceId = ?",
     "DBHelp::getDownFileTotalNum",
     "select * from qv_down_file where accessId = ? and deviceId = ? order by fileState, createTime limit ?, ?",
@@ -1400,7 +1405,7 @@ public:
     bool nextSubs(const Info& folder, QList<Info>& out)
     {
         Statement q(m_db, m_t.nextSubs, m_t.nextSubsLabel);
-        return q.exec(folder.fId, 0, m_t.nextLimit) && readSubs(q, folder, false, out);
+        return q.exec(folder.fId, 0, m_t.nextSubsLimit) && readSubs(q, folder, false, out);
     }
 
     bool firstSub(const Info& folder, QList<Info>& out)
