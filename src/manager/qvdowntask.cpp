@@ -309,6 +309,13 @@ void QVDownTask::onDownloadFinish()
     }
     if (DownloadFile::isMd5(row.fileMd5)) {
         m_expectedMd5 = row.fileMd5.toLower();
+        // Written whole by this transfer: its bytes were hashed on their way
+        // into the file, which need not be read again.
+        const QString written = m_down->writtenMd5();
+        if (!written.isEmpty()) {
+            resultFileMd5(written);
+            return;
+        }
         m_checking = true;
         if (m_heldSize <= FileMd5Asyn::hereLimit())
             m_md5->md5Here(m_tempPath);

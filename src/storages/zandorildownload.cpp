@@ -69,6 +69,7 @@ bool ZandorilDownload::start(sdk::cores::model::down_file_info& info, bool isStr
         {
             std::lock_guard<std::mutex> lock(m_validatorLock);
             m_validator.clear();
+            m_writtenMd5.clear();
         }
         m_validatorHeld = false;
         m_validatorKept.store(false);
@@ -169,6 +170,18 @@ void ZandorilDownload::on_validator(const std::string& validator)
         keepValidator(text);
     else
         m_validatorHeld = true;
+}
+
+void ZandorilDownload::on_digest(const std::string& md5)
+{
+    std::lock_guard<std::mutex> lock(m_validatorLock);
+    m_writtenMd5 = QString::fromStdString(md5);
+}
+
+QString ZandorilDownload::writtenMd5() const
+{
+    std::lock_guard<std::mutex> lock(m_validatorLock);
+    return m_writtenMd5;
 }
 
 void ZandorilDownload::on_status(int status, const std::string& msg, int errCode)

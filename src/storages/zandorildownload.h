@@ -38,6 +38,7 @@ public:
     void on_progress(long long total, long long done) override;
     void on_status(int status, const std::string& msg, int errCode) override;
     void on_validator(const std::string& validator) override;
+    void on_digest(const std::string& md5) override;
 
     // Runs on the library's thread with each answer's validator, before the
     // answer's first byte is written: where a resumable file keeps it. Set
@@ -52,6 +53,9 @@ public:
     bool validatorKept() const { return m_validatorKept.load(); }
     // The validator of the last answer ("" before one came, or when it named none).
     QString lastValidator() const;
+    // The MD5 of the bytes the last transfer wrote, when it wrote the whole
+    // file from its first byte and was given an MD5 to expect ("" otherwise).
+    QString writtenMd5() const;
 
     // Clock in milliseconds since the epoch; a seam for the progress throttle.
     using Clock = std::function<qint64()>;
@@ -85,4 +89,5 @@ private:
     std::atomic<bool> m_validatorKept{false};
     mutable std::mutex m_validatorLock;
     QString m_validator;
+    QString m_writtenMd5;   // under m_validatorLock
 };

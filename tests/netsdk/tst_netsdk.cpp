@@ -50,6 +50,8 @@ private slots:
     void downloadFailures_data();
     void downloadFailures();
     void downloadResumeFromShorterFile();
+    void downloadDigestOfWholeFileOnly_data();
+    void downloadDigestOfWholeFileOnly();
     void downloadStopAndRelease_data();
     void downloadStopAndRelease();
     void releaseFromCallback_data();
@@ -73,6 +75,8 @@ private slots:
     void logHoldsNoSecret();
 
 private:
+    // One download on sdk until its status; obs keeps what it reported.
+    void fetchOnce(zandoril_network_sdk& sdk, const model::down_file_info& info, TransferObserver& obs);
     // The test service and its push channel, without a device.
     zandoril::zandoril_channel_option pushOption()
     {
@@ -610,12 +614,57 @@ void TstNetsdk::downloadResumeFromShorterFile()
     info.save_path = save.toStdString();
     info.offset = 200000;
     TransferObserver obs;
-    zandoril::download* task = sdk->http_download(info, &obs);
-    QVERIFY(task && task->start());
-    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
-    sdk->release_download(task);
+    fetchOnce(*sdk, info, obs);
+    QVERIFY(!QTest::currentTestFailed());
     QCOMPARE(obs.statuses.front(), zandoril::DOWNLOAD_FINISHED);
     QVERIFY(readFile(save) == content);
+}
+
+void TstNetsdk::fetchOnce(zandoril_network_sdk& sdk, const model::down_file_info& info,
+                          TransferObserver& obs)
+{
+    zandoril::download* task = sdk.http_download(info, &obs);
+    QVERIFY(task && task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
+    sdk.release_download(task);
+}
+
+// The MD5 of the bytes written comes with a file written whole from its first
+// byte for a caller that named an MD5, never for bytes continued after held ones.
+void TstNetsdk::downloadDigestOfWholeFileOnly_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<bool>("digest");
+    QTest::newRow("whole, MD5 named") << true << 0 << true;
+    QTest::newRow("whole, no MD5 named") << false << 0 << false;
+    QTest::newRow("continued after held bytes") << true << 1000 << false;
+}
+
+void TstNetsdk::downloadDigestOfWholeFileOnly()
+{
+    QFETCH(bool, named);
+    QFETCH(int, held);
+    QFETCH(bool, digest);
+    const QByteArray content = randomBytes(200000, 12);
+    const std::string md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toStdString();
+    QVERIFY(sim.writeDeviceFile(0, "f/digest.bin", content));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    const QString save = tmp.filePath("digest.bin");
+    QVERIFY(writeFile(save, content.left(held)));
+    model::down_file_info info;
+    info.file_id = sim.fileId(0, "f/digest.bin");
+    info.save_path = save.toStdString();
+    info.offset = held;
+    if (named)
+        info.file_md5 = md5;
+    TransferObserver obs;
+    fetchOnce(*sdk, info, obs);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(obs.statuses.front(), zandoril::DOWNLOAD_FINISHED);
+    QVERIFY(readFile(save) == content);
+    QCOMPARE(obs.digests, digest ? std::vector<std::string>{md5} : std::vector<std::string>());
 }
 
 void TstNetsdk::downloadStopAndRelease_data()

@@ -18,6 +18,7 @@
 #include "types/transferstate.h"
 #include "utils/localname.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -108,6 +109,8 @@ private slots:
     void stoppedTabLeavesRowsPaused();
     void sameFileTwiceIsOneRow();
     void failedListingFailsTheFolder();
+    void bytesOtherThanTheirMd5Fail_data();
+    void bytesOtherThanTheirMd5Fail();
     void otherQueuesTemporaryFilesStay();
     void killedClientResumes_data();
     void killedClientResumes();
@@ -930,6 +933,50 @@ void TestDownQueue::failedListingFailsTheFolder()
     q.manager->allStart();
     QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 2, kWaitMs);
     verifyFolder(files, "Unlisted", save("Unlisted"));
+    QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
+}
+
+// The device names a file's MD5 and sends other bytes of the same size: the
+// file is not placed and its row fails, however it was chosen; the next start
+// fetches it whole again.
+void TestDownQueue::bytesOtherThanTheirMd5Fail_data()
+{
+    QTest::addColumn<bool>("inFolder");
+    QTest::newRow("a file chosen alone") << false;
+    QTest::newRow("a file of a chosen folder") << true;
+}
+
+void TestDownQueue::bytesOtherThanTheirMd5Fail()
+{
+    QFETCH(bool, inFolder);
+    const QByteArray content = TransferEnv::pattern(3000, 5);
+    QVERIFY(m_sim.writeDeviceFile(0, "Checked/sum.bin", content));
+    ZrFileInfo chosen = entry(inFolder ? "Checked" : "Checked/sum.bin");
+    if (!inFolder)
+        chosen.fileMd5 = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex());
+    DeviceSimFixture::Fault other;
+    other.path = "/netsdk/file";
+    other.count = -1;
+    other.hasRaw = true;
+    other.raw = TransferEnv::pattern(content.size(), 6);
+    QVERIFY(other.raw != content);
+    QVERIFY(m_sim.scriptFault(other));
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {chosen}));
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    QVERIFY(!m_sim.requests(QString(), "/netsdk/file").isEmpty());
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT fileState FROM qv_down_file"), QVariantList{int(TransferState::Failed)});
+    QCOMPARE(db.column("SELECT msg FROM qv_down_file"), QVariantList{DownloadFailure::checkFailed()});
+    QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 0);
+    const QString placed = inFolder ? save("Checked/sum.bin") : save("sum.bin");
+    QVERIFY(!QFileInfo::exists(placed));
+
+    QVERIFY(m_sim.clearFaults());
+    q.manager->allStart();
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 2, kWaitMs);
+    QCOMPARE(TransferEnv::readFile(placed), content);
     QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
 }
 

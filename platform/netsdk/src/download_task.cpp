@@ -1,5 +1,7 @@
 #include "download_task.h"
 
+#include <netsdk/crypto.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -144,6 +146,8 @@ bool download_task::start()
         }
     }
     done_ = offset_;
+    if (offset_ == 0)
+        begin_hash();
     return launch();
 }
 
@@ -177,6 +181,7 @@ bool download_task::restart_at_zero()
     }
     offset_ = 0;
     done_ = 0;
+    begin_hash();
     return true;
 }
 
@@ -261,6 +266,9 @@ bool download_task::deliver(const char* bytes, size_t len)
             write_failed_ = true;
             return false;
         }
+        // A digest that failed is not given: the caller reads the file instead.
+        if (hash_ && EVP_DigestUpdate(hash_.get(), bytes, len) != 1)
+            hash_.reset();
         done_ += static_cast<long long>(len);
     }
     return callback("on_progress", [&] { observer_->on_progress(total_, done_); });
@@ -336,6 +344,8 @@ void download_task::conclude(const http_result& result)
     }
     if (empty && !callback("on_progress", [&] { observer_->on_progress(total_, done_); }))
         return;
+    if (hash_ && !report_digest())
+        return;
     if (halted())
         return;
     finish(DOWNLOAD_FINISHED, "", 0);
@@ -385,6 +395,29 @@ bool download_task::flush_held()
         return false;
     }
     return true;
+}
+
+void download_task::begin_hash()
+{
+    hash_.reset();
+    if (stream_ || info_.file_md5.empty())
+        return;
+    hash_.reset(EVP_MD_CTX_new());
+    if (hash_ && EVP_DigestInit_ex(hash_.get(), EVP_md5(), nullptr) != 1)
+        hash_.reset();
+}
+
+bool download_task::report_digest()
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    const bool ok = EVP_DigestFinal_ex(hash_.get(), digest, &len) == 1;
+    hash_.reset();
+    if (!ok)
+        return true;
+    std::string md5;
+    cores::crypto::hex_encode(std::string(reinterpret_cast<const char*>(digest), len), md5);
+    return callback("on_digest", [&] { observer_->on_digest(md5); });
 }
 
 void download_task::finish_write_failure()

@@ -3,6 +3,10 @@
 
 #include "transfer_task.h"
 
+#include <openssl/evp.h>
+
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -39,6 +43,10 @@ private:
     void conclude(const http_result& result);
     bool conclude_error_reply(const http_result& result);
     bool flush_held();
+    // Starts hashing the bytes written from the file's first byte on.
+    void begin_hash();
+    // Hands the MD5 of the bytes written to the observer.
+    bool report_digest();
     // The final status of a local write that failed.
     void finish_write_failure();
     void finish(int status, const std::string& message, int err);
@@ -62,6 +70,12 @@ private:
     bool held_ = false;         // a JSON reply is held back to see whether it is an envelope
     bool write_failed_ = false;
     int write_errno_ = 0;       // errno of the failed local write
+    // The bytes written, hashed as they go: only while the file is written
+    // from its first byte, and only for a caller that knows the MD5 to expect.
+    struct md_ctx_free {
+        void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+    };
+    std::unique_ptr<EVP_MD_CTX, md_ctx_free> hash_;
     std::string held_body_;
 };
 

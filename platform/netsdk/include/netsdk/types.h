@@ -76,6 +76,11 @@ public:
     // the peer named none); called once per answer before its first byte is
     // written or streamed. A resume names it in down_file_info::validator.
     virtual void on_validator(const std::string& validator) { (void)validator; }
+    // The MD5 (32 lower-case hex digits) of the bytes the transfer wrote,
+    // when it wrote the whole file from its first byte and down_file_info
+    // named an MD5; called before the finished status. The caller checks the
+    // file with it instead of reading the file again.
+    virtual void on_digest(const std::string& md5) { (void)md5; }
 };
 
 // Upload status 100300: the file is complete on the device.
