@@ -426,9 +426,9 @@ void TstDbTables::nextSubRowsSkipFailed_data()
     const QString interleaved = QStringLiteral("4142434");
     const QVariantList none;
     QTest::newRow("upload, failed ahead") << true << failedAhead << ints({7, 8, 9, 10, 11});
-    QTest::newRow("download, failed ahead") << false << failedAhead << ints({7, 8});
+    QTest::newRow("download, failed ahead") << false << failedAhead << ints({7, 8, 9, 10, 11, 12, 13});
     QTest::newRow("upload, interleaved") << true << interleaved << ints({1, 3, 5});
-    QTest::newRow("download, interleaved") << false << interleaved << ints({1, 3});
+    QTest::newRow("download, interleaved") << false << interleaved << ints({1, 3, 5});
     QTest::newRow("upload, all failed") << true << QStringLiteral("4444") << none;
     QTest::newRow("download, all failed") << false << QStringLiteral("4444") << none;
 }
