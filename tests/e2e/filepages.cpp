@@ -277,27 +277,37 @@ void FilePages::turnWheel(QQuickItem* list, bool down) const
 
 bool FilePages::scrollIntoView(const std::function<QQuickItem*()>& find) const
 {
+    // A turn of the wheel flicks the list on past where the item first shows:
+    // only a list at rest tells where the item stays, and which way to turn
+    // next.
     return QTest::qWaitFor([&] {
         QQuickItem* item = find();
         QQuickItem* list = listOf(item);
-        if (!item || inView(item))
-            return item != nullptr;
+        if (!item || (list && list->property("moving").toBool()))
+            return false;
+        if (inView(item))
+            return true;
         if (!list)
             return false;
         turnWheel(list, item->mapToItem(list, QPointF(0, item->height() / 2)).y() > list->height() / 2);
-        return u.drawn() && inView(item);
+        u.drawn();
+        return false;
     }, kWait);
 }
 
 bool FilePages::scrollDownUntil(const std::function<bool()>& done) const
 {
     return QTest::qWaitFor([&] {
-        if (done())
-            return true;
         const QList<QQuickItem*> shownRows = rows();
         QQuickItem* list = shownRows.isEmpty() ? nullptr : listOf(shownRows.first());
-        if (list)
+        if (list && list->property("moving").toBool())
+            return false;
+        if (done())
+            return true;
+        if (list) {
             turnWheel(list, true);
-        return u.drawn() && done();
+            u.drawn();
+        }
+        return false;
     }, kWait);
 }

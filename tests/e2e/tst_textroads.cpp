@@ -371,23 +371,20 @@ void TestTextRoads::failedUploadsSayWhyInChinese()
     QVERIFY(said);
     QTRY_COMPARE_WITH_TIMEOUT(said->property("text").toString(),
                               text("transfer", "Upload failed") + QStringLiteral("\uff0c") + full, kWait);
-    // The mouse wheel over the list until the folder's row shows.
+    // The mouse wheel down over the list until the folder's row is there, then
+    // until it shows with the list at rest.
     QQuickItem* list = FilePages::listOf(queueRows().first());
     QVERIFY(list);
-    const auto folderInView = [&] {
-        QQuickItem* f = failedFolder();
-        return f && FilePages::inView(f);
-    };
-    // A turn at a time, each drawn before the next: the list moves as the
-    // wheel's flick runs.
     QVERIFY(QTest::qWaitFor([&] {
-        if (folderInView())
+        if (failedFolder())
             return true;
-        files().turnWheel(list, true);
-        return u.drawn() && folderInView();
+        if (!list->property("moving").toBool()) {
+            files().turnWheel(list, true);
+            u.drawn();
+        }
+        return false;
     }, kWait));
-    // A press on a list still moving only stops it.
-    QTRY_VERIFY_WITH_TIMEOUT(!list->property("moving").toBool(), kWait);
+    QVERIFY(files().scrollIntoView(failedFolder));
     QQuickItem* folder = failedFolder();
     QVERIFY(folder && FilePages::inView(folder));
     QQuickItem* status =
