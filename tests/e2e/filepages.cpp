@@ -297,13 +297,14 @@ bool FilePages::scrollIntoView(const std::function<QQuickItem*()>& find) const
 
 bool FilePages::scrollDownUntil(const std::function<bool()>& done) const
 {
+    // The wheel keeps turning while the list runs on, as a user spins it down a
+    // long list; what is done is judged with the list at rest.
     return QTest::qWaitFor([&] {
         const QList<QQuickItem*> shownRows = rows();
         QQuickItem* list = shownRows.isEmpty() ? nullptr : listOf(shownRows.first());
-        if (list && list->property("moving").toBool())
-            return false;
+        const bool moving = list && list->property("moving").toBool();
         if (done())
-            return true;
+            return !moving;
         if (list) {
             turnWheel(list, true);
             u.drawn();
