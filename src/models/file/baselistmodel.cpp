@@ -2,11 +2,9 @@
 
 #include "manager/networkshare.h"
 #include "storages/thumb/thumbi.h"
-#include "types/toastcode.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QScopedValueRollback>
 
 BaseListModel::BaseListModel(QObject* parent)
@@ -96,8 +94,7 @@ void BaseListModel::actOn(const FileSelection& held, const std::function<void()>
 {
     // Nothing was selected when the dialog opened: nothing is sent, ever.
     if (held.isEmpty()) {
-        notifyStatus(ToastCode::NothingSelected, QCoreApplication::translate("FileListModel", "not selected item."),
-                     ToastInfo);
+        notifyNothingSelected();
         return;
     }
     const QScopedValueRollback<const FileSelection*> acting(m_held, &held);
@@ -108,8 +105,7 @@ bool BaseListModel::holdsRows(const QVariant& held)
 {
     if (held.canConvert<FileSelection>() && !held.value<FileSelection>().isEmpty())
         return true;
-    notifyStatus(ToastCode::NothingSelected, QCoreApplication::translate("FileListModel", "not selected item."),
-                 ToastInfo);
+    notifyNothingSelected();
     return false;
 }
 
@@ -137,8 +133,7 @@ bool BaseListModel::selectHeld(const QVariant& held)
     if (row == kNoRowLookup)
         return true;
     if (row < 0) {
-        notifyStatus(ToastCode::NothingSelected, QCoreApplication::translate("FileListModel", "not selected item."),
-                     ToastInfo);
+        notifyNothingSelected();
         return false;
     }
     singleSelect(row, true);

@@ -1,7 +1,10 @@
 #include "basemodel.h"
 
+#include "types/toastcode.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
+
+#include <QtCore/QCoreApplication>
 
 void BaseModel::showLoading()
 {
@@ -16,6 +19,12 @@ void BaseModel::cancelLading()
 void BaseModel::notifyStatus(int code, const QString& message, ToastLevel level)
 {
     emit sg_notifyStatus(code, ToastText::of(code, message, int(level)), int(level));
+}
+
+void BaseModel::notifyNothingSelected()
+{
+    notifyStatus(ToastCode::NothingSelected, QCoreApplication::translate("FileListModel", "not selected item."),
+                 ToastInfo);
 }
 
 void BaseModel::setDefaultState(DefalutState state, const QString& message)

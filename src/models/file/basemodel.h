@@ -32,6 +32,8 @@ public:
     void showLoading();
     void cancelLading();
     void notifyStatus(int code, const QString& message, ToastLevel level);
+    // An action found nothing to act on: the one notice every list gives.
+    void notifyNothingSelected();
     void setDefaultState(DefalutState state, const QString& message);
 
     // What this model's page requests carry; an answer is the model's while

@@ -2,11 +2,9 @@
 
 #include "models/user/scriptobject.h"
 #include "storages/zandoriluser.h"
-#include "types/toastcode.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopedValueRollback>
@@ -244,8 +242,7 @@ void V2UserListModel::actOn(const QVariant& held, QJSValue operation)
 void V2UserListModel::actOn(const QString& accessId, const std::function<void()>& operation)
 {
     if (accessId.isEmpty()) {
-        notifyStatus(ToastCode::NothingSelected, QCoreApplication::translate("FileListModel", "not selected item."),
-                     ToastInfo);
+        notifyNothingSelected();
         return;
     }
     const QScopedValueRollback<const QString*> acting(m_held, &accessId);
