@@ -728,7 +728,7 @@ void TestDeviceManage::heldActionActsOnItsUser()
     model.setDataType(list);
     model.setSelectIndex(model.rowCount() - 1); // Rui
     const QVariant held = model.selectionSnapshot();
-    QCOMPARE(held.toString(), QStringLiteral("zr-user-0006"));
+    QCOMPARE(BaseModel::heldOf(held).ids(), QVariantList{QStringLiteral("zr-user-0006")});
     model.setSelectIndex(0);
 
     QSignalSpy cancel(&model, &V2UserListModel::sg_cancelLading);
@@ -738,14 +738,14 @@ void TestDeviceManage::heldActionActsOnItsUser()
         [&](const QString& code) { model.clearUserData(code); },
     };
     const int which = QStringList{"changeDeviceOwner", "unBind", "delInvalidUserRecord"}.indexOf(command);
-    model.actOn(held.toString(), [&] { operations[which]("1234"); });
+    model.actOn(BaseModel::heldOf(held), [&] { operations[which]("1234"); });
     QVERIFY(cancel.wait(kWait));
     QCOMPARE(m_sim.requests(command).size(), 1);
     QCOMPARE(bodyOf(m_sim.requests(command).at(0)).value(key).toString(), QStringLiteral("zr-user-0006"));
 
     // A dialog opened on an empty list acts on no one and says so.
     QSignalSpy toasts(&model, &V2UserListModel::sg_notifyStatus);
-    model.actOn(QString(), [&] { operations[which]("1234"); });
+    model.actOn(HeldSelection(), [&] { operations[which]("1234"); });
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first().at(2).toInt(), int(ToastInfo));
     QTest::qWait(200);

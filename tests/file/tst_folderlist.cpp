@@ -835,7 +835,7 @@ void TestFolderList::nothingSelected()
     else if (operation == "held") {
         const QVariant none = list.model.selectionSnapshot();
         list.model.singleSelect(0);
-        list.model.actOn(none.value<FileSelection>(), [&] { list.model.fileDelete(); });
+        list.model.actOn(none.value<HeldSelection>(), [&] { list.model.fileDelete(); });
     } else
         list.model.fileRename(0, QStringLiteral("x"));
     QCOMPARE(list.feedback.lastToast(), toast);
@@ -908,7 +908,7 @@ void TestFolderList::dialogsActOnTheSelectionTheyOpenedWith()
         else
             list.model.fileMoveToSafeBox();
     };
-    QVERIFY(list.toastOf([&] { list.model.actOn(held.value<FileSelection>(), answer); }));
+    QVERIFY(list.toastOf([&] { list.model.actOn(held.value<HeldSelection>(), answer); }));
     const QJsonArray sent = m_kit.sent(command);
     QCOMPARE(sent.size(), 1);
     const QString body = sent.first().toObject().value("body").toString();

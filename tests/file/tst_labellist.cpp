@@ -296,7 +296,7 @@ void TestLabelList::renameMatchesTheLabel()
     // Under a dialog's snapshot: the label selected when it opened, whatever
     // is selected when its answer comes.
     labels.selectOnly(1);
-    const FileSelection held = labels.model.selectionSnapshot().value<FileSelection>();
+    const HeldSelection held = labels.model.selectionSnapshot().value<HeldSelection>();
     labels.selectOnly(0);
     QVERIFY(labels.toastOf([&] { labels.model.actOn(held, [&] { labels.model.renameLabel("held"); }); }));
     QCOMPARE(labels.feedback.lastToast(), 100271);

@@ -5,12 +5,10 @@
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
-#include <QtCore/QScopedValueRollback>
 
 BaseListModel::BaseListModel(QObject* parent)
     : BaseModel(parent)
 {
-    qRegisterMetaType<FileSelection>();
 }
 
 BaseListModel::~BaseListModel()
@@ -72,79 +70,36 @@ void BaseListModel::fileCreateExtlink(QString title, QString extractedCode)
     Q_UNUSED(extractedCode)
 }
 
-QVariant BaseListModel::selectionSnapshot() const
-{
-    return QVariant::fromValue(selectionNow());
-}
-
-void BaseListModel::actOn(const QVariant& held, QJSValue operation)
-{
-    if (!held.canConvert<FileSelection>() || !operation.isCallable()) {
-        qCWarning(lcUi) << "BaseListModel::actOn - not a selection snapshot and a function.";
-        return;
-    }
-    actOn(held.value<FileSelection>(), [&operation] {
-        const QJSValue result = operation.call();
-        if (result.isError())
-            qCWarning(lcUi) << "BaseListModel::actOn -" << result.toString();
-    });
-}
-
-void BaseListModel::actOn(const FileSelection& held, const std::function<void()>& operation)
-{
-    // Nothing was selected when the dialog opened: nothing is sent, ever.
-    if (held.isEmpty()) {
-        notifyNothingSelected();
-        return;
-    }
-    const QScopedValueRollback<const FileSelection*> acting(m_held, &held);
-    operation();
-}
-
-bool BaseListModel::holdsRows(const QVariant& held)
-{
-    if (held.canConvert<FileSelection>() && !held.value<FileSelection>().isEmpty())
-        return true;
-    notifyNothingSelected();
-    return false;
-}
-
-int BaseListModel::heldCount(const QVariant& held) const
-{
-    return held.canConvert<FileSelection>() ? held.value<FileSelection>().items.size() : 0;
-}
-
-QVariantList BaseListModel::heldRows(const QVariant& held) const
-{
-    QVariantList out;
-    if (!held.canConvert<FileSelection>())
-        return out;
-    for (const ZrFileInfo& f : held.value<FileSelection>().files)
-        out << f.toJSValue();
-    return out;
-}
-
-bool BaseListModel::selectHeld(const QVariant& held)
-{
-    const FileSelection picked = held.canConvert<FileSelection>() ? held.value<FileSelection>() : FileSelection();
-    if (picked.items.size() != 1)
-        return true;
-    const int row = rowOfId(picked.items.first());
-    if (row == kNoRowLookup)
-        return true;
-    if (row < 0) {
-        notifyNothingSelected();
-        return false;
-    }
-    singleSelect(row, true);
-    return true;
-}
-
-FileSelection BaseListModel::selectionNow() const
+HeldSelection BaseListModel::selectionNow() const
 {
     FileSelection now;
     now.items = selectedItems();
-    return now;
+    return now.held();
+}
+
+void BaseListModel::selectHeldRow(int row)
+{
+    singleSelect(row, true);
+    // A row already among several selected stays so, and is current too.
+    setCurrentSelected(row);
+}
+
+void BaseListModel::selectRows(const QList<int>& rows)
+{
+    m_selectedItems.clear();
+    for (int row : rows)
+        m_selectedItems.insert(row, idOfRow(row).toLongLong());
+    const int n = rowCount();
+    if (n > 0)
+        emit dataChanged(index(0), index(n - 1), {SelectedRole});
+    announceSelection();
+}
+
+QVariantMap BaseListModel::heldRecordMap(const QVariant& record) const
+{
+    if (record.userType() == qMetaTypeId<ZrFileInfo>())
+        return record.value<ZrFileInfo>().toJSValue();
+    return BaseModel::heldRecordMap(record);
 }
 
 int BaseListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)

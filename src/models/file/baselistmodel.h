@@ -12,7 +12,6 @@
 #include <QtQml/QJSValue>
 
 #include <atomic>
-#include <functional>
 
 // Base of every file list: the two services a list talks to, paging, the
 // selection (row to 64-bit file id), the keyword, the page kind and the set of
@@ -149,26 +148,6 @@ public:
     Q_INVOKABLE virtual void fileRestore() {}
     Q_INVOKABLE virtual void fileCreateExtlink(QString title, QString extractedCode);
 
-    // What a dialog acts on: the selection as it stands now, taken when the
-    // dialog opens (QML keeps it as it is and hands it back to actOn).
-    Q_INVOKABLE QVariant selectionSnapshot() const;
-    // Runs operation, a function of the page that calls one of this list's
-    // operations, on held, a snapshot, in place of the selection now: the
-    // answer of a dialog acts on what was selected when it opened, whatever
-    // the list did meanwhile. An empty snapshot runs nothing and says so.
-    Q_INVOKABLE void actOn(const QVariant& held, QJSValue operation);
-    void actOn(const FileSelection& held, const std::function<void()>& operation);
-    // Whether a snapshot holds any row; when it holds none, says so as actOn
-    // does, so that an action with nothing chosen opens no dialog.
-    Q_INVOKABLE bool holdsRows(const QVariant& held);
-    // How many rows a snapshot holds, and their records (none for lists of labels).
-    Q_INVOKABLE int heldCount(const QVariant& held) const;
-    Q_INVOKABLE QVariantList heldRows(const QVariant& held) const;
-    // Makes the one row a snapshot holds the current row again, found by its
-    // id wherever the list has put it; false (and said) when it is gone. A
-    // snapshot of several rows leaves the current row as it is.
-    Q_INVOKABLE bool selectHeld(const QVariant& held);
-
     virtual int previews(QList<ZrFileInfo>& out, Common::MediaType type);
 
     virtual void setZr(QObject* zr);
@@ -186,14 +165,6 @@ public:
     virtual void setModelType(Common::FileType type);
     virtual void setDocType(Common::DocType type);
     virtual void setMenuType(int type);
-    // The row that holds the file of that id now; kNoRowLookup where the list
-    // cannot look rows up by id (its current row is then left as it is).
-    static constexpr int kNoRowLookup = -2;
-    virtual int rowOfId(qint64 id) const
-    {
-        Q_UNUSED(id)
-        return kNoRowLookup;
-    }
     virtual bool selectIsFiles() const { return true; }
     virtual bool selectIsLoves() const { return false; }
     virtual void stateChanged(OperType kind) { Q_UNUSED(kind) }
@@ -238,12 +209,16 @@ protected:
     void announceSelection();
     // The selection now, in ascending row order; rows no longer in the list
     // are left out. The base knows no records: only the row-to-id map.
-    virtual FileSelection selectionNow() const;
-    // What an operation acts on: the snapshot actOn runs it on, else the
-    // selection now.
-    FileSelection acting() const { return m_held ? *m_held : selectionNow(); }
-    // An operation runs under actOn, on a dialog's snapshot.
-    bool isHeld() const { return m_held != nullptr; }
+    HeldSelection selectionNow() const override;
+    // A held row is made the current row, selected as a right click selects it.
+    void selectHeldRow(int row) override;
+    // The selection becomes these rows, keyed by their ids.
+    void selectRows(const QList<int>& rows) override;
+    // A held file reads as its map form.
+    QVariantMap heldRecordMap(const QVariant& record) const override;
+    // What an operation acts on (chosen()), as files: the snapshot actOn runs
+    // it on, else the selection now.
+    FileSelection acting() const { return FileSelection(chosen()); }
 
     QPointer<QObject> m_zr;
     QPointer<QObject> m_thumb;
@@ -262,7 +237,4 @@ protected:
     Common::FileType m_modelType = Common::FT_ALL;
     Common::DocType m_docType = Common::DT_ALL;
     int m_menuType = 0;
-
-private:
-    const FileSelection* m_held = nullptr; // set only while actOn runs an operation
 };

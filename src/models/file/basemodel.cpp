@@ -5,6 +5,8 @@
 #include "utils/toasttext.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QScopedValueRollback>
+#include <QtCore/QSet>
 
 void BaseModel::showLoading()
 {
@@ -38,4 +40,104 @@ bool BaseModel::isMine(ZR_HANDLE handle, const char* slot) const
         return true;
     qCDebug(lcUi) << metaObject()->className() << slot << handle << " ZR_MYSELF is not me" << this;
     return false;
+}
+
+// ---- held selection -------------------------------------------------------------
+
+HeldSelection BaseModel::heldOf(const QVariant& held)
+{
+    return held.userType() == qMetaTypeId<HeldSelection>() ? held.value<HeldSelection>() : HeldSelection();
+}
+
+QVariant BaseModel::selectionSnapshot() const
+{
+    return QVariant::fromValue(selectionNow());
+}
+
+bool BaseModel::holdsRows(const QVariant& held)
+{
+    if (!heldOf(held).isEmpty())
+        return true;
+    notifyNothingSelected();
+    return false;
+}
+
+int BaseModel::heldCount(const QVariant& held) const
+{
+    return heldOf(held).size();
+}
+
+QVariantList BaseModel::heldRows(const QVariant& held) const
+{
+    QVariantList out;
+    for (const HeldItem& item : heldOf(held).items)
+        out << heldRecordMap(item.record);
+    return out;
+}
+
+bool BaseModel::selectHeld(const QVariant& held)
+{
+    const HeldSelection picked = heldOf(held);
+    if (picked.size() != 1)
+        return true;
+    const int row = rowOfHeld(picked.items.first().id);
+    if (row == kNoRowLookup)
+        return true;
+    if (row < 0) {
+        notifyNothingSelected();
+        return false;
+    }
+    selectHeldRow(row);
+    return true;
+}
+
+void BaseModel::actOn(const QVariant& held, QJSValue operation)
+{
+    if (!operation.isCallable()) {
+        qCWarning(lcUi) << metaObject()->className() << "actOn - not a function.";
+        return;
+    }
+    actOn(heldOf(held), [this, &operation] {
+        const QJSValue result = operation.call();
+        if (result.isError())
+            qCWarning(lcUi) << metaObject()->className() << "actOn -" << result.toString();
+    });
+}
+
+void BaseModel::actOn(const HeldSelection& held, const std::function<void()>& operation)
+{
+    // Nothing was chosen when the menu or dialog opened: nothing is sent, ever.
+    if (held.isEmpty()) {
+        notifyNothingSelected();
+        return;
+    }
+    const QScopedValueRollback<const HeldSelection*> acting(m_held, &held);
+    operation();
+}
+
+int BaseModel::rowOfHeld(const QVariant& id) const
+{
+    const int n = rowCount();
+    for (int row = 0; row < n; ++row) {
+        if (idOfRow(row) == id)
+            return row;
+    }
+    return -1;
+}
+
+void BaseModel::selectAgain(const HeldSelection& before)
+{
+    // One pass over the rows, whatever the number held: a reload under a
+    // select-all must not cost rows times items.
+    QSet<QString> held;
+    for (const HeldItem& item : before.items)
+        held.insert(item.id.toString());
+    QList<int> rows;
+    const int n = held.isEmpty() ? 0 : rowCount();
+    for (int row = 0; row < n; ++row) {
+        const QVariant id = idOfRow(row);
+        if (id.isValid() && held.contains(id.toString()))
+            rows << row;
+    }
+    selectRows(rows);
 }

@@ -1,12 +1,24 @@
 #pragma once
 
+#include "models/file/heldselection.h"
 #include "storages/zandoril.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtQml/QJSValue>
+
+#include <functional>
 
 // Base of every list model a QML page creates: the feedback a page turns into a
-// busy overlay, a toast and an empty-state placeholder, and the handle its
-// requests carry. It owns no data.
+// busy overlay, a toast and an empty-state placeholder, the handle its
+// requests carry, and the one way an action holds what the user pointed at.
+// It owns no data.
+//
+// A menu or dialog takes selectionSnapshot() when it opens and runs its
+// answer through actOn(): the operation then acts on the items held, by id,
+// whatever the list did meanwhile. A model with a selection supplies
+// selectionNow(), idOfRow() and selectHeldRow(); selectAgain() and
+// selectRows() keep its live selection on the same items when its rows are
+// replaced.
 class BaseModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -29,6 +41,9 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
+    // rowOfHeld() of a list that cannot look its rows up by id.
+    static constexpr int kNoRowLookup = -2;
+
     void showLoading();
     void cancelLading();
     void notifyStatus(int code, const QString& message, ToastLevel level);
@@ -44,7 +59,60 @@ public:
     // operation started after the list has moved on.
     ZR_HANDLE opHandle() const { return m_opHandle.value(); }
 
+    // What a menu or dialog acts on: the selection as it stands now, taken
+    // when it opens (QML keeps it as it is and hands it back).
+    Q_INVOKABLE QVariant selectionSnapshot() const;
+    // Whether a snapshot holds any item; when it holds none, says so as
+    // actOn does, so that an action with nothing chosen opens no dialog.
+    Q_INVOKABLE bool holdsRows(const QVariant& held);
+    // How many items a snapshot holds, and their records in the map form the
+    // pages read (empty maps where the list keeps no records).
+    Q_INVOKABLE int heldCount(const QVariant& held) const;
+    Q_INVOKABLE QVariantList heldRows(const QVariant& held) const;
+    // Makes the one item a snapshot holds the current row again, found by its
+    // id wherever the list has put it; false (and said) when it is gone. A
+    // snapshot of several items, or a list that cannot look rows up, leaves
+    // the current row as it is.
+    Q_INVOKABLE bool selectHeld(const QVariant& held);
+    // Runs operation, a function of the page that calls one of this list's
+    // operations, on held, a snapshot, in place of the selection now. An
+    // empty snapshot runs nothing and says so.
+    Q_INVOKABLE void actOn(const QVariant& held, QJSValue operation);
+    void actOn(const HeldSelection& held, const std::function<void()>& operation);
+    // The snapshot a QVariant from QML carries; empty for anything else.
+    static HeldSelection heldOf(const QVariant& held);
+
 protected:
+    // The selection now, in row order: each selected item's row, id and, where
+    // a page shows it, a copy of its record. None by default.
+    virtual HeldSelection selectionNow() const { return HeldSelection(); }
+    // The id of the item at row, as selectionNow() gives it; nothing for a
+    // row out of range.
+    virtual QVariant idOfRow(int row) const
+    {
+        Q_UNUSED(row)
+        return QVariant();
+    }
+    // The row that holds the item of that id now, or -1 (by idOfRow); a list
+    // whose rows are not its items answers kNoRowLookup.
+    virtual int rowOfHeld(const QVariant& id) const;
+    // Makes row the current, selected row, as a right click on it does.
+    virtual void selectHeldRow(int row) { Q_UNUSED(row) }
+    // Selects exactly these rows (selectAgain's end); none by default.
+    virtual void selectRows(const QList<int>& rows) { Q_UNUSED(rows) }
+    // A record of a snapshot in the map form a page reads; by default the
+    // record itself when it is a map.
+    virtual QVariantMap heldRecordMap(const QVariant& record) const { return record.toMap(); }
+    // What an operation acts on: the snapshot actOn runs it on, else the
+    // selection now.
+    HeldSelection chosen() const { return m_held ? *m_held : selectionNow(); }
+    // An operation runs under actOn, on a dialog's snapshot.
+    bool isHeld() const { return m_held != nullptr; }
+    // The rows were replaced (a reload's first page, rows put in on top):
+    // selects again, where they are now, the items of before (selectionNow()
+    // taken before the change); those gone are no longer selected.
+    void selectAgain(const HeldSelection& before);
+
     // The answer belongs to this model (a page of its current generation, or
     // one of its operations); otherwise logged and false.
     bool isMine(ZR_HANDLE handle, const char* slot) const;
@@ -62,4 +130,5 @@ signals:
 private:
     ZrHandle m_handle;
     ZrHandle m_opHandle;
+    const HeldSelection* m_held = nullptr; // set only while actOn runs an operation
 };

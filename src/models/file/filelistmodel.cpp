@@ -516,14 +516,12 @@ void FileListModel::toastSuccess(int code, const QString& text)
     notifyStatus(code, text, ToastSuccess);
 }
 
-FileSelection FileListModel::selectionNow() const
+HeldSelection FileListModel::selectionNow() const
 {
-    FileSelection now;
+    HeldSelection now;
     for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inList(it.key())) {
-            now.items.insert(it.key(), it.value());
-            now.files.append(m_list.at(it.key()));
-        }
+        if (inList(it.key()))
+            now.add(it.key(), qlonglong(it.value()), QVariant::fromValue(m_list.at(it.key())));
     }
     return now;
 }

@@ -131,8 +131,8 @@ protected:
     bool requireSelection(int code = 100200);
     // A request the device service refused to send: the network toast.
     void refused();
-    FileSelection selectionNow() const override;
-    int rowOfId(qint64 id) const override { return rowOf(-1, id); }
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override { return inList(row) ? QVariant(qlonglong(m_list.at(row).id)) : QVariant(); }
     // What an operation acts on (acting()): ids and records, in row order.
     QList<qint64> selectedIds() const { return acting().ids(); }
     QList<ZrFileInfo> selectedRows() const { return acting().files; }

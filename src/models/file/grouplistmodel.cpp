@@ -217,12 +217,12 @@ QMap<int, qint64> GroupListModel::selectedItems() const
     return items;
 }
 
-FileSelection GroupListModel::selectionNow() const
+HeldSelection GroupListModel::selectionNow() const
 {
     FileSelection now;
     now.items = selectedItems();
     now.files = selectedFileInfos();
-    return now;
+    return now.held();
 }
 
 QMap<int, QMap<int, qint64>> GroupListModel::groupItems(const QMap<qint64, qint64>& keys)

@@ -56,9 +56,13 @@ public:
     qint64 selectNum() const override;
     // The selection as the device requests carry it: position -> file id.
     QMap<int, qint64> selectedItems() const override;
-    FileSelection selectionNow() const override;
+    HeldSelection selectionNow() const override;
     // Rows live in the sections: the current row stays as it is.
-    int rowOfId(qint64 id) const override { return BaseListModel::rowOfId(id); }
+    int rowOfHeld(const QVariant& id) const override
+    {
+        Q_UNUSED(id)
+        return kNoRowLookup;
+    }
     bool isAll() const override;
     qint64 loadFileNum() const override;
     bool isCheck() const override { return selectNum() > 0; }

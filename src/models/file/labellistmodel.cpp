@@ -167,7 +167,7 @@ void LabelListModel::takeLabels(const QList<LabelInfo>& labels, qint64 totalPage
     // Page 1 replaces the rows: what is selected then (a reload runs while the
     // user goes on working) is found again by id below.
     const bool replace = m_pageNo == 1;
-    const QList<qint64> selected = replace ? m_selectedItems.values() : QList<qint64>();
+    const HeldSelection selected = replace ? selectionNow() : HeldSelection();
     const qint64 current = replace ? labelIdAt(m_currentSelected) : 0;
     if (replace) {
         beginResetModel();
@@ -188,27 +188,18 @@ void LabelListModel::takeLabels(const QList<LabelInfo>& labels, qint64 totalPage
     emit isAllChanged();
     emit isCheckChanged();
     stateChanged(OT_Page);
-    if (replace)
-        selectAgain(selected, current);
+    if (replace) {
+        selectAgain(selected);
+        currentAgain(current);
+    }
 }
 
-void LabelListModel::selectAgain(const QList<qint64>& ids, qint64 current)
+void LabelListModel::currentAgain(qint64 current)
 {
-    bool currentFound = current == 0;
-    for (int row = 0; row < m_labels.size(); ++row) {
-        const qint64 id = m_labels.at(row).id;
-        if (ids.contains(id))
-            m_selectedItems.insert(row, id);
-        if (id == current) {
-            setCurrentSelected(row);
-            currentFound = true;
-        }
-    }
+    if (current == 0)
+        return;
     // A current label that is gone points at no row, not at another label.
-    if (!currentFound)
-        setCurrentSelected(-1);
-    if (!m_selectedItems.isEmpty())
-        announceAllSelected();
+    setCurrentSelected(rowOfHeld(qlonglong(current)));
 }
 
 qint64 LabelListModel::labelIdAt(int row) const
@@ -285,22 +276,30 @@ QVariantMap LabelListModel::get(int row)
     return m_labels.at(row).toJSValue();
 }
 
-FileSelection LabelListModel::selectionNow() const
+HeldSelection LabelListModel::selectionNow() const
 {
     if (isFileModel())
         return FileListModel::selectionNow();
-    // Labels: their ids only.
-    FileSelection now;
+    HeldSelection now;
     for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
         if (it.key() >= 0 && it.key() < m_labels.size())
-            now.items.insert(it.key(), it.value());
+            now.add(it.key(), qlonglong(it.value()), QVariant::fromValue(m_labels.at(it.key())));
     }
     return now;
 }
 
-int LabelListModel::rowOfId(qint64 id) const
+QVariant LabelListModel::idOfRow(int row) const
 {
-    return isFileModel() ? FileListModel::rowOfId(id) : BaseListModel::rowOfId(id);
+    if (isFileModel())
+        return FileListModel::idOfRow(row);
+    return row >= 0 && row < m_labels.size() ? QVariant(qlonglong(m_labels.at(row).id)) : QVariant();
+}
+
+QVariantMap LabelListModel::heldRecordMap(const QVariant& record) const
+{
+    if (record.userType() == qMetaTypeId<LabelInfo>())
+        return record.value<LabelInfo>().toJSValue();
+    return FileListModel::heldRecordMap(record);
 }
 
 QList<int> LabelListModel::getSelectIds() const

@@ -44,8 +44,9 @@ public:
     bool isAll() const override;
     qint64 loadFileNum() const override { return isFileModel() ? m_list.size() : m_labels.size(); }
     bool isCheck() const override { return !m_selectedItems.isEmpty(); }
-    FileSelection selectionNow() const override;
-    int rowOfId(qint64 id) const override;
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    QVariantMap heldRecordMap(const QVariant& record) const override;
     void stateChanged(OperType kind) override;
     int removeItems(const QMap<int, qint64>& rows) override;
     int removeItem(qint64 id) override;
@@ -78,9 +79,9 @@ private:
     void fetchRefused();
     void takeLabels(const QList<LabelInfo>& labels, qint64 totalPages, qint64 total);
     void announceAllSelected();
-    // After page 1 replaced the rows: the labels of ids selected again, and
-    // the current row moved to the label current before.
-    void selectAgain(const QList<qint64>& ids, qint64 current);
+    // After page 1 replaced the rows: the current row moved to the label
+    // current before, or to none when it is gone.
+    void currentAgain(qint64 current);
     qint64 labelIdAt(int row) const;
     // Files taken off this label (or put on another) leave the list.
     void leftLabel(const QMap<int, qint64>& rows, const APIBase& resp, OperType kind);

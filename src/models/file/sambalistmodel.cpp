@@ -187,25 +187,19 @@ QVariantMap SambaListModel::get(int row)
     return m_rows.at(row).toJSValue();
 }
 
-FileSelection SambaListModel::selectionNow() const
+HeldSelection SambaListModel::selectionNow() const
 {
-    FileSelection now;
+    HeldSelection now;
     for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inRows(it.key())) {
-            now.items.insert(it.key(), it.value());
-            now.files.append(m_rows.at(it.key()).toFileInfo());
-        }
+        if (inRows(it.key()))
+            now.add(it.key(), qlonglong(it.value()), QVariant::fromValue(m_rows.at(it.key()).toFileInfo()));
     }
     return now;
 }
 
-int SambaListModel::rowOfId(qint64 id) const
+QVariant SambaListModel::idOfRow(int row) const
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).id == id)
-            return i;
-    }
-    return -1;
+    return inRows(row) ? QVariant(qlonglong(m_rows.at(row).id)) : QVariant();
 }
 
 bool SambaListModel::isAll() const

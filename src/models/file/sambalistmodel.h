@@ -81,8 +81,8 @@ protected:
     virtual void deleteEnded() { cancelLading(); }
 
     bool inRows(int row) const { return row >= 0 && row < m_rows.size(); }
-    FileSelection selectionNow() const override;
-    int rowOfId(qint64 id) const override;
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
     // A copy into the device finished: toast and state change.
     void copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind);
     Common::ExternalType storageType() const;

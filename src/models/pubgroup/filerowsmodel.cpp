@@ -255,13 +255,11 @@ QList<int> FileRowsModel::selectedRowList() const
     return rows;
 }
 
-FileSelection FileRowsModel::selectionNow() const
+HeldSelection FileRowsModel::selectionNow() const
 {
-    FileSelection now;
-    for (int row : selectedRowList()) {
-        now.items.insert(row, m_rows.at(row).id);
-        now.files << m_rows.at(row);
-    }
+    HeldSelection now;
+    for (int row : selectedRowList())
+        now.add(row, qlonglong(m_rows.at(row).id), QVariant::fromValue(m_rows.at(row)));
     return now;
 }
 

@@ -7,7 +7,6 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QScopedValueRollback>
 
 #include <cmath>
 
@@ -216,37 +215,31 @@ DeviceUserInfo V2UserListModel::selectedRow() const
 
 QString V2UserListModel::actingId() const
 {
-    if (m_held)
-        return *m_held;
-    return hasSelection() ? selectedRow().accessId : QString();
+    const HeldSelection picked = chosen();
+    return picked.isEmpty() ? QString() : picked.items.first().id.toString();
 }
 
-QVariant V2UserListModel::selectionSnapshot() const
+HeldSelection V2UserListModel::selectionNow() const
 {
-    return hasSelection() ? QVariant(selectedRow().accessId) : QVariant();
+    HeldSelection now;
+    if (hasSelection() && !selectedRow().accessId.isEmpty())
+        now.add(m_selectIndex, selectedRow().accessId, QVariant::fromValue(selectedRow()));
+    return now;
 }
 
-void V2UserListModel::actOn(const QVariant& held, QJSValue operation)
+QVariant V2UserListModel::idOfRow(int row) const
 {
-    if (!operation.isCallable()) {
-        qCWarning(lcAccount) << "V2UserListModel::actOn - not a function.";
-        return;
+    return row >= 0 && row < shown().size() ? QVariant(shown().at(row).accessId) : QVariant();
+}
+
+QVariantMap V2UserListModel::heldRecordMap(const QVariant& record) const
+{
+    QVariantMap map;
+    if (record.userType() == qMetaTypeId<DeviceUserInfo>()) {
+        for (const auto& field : userFields(record.value<DeviceUserInfo>()))
+            map.insert(field.first, field.second);
     }
-    actOn(held.toString(), [&operation] {
-        const QJSValue result = operation.call();
-        if (result.isError())
-            qCWarning(lcAccount) << "V2UserListModel::actOn -" << result.toString();
-    });
-}
-
-void V2UserListModel::actOn(const QString& accessId, const std::function<void()>& operation)
-{
-    if (accessId.isEmpty()) {
-        notifyNothingSelected();
-        return;
-    }
-    const QScopedValueRollback<const QString*> acting(m_held, &accessId);
-    operation();
+    return map;
 }
 
 int V2UserListModel::rowOf(const QString& accessId) const
@@ -260,20 +253,23 @@ int V2UserListModel::rowOf(const QString& accessId) const
     return -1;
 }
 
+ScriptFields V2UserListModel::userFields(const DeviceUserInfo& u) const
+{
+    return {
+        {QStringLiteral("headImg"), u.headImg},
+        {QStringLiteral("markName"), u.markName},
+        {QStringLiteral("userStore"), usedText(u.userStore)},
+        {QStringLiteral("owerUser"), u.permission},
+        {QStringLiteral("joinTime"), Utils::dateTimeFormat(u.createTime, QLatin1String(kJoinTimeFormat))},
+        {QStringLiteral("isAuth"), u.isAuth},
+        {QStringLiteral("isPermission"), isPermission()},
+        {QStringLiteral("exteralDevice"), u.exteralDevice},
+    };
+}
+
 void V2UserListModel::buildUserInfo()
 {
-    const DeviceUserInfo u = selectedRow();
-    m_userInfo = scriptObject(this, {
-                                        {QStringLiteral("headImg"), u.headImg},
-                                        {QStringLiteral("markName"), u.markName},
-                                        {QStringLiteral("userStore"), usedText(u.userStore)},
-                                        {QStringLiteral("owerUser"), u.permission},
-                                        {QStringLiteral("joinTime"),
-                                         Utils::dateTimeFormat(u.createTime, QLatin1String(kJoinTimeFormat))},
-                                        {QStringLiteral("isAuth"), u.isAuth},
-                                        {QStringLiteral("isPermission"), isPermission()},
-                                        {QStringLiteral("exteralDevice"), u.exteralDevice},
-                                    });
+    m_userInfo = scriptObject(this, userFields(selectedRow()));
     emit userInfoChanged();
 }
 

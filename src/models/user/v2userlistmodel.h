@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/file/basemodel.h"
+#include "models/user/scriptobject.h"
 #include "protocols/deviceuserinfo.h"
 
 #include <QtCore/QList>
@@ -68,16 +69,6 @@ public:
     Q_INVOKABLE void setUserAlias(QString newName);
     Q_INVOKABLE void setAuthorExteral(bool auth);
 
-    // What a dialog acts on: the selected user's account id as it stands
-    // now, taken when the dialog opens (QML keeps it and hands it back).
-    Q_INVOKABLE QVariant selectionSnapshot() const;
-    // Runs operation, a function of the page that calls one of the
-    // operations above, on the user held (a snapshot) in place of the
-    // selection now: a list answer that came while the dialog was open
-    // changes nothing it acts on. An empty snapshot runs nothing and says so.
-    Q_INVOKABLE void actOn(const QVariant& held, QJSValue operation);
-    void actOn(const QString& accessId, const std::function<void()>& operation);
-
 signals:
     void userChanged();
     void userInfoChanged();
@@ -95,6 +86,14 @@ public slots:
     void onSetUserAlias(ZR_HANDLE handle, int code, QString message, QString alias);
     void onAuthorExteral(ZR_HANDLE handle, int code, QString message, int type);
 
+protected:
+    // The selected user, held by account id: a dialog's answer (actOn) acts
+    // on that user, whatever the lists did meanwhile.
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    void selectHeldRow(int row) override { setSelectIndex(row); }
+    QVariantMap heldRecordMap(const QVariant& record) const override;
+
 private:
     QList<DeviceUserInfo>& shown() { return m_lists[size_t(m_dataType)]; }
     const QList<DeviceUserInfo>& shown() const { return m_lists[size_t(m_dataType)]; }
@@ -103,6 +102,8 @@ private:
     // The user an operation acts on: the one held by actOn, else the selected
     // row's; empty when there is none.
     QString actingId() const;
+    // A user's fields as userInfo shows them, in their order.
+    ScriptFields userFields(const DeviceUserInfo& u) const;
     // Shows the current data type again after its lists changed, the
     // selection kept on the same user (row 0 when that user is gone).
     void showAgain();
@@ -134,8 +135,6 @@ private:
     int m_selectIndex = 0;
     // The selected user's account id, what a list's answer keeps selected.
     QString m_selectedId;
-    // Set only while actOn runs an operation.
-    const QString* m_held = nullptr;
     QJSValue m_userInfo;
     // The account each pending one-row change was asked for, with the value
     // its result echoes (alias text, storage type), oldest first.
