@@ -25,6 +25,8 @@ Rectangle {
     readonly property alias usbTimer: usbTimer
     // The name of the page shown on the right ("" while the device connects).
     property string currentPage: ""
+    // The page on screen: files dropped on the tab go to the folder it shows.
+    readonly property var shownPage: currentPage === "HomePage" ? homePanel.item : rightPanel.item
 
     ZandorilTab {
         id: zrTab
@@ -79,13 +81,10 @@ Rectangle {
     }
     function selectTab(index) {
         leftPanel.tab_select(index)
-        sg_drop_view.jsonFolder = undefined
     }
     function showHome() {
         selectTab(1)
         showPage("HomePage", qsTr("m_home"))
-        if (homePanel.item)
-            homePanel.item.restoreDropTarget()
         zrTab.getDeviceInfo()
     }
     // A new connection starts the home page afresh.
@@ -135,6 +134,12 @@ Rectangle {
         sg_folder.accepted = function(folder) { zrTab.addUploadFiles(folder, urls) }
     }
     function sg_uploadFiles2(folder, urls) {
+        // A group's files follow the group's right; anywhere else a user who
+        // may not upload to the device is told so, and nothing is sent.
+        if (Number(folder.diskType) !== 3 && zrTab.noUploadPower) {
+            zrTab.showNoUploadAlertView()
+            return
+        }
         zrTab.addUploadFiles(folder, urls)
     }
     // The upload buttons of the device's pages: files or one folder from the
@@ -221,6 +226,7 @@ Rectangle {
     SKDragDrop {
         id: sg_drop_view
         anchors.fill: rightPanel
+        page: mainPage.shownPage
     }
 
     // The destination-folder picker of every page inside the device.
