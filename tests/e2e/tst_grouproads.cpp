@@ -5,8 +5,9 @@
 // crumb of its path bar brings back a whole page; a group's owner and editors
 // upload into it and make folders in it, a member who only views it is
 // offered neither; files dropped on a group's page land in the folder shown
-// (or are refused, with a word, where the member may only view).
-// Screenshots go to $ZR_TEST_ARTIFACTS (e2e_group_*.png).
+// (or are refused, with a word, where the member may only view), and its
+// upload menu's picker starts at the group. Screenshots go to
+// $ZR_TEST_ARTIFACTS (e2e_group_*.png).
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
@@ -92,6 +93,7 @@ private slots:
     void groupToolsFollowTheRight_data();
     void groupToolsFollowTheRight();
     void dropAfterAPickedUploadLandsInTheGroupShown();
+    void uploadMenuPickerStartsAtTheGroupShown();
     void dropOnAGroupOnlyViewedIsRefused();
     void dropWithoutTheRightToUploadIsRefusedOutsideGroups();
 
@@ -586,6 +588,28 @@ void TestGroupRoads::dropAfterAPickedUploadLandsInTheGroupShown()
     QVERIFY2(inGroup(id, dropped), qPrintable(QStringLiteral("the overlay said \"%1\"").arg(overlay)));
     QCOMPARE(overlay, QStringLiteral("Drag and upload files to the Drops"));
     QVERIFY(u.await([&] { return rowShown(QStringLiteral("dropped.bin")); }));
+}
+
+// Upload › Upload files on a group's page: the destination picker opens on
+// that group, and its OK puts the file there.
+void TestGroupRoads::uploadMenuPickerStartsAtTheGroupShown()
+{
+    WindowUser& u = user();
+    const QString name = QStringLiteral("Picker start");
+    const int id = openNewGroup(name, 1);
+    QVERIFY(id > 0);
+
+    const QString started = m_local.filePath(QStringLiteral("start/started.bin"));
+    QVERIFY(uploadMenuFile(started));
+    // The picker chooses its root once it has them all.
+    QQuickItem* chosen = u.await([&] {
+        return u.first([](QQuickItem* i) { return WindowUser::isType(i, "SKFDiskCell") && i->property("selected").toBool(); });
+    });
+    QVERIFY(chosen);
+    shot("picker_start");
+    QCOMPARE(chosen->property("diskName").toString(), name);
+    QVERIFY(files().confirmPick());
+    QVERIFY(inGroup(id, started));
 }
 
 // A member who may only view a group drops a file on its page: the overlay

@@ -56,7 +56,7 @@ DropArea {
         }
         if (isRoot(folder)) {
             if (typeof sg_uploadFiles === "function")
-                sg_uploadFiles(urls)
+                sg_uploadFiles(urls, folder)
         } else {
             if (typeof sg_uploadFiles2 === "function")
                 sg_uploadFiles2(folder, urls)

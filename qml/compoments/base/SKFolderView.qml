@@ -49,12 +49,14 @@ Popup {
         }
     }
 
-    function show(tip, dataType, fIds) {
+    // shown: the folder of the page it opens from (a folder map, optional);
+    // its disk or group is the root chosen first.
+    function show(tip, dataType, fIds, shown) {
         title = tip
         dType = dataType === undefined ? 0 : dataType
         fileIds = fIds === undefined ? [] : fIds
         treeModel.clearData()
-        fatherModel.resetData()
+        fatherModel.resetData(shown ? shown : ({}))
         newFolderBtn.visible = [0, 1, 2, 4].indexOf(dType) >= 0
         open()
         isClose = false

@@ -127,10 +127,11 @@ Rectangle {
         resetDiskList("samba")
     }
 
-    // Files dropped outside a folder go to the destination the user picks;
-    // into a shown folder, straight to the upload queue.
-    function sg_uploadFiles(urls) {
-        sg_folder.show(qsTr("Storage To:"), 0, [])
+    // Files dropped outside a folder go to the destination the user picks
+    // (its root first: the disk or group of the page they came from, when
+    // given); into a shown folder, straight to the upload queue.
+    function sg_uploadFiles(urls, shown) {
+        sg_folder.show(qsTr("Storage To:"), 0, [], shown)
         sg_folder.accepted = function(folder) { zrTab.addUploadFiles(folder, urls) }
     }
     function sg_uploadFiles2(folder, urls) {
@@ -145,11 +146,12 @@ Rectangle {
     // The upload buttons of the device's pages: files or one folder from the
     // computer, then the destination on the device: the folder the page shows
     // when it is inside a disk (as for a drop there), else the one the user
-    // picks.
+    // picks, starting at the disk or group the page shows.
     function sg_chooseUploads(isFolder) {
         var shown = sg_drop_view.jsonFolder
         var inFolder = !sg_drop_view.isRoot(shown) && shown.fid !== undefined && Number(shown.fid) !== 0
         sg_fileDialog.target = inFolder ? shown : undefined
+        sg_fileDialog.shown = inFolder ? undefined : shown
         sg_fileDialog.selectFolder = isFolder
         sg_fileDialog.selectMultiple = !isFolder
         sg_fileDialog.show()
@@ -239,10 +241,12 @@ Rectangle {
         title: selectFolder ? qsTr("Select Folder") : qsTr("Select File")
         startFolder: shortcuts.desktop
         // The folder shown when the chooser opened: the page may have moved on.
+        // target: where the files go; else shown: where the picker starts.
         property var target: undefined
+        property var shown: undefined
         onChosen: function(urls) {
             if (target === undefined)
-                sg_uploadFiles(urls)
+                sg_uploadFiles(urls, shown)
             else
                 sg_uploadFiles2(target, urls)
         }
