@@ -591,7 +591,7 @@ void TestGroupRoads::dropAfterAPickedUploadLandsInTheGroupShown()
 }
 
 // Upload › Upload files on a group's page: the destination picker opens on
-// that group, and its OK puts the file there.
+// that group, shown in its list of roots, and its OK puts the file there.
 void TestGroupRoads::uploadMenuPickerStartsAtTheGroupShown()
 {
     WindowUser& u = user();
@@ -606,8 +606,15 @@ void TestGroupRoads::uploadMenuPickerStartsAtTheGroupShown()
         return u.first([](QQuickItem* i) { return WindowUser::isType(i, "SKFDiskCell") && i->property("selected").toBool(); });
     });
     QVERIFY(chosen);
-    shot("picker_start");
     QCOMPARE(chosen->property("diskName").toString(), name);
+    // Where the user sees it, below the disks.
+    QVERIFY(u.await([&] {
+        return u.first([&](QQuickItem* i) {
+            return WindowUser::isType(i, "SKFDiskCell") && i->property("diskName").toString() == name
+                && i->property("selected").toBool() && FilePages::inView(i);
+        });
+    }));
+    shot("picker_start");
     QVERIFY(files().confirmPick());
     QVERIFY(inGroup(id, started));
 }

@@ -444,7 +444,7 @@ const QList<Named> kNamed{
      {"s:selectChange(QVariantMap)", "m:getSelectData()", "m:onDisklist(ZR_HANDLE,DiskListResp)",
       "m:onGetPubGroupList(ZR_HANDLE,GetPubGroupListResp)", "m:onOutsideDir(ZR_HANDLE,OutsidedirResp)",
       "m:onSambDisks(ZR_HANDLE,GetSamDisksResp)", "m:resetData()", "m:resetData(QVariantMap)",
-      "m:selectWithIndex(int)"}},
+      "m:selectWithIndex(int)", "m:selectedRow()"}},
     {&TreeModel::staticMetaObject,
      {"m:addFolderItem()", "m:clearData()", "m:getSelectData()", "m:newFolder(int,QString)",
       "m:rCreateFolder(ZR_HANDLE,CreateDirResp)", "m:rFileDirPath(ZR_HANDLE,FileDirPathResp)",

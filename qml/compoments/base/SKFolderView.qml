@@ -102,6 +102,8 @@ Popup {
         onSelectChange: {
             treeModel.diskInfo = item
             treeModel.resetData(root.fileIds)
+            // The root chosen for the user shows, wherever it is in the list.
+            rootList.positionViewAtIndex(fatherModel.selectedRow(), ListView.Contain)
         }
         onSg_notifyStatus: root.showToast(level, message)
         onSg_showLoading: {
@@ -213,6 +215,7 @@ Popup {
                 width: 180
                 color: "#F8FAFB"
                 ListView {
+                    id: rootList
                     objectName: "pickerRoots"
                     anchors.fill: parent
                     visible: root.showLists

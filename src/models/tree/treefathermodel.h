@@ -53,6 +53,8 @@ public:
     Q_INVOKABLE void resetData(const QVariantMap& shown = QVariantMap());
     Q_INVOKABLE void selectWithIndex(int rowIndex);
     Q_INVOKABLE QVariantMap getSelectData();
+    // The row of the chosen root (-1: none), for the dialog to show it.
+    Q_INVOKABLE int selectedRow() const { return m_selected; }
 
 signals:
     void zrChanged();
