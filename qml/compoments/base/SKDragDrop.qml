@@ -102,7 +102,9 @@ DropArea {
                 anchors.rightMargin: 10
                 text: root.main_title
                 textFormat: Text.PlainText
-                wrapMode: Text.WrapAnywhere
+                // At a word's end where there is one: a sentence reads whole,
+                // a long name without spaces still breaks.
+                wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter

@@ -27,6 +27,8 @@ Rectangle {
     property string currentPage: ""
     // The page on screen: files dropped on the tab go to the folder it shows.
     readonly property var shownPage: currentPage === "HomePage" ? homePanel.item : rightPanel.item
+    // The kind (diskType) of a public group's folder.
+    readonly property int groupFolderKind: 3
 
     ZandorilTab {
         id: zrTab
@@ -137,7 +139,7 @@ Rectangle {
     function sg_uploadFiles2(folder, urls) {
         // A group's files follow the group's right; anywhere else a user who
         // may not upload to the device is told so, and nothing is sent.
-        if (Number(folder.diskType) !== 3 && zrTab.noUploadPower) {
+        if (Number(folder.diskType) !== groupFolderKind && zrTab.noUploadPower) {
             zrTab.showNoUploadAlertView()
             return
         }
