@@ -2394,6 +2394,10 @@ Code:
         <source>Drag upload files to here</source>
         <translation>Drag files here to upload them</translation>
     </message>
+    <message>
+        <source>You can only view this group, not upload to it.</source>
+        <translation>You can only view this group, not upload to it.</translation>
+    </message>
 </context>
 <context>
     <name>PubGroupListPage</name>

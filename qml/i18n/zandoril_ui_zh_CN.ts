@@ -2381,6 +2381,10 @@ Code:
         <source>Drag upload files to here</source>
         <translation>拖动文件到此处上传</translation>
     </message>
+    <message>
+        <source>You can only view this group, not upload to it.</source>
+        <translation>您对此群组仅有查看权限，无法上传文件。</translation>
+    </message>
 </context>
 <context>
     <name>PubGroupListPage</name>

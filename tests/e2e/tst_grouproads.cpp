@@ -4,7 +4,10 @@
 // keys and answered dialogs: every folder of every such page opens and every
 // crumb of its path bar brings back a whole page; a group's owner and editors
 // upload into it and make folders in it, a member who only views it is
-// offered neither. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_group_*.png).
+// offered neither; files dropped on a group's page land in the folder shown
+// (or are refused, with a word, where the member may only view), and its
+// upload menu's picker starts at the group. Screenshots go to
+// $ZR_TEST_ARTIFACTS (e2e_group_*.png).
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
@@ -13,6 +16,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QUrl>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -88,6 +92,10 @@ private slots:
     void everyFolderOpensAndEveryCrumbReturns();
     void groupToolsFollowTheRight_data();
     void groupToolsFollowTheRight();
+    void dropAfterAPickedUploadLandsInTheGroupShown();
+    void uploadMenuPickerStartsAtTheGroupShown();
+    void dropOnAGroupOnlyViewedIsRefused();
+    void dropWithoutTheRightToUploadIsRefusedOutsideGroups();
 
 private:
     // A new empty group in which the account has the right given (0 owner,
@@ -108,6 +116,26 @@ private:
     bool groupList();
     // The tool bar of the public-group page, and an item under it.
     QQuickItem* groupTool(const std::function<bool(QQuickItem*)>& match);
+    // The group of that name opened from the list, its first page shown
+    // (rows, or its empty state); what its page shows to drop on.
+    QQuickItem* openGroup(const QString& name);
+    // Upload › Upload files on the page shown, the chooser answered with a
+    // new file of this computer at that path.
+    bool uploadMenuFile(const QString& local);
+    // What the drop overlay says while files are held over the window
+    // (empty: no overlay shows).
+    QString dropOverlay();
+    // A new group (makeGroup) opened; its id (0: not made or not shown).
+    int openNewGroup(const QString& name, int right);
+    // The device's folder of the group holds the file of this computer, under
+    // its name (waited for; where it lies instead is logged).
+    bool inGroup(int id, const QString& local);
+    // A new file of this computer dropped on the page of a group the user may
+    // add to, and there on the device.
+    bool dropIntoGroup(const QString& group, int id, const QString& local);
+    // What of the file reached the device: the requests that name it and where
+    // it lies (empty: nothing).
+    QString sentOf(const QString& fileName);
 };
 
 void TestGroupRoads::initTestCase()
@@ -293,6 +321,92 @@ QQuickItem* TestGroupRoads::groupTool(const std::function<bool(QQuickItem*)>& ma
     return tool ? u.first([&](QQuickItem* i) { return tool->isAncestorOf(i) && match(i); }) : nullptr;
 }
 
+QQuickItem* TestGroupRoads::openGroup(const QString& name)
+{
+    WindowUser& u = user();
+    if (!groupList() || !u.doubleClick(u.await([&] { return rowShown(name); })))
+        return nullptr;
+    QQuickItem* shown = nullptr;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            QQuickItem* empty = u.named(QStringLiteral("pubFileEmpty"));
+            shown = empty && onScreen(u.window, empty) ? empty : nullptr;
+            if (!shown) {
+                QQuickItem* page = u.named(QStringLiteral("pubGroupFileListPage"));
+                const QList<QQuickItem*> rows = page ? FilePages::rowsUnder(page) : QList<QQuickItem*>();
+                shown = !rows.isEmpty() && onScreen(u.window, rows.first()) ? rows.first() : nullptr;
+            }
+            return shown && !u.busy();
+        },
+        kWait);
+    return settled ? shown : nullptr;
+}
+
+bool TestGroupRoads::uploadMenuFile(const QString& local)
+{
+    WindowUser& u = user();
+    if (!writeLocal(local, pattern(2500, 'u')))
+        return false;
+    QQuickItem* menu =
+        u.await([&] { return groupTool([](QQuickItem* i) { return i->objectName() == QLatin1String("uploadMenu"); }); });
+    if (!u.click(menu))
+        return false;
+    WindowUser::answerNextChooser({local});
+    return u.click(u.awaitNamed(QStringLiteral("upFileEntry")));
+}
+
+QString TestGroupRoads::dropOverlay()
+{
+    WindowUser& u = user();
+    QQuickItem* text = u.await([&] {
+        return u.first([&](QQuickItem* i) {
+            QQuickItem* area = i->parentItem();
+            while (area && !WindowUser::isType(area, "SKDragDrop"))
+                area = area->parentItem();
+            return area && i->metaObject()->indexOfProperty("font") >= 0 && !i->property("text").toString().isEmpty();
+        });
+    });
+    return text ? text->property("text").toString() : QString();
+}
+
+int TestGroupRoads::openNewGroup(const QString& name, int right)
+{
+    const int id = makeGroup(name, right);
+    return id > 0 && openGroup(name) ? id : 0;
+}
+
+bool TestGroupRoads::inGroup(int id, const QString& local)
+{
+    const QByteArray data = readLocal(local);
+    const QString name = QFileInfo(local).fileName();
+    const QString there = QStringLiteral(".pubgroups/%1/").arg(id) + name;
+    if (!data.isEmpty() && QTest::qWaitFor([&] { return m_sim.readDeviceFile(0, there) == data; }, kWait))
+        return true;
+    qWarning() << name << "lies" << whereLies(m_sim.deviceRoot(0), name);
+    return false;
+}
+
+bool TestGroupRoads::dropIntoGroup(const QString& group, int id, const QString& local)
+{
+    QQuickItem* target = openGroup(group);
+    return writeLocal(local, pattern(1300, 'g')) && user().drop(target, {QUrl::fromLocalFile(local)})
+        && inGroup(id, local);
+}
+
+QString TestGroupRoads::sentOf(const QString& fileName)
+{
+    QStringList sent;
+    for (const QJsonValue& request : m_sim.requests()) {
+        const QJsonObject r = request.toObject();
+        if (r.value("body").toString().contains(fileName))
+            sent << r.value("path").toString() + QLatin1Char(' ') + r.value("command").toString();
+    }
+    const QString lies = whereLies(m_sim.deviceRoot(0), fileName);
+    if (lies != QLatin1String("nowhere"))
+        sent << QStringLiteral("lies ") + lies;
+    return sent.join(QLatin1String(", "));
+}
+
 void TestGroupRoads::signInAndOpenTheDevice()
 {
     QVERIFY(m_client->signIn(m_sim));
@@ -444,6 +558,154 @@ void TestGroupRoads::groupToolsFollowTheRight()
     }
     shot(QStringLiteral("right_%1_done").arg(right));
     u.key(Qt::Key_Escape);
+}
+
+// The road of the fault: Upload › Upload files › the group in the picker
+// puts the file in the group; the uploads' end reloads the lists, the home
+// tab's hidden All page among them. A file then dropped on the group's page
+// goes into the group, as its overlay says, not to the All page's disk.
+void TestGroupRoads::dropAfterAPickedUploadLandsInTheGroupShown()
+{
+    WindowUser& u = user();
+    const QString name = QStringLiteral("Drops");
+    const int id = openNewGroup(name, 1);
+    QVERIFY(id > 0);
+
+    const QString picked = m_local.filePath(QStringLiteral("drops/picked.bin"));
+    QVERIFY(uploadMenuFile(picked));
+    QVERIFY(files().pick(name));
+    QVERIFY(inGroup(id, picked));
+    // The group's page shows it once the uploads have ended.
+    QQuickItem* row = u.await([&] { return rowShown(QStringLiteral("picked.bin")); });
+    QVERIFY(row);
+
+    const QString dropped = m_local.filePath(QStringLiteral("drops/dropped.bin"));
+    QVERIFY(writeLocal(dropped, pattern(4000, 'd')));
+    QVERIFY(u.dragOver(row, {QUrl::fromLocalFile(dropped)}));
+    const QString overlay = dropOverlay();
+    shot("drop_overlay");
+    QVERIFY(u.release());
+    QVERIFY2(inGroup(id, dropped), qPrintable(QStringLiteral("the overlay said \"%1\"").arg(overlay)));
+    QCOMPARE(overlay, QStringLiteral("Drag and upload files to the Drops"));
+    QVERIFY(u.await([&] { return rowShown(QStringLiteral("dropped.bin")); }));
+}
+
+// Upload › Upload files on a group's page: the destination picker opens on
+// that group, shown in its list of roots, and its OK puts the file there.
+void TestGroupRoads::uploadMenuPickerStartsAtTheGroupShown()
+{
+    WindowUser& u = user();
+    const QString name = QStringLiteral("Picker start");
+    const int id = openNewGroup(name, 1);
+    QVERIFY(id > 0);
+
+    const QString started = m_local.filePath(QStringLiteral("start/started.bin"));
+    QVERIFY(uploadMenuFile(started));
+    // The picker chooses its root once it has them all.
+    QQuickItem* chosen = u.await([&] {
+        return u.first([](QQuickItem* i) { return WindowUser::isType(i, "SKFDiskCell") && i->property("selected").toBool(); });
+    });
+    QVERIFY(chosen);
+    QCOMPARE(chosen->property("diskName").toString(), name);
+    // Where the user sees it, below the disks.
+    QVERIFY(u.await([&] {
+        return u.first([&](QQuickItem* i) {
+            return WindowUser::isType(i, "SKFDiskCell") && i->property("diskName").toString() == name
+                && i->property("selected").toBool() && FilePages::inView(i);
+        });
+    }));
+    shot("picker_start");
+    QVERIFY(files().confirmPick());
+    QVERIFY(inGroup(id, started));
+}
+
+// A member who may only view a group drops a file on its page: the overlay
+// and a toast say it cannot go there, and nothing is sent. A file dropped
+// next on a group the member may add to lands: one queued before it would
+// have been sent first.
+void TestGroupRoads::dropOnAGroupOnlyViewedIsRefused()
+{
+    WindowUser& u = user();
+    const QString refusal = QStringLiteral("You can only view this group, not upload to it.");
+    const QString viewed = QStringLiteral("Look only");
+    const QString added = QStringLiteral("Look and add");
+    const int viewedId = makeGroup(viewed, 2);
+    const int addedId = makeGroup(added, 1);
+    QVERIFY(viewedId > 0 && addedId > 0);
+    QQuickItem* empty = openGroup(viewed);
+    QVERIFY(empty);
+    QCOMPARE(empty->property("text").toString(), QStringLiteral("No files"));
+
+    const QString refused = m_local.filePath(QStringLiteral("look/refused.bin"));
+    QVERIFY(writeLocal(refused, pattern(1500, 'r')));
+    QVERIFY(m_sim.clearRequests());
+    m_client->toasts->shown.clear();
+    QVERIFY(u.dragOver(empty, {QUrl::fromLocalFile(refused)}));
+    const QString overlay = dropOverlay();
+    shot("view_only_overlay");
+    QVERIFY(u.release());
+    const QString said = QStringLiteral("info: ") + refusal;
+    QVERIFY2(QTest::qWaitFor([&] { return m_client->toasts->shown.contains(said); }, kWait),
+             qPrintable(QStringLiteral("toasts: %1; refused.bin lies %2")
+                            .arg(m_client->toasts->shown.join(QLatin1String(" | ")),
+                                 whereLies(m_sim.deviceRoot(0), QStringLiteral("refused.bin")))));
+    QCOMPARE(overlay, refusal);
+
+    QVERIFY(dropIntoGroup(added, addedId, m_local.filePath(QStringLiteral("look/allowed.bin"))));
+    QCOMPARE(sentOf(QStringLiteral("refused.bin")), QString());
+}
+
+// The device lets the user upload nothing: a file dropped on a folder of its
+// disk is refused with the device's notice and nothing is sent, as its Upload
+// menu is; a group the user may add to still takes a drop, as its Upload menu
+// still opens.
+void TestGroupRoads::dropWithoutTheRightToUploadIsRefusedOutsideGroups()
+{
+    WindowUser& u = user();
+    const FilePages& p = files();
+    const QString name = QStringLiteral("No right");
+    const int id = makeGroup(name, 1);
+    QVERIFY(id > 0);
+    const auto uploadRight = [&](int permission) {
+        const QJsonObject fields{{"uploadPermission", permission}};
+        return m_sim.control("device/detail", {{"deviceId", m_sim.deviceId(0)}, {"fields", fields}})
+                   .value("code")
+                   .toInt()
+            == 1;
+    };
+    QObject* session = m_client->find("mainPage")->property("session").value<QObject*>();
+    QVERIFY(session);
+    // The home tab asks the device for its details again.
+    const auto home = [&](bool noRight) {
+        return u.click(u.awaitNamed(QStringLiteral("homeEntry")))
+            && QTest::qWaitFor([&] { return session->property("noUploadPower").toBool() == noRight; }, kWait);
+    };
+    QVERIFY(uploadRight(2));
+    QVERIFY(home(true));
+    QVERIFY(p.openHomeEntry(QStringLiteral("all")));
+    QVERIFY(p.backToTheRoot());
+    QVERIFY(p.openFolder(QStringLiteral("Documents")));
+
+    const QString refused = m_local.filePath(QStringLiteral("noright/noright.bin"));
+    QVERIFY(writeLocal(refused, pattern(1200, 'n')));
+    QVERIFY(m_sim.clearRequests());
+    QVERIFY(u.drop(u.await([&] { return p.row(QStringLiteral("readme.txt")); }), {QUrl::fromLocalFile(refused)}));
+    QObject* alert = m_client->find("sg_alert");
+    QVERIFY2(QTest::qWaitFor([&] { return alert->property("isShow").toBool(); }, kWait),
+             qPrintable(QStringLiteral("toasts: %1; noright.bin lies %2")
+                            .arg(m_client->toasts->shown.join(QLatin1String(" | ")),
+                                 whereLies(m_sim.deviceRoot(0), QStringLiteral("noright.bin")))));
+    QCOMPARE(alert->property("massage").toString(),
+             QStringLiteral("You do not have the permission to perform this operation. If you want to continue the "
+                            "operation, contact the owner."));
+    shot("no_right_drop");
+    QVERIFY(u.click(alert->property("okButton").value<QQuickItem*>()));
+
+    QVERIFY(dropIntoGroup(name, id, m_local.filePath(QStringLiteral("noright/ingroup.bin"))));
+    QCOMPARE(sentOf(QStringLiteral("noright.bin")), QString());
+
+    QVERIFY(uploadRight(0));
+    QVERIFY(home(false));
 }
 
 QTEST_MAIN(TestGroupRoads)

@@ -197,17 +197,31 @@ public:
     // move, drop.
     bool drop(QQuickItem* target, const QList<QUrl>& urls) const
     {
+        return dragOver(target, urls) && release();
+    }
+    // Holds local files dragged over an item (enter, move), as a file
+    // manager's drag does before it lets go: what the window shows meanwhile
+    // is there to see. release() drops them where they are held.
+    bool dragOver(QQuickItem* target, const QList<QUrl>& urls) const
+    {
         if (!ready(target))
             return false;
-        QMimeData data;
-        data.setUrls(urls);
-        const QPoint at = centre(target);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        m_drag = std::make_shared<QMimeData>();
+        m_drag->setUrls(urls);
+        m_dragAt = centre(target);
+        QDragEnterEvent enter(m_dragAt, Qt::CopyAction, m_drag.get(), Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(m_dragAt, Qt::CopyAction, m_drag.get(), Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &move);
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        return true;
+    }
+    bool release() const
+    {
+        if (!m_drag)
+            return false;
+        QDropEvent dropped(m_dragAt, Qt::CopyAction, m_drag.get(), Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &dropped);
+        m_drag.reset();
         return true;
     }
 
@@ -222,4 +236,9 @@ public:
     void shot(const QString& name) const { PageHost::shootWindow(window, name); }
 
     QQuickWindow* window = nullptr;
+
+private:
+    // The files held over the window by dragOver, and where.
+    mutable std::shared_ptr<QMimeData> m_drag;
+    mutable QPoint m_dragAt;
 };

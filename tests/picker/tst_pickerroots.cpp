@@ -2,7 +2,8 @@
 // against the test device server: disks, Samba shares, USB disks and SD cards
 // and public groups, chained one request after another, with the single-disk
 // model's built-in disk, the user without upload rights and the failures that
-// end or continue the chain.
+// end or continue the chain; the root first chosen: the group or disk of the
+// page the picker opens from.
 #include "listtestkit.h"
 #include "recorder.h"
 
@@ -22,6 +23,8 @@ private slots:
     void failedDiskListEndsTheChain();
     void failedShareListContinues();
     void choosingTheSelectedRootAgainReloadsIt();
+    void startsAtTheRootOfThePageShown_data();
+    void startsAtTheRootOfThePageShown();
     void twoPickersTakeOnlyTheirOwnAnswers();
     void reopenedWhileTheChainRuns_data();
     void reopenedWhileTheChainRuns();
@@ -70,12 +73,15 @@ private:
         return n;
     }
     void attachStorage() { QVERIFY(m_kit.mkdir("storage/usb") && m_kit.mkdir("storage/samba")); }
-    void makeGroup(const QString& name)
+    // The new group's id (0: not made).
+    int makeGroup(const QString& name)
     {
         Recorder made(m_kit.device(), &ZandorilDevice::rCreatePubGroup);
         m_kit.device()->createPubGroup(ZR_HANDLE(this), name, m_serial);
-        QVERIFY(QTest::qWaitFor([&] { return !made.isEmpty(); }, 20000));
-        QCOMPARE(made.at(0).at(1).value<CreatePubGroupResp>().code, 1);
+        if (!QTest::qWaitFor([&] { return !made.isEmpty(); }, 20000))
+            return 0;
+        const CreatePubGroupResp resp = made.at(0).at(1).value<CreatePubGroupResp>();
+        return resp.code == 1 ? resp.groupId : 0;
     }
 
     ListTestKit m_kit;
@@ -133,7 +139,7 @@ void TestPickerRoots::rootsPerOperation()
     QFETCH(QStringList, expected);
     QFETCH(QStringList, captions);
     attachStorage();
-    makeGroup("Family");
+    QVERIFY(makeGroup("Family") > 0);
     m_kit.m_session.m_type = deviceType;
     m_kit.m_session.m_noUpload = noUpload;
     QVERIFY(m_kit.m_sim.clearRequests());
@@ -217,7 +223,7 @@ void TestPickerRoots::failedDiskListEndsTheChain()
 void TestPickerRoots::failedShareListContinues()
 {
     attachStorage();
-    makeGroup("Family");
+    QVERIFY(makeGroup("Family") > 0);
     QVERIFY(m_kit.fail("getSambDisks", 500));
     QVERIFY(m_kit.fail("getOutsideDir", 500));
     Picker p(m_kit.device());
@@ -246,6 +252,52 @@ void TestPickerRoots::choosingTheSelectedRootAgainReloadsIt()
     p.model.selectWithIndex(-1);
     QCOMPARE(p.chosen.size(), 3);
     QCOMPARE(p.model.getSelectData().value("name").toString(), QStringLiteral("USB disk"));
+}
+
+// Opened from a page, the picker first chooses that page's group (by its id,
+// wherever in the folder it is) or disk; a group it does not offer, or no
+// page, leaves it at its first root. It chooses once, at the chain's end.
+void TestPickerRoots::startsAtTheRootOfThePageShown_data()
+{
+    QTest::addColumn<QString>("shownGroup"); // the group of the page, by name; empty: a disk or none
+    QTest::addColumn<qint64>("shownFid");
+    QTest::addColumn<bool>("shownDisk");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a group's root") << "Trips" << qint64(0) << false << "Trips";
+    QTest::newRow("a group's folder") << "Family" << qint64(42) << false << "Family";
+    QTest::newRow("a group not offered") << "Gone" << qint64(0) << false << "Disk 1";
+    QTest::newRow("a disk's root") << "" << qint64(0) << true << "Disk 1";
+    QTest::newRow("no page") << "" << qint64(0) << false << "Disk 1";
+}
+
+void TestPickerRoots::startsAtTheRootOfThePageShown()
+{
+    QFETCH(QString, shownGroup);
+    QFETCH(qint64, shownFid);
+    QFETCH(bool, shownDisk);
+    QFETCH(QString, expected);
+    const QHash<QString, int> ids {{"Family", makeGroup("Family")}, {"Trips", makeGroup("Trips")}, {"Gone", 999999}};
+    QVERIFY(ids.value("Family") > 0 && ids.value("Trips") > 0);
+    QVariantMap shown;
+    if (!shownGroup.isEmpty())
+        shown = {{"fid", shownFid}, {"diskType", 3}, {"groupId", ids.value(shownGroup)}, {"serialNo", m_serial},
+                 {"name", shownGroup}};
+    else if (shownDisk)
+        shown = {{"fid", shownFid}, {"diskType", 0}, {"serialNo", m_serial}, {"name", ""}};
+
+    Picker p(m_kit.device());
+    p.model.setDataType(0);
+    p.model.resetData(shown);
+    QVERIFY(QTest::qWaitFor([&] { return !p.chosen.isEmpty(); }, 20000));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(p.chosen.size(), 1);
+    QCOMPARE(p.chosen.first().at(0).toMap().value("name").toString(), expected);
+    QCOMPARE(p.model.getSelectData().value("name").toString(), expected);
+    // Opened again from no page: its first root.
+    p.model.resetData();
+    QVERIFY(QTest::qWaitFor([&] { return p.chosen.size() == 2; }, 20000));
+    QCOMPARE(p.chosen.last().at(0).toMap().value("name").toString(), QStringLiteral("Disk 1"));
 }
 
 // Answers travel by handle: two pickers on one service each list their own
@@ -280,7 +332,7 @@ void TestPickerRoots::reopenedWhileTheChainRuns()
     QFETCH(int, second);
     QFETCH(QStringList, expected);
     attachStorage();
-    makeGroup("Family");
+    QVERIFY(makeGroup("Family") > 0);
     DeviceSimFixture::Fault held;
     held.command = QStringLiteral("getDiskListInfo");
     held.holdName = QStringLiteral("first chain");

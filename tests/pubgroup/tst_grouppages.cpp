@@ -136,11 +136,14 @@ void TestGroupPages::groupListAndAGroup()
     QTRY_VERIFY_WITH_TIMEOUT(named("pubGroupMembers")->property("totalNum").toInt() == 3, 20000);
     QCOMPARE(shownIds(), QStringList());
     shoot("pubgroup-files");
+    // Files dropped on the tab go into the group shown.
+    QCOMPARE(page->property("dropFolder").toMap().value("groupId").toInt(), family);
 
-    // Back to the list: it reloads in place and the drop target is cleared.
+    // Back to the list: it reloads in place, and drops go to no group.
     QVERIFY(QMetaObject::invokeMethod(page, "back"));
     QTRY_COMPARE_WITH_TIMEOUT(page->property("current").value<QObject*>()->objectName(),
                               QStringLiteral("pubGroupListPage"), 20000);
+    QVERIFY(!page->property("dropFolder").isValid());
 }
 
 void TestGroupPages::groupDialogs()

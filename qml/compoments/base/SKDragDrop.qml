@@ -3,13 +3,18 @@ import Zandoril.Theme 1.0
 import Zandoril.PaintItem 1.0
 
 // Drop area of a page: files dropped here are uploaded to jsonFolder, or,
-// on the device's root, to a destination the user picks first.
+// on the device's root, to a destination the user picks first. The host may
+// bind `page` to the page on screen: its `dropFolder` is then jsonFolder, and
+// its `dropRefusal`, when not empty, says why nothing may be uploaded there;
+// such a drop is refused with that text and sends nothing.
 DropArea {
     id: root
     z: 99
 
-    property var jsonFolder: undefined
-    property string main_title: qsTr("Drag and upload files to the %1").arg(targetName())
+    property var page: null
+    property var jsonFolder: page && page.dropFolder !== undefined ? page.dropFolder : undefined
+    readonly property string refusal: page && page.dropRefusal ? page.dropRefusal : ""
+    property string main_title: refusal !== "" ? refusal : qsTr("Drag and upload files to the %1").arg(targetName())
     property string icon_url: "qrc:/compoments/base/Image/drag_drop_files@2x.png"
     readonly property bool dragging: overlay.visible
 
@@ -38,13 +43,23 @@ DropArea {
         overlay.visible = false
         if (!drop.hasUrls)
             return
+        // Read once: what is on screen now is where the files go.
+        var refused = refusal
+        var folder = jsonFolder
         var urls = drop.urls
-        if (isRoot(jsonFolder)) {
+        if (refused !== "") {
+            drop.accepted = false
+            // A toast: an alert would take the place of a question still open.
+            if (typeof sg_toast !== "undefined")
+                sg_toast.info(refused)
+            return
+        }
+        if (isRoot(folder)) {
             if (typeof sg_uploadFiles === "function")
-                sg_uploadFiles(urls)
+                sg_uploadFiles(urls, folder)
         } else {
             if (typeof sg_uploadFiles2 === "function")
-                sg_uploadFiles2(jsonFolder, urls)
+                sg_uploadFiles2(folder, urls)
         }
     }
 
@@ -87,7 +102,9 @@ DropArea {
                 anchors.rightMargin: 10
                 text: root.main_title
                 textFormat: Text.PlainText
-                wrapMode: Text.WrapAnywhere
+                // At a word's end where there is one: a sentence reads whole,
+                // a long name without spaces still breaks.
+                wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter

@@ -49,12 +49,14 @@ Popup {
         }
     }
 
-    function show(tip, dataType, fIds) {
+    // shown: the folder of the page it opens from (a folder map, optional);
+    // its disk or group is the root chosen first.
+    function show(tip, dataType, fIds, shown) {
         title = tip
         dType = dataType === undefined ? 0 : dataType
         fileIds = fIds === undefined ? [] : fIds
         treeModel.clearData()
-        fatherModel.resetData()
+        fatherModel.resetData(shown ? shown : ({}))
         newFolderBtn.visible = [0, 1, 2, 4].indexOf(dType) >= 0
         open()
         isClose = false
@@ -100,6 +102,8 @@ Popup {
         onSelectChange: {
             treeModel.diskInfo = item
             treeModel.resetData(root.fileIds)
+            // The root chosen for the user shows, wherever it is in the list.
+            rootList.positionViewAtIndex(fatherModel.selectedRow(), ListView.Contain)
         }
         onSg_notifyStatus: root.showToast(level, message)
         onSg_showLoading: {
@@ -211,6 +215,7 @@ Popup {
                 width: 180
                 color: "#F8FAFB"
                 ListView {
+                    id: rootList
                     objectName: "pickerRoots"
                     anchors.fill: parent
                     visible: root.showLists

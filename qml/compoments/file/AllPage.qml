@@ -15,6 +15,8 @@ Page {
     property var diskM: typeof sg_diskModel !== "undefined" ? sg_diskModel : null
     property bool table_view: menu.isGrid
     readonly property alias dataPanel: panel
+    // Files dropped on the page go to the folder of the level on top.
+    readonly property var dropFolder: panel.dropFolder
 
     Common { id: common }
 

@@ -15,6 +15,9 @@ Item {
     readonly property alias content: content
     readonly property alias homeLoading: homeLoading
     property string currentPage: ""
+    // Where files dropped on the home tab go: the folder of the page it shows.
+    readonly property var dropFolder: content.item && content.item.dropFolder !== undefined
+                                      ? content.item.dropFolder : undefined
 
     // Shows the page of a menu entry; pages not in this version yet show the
     // "coming soon" page under the entry's title.
@@ -25,7 +28,6 @@ Item {
             return
         }
         menuPanel.current = name
-        clearDropFolder()
         if (name === "samba" || name === "usb")
             resetDiskList(name)
         if (name === "extlink")
@@ -43,19 +45,7 @@ Item {
         choose("all", "AllPage", menuPanel.titleOf("all"))
     }
     function isDropFolder() {
-        return typeof sg_drop_view !== "undefined" && !sg_drop_view.isRoot(sg_drop_view.jsonFolder)
-    }
-    function clearDropFolder() {
-        if (typeof sg_drop_view !== "undefined")
-            sg_drop_view.jsonFolder = undefined
-    }
-    // Back on the home tab: dropped files go again to the folder the
-    // all-files page shows.
-    function restoreDropTarget() {
-        var view = currentPage === "AllPage" && content.item && content.item.dataPanel
-                ? content.item.dataPanel.dataInst : null
-        if (view && view.ml && typeof view.setDropTarget === "function")
-            view.setDropTarget(view.ml.parentModel)
+        return typeof sg_drop_view !== "undefined" && !sg_drop_view.isRoot(dropFolder)
     }
     function resetDiskList(name) {
         if (typeof mainPage !== "undefined" && typeof mainPage.resetDiskList === "function")

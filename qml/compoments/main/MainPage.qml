@@ -25,6 +25,10 @@ Rectangle {
     readonly property alias usbTimer: usbTimer
     // The name of the page shown on the right ("" while the device connects).
     property string currentPage: ""
+    // The page on screen: files dropped on the tab go to the folder it shows.
+    readonly property var shownPage: currentPage === "HomePage" ? homePanel.item : rightPanel.item
+    // The kind (diskType) of a public group's folder.
+    readonly property int groupFolderKind: 3
 
     ZandorilTab {
         id: zrTab
@@ -79,13 +83,10 @@ Rectangle {
     }
     function selectTab(index) {
         leftPanel.tab_select(index)
-        sg_drop_view.jsonFolder = undefined
     }
     function showHome() {
         selectTab(1)
         showPage("HomePage", qsTr("m_home"))
-        if (homePanel.item)
-            homePanel.item.restoreDropTarget()
         zrTab.getDeviceInfo()
     }
     // A new connection starts the home page afresh.
@@ -128,23 +129,31 @@ Rectangle {
         resetDiskList("samba")
     }
 
-    // Files dropped outside a folder go to the destination the user picks;
-    // into a shown folder, straight to the upload queue.
-    function sg_uploadFiles(urls) {
-        sg_folder.show(qsTr("Storage To:"), 0, [])
+    // Files dropped outside a folder go to the destination the user picks
+    // (its root first: the disk or group of the page they came from, when
+    // given); into a shown folder, straight to the upload queue.
+    function sg_uploadFiles(urls, shown) {
+        sg_folder.show(qsTr("Storage To:"), 0, [], shown)
         sg_folder.accepted = function(folder) { zrTab.addUploadFiles(folder, urls) }
     }
     function sg_uploadFiles2(folder, urls) {
+        // A group's files follow the group's right; anywhere else a user who
+        // may not upload to the device is told so, and nothing is sent.
+        if (Number(folder.diskType) !== groupFolderKind && zrTab.noUploadPower) {
+            zrTab.showNoUploadAlertView()
+            return
+        }
         zrTab.addUploadFiles(folder, urls)
     }
     // The upload buttons of the device's pages: files or one folder from the
     // computer, then the destination on the device: the folder the page shows
     // when it is inside a disk (as for a drop there), else the one the user
-    // picks.
+    // picks, starting at the disk or group the page shows.
     function sg_chooseUploads(isFolder) {
         var shown = sg_drop_view.jsonFolder
         var inFolder = !sg_drop_view.isRoot(shown) && shown.fid !== undefined && Number(shown.fid) !== 0
         sg_fileDialog.target = inFolder ? shown : undefined
+        sg_fileDialog.shown = inFolder ? undefined : shown
         sg_fileDialog.selectFolder = isFolder
         sg_fileDialog.selectMultiple = !isFolder
         sg_fileDialog.show()
@@ -221,6 +230,7 @@ Rectangle {
     SKDragDrop {
         id: sg_drop_view
         anchors.fill: rightPanel
+        page: mainPage.shownPage
     }
 
     // The destination-folder picker of every page inside the device.
@@ -233,10 +243,12 @@ Rectangle {
         title: selectFolder ? qsTr("Select Folder") : qsTr("Select File")
         startFolder: shortcuts.desktop
         // The folder shown when the chooser opened: the page may have moved on.
+        // target: where the files go; else shown: where the picker starts.
         property var target: undefined
+        property var shown: undefined
         onChosen: function(urls) {
             if (target === undefined)
-                sg_uploadFiles(urls)
+                sg_uploadFiles(urls, shown)
             else
                 sg_uploadFiles2(target, urls)
         }

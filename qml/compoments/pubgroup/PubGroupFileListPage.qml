@@ -27,6 +27,10 @@ Rectangle {
     readonly property var loadNum: files.loadFileNum
     readonly property var selectNum: files.selectNum
     readonly property var parentModel: files.parentModel
+    // Files dropped on the page go to this folder (a search's: the folder
+    // searched); a member who may only view the group may drop nothing here.
+    readonly property var dropFolder: parentModel
+    readonly property string dropRefusal: authType < 2 ? "" : qsTr("You can only view this group, not upload to it.")
     readonly property bool menuOpen: rightMenu.opened
     // What the empty list says; only those who may upload into the group are
     // invited to drop files on it, and the right may change while it shows.
@@ -102,10 +106,6 @@ Rectangle {
         onSortTypeChanged: refreshData()
         onIsSortChanged: refreshData()
         onOpenFolder: function(fileInfo) { root.open(fileInfo) }
-        onParentChange: {
-            if (root.keyword === "" && typeof sg_drop_view !== "undefined")
-                sg_drop_view.jsonFolder = parentModel
-        }
         onSg_notifyStatus: function(code, message, level) {
             if (level === 1)
                 sg_toast.success(message)

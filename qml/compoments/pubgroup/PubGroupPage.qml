@@ -22,6 +22,10 @@ Rectangle {
     readonly property alias stack: stack
     readonly property alias crumbs: nav.crumbs
     readonly property alias detail: detail
+    // Files dropped on the tab go to the group folder on top (none on the
+    // group list), unless the user may only view that group.
+    readonly property var dropFolder: current && current.dropFolder !== undefined ? current.dropFolder : undefined
+    readonly property string dropRefusal: current && current.dropRefusal ? current.dropRefusal : ""
 
     PubGroupDetialModel {
         id: detail
@@ -51,19 +55,10 @@ Rectangle {
         })
         page.openSubFolder.connect(root.openFolder)
     }
-    // Uploads dropped on the window go into the folder shown; none on the list.
-    function followDropTarget() {
-        if (typeof sg_drop_view === "undefined" || sg_drop_view.jsonFolder === undefined)
-            return
-        if (stack.depth <= 1) {
-            sg_drop_view.jsonFolder = undefined
-            groupList.refershData()
-        } else if (stack.currentItem && stack.currentItem.parentModel !== undefined) {
-            sg_drop_view.jsonFolder = stack.currentItem.parentModel
-        }
-    }
+    // Back on the group list: it shows the groups as they are now.
     function afterPop() {
-        followDropTarget()
+        if (stack.depth <= 1)
+            groupList.refershData()
         if (stack.depth < searchIndex) {
             tool.clearQueryText()
             isSearch = false

@@ -101,8 +101,10 @@ bool TreeFatherModel::noUploadPower() const
     return zr && zr->zrNet() && zr->zrNet()->noUploadPower();
 }
 
-void TreeFatherModel::resetData()
+void TreeFatherModel::resetData(const QVariantMap& shown)
 {
+    m_shown = ZrFolderInfo();
+    m_shown.fromJsonValue(shown);
     // A chain still under way belongs to the previous opening (maybe of
     // another kind of operation): its answers are not this one's, and its
     // wait ends here.
@@ -321,8 +323,26 @@ void TreeFatherModel::dataCheck()
 
 void TreeFatherModel::selectFirst()
 {
-    if (!m_rows.isEmpty())
-        selectWithIndex(0);
+    if (m_rows.isEmpty())
+        return;
+    int first = 0;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (isShownRoot(m_rows.at(row))) {
+            first = row;
+            break;
+        }
+    }
+    selectWithIndex(first);
+}
+
+bool TreeFatherModel::isShownRoot(const ZrFolderInfo& root) const
+{
+    if (m_shown.diskType != root.diskType)
+        return false;
+    if (root.diskType == ZrFolderInfo::GroupKind)
+        return m_shown.groupId != 0 && root.groupId == m_shown.groupId;
+    return root.diskType == ZrFolderInfo::DiskKind && !m_shown.serialNo.isEmpty()
+        && root.serialNo == m_shown.serialNo;
 }
 
 void TreeFatherModel::selectWithIndex(int rowIndex)

@@ -48,9 +48,13 @@ public:
     QVariantMap groupInfo() const { return m_group.toJsonValue(); }
     void setGroupInfo(const QVariantMap& group);
 
-    Q_INVOKABLE void resetData();
+    // shown: the folder of the page the picker was opened from; its root (its
+    // disk or its group) is chosen first when the operation offers it.
+    Q_INVOKABLE void resetData(const QVariantMap& shown = QVariantMap());
     Q_INVOKABLE void selectWithIndex(int rowIndex);
     Q_INVOKABLE QVariantMap getSelectData();
+    // The row of the chosen root (-1: none), for the dialog to show it.
+    Q_INVOKABLE int selectedRow() const { return m_selected; }
 
 signals:
     void zrChanged();
@@ -76,6 +80,7 @@ private:
     void askOutside();
     void dataCheck();
     void selectFirst();
+    bool isShownRoot(const ZrFolderInfo& root) const;
 
     QPointer<QObject> m_zr;
     bool m_bound = false;
@@ -83,5 +88,6 @@ private:
     int m_selected = -1;
     int m_dataType = Upload;
     PubGroup m_group;
+    ZrFolderInfo m_shown;
     bool m_safeBox = false;
 };

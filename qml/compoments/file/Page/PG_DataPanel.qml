@@ -34,6 +34,9 @@ Page {
     readonly property string oper_type_safeboxpassword: "SafeBox Setting Password"
 
     readonly property var ml: dataInst ? dataInst.ml : null
+    // The folder of the level on top, for files dropped on the page (none
+    // where the level names no folder).
+    readonly property var dropFolder: dataInst && dataInst.dropFolder !== undefined ? dataInst.dropFolder : undefined
     // The information tip of the page's files.
     readonly property alias tipInfo: tipInfo
 

@@ -48,8 +48,11 @@ Rectangle {
         }
         onSg_showLoading: loading.show()
         onSg_cancelLading: loading.dissmis()
-        onMyChanged: view.setDropTarget(list.parentModel)
     }
+    // The folder this level shows, where files dropped on it go while it is
+    // on screen (the page on top reads it; a level hidden under another, or
+    // on a tab behind, changes nothing).
+    readonly property var dropFolder: list.parentModel
 
     // Uploads that ran have ended: the level on top of the stack shows what they brought.
     Connections {
@@ -60,18 +63,6 @@ Rectangle {
             if (!view.session.isUpRun && view.session.hasUp && stack && stack.currentItem === view)
                 list.refreshData()
         }
-    }
-
-    function setDropTarget(folder) {
-        if (typeof sg_drop_view !== "undefined")
-            sg_drop_view.jsonFolder = folder
-    }
-    Component.onDestruction: {
-        if (typeof sg_drop_view === "undefined" || sg_drop_view.jsonFolder === undefined)
-            return
-        var stack = StackView.view
-        var top = stack && stack.depth > 0 ? stack.currentItem : null
-        sg_drop_view.jsonFolder = top && top !== view && top.ml ? top.ml.parentModel : undefined
     }
 
     function scrollTop() { body.item.scrollTop() }
