@@ -1055,12 +1055,17 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
 
 void TestUpQueue::killedAfterDeviceFinishedFindsItByItsTask_data()
 {
-    QTest::addColumn<bool>("takenBeforeFinish");
+    QTest::addColumn<QString>("since");   // what became of the file the task made
+    QTest::addColumn<QString>("placed");  // where the device holds it then
     // The device answered the create with the name asked; another file took
     // that name before the finish, which placed the upload under another.
-    QTest::newRow("the device named it otherwise at its finish") << true;
-    // The user renamed it on the device (the device's file ids follow it).
-    QTest::newRow("renamed on the device before the restart") << false;
+    QTest::newRow("the device named it otherwise at its finish") << "taken" << "t (1).bin";
+    // The user renamed it on the device, through its command.
+    QTest::newRow("renamed on the device") << "renamed" << "kept by me.bin";
+    // Renamed or moved in the device's folder by other means (a Samba user):
+    // the device follows the file on its disk.
+    QTest::newRow("renamed on the device's disk") << "renamed on disk" << "kept by me.bin";
+    QTest::newRow("moved on the device's disk") << "moved on disk" << "Archive/kept.bin";
 }
 
 // The device holds the upload whole under a name the client never heard of;
@@ -1068,7 +1073,9 @@ void TestUpQueue::killedAfterDeviceFinishedFindsItByItsTask_data()
 // task made, and nothing is sent, so no second copy appears.
 void TestUpQueue::killedAfterDeviceFinishedFindsItByItsTask()
 {
-    QFETCH(bool, takenBeforeFinish);
+    QFETCH(QString, since);
+    QFETCH(QString, placed);
+    const bool takenBeforeFinish = since == "taken";
     const QByteArray data = writeLocal("Twin/t.bin", 300 * 1000);
     QVERIFY(!data.isEmpty());
     const QByteArray other = "another file that took the name";
@@ -1093,19 +1100,23 @@ void TestUpQueue::killedAfterDeviceFinishedFindsItByItsTask()
     killAndReleaseHeld(child);
     if (QTest::currentTestFailed())
         return;
-    QString placed = takenBeforeFinish ? "t (1).bin" : "t.bin";
-    QCOMPARE(m_sim.readDeviceFile(0, placed), data);
-    if (!takenBeforeFinish) {
+    QCOMPARE(m_sim.readDeviceFile(0, takenBeforeFinish ? placed : "t.bin"), data);
+    const QString root = m_sim.deviceRoot(0) + "/";
+    if (since == "renamed") {
         const QJsonObject renamed = m_sim.deviceCommand(
-            0, "modifyFile2", {{"fileId", double(m_sim.fileId(0, "t.bin"))}, {"newFileName", "kept by me.bin"}});
+            0, "modifyFile2", {{"fileId", double(m_sim.fileId(0, "t.bin"))}, {"newFileName", placed}});
         QCOMPARE(renamed.value("code").toInt(), 1);
-        placed = "kept by me.bin";
+    } else if (since.endsWith("on disk")) {
+        QVERIFY(QDir().mkpath(QFileInfo(root + placed).absolutePath()));
+        QVERIFY(QFile::rename(root + "t.bin", root + placed));
     }
 
     UpQueue q(m_session);
     restartFinishes(q, 1);
     QCOMPARE(m_sim.readDeviceFile(0, placed), data);
-    QStringList expected{placed};
+    QStringList expected;
+    if (!placed.contains('/'))
+        expected << placed;
     if (takenBeforeFinish)
         expected << "t.bin";
     expected.sort();
