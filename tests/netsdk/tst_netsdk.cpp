@@ -891,7 +891,8 @@ void TstNetsdk::upload()
 }
 
 // The device gives a taken name another one and says so with the task; a
-// later check under that name finds the file whole and sends nothing.
+// later check under that name, with the file's MD5, finds the file whole and
+// sends nothing.
 void TstNetsdk::uploadTakenName()
 {
     const QByteArray content = randomBytes(5000, 33);
@@ -913,6 +914,7 @@ void TstNetsdk::uploadTakenName()
     QVERIFY(sim.clearRequests());
     info.check_whole = true;
     info.check_name = obs.names.front();
+    info.file_md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toStdString();
     UploadObserver again;
     QVERIFY(uploadToEnd(*sdk, info, again));
     QCOMPARE(sim.requests(QString(), "/netsdk/upload/check").size(), 1);
