@@ -26,6 +26,8 @@ constexpr int kTypeThreeNoMd5From = 5023;
 // What the MD5 worker answers when it was stopped.
 const char* const kMd5Stopped = "-1";
 
+std::atomic<qint64> g_md5SizeLimit{QVUploadTask::kMd5SizeLimit};
+
 } // namespace
 
 QVUploadTask::QVUploadTask(QObject* parent, QThread* host)
@@ -110,9 +112,19 @@ void QVUploadTask::setRow(const UploadFileInfo& row)
     m_row = row;
 }
 
+void QVUploadTask::setMd5SizeLimit(qint64 bytes)
+{
+    g_md5SizeLimit = bytes > 0 ? bytes : kMd5SizeLimit;
+}
+
+qint64 QVUploadTask::md5SizeLimit()
+{
+    return g_md5SizeLimit;
+}
+
 bool QVUploadTask::needsMd5(qint64 fileSize, int deviceType, int appCode, bool isPCDevice)
 {
-    if (fileSize <= kMd5SizeLimit)
+    if (fileSize <= md5SizeLimit())
         return true;
     const bool allowsWithout = (deviceType == kTypeTwo && appCode >= kTypeTwoNoMd5From) ||
                                (deviceType == kTypeThree && appCode >= kTypeThreeNoMd5From) || isPCDevice;
@@ -192,7 +204,10 @@ void QVUploadTask::uploadData()
         const int appCode = m_session ? m_session->getCurDeviceInfo().appCode.toInt(&isNumber) : 0;
         const int deviceType = m_session ? m_session->getCurrentDeviceType() : 0;
         const bool isPC = m_session && m_session->isPCDevice();
-        if (needsMd5(row.fileSize, deviceType, isNumber ? appCode : 0, isPC)) {
+        // A row the device is asked about goes with its MD5 whatever its
+        // size: by its name alone, another file of that name and size would
+        // pass for it.
+        if (m_checkWhole || needsMd5(row.fileSize, deviceType, isNumber ? appCode : 0, isPC)) {
             m_md5Running = true;
             if (QFileInfo(row.filePath).size() <= FileMd5Asyn::hereLimit())
                 m_md5->md5Here(row.filePath);
@@ -231,8 +246,8 @@ void QVUploadTask::startTransfer()
     }
     // A row that may be on the device is asked about first, by its task (a
     // task the device finished answers by the file it made, whatever that is
-    // called now) and under the name the device gave it: no other file of the
-    // folder is this one, whatever its content.
+    // called now), else under the name the device gave it and with its MD5:
+    // no other file of the folder is this one, whatever its content.
     if (!m_up->start(row, m_checkWhole)) {
         // The library made no upload (or the device is not reached): nothing
         // will be reported for it, so it goes through the retry rule here.

@@ -16,14 +16,18 @@ class ZandorilUpload;
 
 // One upload of the queue: a file row, or a sub row of a folder whose remote
 // folder chain is made first. Computes the MD5 where the device wants one (it
-// lets the device skip a file it already holds), retries up to 6 times 2000 ms
-// apart unless the failure rules a retry out, and turns a stop into a pause.
+// lets the device skip a file it already holds) and before every check whether
+// the device holds the row whole already, retries up to 6 times 2000 ms apart
+// unless the failure rules a retry out, and turns a stop into a pause.
 // Lives on a thread of its own; every report carries a copy of the row.
 class QVUploadTask : public QVTransferTask {
     Q_OBJECT
 public:
     // Files above this size may go without an MD5 on devices that allow it.
     static constexpr qint64 kMd5SizeLimit = 524288000;
+    // The size in force (a seam for tests; 0 or less: kMd5SizeLimit).
+    static void setMd5SizeLimit(qint64 bytes);
+    static qint64 md5SizeLimit();
 
     explicit QVUploadTask(QObject* parent = nullptr, QThread* host = nullptr);
     ~QVUploadTask() override;

@@ -238,15 +238,21 @@ void uploadCreate(Context& ctx)
     ctx.ok(data);
 }
 
-// Whether the file at rel is the upload whole (size and, when given, MD5); the
-// answer of a check.
-void answerWhole(Context& ctx, const std::string& rel)
+// Whether the file at rel is the upload whole, the answer of a check. The file
+// a task finished here made: its size and, when given, its MD5. A file found
+// by its name alone: its size and the MD5 the device keeps of it (none above
+// kMd5MaxBytes), which must be the one given; a name and a size prove nothing.
+void answerWhole(Context& ctx, const std::string& rel, bool byName)
 {
     const std::string md5 = ctx.str("fileMd5");
     fs::path file;
     std::error_code ec;
-    const bool whole = !rel.empty() && ctx.resolve(rel, file) && fs::is_regular_file(file, ec)
-        && fileSizeOr0(file) == ctx.int64("fileSize", -1) && (md5.empty() || md5OfFile(file) == md5);
+    bool whole = !rel.empty() && ctx.resolve(rel, file) && fs::is_regular_file(file, ec)
+        && fileSizeOr0(file) == ctx.int64("fileSize", -1);
+    if (whole && byName)
+        whole = !md5.empty() && deviceMd5(file) == md5;
+    else if (whole && !md5.empty())
+        whole = md5OfFile(file) == md5;
     Json::Value data(Json::objectValue);
     data["whole"] = whole;
     if (whole) {
@@ -259,16 +265,16 @@ void answerWhole(Context& ctx, const std::string& rel)
 
 // Whether the upload is whole on the device already: a client that did not
 // see its upload end asks before sending it again. A task finished here is
-// answered by the file it made, whatever that is called now; any other by the
-// file of the name asked in the folder. No other file of the folder counts,
-// whatever its content.
+// answered by the file it made, whatever that is called now (its id follows
+// it on disk); any other by the file of the name asked in the folder. No other
+// file of the folder counts, whatever its content.
 void uploadCheck(Context& ctx)
 {
     FinishedUpload done;
     const std::string taskId = ctx.str("taskId");
     if (!taskId.empty() && ctx.state.findFinishedUpload(taskId, done) && done.deviceId == ctx.device->id) {
         std::string rel;
-        answerWhole(ctx, ctx.pathOfId(done.fileId, rel) && rel != "/" ? rel : std::string());
+        answerWhole(ctx, ctx.pathOfId(done.fileId, rel) && rel != "/" ? rel : std::string(), false);
         return;
     }
     std::string dirRel;
@@ -280,7 +286,7 @@ void uploadCheck(Context& ctx)
         return;
     }
     const std::string name = safeName(ctx.str("fileName"));
-    answerWhole(ctx, name.empty() ? std::string() : joinRel(dirRel, name));
+    answerWhole(ctx, name.empty() ? std::string() : joinRel(dirRel, name), true);
 }
 
 void uploadChunk(Context& ctx)

@@ -9,15 +9,6 @@ namespace sim {
 
 namespace {
 
-bool underPrefix(const std::string& path, const std::string& prefix)
-{
-    if (path == prefix)
-        return true;
-    if (prefix == "/")
-        return true;
-    return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/';
-}
-
 bool matches(const std::string& want, const std::string& have)
 {
     return want.empty() || want == have;
@@ -40,85 +31,6 @@ std::string randomHex(int bytes)
         out += hex;
     }
     return out;
-}
-
-// ---- IdTable ----
-
-int64_t IdTable::idFor(const std::string& relPath)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_ids.find(relPath);
-    if (it != m_ids.end())
-        return it->second;
-    const int64_t id = m_next++;
-    m_ids[relPath] = id;
-    m_paths[id] = relPath;
-    return id;
-}
-
-int64_t IdTable::find(const std::string& relPath) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_ids.find(relPath);
-    return it == m_ids.end() ? 0 : it->second;
-}
-
-bool IdTable::pathFor(int64_t id, std::string& relPath) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto it = m_paths.find(id);
-    if (it == m_paths.end())
-        return false;
-    relPath = it->second;
-    return true;
-}
-
-void IdTable::rename(const std::string& from, const std::string& to)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_generation;
-    std::vector<std::pair<std::string, int64_t>> moved;
-    for (auto it = m_ids.begin(); it != m_ids.end();) {
-        if (from != "/" && underPrefix(it->first, from)) {
-            moved.emplace_back(to + it->first.substr(from.size()), it->second);
-            it = m_ids.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& [path, id] : moved) {
-        m_ids[path] = id;
-        m_paths[id] = path;
-    }
-}
-
-void IdTable::remove(const std::string& relPath)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_generation;
-    for (auto it = m_ids.begin(); it != m_ids.end();) {
-        if (relPath != "/" && underPrefix(it->first, relPath)) {
-            m_paths.erase(it->second);
-            it = m_ids.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-bool IdTable::bind(const std::string& relPath, int64_t id)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto held = m_paths.find(id);
-    if (held != m_paths.end() && held->second != relPath)
-        return false;
-    auto old = m_ids.find(relPath);
-    if (old != m_ids.end())
-        m_paths.erase(old->second);
-    m_ids[relPath] = id;
-    m_paths[id] = relPath;
-    ++m_generation;
-    return true;
 }
 
 // ---- SimState ----

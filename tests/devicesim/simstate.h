@@ -3,6 +3,8 @@
 // queue. Every member is safe to use from the server's worker threads.
 #pragma once
 
+#include "idtable.h"
+
 #include <json/json.h>
 
 #include <atomic>
@@ -22,32 +24,6 @@
 namespace sim {
 
 namespace fs = std::filesystem;
-
-// Two-way table between a device's relative paths ("/", "/docs/a.txt") and the
-// 64-bit ids the device hands out. Ids start above 2^32 so that clients that
-// truncate them to 32 bits fail visibly.
-class IdTable {
-public:
-    static constexpr int64_t kFirstId = (int64_t(1) << 32) + 1;
-
-    int64_t idFor(const std::string& relPath);          // assigns one when new
-    int64_t find(const std::string& relPath) const;     // 0 when unknown
-    bool pathFor(int64_t id, std::string& relPath) const;
-    void rename(const std::string& from, const std::string& to);   // whole subtree
-    void remove(const std::string& relPath);                      // whole subtree
-    // Gives relPath the id (an entry restored, or a test asking for an id that
-    // fits a 32-bit field); false when another path holds that id.
-    bool bind(const std::string& relPath, int64_t id);
-    // Changes whenever a path known before gets another id or none.
-    uint64_t generation() const { return m_generation.load(); }
-
-private:
-    mutable std::mutex m_mutex;
-    std::atomic<uint64_t> m_generation{0};
-    int64_t m_next = kFirstId;
-    std::map<int64_t, std::string> m_paths;
-    std::map<std::string, int64_t> m_ids;
-};
 
 struct FolderEntry;
 
@@ -81,7 +57,7 @@ struct SimDevice {
     int upnpPort = 0;       // the device's UPnP address, also on 127.0.0.1
     std::atomic<bool> upnpReachable{true};
     std::atomic<bool> online{true};
-    IdTable ids;
+    IdTable ids{&root};   // declared after root: follows files under it
     ListingCache listings;
 };
 
@@ -135,7 +111,7 @@ struct UploadTask {
 };
 
 // What the device keeps of an upload task it finished: the file it made, by
-// its id (ids follow an entry through renames).
+// its id (ids follow a file on disk, however it is renamed or moved).
 struct FinishedUpload {
     std::string deviceId;
     int64_t fileId = 0;

@@ -133,6 +133,70 @@ private slots:
         QVERIFY(ids.idFor("/c") > ax);   // ids are never reused
     }
 
+    // A device's ids follow its files on disk: a rename or a move made in the
+    // folder directly (a Samba user) keeps a file's id, a folder's entries go
+    // with it, and a file put under another's name is another file.
+    void idsFollowFilesOnDisk()
+    {
+        QTemporaryDir tmp;
+        sim::SimDevice dev;
+        dev.root = tmp.path().toStdString();
+        namespace fs = std::filesystem;
+        fs::create_directories(dev.root / "d" / "sub");
+        std::ofstream(dev.root / "a.txt") << "a";
+        std::ofstream(dev.root / "d" / "x.txt") << "x";
+        std::ofstream(dev.root / "d" / "sub" / "y.txt") << "y";
+        const int64_t a = dev.ids.idFor("/a.txt");
+        const int64_t d = dev.ids.idFor("/d");
+        const int64_t x = dev.ids.idFor("/d/x.txt");
+        const int64_t y = dev.ids.idFor("/d/sub/y.txt");
+        std::string path;
+
+        // Renamed in place: found by the id, and listed under it.
+        fs::rename(dev.root / "a.txt", dev.root / "b.txt");
+        QVERIFY(dev.ids.pathFor(a, path));
+        QCOMPARE(path, std::string("/b.txt"));
+        QCOMPARE(dev.ids.idFor("/b.txt"), a);
+        // Moved into another folder, seen first in its listing.
+        fs::rename(dev.root / "b.txt", dev.root / "d" / "sub" / "c.txt");
+        std::vector<sim::FolderEntry> list;
+        QVERIFY(sim::listFolder(dev, "/d/sub", list));
+        QCOMPARE(int(list.size()), 2);
+        QCOMPARE(list[0].id, a);
+        QVERIFY(dev.ids.pathFor(a, path));
+        QCOMPARE(path, std::string("/d/sub/c.txt"));
+        // A folder moved: what it holds keeps its ids.
+        fs::rename(dev.root / "d", dev.root / "e");
+        QCOMPARE(dev.ids.idFor("/e"), d);
+        QVERIFY(dev.ids.pathFor(x, path));
+        QCOMPARE(path, std::string("/e/x.txt"));
+        QVERIFY(dev.ids.pathFor(y, path));
+        QCOMPARE(path, std::string("/e/sub/y.txt"));
+
+        // Another file put under a file's name: an id of its own, and the
+        // first file's id finds the first file, or nothing once it is gone.
+        fs::rename(dev.root / "e" / "x.txt", dev.root / "x moved.txt");
+        std::ofstream(dev.root / "e" / "x.txt") << "another x";
+        const int64_t x2 = dev.ids.idFor("/e/x.txt");
+        QVERIFY(x2 != x);
+        QVERIFY(dev.ids.pathFor(x, path));
+        QCOMPARE(path, std::string("/x moved.txt"));
+        fs::remove(dev.root / "x moved.txt");
+        QVERIFY(!dev.ids.pathFor(x, path));
+        fs::remove(dev.root / "e" / "x.txt");
+        std::ofstream(dev.root / "e" / "x.txt") << "a third x";
+        QVERIFY(!dev.ids.pathFor(x2, path));
+        const int64_t x3 = dev.ids.idFor("/e/x.txt");
+        QVERIFY(x3 != x2 && x3 != x);
+        // The same file under a second name (a hard link) is an entry of its own.
+        fs::create_hard_link(dev.root / "e" / "x.txt", dev.root / "x link.txt");
+        const int64_t link = dev.ids.idFor("/x link.txt");
+        QVERIFY(link != x3);
+        QCOMPARE(dev.ids.idFor("/e/x.txt"), x3);
+        QVERIFY(dev.ids.pathFor(x3, path));
+        QCOMPARE(path, std::string("/e/x.txt"));
+    }
+
     void folderEffects()
     {
         QTemporaryDir tmp;

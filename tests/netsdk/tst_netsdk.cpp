@@ -7,8 +7,10 @@
 #include <QtTest>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -889,7 +891,8 @@ void TstNetsdk::upload()
 }
 
 // The device gives a taken name another one and says so with the task; a
-// later check under that name finds the file whole and sends nothing.
+// later check under that name, with the file's MD5, finds the file whole and
+// sends nothing.
 void TstNetsdk::uploadTakenName()
 {
     const QByteArray content = randomBytes(5000, 33);
@@ -911,6 +914,7 @@ void TstNetsdk::uploadTakenName()
     QVERIFY(sim.clearRequests());
     info.check_whole = true;
     info.check_name = obs.names.front();
+    info.file_md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toStdString();
     UploadObserver again;
     QVERIFY(uploadToEnd(*sdk, info, again));
     QCOMPARE(sim.requests(QString(), "/netsdk/upload/check").size(), 1);
@@ -920,12 +924,17 @@ void TstNetsdk::uploadTakenName()
 
 void TstNetsdk::uploadCheckByTask_data()
 {
-    QTest::addColumn<QString>("since");   // what became of the file the task made
-    QTest::addColumn<bool>("whole");
-    // Renamed through the device: its ids follow the file.
-    QTest::newRow("renamed on the device") << "renamed" << true;
-    QTest::newRow("deleted") << "deleted" << false;
-    QTest::newRow("of other bytes now") << "changed" << false;
+    QTest::addColumn<QString>("since");    // what became of the file the task made
+    QTest::addColumn<QString>("placed");   // where it is whole then; empty: it is not
+    // Renamed through the device, or in its folder by other means (a Samba
+    // user): the device follows the file on its disk.
+    QTest::newRow("renamed on the device") << "renamed" << "mine.bin";
+    QTest::newRow("renamed on the device's disk") << "renamed on disk" << "mine.bin";
+    QTest::newRow("moved on the device's disk") << "moved on disk" << "inner/mine.bin";
+    QTest::newRow("deleted") << "deleted" << "";
+    QTest::newRow("of other bytes now") << "changed" << "";
+    // Its bytes under its name, but in another file put in its place.
+    QTest::newRow("replaced by a copy under its name") << "replaced" << "";
 }
 
 // A check that names a task the device finished is answered by the file that
@@ -935,11 +944,12 @@ void TstNetsdk::uploadCheckByTask_data()
 void TstNetsdk::uploadCheckByTask()
 {
     QFETCH(QString, since);
-    QFETCH(bool, whole);
+    QFETCH(QString, placed);
+    const bool whole = !placed.isEmpty();
     const QByteArray content = randomBytes(7000, 45);
     const QString local = tmp.filePath("bytask.bin");
     QVERIFY(writeFile(local, content));
-    const QString folder = "bytask-" + since;
+    const QString folder = "bytask-" + QString(since).replace(' ', '-');
     QVERIFY(sim.writeDeviceFile(0, folder + "/copy of t.bin", content));
     auto sdk = newSdk();
     QVERIFY(connectLan(*sdk));
@@ -954,12 +964,19 @@ void TstNetsdk::uploadCheckByTask()
     QCOMPARE(obs.tasks.size(), size_t(1));
 
     const QString made = folder + "/t.bin";
+    const QString root = sim.deviceRoot(0) + "/";
     if (since == "renamed") {
         const QJsonObject renamed = sim.deviceCommand(
-            0, "modifyFile2", {{"fileId", double(sim.fileId(0, made))}, {"newFileName", "mine.bin"}});
+            0, "modifyFile2", {{"fileId", double(sim.fileId(0, made))}, {"newFileName", placed}});
         QCOMPARE(renamed.value("code").toInt(), 1);
+    } else if (since.endsWith("on disk")) {
+        QVERIFY(QDir().mkpath(QFileInfo(root + folder + "/" + placed).absolutePath()));
+        QVERIFY(QFile::rename(root + made, root + folder + "/" + placed));
     } else if (since == "deleted") {
-        QVERIFY(QFile::remove(sim.deviceRoot(0) + "/" + made));
+        QVERIFY(QFile::remove(root + made));
+    } else if (since == "replaced") {
+        QVERIFY(QFile::remove(root + made));
+        QVERIFY(sim.writeDeviceFile(0, made, content));
     } else {
         QByteArray other = content;
         other[0] = char(other[0] ^ 0x5a);
@@ -975,14 +992,14 @@ void TstNetsdk::uploadCheckByTask()
     QCOMPARE(sim.requests(QString(), "/netsdk/upload/create").size(), whole ? 0 : 1);
     QCOMPARE(sim.readDeviceFile(0, folder + "/copy of t.bin"), content);
     if (whole) {
-        QCOMPARE(sim.readDeviceFile(0, folder + "/mine.bin"), content);
+        QCOMPARE(sim.readDeviceFile(0, folder + "/" + placed), content);
         QVERIFY(!sim.deviceFileExists(0, made));
     } else {
         // Sent as a new task, under the file's own name (taken: another one).
         QCOMPARE(again.tasks.size(), size_t(1));
         QVERIFY(again.tasks.front() != info.task_id);
-        const std::string placed = again.names.empty() ? std::string() : again.names.front();
-        QCOMPARE(sim.readDeviceFile(0, folder + "/" + QString::fromStdString(placed)), content);
+        const std::string placedNow = again.names.empty() ? std::string() : again.names.front();
+        QCOMPARE(sim.readDeviceFile(0, folder + "/" + QString::fromStdString(placedNow)), content);
     }
 }
 

@@ -4,7 +4,7 @@
 // library instance connected to the test device server, which also records
 // the toasts and run-state calls the queues make, and can report another
 // network state than the route it took (the upload queue runs three at once
-// only on the same local network).
+// only on the same local network), and be a PC-type device.
 
 #include "devicesession.h"
 
@@ -47,6 +47,10 @@ public:
     void setNetState(int state) { m_netState = state; }
     int netState() override { return m_netState >= -1 ? m_netState.load() : DeviceSession::netState(); }
 
+    // A PC-type device takes large files without their MD5.
+    void setPCDevice(bool pc) { m_pc = pc; }
+    bool isPCDevice() override { return m_pc; }
+
     std::atomic<int> upStateCalls{0};
     std::atomic<int> downStateCalls{0};
     std::atomic<int> upCountCalls{0};
@@ -57,4 +61,5 @@ private:
     QStringList m_toasts;
     QString m_downloadPath;
     std::atomic<int> m_netState{-2};
+    std::atomic<bool> m_pc{false};
 };

@@ -5,6 +5,8 @@
 //   zr-transfer-child <down|up> key=value...
 //     keys: cloudUrl cloudHost accessId deviceId deviceSn port db retryMs
 //           netState (as the session reports it; left out: as the connection is)
+//           pc=1: the device is of the PC type
+//           md5Limit: the size above which such a device takes a file without its MD5
 //           down: save id name size folder(0|1)
 //                 noAttributes=1: as on a file system without extended attributes
 //           up:   path (local files or folders to upload, to the device root,
@@ -18,6 +20,7 @@
 #include "manager/downloadfile.h"
 #include "manager/qvdownloadmanager.h"
 #include "manager/qvuploadmanager.h"
+#include "manager/qvuploadtask.h"
 #include "manager/qvtransfertask.h"
 #include "manager/transfertypes.h"
 #include "storages/dbhelp.h"
@@ -59,6 +62,8 @@ int main(int argc, char** argv)
         return 3;
     if (kv.contains("netState"))
         session.setNetState(kv.value("netState").toInt());
+    session.setPCDevice(kv.value("pc") == QLatin1String("1"));
+    QVUploadTask::setMd5SizeLimit(kv.value("md5Limit").toLongLong());
 
     QVDownloadManager down;
     QVUploadManager up;

@@ -166,6 +166,8 @@ private slots:
     void killedOnceTheDeviceGaveTheTask();
     void sameContentUnderAnotherNameIsAnotherFile_data();
     void sameContentUnderAnotherNameIsAnotherFile();
+    void sameNameAndSizeIsAnotherFile_data();
+    void sameNameAndSizeIsAnotherFile();
     void restartReadsNoFolder_data();
     void restartReadsNoFolder();
     void fullDataFolderStopsTheQueue();
@@ -189,9 +191,9 @@ private:
     // A child client uploading the local files to the device root (extra:
     // more of its arguments).
     void startUpChild(QProcess& child, const QStringList& paths, const QStringList& extra = QStringList());
-    // A queue here starts from what the killed child left and ends with every
-    // row finished.
-    void restartFinishes(UpQueue& q, int files);
+    // A queue here starts from what the killed child left (all: with Start
+    // all, for paused rows too) and ends with every row finished.
+    void restartFinishes(UpQueue& q, int files, bool all = false);
     // The names of the files in the device root.
     QStringList deviceRootFiles() const;
     // A row of the session's device for the local file rel, to the device
@@ -239,6 +241,8 @@ void TestUpQueue::init()
 
 void TestUpQueue::cleanup()
 {
+    m_session.setPCDevice(false);
+    QVUploadTask::setMd5SizeLimit(0);
     QVERIFY(m_sim.clearFaults());
 }
 
@@ -332,9 +336,12 @@ void TestUpQueue::startUpChild(QProcess& child, const QStringList& paths, const 
     QVERIFY(child.waitForStarted(kWaitMs));
 }
 
-void TestUpQueue::restartFinishes(UpQueue& q, int files)
+void TestUpQueue::restartFinishes(UpQueue& q, int files, bool all)
 {
-    q.manager->start();
+    if (all)
+        q.manager->allStart();
+    else
+        q.manager->start();
     waitStopped(q);
     QCOMPARE(q.failed.size(), 0);
     QCOMPARE(q.finished.size(), files);
@@ -1055,12 +1062,17 @@ void TestUpQueue::killedAfterDeviceFinishedAsksFirst()
 
 void TestUpQueue::killedAfterDeviceFinishedFindsItByItsTask_data()
 {
-    QTest::addColumn<bool>("takenBeforeFinish");
+    QTest::addColumn<QString>("since");   // what became of the file the task made
+    QTest::addColumn<QString>("placed");  // where the device holds it then
     // The device answered the create with the name asked; another file took
     // that name before the finish, which placed the upload under another.
-    QTest::newRow("the device named it otherwise at its finish") << true;
-    // The user renamed it on the device (the device's file ids follow it).
-    QTest::newRow("renamed on the device before the restart") << false;
+    QTest::newRow("the device named it otherwise at its finish") << "taken" << "t (1).bin";
+    // The user renamed it on the device, through its command.
+    QTest::newRow("renamed on the device") << "renamed" << "kept by me.bin";
+    // Renamed or moved in the device's folder by other means (a Samba user):
+    // the device follows the file on its disk.
+    QTest::newRow("renamed on the device's disk") << "renamed on disk" << "kept by me.bin";
+    QTest::newRow("moved on the device's disk") << "moved on disk" << "Archive/kept.bin";
 }
 
 // The device holds the upload whole under a name the client never heard of;
@@ -1068,7 +1080,9 @@ void TestUpQueue::killedAfterDeviceFinishedFindsItByItsTask_data()
 // task made, and nothing is sent, so no second copy appears.
 void TestUpQueue::killedAfterDeviceFinishedFindsItByItsTask()
 {
-    QFETCH(bool, takenBeforeFinish);
+    QFETCH(QString, since);
+    QFETCH(QString, placed);
+    const bool takenBeforeFinish = since == "taken";
     const QByteArray data = writeLocal("Twin/t.bin", 300 * 1000);
     QVERIFY(!data.isEmpty());
     const QByteArray other = "another file that took the name";
@@ -1093,19 +1107,23 @@ void TestUpQueue::killedAfterDeviceFinishedFindsItByItsTask()
     killAndReleaseHeld(child);
     if (QTest::currentTestFailed())
         return;
-    QString placed = takenBeforeFinish ? "t (1).bin" : "t.bin";
-    QCOMPARE(m_sim.readDeviceFile(0, placed), data);
-    if (!takenBeforeFinish) {
+    QCOMPARE(m_sim.readDeviceFile(0, takenBeforeFinish ? placed : "t.bin"), data);
+    const QString root = m_sim.deviceRoot(0) + "/";
+    if (since == "renamed") {
         const QJsonObject renamed = m_sim.deviceCommand(
-            0, "modifyFile2", {{"fileId", double(m_sim.fileId(0, "t.bin"))}, {"newFileName", "kept by me.bin"}});
+            0, "modifyFile2", {{"fileId", double(m_sim.fileId(0, "t.bin"))}, {"newFileName", placed}});
         QCOMPARE(renamed.value("code").toInt(), 1);
-        placed = "kept by me.bin";
+    } else if (since.endsWith("on disk")) {
+        QVERIFY(QDir().mkpath(QFileInfo(root + placed).absolutePath()));
+        QVERIFY(QFile::rename(root + "t.bin", root + placed));
     }
 
     UpQueue q(m_session);
     restartFinishes(q, 1);
     QCOMPARE(m_sim.readDeviceFile(0, placed), data);
-    QStringList expected{placed};
+    QStringList expected;
+    if (!placed.contains('/'))
+        expected << placed;
     if (takenBeforeFinish)
         expected << "t.bin";
     expected.sort();
@@ -1238,10 +1256,7 @@ void TestUpQueue::sameContentUnderAnotherNameIsAnotherFile()
     QVERIFY(m_sim.clearRequests());
 
     UpQueue q(m_session);
-    q.manager->allStart();
-    waitStopped(q);
-    QCOMPARE(q.failed.size(), 0);
-    QCOMPARE(q.finished.size(), 1);
+    restartFinishes(q, 1, true);
     QCOMPARE(m_sim.readDeviceFile(0, folder + "/dq.bin"), data);
     QCOMPARE(m_sim.readDeviceFile(0, folder + "/holiday copy.bin"), data);
     QCOMPARE(QDir(m_sim.deviceRoot(0) + "/" + folder).entryList(QDir::Files).size(), 2);
@@ -1249,6 +1264,101 @@ void TestUpQueue::sameContentUnderAnotherNameIsAnotherFile()
     QCOMPARE(creates.size(), 1);
     const QJsonObject body = QJsonDocument::fromJson(creates.at(0).toObject().value("body").toString().toUtf8()).object();
     QCOMPARE(body.value("fileName").toString(), QStringLiteral("dq.bin"));
+    QCOMPARE(body.value("taskId").toString(), taskId);
+}
+
+void TestUpQueue::sameNameAndSizeIsAnotherFile_data()
+{
+    QTest::addColumn<QString>("how");      // the interruption
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("sameBytes");   // the other file holds the row's bytes
+    const int size = 3 * 1024 * 1024 + 5;
+    // The device made the task, the client never heard of it; the other file
+    // was in the folder from the start.
+    QTest::newRow("killed in the task-id window, the other file there") << "window" << "w.bin" << size << false;
+    QTest::newRow("the other file landed while the client was away") << "landed" << "l.bin" << size << false;
+    QTest::newRow("paused with its task open, the other file landed, started") << "paused" << "p.bin" << size << false;
+    // Of a file this large the device keeps no MD5: its name and size are no
+    // proof, even with the row's bytes in it.
+    QTest::newRow("landed, a file the device keeps no MD5 of") << "landed" << "k.bin" << 17 * 1024 * 1024 << true;
+}
+
+// A PC-type device takes a file above the size limit without its MD5. Where
+// such a row may be on the device, another file of its name and size in the
+// folder never finishes it: the row is asked about with its MD5, computed for
+// that, and lands whole under its own name rule beside the other file, which
+// stays as it was.
+void TestUpQueue::sameNameAndSizeIsAnotherFile()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QFETCH(bool, sameBytes);
+    const qint64 limit = 1024 * 1024;
+    m_session.setPCDevice(true);
+    QVUploadTask::setMd5SizeLimit(limit);
+    const QByteArray data = writeLocal("Same/" + name, size);
+    QVERIFY(!data.isEmpty());
+    const QByteArray other = sameBytes ? data : TransferEnv::pattern(size, 7777);
+    QVERIFY(sameBytes || other != data);
+    if (how == "window")
+        QVERIFY(m_sim.writeDeviceFile(0, name, other));
+    DeviceSimFixture::Fault hold;
+    hold.path = how == "window" ? "/netsdk/upload/create" : "/netsdk/upload/chunk";
+    hold.holdName = "held";
+    QVERIFY(m_sim.scriptFault(hold));
+
+    QString taskId;
+    if (how == "paused") {
+        UpQueue first(m_session);
+        first.manager->addUpFiles(deviceFolder(QString()), urls({"Same/" + name}), false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("held"), 1, kWaitMs);
+        QVERIFY(!first.started.isEmpty());
+        first.manager->pauseUpFile(UpQueue::row(first.started));
+        waitStopped(first);   // once the row's task has ended
+        RawDb db(m_env->dbPath());
+        QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Paused));
+    } else {
+        QProcess child;
+        startUpChild(child, {local("Same/" + name)}, {"pc=1", "md5Limit=" + QString::number(limit)});
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("held"), 1, kWaitMs);
+        killAndReleaseHeld(child);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies());
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 0, kWaitMs);
+    {
+        RawDb db(m_env->dbPath());
+        taskId = db.value("select taskId from qv_upload_file").toString();
+        QCOMPARE(db.value("select fileMd5 from qv_upload_file").toString(), QString());
+    }
+    QCOMPARE(taskId.isEmpty(), how == "window");
+    if (how != "window")
+        QVERIFY(m_sim.writeDeviceFile(0, name, other));
+    QVERIFY(m_sim.clearRequests());
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1, true);
+    // The other file as it was, and the row's bytes in a file of their own.
+    QCOMPARE(m_sim.readDeviceFile(0, name), other);
+    const QStringList files = deviceRootFiles();
+    QCOMPARE(files.size(), 2);
+    const QString placed = files.at(files.at(0) == name ? 1 : 0);
+    QCOMPARE(m_sim.readDeviceFile(0, placed), data);
+    if (how != "window")
+        QCOMPARE(placed, QFileInfo(name).completeBaseName() + " (1).bin");   // its task went on
+    // The device was asked with the row's MD5.
+    const QJsonArray checks = m_sim.requests(QString(), "/netsdk/upload/check");
+    QCOMPARE(checks.size(), 1);
+    const QJsonObject asked = QJsonDocument::fromJson(checks.at(0).toObject().value("body").toString().toUtf8()).object();
+    QCOMPARE(asked.value("fileName").toString(), name);
+    QCOMPARE(asked.value("fileMd5").toString(), md5Of(data));
+    const QJsonArray creates = m_sim.requests(QString(), "/netsdk/upload/create");
+    QCOMPARE(creates.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(creates.at(0).toObject().value("body").toString().toUtf8()).object();
     QCOMPARE(body.value("taskId").toString(), taskId);
 }
 

@@ -210,7 +210,8 @@ struct up_file_info {
     // already (an upload whose end the client did not see): then it finishes
     // without sending. A device that finished the task named by task_id
     // answers by the file that task made, whatever it is called now; any
-    // other file of the folder is another file, whatever its content.
+    // other file of the folder is another file, whatever its content. By its
+    // name a file is whole only with file_md5 as its MD5: set it for a check.
     bool check_whole = false;
     // The name the check looks for, when not file_name: the one the device
     // gave the file in an earlier run.
