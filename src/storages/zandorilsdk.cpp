@@ -25,6 +25,7 @@
 #include "types/appmode.h"
 #include "types/replycode.h"
 #include "types/userinfo.h"
+#include "utils/backgroundwork.h"
 #include "utils/common.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
@@ -50,14 +51,6 @@
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
 #include <QtQuick/QQuickWindow>
-
-#ifdef Q_OS_LINUX
-#include <cerrno>
-#include <cstring>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 using sdk::plugins::zandoril_network_sdk;
 
@@ -355,34 +348,16 @@ void ZandorilSdk::startAfterFirstFrame()
     startDatabaseWork();
 }
 
-namespace {
-// The start's database work reads the whole file, which on a long history and
-// a cold disk takes a while: it yields the processor and the disk to the
-// window. Linux keeps a nice value per thread and ignores QThread's
-// priorities; lowered, it cannot be raised again without rights, so only a
-// thread that ends with the work is lowered.
-void lowerThisThread()
-{
-#ifdef Q_OS_LINUX
-    constexpr int kNice = 10;
-    constexpr int kIoClassBestEffort = 2;
-    constexpr int kIoClassShift = 13;
-    constexpr int kIoLowest = 7;
-    constexpr int kIoWhoProcess = 1;
-    const auto tid = pid_t(::syscall(SYS_gettid));
-    if (::setpriority(PRIO_PROCESS, id_t(tid), kNice) != 0)
-        qCDebug(lcApp) << "ZandorilSdk::startDatabaseWork - priority kept:" << std::strerror(errno);
-    ::syscall(SYS_ioprio_set, kIoWhoProcess, tid, (kIoClassBestEffort << kIoClassShift) | kIoLowest);
-#endif
-}
-} // namespace
-
 void ZandorilSdk::startDatabaseWork()
 {
     DBHelp* db = m_db;
     const QString tempFolder = Utils::getAppTempPath();
     m_dbWork.reset(QThread::create([this, db, tempFolder] {
-        lowerThisThread();
+        // The whole file is read, which on a long history and a cold disk
+        // takes a while: the window keeps the processor and the disk (nice
+        // 10, the idle I/O class, or the lowest best-effort level where the
+        // kernel refuses idle). The thread ends with the work.
+        BackgroundWork::lowerThisThread();
         // To the file's end, however long it takes; quitting stops it.
         db->checkIntact();
         QMetaObject::invokeMethod(this, &ZandorilSdk::databaseChecked, Qt::QueuedConnection);
