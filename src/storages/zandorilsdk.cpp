@@ -227,10 +227,18 @@ sdk::cores::zandoril::zandoril_channel_option ZandorilSdk::channelOption()
     option.version = ZANDORIL_APP_VERSION;
     option.app_type = ZANDORIL_APP_TYPE;
     option.app_device_type = ZANDORIL_APP_DTYPE;
-    option.language = ZANDORIL_APP_LANG;
+    option.language = serviceLanguage();
     option.app_id = m_service.appId.toStdString();
     option.app_key = m_service.appKey.toStdString();
     return option;
+}
+
+std::string ZandorilSdk::serviceLanguage() const
+{
+    // The service's and the devices' own words (a refusal, a wrong code)
+    // reach the user as they wrote them: in the user's language, not always
+    // in Chinese.
+    return m_chinese.load() ? ZANDORIL_APP_LANG : "en";
 }
 
 void ZandorilSdk::loadConfigData()
@@ -796,6 +804,13 @@ void ZandorilSdk::switchLanguage(const QString& language)
     if (m_engine)
         m_engine->retranslate();
     m_language = language;
+    m_chinese = language == QLatin1String("zh_CN");
+    const std::string asked = serviceLanguage();
+    if (m_sdk)
+        m_sdk->set_language(asked);
+    QMutexLocker locker(&m_extlinkLock);
+    for (zandoril_network_sdk* instance : qAsConst(m_extlinkSdks))
+        instance->set_language(asked);
 }
 
 void ZandorilSdk::switchQtLanguage(const QString& language)

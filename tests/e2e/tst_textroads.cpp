@@ -6,8 +6,8 @@
 // success the device words in lower case, the buttons of Create share link;
 // then, switched to Chinese in Settings: Qt's own file chooser, uploads that
 // failed in English, the used size of the device's user and a refused
-// security code. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_texts_*.png,
-// e2e_texts_failed_<step>.png).
+// security code in the device's own words, asked for in Chinese. Screenshots
+// go to $ZR_TEST_ARTIFACTS (e2e_texts_*.png, e2e_texts_failed_<step>.png).
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
@@ -439,8 +439,9 @@ void TestTextRoads::finishedRowTooltipAtThePointer()
 }
 
 // Device Manager in Chinese: the user's used size follows a Chinese colon;
-// a security code the device refuses (code 1012) is told in the client's own
-// Chinese words, not the device's English.
+// a security code the device refuses is told in the device's own words
+// (code 1012 means nothing of itself), in Chinese: the client asks the device
+// for the user's language.
 void TestTextRoads::usedSizeAndRefusedCodeInChinese()
 {
     WindowUser& u = user();
@@ -474,7 +475,7 @@ void TestTextRoads::usedSizeAndRefusedCodeInChinese()
     const QString said = m_client->toasts->firstAfter(
         [&] { return typeCode(text("SafeCodeAlertView", "Input confirm safe code"), "2468"); });
     shot("refused_code_zh");
-    QCOMPARE(said, QStringLiteral("error: \u5b89\u5168\u7801\u9519\u8bef\u3002"));
+    QCOMPARE(said, QStringLiteral("error: \u5b89\u5168\u7801\u9519\u8bef"));
 }
 
 QTEST_MAIN(TestTextRoads)
