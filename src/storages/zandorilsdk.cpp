@@ -27,6 +27,7 @@
 #include "types/userinfo.h"
 #include "utils/backgroundwork.h"
 #include "utils/common.h"
+#include "utils/languageswitch.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
 #include "utils/utils.h"
@@ -808,9 +809,13 @@ void ZandorilSdk::switchLanguage(const QString& language)
     const std::string asked = serviceLanguage();
     if (m_sdk)
         m_sdk->set_language(asked);
-    QMutexLocker locker(&m_extlinkLock);
-    for (zandoril_network_sdk* instance : qAsConst(m_extlinkSdks))
-        instance->set_language(asked);
+    {
+        QMutexLocker locker(&m_extlinkLock);
+        for (zandoril_network_sdk* instance : qAsConst(m_extlinkSdks))
+            instance->set_language(asked);
+    }
+    // Texts the models worded themselves follow too.
+    LanguageSwitch::announce();
 }
 
 void ZandorilSdk::switchQtLanguage(const QString& language)

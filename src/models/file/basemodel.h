@@ -4,6 +4,8 @@
 
 #include <QtCore/QAbstractListModel>
 
+#include <functional>
+
 // Base of every list model a QML page creates: the feedback a page turns into a
 // busy overlay, a toast and an empty-state placeholder, and the handle its
 // requests carry. It owns no data.
@@ -34,7 +36,11 @@ public:
     void notifyStatus(int code, const QString& message, ToastLevel level);
     // An action found nothing to act on: the one notice every list gives.
     void notifyNothingSelected();
+    // message: a device's words, or empty.
     void setDefaultState(DefalutState state, const QString& message);
+    // The same with words of the client's own: worded again when the user
+    // switches the language, so that a placeholder on screen follows at once.
+    void setDefaultState(DefalutState state, std::function<QString()> wording);
 
     // What this model's page requests carry; an answer is the model's while
     // it carries the same.
@@ -62,4 +68,8 @@ signals:
 private:
     ZrHandle m_handle;
     ZrHandle m_opHandle;
+    // The placeholder shown last, when the client worded it.
+    DefalutState m_wordedState = DS_Normal;
+    std::function<QString()> m_wording;
+    bool m_followsLanguage = false;
 };

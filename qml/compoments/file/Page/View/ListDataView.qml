@@ -56,7 +56,7 @@ Rectangle {
             if (!view.useEmptyState)
                 return
             empty.visible = dState !== 0
-            empty.text = view.emptyText !== "" ? view.emptyText : message
+            empty.message = message
         }
         function onSg_showLoading() { loading.show() }
         function onSg_cancelLading() { loading.dissmis() }
@@ -111,9 +111,12 @@ Rectangle {
 
     SKDefaultView {
         id: empty
+        // Bound, not set: the words follow a switch of the language.
+        property string message: ""
         anchors.centerIn: body
         icon_name: view.emptyIcon
         visible: false
+        text: view.emptyText !== "" ? view.emptyText : message
     }
 
     CellStatusBar {
