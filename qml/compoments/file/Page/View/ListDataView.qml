@@ -124,8 +124,9 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         // A list whose total the device does not give shows what it loaded so far, and that more may come.
-        totalNum: !view.listModel ? 0 : view.totalIsLoaded ? view.listModel.loadFileNum
-                : view.listModel.totalKnown === false ? view.listModel.loadFileNum + "+" : view.listModel.fileNum
+        moreMayCome: !!view.listModel && !view.totalIsLoaded && view.listModel.totalKnown === false
+        totalNum: !view.listModel ? 0 : view.totalIsLoaded || moreMayCome ? view.listModel.loadFileNum
+                                                                          : view.listModel.fileNum
         loadNum: view.listModel ? view.listModel.loadFileNum : 0
         selectNum: view.listModel ? view.listModel.selectNum : 0
     }
