@@ -25,18 +25,29 @@ std::string lower(const std::string& s)
     return out;
 }
 
-// The keys isSecretKey names, and "code".
+// The keys whose values are secrets, in lower case ("code" apart: it is one
+// only where its value is text).
+const std::set<std::string>& secretKeys()
+{
+    static const std::set<std::string> keys = {
+        "password", "passwd", "pass", "pwd", "old", "oldpwd", "newpwd", "pwdhash",
+        "operatecode", "oldoperatecode", "newoperatecode",
+        "safetyboxpwd", "safeboxpwd",
+        "codeparam", "captcha", "authcode", "verifycode",
+        "extracode", "extractedcode", "sharecode",
+        "cookie", "dcscookie", "codetoken", "devicetoken", "token",
+        "devicekey", "appkey", "app_key",
+    };
+    return keys;
+}
+
+// The secret keys and "code", longer first, so that "codetoken" is not read
+// as "code" and the rest.
 const std::vector<std::string>& lineKeys()
 {
     static const std::vector<std::string> keys = [] {
-        std::vector<std::string> out{"code"};
-        for (const char* key : {"password", "passwd", "pass", "pwd", "old", "oldpwd", "newpwd", "pwdhash",
-                                "operatecode", "oldoperatecode", "newoperatecode", "safetyboxpwd", "safeboxpwd",
-                                "codeparam", "captcha", "authcode", "verifycode", "extracode", "extractedcode",
-                                "sharecode", "cookie", "dcscookie", "codetoken", "devicetoken", "token",
-                                "devicekey", "appkey", "app_key"})
-            out.emplace_back(key);
-        // Longer first, so that "codetoken" is not read as "code" and the rest.
+        std::vector<std::string> out(secretKeys().cbegin(), secretKeys().cend());
+        out.emplace_back("code");
         std::stable_sort(out.begin(), out.end(),
                          [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
         return out;
@@ -179,16 +190,7 @@ void maskValue(Json::Value& value, int depth)
 
 bool SecretMask::isSecretKey(const std::string& key)
 {
-    static const std::set<std::string> keys = {
-        "password", "passwd", "pass", "pwd", "old", "oldpwd", "newpwd", "pwdhash",
-        "operatecode", "oldoperatecode", "newoperatecode",
-        "safetyboxpwd", "safeboxpwd",
-        "codeparam", "captcha", "authcode", "verifycode",
-        "extracode", "extractedcode", "sharecode",
-        "cookie", "dcscookie", "codetoken", "devicetoken", "token",
-        "devicekey", "appkey", "app_key",
-    };
-    return keys.count(lower(key)) != 0;
+    return secretKeys().count(lower(key)) != 0;
 }
 
 std::string SecretMask::body(const std::string& text)
