@@ -3757,13 +3757,6 @@ Code:
     </message>
 </context>
 <context>
-    <name>ToastText</name>
-    <message>
-        <source>Wrong security code.</source>
-        <translation>Wrong security code.</translation>
-    </message>
-</context>
-<context>
     <name>TransferPage</name>
     <message>
         <source>hp_Upload</source>

@@ -3741,13 +3741,6 @@ Code:
     </message>
 </context>
 <context>
-    <name>ToastText</name>
-    <message>
-        <source>Wrong security code.</source>
-        <translation>安全码错误。</translation>
-    </message>
-</context>
-<context>
     <name>TransferPage</name>
     <message>
         <source>hp_Upload</source>

@@ -23,4 +23,14 @@ public:
     // in whatever percent-encoding, becomes "<share link ID>" with its share id.
     static QString arguments(const QStringList& arguments);
     static QString argument(const QString& argument);
+    // A log line as the log writes it, whoever wrote it (Qt's own warnings
+    // included): the value of a secret key becomes "***" where the line holds
+    // it as key=value (a query or a form, the key, the "=" and the value
+    // percent-encoded any number of times, as in a link nested in another
+    // link's query) or as a JSON member ("code" only with a text value there,
+    // since result codes use the same key); an address whose query carries a
+    // share link in one of its values (a link shared to a site, its code
+    // under a translated label) keeps only its site and page. The words
+    // around stay as they are.
+    static QString line(const QString& text);
 };

@@ -112,6 +112,7 @@ void TabSession::release(std::unique_ptr<TabSession> session)
     // Nothing reaches the closed tab from here on, and nothing waits on the
     // network: calls under way end unanswered, a sleeping device's wait ends.
     s->disconnect();
+    QObject::disconnect(s->m_languageFollow);
     if (s->m_sdk) {
         s->m_sdk->set_observer(nullptr);
         s->m_sdk->shutdown();
@@ -242,8 +243,15 @@ void TabSession::initNetwork()
         qCWarning(lcDevice) << "ZandorilTab::initNetwork - no application object.";
         return;
     }
-    // Same options as the application's own instance.
+    // Same options as the application's own instance, the language included,
+    // now and after a switch.
     m_sdk->init(sdk->channelOption());
+    if (!m_languageFollow) {
+        m_languageFollow = connect(sdk, &ZandorilSdk::languageChanged, this, [this, sdk] {
+            if (m_sdk && !m_closing)
+                m_sdk->set_language(sdk->serviceLanguage());
+        });
+    }
     m_sdk->set_observer(this);
     qCDebug(lcDevice) << "ZandorilTab::initNetwork - m_zandoril_network.";
     const UserInfo user = sdk->userService() ? sdk->userService()->getCurrentUserInfo() : UserInfo();

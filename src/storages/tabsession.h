@@ -153,6 +153,8 @@ private:
     // Held for writing while the library instance switches or reconnects.
     QReadWriteLock m_connectLock;
     std::unique_ptr<sdk::plugins::zandoril_network_sdk> m_sdk;
+    // The instance's language follows the window's (GUI thread).
+    QMetaObject::Connection m_languageFollow;
     std::atomic<int> m_status{0};
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_isLocalLogin{false};

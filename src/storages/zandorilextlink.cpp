@@ -203,7 +203,6 @@ void ZandorilExtlink::oDeviceShareGetInfo(ZR_HANDLE handle, QString shareId, QSt
     job([this, handle, shareId, url] {
         DeviceShareGetInfoResp resp;
         httpReqest(DeviceShareGetInfoReq(shareId).to_string(), "deviceShareGetInfo", kInfoPath, m_timeout, resp);
-        tellRefusal(resp);
         if (!ZrHandles::isRetired(handle))
             emit rDeviceShareGetInfo(handle, resp, url);
     });
@@ -215,7 +214,6 @@ void ZandorilExtlink::oDeviceShareGetToken(ZR_HANDLE handle, QString shareId, QS
         DeviceShareGetTokenResp resp;
         httpReqest(DeviceShareGetTokenReq(shareId, extractedCode).to_string(), "deviceShareGetToken", kTokenPath,
                    m_timeout, resp);
-        tellRefusal(resp);
         if (!ZrHandles::isRetired(handle))
             emit rDeviceShareGetToken(handle, resp, extractedCode);
     });
@@ -257,16 +255,9 @@ void ZandorilExtlink::listing(ZR_HANDLE handle, const NetworkShare& share, const
             resp.code = kLinkInvalid;
             resp.message = tr("extlink not existed or invalid").toStdString();
         }
-        tellRefusal(resp);
         if (!ZrHandles::isRetired(handle))
             emit rGetExterLinkResList(handle, resp);
     });
-}
-
-void ZandorilExtlink::tellRefusal(APIBase& result)
-{
-    if (result.code == kLinkNotFound)
-        result.message = tr("extlink not existed or invalid").toStdString();
 }
 
 // ---- the link's own library instance -----------------------------------------

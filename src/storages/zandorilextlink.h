@@ -71,8 +71,6 @@ public:
     static constexpr int kUpdateFailed = 1023;
     // A listing whose link could not be reached.
     static constexpr int kLinkInvalid = 40051;
-    // The service's and the device's answer for a link that does not exist.
-    static constexpr int kLinkNotFound = 2201;
 
 signals:
     void sDeviceShareGetInfo(ZR_HANDLE handle, QString shareId, QString url);
@@ -120,9 +118,6 @@ private:
     // else the reply's code (read into result, but for an expired token).
     int sendOnce(const NetworkShare& share, const std::string& body, const std::string& command,
                  APIBase& result);
-    // A refusal the client has words for is told in them, in the user's
-    // language, not in the text the service or the device wrote.
-    static void tellRefusal(APIBase& result);
     // A listing job: page of offset, the link request, 40051 when unreachable.
     void listing(ZR_HANDLE handle, const NetworkShare& share, const std::string& body, const char* command);
     // Runs work on the pool while this object lives.

@@ -25,7 +25,9 @@
 #include "types/appmode.h"
 #include "types/replycode.h"
 #include "types/userinfo.h"
+#include "utils/backgroundwork.h"
 #include "utils/common.h"
+#include "utils/languageswitch.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
 #include "utils/utils.h"
@@ -50,14 +52,6 @@
 #include <QtQml/QQmlApplicationEngine>
 #include <QtQml/QQmlContext>
 #include <QtQuick/QQuickWindow>
-
-#ifdef Q_OS_LINUX
-#include <cerrno>
-#include <cstring>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 using sdk::plugins::zandoril_network_sdk;
 
@@ -234,10 +228,18 @@ sdk::cores::zandoril::zandoril_channel_option ZandorilSdk::channelOption()
     option.version = ZANDORIL_APP_VERSION;
     option.app_type = ZANDORIL_APP_TYPE;
     option.app_device_type = ZANDORIL_APP_DTYPE;
-    option.language = ZANDORIL_APP_LANG;
+    option.language = serviceLanguage();
     option.app_id = m_service.appId.toStdString();
     option.app_key = m_service.appKey.toStdString();
     return option;
+}
+
+std::string ZandorilSdk::serviceLanguage() const
+{
+    // The service's and the devices' own words (a refusal, a wrong code)
+    // reach the user as they wrote them: in the user's language, not always
+    // in Chinese.
+    return m_chinese.load() ? ZANDORIL_APP_LANG : "en";
 }
 
 void ZandorilSdk::loadConfigData()
@@ -355,34 +357,16 @@ void ZandorilSdk::startAfterFirstFrame()
     startDatabaseWork();
 }
 
-namespace {
-// The start's database work reads the whole file, which on a long history and
-// a cold disk takes a while: it yields the processor and the disk to the
-// window. Linux keeps a nice value per thread and ignores QThread's
-// priorities; lowered, it cannot be raised again without rights, so only a
-// thread that ends with the work is lowered.
-void lowerThisThread()
-{
-#ifdef Q_OS_LINUX
-    constexpr int kNice = 10;
-    constexpr int kIoClassBestEffort = 2;
-    constexpr int kIoClassShift = 13;
-    constexpr int kIoLowest = 7;
-    constexpr int kIoWhoProcess = 1;
-    const auto tid = pid_t(::syscall(SYS_gettid));
-    if (::setpriority(PRIO_PROCESS, id_t(tid), kNice) != 0)
-        qCDebug(lcApp) << "ZandorilSdk::startDatabaseWork - priority kept:" << std::strerror(errno);
-    ::syscall(SYS_ioprio_set, kIoWhoProcess, tid, (kIoClassBestEffort << kIoClassShift) | kIoLowest);
-#endif
-}
-} // namespace
-
 void ZandorilSdk::startDatabaseWork()
 {
     DBHelp* db = m_db;
     const QString tempFolder = Utils::getAppTempPath();
     m_dbWork.reset(QThread::create([this, db, tempFolder] {
-        lowerThisThread();
+        // The whole file is read, which on a long history and a cold disk
+        // takes a while: the window keeps the processor and the disk (nice
+        // 10, the idle I/O class, or the lowest best-effort level where the
+        // kernel refuses idle). The thread ends with the work.
+        BackgroundWork::lowerThisThread();
         // To the file's end, however long it takes; quitting stops it.
         db->checkIntact();
         QMetaObject::invokeMethod(this, &ZandorilSdk::databaseChecked, Qt::QueuedConnection);
@@ -821,6 +805,17 @@ void ZandorilSdk::switchLanguage(const QString& language)
     if (m_engine)
         m_engine->retranslate();
     m_language = language;
+    m_chinese = language == QLatin1String("zh_CN");
+    const std::string asked = serviceLanguage();
+    if (m_sdk)
+        m_sdk->set_language(asked);
+    {
+        QMutexLocker locker(&m_extlinkLock);
+        for (zandoril_network_sdk* instance : qAsConst(m_extlinkSdks))
+            instance->set_language(asked);
+    }
+    // Texts the models worded themselves follow too.
+    LanguageSwitch::announce();
 }
 
 void ZandorilSdk::switchQtLanguage(const QString& language)

@@ -224,6 +224,10 @@ public:
     // downloadPath and deviceUUID it may be asked from any thread: it comes
     // from a copy of the settings taken on the GUI thread.
     sdk::cores::zandoril::zandoril_channel_option channelOption();
+    // The language the service and the devices are asked to word their
+    // answers in: the client's own ("zh" in Chinese, "en" otherwise). Any
+    // thread; a tab's own instance follows languageChanged.
+    std::string serviceLanguage() const;
     // The context properties in the order they were set.
     QStringList publishedProperties() const { return m_published; }
     // Number of share links with an open library instance.
@@ -345,6 +349,8 @@ private:
     // The database work of the start, owned here (endDatabaseWork).
     std::unique_ptr<QThread> m_dbWork;
     std::atomic<bool> m_dbWorkStop{false};
+    // The window speaks Chinese (read by serviceLanguage on any thread).
+    std::atomic<bool> m_chinese{false};
     bool m_dbChecked = false;   // the look at the whole file has ended
     ZandorilDevice* m_device = nullptr;
     ZandorilThumb* m_thumb = nullptr;

@@ -1,6 +1,7 @@
 #include "loghandler.h"
 
 #include "utils.h"
+#include "storages/secretmask.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
@@ -153,7 +154,9 @@ QByteArray LogHandler::formatRecord(QtMsgType type, const QMessageLogContext& co
     if (context.file && *context.file)
         file = QFileInfo(QString::fromUtf8(context.file)).fileName().toUtf8();
     const char* function = context.function ? context.function : "";
-    const QByteArray text = message.toUtf8();
+    // Every line, Qt's own included (a browser launch names the whole link):
+    // no secret reaches the file or the terminal.
+    const QByteArray text = SecretMask::line(message).toUtf8();
     const int length = std::snprintf(nullptr, 0, format, time.constData(), file.size(), file.constData(),
                                      static_cast<unsigned>(context.line), function, text.constData());
     if (length <= 0)

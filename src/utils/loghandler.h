@@ -23,7 +23,8 @@ public:
     static void loggingRemove();
     static void messageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
-    // The record text exactly as written (without locking or I/O).
+    // The record text exactly as written (without locking or I/O): the message
+    // with its secrets masked (SecretMask::line).
     static QByteArray formatRecord(QtMsgType type, const QMessageLogContext& context, const QString& message);
     // The file records go to now ("" before the set-up). Clearing caches keeps it.
     static QString currentLogName();

@@ -2,32 +2,8 @@
 
 #include "storages/zandoril.h"
 
-#include <QtCore/QCoreApplication>
-
-namespace {
-
-// Device refusals the client has words of its own for.
-constexpr int kWrongSecurityCode = 1012;
-
-QString ownText(int code)
+QString ToastText::of(int, const QString& message, int level)
 {
-    switch (code) {
-    case kWrongSecurityCode:
-        return QCoreApplication::translate("ToastText", "Wrong security code.");
-    default:
-        return QString();
-    }
-}
-
-} // namespace
-
-QString ToastText::of(int code, const QString& message, int level)
-{
-    if (level == ToastError) {
-        const QString own = ownText(code);
-        if (!own.isEmpty())
-            return own;
-    }
     const QString text = message.trimmed();
     // A device's text: a small letter first and no stop at the end, which
     // none of the client's translated texts has.

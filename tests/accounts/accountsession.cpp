@@ -15,7 +15,7 @@ AccountSession::AccountSession(DeviceSimFixture& sim, const QString& deviceKey)
     option.app_id = CConfig::kDefaultAppId;
     option.app_key = CConfig::kDefaultAppKey;
     option.version = "2.6";
-    option.language = "zh";
+    option.language = "en";
     m_sdk->init(option);
     m_sdk->set_observer(this);
 }

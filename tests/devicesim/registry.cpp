@@ -1,5 +1,7 @@
 #include "registry.h"
 
+#include "simwords.h"
+
 #include <algorithm>
 #include <fstream>
 #include <memory>
@@ -17,7 +19,7 @@ void Context::reply(int code, const std::string& info, const Json::Value& data, 
     // always whole. The request object is the library's own non-const local.
     const_cast<httplib::Request&>(req).ranges.clear();
     res.status = httpStatus;
-    res.set_content(compactJson(envelope(code, info, data)), "application/json");
+    res.set_content(compactJson(envelope(code, wordsFor(info, header("X-Zr-Lang")), data)), "application/json");
 }
 
 std::string Context::param(const std::string& name) const

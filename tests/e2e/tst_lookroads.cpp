@@ -6,6 +6,7 @@
 // screenshots of each step go to $ZR_TEST_ARTIFACTS (lookroad_*.png).
 #include "roadclient.h"
 
+#include "contrast.h"
 #include "devicesimfixture.h"
 
 #include <QtCore/QTranslator>
@@ -95,31 +96,6 @@ std::pair<int, int> greyRange(const QImage& image, const QRect& part)
         }
     }
     return {lightest, darkest};
-}
-
-// The relative luminance of a colour (sRGB).
-double luminance(QRgb rgb)
-{
-    const auto channel = [](int v) {
-        const double c = v / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-// The contrast of the darkest pixel of a part against its lightest.
-double contrast(const QImage& image, const QRect& part)
-{
-    double darkest = 1;
-    double lightest = 0;
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        for (int x = part.left(); x <= part.right(); ++x) {
-            const double l = luminance(image.pixel(x, y));
-            darkest = std::min(darkest, l);
-            lightest = std::max(lightest, l);
-        }
-    }
-    return (lightest + 0.05) / (darkest + 0.05);
 }
 
 QRect sceneRect(QQuickItem* item)
@@ -248,7 +224,8 @@ void TestLookRoads::viewersOpenInsideTheScreen()
 }
 
 // In a file's context menu an entry that cannot be chosen looks unlike one
-// that can: the one reads clearly, the other is pale.
+// that can, and both stay legible: the one in the text colour, the other in
+// a lighter grey.
 void TestLookRoads::disabledMenuEntriesLookDisabled()
 {
     WindowUser& u = user();
@@ -274,12 +251,13 @@ void TestLookRoads::disabledMenuEntriesLookDisabled()
     QVERIFY(!rename->isEnabled());
     const QImage image = grab();
     shot("menu");
-    const double enabled = contrast(image, sceneRect(open));
-    const double disabled = contrast(image, sceneRect(rename));
+    const double enabled = Contrast::ofPart(image, sceneRect(open));
+    const double disabled = Contrast::ofPart(image, sceneRect(rename));
     qInfo("contrast of an enabled entry %.2f, of a disabled one %.2f", enabled, disabled);
-    // Readable text (4.5:1), and a disabled entry clearly paler.
+    // Readable text (4.5:1) both, and a disabled entry clearly paler.
     QVERIFY2(enabled >= 4.5, qPrintable(QString::number(enabled)));
-    QVERIFY2(disabled <= 2.0, qPrintable(QString::number(disabled)));
+    QVERIFY2(disabled >= 4.5, qPrintable(QString::number(disabled)));
+    QVERIFY2(enabled >= 1.8 * disabled, qPrintable(QStringLiteral("%1 against %2").arg(enabled).arg(disabled)));
     // A click beside the menu closes it (on the tab bar's empty part).
     QTest::mouseClick(m_client->window, Qt::LeftButton, Qt::NoModifier, QPoint(700, 12));
     QTRY_VERIFY_WITH_TIMEOUT(!u.first([](QQuickItem* i) { return WindowUser::isType(i, "MenuBaseItem"); }), kWait);

@@ -2,16 +2,20 @@
 // window (qrc:/main.qml with the application object) against the test device
 // server, driven only by clicks: a document's Open on a device's files, the
 // folder icon of a row in the Finish list, Device Manager's "More>", a share
-// link's share page. Each says
-// in the window that nothing opened it, and where the file is. No opener is on
-// PATH for the whole road (the platform keeps the one it found first).
+// link's share pages. Each says in the window that nothing opened it, and
+// where the file is; the client's log, where Qt's own warning names the whole
+// address too, holds no link's code. No opener is on PATH for the whole road
+// (the platform keeps the one it found first).
 // Screenshots go to $ZR_TEST_ARTIFACTS (e2e_open_*.png).
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
 #include "upgradetestsupport.h"
 
+#include "utils/loghandler.h"
+
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtQuick/QQuickItem>
@@ -26,6 +30,8 @@ namespace {
 constexpr int kWait = WindowUser::kWaitMs;
 const QString kDocument = QStringLiteral("report.pdf");
 const QString kDownloaded = QStringLiteral("hello.txt");
+// The shared link's code: nowhere in the log.
+const QString kLinkCode = QStringLiteral("Zq4x");
 
 } // namespace
 
@@ -69,9 +75,13 @@ void TestOpenRoads::initTestCase()
     m_document = pattern(48 * 1024, 'p');
     QVERIFY(m_sim.writeDeviceFile(0, kDocument, m_document));
     const QJsonObject link = m_sim.control(
-        "sharelink/create", {{"deviceId", m_sim.deviceId(0)}, {"path", "/" + kDocument}, {"title", "Report link"}});
+        "sharelink/create",
+        {{"deviceId", m_sim.deviceId(0)}, {"path", "/" + kDocument}, {"title", "Report link"}, {"code", kLinkCode}});
     QVERIFY2(link.value("code").toInt() == 1, QJsonDocument(link).toJson().constData());
     QVERIFY(pointClient(downloads()));
+    // The log as the entry point keeps it, in the client's data folder.
+    LogHandler::logging();
+    QVERIFY(!LogHandler::currentLogName().isEmpty());
     QVERIFY(startClient());
 }
 
@@ -168,8 +178,10 @@ void TestOpenRoads::moreThatNothingOpens()
     shot("more");
 }
 
-// A share link's dialog, its share page: no browser, and the window names the
-// page, without the query that carries the link's code.
+// A share link's dialog, its two share pages: no browser, and the window names
+// each page, without the query that carries the link's code; the log names
+// them without it too (Qt's own warning included), though the code travels
+// in both addresses, once as "code=" and once under the words "Code:".
 void TestOpenRoads::aSharePageNothingOpens()
 {
     WindowUser& u = user();
@@ -182,8 +194,28 @@ void TestOpenRoads::aSharePageNothingOpens()
              QStringLiteral("No application on this computer could open the address "
                             "http://service.weibo.com/share/share.php."));
     shot("share_page");
+    QCOMPARE(errorAfterClick(u.awaitNamed("shareQq")),
+             QStringLiteral("No application on this computer could open the address "
+                            "https://connect.qq.com/widget/shareqq/index.html."));
     u.key(Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!u.named("shareWeibo"), kWait);
+
+    QFile log(LogHandler::currentLogName());
+    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+    const QString text = QString::fromUtf8(log.readAll());
+    const auto browserLines = [&] {
+        QStringList lines;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String("web browser")) || line.contains(QLatin1String("nothing opened")))
+                lines << line;
+        }
+        return lines.join(QLatin1Char('\n'));
+    };
+    // Both pages were named in the log: Qt's warning and the client's own line.
+    QVERIFY2(text.contains(QLatin1String("service.weibo.com/share/share.php"))
+                 && text.contains(QLatin1String("connect.qq.com/widget/shareqq/index.html")),
+             qPrintable(browserLines()));
+    QVERIFY2(!text.contains(kLinkCode), qPrintable(browserLines()));
 }
 
 QTEST_MAIN(TestOpenRoads)

@@ -2,14 +2,18 @@
 // real main window (qrc:/main.qml with the application object) against the
 // test device server, under Xvfb, driven only by clicks, keys and the mouse
 // resting: the transfer lists (a failed copy's notice over failed uploads, a
-// finished row's tooltip, the bytes of a running upload through a reload), a
-// success the device words in lower case, the buttons of Create share link;
-// then, switched to Chinese in Settings: Qt's own file chooser, uploads that
-// failed in English, the used size of the device's user and a refused
-// security code. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_texts_*.png,
-// e2e_texts_failed_<step>.png).
+// finished row's tooltip, the bytes of a running upload through a reload),
+// the failed copies' list and Escape, the safe box's first password, a
+// success the device words in lower case, the buttons of Create share link,
+// the device's share links page; then, switched to Chinese in Settings: that
+// page's path bar at once, Qt's own file chooser, uploads that failed in
+// English, the used size of the device's user, a refused security code and a
+// wrong extraction code in the device's and the service's own words, asked
+// for in Chinese. No count is worded without its number. Screenshots go to
+// $ZR_TEST_ARTIFACTS (e2e_texts_*.png, e2e_texts_failed_<step>.png).
 #include "roadclient.h"
 
+#include "contrast.h"
 #include "devicesimfixture.h"
 
 #include <QtCore/QElapsedTimer>
@@ -36,6 +40,18 @@ QRectF sceneRect(QQuickItem* item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+// What the QML engine and Qt said during the road, besides the test's log.
+QStringList g_said;
+QtMessageHandler g_previous = nullptr;
+
+void hear(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtDebugMsg)
+        g_said << message;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
 } // namespace
 
 class TestTextRoads : public RoadTest {
@@ -54,19 +70,33 @@ private slots:
     void signInAndOpenTheDevice();
     void runningUploadNeverShowsLessAfterARefresh();
     void copyNoticeHidesNoButtonOfTheRows();
+    void copyFailuresCloseOnEscape();
+    void safeBoxPasswordHasTheKeyboard();
     void deviceSuccessReadsAsASentence();
     void createShareLinkAsksOkFirst();
+    void linksPageInEnglish();
     void switchToChinese();
+    void linksPathBarFollowsTheLanguage();
+    void picturesCountAsTheyLoad();
     void qtFileChooserSpeaksChinese();
     void failedUploadsSayWhyInChinese();
     void finishedRowTooltipAtThePointer();
     void usedSizeAndRefusedCodeInChinese();
+    void wrongExtractionCodeInChinese();
+    void noCountWithoutItsNumber();
 
 private:
     bool openTransfers(const char* tab);
     QList<QQuickItem*> queueRows() const;
     bool openDeviceManager();
     bool typeCode(const QString& prompt, const QString& code);
+    // The words of the first crumb of the device's share links page.
+    QString linksCrumb() const;
+    // Clicks the failed copy notice's Detail: the failed copies' list shows.
+    bool openCopyFailures(QObject* dialog);
+
+    // A link of the device's own with an extraction code.
+    QString m_lockedShareId;
 };
 
 void TestTextRoads::initTestCase()
@@ -84,6 +114,13 @@ void TestTextRoads::initTestCase()
                                                               {"steps", 1},
                                                               {"fail", 1}});
     QCOMPARE(added.value("code").toInt(), 1);
+    const QJsonObject link = m_sim.control("sharelink/create", {{"deviceId", m_sim.deviceId(0)},
+                                                                {"path", "/Documents"},
+                                                                {"title", "Locked notes"},
+                                                                {"code", "k7Q2"}});
+    m_lockedShareId = link.value("data").toObject().value("shareId").toString();
+    QVERIFY(!m_lockedShareId.isEmpty());
+    g_previous = qInstallMessageHandler(hear);
     QVERIFY(startClient());
 }
 
@@ -95,6 +132,7 @@ void TestTextRoads::cleanup()
 void TestTextRoads::cleanupTestCase()
 {
     endRoad();
+    qInstallMessageHandler(g_previous);
 }
 
 bool TestTextRoads::openTransfers(const char* tab)
@@ -141,6 +179,30 @@ bool TestTextRoads::typeCode(const QString& prompt, const QString& code)
             return false;
     }
     return true;
+}
+
+QString TestTextRoads::linksCrumb() const
+{
+    const WindowUser& u = m_client->user;
+    QQuickItem* crumbs = u.named(QStringLiteral("crumbList"));
+    if (!crumbs)
+        return QStringLiteral("(no crumbs)");
+    for (QQuickItem* item : u.shown()) {
+        if (item->inherits("QQuickText") && crumbs->isAncestorOf(item) && item->property("text") != QLatin1String(" > "))
+            return item->property("text").toString();
+    }
+    return QString();
+}
+
+bool TestTextRoads::openCopyFailures(QObject* dialog)
+{
+    WindowUser& u = user();
+    return dialog && u.click(u.awaitNamed("copyFailedText"))
+        && QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, kWait)
+        && u.await([&]() -> QQuickItem* {
+               QQuickItem* retry = u.named("copyFailRetry");
+               return retry && FilePages::inView(retry) ? retry : nullptr;
+           });
 }
 
 void TestTextRoads::signInAndOpenTheDevice()
@@ -213,6 +275,79 @@ void TestTextRoads::copyNoticeHidesNoButtonOfTheRows()
     QVERIFY2(rowsInView > 0 && rowsInView < queueRows().size(), qPrintable(QString::number(rowsInView)));
     QCOMPARE(seen, 2 * rowsInView);
     QVERIFY(m_sim.clearFaults());
+}
+
+// The failed copy's notice > Detail: the copies the device could not finish,
+// over the window. Escape closes the list, when it has just opened and again
+// after a row was ticked. Its "Batch retry", disabled while nothing is
+// ticked, is grey and legible as drawn (4.5:1 at least), unlike the blue it
+// turns once a row is ticked.
+void TestTextRoads::copyFailuresCloseOnEscape()
+{
+    WindowUser& u = user();
+    QObject* dialog = m_client->find("copyFailList");
+    QVERIFY(dialog);
+    QVERIFY(openCopyFailures(dialog));
+    QQuickItem* retry = u.awaitNamed("copyBatchTry");
+    QVERIFY(retry);
+    QVERIFY(!retry->isEnabled());
+    QVERIFY(u.drawn());
+    shot("copy_failures");
+    const QImage image = m_client->window->grabWindow();
+    QQuickItem* words = nullptr;
+    for (QQuickItem* item : u.shown()) {
+        if (item->inherits("QQuickText") && retry->isAncestorOf(item))
+            words = item;
+    }
+    QVERIFY(words);
+    const qreal scale = image.devicePixelRatio();
+    const auto pixels = [scale](const QRectF& r) {
+        return QRect((r.topLeft() * scale).toPoint(), (r.size() * scale).toSize());
+    };
+    const QRgb fill = Contrast::fillOf(image, pixels(sceneRect(retry)).adjusted(3, 3, -3, -3));
+    const double legible = Contrast::ofText(image, pixels(sceneRect(words)), fill);
+    QVERIFY2(legible >= 4.5, qPrintable(QStringLiteral("Batch retry disabled: %1:1 on %2")
+                                            .arg(legible, 0, 'f', 2).arg(QColor(fill).name())));
+    u.key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("opened").toBool(), kWait);
+
+    QVERIFY(openCopyFailures(dialog));
+    QQuickItem* rows = u.awaitNamed("copyFailRows");
+    QVERIFY(rows);
+    QVERIFY(u.click(u.await([&]() -> QQuickItem* {
+        QQuickItem* row = u.first([&](QQuickItem* i) {
+            return i->parentItem() && rows->isAncestorOf(i) && i->inherits("QQuickRectangle") && i->height() == 50;
+        });
+        return row && FilePages::inView(row) ? row : nullptr;
+    })));
+    QTRY_VERIFY_WITH_TIMEOUT(retry->isEnabled(), kWait);
+    QVERIFY(u.drawn());
+    const QImage ticked = m_client->window->grabWindow();
+    const QRgb enabledFill = Contrast::fillOf(ticked, pixels(sceneRect(retry)).adjusted(3, 3, -3, -3));
+    QVERIFY2(Contrast::ratio(fill, enabledFill) >= 1.5,
+             qPrintable(QColor(fill).name() + QLatin1String(" against ") + QColor(enabledFill).name()));
+    u.key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("opened").toBool(), kWait);
+}
+
+// Home > Safe box, first time: its password dialog opens with the keyboard in
+// the first field; the digits typed land there. Cancelled.
+void TestTextRoads::safeBoxPasswordHasTheKeyboard()
+{
+    WindowUser& u = user();
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(u.click(u.awaitNamed("hpEntry_safeBox")));
+    QVERIFY(u.click(u.awaitNamed("startupButton")));
+    QQuickItem* first = u.awaitNamed("firstPassword");
+    QVERIFY(first);
+    QTRY_VERIFY_WITH_TIMEOUT(u.hasFocus(first), kWait);
+    shot("safe_box_password");
+    for (const Qt::Key digit : {Qt::Key_1, Qt::Key_3, Qt::Key_5})
+        u.key(digit);
+    QTRY_COMPARE_WITH_TIMEOUT(first->property("text").toString(), QStringLiteral("135"), kWait);
+    u.key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!u.named("firstPassword"), kWait);
+    QVERIFY(files().openHomeEntry(QStringLiteral("all")));
 }
 
 // An upload under way: the refresh button reads the list again from the
@@ -307,6 +442,18 @@ void TestTextRoads::createShareLinkAsksOkFirst()
     QVERIFY(files().backToTheRoot());
 }
 
+// Home > Share links: the device's own links, under a path bar that starts
+// at the page's name.
+void TestTextRoads::linksPageInEnglish()
+{
+    WindowUser& u = user();
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(u.click(u.awaitNamed("hpEntry_extlink")));
+    QVERIFY(u.awaitNamed("myExtlinkPage"));
+    QTRY_COMPARE_WITH_TIMEOUT(linksCrumb(), text("ExtlinkBrowser", "Extlink"), kWait);
+    QCOMPARE(linksCrumb(), QStringLiteral("Share Links"));
+}
+
 // Settings > Chinese, back in the device's tab.
 void TestTextRoads::switchToChinese()
 {
@@ -317,6 +464,41 @@ void TestTextRoads::switchToChinese()
     QTRY_VERIFY_WITH_TIMEOUT(!u.named("settingsOk"), kWait);
     QVERIFY(u.click(u.await([&] { return u.withProperty("deviceId", m_sim.deviceId(0)); })));
     QTRY_COMPARE_WITH_TIMEOUT(m_client->sdk->property("language").toString(), QStringLiteral("zh_CN"), kWait);
+}
+
+// The share links page left open in English reads Chinese at once: its path
+// bar starts at the page's Chinese name. Then back to the files.
+void TestTextRoads::linksPathBarFollowsTheLanguage()
+{
+    WindowUser& u = user();
+    QVERIFY(u.awaitNamed("myExtlinkPage"));
+    QVERIFY(u.drawn());
+    shot("links_zh");
+    QCOMPARE(linksCrumb(), QStringLiteral("\u5916\u94fe"));
+    QCOMPARE(linksCrumb(), text("ExtlinkBrowser", "Extlink"));
+    QVERIFY(files().openHomeEntry(QStringLiteral("all")));
+}
+
+// Home > Pictures: the device gives no total of its pictures, so the count
+// under the list reads what was loaded, with "+" while more may come; the
+// words of the count follow its number. Then back to the files.
+void TestTextRoads::picturesCountAsTheyLoad()
+{
+    WindowUser& u = user();
+    QVERIFY(files().openHomeEntry(QStringLiteral("photo")));
+    QQuickItem* count = u.await([&] {
+        return u.first([](QQuickItem* i) {
+            return i->inherits("QQuickText") && i->parentItem() && WindowUser::isType(i->parentItem(), "CellStatusBar")
+                && i->isVisible();
+        });
+    });
+    QVERIFY(count);
+    shot("pictures_count_zh");
+    // "共8项，已加载8项，已选择0项", or "共60+项…" while more may come.
+    static const QRegularExpression words(
+        QStringLiteral("^\u5171\\d+\\+?\u9879\uff0c\u5df2\u52a0\u8f7d\\d+\u9879\uff0c\u5df2\u9009\u62e9\\d+\u9879$"));
+    QVERIFY2(words.match(count->property("text").toString()).hasMatch(), qPrintable(count->property("text").toString()));
+    QVERIFY(files().openHomeEntry(QStringLiteral("all")));
 }
 
 // Upload > Upload File opens the desktop's own chooser: its words ("Look in",
@@ -350,7 +532,8 @@ void TestTextRoads::qtFileChooserSpeaksChinese()
 }
 
 // The uploads refused in English, read now in Chinese: a file's row and the
-// folder's failed files say why in the client's own Chinese words.
+// folder's failed files say why in the client's own Chinese words; Escape
+// closes the failed files.
 void TestTextRoads::failedUploadsSayWhyInChinese()
 {
     WindowUser& u = user();
@@ -402,7 +585,9 @@ void TestTextRoads::failedUploadsSayWhyInChinese()
     QVERIFY(reason);
     shot("failed_details_zh");
     QCOMPARE(reason->property("text").toString(), full);
-    QVERIFY(u.click(u.named("ts_fail_close")));
+    // Escape closes the list, as it does every dialog.
+    u.key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!failed->isVisible() || !u.named("ts_fail_list"), kWait);
 }
 
 // The Finished list: the mouse rests on a row; its tooltip shows where the
@@ -439,8 +624,9 @@ void TestTextRoads::finishedRowTooltipAtThePointer()
 }
 
 // Device Manager in Chinese: the user's used size follows a Chinese colon;
-// a security code the device refuses (code 1012) is told in the client's own
-// Chinese words, not the device's English.
+// a security code the device refuses is told in the device's own words
+// (code 1012 means nothing of itself), in Chinese: the client asks the device
+// for the user's language.
 void TestTextRoads::usedSizeAndRefusedCodeInChinese()
 {
     WindowUser& u = user();
@@ -474,7 +660,55 @@ void TestTextRoads::usedSizeAndRefusedCodeInChinese()
     const QString said = m_client->toasts->firstAfter(
         [&] { return typeCode(text("SafeCodeAlertView", "Input confirm safe code"), "2468"); });
     shot("refused_code_zh");
-    QCOMPARE(said, QStringLiteral("error: \u5b89\u5168\u7801\u9519\u8bef\u3002"));
+    QCOMPARE(said, QStringLiteral("error: \u5b89\u5168\u7801\u9519\u8bef"));
+}
+
+// Home tab > Share links > Add: a link that asks for its extraction code, and
+// a wrong code typed: the service's refusal reads Chinese, in the toast and
+// under the code; the right code then opens it.
+void TestTextRoads::wrongExtractionCodeInChinese()
+{
+    WindowUser& u = user();
+    QVERIFY(u.click(u.awaitNamed("homeButton")));
+    QVERIFY(u.click(u.awaitNamed("extlinkEntry")));
+    QVERIFY(u.click(u.awaitNamed("addButton")));
+    QQuickItem* address = u.awaitNamed("urlArea");
+    QVERIFY(address);
+    QVERIFY(u.type(address, QStringLiteral("https://s.quorvella.net/share?shareId=") + m_lockedShareId));
+    QObject* add = m_client->find("addExtlinkAlert");
+    QVERIFY(add);
+    QVERIFY(u.click(add->property("okButton").value<QQuickItem*>()));
+    QObject* check = m_client->find("checkExtlinkAlert");
+    QVERIFY(check);
+    QTRY_VERIFY_WITH_TIMEOUT(check->property("opened").toBool(), kWait);
+    QQuickItem* code = check->property("codeField").value<QQuickItem*>();
+    QVERIFY(code);
+    QVERIFY(u.type(code, QStringLiteral("zzzz")));
+    const QString wrong = QStringLiteral("\u63d0\u53d6\u7801\u9519\u8bef");
+    const QString said = m_client->toasts->firstAfter(
+        [&] { return u.click(check->property("okButton").value<QQuickItem*>()); });
+    shot("wrong_code_zh");
+    QCOMPARE(said, QStringLiteral("info: ") + wrong);
+    QTRY_COMPARE_WITH_TIMEOUT(check->property("message").toString(), wrong, kWait);
+    QVERIFY(check->property("opened").toBool());
+    // The wrong code is selected, the keyboard still in its field: the right
+    // one is typed over it.
+    QTRY_VERIFY_WITH_TIMEOUT(u.hasFocus(code), kWait);
+    u.key(Qt::Key_A, Qt::ControlModifier);
+    for (const char c : {'k', '7', 'Q', '2'})
+        QTest::keyClick(u.window, c);
+    QTRY_COMPARE_WITH_TIMEOUT(code->property("text").toString(), QStringLiteral("k7Q2"), kWait);
+    QVERIFY(u.click(check->property("okButton").value<QQuickItem*>()));
+    QTRY_VERIFY_WITH_TIMEOUT(!check->property("opened").toBool(), kWait);
+    QVERIFY(u.await([&] { return u.withText(QStringLiteral("Locked notes")); }));
+}
+
+// No count of the road was worded without its number (Qt says so when the
+// number a counted text is given is not one).
+void TestTextRoads::noCountWithoutItsNumber()
+{
+    const QStringList counts = g_said.filter(QStringLiteral("must be a number"));
+    QVERIFY2(counts.isEmpty(), qPrintable(counts.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestTextRoads)

@@ -566,8 +566,6 @@ void TstCatalogues::wordings_data()
     QTest::newRow("copy full") << "en" << "CopyFailModel" << "Capacity is full" << "" << "Storage is full";
     QTest::newRow("upload full, zh") << "zh_CN" << "ZandorilUpload" << "Capacity is full" << ""
                                      << QStringLiteral("\u5b58\u50a8\u7a7a\u95f4\u5df2\u6ee1");
-    QTest::newRow("wrong security code, zh") << "zh_CN" << "ToastText" << "Wrong security code." << ""
-                                             << QStringLiteral("\u5b89\u5168\u7801\u9519\u8bef\u3002");
     QTest::newRow("label and value, zh") << "zh_CN" << "DeviceUserView" << "%1: %2" << ""
                                          << QStringLiteral("%1\uff1a%2");
     const QString detail = QStringLiteral("a failure, then the link to its details");

@@ -1,7 +1,7 @@
 // What a toast says of a reply's text: the client's own words pass as they
 // are; a device's text typed in lower case without a stop reads as a
-// sentence when it reports a failure or a success; a device refusal whose
-// code the client knows is told in the client's own words.
+// sentence when it reports a failure or a success; a code gives no meaning of
+// its own: whatever the code, the device's own words are shown.
 
 #include "storages/zandoril.h"
 #include "utils/toasttext.h"
@@ -34,10 +34,15 @@ void TestToastText::reads_data()
     QTest::newRow("Chinese") << 404 << QStringLiteral("\u6587\u4ef6\u4e0d\u5b58\u5728") << int(ToastError)
                              << QStringLiteral("\u6587\u4ef6\u4e0d\u5b58\u5728");
     QTest::newRow("empty") << 404 << "" << int(ToastError) << "";
-    // The device's words for a code the client names are not shown.
-    QTest::newRow("wrong security code") << 1012 << "wrong security code" << int(ToastError) << "Wrong security code.";
-    QTest::newRow("wrong security code, other words") << 1012 << "operate code mismatch" << int(ToastError)
-                                                      << "Wrong security code.";
+    // No code has words of the toast's own: the device's words are shown,
+    // whichever code they come with (1012 and 2201 included, whose meanings
+    // were once guessed from the test server's answers).
+    for (const int code : {1012, 2201, 2202, 1013, 2014, 404, 20403, 0}) {
+        QTest::addRow("device failure %d", code) << code << "operate code mismatch" << int(ToastError)
+                                                 << "Operate code mismatch.";
+        QTest::addRow("device sentence %d", code) << code << "The code is wrong." << int(ToastError)
+                                                  << "The code is wrong.";
+    }
     QTest::newRow("that code, no failure") << 1012 << "ok then" << int(ToastInfo) << "ok then";
 }
 

@@ -138,6 +138,80 @@ private slots:
         QCOMPARE(body.mid(24), expected);
     }
 
+    // What the log writes of a message: a secret's value is masked in every
+    // form a line may hold it, and ordinary words stay as they are.
+    void masksSecrets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString weibo = QStringLiteral("http://service.weibo.com/share/share.php?url=");
+        QTest::newRow("Qt's browser warning, link nested in a query")
+            << "Unable to detect a web browser to launch '" + weibo
+                   + "https%3A%2F%2Fs.example%2Fshare%3FshareId%3Ds-1%26code%3Dk7Q2&title=Report'"
+            << "Unable to detect a web browser to launch 'http://service.weibo.com/share/share.php?***'";
+        QTest::newRow("link shared to a site, its code under a label")
+            << "launch '" + weibo + "Report%0Ahttps://s.example/share?shareId=s-1%0ACode:%0Ak7Q2&title=R' now"
+            << "launch 'http://service.weibo.com/share/share.php?***' now";
+        QTest::newRow("as Qt words it, blanks decoded")
+            << "launch 'http://service.weibo.com/share/share.php?url=Report link%0Ahttps%3A%2F%2Fs.example%2Fshare"
+               "%3FshareId%3Ds-1%0ACode%3A%0Ak7Q2&title=Share link -&pic=x' and 'https://connect.qq.com/w?url="
+               "https%3A%2F%2Fs.example%2Fshare%3FshareId%3Ds-1%26code%3Dk7Q2&title=Report link&pics=y'"
+            << "launch 'http://service.weibo.com/share/share.php?***' and 'https://connect.qq.com/w?***'";
+        QTest::newRow("the same in Chinese")
+            << "launch '" + weibo + "https://s.example/share?shareId=s-1%0A%E6%8F%90%E5%8F%96%E7%A0%81%EF%BC%9A%0Ak7Q2'"
+            << "launch 'http://service.weibo.com/share/share.php?***'";
+        QTest::newRow("the app's own link keeps its share id")
+            << "open quorvella://s.example/share?shareId=s-1&code=k7Q2 and https://s.example/x?a=1"
+            << "open quorvella://s.example/share?shareId=s-1&code=*** and https://s.example/x?a=1";
+        QTest::newRow("encoded twice") << "a?u=x%253FshareId%253Ds%2526code%253Dk7Q2%2526t%253D1"
+                                       << "a?u=x%253FshareId%253Ds%2526code%253D***%2526t%253D1";
+        QTest::newRow("encoded key") << "x?%63%6F%64%65=k7Q2&y=1" << "x?%63%6F%64%65=***&y=1";
+        QTest::newRow("plain query") << "open https://s.example/share?shareId=s-1&code=k7Q2#top"
+                                     << "open https://s.example/share?shareId=s-1&code=***#top";
+        QTest::newRow("value with encoded bytes") << "code=a%2Bb%41 next" << "code=*** next";
+        QTest::newRow("several keys") << "pwd=1234; token = abc, cookie=zr_session%3Dq"
+                                      << "pwd=***; token = ***, cookie=***";
+        QTest::newRow("capitals") << "extractedCode=k7Q2 ShareCode%3Dk7Q2" << "extractedCode=*** ShareCode%3D***";
+        QTest::newRow("JSON text values") << "{\"code\":\"k7Q2\",\"deviceToken\": \"t-1\",\"name\":\"a\"}"
+                                          << "{\"code\":\"***\",\"deviceToken\": \"***\",\"name\":\"a\"}";
+        QTest::newRow("JSON result code kept") << "{\"code\":1,\"info\":\"ok\",\"password\":123456}"
+                                               << "{\"code\":1,\"info\":\"ok\",\"password\":***}";
+        QTest::newRow("JSON escaped quote") << "{\"pwd\":\"a\\\"b\",\"x\":1}" << "{\"pwd\":\"***\",\"x\":1}";
+        QTest::newRow("ordinary words") << "the code path: 3 codes, QR code shown, code 2202, barcode=12, decode=1"
+                                        << "the code path: 3 codes, QR code shown, code 2202, barcode=12, decode=1";
+        QTest::newRow("longer keys are their own") << "codetoken=x codeparam=y" << "codetoken=*** codeparam=***";
+        QTest::newRow("percent alone") << "100% done, 50%" << "100% done, 50%";
+        QTest::newRow("masked body") << "body {\"code\":\"***\"}" << "body {\"code\":\"***\"}";
+        QTest::newRow("no value") << "code= ;token=" << "code= ;token=";
+    }
+    void masksSecrets()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const QMessageLogContext context("a.cpp", 1, "f", nullptr);
+        const QByteArray record = LogHandler::formatRecord(QtWarningMsg, context, text);
+        QCOMPARE(QString::fromUtf8(record.mid(2 + 24, record.size() - 3 - 24)),
+                 QStringLiteral("Warn :(a.cpp:1, f)- ") + expected);
+    }
+
+    // Qt's own warnings reach the file through the same masking.
+    void qtsOwnWarningIsMasked()
+    {
+        LogHandler::logging();
+        const QString address = QStringLiteral("https://s.example/share?shareId=s-1&code=k7Q2");
+        qWarning("Unable to detect a web browser to launch '%s'",
+                 QUrl::toPercentEncoding(address).constData());
+        const QByteArray text = readAll(LogHandler::currentLogName());
+        QVERIFY2(text.contains("shareId%3Ds-1%26code%3D***'"), text.constData());
+        // A link nested in another address's query: that query goes.
+        qWarning("Unable to detect a web browser to launch '%s'",
+                 qPrintable("http://service.weibo.com/share/share.php?url=" + QUrl::toPercentEncoding(address)));
+        const QByteArray more = readAll(LogHandler::currentLogName());
+        QVERIFY2(more.contains("launch 'http://service.weibo.com/share/share.php?***'"), more.constData());
+        QVERIFY2(!more.contains("k7Q2"), more.constData());
+        QVERIFY2(!text.contains("k7Q2"), text.constData());
+    }
+
     void setupWritesOwnerOnlyFile()
     {
         LogHandler::logging();

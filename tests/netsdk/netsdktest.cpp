@@ -45,7 +45,7 @@ std::unique_ptr<zandoril_network_sdk> newSdk(DeviceSimFixture& sim, const SdkOpt
     option.ws_url = options.wsUrl.toStdString();
     option.log_path = options.logPath.toStdString();
     option.version = "2.6";
-    option.language = "zh";
+    option.language = "en";
     option.app_id = kAppId;
     option.app_key = kAppKey;
     if (options.heartbeatSeconds >= 0)

@@ -36,6 +36,7 @@ private slots:
 
     void cloudAndDeviceCalls_data();
     void cloudAndDeviceCalls();
+    void answersInTheLanguageAsked();
     void unansweredCalls_data();
     void unansweredCalls();
     void deviceCallWithoutConnection();
@@ -233,6 +234,7 @@ void TstNetsdk::cloudAndDeviceCalls()
     crypto::sha1(std::string(kAppId) + "\necho\n" + body.toStdString() + "\n" + kAppKey, sign);
     QCOMPARE(header("X-Zr-Sign"), QString::fromStdString(sign));
     QCOMPARE(header("X-Zr-Version"), QString("2.6"));
+    QCOMPARE(header("X-Zr-Lang"), QString("en"));
     if (kind == "device") {
         QCOMPARE(rec.value("role").toString(), QString("device"));
         QVERIFY(!header("X-Zr-Device-Token").isEmpty());
@@ -246,6 +248,34 @@ void TstNetsdk::cloudAndDeviceCalls()
         QCOMPARE(header("X-Zr-Query-Access-Id"), kind == "post" ? QString("asked-access") : QString());
         QCOMPARE(header("X-Zr-Query-Device-Id"), kind == "post" ? QString("asked-device") : QString());
     }
+}
+
+// The language the user reads goes with every call from the next one on, and
+// the server words its answers in it.
+void TstNetsdk::answersInTheLanguageAsked()
+{
+    auto sdk = newSdk();
+    const auto ask = [&] {
+        protocol::response resp;
+        const bool answered = sdk->http_req(R"({"shareId":"no-such-link"})", "deviceShareGetInfo", "", "",
+                                            "/api/v2/tomcat/Drevanto/deviceShare/getInfo", 10, &resp);
+        return answered ? QString::fromStdString(resp.info) : QStringLiteral("(not answered)");
+    };
+    const auto lastLanguage = [&] {
+        const QJsonArray recs = sim.requests("deviceShareGetInfo");
+        const QJsonObject headers = recs.last().toObject().value("headers").toObject();
+        for (auto it = headers.begin(); it != headers.end(); ++it)
+            if (it.key().compare(QLatin1String("X-Zr-Lang"), Qt::CaseInsensitive) == 0)
+                return it.value().toString();
+        return QString();
+    };
+    QCOMPARE(ask(), QString("share link does not exist"));
+    QCOMPARE(lastLanguage(), QString("en"));
+    sdk->set_language("zh");
+    QCOMPARE(ask(), QStringLiteral("\u5206\u4eab\u94fe\u63a5\u4e0d\u5b58\u5728"));
+    QCOMPARE(lastLanguage(), QString("zh"));
+    sdk->set_language("en");
+    QCOMPARE(ask(), QString("share link does not exist"));
 }
 
 void TstNetsdk::unansweredCalls_data()

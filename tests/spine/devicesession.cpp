@@ -55,7 +55,7 @@ bool DeviceSession::connect(const Target& target)
     option.app_id = kAppId;
     option.app_key = kAppKey;
     option.version = "2.6";
-    option.language = "zh";
+    option.language = "en";
     m_sdk->init(option);
     m_sdk->set_observer(this);
     m_cloudHost = target.cloudHost;

@@ -169,6 +169,14 @@ void zandoril_network_sdk::impl::set_option(const option_t& option)
     option_ = std::move(copy);
 }
 
+void zandoril_network_sdk::impl::set_language(const std::string& language)
+{
+    std::lock_guard<std::mutex> lock(state_mutex);
+    auto copy = std::make_shared<option_t>(*option_);
+    copy->language = language;
+    option_ = std::move(copy);
+}
+
 void zandoril_network_sdk::impl::set_user(const user_t& user)
 {
     auto copy = std::make_shared<user_t>(user);

@@ -70,6 +70,7 @@ struct zandoril_network_sdk::impl {
     std::shared_ptr<const user_t> user() const;
     void set_option(const option_t& option);
     void set_user(const user_t& user);
+    void set_language(const std::string& language);
     route_t route() const;
 
     // Headers of a library request. token is the device token (device peers),

@@ -104,6 +104,15 @@ void zandoril_network_sdk::set_user_info(const cores::model::user_info& user)
     }
 }
 
+void zandoril_network_sdk::set_language(const std::string& language)
+{
+    try {
+        d_->set_language(language);
+    } catch (...) {
+        d_->log("set_language failed: " + what_of(std::current_exception()));
+    }
+}
+
 bool zandoril_network_sdk::http_req(const std::string& body, const std::string& cmd, const std::string& access_id,
                                     const std::string& device_id, const std::string& path, int timeout,
                                     response* resp)

@@ -2,13 +2,12 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
 
-// Blue or white push button that widens to fit its text.
+// Blue or white push button that widens to fit its text; grey while disabled.
 Button {
     id: root
     width: auto_mini_width
     font.family: Theme.fontFamily
     font.pixelSize: Theme.fontPixel
-    opacity: enabled ? 1 : 0.3
     hoverEnabled: true
 
     property bool isWhite: false
@@ -34,7 +33,7 @@ Button {
         text: root.text
         textFormat: Text.PlainText
         font: root.font
-        color: root.clr_font
+        color: root.enabled ? root.clr_font : Theme.textColor_disabled
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -42,7 +41,7 @@ Button {
     background: Rectangle {
         radius: 5
         border.width: 1
-        color: root.down ? root.clr_backPress : root.clr_backNormal
-        border.color: root.down ? root.clr_boardPress : root.clr_boardNormal
+        color: !root.enabled ? Theme.disabledFill : (root.down ? root.clr_backPress : root.clr_backNormal)
+        border.color: !root.enabled ? Theme.disabledBorder : (root.down ? root.clr_boardPress : root.clr_boardNormal)
     }
 }

@@ -21,7 +21,7 @@ Rectangle {
     property color clr_exit: Theme.graylight
     property color clr_click: Theme.darkGray3
     property color clr_release: Theme.graylight
-    property color clr_disable: Theme.darkGray2
+    property color clr_disable: Theme.disabledFill
 
     signal clicked()
 
@@ -40,7 +40,7 @@ Rectangle {
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: 11
-        color: root.txt_color
+        color: root.enabled ? root.txt_color : Theme.textColor_disabled
         anchors.left: img.right
         anchors.leftMargin: 5
         anchors.verticalCenter: parent.verticalCenter

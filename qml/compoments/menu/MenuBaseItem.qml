@@ -19,9 +19,8 @@ MenuItem {
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontPixel
         // An entry that can be chosen reads in the text colour; one that
-        // cannot is pale grey, so the two never look alike.
+        // cannot is a lighter grey, still legible, so the two never look alike.
         color: !root.enabled ? Theme.textColor_disabled : (root.highlighted ? Theme.normalblue : Theme.textColor)
-        opacity: root.enabled ? 1.0 : 0.3
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

@@ -17,6 +17,10 @@ Rectangle {
     property bool isSort: false
     property bool isSearch: false
     property int searchIndex: 0
+    // The search's crumb follows the language, as every text shown does.
+    property string searchKeyword: ""
+    readonly property string searchCrumb: qsTr("Search %1 result").arg(searchKeyword)
+    onSearchCrumbChanged: if (isSearch) nav.crumbs.itemRename(searchIndex - 1, searchCrumb)
     property bool isGrid: false
     readonly property var current: stack.currentItem
     readonly property alias stack: stack
@@ -83,9 +87,9 @@ Rectangle {
     function search(text) {
         if (stack.depth < 2)
             return
-        var label = qsTr("Search %1 result").arg(text)
+        searchKeyword = text
         if (!isSearch) {
-            nav.crumbs.add(label)
+            nav.crumbs.add(searchCrumb)
             wire(stack.push(searchPage, { "groupItem": current.groupItem, "fileItem": current.fileItem, "keyword": text }))
             searchIndex = stack.depth
             isSearch = true
@@ -93,7 +97,7 @@ Rectangle {
         }
         nav.crumbs.goIndex(searchIndex - 1)
         popTo(searchIndex - 1)
-        nav.crumbs.itemRename(searchIndex - 1, label)
+        nav.crumbs.itemRename(searchIndex - 1, searchCrumb)
         current.keyword = text
         current.refershData()
     }

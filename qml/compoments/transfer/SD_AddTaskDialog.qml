@@ -14,6 +14,8 @@ Popup {
     height: 260
     padding: 0
     modal: true
+    // Takes the keyboard as it opens, so that Escape reaches it.
+    focus: true
     closePolicy: Popup.NoAutoClose
     Overlay.modal: Rectangle { color: Theme.maskColor }
 

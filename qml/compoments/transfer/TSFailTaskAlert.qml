@@ -15,6 +15,8 @@ Popup {
     height: 350
     anchors.centerIn: Overlay.overlay
     modal: true
+    // Takes the keyboard as it opens, so that Escape reaches it.
+    focus: true
     closePolicy: Popup.NoAutoClose
     padding: 0
     Overlay.modal: Rectangle { color: Theme.maskColor }

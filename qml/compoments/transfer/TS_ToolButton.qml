@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
 
-// A button of the transfer tool bars: an icon and a text, dimmed when disabled.
+// A button of the transfer tool bars: an icon and a text, grey when disabled.
 Rectangle {
     id: root
     height: Theme.menuBarButtonHeight
@@ -9,9 +9,8 @@ Rectangle {
     radius: 4
     border.width: 1
     border.color: Theme.frameLine
-    color: !enabled ? Theme.darkGray2 : (mouse.pressed ? Theme.darkGray3 : (mouse.containsMouse ? Theme.backgroundColor_hover
+    color: !enabled ? Theme.disabledFill : (mouse.pressed ? Theme.darkGray3 : (mouse.containsMouse ? Theme.backgroundColor_hover
                                                                                                   : Theme.colorWhite))
-    opacity: enabled ? 1 : 0.6
 
     property string text: ""
     property string icon_src: ""

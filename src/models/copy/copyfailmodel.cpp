@@ -307,7 +307,7 @@ void CopyFailModel::onRetryCopyTask(ZR_HANDLE handle, APIBase respData, QMap<int
         return;
     removeTasks(selectItems.values());
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No Data"));
+        setDefaultState(DS_Empty, [] { return tr("No Data"); });
     else
         setDefaultState(DS_Normal, QString());
     // Row numbers moved: a selection by row would name other tasks now.

@@ -133,7 +133,7 @@ void ExtlinkFileListModel::resetData()
 void ExtlinkFileListModel::dataCheck()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No File"));
+        setDefaultState(DS_Empty, [] { return tr("No File"); });
     else
         setDefaultState(DS_Normal, QString());
 }

@@ -236,7 +236,7 @@ void ExtlinkListModel::rGetExtlinkList2(ZR_HANDLE handle, GetExternalLinkListRes
 void ExtlinkListModel::dataCheck()
 {
     if (m_links.isEmpty())
-        setDefaultState(DS_Empty, tr("No Extlink Can Add"));
+        setDefaultState(DS_Empty, [] { return tr("No Extlink Can Add"); });
     else
         setDefaultState(DS_Normal, QString());
 }

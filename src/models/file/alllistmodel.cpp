@@ -90,7 +90,7 @@ void AllListModel::rGetDisk(ZR_HANDLE handle, int code, bool hasData)
     if (code == 1 && hasData)
         return;
     cancelLading();
-    setDefaultState(DS_Error, tr("No disks"));
+    setDefaultState(DS_Error, [] { return tr("No disks"); });
 }
 
 void AllListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, QString pathName, GetExternalFileResp resp)

@@ -1,6 +1,7 @@
 #include "basemodel.h"
 
 #include "types/toastcode.h"
+#include "utils/languageswitch.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
 
@@ -31,7 +32,22 @@ void BaseModel::notifyNothingSelected()
 
 void BaseModel::setDefaultState(DefalutState state, const QString& message)
 {
+    m_wording = nullptr;
     emit sg_DefaultStateChange(int(state), message);
+}
+
+void BaseModel::setDefaultState(DefalutState state, std::function<QString()> wording)
+{
+    if (!m_followsLanguage) {
+        m_followsLanguage = true;
+        connect(LanguageSwitch::instance(), &LanguageSwitch::switched, this, [this] {
+            if (m_wording)
+                emit sg_DefaultStateChange(int(m_wordedState), m_wording());
+        });
+    }
+    m_wordedState = state;
+    m_wording = std::move(wording);
+    emit sg_DefaultStateChange(int(state), m_wording());
 }
 
 bool BaseModel::isMine(ZR_HANDLE handle, const char* slot) const

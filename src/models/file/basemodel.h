@@ -49,7 +49,11 @@ public:
     void notifyStatus(int code, const QString& message, ToastLevel level);
     // An action found nothing to act on: the one notice every list gives.
     void notifyNothingSelected();
+    // message: a device's words, or empty.
     void setDefaultState(DefalutState state, const QString& message);
+    // The same with words of the client's own: worded again when the user
+    // switches the language, so that a placeholder on screen follows at once.
+    void setDefaultState(DefalutState state, std::function<QString()> wording);
 
     // What this model's page requests carry; an answer is the model's while
     // it carries the same.
@@ -131,4 +135,8 @@ private:
     ZrHandle m_handle;
     ZrHandle m_opHandle;
     const HeldSelection* m_held = nullptr; // set only while actOn runs an operation
+    // The placeholder shown last, when the client worded it.
+    DefalutState m_wordedState = DS_Normal;
+    std::function<QString()> m_wording;
+    bool m_followsLanguage = false;
 };

@@ -2,6 +2,7 @@
 
 #include "storages/zandorildevice.h"
 #include "types/deviceinfo.h"
+#include "utils/languageswitch.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -21,6 +22,12 @@ constexpr int kSingleDiskModel = 1;
 DiskListModel::DiskListModel(QObject* parent)
     : QAbstractListModel(parent)
 {
+    connect(LanguageSwitch::instance(), &LanguageSwitch::switched, this, [this] {
+        if (!m_ownName || m_disks.isEmpty())
+            return;
+        m_disks[0].name = tr("Hard Disk");
+        emit dataChanged(index(0), index(0), {DiskNameRole});
+    });
 }
 
 ZandorilDevice* DiskListModel::device() const
@@ -130,6 +137,7 @@ void DiskListModel::getDiskList()
     resp.list.append(disk);
     qCDebug(lcUi) << "----------diskInfo >" << disk.capacity;
     rDiskList(handle(), resp);
+    m_ownName = true;
 }
 
 void DiskListModel::getOutsideList()
@@ -176,6 +184,7 @@ void DiskListModel::appendDisks(const QList<DiskInfo>& disks)
         return;
     beginResetModel();
     m_disks = disks;
+    m_ownName = false;
     endResetModel();
     setDiskNum(m_disks.size());
     // A reload with fewer disks than the selected row would leave nothing

@@ -84,6 +84,8 @@ private:
     QPointer<QObject> m_zr;
     bool m_bound = false;
     QList<DiskInfo> m_disks;
+    // The one disk of a single-disk device is named by the client.
+    bool m_ownName = false;
     int m_selected = -1;
     int m_operType = DeviceDisks;
     bool m_loaded = false;

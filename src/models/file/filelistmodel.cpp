@@ -106,7 +106,7 @@ void FileListModel::fetchMore(const QModelIndex& parent)
         m_isLoading = false;
         refused();
         if (m_list.isEmpty())
-            setDefaultState(DS_Error, tr("Network Error"));
+            setDefaultState(DS_Error, [] { return tr("Network Error"); });
         return;
     }
     showLoading();
@@ -222,13 +222,13 @@ void FileListModel::stateChanged(OperType kind)
     emit loadFileNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
-    setDefaultState(m_list.isEmpty() ? DS_Empty : DS_Normal, tr("No File"));
+    setDefaultState(m_list.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No File"); });
 }
 
 void FileListModel::dataCheck()
 {
     if (m_list.isEmpty())
-        setDefaultState(DS_Empty, tr("No File"));
+        setDefaultState(DS_Empty, [] { return tr("No File"); });
     else
         setDefaultState(DS_Normal, QString());
 }

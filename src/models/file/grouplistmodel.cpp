@@ -329,7 +329,7 @@ void GroupListModel::stateChanged(OperType kind)
     emit selectNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
-    setDefaultState(m_sections.isEmpty() ? DS_Empty : DS_Normal, tr("No File"));
+    setDefaultState(m_sections.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No File"); });
 }
 
 int GroupListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)

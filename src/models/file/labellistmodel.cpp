@@ -132,7 +132,7 @@ void LabelListModel::fetchRefused()
     m_isLoading = false;
     refused();
     if (loadFileNum() == 0)
-        setDefaultState(DS_Error, tr("Network Error"));
+        setDefaultState(DS_Error, [] { return tr("Network Error"); });
 }
 
 void LabelListModel::bind(bool service)
@@ -397,7 +397,7 @@ void LabelListModel::stateChanged(OperType kind)
     singleSelect(-1, false);
     if (isFileModel())
         return FileListModel::stateChanged(kind);
-    setDefaultState(m_labels.isEmpty() ? DS_Empty : DS_Normal, tr("No Labels."));
+    setDefaultState(m_labels.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No Labels."); });
 }
 
 int LabelListModel::removeItems(const QMap<int, qint64>& rows)

@@ -200,7 +200,7 @@ void MediaListModel::stateChanged(OperType kind)
 {
     Q_UNUSED(kind)
     singleSelect(-1, false);
-    setDefaultState(m_rows.isEmpty() ? DS_Empty : DS_Normal, tr("No File"));
+    setDefaultState(m_rows.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No File"); });
 }
 
 int MediaListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)

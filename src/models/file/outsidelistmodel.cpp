@@ -126,7 +126,7 @@ void OutsideListModel::getOutsideDir()
         return;
     emit sg_cancelLading();
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("Network Error"));
+        setDefaultState(DS_Empty, [] { return tr("Network Error"); });
 }
 
 void OutsideListModel::onOutsideDir(ZR_HANDLE handle, OutsidedirResp rsp)
@@ -160,7 +160,7 @@ void OutsideListModel::onOutsideDir(ZR_HANDLE handle, OutsidedirResp rsp)
 void OutsideListModel::dataCheck()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No peripheral"));
+        setDefaultState(DS_Empty, [] { return tr("No peripheral"); });
     else
         setDefaultState(DS_Normal, QString());
 }

@@ -127,7 +127,7 @@ void SambaListModel::rGetDisk(ZR_HANDLE handle, int code, bool hasData)
     cancelLading();
     if (code == 1 && hasData)
         return;
-    setDefaultState(DS_Error, code == 1 ? noStorageText() : noPermissionText());
+    setDefaultState(DS_Error, [this, code] { return code == 1 ? noStorageText() : noPermissionText(); });
 }
 
 QString SambaListModel::noStorageText() const { return tr("Samba not open"); }
@@ -260,7 +260,7 @@ void SambaListModel::stateChanged(OperType kind)
     emit loadFileNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
-    setDefaultState(m_rows.isEmpty() ? DS_Empty : DS_Normal, tr("No File"));
+    setDefaultState(m_rows.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No File"); });
 }
 
 int SambaListModel::removeItem(qint64 fileId)

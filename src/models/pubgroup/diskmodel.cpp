@@ -108,7 +108,7 @@ void DiskModel::onDisklist(ZR_HANDLE handle, DiskListResp resp)
         return;
     }
     if (resp.list.isEmpty()) {
-        setDefaultState(m_rows.isEmpty() ? DS_Empty : DS_Normal, m_rows.isEmpty() ? tr("No disk") : QString());
+        setDefaultState(m_rows.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No disk"); });
         return;
     }
     beginResetModel();

@@ -110,7 +110,7 @@ void FileRowsModel::resetData()
 void FileRowsModel::dataCheck()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No File"));
+        setDefaultState(DS_Empty, [] { return tr("No File"); });
     else
         setDefaultState(DS_Normal, QString());
 }

@@ -122,7 +122,7 @@ void PubGroupModel::load()
 void PubGroupModel::updateEmptyState()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No Public Group"));
+        setDefaultState(DS_Empty, [] { return tr("No Public Group"); });
     else
         setDefaultState(DS_Normal, QString());
 }

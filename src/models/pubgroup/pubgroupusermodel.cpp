@@ -143,7 +143,7 @@ void PubGroupUserModel::onGetPubGroupMemList(ZR_HANDLE handle, GetPubGroupMemLis
         announceSelection();
     }
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No User"));
+        setDefaultState(DS_Empty, [] { return tr("No User"); });
     else
         setDefaultState(DS_Normal, QString());
 }

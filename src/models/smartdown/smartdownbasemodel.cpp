@@ -113,7 +113,7 @@ void SmartDownBaseModel::emitCounts()
 void SmartDownBaseModel::emptyCheck()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No File"));
+        setDefaultState(DS_Empty, [] { return tr("No File"); });
     else
         setDefaultState(DS_Normal, QString());
 }

@@ -80,7 +80,7 @@ void TransferQueueModel::dataCheck()
     if (rowCount() > 0)
         setDefaultState(DS_Normal, QString());
     else
-        setDefaultState(DS_Empty, emptyText());
+        setDefaultState(DS_Empty, [this] { return emptyText(); });
 }
 
 void TransferQueueModel::emitSelection()

@@ -168,7 +168,7 @@ void TSFailListModel::applyPage(const QList<FailFileInfo>& rows)
     }
     m_cursor.done(rows.size());
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No Data"));
+        setDefaultState(DS_Empty, [] { return tr("No Data"); });
     else
         setDefaultState(DS_Normal, QString());
 }

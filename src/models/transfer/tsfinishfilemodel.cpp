@@ -141,7 +141,7 @@ void TSFinishFileModel::rGetTotalNum(bool rs, int num)
 void TSFinishFileModel::dataCheck()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No Data"));
+        setDefaultState(DS_Empty, [] { return tr("No Data"); });
     else
         setDefaultState(DS_Normal, QString());
 }

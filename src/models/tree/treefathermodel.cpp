@@ -223,7 +223,7 @@ void TreeFatherModel::onDisklist(ZR_HANDLE handle, DiskListResp resp)
     append(roots);
     if (m_dataType == SafeBoxMove || m_dataType == GroupMove) {
         if (m_rows.isEmpty())
-            setDefaultState(DS_Error, tr("No disks"));
+            setDefaultState(DS_Error, [] { return tr("No disks"); });
         else
             selectWithIndex(0);
         return;
@@ -316,7 +316,7 @@ void TreeFatherModel::onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp re
 void TreeFatherModel::dataCheck()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No Disk"));
+        setDefaultState(DS_Empty, [] { return tr("No Disk"); });
     else
         setDefaultState(DS_Normal, QString());
 }

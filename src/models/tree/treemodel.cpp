@@ -366,7 +366,7 @@ void TreeModel::refresh(TreeInfo* row, const QVector<int>& roles)
 void TreeModel::dataCheck()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No Data"));
+        setDefaultState(DS_Empty, [] { return tr("No Data"); });
     else
         setDefaultState(DS_Normal, QString());
 }

@@ -254,7 +254,7 @@ void DeviceListModel::regroup(QList<DeviceInfo> rows)
 void DeviceListModel::updateDefaultState()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No Device"));
+        setDefaultState(DS_Empty, [] { return tr("No Device"); });
     else
         setDefaultState(DS_Normal, QString());
 }

@@ -2,6 +2,7 @@
 
 #include "models/user/scriptobject.h"
 #include "storages/zandoriluser.h"
+#include "utils/languageswitch.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -10,6 +11,11 @@
 DeviceMangerModel::DeviceMangerModel(QObject* parent)
     : QObject(parent)
 {
+    // The network state is worded here: a language switch words it again.
+    connect(LanguageSwitch::instance(), &LanguageSwitch::switched, this, [this] {
+        if (!m_deviceInfo.isUndefined())
+            setDeviceInfo();
+    });
 }
 
 void DeviceMangerModel::setZr(QObject* zr)

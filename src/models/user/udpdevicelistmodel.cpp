@@ -159,7 +159,7 @@ void UdpDeviceListModel::onBroadcastDeviceInfo(ZR_HANDLE handle, DeviceInfo dInf
 void UdpDeviceListModel::updateDefaultState()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No Device"));
+        setDefaultState(DS_Empty, [] { return tr("No Device"); });
     else
         setDefaultState(DS_Normal, QString());
 }

@@ -138,7 +138,7 @@ void V2UserListModel::shownAgain()
     m_selectedId = selectedRow().accessId;
     buildUserInfo();
     if (shown().isEmpty())
-        setDefaultState(DS_Empty, tr("No User"));
+        setDefaultState(DS_Empty, [] { return tr("No User"); });
     else
         setDefaultState(DS_Normal, QString());
 }

@@ -126,7 +126,7 @@ void DeviceUserListModel::onV2UserList(ZR_HANDLE handle, int code, QString messa
 void DeviceUserListModel::updateDefaultState()
 {
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No User"));
+        setDefaultState(DS_Empty, [] { return tr("No User"); });
     else
         setDefaultState(DS_Normal, QString());
 }

@@ -80,7 +80,7 @@ void UserGroupDetailModel::loadData()
     endResetModel();
     emitSelection();
     if (m_rows.isEmpty())
-        setDefaultState(DS_Empty, tr("No Group"));
+        setDefaultState(DS_Empty, [] { return tr("No Group"); });
     else
         setDefaultState(DS_Normal, QString());
 }

@@ -41,6 +41,10 @@ public:
     // another thread, so an observer taken away (nullptr) is not called after.
     void set_observer(cores::zandoril::zandoril_observer* observer);
     void set_user_info(const cores::model::user_info& user);
+    // The language the service and the device word their answers in
+    // (X-Zr-Lang), from the next request on; the channel option's until then.
+    // Any thread.
+    void set_language(const std::string& language);
 
     // Cloud call. access_id and device_id name a device whose state is asked for,
     // both empty otherwise. False when nothing was answered.

@@ -10,6 +10,9 @@ Rectangle {
 
     readonly property alias crumbs: crumbModel
     readonly property int count: crumbModel.count
+    // The first crumb's words: bound by the browser, so that they follow a
+    // switch of the language (a name kept in the crumbs' model would not).
+    property string title: ""
 
     signal backClicked()
     signal crumbClicked(int index)
@@ -26,10 +29,13 @@ Rectangle {
         while (crumbModel.count > index + 1)
             crumbModel.remove(crumbModel.count - 1)
     }
+    function nameAt(i) {
+        return i === 0 && root.title !== "" ? root.title : crumbModel.get(i).name
+    }
     function names() {
         var out = []
         for (var i = 0; i < crumbModel.count; ++i)
-            out.push(crumbModel.get(i).name)
+            out.push(nameAt(i))
         return out
     }
 
@@ -75,7 +81,7 @@ Rectangle {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: model.name
+                text: index === 0 && root.title !== "" ? root.title : model.name
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.fontPixel

@@ -71,7 +71,8 @@ Rectangle {
         width: parent.width
         onBackClicked: root.back()
         onCrumbClicked: function(index) { root.backTo(index) }
-        Component.onCompleted: push(qsTr("Extlink"))
+        title: qsTr("Extlink")
+        Component.onCompleted: push(title)
     }
     ExtBodyPanel {
         id: bodyPanel

@@ -10,12 +10,16 @@ Rectangle {
     property var totalNum: 0
     property var loadNum: 0
     property var selectNum: 0
+    // The total is what was loaded so far and more may come: it reads "12+".
+    // totalNum stays a number, which picks the words' singular or plural.
+    property bool moreMayCome: false
 
     Text {
         anchors.right: parent.right
         anchors.rightMargin: 15
         anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item", "", root.totalNum).arg(root.totalNum).arg(root.loadNum).arg(root.selectNum)
+        text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item", "", root.totalNum)
+              .arg(root.moreMayCome ? root.totalNum + "+" : root.totalNum).arg(root.loadNum).arg(root.selectNum)
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: 11

@@ -26,6 +26,8 @@ Popup {
     signal cancel()
 
     Component.onCompleted: open()
+    // The first password is typed at once: its field has the keyboard.
+    onOpened: first.forceActiveFocus()
     background: Rectangle { color: Theme.colorWhite; radius: 8 }
 
     function accept() {

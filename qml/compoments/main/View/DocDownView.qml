@@ -15,6 +15,8 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    // Takes the keyboard as it opens, so that Escape reaches it.
+    focus: true
     Overlay.modal: Rectangle { color: Theme.maskColor }
     closePolicy: Popup.NoAutoClose
     padding: 0

@@ -41,7 +41,12 @@ QtObject {
     property color textColor: "#252631"
     property color textColor2: "#4D6074"
     property color textColor3: "#98A9BC"
-    property color textColor_disabled: "#778CA2"
+    // Disabled controls read as disabled (grey, unlike an enabled button's
+    // blue or white) and stay legible: their text keeps at least 4.5:1
+    // against their fill and against white. Never dimmed by opacity.
+    property color textColor_disabled: "#5A6779"
+    readonly property color disabledFill: "#E6EAEF"
+    readonly property color disabledBorder: "#D5DBE3"
     property color cellSelectColor: Qt.rgba(45 / 255, 164 / 255, 255 / 255, 0.1)
     property color lineColor: "#E8ECEF"
     property color borderColor: "#DDDDDD"

@@ -44,7 +44,8 @@ Rectangle {
         }
         onSg_DefaultStateChange: function(dState, message) {
             empty.visible = dState !== 0
-            empty.text = dState === 1 ? qsTr("Drag upload files to here") : message
+            empty.shownState = dState
+            empty.message = message
         }
         onSg_showLoading: loading.show()
         onSg_cancelLading: loading.dissmis()
@@ -164,8 +165,12 @@ Rectangle {
 
     SKDefaultView {
         id: empty
+        // Bound, not set: the words follow a switch of the language.
+        property int shownState: 0
+        property string message: ""
         anchors.centerIn: body
         visible: false
+        text: shownState === 1 ? qsTr("Drag upload files to here") : message
     }
 
     AllPopupMenu {

@@ -56,7 +56,7 @@ Rectangle {
             if (!view.useEmptyState)
                 return
             empty.visible = dState !== 0
-            empty.text = view.emptyText !== "" ? view.emptyText : message
+            empty.message = message
         }
         function onSg_showLoading() { loading.show() }
         function onSg_cancelLading() { loading.dissmis() }
@@ -111,9 +111,12 @@ Rectangle {
 
     SKDefaultView {
         id: empty
+        // Bound, not set: the words follow a switch of the language.
+        property string message: ""
         anchors.centerIn: body
         icon_name: view.emptyIcon
         visible: false
+        text: view.emptyText !== "" ? view.emptyText : message
     }
 
     CellStatusBar {
@@ -121,8 +124,9 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         // A list whose total the device does not give shows what it loaded so far, and that more may come.
-        totalNum: !view.listModel ? 0 : view.totalIsLoaded ? view.listModel.loadFileNum
-                : view.listModel.totalKnown === false ? view.listModel.loadFileNum + "+" : view.listModel.fileNum
+        moreMayCome: !!view.listModel && !view.totalIsLoaded && view.listModel.totalKnown === false
+        totalNum: !view.listModel ? 0 : view.totalIsLoaded || moreMayCome ? view.listModel.loadFileNum
+                                                                          : view.listModel.fileNum
         loadNum: view.listModel ? view.listModel.loadFileNum : 0
         selectNum: view.listModel ? view.listModel.selectNum : 0
     }
