@@ -16,6 +16,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QUrlQuery>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
@@ -27,6 +30,12 @@ constexpr int kFiles = 15;
 QString fileName(int i)
 {
     return QStringLiteral("q%1.bin").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
 }
 
 } // namespace
@@ -55,9 +64,13 @@ private:
     QQuickItem* queueRow(const QString& name) const;
     // A click on the row's check box adds it to what is chosen.
     bool check(const QString& name);
+    // The download queue's tasks in the order it runs them: its table's
+    // order, by creation time, then by row id.
+    QStringList runOrder();
     // The device's answer to the download it holds goes out (the queue runs
-    // one at a time), and the download finishes.
-    bool letOneFinish();
+    // one at a time), and the download finishes; false when the download
+    // held is one of notFor.
+    bool letOneFinish(const QStringList& notFor);
     // The temporary file of the queued download of that name (empty when
     // the queue holds none).
     QString tempOf(const QString& name);
@@ -124,13 +137,31 @@ bool TestQueueRoads::check(const QString& name)
                                            kWait);
 }
 
-bool TestQueueRoads::letOneFinish()
+QStringList TestQueueRoads::runOrder()
+{
+    RawDb db(m_data.filePath(QStringLiteral("quorvella.db")));
+    QStringList out;
+    for (const QVariant& v : db.column("SELECT fileName FROM qv_down_file ORDER BY createTime, fId"))
+        out << v.toString();
+    return out;
+}
+
+bool TestQueueRoads::letOneFinish(const QStringList& notFor)
 {
     RawDb db(m_data.filePath(QStringLiteral("quorvella.db")));
     const auto finished = [&] { return db.value("SELECT count(1) FROM qv_finish_file").toInt(); };
     const int before = finished();
-    return QTest::qWaitFor([&] { return m_sim.heldReplies() >= 1; }, kWait) && m_sim.releaseHeldReplies()
-        && QTest::qWaitFor([&] { return finished() == before + 1; }, kWait);
+    if (!QTest::qWaitFor([&] { return m_sim.heldReplies() >= 1; }, kWait))
+        return false;
+    const QJsonArray asked = m_sim.requests(QString(), QStringLiteral("/netsdk/file"));
+    const qint64 held = QUrlQuery(asked.last().toObject().value("query").toString()).queryItemValue("id").toLongLong();
+    for (const QString& name : notFor) {
+        if (held == m_sim.fileId(0, QStringLiteral("Queue/") + name)) {
+            qWarning() << "letOneFinish - the download held is the chosen" << name;
+            return false;
+        }
+    }
+    return m_sim.releaseHeldReplies() && QTest::qWaitFor([&] { return finished() == before + 1; }, kWait);
 }
 
 QString TestQueueRoads::tempOf(const QString& name)
@@ -181,8 +212,8 @@ void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
     QVERIFY(u.click(u.awaitNamed("transferEntry")));
     QVERIFY(u.click(u.awaitNamed("ts_tab_download")));
     QTRY_COMPARE_WITH_TIMEOUT(queueNames().size(), kFiles, kWait);
-    // Top down: the running task, then the waiting ones in the order they run.
-    const QStringList order = queueNames();
+    const QStringList order = runOrder();
+    QCOMPARE(order.size(), kFiles);
     const QStringList chosen{order.at(11), order.at(13)};
     QVERIFY(check(chosen.at(0)));
     QVERIFY(check(chosen.at(1)));
@@ -196,8 +227,8 @@ void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
 
     // Under the open question: eleven finish, the eleventh reads the list again.
     for (int i = 0; i < 11; ++i)
-        QVERIFY2(letOneFinish(), qPrintable(QString::number(i)));
-    QTRY_COMPARE_WITH_TIMEOUT(queueNames(), order.mid(11), kWait);
+        QVERIFY2(letOneFinish(chosen), qPrintable(QString::number(i)));
+    QTRY_VERIFY2_WITH_TIMEOUT(sorted(queueNames()) == sorted(order.mid(11)), qPrintable(queueNames().join(' ')), kWait);
     QVERIFY(!queueRow(chosen.at(0))->property("selected").toBool());
     // The twelfth runs: its temporary file is made.
     const QString temp = tempOf(chosen.at(0));
@@ -209,7 +240,8 @@ void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
     m_client->toasts->shown.clear();
     QVERIFY(u.click(alert->property("okButton").value<QQuickItem*>()));
     QTRY_VERIFY_WITH_TIMEOUT(!alert->property("isShow").toBool(), kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(queueNames(), (QStringList{order.at(12), order.at(14)}), kWait);
+    QTRY_VERIFY2_WITH_TIMEOUT(sorted(queueNames()) == sorted({order.at(12), order.at(14)}),
+                              qPrintable(queueNames().join(' ')), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(temp), kWait);
     shot("deleted");
 

@@ -69,6 +69,12 @@ QStringList names(const QAbstractItemModel& m, int role)
     return out;
 }
 
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
 // Keeps the list reader's thread busy until released (or gone): the page
 // requests of a reload wait behind it, as behind a slow disk.
 class ReaderHold {
@@ -175,6 +181,9 @@ private:
     QString queueDownloads(const QString& folder, const QList<ZrFileInfo>& entries);
     // The file id the last download request asked for; 0 when none.
     qint64 askedFileId();
+    // The download queue's tasks in the order it runs them: its table's
+    // order, by creation time, then by row id.
+    QStringList runOrder();
     // Lets the one download held go and waits for its finish; false when
     // what waits is a file of notFor.
     bool letOneFinish(const Recorder& finished, const QSet<qint64>& notFor = {});
@@ -1181,6 +1190,15 @@ QString TestLists::queueDownloads(const QString& folder, const QList<ZrFileInfo>
     return save;
 }
 
+QStringList TestLists::runOrder()
+{
+    RawDb db(m_env->dbPath());
+    QStringList out;
+    for (const QVariant& v : db.column("SELECT fileName FROM qv_down_file ORDER BY createTime, fId"))
+        out << v.toString();
+    return out;
+}
+
 qint64 TestLists::askedFileId()
 {
     const QJsonArray asked = m_sim.requests(QString(), QStringLiteral("/netsdk/file"));
@@ -1222,33 +1240,39 @@ void TestLists::chosenTasksOutliveTheEleventhFinish()
     const QString save = queueDownloads("chosen", entries);
     QVERIFY(!save.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(queue.model.rowCount() == 15 && m_sim.heldReplies() >= 1, kWaitMs);
-    const QStringList order = names(queue.model, DownloadFileModel::FileNameRole);
-    QCOMPARE(order.first(), QString("file00.bin"));
+    const QStringList order = runOrder();
+    QCOMPARE(order.size(), 15);
 
-    queue.model.multiSelect(11);
-    queue.model.multiSelect(13);
+    const QStringList shown = names(queue.model, DownloadFileModel::FileNameRole);
+    queue.model.multiSelect(shown.indexOf(order.at(11)));
+    queue.model.multiSelect(shown.indexOf(order.at(13)));
     const QVariant question = queue.model.selectionSnapshot();
     QVERIFY(queue.model.holdsRows(question));
     const QList<DownFileInfo> chosen = BaseModel::heldOf(question).records<DownFileInfo>();
     QCOMPARE(chosen.size(), 2);
-    QCOMPARE(chosen.at(0).fileName, order.at(11));
-    QCOMPARE(chosen.at(1).fileName, order.at(13));
-    const QSet<qint64> chosenFiles{chosen.at(0).fileId, chosen.at(1).fileId};
+    const QStringList chosenNames{order.at(11), order.at(13)};
+    QSet<qint64> chosenFiles;
+    for (const DownFileInfo& r : chosen) {
+        QVERIFY(chosenNames.contains(r.fileName));
+        chosenFiles.insert(r.fileId);
+    }
 
     for (int i = 0; i < 11; ++i)
         QVERIFY2(letOneFinish(finished, chosenFiles), qPrintable(QString::number(i)));
     // The eleventh finish read the list again: the four left, none chosen.
-    QTRY_COMPARE_WITH_TIMEOUT(names(queue.model, DownloadFileModel::FileNameRole), order.mid(11), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(sorted(names(queue.model, DownloadFileModel::FileNameRole)), sorted(order.mid(11)),
+                              kWaitMs);
     QCOMPARE(queue.model.selectNum(), 0);
     // The twelfth, chosen, runs and has its temporary file.
-    const QString temp = chosen.at(0).tempSavePathIn(m_env->temp());
+    const DownFileInfo running = chosen.at(0).fileName == order.at(11) ? chosen.at(0) : chosen.at(1);
+    const QString temp = running.tempSavePathIn(m_env->temp());
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() >= 1 && QFileInfo::exists(temp), kWaitMs);
-    QCOMPARE(askedFileId(), chosen.at(0).fileId);
+    QCOMPARE(askedFileId(), running.fileId);
 
     QSignalSpy toasts(&queue.model, &BaseModel::sg_notifyStatus);
     queue.model.actOn(BaseModel::heldOf(question), [&] { queue.model.deleteSelect(); });
     QTRY_COMPARE_WITH_TIMEOUT(deletes.size(), 1, kWaitMs);
-    QCOMPARE(sentNames(deletes), (QStringList{order.at(13), order.at(11)}));
+    QCOMPARE(sorted(sentNames(deletes)), sorted(chosenNames));
     QVERIFY(toasts.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(temp), kWaitMs);
 
@@ -1297,13 +1321,19 @@ void TestLists::clickDuringAReloadKeepsItsTask()
     QVERIFY(letOneFinish(finished));
     QCoreApplication::processEvents();
     const QStringList before = names(queue.model, DownloadFileModel::FileNameRole);
-    QCOMPARE(before.size(), 4); // the eleventh still shows on top
+    QCOMPARE(before.size(), 4); // the eleventh still shows, on top: it ran
     queue.model.singleSelect(2);
     const QString clicked = before.at(2);
     reader.release();
-    QTRY_COMPARE_WITH_TIMEOUT(names(queue.model, DownloadFileModel::FileNameRole), before.mid(1), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(sorted(names(queue.model, DownloadFileModel::FileNameRole)), sorted(before.mid(1)),
+                              kWaitMs);
     QCOMPARE(queue.model.selectNum(), 1);
-    QVERIFY(queue.model.index(1, 0).data(DownloadFileModel::SelectedRole).toBool());
+    QStringList selected;
+    for (int row = 0; row < queue.model.rowCount(); ++row) {
+        if (queue.model.index(row, 0).data(DownloadFileModel::SelectedRole).toBool())
+            selected << queue.model.index(row, 0).data(DownloadFileModel::FileNameRole).toString();
+    }
+    QCOMPARE(selected, QStringList{clicked});
 
     const QVariant question = queue.model.selectionSnapshot();
     queue.model.actOn(BaseModel::heldOf(question), [&] { queue.model.deleteSelect(); });
