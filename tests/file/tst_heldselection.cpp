@@ -10,6 +10,7 @@
 
 #include "heldlists_files.h"
 #include "heldlists_links.h"
+#include "heldlists_transfers.h"
 #include "heldlists_users.h"
 
 #include "types/toastcode.h"
@@ -47,6 +48,16 @@ const QList<Row>& rows()
         {"own links", "delete", RowsChange::NewOnTop, "a link made meanwhile comes on top"},
         {"own links", "delete", RowsChange::Reload, "the links reload without the one above"},
         {"link contents", "download", RowsChange::Reload, "the contents are read again"},
+        {"upload queue", "delete", RowsChange::NewOnTop, "another upload is queued above"},
+        {"upload queue", "delete", RowsChange::Reload, "the upload above finishes, the queue is read again"},
+        {"upload queue", "start", RowsChange::Reload, "the upload above finishes, the queue is read again"},
+        {"upload queue", "pause", RowsChange::NewOnTop, "another upload is queued above"},
+        {"download queue", "delete", RowsChange::NewOnTop, "another download is queued above"},
+        {"download queue", "delete", RowsChange::Reload, "the download above finishes, the queue is read again"},
+        {"download queue", "start", RowsChange::Reload, "the download above finishes, the queue is read again"},
+        {"download queue", "pause", RowsChange::NewOnTop, "another download is queued above"},
+        {"finished transfers", "clear", RowsChange::NewOnTop, "a transfer finishes, the list is read again"},
+        {"finished transfers", "clear", RowsChange::Reload, "another page clears the row above, the list is read again"},
     };
     return all;
 }
@@ -69,12 +80,14 @@ private:
     ListTestKit& files();
     DeviceSimFixture& usersSim();
     LinkWorld& links();
+    TransferWorld& transfers();
 
     QTranslator m_english;
     // What the lists stand on, started on first use.
     std::unique_ptr<ListTestKit> m_files;
     std::unique_ptr<DeviceSimFixture> m_usersSim;
     std::unique_ptr<LinkWorld> m_links;
+    std::unique_ptr<TransferWorld> m_transfers;
 };
 
 std::unique_ptr<HeldList> TestHeldSelection::make(const QString& list)
@@ -91,6 +104,12 @@ std::unique_ptr<HeldList> TestHeldSelection::make(const QString& list)
         return std::make_unique<LinkListHeld>(links(), true);
     if (list == QLatin1String("link contents"))
         return std::make_unique<LinkContentsHeld>(links());
+    if (list == QLatin1String("upload queue"))
+        return std::make_unique<QueueListHeld<UploadQueueHeld>>(transfers());
+    if (list == QLatin1String("download queue"))
+        return std::make_unique<QueueListHeld<DownloadQueueHeld>>(transfers());
+    if (list == QLatin1String("finished transfers"))
+        return std::make_unique<FinishedListHeld>(transfers());
     return nullptr;
 }
 
@@ -103,6 +122,7 @@ void TestHeldSelection::initTestCase()
 
 void TestHeldSelection::cleanupTestCase()
 {
+    m_transfers.reset();
     m_links.reset();
     m_usersSim.reset();
     m_files.reset();
@@ -137,6 +157,17 @@ LinkWorld& TestHeldSelection::links()
             qWarning() << "TestHeldSelection - the links' world did not start:" << m_links->sim.errorString();
     }
     return *m_links;
+}
+
+TransferWorld& TestHeldSelection::transfers()
+{
+    if (!m_transfers) {
+        m_transfers.reset(new TransferWorld());
+        if (!m_transfers->start())
+            qWarning() << "TestHeldSelection - the transfers' device did not start:"
+                       << m_transfers->sim.errorString();
+    }
+    return *m_transfers;
 }
 
 void TestHeldSelection::actsOnWhatWasPointedAt_data()

@@ -2,7 +2,8 @@
 // queues, finished transfers and failed files, role values, selection and the
 // actions handed to the queue managers, deletions keyed by row ids, answers
 // meant for other lists, and real queues against the test device server
-// feeding the lists.
+// feeding the lists; a question about the chosen tasks acts on those, by id,
+// whatever finishes and reloads under it.
 
 #include "devicesimfixture.h"
 #include "queuesession.h"
@@ -17,6 +18,7 @@
 #include "models/transfer/tsfaillistmodel.h"
 #include "models/transfer/tsfinishfilemodel.h"
 #include "models/transfer/uploadfilemodel.h"
+#include "types/toastcode.h"
 #include "types/transferstate.h"
 #include "utils/utils.h"
 
@@ -24,10 +26,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSemaphore>
+#include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -61,6 +66,44 @@ QStringList names(const QAbstractItemModel& m, int role)
     QStringList out;
     for (int i = 0; i < m.rowCount(); ++i)
         out << m.index(i, 0).data(role).toString();
+    return out;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// Keeps the list reader's thread busy until released (or gone): the page
+// requests of a reload wait behind it, as behind a slow disk.
+class ReaderHold {
+public:
+    explicit ReaderHold(QObject* reader)
+        : m_gate(std::make_shared<QSemaphore>())
+    {
+        const std::shared_ptr<QSemaphore> gate = m_gate;
+        QMetaObject::invokeMethod(reader, [gate] { gate->acquire(); }, Qt::QueuedConnection);
+    }
+    ~ReaderHold() { release(); }
+    void release()
+    {
+        if (!m_released)
+            m_gate->release();
+        m_released = true;
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate;
+    bool m_released = false;
+};
+
+// The names of the rows a delete, start or pause request carried, in order.
+QStringList sentNames(const Recorder& sent)
+{
+    QStringList out;
+    for (const DownFileInfo& r : sent.last().value(0).value<QList<DownFileInfo>>())
+        out << r.fileName;
     return out;
 }
 
@@ -107,6 +150,11 @@ private slots:
     void downloadQueueFeedsTheLists();
     void failedUploadFolderListsItsFiles();
 
+    void chosenTasksOutliveTheEleventhFinish();
+    void clickDuringAReloadKeepsItsTask();
+    void nothingChosenSendsNothing_data();
+    void nothingChosenSendsNothing();
+
 private:
     QString accessId() { return m_session.getCurDeviceInfo().accessId; }
     QString deviceId() { return m_session.getCurDeviceInfo().deviceId; }
@@ -122,6 +170,23 @@ private:
     void settle(Model& m, int rows);
     template <typename Model>
     void bindQueue(Model& m);
+    // Files on the device under folder, their entries as a file page gives them.
+    QList<ZrFileInfo> deviceFiles(const QString& folder, int count, int size);
+    // Every download's answer waits until released; a release lets go those
+    // waiting then (one: the queue runs one at a time), and a download asked
+    // again after a time-out waits again.
+    static DeviceSimFixture::Fault fileHold();
+    // The entries queued for download into a folder of that name, the queue
+    // started; the folder (empty when they could not be queued).
+    QString queueDownloads(const QString& folder, const QList<ZrFileInfo>& entries);
+    // The file id the last download request asked for; 0 when none.
+    qint64 askedFileId();
+    // The download queue's tasks in the order it runs them: its table's
+    // order, by creation time, then by row id.
+    QStringList runOrder();
+    // Lets the one download held go and waits for its finish; false when
+    // what waits is a file of notFor.
+    bool letOneFinish(const Recorder& finished, const QSet<qint64>& notFor = {});
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -158,6 +223,7 @@ void TestLists::init()
                               "qv_finish_file"})
         QVERIFY(db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
     QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies()); // a failed test may have left some
 }
 
 QList<int> TestLists::addDown(int count, int state, const QString& prefix)
@@ -996,20 +1062,11 @@ void TestLists::taskBeforeDirectionFindsNothing()
 
 void TestLists::downloadQueueFeedsTheLists()
 {
+    const QList<ZrFileInfo> entries = deviceFiles("lists", 3, 200000);
+    QCOMPARE(entries.size(), 3);
     QStringList files;
-    QList<ZrFileInfo> entries;
-    for (int i = 0; i < 3; ++i) {
-        const QString rel = QStringLiteral("lists/file%1.bin").arg(i);
-        QVERIFY(m_sim.writeDeviceFile(0, rel, TransferEnv::pattern(200000 + i, i)));
-        ZrFileInfo f;
-        f.id = m_sim.fileId(0, rel);
-        f.name = QFileInfo(rel).fileName();
-        f.isFile = true;
-        f.fileLen = 200000 + i;
-        f.filePath = "/" + rel;
-        entries << f;
+    for (const ZrFileInfo& f : entries)
         files << f.name;
-    }
     Checked<DownloadFileModel> queue;
     bindQueue(queue.model);
     Checked<TSFinishFileModel> done;
@@ -1093,6 +1150,258 @@ void TestLists::failedUploadFolderListsItsFiles()
     for (int i = 0; i < 2; ++i)
         QCOMPARE(fails.model.index(i, 0).data(TSFailListModel::ErrorMsgRole).toString(),
                  QString("Capacity is full"));
+}
+
+// ---- the chosen tasks ----------------------------------------------------------------------
+
+QList<ZrFileInfo> TestLists::deviceFiles(const QString& folder, int count, int size)
+{
+    QList<ZrFileInfo> entries;
+    for (int i = 0; i < count; ++i) {
+        const QString rel = QStringLiteral("%1/file%2.bin").arg(folder).arg(i, 2, 10, QLatin1Char('0'));
+        if (!m_sim.writeDeviceFile(0, rel, TransferEnv::pattern(size + i, i)))
+            return {};
+        ZrFileInfo f;
+        f.id = m_sim.fileId(0, rel);
+        f.name = QFileInfo(rel).fileName();
+        f.isFile = true;
+        f.fileLen = size + i;
+        f.filePath = "/" + rel;
+        entries << f;
+    }
+    return entries;
+}
+
+DeviceSimFixture::Fault TestLists::fileHold()
+{
+    DeviceSimFixture::Fault hold;
+    hold.path = QStringLiteral("/netsdk/file");
+    hold.hold = true;
+    hold.count = -1;
+    return hold;
+}
+
+QString TestLists::queueDownloads(const QString& folder, const QList<ZrFileInfo>& entries)
+{
+    const QString save = m_env->downloads() + "/" + folder;
+    if (!QDir().mkpath(save) || !m_down->addDownFiles(++m_handle, save, entries))
+        return QString();
+    m_down->start();
+    return save;
+}
+
+QStringList TestLists::runOrder()
+{
+    RawDb db(m_env->dbPath());
+    QStringList out;
+    for (const QVariant& v : db.column("SELECT fileName FROM qv_down_file ORDER BY createTime, fId"))
+        out << v.toString();
+    return out;
+}
+
+qint64 TestLists::askedFileId()
+{
+    const QJsonArray asked = m_sim.requests(QString(), QStringLiteral("/netsdk/file"));
+    if (asked.isEmpty())
+        return 0;
+    const QUrlQuery query(asked.last().toObject().value("query").toString());
+    return query.queryItemValue(QStringLiteral("id")).toLongLong();
+}
+
+bool TestLists::letOneFinish(const Recorder& finished, const QSet<qint64>& notFor)
+{
+    const int before = finished.size();
+    if (!QTest::qWaitFor([&] { return m_sim.heldReplies() >= 1; }, kWaitMs))
+        return false;
+    if (notFor.contains(askedFileId())) {
+        qWarning("letOneFinish - a chosen file is the one the queue runs");
+        return false;
+    }
+    return m_sim.releaseHeldReplies() && QTest::qWaitFor([&] { return finished.size() == before + 1; }, kWaitMs);
+}
+
+// A running download queue, the 12th and the 14th of its 15 tasks chosen and
+// the delete question opened: eleven finish under it (the eleventh reloads
+// the list, which then holds none chosen), the 12th runs. OK deletes exactly
+// those two, the running one's temporary file with it, and nothing else: the
+// others finish, the finished list holds no chosen one.
+void TestLists::chosenTasksOutliveTheEleventhFinish()
+{
+    const QList<ZrFileInfo> entries = deviceFiles("chosen", 15, 30000);
+    QCOMPARE(entries.size(), 15);
+    // The queue runs one file at a time, in its list's order; each answer
+    // waits until the test lets it go.
+    QVERIFY(m_sim.scriptFault(fileHold()));
+
+    Checked<DownloadFileModel> queue;
+    bindQueue(queue.model);
+    Recorder finished(m_down.get(), &QVDownloadManager::rDownloadFinish);
+    Recorder deletes(m_down.get(), &QVDownloadManager::sDeleteFiles);
+    const QString save = queueDownloads("chosen", entries);
+    QVERIFY(!save.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(queue.model.rowCount() == 15 && m_sim.heldReplies() >= 1, kWaitMs);
+    const QStringList order = runOrder();
+    QCOMPARE(order.size(), 15);
+
+    const QStringList shown = names(queue.model, DownloadFileModel::FileNameRole);
+    queue.model.multiSelect(shown.indexOf(order.at(11)));
+    queue.model.multiSelect(shown.indexOf(order.at(13)));
+    const QVariant question = queue.model.selectionSnapshot();
+    QVERIFY(queue.model.holdsRows(question));
+    const QList<DownFileInfo> chosen = BaseModel::heldOf(question).records<DownFileInfo>();
+    QCOMPARE(chosen.size(), 2);
+    const QStringList chosenNames{order.at(11), order.at(13)};
+    QSet<qint64> chosenFiles;
+    for (const DownFileInfo& r : chosen) {
+        QVERIFY(chosenNames.contains(r.fileName));
+        chosenFiles.insert(r.fileId);
+    }
+
+    for (int i = 0; i < 11; ++i)
+        QVERIFY2(letOneFinish(finished, chosenFiles), qPrintable(QString::number(i)));
+    // The eleventh finish read the list again: the four left, none chosen.
+    QTRY_COMPARE_WITH_TIMEOUT(sorted(names(queue.model, DownloadFileModel::FileNameRole)), sorted(order.mid(11)),
+                              kWaitMs);
+    QCOMPARE(queue.model.selectNum(), 0);
+    // The twelfth, chosen, runs and has its temporary file.
+    const DownFileInfo running = chosen.at(0).fileName == order.at(11) ? chosen.at(0) : chosen.at(1);
+    const QString temp = running.tempSavePathIn(m_env->temp());
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() >= 1 && QFileInfo::exists(temp), kWaitMs);
+    QCOMPARE(askedFileId(), running.fileId);
+
+    QSignalSpy toasts(&queue.model, &BaseModel::sg_notifyStatus);
+    queue.model.actOn(BaseModel::heldOf(question), [&] { queue.model.deleteSelect(); });
+    QTRY_COMPARE_WITH_TIMEOUT(deletes.size(), 1, kWaitMs);
+    QCOMPARE(sorted(sentNames(deletes)), sorted(chosenNames));
+    QVERIFY(toasts.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(temp), kWaitMs);
+
+    // The others run on and finish.
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies());
+    QTRY_VERIFY_WITH_TIMEOUT(finished.size() == 13 && !m_down->isRun() && queue.model.rowCount() == 0, kWaitMs);
+    QCOMPARE(deletes.size(), 1);
+    RawDb db(m_env->dbPath());
+    QTRY_COMPARE_WITH_TIMEOUT(db.value("SELECT count(1) FROM qv_down_file").toInt(), 0, kWaitMs);
+    QStringList done;
+    for (const QVariant& v : db.column("SELECT fileName FROM qv_finish_file ORDER BY fileName"))
+        done << v.toString();
+    QStringList others = order;
+    others.removeAll(order.at(11));
+    others.removeAll(order.at(13));
+    others.sort();
+    QCOMPARE(done, others);
+    QCOMPARE(QDir(save).entryList(QDir::Files, QDir::Name), others);
+    for (const ZrFileInfo& f : entries) {
+        if (others.contains(f.name))
+            QCOMPARE(TransferEnv::readFile(save + "/" + f.name), m_sim.readDeviceFile(0, "chosen/" + f.name));
+    }
+}
+
+// The eleventh finish reloads the list; a task clicked while the reload is
+// read stays the chosen one when the new rows come, wherever they put it, and
+// a question opened then deletes that task.
+void TestLists::clickDuringAReloadKeepsItsTask()
+{
+    const QList<ZrFileInfo> entries = deviceFiles("clicked", 14, 2000);
+    QCOMPARE(entries.size(), 14);
+    QVERIFY(m_sim.scriptFault(fileHold()));
+    Checked<DownloadFileModel> queue;
+    bindQueue(queue.model);
+    Recorder finished(m_down.get(), &QVDownloadManager::rDownloadFinish);
+    Recorder deletes(m_down.get(), &QVDownloadManager::sDeleteFiles);
+    QVERIFY(!queueDownloads("clicked", entries).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(queue.model.rowCount() == 14 && m_sim.heldReplies() >= 1, kWaitMs);
+    for (int i = 0; i < 10; ++i)
+        QVERIFY(letOneFinish(finished));
+    QTRY_COMPARE_WITH_TIMEOUT(queue.model.rowCount(), 4, kWaitMs);
+
+    // The eleventh finishes; the list's reload waits on the reader.
+    ReaderHold reader(m_reader.get());
+    QVERIFY(letOneFinish(finished));
+    QCoreApplication::processEvents();
+    const QStringList before = names(queue.model, DownloadFileModel::FileNameRole);
+    QCOMPARE(before.size(), 4); // the eleventh still shows, on top: it ran
+    queue.model.singleSelect(2);
+    const QString clicked = before.at(2);
+    reader.release();
+    QTRY_COMPARE_WITH_TIMEOUT(sorted(names(queue.model, DownloadFileModel::FileNameRole)), sorted(before.mid(1)),
+                              kWaitMs);
+    QCOMPARE(queue.model.selectNum(), 1);
+    QStringList selected;
+    for (int row = 0; row < queue.model.rowCount(); ++row) {
+        if (queue.model.index(row, 0).data(DownloadFileModel::SelectedRole).toBool())
+            selected << queue.model.index(row, 0).data(DownloadFileModel::FileNameRole).toString();
+    }
+    QCOMPARE(selected, QStringList{clicked});
+
+    const QVariant question = queue.model.selectionSnapshot();
+    queue.model.actOn(BaseModel::heldOf(question), [&] { queue.model.deleteSelect(); });
+    QTRY_COMPARE_WITH_TIMEOUT(deletes.size(), 1, kWaitMs);
+    QCOMPARE(sentNames(deletes), QStringList{clicked});
+    m_down->allPause();
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_down->isRun(), kWaitMs);
+}
+
+void TestLists::nothingChosenSendsNothing_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::newRow("upload queue") << "upload";
+    QTest::newRow("download queue") << "download";
+    QTest::newRow("finished transfers") << "finished";
+}
+
+// A list with rows and nothing chosen: a question would not open (the list
+// says so first), and its answer, or the delete called straight, sends nothing
+// and says so once.
+void TestLists::nothingChosenSendsNothing()
+{
+    QFETCH(QString, list);
+    QVERIFY(!addUp(3).isEmpty());
+    QCOMPARE(addDown(3).size(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(addFinished(QStringLiteral("f%1").arg(i), false, false, 100 - i, "/s", "/d") > 0);
+    Recorder upDeletes(m_up.get(), &QVUploadManager::sDeleteUpFiles);
+    Recorder downDeletes(m_down.get(), &QVDownloadManager::sDeleteFiles);
+    Recorder finishDeletes(m_reader.get(), &QVFinishManager::sDeleteFinishFiles);
+    std::unique_ptr<BaseModel> model;
+    std::function<void()> deleteSelect;
+    if (list == "upload") {
+        auto* m = new UploadFileModel;
+        bindQueue(*m);
+        deleteSelect = [m] { m->deleteSelect(); };
+        model.reset(m);
+    } else if (list == "download") {
+        auto* m = new DownloadFileModel;
+        bindQueue(*m);
+        deleteSelect = [m] { m->deleteSelect(); };
+        model.reset(m);
+    } else {
+        auto* m = new TSFinishFileModel;
+        m->setZr(m_reader.get());
+        deleteSelect = [m] { m->deleteSelect(); };
+        model.reset(m);
+    }
+    settle(*model, 3);
+
+    QSignalSpy toasts(model.get(), &BaseModel::sg_notifyStatus);
+    const QVariant question = model->selectionSnapshot();
+    QVERIFY(!model->holdsRows(question));
+    QCOMPARE(toasts.size(), 1);
+    model->actOn(BaseModel::heldOf(question), deleteSelect);
+    deleteSelect();
+    QCOMPARE(toasts.size(), 3);
+    for (const QList<QVariant>& toast : toasts) {
+        QCOMPARE(toast.at(0).toInt(), int(ToastCode::NothingSelected));
+        QCOMPARE(toast.at(2).toInt(), int(ToastInfo));
+    }
+    // A request is its signal, emitted by the call itself.
+    upDeletes.settle();
+    downDeletes.settle();
+    finishDeletes.settle();
+    QCOMPARE(upDeletes.size() + downDeletes.size() + finishDeletes.size(), 0);
 }
 
 QTEST_MAIN(TestLists)

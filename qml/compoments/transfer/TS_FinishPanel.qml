@@ -52,8 +52,10 @@ Rectangle {
                 enabled: root.hasNum
                 text: qsTr("Clear Data")
                 icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
-                onClicked: root.confirm(qsTr("Are you sure clear selete task ?"),
-                                        function() { root.tsModel.deleteSelect() })
+                // Clears the rows chosen when the question opened.
+                onClicked: TS.askOnChosen(root.tsModel, function(answer) {
+                    root.confirm(qsTr("Are you sure clear selete task ?"), answer)
+                }, function() { root.tsModel.deleteSelect() })
             }
         }
         TS_IconButton {

@@ -86,9 +86,11 @@ Rectangle {
                 enabled: root.hasNum
                 text: qsTr("ts_delete")
                 icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
-                onClicked: root.confirm(root.isDown ? qsTr("Are you sure delete select download task ?")
-                                                    : qsTr("Are you sure delete select upload task ?"),
-                                        function() { root.tsModel.deleteSelect() })
+                // Deletes the tasks chosen when the question opened.
+                onClicked: TS.askOnChosen(root.tsModel, function(answer) {
+                    root.confirm(root.isDown ? qsTr("Are you sure delete select download task ?")
+                                             : qsTr("Are you sure delete select upload task ?"), answer)
+                }, function() { root.tsModel.deleteSelect() })
             }
         }
         TS_IconButton {

@@ -11,6 +11,8 @@
 #include <QtCore/QList>
 #include <QtCore/QSet>
 
+#include <algorithm>
+
 // The rows of one transfer queue and what the two lists do alike with them:
 // page answers, the queue's per-row reports, finishes, role values, and the
 // user's actions handed to the queue manager. Queue names the manager's calls:
@@ -26,9 +28,11 @@ public:
     void startAll() override { if (m_manager) m_manager->allStart(); }
     void pauseAll() override { if (m_manager) m_manager->allPause(); }
     void deleteAll() override { if (m_manager) m_manager->allDelete(); }
-    void startSelect() override { if (m_manager) Queue::startMany(*m_manager, selectedCopies(false)); }
-    void pauseSelect() override { if (m_manager) Queue::pauseMany(*m_manager, selectedCopies(false)); }
-    void deleteSelect() override { if (m_manager) Queue::deleteMany(*m_manager, selectedCopies(true)); }
+    // The chosen tasks (chosen(): a question's snapshot under actOn, else the
+    // selection now), by their records, whatever rows they are in now.
+    void startSelect() override { sendChosen(&Queue::startMany, false); }
+    void pauseSelect() override { sendChosen(&Queue::pauseMany, false); }
+    void deleteSelect() override { sendChosen(&Queue::deleteMany, true); }
     void startFile(int index) override
     {
         Row row;
@@ -119,6 +123,13 @@ public:
 
 protected:
     int rowFId(int row) const override { return m_rows.at(row).fId; }
+    QVariant recordOfRow(int row) const override { return QVariant::fromValue(m_rows.at(row)); }
+    QVariantMap heldRecordMap(const QVariant& record) const override
+    {
+        if (record.userType() == qMetaTypeId<Row>())
+            return record.value<Row>().toJSValue();
+        return TransferQueueModel::heldRecordMap(record);
+    }
     void requestTotal() override
     {
         if (m_manager)
@@ -159,12 +170,21 @@ protected:
         return true;
     }
 
-    QList<Row> selectedCopies(bool descending) const
+    // Hands the chosen tasks to the queue in one call, in row order or from
+    // the bottom up; with none chosen, sends nothing and says so. A task that
+    // finished meanwhile is no longer the queue's: its delete finds no row.
+    void sendChosen(void (*send)(Manager&, const QList<Row>&), bool bottomUp)
     {
-        QList<Row> out;
-        for (int i : selectedRows(descending))
-            out.append(m_rows.at(i));
-        return out;
+        if (!m_manager)
+            return;
+        QList<Row> rows = chosen().template records<Row>();
+        if (rows.isEmpty()) {
+            notifyNothingSelected();
+            return;
+        }
+        if (bottomUp)
+            std::reverse(rows.begin(), rows.end());
+        send(*m_manager, rows);
     }
 
     void applyPage(const QList<Row>& answer)
@@ -184,9 +204,13 @@ protected:
         }
         m_goneWhileAsked.clear();
         if (m_cursor.firstPage()) {
+            // A task clicked while the reload was read stays chosen, found by
+            // its id on the new rows, never by the row number it had.
+            const HeldSelection before = selectionNow();
             beginResetModel();
             m_rows = rows;
             endResetModel();
+            selectAgain(before);
         } else if (!rows.isEmpty()) {
             beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
             m_rows.append(rows);

@@ -62,6 +62,8 @@ void TransferQueueModel::resetData()
     // queue deleted meanwhile): that answer is dropped and page 1 asked again.
     m_cursor.restart();
     m_finishCount = 0;
+    // The reload starts with nothing chosen; a question already open holds
+    // its own snapshot, and a click meanwhile is kept by id (applyPage).
     m_select.clear();
     emitSelection();
     loadData();
@@ -151,7 +153,7 @@ void TransferQueueModel::multiSelect(int itemIndex)
 
 void TransferQueueModel::selectionRowRemoved(int row)
 {
-    QMap<int, int> shifted;
+    QMap<int, qint64> shifted;
     for (auto it = m_select.cbegin(); it != m_select.cend(); ++it) {
         if (it.key() < row)
             shifted.insert(it.key(), it.value());
@@ -164,16 +166,29 @@ void TransferQueueModel::selectionRowRemoved(int row)
         emitSelection();
 }
 
-QList<int> TransferQueueModel::selectedRows(bool descending) const
+HeldSelection TransferQueueModel::selectionNow() const
 {
-    QList<int> out;
-    for (int i : m_select.keys()) {
-        if (i >= 0 && i < rowCount()) {
-            if (descending)
-                out.prepend(i);
-            else
-                out.append(i);
-        }
+    HeldSelection now;
+    for (auto it = m_select.cbegin(); it != m_select.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < rowCount())
+            now.add(it.key(), qlonglong(it.value()), recordOfRow(it.key()));
     }
-    return out;
+    return now;
+}
+
+QVariant TransferQueueModel::idOfRow(int row) const
+{
+    return row >= 0 && row < rowCount() ? QVariant(qlonglong(rowFId(row))) : QVariant();
+}
+
+void TransferQueueModel::selectRows(const QList<int>& rows)
+{
+    m_select.clear();
+    for (int row : rows) {
+        if (row >= 0 && row < rowCount())
+            m_select.insert(row, rowFId(row));
+    }
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {SelectedRole});
+    emitSelection();
 }

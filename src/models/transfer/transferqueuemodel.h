@@ -12,6 +12,11 @@ class QVFinishManager;
 // What the upload and download lists share: paging through the list reader,
 // the selection, the counters and the feedback of an empty list. The rows and
 // the queue manager are the subclasses' (see QueueRowsModel).
+//
+// The selection is held by task id (fId): a question asked about the chosen
+// tasks takes selectionSnapshot() when it opens and its answer acts on those
+// through actOn(), whatever finishes or reloads meanwhile; a page-1 reload
+// selects again, by id, what was chosen on the rows it replaces.
 class TransferQueueModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(QObject* zrfs READ zrfs WRITE setZrfs NOTIFY zrfsChanged)
@@ -96,6 +101,14 @@ protected:
     // Whether a page request shows the busy overlay.
     virtual bool showsLoading() const { return false; }
     virtual int rowFId(int row) const = 0;
+    // A copy of the row's record, as a snapshot holds it.
+    virtual QVariant recordOfRow(int row) const = 0;
+
+    // The selected tasks in row order: row, fId and a copy of the record.
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    void selectHeldRow(int row) override { selectRows({row}); }
+    void selectRows(const QList<int>& rows) override;
 
     void resetData();
     void loadData();
@@ -109,15 +122,13 @@ protected:
     void selectionRowRemoved(int row);
     void setTaskState(int state);
     bool isSelected(int row) const { return m_select.contains(row); }
-    // Every selected index within the rows, ascending or descending.
-    QList<int> selectedRows(bool descending) const;
 
     PageCursor m_cursor{kPageSize};
     int m_finishCount = 0;
 
 private:
     QPointer<QVFinishManager> m_reader;
-    QMap<int, int> m_select; // row index -> the row's fId
+    QMap<int, qint64> m_select; // row index -> the row's fId
     int m_total = 0;
     int m_taskState = 0;
     bool m_wanted = false; // a view asked for rows

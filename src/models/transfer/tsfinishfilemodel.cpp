@@ -6,6 +6,7 @@
 #include "utils/utils.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -165,13 +166,14 @@ void TSFinishFileModel::deleteSelect()
 {
     if (!m_reader)
         return;
-    QList<int> indexes = m_select.values();
-    std::sort(indexes.begin(), indexes.end(), std::greater<int>());
-    QList<FinishFileInfo> rows;
-    for (int i : indexes) {
-        if (i >= 0 && i < m_rows.size())
-            rows.append(m_rows.at(i));
+    // The rows chosen (a question's snapshot under actOn, else the selection
+    // now), from the bottom up; none chosen: nothing sent, and said.
+    QList<FinishFileInfo> rows = chosen().records<FinishFileInfo>();
+    if (rows.isEmpty()) {
+        notifyNothingSelected();
+        return;
     }
+    std::reverse(rows.begin(), rows.end());
     m_reader->deleteFinishFiles(rows);
 }
 
@@ -206,10 +208,10 @@ void TSFinishFileModel::removeRowAt(int row)
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.removeAt(row);
     endRemoveRows();
-    QSet<int> shifted;
-    for (int i : qAsConst(m_select)) {
-        if (i != row)
-            shifted.insert(i > row ? i - 1 : i);
+    QMap<int, qint64> shifted;
+    for (auto it = m_select.cbegin(); it != m_select.cend(); ++it) {
+        if (it.key() != row)
+            shifted.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
     }
     m_select = shifted;
 }
@@ -234,7 +236,7 @@ void TSFinishFileModel::allSelect()
 {
     if (m_select.size() < m_rows.size()) {
         for (int i = 0; i < m_rows.size(); ++i)
-            m_select.insert(i);
+            m_select.insert(i, m_rows.at(i).fId);
     } else {
         m_select.clear();
     }
@@ -248,7 +250,7 @@ void TSFinishFileModel::singleSelect(int itemIndex)
     const bool wasSelected = m_select.contains(itemIndex);
     m_select.clear();
     if (!wasSelected)
-        m_select.insert(itemIndex);
+        m_select.insert(itemIndex, m_rows.at(itemIndex).fId);
     selectionChanged(0, m_rows.size() - 1);
 }
 
@@ -257,8 +259,33 @@ void TSFinishFileModel::multiSelect(int itemIndex)
     if (itemIndex < 0 || itemIndex >= m_rows.size())
         return;
     if (!m_select.remove(itemIndex))
-        m_select.insert(itemIndex);
+        m_select.insert(itemIndex, m_rows.at(itemIndex).fId);
     selectionChanged(itemIndex, itemIndex);
+}
+
+HeldSelection TSFinishFileModel::selectionNow() const
+{
+    HeldSelection now;
+    for (auto it = m_select.cbegin(); it != m_select.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < m_rows.size())
+            now.add(it.key(), qlonglong(it.value()), QVariant::fromValue(m_rows.at(it.key())));
+    }
+    return now;
+}
+
+QVariant TSFinishFileModel::idOfRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? QVariant(qlonglong(m_rows.at(row).fId)) : QVariant();
+}
+
+void TSFinishFileModel::selectRows(const QList<int>& rows)
+{
+    m_select.clear();
+    for (int row : rows) {
+        if (row >= 0 && row < m_rows.size())
+            m_select.insert(row, m_rows.at(row).fId);
+    }
+    selectionChanged(0, m_rows.size() - 1);
 }
 
 // ---- opening ----------------------------------------------------------------------

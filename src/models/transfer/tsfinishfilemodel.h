@@ -5,14 +5,16 @@
 #include "pagecursor.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QPointer>
-#include <QtCore/QSet>
 
 class QVFinishManager;
 
 // The finished tab's list (QML: TSFinishFileModel): finished uploads and
 // downloads of the current user and device, newest first, page by page; rows
-// leave the history (the files stay on disk) and open with the desktop.
+// leave the history (the files stay on disk) and open with the desktop. The
+// selection is held by row id: "Clear selected" clears the rows chosen when
+// its question opened (selectionSnapshot(), actOn()), whatever moved since.
 class TSFinishFileModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
@@ -79,6 +81,13 @@ signals:
     void totalNumChanged();
     void loadNumChanged();
 
+protected:
+    // The selected rows in row order: row, fId and a copy of the record.
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    void selectHeldRow(int row) override { selectRows({row}); }
+    void selectRows(const QList<int>& rows) override;
+
 private:
     void resetData();
     void dataCheck();
@@ -88,7 +97,7 @@ private:
 
     QPointer<QVFinishManager> m_reader;
     QList<FinishFileInfo> m_rows;
-    QSet<int> m_select; // row indexes
+    QMap<int, qint64> m_select; // row index -> the row's fId
     PageCursor m_cursor{kPageSize};
     int m_total = 0;
     bool m_wanted = false; // a view asked for rows

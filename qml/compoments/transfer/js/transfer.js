@@ -1,4 +1,5 @@
 .pragma library
+.import "../../base/js/selection.js" as Selection
 
 // Wording and pictures shared by the transfer pages.
 
@@ -47,4 +48,14 @@ function roomForNotice(notice, panel, bottomY, gap) {
     if (!notice || !notice.visible || !panel)
         return 0
     return Math.max(0, bottomY - notice.mapToItem(panel, 0, 0).y + gap)
+}
+
+// A question about the rows chosen in list: ask(answer) shows it, and its
+// answer runs action on the rows chosen when it opened, by id, whatever the
+// list does meanwhile (a finish reloads a running queue). With none chosen,
+// nothing is asked and the list says so.
+function askOnChosen(list, ask, action) {
+    var held = list.selectionSnapshot()
+    if (list.holdsRows(held))
+        ask(Selection.held(list, action, held))
 }

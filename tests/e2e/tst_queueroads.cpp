@@ -1,0 +1,272 @@
+// Roads through the transfer queues, in the client's real main window
+// (qrc:/main.qml with the application object) against the test device
+// server, under Xvfb, driven only by clicks and answered dialogs: in a running
+// download queue two tasks are chosen and "Delete selected" asked; while the
+// question is open eleven downloads finish and the list is read again; OK
+// deletes exactly those two. The device answers the downloads one by one as
+// the road lets it (held replies), so every step happens in its order.
+// Screenshots go to $ZR_TEST_ARTIFACTS (e2e_queue_*.png,
+// e2e_queue_failed_<step>.png).
+#include "roadclient.h"
+
+#include "../db/dbtestutil.h"
+#include "devicesimfixture.h"
+#include "models/transfer/downfileinfo.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QUrlQuery>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+
+namespace {
+
+constexpr int kWait = WindowUser::kWaitMs;
+constexpr int kFiles = 15;
+
+QString fileName(int i)
+{
+    return QStringLiteral("q%1.bin").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class TestQueueRoads : public RoadTest {
+    Q_OBJECT
+public:
+    TestQueueRoads()
+        : RoadTest(QStringLiteral("e2e_queue_"))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void signInAndOpenTheDevice();
+    void deleteSelectedOutlivesTheFinishes();
+
+private:
+    QString downloads() const { return m_local.filePath(QStringLiteral("Downloads")); }
+    // The rows the download list shows, top to bottom, by name.
+    QStringList queueNames() const;
+    QQuickItem* queueRow(const QString& name) const;
+    // A click on the row's check box adds it to what is chosen.
+    bool check(const QString& name);
+    // The download queue's tasks in the order it runs them: its table's
+    // order, by creation time, then by row id.
+    QStringList runOrder();
+    // The device's answer to the download it holds goes out (the queue runs
+    // one at a time), and the download finishes; false when the download
+    // held is one of notFor.
+    bool letOneFinish(const QStringList& notFor);
+    // The temporary file of the queued download of that name (empty when
+    // the queue holds none).
+    QString tempOf(const QString& name);
+};
+
+void TestQueueRoads::initTestCase()
+{
+    QVERIFY(startServer());
+    for (int i = 0; i < kFiles; ++i)
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Queue/") + fileName(i), pattern(40000 + i, char('a' + i))));
+    QVERIFY(pointClient(downloads()));
+    QVERIFY(startClient());
+}
+
+void TestQueueRoads::init()
+{
+    stepStarted();
+}
+
+void TestQueueRoads::cleanup()
+{
+    stepEnded();
+}
+
+void TestQueueRoads::cleanupTestCase()
+{
+    m_sim.releaseHeldReplies();
+    endRoad();
+}
+
+QStringList TestQueueRoads::queueNames() const
+{
+    QList<QQuickItem*> rows;
+    for (QQuickItem* item : m_client->user.shown()) {
+        if (WindowUser::isType(item, "TS_QueueCell"))
+            rows << item;
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
+    QStringList out;
+    for (QQuickItem* row : rows)
+        out << row->property("fileName").toString();
+    return out;
+}
+
+QQuickItem* TestQueueRoads::queueRow(const QString& name) const
+{
+    return m_client->user.first([&](QQuickItem* i) {
+        return WindowUser::isType(i, "TS_QueueCell") && i->property("fileName").toString() == name;
+    });
+}
+
+bool TestQueueRoads::check(const QString& name)
+{
+    WindowUser& u = user();
+    if (!files().scrollIntoView([&] { return queueRow(name); }))
+        return false;
+    QQuickItem* row = queueRow(name);
+    QQuickItem* box = row ? u.first([&](QQuickItem* i) {
+        return row->isAncestorOf(i) && i->property("source").toString().contains(QLatin1String("/checkbox-"));
+    })
+                          : nullptr;
+    return u.click(box) && QTest::qWaitFor([&] { return queueRow(name) && queueRow(name)->property("selected").toBool(); },
+                                           kWait);
+}
+
+QStringList TestQueueRoads::runOrder()
+{
+    RawDb db(m_data.filePath(QStringLiteral("quorvella.db")));
+    QStringList out;
+    for (const QVariant& v : db.column("SELECT fileName FROM qv_down_file ORDER BY createTime, fId"))
+        out << v.toString();
+    return out;
+}
+
+bool TestQueueRoads::letOneFinish(const QStringList& notFor)
+{
+    RawDb db(m_data.filePath(QStringLiteral("quorvella.db")));
+    const auto finished = [&] { return db.value("SELECT count(1) FROM qv_finish_file").toInt(); };
+    const int before = finished();
+    if (!QTest::qWaitFor([&] { return m_sim.heldReplies() >= 1; }, kWait))
+        return false;
+    const QJsonArray asked = m_sim.requests(QString(), QStringLiteral("/netsdk/file"));
+    const qint64 held = QUrlQuery(asked.last().toObject().value("query").toString()).queryItemValue("id").toLongLong();
+    for (const QString& name : notFor) {
+        if (held == m_sim.fileId(0, QStringLiteral("Queue/") + name)) {
+            qWarning() << "letOneFinish - the download held is the chosen" << name;
+            return false;
+        }
+    }
+    return m_sim.releaseHeldReplies() && QTest::qWaitFor([&] { return finished() == before + 1; }, kWait);
+}
+
+QString TestQueueRoads::tempOf(const QString& name)
+{
+    RawDb db(m_data.filePath(QStringLiteral("quorvella.db")));
+    DownFileInfo row;
+    row.fileName = name;
+    row.fId = db.value("SELECT fId FROM qv_down_file WHERE fileName = ?", {name}).toInt();
+    row.accessId = db.value("SELECT accessId FROM qv_down_file WHERE fileName = ?", {name}).toString();
+    row.deviceId = db.value("SELECT deviceId FROM qv_down_file WHERE fileName = ?", {name}).toString();
+    return row.fId > 0 ? row.tempSavePathIn(Utils::getAppTempPath()) : QString();
+}
+
+void TestQueueRoads::signInAndOpenTheDevice()
+{
+    QVERIFY(m_client->signIn(m_sim));
+    QVERIFY(m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Queue")));
+}
+
+// The device answers each download when the road lets it. The user
+// downloads the fifteen files of a folder, chooses the twelfth and the
+// fourteenth task on the download list and asks "Delete selected"; eleven
+// finish under the question (the eleventh reads the list again, which then
+// shows nothing chosen) and the twelfth runs. OK: exactly those two leave the
+// list, the database and the temporary files, and are not downloaded; the
+// others finish.
+void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
+{
+    WindowUser& u = user();
+    DeviceSimFixture::Fault held;
+    held.path = QStringLiteral("/netsdk/file");
+    held.hold = true;
+    held.count = -1;
+    QVERIFY(m_sim.scriptFault(held));
+
+    QVERIFY(files().openFolder(QStringLiteral("Queue")));
+    QVERIFY(files().shows(fileName(kFiles - 1)));
+    QQuickItem* head = u.ofType("CellHeadBar");
+    QVERIFY(head);
+    QVERIFY(u.click(u.first([&](QQuickItem* i) {
+        return head->isAncestorOf(i) && i->property("source").toString().contains(QLatin1String("/check_"));
+    })));
+    QTRY_COMPARE_WITH_TIMEOUT(files().selectedNames().size(), kFiles, kWait);
+    QVERIFY(u.click(files().toolButton(QStringLiteral("download"))));
+    QVERIFY(u.click(u.awaitNamed("downFolderOk")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() >= 1, kWait);
+
+    QVERIFY(u.click(u.awaitNamed("transferEntry")));
+    QVERIFY(u.click(u.awaitNamed("ts_tab_download")));
+    QTRY_COMPARE_WITH_TIMEOUT(queueNames().size(), kFiles, kWait);
+    const QStringList order = runOrder();
+    QCOMPARE(order.size(), kFiles);
+    const QStringList chosen{order.at(11), order.at(13)};
+    QVERIFY(check(chosen.at(0)));
+    QVERIFY(check(chosen.at(1)));
+    shot("chosen");
+    QVERIFY(u.click(u.awaitNamed("ts_delete")));
+    QObject* alert = m_client->find("sg_alert");
+    QVERIFY(alert);
+    QTRY_VERIFY_WITH_TIMEOUT(alert->property("isShow").toBool(), kWait);
+    QCOMPARE(alert->property("massage").toString(),
+             QStringLiteral("Are you sure you want to delete the selected download task?"));
+
+    // Under the open question: eleven finish, the eleventh reads the list again.
+    for (int i = 0; i < 11; ++i)
+        QVERIFY2(letOneFinish(chosen), qPrintable(QString::number(i)));
+    QTRY_VERIFY2_WITH_TIMEOUT(sorted(queueNames()) == sorted(order.mid(11)), qPrintable(queueNames().join(' ')), kWait);
+    QVERIFY(!queueRow(chosen.at(0))->property("selected").toBool());
+    // The twelfth runs: its temporary file is made.
+    const QString temp = tempOf(chosen.at(0));
+    QVERIFY(!temp.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() >= 1 && QFileInfo::exists(temp), kWait);
+    QVERIFY(alert->property("isShow").toBool());
+    shot("question_after_the_reload");
+
+    m_client->toasts->shown.clear();
+    QVERIFY(u.click(alert->property("okButton").value<QQuickItem*>()));
+    QTRY_VERIFY_WITH_TIMEOUT(!alert->property("isShow").toBool(), kWait);
+    QTRY_VERIFY2_WITH_TIMEOUT(sorted(queueNames()) == sorted({order.at(12), order.at(14)}),
+                              qPrintable(queueNames().join(' ')), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(temp), kWait);
+    shot("deleted");
+
+    // The others run on and finish.
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies());
+    RawDb db(m_data.filePath(QStringLiteral("quorvella.db")));
+    QTRY_COMPARE_WITH_TIMEOUT(db.value("SELECT count(1) FROM qv_finish_file").toInt(), kFiles - 2, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(queueNames().isEmpty(), kWait);
+    const QString toasts = m_client->toasts->shown.join(QStringLiteral(" | "));
+    QVERIFY2(!toasts.contains(QStringLiteral("Nothing selected")), qPrintable(toasts));
+    QCOMPARE(db.value("SELECT count(1) FROM qv_down_file").toInt(), 0);
+    QStringList done;
+    for (const QVariant& v : db.column("SELECT fileName FROM qv_finish_file ORDER BY fileName"))
+        done << v.toString();
+    QStringList others = order;
+    for (const QString& name : chosen)
+        others.removeAll(name);
+    others.sort();
+    QCOMPARE(done, others);
+    QCOMPARE(QDir(downloads()).entryList(QDir::Files, QDir::Name), others);
+    for (const QString& name : others)
+        QCOMPARE(readLocal(downloads() + QLatin1Char('/') + name),
+                 m_sim.readDeviceFile(0, QStringLiteral("Queue/") + name));
+}
+
+QTEST_MAIN(TestQueueRoads)
+#include "tst_queueroads.moc"
