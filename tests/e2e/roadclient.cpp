@@ -176,6 +176,25 @@ bool RoadClient::userMenu(const QString& entry)
     }));
 }
 
+bool RoadClient::addHandedOver(const QString& address)
+{
+    sdk->receivedMessage(2, ZandorilSdk::launchMessage({QStringLiteral("/opt/zandoril"), QStringLiteral("--argument"),
+                                                        address}));
+    QQuickItem* area = user.awaitNamed(QStringLiteral("urlArea"));
+    if (!took(area && area->property("text").toString() == address, "see the address in the add dialog"))
+        return false;
+    // The OK of the dialog that shows the address.
+    QQuickItem* ok = nullptr;
+    for (QQuickItem* box = area->parentItem(); box && !ok; box = box->parentItem()) {
+        for (QQuickItem* button : user.allNamed(QStringLiteral("okButton"))) {
+            if (box->isAncestorOf(button))
+                ok = button;
+        }
+    }
+    return took(user.click(ok), "click the add dialog's OK")
+        && took(QTest::qWaitFor([&] { return !user.named(QStringLiteral("urlArea")); }, kWait), "see it go");
+}
+
 void RoadClient::stepEnded() const
 {
     if (!QTest::currentTestFailed())

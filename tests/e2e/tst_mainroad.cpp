@@ -373,22 +373,7 @@ void TestMainRoad::secondLaunchOpensACopiedAddress()
     const QString shareId = made.value("data").toObject().value("shareId").toString();
     QVERIFY2(!shareId.isEmpty(), QJsonDocument(made).toJson().constData());
     const QString copied = QStringLiteral("https://s.quorvella.net/share?shareId=%1&code=%2").arg(shareId, code);
-    m_client->sdk->receivedMessage(2, ZandorilSdk::launchMessage({QStringLiteral("/opt/zandoril"),
-                                                                  QStringLiteral("--argument"), copied}));
-    QQuickItem* address = u.awaitNamed("urlArea");
-    QVERIFY(address);
-    QCOMPARE(address->property("text").toString(), copied);
-    shot("link_from_second_launch");
-    // The OK of the dialog that shows the address.
-    QQuickItem* ok = nullptr;
-    for (QQuickItem* box = address->parentItem(); box && !ok; box = box->parentItem()) {
-        for (QQuickItem* button : u.allNamed(QStringLiteral("okButton"))) {
-            if (box->isAncestorOf(button))
-                ok = button;
-        }
-    }
-    QVERIFY(u.click(ok));
-    QTRY_VERIFY_WITH_TIMEOUT(!u.named("urlArea"), kWait);
+    QVERIFY(m_client->addHandedOver(copied));
     // Opened with the code the address carries: nobody was asked for it.
     const auto tokenAsked = [&] {
         for (const QJsonValue request : m_sim.requests("deviceShareGetToken")) {

@@ -3,8 +3,10 @@
 // by clicks, keys and drops: a file lands in the open folder (an upload ends,
 // and the page reloads by itself) between the right-click and the menu entry,
 // or while the dialog the entry opened is still open; the action still acts
-// on the row right-clicked, by id. And Escape closes every dialog and picker
-// as its Cancel or close button does, whatever has the keyboard inside it.
+// on the row right-clicked, by id. A received share link's Delete deletes the
+// link its question was opened for while another link comes in on top. And
+// Escape closes every dialog and picker as its Cancel or close button does,
+// whatever has the keyboard inside it.
 // Screenshots go to $ZR_TEST_ARTIFACTS (e2e_pointed_*.png).
 #include "roadclient.h"
 
@@ -14,7 +16,11 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtQuick/QQuickItem>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <QtTest/QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,6 +55,7 @@ private slots:
     void escapeClosesTheFilePagesDialogs_data();
     void escapeClosesTheFilePagesDialogs();
     void escapeClosesTheMemberPicker();
+    void linkDeletedWhileAnotherComesOnTop();
 
 private:
     // A file is on its way into the open folder: the device has it in place,
@@ -58,6 +65,12 @@ private:
     bool land(const QString& name);
     // The context menu, opened by a right-click on the row.
     bool rightClick(const QString& row);
+    // A share link of the device's file, as its owner passes it on: its address.
+    QString linkAddress(const QString& title);
+    // The received links' row of that title, and its delete button.
+    QQuickItem* linkDeleteButton(const QString& title);
+    // The titles of the received links the client keeps.
+    QStringList storedLinks();
     // The row's place in the list from the top.
     int placeOf(const QString& row) { return files().rowNames().indexOf(row); }
     bool isShown(const char* name) { return m_client->find(name)->property("isShow").toBool(); }
@@ -307,6 +320,93 @@ void TestPointedRoads::escapeClosesTheMemberPicker()
     QTRY_VERIFY_WITH_TIMEOUT(isShown("sg_groupView"), kWait);
     u.key(Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!isShown("sg_groupView"), kWait);
+}
+
+QString TestPointedRoads::linkAddress(const QString& title)
+{
+    const QJsonObject made = m_sim.control(
+        "sharelink/create", {{"deviceId", m_sim.deviceId(0)}, {"path", "/" + kFolder + "/a.pdf"}, {"title", title}});
+    const QString shareId = made.value("data").toObject().value("shareId").toString();
+    return shareId.isEmpty() ? QString() : QStringLiteral("https://s.quorvella.net/share?shareId=") + shareId;
+}
+
+QQuickItem* TestPointedRoads::linkDeleteButton(const QString& title)
+{
+    QQuickItem* name = user().withText(title);
+    if (!name)
+        return nullptr;
+    // The button of the row that shows the title: under their nearest common
+    // item there is no other row's button.
+    const QList<QQuickItem*> buttons = user().allNamed(QStringLiteral("deleteButton"));
+    for (QQuickItem* button : buttons) {
+        QQuickItem* common = button->parentItem();
+        while (common && !common->isAncestorOf(name))
+            common = common->parentItem();
+        const auto under = std::count_if(buttons.begin(), buttons.end(),
+                                         [&](QQuickItem* b) { return common && common->isAncestorOf(b); });
+        if (common && under == 1)
+            return button;
+    }
+    return nullptr;
+}
+
+QStringList TestPointedRoads::storedLinks()
+{
+    QStringList titles;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("road_links"));
+        db.setDatabaseName(m_data.filePath(QStringLiteral("quorvella.db")));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("SELECT title FROM qv_extlink_list ORDER BY title"), db);
+            while (q.next())
+                titles << q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("road_links"));
+    return titles;
+}
+
+// The received links show two; the lower one's Delete opens its question.
+// Meanwhile a second launch hands over a third link's address, which the user
+// adds: it goes in on top. OK deletes the link the question was opened for,
+// from the list and from what the client keeps; the others stay.
+void TestPointedRoads::linkDeletedWhileAnotherComesOnTop()
+{
+    WindowUser& u = user();
+    QStringList addresses;
+    for (const char* title : {"Older link", "Newer link", "Handed link"}) {
+        addresses << linkAddress(QLatin1String(title));
+        QVERIFY2(!addresses.last().isEmpty(), title);
+    }
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(m_client->addHandedOver(addresses.at(i)));
+    QVERIFY(u.await([&] { return u.withText(QStringLiteral("Older link")); }));
+    QVERIFY(u.await([&] { return u.withText(QStringLiteral("Newer link")); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!u.busy(), kWait);
+
+    QObject* alert = m_client->find("sg_alert");
+    QVERIFY(u.click(linkDeleteButton(QStringLiteral("Older link"))));
+    QTRY_VERIFY_WITH_TIMEOUT(alert->property("isShow").toBool(), kWait);
+    QVERIFY(m_client->addHandedOver(addresses.at(2)));
+    QVERIFY(u.await([&] { return u.withText(QStringLiteral("Handed link")); }));
+    QTRY_COMPARE_WITH_TIMEOUT(storedLinks(), (QStringList{"Handed link", "Newer link", "Older link"}), kWait);
+    shot("link_delete_question_after_a_link_came");
+
+    QVERIFY(alert->property("isShow").toBool());
+    QVERIFY(u.click(alert->property("okButton").value<QQuickItem*>()));
+    const auto shown = [&] {
+        QStringList titles;
+        for (const char* title : {"Handed link", "Newer link", "Older link"}) {
+            if (u.withText(QLatin1String(title)))
+                titles << QLatin1String(title);
+        }
+        return titles;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shown().size(), 2, kWait);
+    QCOMPARE(shown(), (QStringList{"Handed link", "Newer link"}));
+    QTRY_COMPARE_WITH_TIMEOUT(storedLinks(), (QStringList{"Handed link", "Newer link"}), kWait);
+    shot("link_deleted");
 }
 
 QTEST_MAIN(TestPointedRoads)

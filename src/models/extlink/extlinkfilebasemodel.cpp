@@ -247,9 +247,9 @@ QVariantMap ExtlinkFileBaseModel::get(int itemIndex)
 QVariantList ExtlinkFileBaseModel::getSelectFolderIds()
 {
     QVariantList ids;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (validRow(it.key()) && !m_rows.at(it.key()).isFile)
-            ids << it.value();
+    for (const ZrFileInfo& f : acting().files) {
+        if (!f.isFile)
+            ids << qlonglong(f.id);
     }
     return ids;
 }
@@ -287,14 +287,11 @@ void ExtlinkFileBaseModel::fileDownload(QString savePath)
     ZandorilExtlink* links = linkService();
     if (!links)
         return;
-    if (m_selectedItems.isEmpty()) {
+    // Under a dialog's snapshot, the files chosen when it opened.
+    const QList<ZrFileInfo> files = acting().files;
+    if (files.isEmpty()) {
         notifyStatus(kNothingSelected, tr("not selected item."), ToastInfo);
         return;
-    }
-    QList<ZrFileInfo> files;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (validRow(it.key()))
-            files << m_rows.at(it.key());
     }
     links->showLoading();
     if (!links->addDownloadFile(handle(), share(), savePath, files, kLinkDownloadKind)) {

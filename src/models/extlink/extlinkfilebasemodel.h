@@ -91,6 +91,10 @@ public slots:
 
 protected:
     bool validRow(int row) const { return row >= 0 && row < m_rows.size(); }
+    // The selected entries, by id, with their records: a download asked for
+    // in the folder dialog takes those the dialog was opened on.
+    HeldSelection selectionNow() const override { return heldFiles(m_rows); }
+    QVariant idOfRow(int row) const override { return fileIdAt(m_rows, row); }
     void selectionChanged(int first, int last);
     ZandorilExtlink* linkService() const;
     ZandorilDevice* deviceService() const;

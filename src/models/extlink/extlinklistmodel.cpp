@@ -506,29 +506,63 @@ void ExtlinkListModel::operateCopy(int index)
 
 void ExtlinkListModel::operateRemove(int index)
 {
-    if (!validRow(index))
-        return;
-    const Extlink link = m_links.at(index);
+    // A question's answer deletes the link it was opened for: a link put in on
+    // top meanwhile moves the rows, never what is deleted.
+    QList<Extlink> doomed;
+    if (isHeld())
+        doomed = chosen().records<Extlink>();
+    else if (validRow(index))
+        doomed << m_links.at(index);
+    for (const Extlink& link : qAsConst(doomed)) {
+        if (!removeLink(link))
+            return;
+    }
+}
+
+bool ExtlinkListModel::removeLink(const Extlink& link)
+{
     if (ZandorilDevice* device = deviceService()) {
         // Offline nothing is sent: the link stays, as it does on the device.
         if (!device->delExternalLink(handle(), QList<qint64>{link.fileId})) {
             notifyStatus(ToastCode::NetworkError, tr("Network Error"), ToastError);
-            return;
+            return false;
         }
     } else if (ZandorilExtlink* links = linkService()) {
         links->removeExtlink(handle(), link);
     }
-    beginRemoveRows(QModelIndex(), index, index);
-    m_links.removeAt(index);
+    const int row = rowOfHeld(idOf(link));
+    if (row < 0) // a reload took it out already
+        return true;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_links.removeAt(row);
     endRemoveRows();
     // The selection stays with its link; the removed one is no longer selected.
-    if (m_selected == index)
+    if (m_selected == row)
         m_selected = -1;
-    else if (m_selected > index)
+    else if (m_selected > row)
         --m_selected;
     emit selectNumChanged();
     emit loadNumChanged();
     dataCheck();
+    return true;
+}
+
+QVariant ExtlinkListModel::idOf(const Extlink& link) const
+{
+    return m_deviceMode ? QVariant(qlonglong(link.fileId)) : QVariant(link.url);
+}
+
+HeldSelection ExtlinkListModel::selectionNow() const
+{
+    HeldSelection now;
+    if (validRow(m_selected))
+        now.add(m_selected, idOf(m_links.at(m_selected)), QVariant::fromValue(m_links.at(m_selected)));
+    return now;
+}
+
+QVariantMap ExtlinkListModel::heldRecordMap(const QVariant& record) const
+{
+    return record.userType() == qMetaTypeId<Extlink>() ? record.value<Extlink>().toJsonValue() : QVariantMap();
 }
 
 void ExtlinkListModel::rDelExternalLink(ZR_HANDLE handle, DelExternalLinkResp resp)

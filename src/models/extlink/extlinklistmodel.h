@@ -68,6 +68,8 @@ public:
     Q_INVOKABLE void checkExtlink(QString url, QString code);
     Q_INVOKABLE void operateShare(int index);
     Q_INVOKABLE void shareExtlink(QString type);
+    // Removes the link at index; under actOn (a question's answer), the links
+    // held, by id, wherever the list has moved them.
     Q_INVOKABLE void operateRemove(int index);
     Q_INVOKABLE void operateCopy(int index);
     Q_INVOKABLE void resetData();
@@ -107,8 +109,20 @@ public slots:
     void rGetExtlinkList2(ZR_HANDLE handle, GetExternalLinkListResp resp);
     void rDelExternalLink(ZR_HANDLE handle, DelExternalLinkResp resp);
 
+protected:
+    // The selected link, held by its id: the device's link id (own links) or
+    // its address (received links).
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override { return validRow(row) ? idOf(m_links.at(row)) : QVariant(); }
+    void selectHeldRow(int row) override { singleSelect(row, true); }
+    QVariantMap heldRecordMap(const QVariant& record) const override;
+
 private:
     bool validRow(int row) const { return row >= 0 && row < m_links.size(); }
+    QVariant idOf(const Extlink& link) const;
+    // Deletes the link (on the device, or from the stored table) and takes
+    // its row out, found by id; false when it could not be sent.
+    bool removeLink(const Extlink& link);
     void loadData();
     // A page the device service would not send (offline): the wait ends and says so.
     void pageRefused();

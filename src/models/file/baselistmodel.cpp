@@ -77,6 +77,16 @@ HeldSelection BaseListModel::selectionNow() const
     return now.held();
 }
 
+HeldSelection BaseListModel::heldFiles(const QList<ZrFileInfo>& rows) const
+{
+    HeldSelection now;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < rows.size())
+            now.add(it.key(), qlonglong(it.value()), QVariant::fromValue(rows.at(it.key())));
+    }
+    return now;
+}
+
 void BaseListModel::selectHeldRow(int row)
 {
     singleSelect(row, true);

@@ -216,6 +216,13 @@ protected:
     void selectRows(const QList<int>& rows) override;
     // A held file reads as its map form.
     QVariantMap heldRecordMap(const QVariant& record) const override;
+    // The selection now over rows, the list's files: each selected row's
+    // id and a copy of its file; and the id of the file at row.
+    HeldSelection heldFiles(const QList<ZrFileInfo>& rows) const;
+    static QVariant fileIdAt(const QList<ZrFileInfo>& rows, int row)
+    {
+        return row >= 0 && row < rows.size() ? QVariant(qlonglong(rows.at(row).id)) : QVariant();
+    }
     // What an operation acts on (chosen()), as files: the snapshot actOn runs
     // it on, else the selection now.
     FileSelection acting() const { return FileSelection(chosen()); }

@@ -516,16 +516,6 @@ void FileListModel::toastSuccess(int code, const QString& text)
     notifyStatus(code, text, ToastSuccess);
 }
 
-HeldSelection FileListModel::selectionNow() const
-{
-    HeldSelection now;
-    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
-        if (inList(it.key()))
-            now.add(it.key(), qlonglong(it.value()), QVariant::fromValue(m_list.at(it.key())));
-    }
-    return now;
-}
-
 int FileListModel::rowOf(int row, qint64 fileId) const
 {
     if (inList(row) && m_list.at(row).id == fileId)

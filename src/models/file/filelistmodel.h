@@ -131,8 +131,8 @@ protected:
     bool requireSelection(int code = 100200);
     // A request the device service refused to send: the network toast.
     void refused();
-    HeldSelection selectionNow() const override;
-    QVariant idOfRow(int row) const override { return inList(row) ? QVariant(qlonglong(m_list.at(row).id)) : QVariant(); }
+    HeldSelection selectionNow() const override { return heldFiles(m_list); }
+    QVariant idOfRow(int row) const override { return fileIdAt(m_list, row); }
     // What an operation acts on (acting()): ids and records, in row order.
     QList<qint64> selectedIds() const { return acting().ids(); }
     QList<ZrFileInfo> selectedRows() const { return acting().files; }

@@ -91,7 +91,7 @@ private:
     GroupListModel* group() const;
     bool inRows(int row) const { return row >= 0 && row < m_rows.size(); }
     int rowOfId(qint64 fileId) const;
-    QVariant idOfRow(int row) const override { return inRows(row) ? QVariant(qlonglong(m_rows.at(row).id)) : QVariant(); }
+    QVariant idOfRow(int row) const override { return fileIdAt(m_rows, row); }
     void renamed(qint64 fileId, const QString& newName, const QString& filePath);
     // Marks every row of the given file ids and announces role.
     void markIds(const QMap<int, qint64>& rows, int role, const std::function<void(ZrFileInfo&)>& mark);

@@ -255,14 +255,6 @@ QList<int> FileRowsModel::selectedRowList() const
     return rows;
 }
 
-HeldSelection FileRowsModel::selectionNow() const
-{
-    HeldSelection now;
-    for (int row : selectedRowList())
-        now.add(row, qlonglong(m_rows.at(row).id), QVariant::fromValue(m_rows.at(row)));
-    return now;
-}
-
 int FileRowsModel::removeRows(const QList<int>& rows)
 {
     QList<int> sorted = rows;

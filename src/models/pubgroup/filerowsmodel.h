@@ -75,11 +75,8 @@ protected:
     // Removes the rows of those files (highest row first); returns how many.
     int removeIds(const QList<qint64>& ids);
     QList<int> selectedRowList() const;
-    HeldSelection selectionNow() const override;
-    QVariant idOfRow(int row) const override
-    {
-        return row >= 0 && row < m_rows.size() ? QVariant(qlonglong(m_rows.at(row).id)) : QVariant();
-    }
+    HeldSelection selectionNow() const override { return heldFiles(m_rows); }
+    QVariant idOfRow(int row) const override { return fileIdAt(m_rows, row); }
     // What an operation acts on (acting()): the ids in row order.
     QList<qint64> selectedIds() const { return acting().ids(); }
     void clearSelection() { singleSelect(-1); }

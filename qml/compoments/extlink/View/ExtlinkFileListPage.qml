@@ -4,6 +4,7 @@ import Zandoril.Media 1.0
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../../base"
+import "../../base/js/selection.js" as Selection
 import "../../menu"
 
 // One level of a link's contents: its top level or a folder in it.
@@ -30,13 +31,38 @@ Rectangle {
     function refershData() {
         fileModel.refreshData()
     }
+    // The entries chosen when the folder dialog opens are downloaded, by id,
+    // whatever the page reloads meanwhile; from the menu, those it was opened on.
     function download() {
+        var held = menuPointed !== null ? menuPointed : fileModel.selectionSnapshot()
+        if (!fileModel.holdsRows(held))
+            return
+        var answer = Selection.held(fileModel, function(path) { fileModel.fileDownload(path) }, held)
         if (typeof sg_downFolder === "undefined") {
-            fileModel.fileDownload(zrSdk.savePath)
+            answer(zrSdk.savePath)
             return
         }
-        sg_downFolder.accepted = function(path) { fileModel.fileDownload(path) }
+        sg_downFolder.accepted = answer
         sg_downFolder.show()
+    }
+    // The menu's entries: the row it was opened on (taken when it opened),
+    // found again by id.
+    function pointedAt() {
+        return fileModel.selectionSnapshot()
+    }
+    property var menuPointed: null
+    function actOnPointed(pointed, operation) {
+        menuPointed = pointed
+        try {
+            root[operation]()
+        } finally {
+            menuPointed = null
+        }
+    }
+    function openPointed() {
+        if (menuPointed !== null && !fileModel.selectHeld(menuPointed))
+            return
+        fileModel.openFileItem(fileModel.currentSelected)
     }
     function openEntry(info) {
         if (!info.isFile) {
@@ -137,7 +163,7 @@ Rectangle {
                     if (mouse.button === Qt.RightButton) {
                         fileModel.singleSelect(index, true)
                         if (!root.deviceMode)
-                            contextMenu.popup()
+                            contextMenu.show(root)
                     } else {
                         fileModel.singleSelect(index)
                     }
@@ -232,11 +258,11 @@ Rectangle {
         objectName: "contextMenu"
         MenuBaseItem {
             text: qsTr("Open")
-            onTriggered: fileModel.openFileItem(fileModel.currentSelected)
+            onTriggered: contextMenu.call("openPointed")
         }
         MenuBaseItem {
             text: qsTr("Download")
-            onTriggered: root.download()
+            onTriggered: contextMenu.call("download")
         }
     }
 

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
 import Zandoril.Model 1.0
 import "../../base"
+import "../../base/js/selection.js" as Selection
 
 // The links of a browser's first level: received links (link mode) or the
 // user's own links on the device (device mode, with visit counts).
@@ -213,12 +214,19 @@ Rectangle {
         }
     }
 
+    // The question holds the link it was opened for, by id: a link put in on
+    // top while it is open moves the rows, never what OK deletes.
     function askRemove(row) {
+        linkModel.singleSelect(row, true)
+        var held = linkModel.selectionSnapshot()
+        if (!linkModel.holdsRows(held))
+            return
+        var remove = Selection.held(linkModel, function() { linkModel.operateRemove(-1) }, held)
         if (typeof sg_alert === "undefined") {
-            linkModel.operateRemove(row)
+            remove()
             return
         }
-        sg_alert.conform = function() { linkModel.operateRemove(row) }
+        sg_alert.conform = remove
         // Titled by what it does; the risk is owned by the button that deletes.
         sg_alert.show(qsTr("Are you Sure Delete it?"), qsTr("Delete share link"), qsTr("I know the risk"))
     }
