@@ -549,6 +549,21 @@ void TestDeviceUsers::groupRenameKeepsItsGroup()
     grid.sort();
     QCOMPARE(grid, (QStringList{"Lina", "Mei"}));
     shot("group_renamed");
+
+    // Lina stayed ticked through both reloads: the tool bar's Delete User
+    // takes her out of the renamed group.
+    QVERIFY(cell("memberCell", "Lina")->property("selected").toBool());
+    QVERIFY(u.click(u.awaitNamed("memberTools_delete")));
+    QTRY_VERIFY_WITH_TIMEOUT(!cell("memberCell", "Lina") && cell("memberCell", "Mei"), kWait);
+    const QJsonObject page = m_sim.deviceCommand(0, "getGroupList", {{"pageNo", 1}});
+    QStringList left;
+    for (const QJsonValue& g : page.value("data").toObject().value("list").toArray()) {
+        QStringList ids;
+        for (const QJsonValue& m : g.toObject().value("members").toArray())
+            ids << m.toObject().value("accessId").toString();
+        left << g.toObject().value("gName").toString() + ": " + ids.join(',');
+    }
+    QCOMPARE(left, (QStringList{"Family: " + mei, "g3: " + mei}));
 }
 
 // Basic information › rename › Return: the device's tab, its menu and the
