@@ -60,6 +60,7 @@ private slots:
 
     void pagesAsTheViewAsks();
     void failedPageIsAskedAgain();
+    void reloadOverAPageOnItsWay();
     void noGroups();
     void deleteMovesTheSelection_data();
     void deleteMovesTheSelection();
@@ -229,6 +230,38 @@ void TestUserGroups::failedPageIsAskedAgain()
     QCOMPARE(groupNames(model), (QStringList{"g1", "g2", "g3"}));
     const QJsonArray pages = m_sim.requests("getGroupList");
     QCOMPARE(bodyOf(pages.last()).value("pageNo").toInt(), 2);
+}
+
+// Page 2 is on its way when a member change reloads the list: page 2's late
+// answer is no page 1, and the list stays g1, g2, with g3 and g4 to come.
+void TestUserGroups::reloadOverAPageOnItsWay()
+{
+    makeGroups(4);
+    UserGroupListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setUser(&m_dev->user());
+    Recorder pages(&m_dev->user(), &ZandorilUser::rGetGroupList);
+    model.fetchMore(QModelIndex());
+    QVERIFY(QTest::qWaitFor([&] { pages.settle(); return pages.size() == 1; }, kWait));
+    QCoreApplication::processEvents();
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getGroupList");
+    held.holdName = QStringLiteral("page 2");
+    QVERIFY(m_sim.scriptFault(held));
+    model.fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("page 2"), 1, kWait);
+
+    model.reload();
+    QVERIFY(QTest::qWaitFor([&] { pages.settle(); return pages.size() == 2; }, kWait));
+    QCoreApplication::processEvents();
+    QCOMPARE(groupNames(model), (QStringList{"g1", "g2"}));
+    QVERIFY(m_sim.releaseHeldReplies("page 2"));
+    QVERIFY(QTest::qWaitFor([&] { pages.settle(); return pages.size() == 3; }, kWait));
+    QCoreApplication::processEvents();
+    QCOMPARE(groupNames(model), (QStringList{"g1", "g2"}));
+    QVERIFY(model.canFetchMore(QModelIndex()));
+    fetchAll(model);
+    QCOMPARE(groupNames(model), (QStringList{"g1", "g2", "g3", "g4"}));
 }
 
 void TestUserGroups::noGroups()

@@ -95,6 +95,8 @@ void UserGroupListModel::reload()
 {
     if (!m_user)
         return;
+    // A page still on its way would be taken for this page 1: it is dropped.
+    moveOn();
     m_page = 0;
     requestPage(1);
 }
@@ -151,7 +153,7 @@ void UserGroupListModel::createGroup(QJSValue data)
     const QString name = data.property(QStringLiteral("groupName")).toString();
     const QStringList members = textsOf(data.property(QStringLiteral("userIds")));
     showLoading();
-    m_user->createGroup(handle(), name, members);
+    m_user->createGroup(opHandle(), name, members);
 }
 
 void UserGroupListModel::renameGroup(QString newName)
@@ -160,7 +162,7 @@ void UserGroupListModel::renameGroup(QString newName)
     if (!m_user || !actingGroup(gId))
         return;
     m_renames << qMakePair(gId, newName);
-    m_user->updateGroupName(handle(), gId, newName);
+    m_user->updateGroupName(opHandle(), gId, newName);
 }
 
 void UserGroupListModel::deleteGroup()
@@ -170,7 +172,7 @@ void UserGroupListModel::deleteGroup()
         return;
     m_deletes << gId;
     showLoading();
-    m_user->delGroup(handle(), gId);
+    m_user->delGroup(opHandle(), gId);
 }
 
 QString UserGroupListModel::getCruUserName() const
@@ -193,20 +195,20 @@ void UserGroupListModel::addUsers(const QStringList& accessIds)
     qint64 gId = 0;
     if (!m_user || accessIds.isEmpty() || !actingGroup(gId))
         return;
-    m_user->addGroupMember(handle(), gId, accessIds);
+    m_user->addGroupMember(opHandle(), gId, accessIds);
 }
 
 void UserGroupListModel::deleteUsers(qint64 gId, const QStringList& accessIds)
 {
     if (!m_user || accessIds.isEmpty())
         return;
-    m_user->delGroupMember(handle(), gId, accessIds);
+    m_user->delGroupMember(opHandle(), gId, accessIds);
 }
 
 void UserGroupListModel::renameUser(const QString& alias, const QString& accessId)
 {
     if (m_user)
-        m_user->setUserAlias(handle(), alias, accessId);
+        m_user->setUserAlias(opHandle(), alias, accessId);
 }
 
 // ---- held selection -------------------------------------------------------------

@@ -47,7 +47,10 @@ public:
     Q_INVOKABLE void renameGroup(QString newName);
     Q_INVOKABLE void deleteGroup();
     Q_INVOKABLE QString getCruUserName() const;
-    // Asks the first page again (after a failed page, a page button can call it).
+    // Asks the first page again (after a failed page, a page button can call
+    // it); a page asked for before is no longer the list's. The operations
+    // carry the model's operation handle, so a reload drops none of their
+    // answers.
     Q_INVOKABLE void reload();
 
     // For the detail model.
