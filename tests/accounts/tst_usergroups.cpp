@@ -2,7 +2,9 @@
 // a failed page asked again, creating, renaming and deleting groups with the
 // selection that follows, the member grid with its add-member row, members
 // added and removed, and the picker that never offers the signed-in user or a
-// current member.
+// current member. Another client's delete reloads the list under an open
+// dialog: the selection stays on its group, and the dialog's OK acts on the
+// group (and the members) it was opened for.
 #include "devicesimfixture.h"
 #include "recorder.h"
 #include "signedindevice.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr int kWait = 20000;
 const QString kLin = QStringLiteral("zr-user-0002");
 const QString kMei = QStringLiteral("zr-user-0003");
+const QString kTao = QStringLiteral("zr-user-0004");
 
 QJsonObject bodyOf(const QJsonValue& request)
 {
@@ -38,6 +41,14 @@ QStringList groupNames(const UserGroupListModel& model)
     return names;
 }
 
+QStringList memberNames(const UserGroupDetailModel& members)
+{
+    QStringList names;
+    for (int row = 1; row < members.rowCount(); ++row)
+        names << members.data(members.index(row), UserGroupDetailModel::UserNameRole).toString();
+    return names;
+}
+
 } // namespace
 
 class TestUserGroups : public QObject {
@@ -49,6 +60,7 @@ private slots:
 
     void pagesAsTheViewAsks();
     void failedPageIsAskedAgain();
+    void reloadOverAPageOnItsWay();
     void noGroups();
     void deleteMovesTheSelection_data();
     void deleteMovesTheSelection();
@@ -57,10 +69,22 @@ private slots:
     void membersAddedAndRemoved();
     void pickerLeavesOutMeAndMembers();
     void createFromThePicker();
+    void reloadKeepsTheSelectedGroup_data();
+    void reloadKeepsTheSelectedGroup();
+    void dialogActsOnItsGroup_data();
+    void dialogActsOnItsGroup();
 
 private:
     // Groups made on the device through the service, named g1..gN, each with Lin.
     void makeGroups(int n);
+    // Groups g1, g2 and g3 with these members, on a device that lists ten a page.
+    void makeGroups(const QList<QStringList>& members);
+    // The device's groups now, as another client reads them: name -> members.
+    QMap<QString, QStringList> deviceGroups();
+    // Another client deletes the group of that name on the device.
+    void deleteElsewhere(const QString& name);
+    // Reads page 1 again and waits until the list has taken it in.
+    void reloadAndWait(UserGroupListModel& model);
     // Fetches pages until the model has them all.
     void fetchAll(UserGroupListModel& model);
     std::unique_ptr<SignedInDevice> m_dev;
@@ -98,6 +122,53 @@ void TestUserGroups::makeGroups(int n)
         QCOMPARE(made.at(i - 1).at(1).toInt(), 1);
     }
     QVERIFY(m_sim.clearRequests());
+}
+
+void TestUserGroups::makeGroups(const QList<QStringList>& members)
+{
+    QCOMPARE(m_sim.control("users/config", {{"deviceId", m_sim.deviceId(0)}, {"groupPageSize", 10}})
+                 .value("code").toInt(), 1);
+    for (int i = 0; i < members.size(); ++i) {
+        const QJsonObject made = m_sim.deviceCommand(0, "createGroup",
+                                                     {{"name", QStringLiteral("g%1").arg(i + 1)},
+                                                      {"members", QJsonArray::fromStringList(members.at(i))}});
+        QCOMPARE(made.value("code").toInt(), 1);
+    }
+    QVERIFY(m_sim.clearRequests());
+}
+
+QMap<QString, QStringList> TestUserGroups::deviceGroups()
+{
+    QMap<QString, QStringList> groups;
+    const QJsonObject page = m_sim.deviceCommand(0, "getGroupList", {{"pageNo", 1}});
+    for (const QJsonValue& g : page.value("data").toObject().value("list").toArray()) {
+        QStringList ids;
+        for (const QJsonValue& m : g.toObject().value("members").toArray())
+            ids << m.toObject().value("accessId").toString();
+        groups.insert(g.toObject().value("gName").toString(), ids);
+    }
+    return groups;
+}
+
+void TestUserGroups::deleteElsewhere(const QString& name)
+{
+    const QJsonObject page = m_sim.deviceCommand(0, "getGroupList", {{"pageNo", 1}});
+    for (const QJsonValue& g : page.value("data").toObject().value("list").toArray()) {
+        if (g.toObject().value("gName").toString() == name) {
+            const QJsonObject gone = m_sim.deviceCommand(0, "delGroup", {{"gId", g.toObject().value("gId")}});
+            QCOMPARE(gone.value("code").toInt(), 1);
+            return;
+        }
+    }
+    QFAIL(qPrintable("no group " + name + " on the device"));
+}
+
+void TestUserGroups::reloadAndWait(UserGroupListModel& model)
+{
+    Recorder page(&m_dev->user(), &ZandorilUser::rGetGroupList);
+    model.reload();
+    QVERIFY(QTest::qWaitFor([&] { page.settle(); return !page.isEmpty(); }, kWait));
+    QCoreApplication::processEvents();
 }
 
 void TestUserGroups::fetchAll(UserGroupListModel& model)
@@ -159,6 +230,38 @@ void TestUserGroups::failedPageIsAskedAgain()
     QCOMPARE(groupNames(model), (QStringList{"g1", "g2", "g3"}));
     const QJsonArray pages = m_sim.requests("getGroupList");
     QCOMPARE(bodyOf(pages.last()).value("pageNo").toInt(), 2);
+}
+
+// Page 2 is on its way when a member change reloads the list: page 2's late
+// answer is no page 1, and the list stays g1, g2, with g3 and g4 to come.
+void TestUserGroups::reloadOverAPageOnItsWay()
+{
+    makeGroups(4);
+    UserGroupListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setUser(&m_dev->user());
+    Recorder pages(&m_dev->user(), &ZandorilUser::rGetGroupList);
+    model.fetchMore(QModelIndex());
+    QVERIFY(QTest::qWaitFor([&] { pages.settle(); return pages.size() == 1; }, kWait));
+    QCoreApplication::processEvents();
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getGroupList");
+    held.holdName = QStringLiteral("page 2");
+    QVERIFY(m_sim.scriptFault(held));
+    model.fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("page 2"), 1, kWait);
+
+    model.reload();
+    QVERIFY(QTest::qWaitFor([&] { pages.settle(); return pages.size() == 2; }, kWait));
+    QCoreApplication::processEvents();
+    QCOMPARE(groupNames(model), (QStringList{"g1", "g2"}));
+    QVERIFY(m_sim.releaseHeldReplies("page 2"));
+    QVERIFY(QTest::qWaitFor([&] { pages.settle(); return pages.size() == 3; }, kWait));
+    QCoreApplication::processEvents();
+    QCOMPARE(groupNames(model), (QStringList{"g1", "g2"}));
+    QVERIFY(model.canFetchMore(QModelIndex()));
+    fetchAll(model);
+    QCOMPARE(groupNames(model), (QStringList{"g1", "g2", "g3", "g4"}));
 }
 
 void TestUserGroups::noGroups()
@@ -354,6 +457,111 @@ void TestUserGroups::createFromThePicker()
     const QJsonObject body = bodyOf(m_sim.requests("createGroup").at(0));
     QCOMPARE(body.value("name").toString(), QStringLiteral("Kids"));
     QCOMPARE(body.value("members").toArray(), QJsonArray{kLin});
+}
+
+// g2 selected, its members in the grid; another client deletes a group and
+// the list reads page 1 again. The highlight and the grid stay on g2 where it
+// moved; when g2 itself is gone, they go together to the group in its place.
+void TestUserGroups::reloadKeepsTheSelectedGroup_data()
+{
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("members");
+    QTest::newRow("a group above") << "g1" << "g2" << 0 << QStringList{"Lin", "Mei"};
+    QTest::newRow("the selected group") << "g2" << "g3" << 1 << QStringList{"Mei"};
+}
+
+void TestUserGroups::reloadKeepsTheSelectedGroup()
+{
+    QFETCH(QString, deleted);
+    QFETCH(QString, selected);
+    QFETCH(int, row);
+    QFETCH(QStringList, members);
+    makeGroups({{kLin}, {kLin, kMei}, {kMei}});
+    UserGroupListModel groups;
+    UserGroupDetailModel grid;
+    QAbstractItemModelTester tester(&groups, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    groups.setUser(&m_dev->user());
+    grid.setUserGroup(&groups);
+    fetchAll(groups);
+    groups.selectIndex(1);
+    QCOMPARE(memberNames(grid), (QStringList{"Lin", "Mei"}));
+
+    deleteElsewhere(deleted);
+    reloadAndWait(groups);
+    QCOMPARE(groups.rowCount(), 2);
+    QCOMPARE(groups.getCruUserName(), selected);
+    QCOMPARE(groups.currentIndex(), row);
+    for (int r = 0; r < groups.rowCount(); ++r)
+        QCOMPARE(groups.data(groups.index(r), UserGroupListModel::SelectedRole).toBool(), r == row);
+    QCOMPARE(memberNames(grid), members);
+}
+
+// Each of the group pages' dialogs, opened on g2 (or on g2's member Mei),
+// while another client deletes g1 and the list reloads under it: OK acts on
+// g2, and g3, now in g2's old row, is untouched.
+void TestUserGroups::dialogActsOnItsGroup_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("after"); // the device's groups, each "name: members"
+    QTest::newRow("rename") << "rename" << QStringList{"Family: " + kLin + "," + kMei, "g3: " + kLin + "," + kMei};
+    QTest::newRow("delete") << "delete" << QStringList{"g3: " + kLin + "," + kMei};
+    QTest::newRow("add members") << "add members"
+                                 << QStringList{"g2: " + kLin + "," + kMei + "," + kTao, "g3: " + kLin + "," + kMei};
+    QTest::newRow("remove members") << "remove members" << QStringList{"g2: " + kLin, "g3: " + kLin + "," + kMei};
+}
+
+void TestUserGroups::dialogActsOnItsGroup()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, after);
+    makeGroups({{kLin}, {kLin, kMei}, {kLin, kMei}});
+    UserGroupListModel groups;
+    UserGroupDetailModel grid;
+    QAbstractItemModelTester tester(&groups, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_dev->adopt(&grid);
+    groups.setUser(&m_dev->user());
+    grid.setUserGroup(&groups);
+    fetchAll(groups);
+    groups.selectIndex(1);
+
+    // The dialog opens: it holds what it was opened on.
+    const HeldSelection group = BaseModel::heldOf(groups.selectionSnapshot());
+    grid.setSelect(2); // Mei
+    const HeldSelection member = BaseModel::heldOf(grid.selectionSnapshot());
+    QCOMPARE(groups.heldRows(groups.selectionSnapshot()).value(0).toMap().value("gName").toString(),
+             QStringLiteral("g2"));
+    QCOMPARE(grid.heldRows(grid.selectionSnapshot()).value(0).toMap().value("markName").toString(),
+             QStringLiteral("Mei"));
+
+    deleteElsewhere("g1");
+    reloadAndWait(groups);
+    QCOMPARE(groupNames(groups), (QStringList{"g2", "g3"}));
+
+    QSignalSpy toasts(&groups, &UserGroupListModel::sg_notifyStatus);
+    if (action == "rename") {
+        groups.actOn(group, [&] { groups.renameGroup("Family"); });
+    } else if (action == "delete") {
+        groups.actOn(group, [&] { groups.deleteGroup(); });
+    } else if (action == "add members") {
+        QJSValue data = m_dev->engine().newObject();
+        data.setProperty("userIds", m_dev->engine().toScriptValue(QStringList{kTao}));
+        groups.actOn(group, [&] { grid.addUser(data); });
+    } else {
+        grid.actOn(member, [&] { grid.deleteUser(); });
+    }
+    QVERIFY(toasts.wait(kWait));
+    QCOMPARE(toasts.first().at(2).toInt(), int(ToastSuccess));
+    QStringList now;
+    const QMap<QString, QStringList> onDevice = deviceGroups();
+    for (auto it = onDevice.cbegin(); it != onDevice.cend(); ++it)
+        now << it.key() + ": " + it.value().join(',');
+    QCOMPARE(now, after);
+    // The list shows it on the group it was done to, still selected.
+    const QString g2 = action == "rename" ? QStringLiteral("Family") : QStringLiteral("g2");
+    if (action != "delete")
+        QTRY_COMPARE_WITH_TIMEOUT(groups.getCruUserName(), g2, kWait);
 }
 
 QTEST_MAIN(TestUserGroups)

@@ -5,8 +5,10 @@
 // "Termination of right of use" and "Clear Data" from a device with no code
 // (the code is set first, then the action goes on to its end), and each of
 // them, and the Authorizing list's Agree, on the user it was started for while
-// a list's answer comes in under it; Basic information: the device renamed,
-// the code set, changed and checked (unbinding the device, last).
+// a list's answer comes in under it; Group: a group's Rename on the group it
+// was opened for while another client's delete reloads the list under it;
+// Basic information: the device renamed, the code set, changed and checked
+// (unbinding the device, last).
 // What each road did is checked on the device's own state. Screenshots go to
 // $ZR_TEST_ARTIFACTS (e2e_users_*.png; e2e_users_failed_<step>.png when a step
 // failed).
@@ -60,6 +62,7 @@ private slots:
     void guardedActionKeepsItsUser_data();
     void guardedActionKeepsItsUser();
     void agreeKeepsItsRequest();
+    void groupRenameKeepsItsGroup();
     void renameShowsEverywhere();
     void setChangeAndCheckTheCode();
 
@@ -107,6 +110,12 @@ private:
     // A success toast said this since the last one looked for.
     bool toasted(const QString& message);
     QQuickItem* codeDialog() { return qobject_cast<QQuickItem*>(m_client->find("sg_safeCodeView")); }
+    // The device's user groups now, as another client reads them: name -> ids.
+    QMap<QString, qint64> deviceGroups();
+    // The shown cell of that object name and name (a group, a member).
+    QQuickItem* cell(const char* objectName, const QString& name);
+    // The rename dialog shows this name, its field with the focus.
+    QQuickItem* renameAsks(const QString& name);
 };
 
 void TestDeviceUsers::initTestCase()
@@ -442,6 +451,119 @@ void TestDeviceUsers::agreeKeepsItsRequest()
     QCOMPARE(deviceUser("zr-user-0005").value("isAuth").toInt(), 1);
     QVERIFY(deviceUser("zr-user-0004").isEmpty());
     QCOMPARE(deviceUser("zr-user-0004", "requests").value("markName").toString(), QStringLiteral("Tao"));
+}
+
+QMap<QString, qint64> TestDeviceUsers::deviceGroups()
+{
+    QMap<QString, qint64> groups;
+    const QJsonObject page = m_sim.deviceCommand(0, "getGroupList", {{"pageNo", 1}});
+    for (const QJsonValue& g : page.value("data").toObject().value("list").toArray())
+        groups.insert(g.toObject().value("gName").toString(), g.toObject().value("gId").toVariant().toLongLong());
+    return groups;
+}
+
+QQuickItem* TestDeviceUsers::cell(const char* objectName, const QString& name)
+{
+    for (QQuickItem* c : user().allNamed(QLatin1String(objectName))) {
+        if (c->property("name").toString() == name)
+            return c;
+    }
+    return nullptr;
+}
+
+QQuickItem* TestDeviceUsers::renameAsks(const QString& name)
+{
+    WindowUser& u = user();
+    QObject* dialog = m_client->find("sg_renameView");
+    QQuickItem* field = nullptr;
+    const bool asked = QTest::qWaitFor([&] {
+        field = u.named("renameField");
+        return dialog->property("opacity").toReal() == 1 && field && field->property("text") == name
+            && u.hasFocus(field);
+    }, kWait);
+    if (!asked)
+        qWarning() << "the rename dialog does not ask for" << name;
+    return asked ? field : nullptr;
+}
+
+// Group: g2 selected, its rename dialog open, when another client deletes g1
+// and the list reloads under the dialog (the answer to a member's new alias,
+// held by the device server, comes in). OK renames g2 on the device, g3 (now
+// in g2's old row) keeps its name, and the highlight and the member grid stay
+// on the renamed group.
+void TestDeviceUsers::groupRenameKeepsItsGroup()
+{
+    WindowUser& u = user();
+    const QString lin = QStringLiteral("zr-user-0002");
+    const QString mei = QStringLiteral("zr-user-0003");
+    const QList<QStringList> members{{lin}, {lin, mei}, {mei}};
+    for (int i = 0; i < members.size(); ++i) {
+        QCOMPARE(m_sim.deviceCommand(0, "createGroup", {{"name", QStringLiteral("g%1").arg(i + 1)},
+                                                        {"members", QJsonArray::fromStringList(members.at(i))}})
+                     .value("code").toInt(), 1);
+    }
+    const QMap<QString, qint64> made = deviceGroups();
+    QCOMPARE(QStringList(made.keys()), (QStringList{"g1", "g2", "g3"}));
+
+    QVERIFY(openDeviceManager());
+    QVERIFY(u.click(u.awaitNamed("userManagerTab")));
+    QVERIFY(u.click(u.awaitNamed("groupTab")));
+    QVERIFY(u.click(u.await([&] { return cell("groupCell", "g2"); })));
+    QVERIFY(u.await([&] { return cell("memberCell", "Mei"); }));
+
+    // A member's new alias: its answer waits on the device server.
+    QVERIFY(holdAnswer("setUserAlias"));
+    QVERIFY(u.click(cell("memberCell", "Lin"), Qt::RightButton));
+    QVERIFY(u.click(u.awaitNamed("memberMenu_rename")));
+    QVERIFY(renameAsks("Lin"));
+    for (const QChar ch : QStringLiteral("Lina"))
+        QTest::keyClick(u.window, ch.toLatin1());
+    u.key(Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("setUserAlias"), 1, kWait);
+
+    QVERIFY(u.click(u.await([&] { return cell("groupCell", "g2"); }), Qt::RightButton));
+    QVERIFY(u.click(u.awaitNamed("groupMenu_rename")));
+    QQuickItem* field = renameAsks("g2");
+    QVERIFY(field);
+    // Meanwhile another client deletes g1, and the alias's answer reloads the list.
+    QCOMPARE(m_sim.deviceCommand(0, "delGroup", {{"gId", made.value("g1")}}).value("code").toInt(), 1);
+    QVERIFY(m_sim.releaseHeldReplies("setUserAlias"));
+    QTRY_VERIFY_WITH_TIMEOUT(!cell("groupCell", "g1") && cell("groupCell", "g3"), kWait);
+    shot("group_reloaded_under_rename");
+    QVERIFY(u.hasFocus(field));
+    for (const QChar ch : QStringLiteral("Family"))
+        QTest::keyClick(u.window, ch.toLatin1());
+    u.key(Qt::Key_Return);
+
+    QTRY_COMPARE_WITH_TIMEOUT(QStringList(deviceGroups().keys()), (QStringList{"Family", "g3"}), kWait);
+    QCOMPARE(deviceGroups().value("Family"), made.value("g2"));
+    QQuickItem* renamed = u.await([&] { return cell("groupCell", "Family"); });
+    QVERIFY(renamed);
+    QVERIFY(renamed->property("selected").toBool());
+    QVERIFY(!cell("groupCell", "g3")->property("selected").toBool());
+    QStringList grid;
+    for (QQuickItem* c : u.allNamed("memberCell")) {
+        if (!c->property("isAdd").toBool())
+            grid << c->property("name").toString();
+    }
+    grid.sort();
+    QCOMPARE(grid, (QStringList{"Lina", "Mei"}));
+    shot("group_renamed");
+
+    // Lina stayed ticked through both reloads: the tool bar's Delete User
+    // takes her out of the renamed group.
+    QVERIFY(cell("memberCell", "Lina")->property("selected").toBool());
+    QVERIFY(u.click(u.awaitNamed("memberTools_delete")));
+    QTRY_VERIFY_WITH_TIMEOUT(!cell("memberCell", "Lina") && cell("memberCell", "Mei"), kWait);
+    const QJsonObject page = m_sim.deviceCommand(0, "getGroupList", {{"pageNo", 1}});
+    QStringList left;
+    for (const QJsonValue& g : page.value("data").toObject().value("list").toArray()) {
+        QStringList ids;
+        for (const QJsonValue& m : g.toObject().value("members").toArray())
+            ids << m.toObject().value("accessId").toString();
+        left << g.toObject().value("gName").toString() + ": " + ids.join(',');
+    }
+    QCOMPARE(left, (QStringList{"Family: " + mei, "g3: " + mei}));
 }
 
 // Basic information › rename › Return: the device's tab, its menu and the

@@ -14,6 +14,18 @@
 
 #include <memory>
 
+// An account service for sim's first device, not yet started. Its session
+// trusts this server's certificate, which another server of the test may have
+// put aside in the environment.
+inline std::unique_ptr<SignedInDevice> signedInTo(DeviceSimFixture& sim)
+{
+    const QByteArray other = qgetenv("ZANDORIL_CA_BUNDLE");
+    qputenv("ZANDORIL_CA_BUNDLE", QFile::encodeName(sim.caPath()));
+    auto dev = std::make_unique<SignedInDevice>(sim);
+    qputenv("ZANDORIL_CA_BUNDLE", other);
+    return dev;
+}
+
 class DeviceUsersHeld : public HeldList {
 public:
     explicit DeviceUsersHeld(DeviceSimFixture& sim)
@@ -41,14 +53,7 @@ public:
             if (m_sim.control("users/put", asked).value("code").toInt() != 1)
                 return false;
         }
-        {
-            // Its session trusts this server's certificate, which another
-            // server of the test may have put aside in the environment.
-            const QByteArray other = qgetenv("ZANDORIL_CA_BUNDLE");
-            qputenv("ZANDORIL_CA_BUNDLE", QFile::encodeName(m_sim.caPath()));
-            m_dev.reset(new SignedInDevice(m_sim));
-            qputenv("ZANDORIL_CA_BUNDLE", other);
-        }
+        m_dev = signedInTo(m_sim);
         if (!m_dev->start())
             return false;
         m_dev->user().createOperateCode(1, QStringLiteral("1234"));

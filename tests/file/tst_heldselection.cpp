@@ -11,6 +11,7 @@
 #include "heldlists_files.h"
 #include "heldlists_links.h"
 #include "heldlists_transfers.h"
+#include "heldlists_usergroups.h"
 #include "heldlists_users.h"
 
 #include "types/toastcode.h"
@@ -43,6 +44,14 @@ const QList<Row>& rows()
         {"labels", "rename", RowsChange::Reload, "the labels reload without the one above"},
         {"device users", "unbind", RowsChange::Reload, "another user's unbinding reloads the users"},
         {"device users", "owner", RowsChange::Reload, "another user's unbinding reloads the users"},
+        {"user groups", "rename", RowsChange::Reload, "another client deletes the group above, the groups reload"},
+        {"user groups", "delete", RowsChange::Reload, "another client deletes the group above, the groups reload"},
+        {"user groups", "add members", RowsChange::Reload,
+         "another client deletes the group above, the groups reload"},
+        {"user groups", "remove members", RowsChange::Reload,
+         "another client deletes the group above, the groups reload"},
+        {"group members", "remove", RowsChange::Reload, "another client removes the member above, the group reloads"},
+        {"group members", "alias", RowsChange::Reload, "another client removes the member above, the group reloads"},
         {"received links", "delete", RowsChange::NewOnTop, "a link handed over by an address is added"},
         {"received links", "delete", RowsChange::Reload, "the links reload without the one above"},
         {"own links", "delete", RowsChange::NewOnTop, "a link made meanwhile comes on top"},
@@ -98,6 +107,10 @@ std::unique_ptr<HeldList> TestHeldSelection::make(const QString& list)
         return std::make_unique<LabelListHeld>(files());
     if (list == QLatin1String("device users"))
         return std::make_unique<DeviceUsersHeld>(usersSim());
+    if (list == QLatin1String("user groups"))
+        return std::make_unique<UserGroupsHeld>(usersSim());
+    if (list == QLatin1String("group members"))
+        return std::make_unique<GroupMembersHeld>(usersSim());
     if (list == QLatin1String("received links"))
         return std::make_unique<LinkListHeld>(links(), false);
     if (list == QLatin1String("own links"))

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
 import "../base"
+import "../base/js/selection.js" as Selection
 
 // The groups, paged in as the list scrolls, with their menu.
 Item {
@@ -39,22 +40,32 @@ Item {
             onClicked: root.model.selectIndex(index)
             onMenuAsked: {
                 root.model.selectIndex(index)
+                groupMenu.held = root.model.selectionSnapshot()
                 groupMenu.popup()
             }
         }
     }
+    // Its entries act on the group right-clicked, held by id when it opened,
+    // whatever the list reloads meanwhile.
     Menu {
         id: groupMenu
+        objectName: "groupMenu"
+        property var held: null
         MenuItem {
+            objectName: "groupMenu_rename"
             text: qsTr("Rename")
             onTriggered: {
-                sg_renameView.accepted = function(name) { root.model.renameGroup(name) }
-                sg_renameView.show(root.model.getCruUserName(), 2, qsTr("Rename"))
+                var held = groupMenu.held
+                if (!root.model.holdsRows(held))
+                    return
+                sg_renameView.accepted = Selection.held(root.model, function(name) { root.model.renameGroup(name) }, held)
+                sg_renameView.show(root.model.heldRows(held)[0].gName, 2, qsTr("Rename"))
             }
         }
         MenuItem {
+            objectName: "groupMenu_delete"
             text: qsTr("Delete Group")
-            onTriggered: root.model.deleteGroup()
+            onTriggered: root.model.actOn(groupMenu.held, function() { root.model.deleteGroup() })
         }
     }
 }

@@ -3,9 +3,13 @@ import QtQuick.Controls 2.15
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
+import "../base/js/selection.js" as Selection
 
 // The members of the selected group: the add-member cell, then one cell per
-// member; ticked members can be renamed (one) or removed.
+// member; ticked members can be renamed (one) or removed. Each action acts on
+// what was ticked when its menu opened or its button was clicked (members of
+// the group they were shown for), and the picker adds to the group it was
+// opened for, by id, whatever the lists reload meanwhile.
 Item {
     id: root
     property var groupModel
@@ -22,14 +26,19 @@ Item {
             root.message = message
         }
         onShowUserAlert: function(userIds) {
-            sg_groupView.accepted = function(data) { members.addUser(data) }
+            sg_groupView.accepted = Selection.held(root.groupModel, function(data) { members.addUser(data) })
             sg_groupView.show(1, userIds)
         }
     }
 
-    function rename() {
-        sg_renameView.accepted = function(name) { members.renameUser(name) }
-        sg_renameView.show(members.getCruUserName(), 0, qsTr("Rename Alias"))
+    function rename(held) {
+        if (!members.holdsRows(held))
+            return
+        sg_renameView.accepted = Selection.held(members, function(name) { members.renameUser(name) }, held)
+        sg_renameView.show(members.heldRows(held)[0].markName, 0, qsTr("Rename Alias"))
+    }
+    function remove(held) {
+        members.actOn(held, function() { members.deleteUser() })
     }
 
     Row {
@@ -40,15 +49,17 @@ Item {
         spacing: 10
         visible: members.isCheck && !root.menuOpen
         SKButton {
+            objectName: "memberTools_rename"
             visible: members.selectNum === 1
             isWhite: true
             text: qsTr("Rename Alias")
-            onClicked: root.rename()
+            onClicked: root.rename(members.selectionSnapshot())
         }
         SKButton {
+            objectName: "memberTools_delete"
             isWhite: true
             text: qsTr("Delete User")
-            onClicked: members.deleteUser()
+            onClicked: root.remove(members.selectionSnapshot())
         }
     }
     GridView {
@@ -77,6 +88,7 @@ Item {
             onMenuAsked: {
                 members.setSelect(index)
                 root.menuOpen = true
+                memberMenu.held = members.selectionSnapshot()
                 memberMenu.popup()
             }
         }
@@ -89,15 +101,19 @@ Item {
     }
     Menu {
         id: memberMenu
+        objectName: "memberMenu"
+        property var held: null
         onClosed: root.menuOpen = false
         MenuItem {
+            objectName: "memberMenu_rename"
             text: qsTr("Rename Alias")
-            enabled: members.selectNum === 1
-            onTriggered: root.rename()
+            enabled: members.heldCount(memberMenu.held) === 1
+            onTriggered: root.rename(memberMenu.held)
         }
         MenuItem {
+            objectName: "memberMenu_delete"
             text: qsTr("Delete User")
-            onTriggered: members.deleteUser()
+            onTriggered: root.remove(memberMenu.held)
         }
     }
 }

@@ -110,13 +110,15 @@ void DeviceUserListModel::onV2UserList(ZR_HANDLE handle, int code, QString messa
         return;
     }
     if (!list.isEmpty()) {
+        // What the user ticked before this answer stays ticked, by id.
+        const HeldSelection before = selectionNow();
         beginResetModel();
         m_rows.clear();
         for (const DeviceUserInfo& u : qAsConst(list)) {
             if (!m_excluded.contains(u.accessId))
                 m_rows << u;
         }
-        clearSelection();
+        selectAgain(before);
         endResetModel();
         emitSelection();
     }
@@ -153,14 +155,19 @@ void DeviceUserListModel::multiSelect(int itemIndex)
     emitSelection();
 }
 
+QVariant DeviceUserListModel::idOfRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? QVariant(m_rows.at(row).accessId) : QVariant();
+}
+
 QJSValue DeviceUserListModel::getSelectData() const
 {
     QQmlEngine* engine = qmlEngine(this);
     if (!engine)
         return QJSValue();
     QStringList ids;
-    for (int row : selectedRows())
-        ids << m_rows.at(row).accessId;
+    for (const QVariant& id : chosen().ids())
+        ids << id.toString();
     QJSValue object = engine->newObject();
     object.setProperty(QStringLiteral("userIds"), scriptArray(this, ids));
     return object;

@@ -11,7 +11,8 @@
 class ZandorilUser;
 
 // The device's users to pick from for a new group or new members: never the
-// signed-in user, nor the ids the page leaves out.
+// signed-in user, nor the ids the page leaves out. What is ticked is kept by
+// account id when a list answer replaces the rows.
 class DeviceUserListModel : public MultiSelectModel {
     Q_OBJECT
     Q_PROPERTY(QObject* user READ user WRITE setUser NOTIFY userChanged)
@@ -44,6 +45,10 @@ signals:
 
 private slots:
     void onV2UserList(ZR_HANDLE handle, int code, QString message, QList<DeviceUserInfo> list);
+
+protected:
+    QVariant idOfRow(int row) const override;
+    QVariant heldRecord(int row) const override { return QVariant::fromValue(m_rows.at(row)); }
 
 private:
     void reload();

@@ -27,3 +27,19 @@ void MultiSelectModel::emitSelection()
     emit selectNumChanged();
     emit isCheckChanged();
 }
+
+HeldSelection MultiSelectModel::selectionNow() const
+{
+    HeldSelection now;
+    for (int row : selectedRows()) {
+        const QVariant id = idOfRow(row);
+        if (id.isValid())
+            now.add(row, id, heldRecord(row));
+    }
+    return now;
+}
+
+void MultiSelectModel::selectRows(const QList<int>& rows)
+{
+    m_selected = QSet<int>(rows.cbegin(), rows.cend());
+}

@@ -5,7 +5,9 @@
 #include <QtCore/QSet>
 
 // A list whose rows can be ticked: the selected row numbers, with the three
-// properties a page binds (all ticked, how many, any), told together.
+// properties a page binds (all ticked, how many, any), told together. What is
+// ticked is held by id (idOfRow) for a menu or dialog, and ticked again by id
+// when the rows are replaced.
 class MultiSelectModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(bool isAll READ isAll NOTIFY isAllChanged)
@@ -31,6 +33,16 @@ protected:
     void select(int row) { m_selected.insert(row); }
     void clearSelection() { m_selected.clear(); }
     void emitSelection();
+
+    // The ticked rows that have an id, each with heldRecord(row).
+    HeldSelection selectionNow() const override;
+    void selectRows(const QList<int>& rows) override;
+    // The copy of row's record a snapshot keeps; none by default.
+    virtual QVariant heldRecord(int row) const
+    {
+        Q_UNUSED(row)
+        return QVariant();
+    }
 
 private:
     QSet<int> m_selected;

@@ -71,12 +71,16 @@ void UserGroupDetailModel::onDataChange()
 
 void UserGroupDetailModel::loadData()
 {
-    const QList<DeviceUserInfo> members = m_group ? m_group->getSelectData() : QList<DeviceUserInfo>();
+    const UserGroupInfo group = m_group ? m_group->selectedGroup() : UserGroupInfo();
+    // The same group reloaded (after a member change, a page of groups) keeps
+    // its members ticked; another group's members are not the ones ticked.
+    const HeldSelection before = group.gId == m_gId ? selectionNow() : HeldSelection();
     beginResetModel();
-    clearSelection();
+    m_gId = group.gId;
     m_rows.clear();
-    if (!members.isEmpty())
-        m_rows << DeviceUserInfo() << members;
+    if (!group.members.isEmpty())
+        m_rows << DeviceUserInfo() << group.members;
+    selectAgain(before);
     endResetModel();
     emitSelection();
     if (m_rows.isEmpty())
@@ -112,21 +116,29 @@ void UserGroupDetailModel::setSelect(int itemIndex)
 
 void UserGroupDetailModel::renameUser(QString newName)
 {
-    const QList<int> rows = selectedRows();
-    if (!m_group || rows.isEmpty() || !isMember(rows.first()))
+    const HeldSelection picked = chosen();
+    if (picked.isEmpty()) {
+        notifyNothingSelected();
         return;
-    m_group->renameUser(newName, m_rows.at(rows.first()).accessId);
+    }
+    if (m_group)
+        m_group->renameUser(newName, picked.items.first().id.toString());
 }
 
 void UserGroupDetailModel::deleteUser()
 {
-    QList<int> positions;
-    for (int row : selectedRows()) {
-        if (isMember(row))
-            positions << row - 1;
+    const HeldSelection picked = chosen();
+    if (picked.isEmpty()) {
+        notifyNothingSelected();
+        return;
     }
-    if (m_group && !positions.isEmpty())
-        m_group->deleteUsers(positions);
+    // Every member held was shown for one group: the first names it.
+    const qint64 gId = picked.items.first().record.toMap().value(QStringLiteral("gId")).toLongLong();
+    QStringList accessIds;
+    for (const QVariant& id : picked.ids())
+        accessIds << id.toString();
+    if (m_group)
+        m_group->deleteUsers(gId, accessIds);
 }
 
 void UserGroupDetailModel::addUser(QJSValue userData)
@@ -134,6 +146,20 @@ void UserGroupDetailModel::addUser(QJSValue userData)
     const QStringList accessIds = textsOf(userData.property(QStringLiteral("userIds")));
     if (m_group && !accessIds.isEmpty())
         m_group->addUsers(accessIds);
+}
+
+QVariant UserGroupDetailModel::idOfRow(int row) const
+{
+    return isMember(row) ? QVariant(m_rows.at(row).accessId) : QVariant();
+}
+
+QVariant UserGroupDetailModel::heldRecord(int row) const
+{
+    const DeviceUserInfo& u = m_rows.at(row);
+    return QVariantMap{{QStringLiteral("gId"), qlonglong(m_gId)},
+                       {QStringLiteral("accessId"), u.accessId},
+                       {QStringLiteral("markName"), u.markName},
+                       {QStringLiteral("headImg"), u.headImg}};
 }
 
 QString UserGroupDetailModel::getCruUserName() const

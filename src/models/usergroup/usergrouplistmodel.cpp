@@ -95,6 +95,8 @@ void UserGroupListModel::reload()
 {
     if (!m_user)
         return;
+    // A page still on its way would be taken for this page 1: it is dropped.
+    moveOn();
     m_page = 0;
     requestPage(1);
 }
@@ -114,8 +116,12 @@ void UserGroupListModel::onGetGroupList(ZR_HANDLE handle, GroupListResp dataRsp)
     }
     m_hasMore = m_page < dataRsp.totalPages;
     if (m_page <= 1) {
+        // Page 1 replaces the rows (another client may have added or deleted
+        // groups): the selection stays on its group.
+        const HeldSelection before = selectionNow();
         beginResetModel();
         m_rows = dataRsp.list;
+        selectAgain(before);
         endResetModel();
     } else if (!dataRsp.list.isEmpty()) {
         beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + dataRsp.list.size() - 1);
@@ -147,26 +153,26 @@ void UserGroupListModel::createGroup(QJSValue data)
     const QString name = data.property(QStringLiteral("groupName")).toString();
     const QStringList members = textsOf(data.property(QStringLiteral("userIds")));
     showLoading();
-    m_user->createGroup(handle(), name, members);
+    m_user->createGroup(opHandle(), name, members);
 }
 
 void UserGroupListModel::renameGroup(QString newName)
 {
-    if (!m_user || !hasSelection())
+    qint64 gId = 0;
+    if (!m_user || !actingGroup(gId))
         return;
-    const qint64 gId = m_rows.at(m_selectIndex).gId;
     m_renames << qMakePair(gId, newName);
-    m_user->updateGroupName(handle(), gId, newName);
+    m_user->updateGroupName(opHandle(), gId, newName);
 }
 
 void UserGroupListModel::deleteGroup()
 {
-    if (!m_user || !hasSelection())
+    qint64 gId = 0;
+    if (!m_user || !actingGroup(gId))
         return;
-    const qint64 gId = m_rows.at(m_selectIndex).gId;
     m_deletes << gId;
     showLoading();
-    m_user->delGroup(handle(), gId);
+    m_user->delGroup(opHandle(), gId);
 }
 
 QString UserGroupListModel::getCruUserName() const
@@ -176,35 +182,84 @@ QString UserGroupListModel::getCruUserName() const
 
 QList<DeviceUserInfo> UserGroupListModel::getSelectData() const
 {
-    return hasSelection() ? m_rows.at(m_selectIndex).members : QList<DeviceUserInfo>();
+    return selectedGroup().members;
+}
+
+UserGroupInfo UserGroupListModel::selectedGroup() const
+{
+    return hasSelection() ? m_rows.at(m_selectIndex) : UserGroupInfo();
 }
 
 void UserGroupListModel::addUsers(const QStringList& accessIds)
 {
-    if (!m_user || !hasSelection())
+    qint64 gId = 0;
+    if (!m_user || accessIds.isEmpty() || !actingGroup(gId))
         return;
-    m_user->addGroupMember(handle(), m_rows.at(m_selectIndex).gId, accessIds);
+    m_user->addGroupMember(opHandle(), gId, accessIds);
 }
 
-void UserGroupListModel::deleteUsers(const QList<int>& memberIndexes)
+void UserGroupListModel::deleteUsers(qint64 gId, const QStringList& accessIds)
 {
-    if (!m_user || !hasSelection())
+    if (!m_user || accessIds.isEmpty())
         return;
-    const UserGroupInfo& g = m_rows.at(m_selectIndex);
-    QStringList ids;
-    for (int i : memberIndexes) {
-        if (i >= 0 && i < g.members.size())
-            ids << g.members.at(i).accessId;
-    }
-    if (ids.isEmpty())
-        return;
-    m_user->delGroupMember(handle(), g.gId, ids);
+    m_user->delGroupMember(opHandle(), gId, accessIds);
 }
 
 void UserGroupListModel::renameUser(const QString& alias, const QString& accessId)
 {
     if (m_user)
-        m_user->setUserAlias(handle(), alias, accessId);
+        m_user->setUserAlias(opHandle(), alias, accessId);
+}
+
+// ---- held selection -------------------------------------------------------------
+
+HeldSelection UserGroupListModel::selectionNow() const
+{
+    HeldSelection now;
+    if (hasSelection())
+        now.add(m_selectIndex, idOfRow(m_selectIndex), QVariant::fromValue(m_rows.at(m_selectIndex)));
+    return now;
+}
+
+QVariant UserGroupListModel::idOfRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? QVariant(qlonglong(m_rows.at(row).gId)) : QVariant();
+}
+
+void UserGroupListModel::selectRows(const QList<int>& rows)
+{
+    if (!rows.isEmpty())
+        m_selectIndex = rows.first();
+    clampSelection();
+}
+
+QVariantMap UserGroupListModel::heldRecordMap(const QVariant& record) const
+{
+    if (record.userType() != qMetaTypeId<UserGroupInfo>())
+        return QVariantMap();
+    const UserGroupInfo g = record.value<UserGroupInfo>();
+    return {{QStringLiteral("gId"), qlonglong(g.gId)},
+            {QStringLiteral("gName"), g.gName},
+            {QStringLiteral("gmNum"), g.gmNum}};
+}
+
+bool UserGroupListModel::actingGroup(qint64& gId)
+{
+    const HeldSelection picked = chosen();
+    if (picked.isEmpty()) {
+        notifyNothingSelected();
+        return false;
+    }
+    gId = picked.items.first().id.toLongLong();
+    return true;
+}
+
+void UserGroupListModel::clampSelection()
+{
+    if (m_selectIndex >= m_rows.size())
+        m_selectIndex = m_rows.size() - 1;
+    if (m_selectIndex < 0)
+        m_selectIndex = 0;
 }
 
 // ---- results --------------------------------------------------------------------
@@ -239,10 +294,7 @@ void UserGroupListModel::onDelGroup(ZR_HANDLE handle, int code, QString message)
             --m_selectIndex;
         break;
     }
-    if (m_selectIndex >= m_rows.size())
-        m_selectIndex = m_rows.size() - 1;
-    if (m_selectIndex < 0)
-        m_selectIndex = 0;
+    clampSelection();
     emit selectDataChange();
     if (hasSelection())
         emit dataChanged(index(m_selectIndex), index(m_selectIndex), {SelectedRole});
