@@ -252,8 +252,9 @@ void TestGroupPointed::renameWhileTheUploadsEnd()
     shot("rename_after_the_upload");
     QVERIFY(u.click(renameOk()));
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, inGroup(QStringLiteral("renamed.txt"))), kWait);
-    QCOMPARE(m_sim.readDeviceFile(0, inGroup(QStringLiteral("renamed.txt"))), QByteArray("bytes of b.txt"));
+    const QString renamed = inGroup(QStringLiteral("renamed.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, renamed), kWait);
+    QCOMPARE(m_sim.readDeviceFile(0, renamed), QByteArray("bytes of b.txt"));
     QVERIFY(!m_sim.deviceFileExists(0, inGroup(QStringLiteral("b.txt"))));
     for (const char* name : {"a.txt", "c.txt", "upload-rename.txt"})
         QVERIFY2(m_sim.deviceFileExists(0, inGroup(QString::fromLatin1(name))), name);
@@ -296,7 +297,8 @@ void TestGroupPointed::menuEntryAfterTheGroupReloaded()
                                   qPrintable(m_client->toasts->shown.join(QLatin1String(" | "))), kWait);
     } else if (entry == QLatin1String("Move")) {
         QVERIFY(files().pick(QString(), QStringLiteral("Box")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, inGroup(QStringLiteral("Box/") + row)), kWait);
+        const QString moved = inGroup(QStringLiteral("Box/") + row);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, moved), kWait);
         QVERIFY(!m_sim.deviceFileExists(0, inGroup(row)));
     } else if (entry == QLatin1String("Download")) {
         QVERIFY(u.click(u.awaitNamed(QStringLiteral("downFolderOk"))));
@@ -385,18 +387,19 @@ void TestGroupPointed::groupRenameWhileTheListReloads()
         QCOMPARE(m_sim.deviceCommand(0, "delPubGroup", {{"gIds", QJsonArray{otherId}}}).value("code").toInt(), 1);
     QVERIFY(u.click(groupRow(target), Qt::RightButton));
     QVERIFY(u.click(entry("PubGroupRightMenu", "Rename")));
-    QVERIFY(typeName(target + QStringLiteral(" renamed")));
+    const QString renamed = target + QStringLiteral(" renamed");
+    QVERIFY(typeName(renamed));
     QVERIFY(m_sim.releaseHeldReplies(QStringLiteral("owner")));
     // The list has reset itself and shows the groups as the device has them now.
     QTRY_VERIFY_WITH_TIMEOUT((groupRow(other) != nullptr) == comes && groupRow(target), kWait);
     shot("group_rename_" + QString(QTest::currentDataTag()).replace(' ', '_'));
     QVERIFY(u.click(renameOk()));
 
-    QTRY_VERIFY_WITH_TIMEOUT(groupExists(id, target + QStringLiteral(" renamed")), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(groupExists(id, renamed), kWait);
     QCOMPARE(groupId(handed), handedId);
     QCOMPARE(groupId(kGroup), m_group);
     QCOMPARE(groupId(other) > 0, comes);
-    QVERIFY(u.await([&] { return groupRow(target + QStringLiteral(" renamed")); }));
+    QVERIFY(u.await([&] { return groupRow(renamed); }));
 }
 
 QTEST_MAIN(TestGroupPointed)

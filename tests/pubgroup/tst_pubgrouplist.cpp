@@ -104,6 +104,8 @@ class TestPubGroupList : public QObject {
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
     void init();
+    // A reply a failed test left held goes, so that the next counts its own.
+    void cleanup() { m_kit.m_sim.releaseHeldReplies(); }
 
     void pagesSixtyThenOne();
     void createOnChosenDiskThenAddMembers();
