@@ -155,6 +155,8 @@ void groupPage(Context& ctx)
     }
     if (ctx.flag("isDir")) // folders only, as the folder picker asks
         all.erase(std::remove_if(all.begin(), all.end(), [](const FolderEntry& e) { return !e.isDir; }), all.end());
+    // In the order asked for, as the device's own folders: "isSort" true ascending.
+    sortEntries(all, sortByOf(ctx.int64("condition", kListingCondition)), ctx.flag("isSort"));
     // A keyword lists the folder's entries whose name holds it.
     const std::string word = ctx.str("keyValue");
     if (!word.empty())

@@ -12,6 +12,8 @@
 #include "heldlists_links.h"
 #include "heldlists_transfers.h"
 #include "heldlists_usergroups.h"
+#include "heldlists_pubgroups.h"
+#include "heldlists_shares.h"
 #include "heldlists_users.h"
 
 #include "types/toastcode.h"
@@ -67,6 +69,27 @@ const QList<Row>& rows()
         {"download queue", "pause", RowsChange::NewOnTop, "another download is queued above"},
         {"finished transfers", "clear", RowsChange::NewOnTop, "a transfer finishes, the list is read again"},
         {"finished transfers", "clear", RowsChange::Reload, "another page clears the row above, the list is read again"},
+        {"group files", "rename", RowsChange::NewOnTop, "a file lands and the group reloads"},
+        {"group files", "rename", RowsChange::Reload, "the group reloads without the file above"},
+        {"group files", "delete", RowsChange::NewOnTop, "a file lands and the group reloads"},
+        {"group files", "delete", RowsChange::Reload, "the group reloads without the file above"},
+        {"group files", "move", RowsChange::NewOnTop, "a file lands and the group reloads"},
+        {"group files", "copy", RowsChange::Reload, "the group reloads without the file above"},
+        {"groups", "rename", RowsChange::NewOnTop, "another group comes in on top"},
+        {"groups", "rename", RowsChange::Reload, "the groups reload without the one above"},
+        {"groups", "delete", RowsChange::NewOnTop, "another group comes in on top"},
+        {"groups", "delete", RowsChange::Reload, "the groups reload without the one above"},
+        {"joined groups", "leave", RowsChange::NewOnTop, "another group comes in on top"},
+        {"joined groups", "leave", RowsChange::Reload, "the groups reload without the one above"},
+        {"members", "owner", RowsChange::Reload, "the members reload without the one above"},
+        {"members", "right", RowsChange::Reload, "the members reload without the one above"},
+        {"members", "remove", RowsChange::Reload, "the members reload without the one above"},
+        {"own shares", "cancel share", RowsChange::NewOnTop, "a file shared meanwhile comes on top"},
+        {"own shares", "cancel share", RowsChange::Reload, "the shares reload without the one above"},
+        {"own shares", "delete", RowsChange::NewOnTop, "a file shared meanwhile comes on top"},
+        {"own shares", "delete", RowsChange::Reload, "the shares reload without the one above"},
+        {"all shares", "copy", RowsChange::NewOnTop, "a file shared meanwhile comes on top"},
+        {"all shares", "copy", RowsChange::Reload, "the shares reload without the one above"},
     };
     return all;
 }
@@ -123,6 +146,16 @@ std::unique_ptr<HeldList> TestHeldSelection::make(const QString& list)
         return std::make_unique<QueueListHeld<DownloadQueueHeld>>(transfers());
     if (list == QLatin1String("finished transfers"))
         return std::make_unique<FinishedListHeld>(transfers());
+    if (list == QLatin1String("group files"))
+        return std::make_unique<GroupFilesHeld>(files());
+    if (list == QLatin1String("groups") || list == QLatin1String("joined groups"))
+        return std::make_unique<GroupListHeld>(files(), list == QLatin1String("joined groups"));
+    if (list == QLatin1String("members"))
+        return std::make_unique<MembersHeld>(files());
+    if (list == QLatin1String("own shares"))
+        return std::make_unique<SharesHeld<ShareUserFileModel>>(files());
+    if (list == QLatin1String("all shares"))
+        return std::make_unique<SharesHeld<ShareAllUserFileModel>>(files());
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "pagetestkit.h"
 #include "pagehost.h"
 #include "pubgroupkit.h"
+#include "windowuser.h"
 
 #include "models/pubgroup/pubfilelistmodel.h"
 #include "models/pubgroup/pubgroupmodel.h"
@@ -74,6 +75,8 @@ private slots:
     void groupListAndAGroup();
     void groupDialogs();
     void shareTabAndChoice();
+    void shareMenuActsOnTheRowItWasOpenedOn_data();
+    void shareMenuActsOnTheRowItWasOpenedOn();
 
 private:
     bool open(const QString& url) { return m_host.openPage(kHost, m_kit.device(), m_kit.thumbs(), QUrl(url)); }
@@ -215,6 +218,69 @@ void TestGroupPages::shareTabAndChoice()
     candidates->multiSelect(1);
     QCOMPARE(shownIds(), QStringList());
     shoot("share-choose-users");
+}
+
+void TestGroupPages::shareMenuActsOnTheRowItWasOpenedOn_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("delete, asked first") << "Delete" << "deleteDirOrFile";
+    QTest::newRow("cancel share, at once") << "Cancel share" << "shareFileToCancel";
+}
+
+// The account's own shares: a row right-clicked, then the list reloads under
+// the open menu (its selection goes); the menu's entry acts on the row it was
+// opened on, by id, and on no other.
+void TestGroupPages::shareMenuActsOnTheRowItWasOpenedOn()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, command);
+    QMap<QString, qint64> ids;
+    for (const char* name : {"c.txt", "b.txt", "a.txt"}) {
+        const QString rel = QStringLiteral("mine/") + QString::fromLatin1(name);
+        QVERIFY(m_kit.write(rel));
+        const QJsonObject body{
+            {"deviceId", m_kit.m_sim.deviceId(0)}, {"path", "/" + rel}, {"owner", m_kit.m_sim.accessId()}};
+        QCOMPARE(m_kit.m_sim.control("usershare/add", body).value("code").toInt(), 1);
+        ids.insert(QString::fromLatin1(name), m_kit.id(rel));
+    }
+    QVERIFY(open("qrc:/compoments/share/SharePage.qml"));
+    WindowUser u(m_host.quickWindow());
+    auto* users = model<ShareUserListModel>("shareUserModel");
+    QTRY_COMPARE_WITH_TIMEOUT(users->rowCount(), 1, 20000);
+    users->singleSelect(0);
+    QQuickItem* view = u.await([&] { return u.named(QStringLiteral("shareUserDataView")); });
+    QVERIFY(view);
+    auto* list = qobject_cast<BaseListModel*>(view->property("ml").value<QObject*>());
+    const auto row = [&](const QString& name) { return u.withProperty("fileName", name); };
+    QVERIFY(u.await([&] { return row(QStringLiteral("c.txt")); }));
+
+    QVERIFY(u.click(row(QStringLiteral("b.txt")), Qt::RightButton));
+    // The entry as the catalogue words it.
+    const QString text = QCoreApplication::translate("ShareRightMenu", entry.toUtf8().constData());
+    const auto menuEntry = [&] {
+        return u.first([&](QQuickItem* i) { return i->inherits("QQuickMenuItem") && i->property("text") == text; });
+    };
+    QVERIFY(u.await(menuEntry));
+    // The tool bar's refresh, as the list can reload while the menu is open.
+    QSignalSpy paged(list, &BaseListModel::loadFileNumChanged);
+    QVERIFY(QMetaObject::invokeMethod(view, "refreshData"));
+    QTRY_VERIFY_WITH_TIMEOUT(list->rowCount() == 3 && !paged.isEmpty(), 20000);
+    QCOMPARE(list->selectNum(), qint64(0));
+    QVERIFY(m_kit.m_sim.clearRequests());
+    QVERIFY(u.click(u.await(menuEntry)));
+    if (entry == QLatin1String("Delete")) {
+        QObject* alert = m_host.window->findChild<QObject*>(QStringLiteral("sg_alert"));
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("isShow").toBool(), 20000);
+        QVERIFY(u.click(alert->property("okButton").value<QQuickItem*>()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.sent(command).size(), 1, 20000);
+    const QString body = m_kit.sent(command).first().toObject().value("body").toString();
+    QVERIFY2(body.contains(QString::number(ids.value("b.txt"))), qPrintable(body));
+    for (const char* other : {"a.txt", "c.txt"})
+        QVERIFY2(!body.contains(QString::number(ids.value(other))), qPrintable(body));
+    QTRY_VERIFY_WITH_TIMEOUT(!row(QStringLiteral("b.txt")), 20000);
+    QVERIFY(row(QStringLiteral("a.txt")) && row(QStringLiteral("c.txt")));
 }
 
 QTEST_MAIN(TestGroupPages)

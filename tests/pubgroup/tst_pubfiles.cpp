@@ -194,10 +194,12 @@ void TestPubFiles::renameKeepsTheExtension()
     QCOMPARE(files.model.rowCount(), 1);
     QString shown = entry;
     shown.remove('/');
-    QCOMPARE(files.model.editableName(0), entry == "report.final.pdf" ? QStringLiteral("report.final") : shown);
     files.model.fileRename(typed);
     QCOMPARE(m_kit.sent("modifyPubDirOrFile").size(), 0); // nothing selected
+    QCOMPARE(files.model.editableName(files.model.selectionSnapshot()), QString());
     files.selectOnly(0);
+    QCOMPARE(files.model.editableName(files.model.selectionSnapshot()),
+             entry == "report.final.pdf" ? QStringLiteral("report.final") : shown);
     QSignalSpy ended(&files.model, &BaseModel::sg_cancelLading);
     files.model.fileRename(typed);
     QVERIFY(ended.wait(20000));

@@ -104,6 +104,8 @@ class TestPubGroupList : public QObject {
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
     void init();
+    // A reply a failed test left held goes, so that the next counts its own.
+    void cleanup() { m_kit.m_sim.releaseHeldReplies(); }
 
     void pagesSixtyThenOne();
     void createOnChosenDiskThenAddMembers();
@@ -112,6 +114,8 @@ private slots:
     void threeDisksSelectFirstThenMove();
     void changesOfTheNamedGroup_data();
     void changesOfTheNamedGroup();
+    void reloadKeepsTheSelectedGroup_data();
+    void reloadKeepsTheSelectedGroup();
     void refusalsShowTheDevicesMessage_data();
     void refusalsShowTheDevicesMessage();
     void ownerChangeResetsEveryGroupList();
@@ -305,6 +309,61 @@ void TestPubGroupList::changesOfTheNamedGroup()
         QVERIFY2(again.names().contains(n), qPrintable(n));
     if (change == "leave")
         QCOMPARE(m_kit.lastBody("exitPubGroup").value("accessId").toString(), m_kit.m_sim.accessId());
+}
+
+void TestPubGroupList::reloadKeepsTheSelectedGroup_data()
+{
+    QTest::addColumn<bool>("clickedMeanwhile"); // the group is clicked while the reload is under way
+    QTest::addColumn<bool>("arrives");          // a group comes in on top, else the one above goes
+    QTest::newRow("selected before, one arrives") << false << true;
+    QTest::newRow("selected before, one goes") << false << false;
+    QTest::newRow("clicked meanwhile, one arrives") << true << true;
+}
+
+// The list reloads in place (as when the user comes back to it from a group)
+// while rows change on the device: the group selected, before the reload or
+// while it is under way, is the one selected after it, wherever it now is.
+void TestPubGroupList::reloadKeepsTheSelectedGroup()
+{
+    QFETCH(bool, clickedMeanwhile);
+    QFETCH(bool, arrives);
+    const int beta = createGroup(m_kit, "Beta");
+    QVERIFY(beta > 0 && createGroup(m_kit, "Gamma") > 0 && createGroup(m_kit, "Delta") > 0);
+    Groups groups(m_kit);
+    QVERIFY(groups.loadAll());
+    QCOMPARE(groups.names(), (QStringList{"Beta", "Delta", "Gamma"}));
+    if (!clickedMeanwhile)
+        groups.model.singleSelect(groups.rowOf("Delta"), false);
+
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getPubGroupList");
+    held.holdName = QStringLiteral("page");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    if (arrives) {
+        QVERIFY(createGroup(m_kit, "Alpha") > 0);
+    } else {
+        Recorder gone(m_kit.device(), &ZandorilDevice::rDelPubGroup);
+        m_kit.device()->delPubGroup(reinterpret_cast<ZR_HANDLE>(this), {beta});
+        QVERIFY(QTest::qWaitFor([&] { return !gone.isEmpty(); }, 20000));
+    }
+    groups.model.refershData();
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("page"), 1, 20000);
+    // The rows stay until the page comes.
+    QCOMPARE(groups.names(), (QStringList{"Beta", "Delta", "Gamma"}));
+    if (clickedMeanwhile)
+        groups.model.singleSelect(groups.rowOf("Delta"), false);
+    QCOMPARE(groups.model.get().value("gName").toString(), QStringLiteral("Delta"));
+
+    QSignalSpy paged(&groups.model, &PubGroupModel::loadNumChanged);
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("page"));
+    QVERIFY(paged.count() > 0 || paged.wait(20000));
+    QCOMPARE(groups.names(),
+             arrives ? (QStringList{"Alpha", "Beta", "Delta", "Gamma"}) : (QStringList{"Delta", "Gamma"}));
+    QCOMPARE(groups.model.get().value("gName").toString(), QStringLiteral("Delta"));
+    QCOMPARE(groups.model.selectNum(), qint64(1));
+    for (int row = 0; row < groups.model.rowCount(); ++row)
+        QCOMPARE(groups.model.data(groups.model.index(row), PubGroupModel::SelectedRole).toBool(),
+                 groups.names().at(row) == "Delta");
 }
 
 void TestPubGroupList::refusalsShowTheDevicesMessage_data()

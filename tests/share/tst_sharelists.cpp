@@ -51,6 +51,7 @@ private slots:
     void init() { QVERIFY(m_kit.reset()); }
 
     void pickerExpandsGroupsAndLeavesOutSelf();
+    void pickerKeepsWhatWasTickedThroughAReload();
     void pickerAnswerReachesTheShareCall_data();
     void pickerAnswerReachesTheShareCall();
     void allFilesPageByNumber();
@@ -120,6 +121,33 @@ void TestShareLists::pickerExpandsGroupsAndLeavesOutSelf()
     picker.model.loadData();
     QTRY_COMPARE_WITH_TIMEOUT(picker.feedback.lastState(), int(BaseModel::DS_Error), 20000);
     QCOMPARE(picker.model.rowCount(), 4);
+}
+
+// The dialog opened again shows the candidates of before until the device's
+// answer comes; what the user ticked meanwhile stays ticked in the answer's
+// rows, by id, wherever they now are.
+void TestShareLists::pickerKeepsWhatWasTickedThroughAReload()
+{
+    const QJsonObject lin = user(kLin, "Lin");
+    const QJsonObject mei = user(kMei, "Mei");
+    QVERIFY(m_kit.answer("getShareUserAndGroupList", QJsonObject{{"userList", QJsonArray{lin, mei}}}));
+    Probe<ShareFileModel> picker(m_kit);
+    picker.model.loadData();
+    QTRY_COMPARE_WITH_TIMEOUT(picker.model.rowCount(), 2, 20000);
+
+    // Opened again: a group has come, listed above the users.
+    const QJsonObject family{{"gId", 4}, {"gName", "Family"}, {"members", QJsonArray{kLin}}};
+    QVERIFY(m_kit.answer("getShareUserAndGroupList",
+                         QJsonObject{{"userList", QJsonArray{lin, mei}}, {"groupList", QJsonArray{family}}}));
+    QSignalSpy reset(&picker.model, &QAbstractItemModel::modelReset);
+    picker.model.loadData();
+    picker.model.multiSelect(1); // Mei, still on the second row
+    QVERIFY(reset.wait(20000));
+    QCOMPARE(picker.model.data(picker.model.index(2), ShareFileModel::UserNameRole).toString(), QStringLiteral("Mei"));
+    QCOMPARE(picker.model.data(picker.model.index(2), ShareFileModel::SelectedRole).toBool(), true);
+    QCOMPARE(picker.model.data(picker.model.index(1), ShareFileModel::SelectedRole).toBool(), false);
+    QVERIFY(picker.model.isCheck());
+    QCOMPARE(picker.model.getSelectData().value("accessIds").toStringList(), QStringList{kMei});
 }
 
 void TestShareLists::pickerAnswerReachesTheShareCall_data()

@@ -4,6 +4,7 @@ import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "../base/Dialog"
+import "../base/js/selection.js" as Selection
 import "../device"
 import "../menu"
 
@@ -46,7 +47,17 @@ SKBaseAlertView {
     }
     function showMenu(index) {
         users.singleSelect(index, true)
-        rights.popup()
+        rights.show(root)
+    }
+    // The rights menu acts on the member it was opened on (taken when it
+    // opened, through its show()), by id; its questions' answers as well.
+    function pointedAt() { return users.selectionSnapshot() }
+    function change(held, action) { Selection.held(users, action, held)() }
+    function ask(held, question, title, action) {
+        if (!users.holdsRows(held))
+            return
+        sg_alert.conform = Selection.held(users, action, held)
+        sg_alert.show(question.arg(users.heldRows(held)[0].markName), title)
     }
 
     PubGroupUserModel {
@@ -75,16 +86,12 @@ SKBaseAlertView {
 
     PubUserAuthRightMenu {
         id: rights
-        onMenu_manager: {
-            sg_alert.conform = function() { users.changePubGroupOwner() }
-            sg_alert.show(qsTr("Are you sure change ower to %1").arg(users.get().markName), qsTr("Change_ower_tip"))
-        }
-        onMenu_editer: users.editPubGroupMember(1)
-        onMenu_browse: users.editPubGroupMember(2)
-        onMenu_remove: {
-            sg_alert.conform = function() { users.delPubGroupMember() }
-            sg_alert.show(qsTr("Are you sure remove %1").arg(users.get().markName), qsTr("Remve_member_tip"))
-        }
+        onMenu_manager: root.ask(pointed, qsTr("Are you sure change ower to %1"), qsTr("Change_ower_tip"),
+                                 function() { users.changePubGroupOwner() })
+        onMenu_editer: root.change(pointed, function() { users.editPubGroupMember(1) })
+        onMenu_browse: root.change(pointed, function() { users.editPubGroupMember(2) })
+        onMenu_remove: root.ask(pointed, qsTr("Are you sure remove %1"), qsTr("Remve_member_tip"),
+                                function() { users.delPubGroupMember() })
     }
 
     bodyArea: Item {

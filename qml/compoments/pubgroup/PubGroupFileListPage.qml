@@ -42,37 +42,57 @@ Rectangle {
 
     function refershData() { files.refreshData() }
     function newFolder(name) { files.newFolder(name) }
-    // A dialog's answer acts on what was selected when it opened, whatever
-    // the list does under it.
-    function held(action) { return Selection.held(files, action) }
-    function download() {
-        sg_downFolder.accepted = held(function(path) { files.fileDownload(path) })
+    // Each action acts on held, a snapshot of the rows pointed at: the menu's,
+    // taken when it opened (pointedAt(), through its show()), or the tool
+    // bar's, taken at its click; by id, whatever the list does afterwards (a
+    // reload empties the selection). With nothing held it says so and opens
+    // nothing.
+    function pointedAt() { return files.selectionSnapshot() }
+    function onHeld(held, action) { return Selection.held(files, action, held) }
+    function download(held) {
+        if (!files.holdsRows(held))
+            return
+        sg_downFolder.accepted = onHeld(held, function(path) { files.fileDownload(path) })
         sg_downFolder.show()
     }
-    function move() {
+    function move(held) {
+        if (!files.holdsRows(held))
+            return
         if (typeof sg_folder === "undefined" || !sg_folder) {
             sg_toast.info(qsTr("Choose a destination is not available yet"))
             return
         }
+        // A folder moved is no destination of itself.
+        var folders = []
+        files.actOn(held, function() { folders = files.getSelectFolderIds() })
         sg_folder.groupInfo = root.groupItem
-        sg_folder.show(qsTr("Move To"), 4, files.getSelectFolderIds())
-        sg_folder.accepted = held(function(folder) { files.fileMove(folder.fid, folder.serialNo) })
+        sg_folder.show(qsTr("Move To"), 4, folders)
+        sg_folder.accepted = onHeld(held, function(folder) { files.fileMove(folder.fid, folder.serialNo) })
     }
-    function copy() {
+    function copy(held) {
+        if (!files.holdsRows(held))
+            return
         if (typeof sg_folder === "undefined" || !sg_folder) {
             sg_toast.info(qsTr("Choose a destination is not available yet"))
             return
         }
         sg_folder.show(qsTr("Copy To"), 3, [])
-        sg_folder.accepted = held(function(folder) { files.fileCopyTo(folder) })
+        sg_folder.accepted = onHeld(held, function(folder) { files.fileCopyTo(folder) })
     }
-    function rename() {
-        var row = files.currentSelected
-        sg_renameView.accepted = function(name) { files.fileRename(name) }
-        sg_renameView.showFile(files.editableName(row), 1, qsTr("Rename"))
+    function rename(held) {
+        if (!files.holdsRows(held))
+            return
+        if (files.heldCount(held) !== 1) {
+            sg_toast.info(qsTr("Please Select only one item rename."))
+            return
+        }
+        sg_renameView.accepted = onHeld(held, function(name) { files.fileRename(name) })
+        sg_renameView.showFile(files.editableName(held), 1, qsTr("Rename"))
     }
-    function remove() {
-        sg_alert.conform = held(function() { files.fileDelete() })
+    function remove(held) {
+        if (!files.holdsRows(held))
+            return
+        sg_alert.conform = onHeld(held, function() { files.fileDelete() })
         sg_alert.show(qsTr("Pub_file_delete_tip"), qsTr("Delete files"))
     }
     function open(file) {
@@ -162,7 +182,7 @@ Rectangle {
                 fileSize: $FileSize || ""
                 modifyTime: $FileTime || ""
                 onCellClicked: files.singleSelect(index)
-                onCellRightClicked: { files.singleSelect(index, true); rightMenu.popup() }
+                onCellRightClicked: { files.singleSelect(index, true); rightMenu.show(root) }
                 onCheckClicked: files.multiSelect(index)
                 onCellDoubleClicked: { files.singleSelect(index, true); files.openFileItem(index) }
             }
@@ -180,7 +200,7 @@ Rectangle {
                 fileSize: $FileSize || ""
                 modifyTime: $FileTime || ""
                 onCellClicked: files.singleSelect(index)
-                onCellRightClicked: { files.singleSelect(index, true); rightMenu.popup() }
+                onCellRightClicked: { files.singleSelect(index, true); rightMenu.show(root) }
                 onCheckClicked: files.multiSelect(index)
                 onCellDoubleClicked: { files.singleSelect(index, true); files.openFileItem(index) }
             }
@@ -208,12 +228,13 @@ Rectangle {
         enableMove: files.isAuth
         enableCopy: files.isAuth
         enableDelete: files.isAuth
-        enableRename: files.isAuth && files.selectNum === 1
-        onMenu_download: root.download()
-        onMenu_move: root.move()
-        onMenu_copy: root.copy()
-        onMenu_rename: root.rename()
-        onMenu_delete: root.remove()
+        // By the rows it was opened on, whatever the list does while it is open.
+        enableRename: files.isAuth && files.heldCount(pointed) === 1
+        onMenu_download: root.download(pointed)
+        onMenu_move: root.move(pointed)
+        onMenu_copy: root.copy(pointed)
+        onMenu_rename: root.rename(pointed)
+        onMenu_delete: root.remove(pointed)
     }
     PubFilePopupMenu {
         objectName: "pubFileTools"
@@ -225,11 +246,11 @@ Rectangle {
         enableCopy: files.isAuth
         enableDelete: files.isAuth
         enableRename: files.isAuth && files.selectNum === 1
-        onMenu_download: root.download()
-        onMenu_move: root.move()
-        onMenu_copy: root.copy()
-        onMenu_rename: root.rename()
-        onMenu_delete: root.remove()
+        onMenu_download: root.download(root.pointedAt())
+        onMenu_move: root.move(root.pointedAt())
+        onMenu_copy: root.copy(root.pointedAt())
+        onMenu_rename: root.rename(root.pointedAt())
+        onMenu_delete: root.remove(root.pointedAt())
     }
 
     SKLoadView {

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
+import "../base/js/selection.js" as Selection
 import "../file/Page"
 import "../menu"
 
@@ -36,9 +37,43 @@ Rectangle {
             return
         var owner = list.itemAtIndex(index) ? list.itemAtIndex(index).isOwer : false
         if (owner)
-            ownerMenu.popup()
+            ownerMenu.show(root)
         else
-            memberMenu.popup()
+            memberMenu.show(root)
+    }
+    // A menu's entries act on the group it was opened on (taken when it
+    // opened, through its show()), by id, whatever the list reloads meanwhile;
+    // its dialogs' answers as well.
+    function pointedAt() { return groups.selectionSnapshot() }
+    // The group held, as a map; null, and said, when none is.
+    function heldGroup(held) { return groups.holdsRows(held) ? groups.heldRows(held)[0] : null }
+    function onHeld(held, action) { return Selection.held(groups, action, held) }
+    function showMembers(held, owner) {
+        var g = heldGroup(held)
+        if (!g)
+            return
+        membersView.show(g.gId, g.ower, owner)
+        membersView.accepted = owner ? function() { root.addMembers(g.gId) } : null
+    }
+    function rename(held) {
+        var g = heldGroup(held)
+        if (!g)
+            return
+        sg_renameView.accepted = onHeld(held, function(name) { groups.editPubGroupName(name) })
+        sg_renameView.show(g.gName, 5, qsTr("Rename"))
+    }
+    function remove(held) {
+        if (!heldGroup(held))
+            return
+        sg_alert.conform = onHeld(held, function() { groups.delPubGroup() })
+        sg_alert.showCheck2(qsTr("Remove_zhe_group_tip"), qsTr("I know the risk"), qsTr("Operate Tip"))
+    }
+    function leave(held) {
+        if (!heldGroup(held))
+            return
+        sg_alert.conform = onHeld(held, function() { groups.exitPubGroup() })
+        sg_alert.show(qsTr("You will not be able to view the group file after you exit"),
+                      qsTr("Are you sure you want to quit"))
     }
 
     PubGroupModel {
@@ -190,32 +225,19 @@ Rectangle {
 
     PubGroupRightMenu {
         id: ownerMenu
-        onMenu_addMember: root.addMembers(groups.get().gId)
-        onMenu_manager: {
-            var g = groups.get()
-            membersView.show(g.gId, g.ower, true)
-            membersView.accepted = function() { root.addMembers(g.gId) }
+        onMenu_addMember: {
+            var g = root.heldGroup(pointed)
+            if (g)
+                root.addMembers(g.gId)
         }
-        onMenu_rename: {
-            sg_renameView.accepted = function(name) { groups.editPubGroupName(name) }
-            sg_renameView.show(groups.get().gName, 5, qsTr("Rename"))
-        }
-        onMenu_delete: {
-            sg_alert.conform = function() { groups.delPubGroup() }
-            sg_alert.showCheck2(qsTr("Remove_zhe_group_tip"), qsTr("I know the risk"), qsTr("Operate Tip"))
-        }
+        onMenu_manager: root.showMembers(pointed, true)
+        onMenu_rename: root.rename(pointed)
+        onMenu_delete: root.remove(pointed)
     }
     PubGroup2RightMenu {
         id: memberMenu
-        onMenu_memberInfo: {
-            var g = groups.get()
-            membersView.show(g.gId, g.ower, false)
-        }
-        onMenu_exit: {
-            sg_alert.conform = function() { groups.exitPubGroup() }
-            sg_alert.show(qsTr("You will not be able to view the group file after you exit"),
-                          qsTr("Are you sure you want to quit"))
-        }
+        onMenu_memberInfo: root.showMembers(pointed, false)
+        onMenu_exit: root.leave(pointed)
     }
 
     SKLoadView {

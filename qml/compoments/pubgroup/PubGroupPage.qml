@@ -111,8 +111,10 @@ Rectangle {
             addUserView.accepted = function(data) { detail.editPubGroupMember(gId, 1, data.userIds) }
         }
     }
+    // The folder is made in the page the dialog was opened on.
     function newFolder() {
-        sg_renameView.accepted = function(name) { root.current.newFolder(name) }
+        var page = root.current
+        sg_renameView.accepted = function(name) { page.newFolder(name) }
         sg_renameView.showFile(qsTr("New Folder"), 1, qsTr("New Folder"))
     }
 

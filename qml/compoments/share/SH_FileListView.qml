@@ -26,14 +26,22 @@ Rectangle {
     signal openFolder(var fileInfo)
 
     function refreshData() { listModel.refreshData() }
-    // A dialog's answer acts on what was selected when it opened, whatever
-    // the list does under it.
-    function held(action) { return Selection.held(root.listModel, action) }
-    function download() {
-        sg_downFolder.accepted = held(function(path) { root.listModel.fileDownload(path) })
+    // Each action acts on held, a snapshot of the rows pointed at: the menu's,
+    // taken when it opened (pointedAt(), through its show()), or the tool
+    // bar's, taken at its click; by id, whatever the list does afterwards.
+    // With nothing held it says so and opens nothing.
+    function pointedAt() { return root.listModel ? root.listModel.selectionSnapshot() : null }
+    function holds(held) { return root.listModel !== null && root.listModel.holdsRows(held) }
+    function onHeld(held, action) { return Selection.held(root.listModel, action, held) }
+    function download(held) {
+        if (!holds(held))
+            return
+        sg_downFolder.accepted = onHeld(held, function(path) { root.listModel.fileDownload(path) })
         sg_downFolder.show()
     }
-    function copyTo() {
+    function copyTo(held) {
+        if (!holds(held))
+            return
         if (zrTab.noUploadPower) {
             zrTab.showNoUploadAlertView()
             return
@@ -43,10 +51,16 @@ Rectangle {
             return
         }
         sg_folder.show(qsTr("Copy To"), 3, [])
-        sg_folder.accepted = held(function(folder) { root.listModel.fileCopyTo(folder) })
+        sg_folder.accepted = onHeld(held, function(folder) { root.listModel.fileCopyTo(folder) })
     }
-    function remove() {
-        sg_alert.conform = held(function() { root.listModel.fileDelete() })
+    function cancelShare(held) {
+        if (holds(held))
+            onHeld(held, function() { root.listModel.fileCancelShare() })()
+    }
+    function remove(held) {
+        if (!holds(held))
+            return
+        sg_alert.conform = onHeld(held, function() { root.listModel.fileDelete() })
         sg_alert.show(qsTr("Aray you sure delete file?"), qsTr("Delete File"))
     }
     function open(file) {
@@ -118,7 +132,7 @@ Rectangle {
                 onCellRightClicked: {
                     root.listModel.singleSelect(index, true)
                     if (root.kind !== "search")
-                        rightMenu.popup()
+                        rightMenu.show(root)
                 }
                 onCheckClicked: root.listModel.multiSelect(index)
                 onCellDoubleClicked: root.listModel.openFileItem(index)
@@ -140,7 +154,7 @@ Rectangle {
                 onCellRightClicked: {
                     root.listModel.singleSelect(index, true)
                     if (root.kind !== "search")
-                        rightMenu.popup()
+                        rightMenu.show(root)
                 }
                 onCheckClicked: root.listModel.multiSelect(index)
                 onCellDoubleClicked: root.listModel.openFileItem(index)
@@ -167,10 +181,10 @@ Rectangle {
         id: rightMenu
         enableShare: root.enableShare
         enableDelete: root.enableDelete
-        onMenu_download: root.download()
-        onMenu_copyTo: root.copyTo()
-        onMenu_cancelShare: root.listModel.fileCancelShare()
-        onMenu_delete: root.remove()
+        onMenu_download: root.download(pointed)
+        onMenu_copyTo: root.copyTo(pointed)
+        onMenu_cancelShare: root.cancelShare(pointed)
+        onMenu_delete: root.remove(pointed)
     }
     ShareToolMenu {
         objectName: "shareTools"
@@ -180,10 +194,10 @@ Rectangle {
         visible: root.listModel !== null && root.listModel.selectNum > 0 && !root.menuOpen
         enableShare: root.enableShare
         enableDelete: root.enableDelete
-        onMenu_download: root.download()
-        onMenu_copyTo: root.copyTo()
-        onMenu_cancelShare: root.listModel.fileCancelShare()
-        onMenu_delete: root.remove()
+        onMenu_download: root.download(root.pointedAt())
+        onMenu_copyTo: root.copyTo(root.pointedAt())
+        onMenu_cancelShare: root.cancelShare(root.pointedAt())
+        onMenu_delete: root.remove(root.pointedAt())
     }
 
     SKLoadView {

@@ -125,10 +125,13 @@ void FileRowsModel::announceRows()
 void FileRowsModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
 {
     if (replace) {
+        // What was selected stays so where the new rows still hold it.
+        const HeldSelection before = selectionNow();
         beginResetModel();
         m_rows = rows;
         m_selectedItems.clear();
         endResetModel();
+        selectAgain(before);
     } else if (!rows.isEmpty()) {
         beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
         m_rows.append(rows);

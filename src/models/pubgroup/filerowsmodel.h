@@ -66,7 +66,8 @@ protected:
     // Nothing selected: the info toast, and false.
     bool requireSelection();
     void announceRows();
-    // A page: replaces the rows on the first one, else appends them.
+    // A page: replaces the rows on the first one (the selection kept on the
+    // same files, by id), else appends them.
     void takeRows(const QList<ZrFileInfo>& rows, bool replace);
     // A failed page: a toast over shown rows, else the error placeholder.
     void pageFailed(const APIBase& resp, const char* where);

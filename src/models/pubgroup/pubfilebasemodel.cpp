@@ -109,11 +109,12 @@ QString PubFileBaseModel::renamedName(const ZrFileInfo& file, const QString& new
     return dot < 0 ? newName : newName + file.name.mid(dot);
 }
 
-QString PubFileBaseModel::editableName(int itemIndex) const
+QString PubFileBaseModel::editableName(const QVariant& held) const
 {
-    if (itemIndex < 0 || itemIndex >= m_rows.size())
+    const QList<ZrFileInfo> files = heldOf(held).records<ZrFileInfo>();
+    if (files.isEmpty())
         return QString();
-    const ZrFileInfo& f = m_rows.at(itemIndex);
+    const ZrFileInfo& f = files.first();
     const int dot = f.isFile ? extensionAt(f.name) : -1;
     return dot < 0 ? f.name : f.name.left(dot);
 }
@@ -129,15 +130,14 @@ void PubFileBaseModel::newFolder(QString name)
 
 void PubFileBaseModel::fileRename(QString newName)
 {
-    if (m_selectedItems.isEmpty() || newName.trimmed().isEmpty() || !device())
+    const QList<ZrFileInfo> picked = acting().files;
+    if (picked.isEmpty() || newName.trimmed().isEmpty() || !device())
         return;
-    const int row = m_selectedItems.firstKey();
-    if (row >= m_rows.size())
-        return;
-    const QString name = renamedName(m_rows.at(row), newName);
+    const ZrFileInfo& file = picked.first();
+    const QString name = renamedName(file, newName);
     qCDebug(lcUi) << "--------newName:" << name;
     showLoading();
-    m_renameId = m_rows.at(row).id;
+    m_renameId = file.id;
     device()->modifyPubDirOrFile(handle(), m_group.gId, m_renameId, name);
 }
 

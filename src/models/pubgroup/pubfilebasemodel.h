@@ -7,8 +7,8 @@
 
 // The files of one folder of a public group and everything a member does to
 // them by right: download, new folder, rename (keeping the extension),
-// delete, move inside the group and copy elsewhere. Listing is the derived
-// list's.
+// delete, move inside the group and copy elsewhere, each on the files its
+// menu or dialog was opened on (actOn). Listing is the derived list's.
 class PubFileBaseModel : public FileRowsModel {
     Q_OBJECT
     Q_PROPERTY(bool isSort READ isSort WRITE setIsSort NOTIFY isSortChanged)
@@ -40,8 +40,9 @@ public:
     Q_INVOKABLE void fileCopyTo(QVariantMap folderMap) override;
     // The name a rename sends: a file keeps the extension of its old name.
     static QString renamedName(const ZrFileInfo& file, const QString& newName);
-    // The name the rename dialog offers: the old one without its extension.
-    Q_INVOKABLE QString editableName(int itemIndex) const;
+    // The name the rename dialog offers for the file a snapshot holds
+    // (selectionSnapshot()): its name without its extension.
+    Q_INVOKABLE QString editableName(const QVariant& held) const;
 
 signals:
     void isSortChanged();

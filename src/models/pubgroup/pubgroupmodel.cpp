@@ -159,7 +159,8 @@ void PubGroupModel::refershData()
     m_resetPending = true;
     if (m_loading)
         ++m_staleReplies;
-    clearSelection();
+    // The rows stay until the first page replaces them, and the selection
+    // with them: the page then selects the same group again, by id.
     m_hasMore = true;
     m_loading = false;
     m_offset = 0;
@@ -188,10 +189,12 @@ void PubGroupModel::onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp resp
         return;
     }
     if (m_offset == 0) {
+        const HeldSelection before = selectionNow();
         beginResetModel();
         m_rows = resp.list;
         m_selected = -1;
         endResetModel();
+        selectAgain(before);
     } else if (!resp.list.isEmpty()) {
         beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + resp.list.size() - 1);
         m_rows.append(resp.list);
@@ -255,28 +258,31 @@ void PubGroupModel::editPubGroupMember(int gId, int memberAuth, QStringList acce
 
 void PubGroupModel::editPubGroupName(QString newName)
 {
-    if (m_selected < 0 || !device())
+    const int gId = actingGroup();
+    if (gId == 0 || !device())
         return;
     showLoading();
-    m_pendingGroup = m_rows.at(m_selected).gId;
+    m_pendingGroup = gId;
     device()->modifyPubGroupName(handle(), m_pendingGroup, newName);
 }
 
 void PubGroupModel::delPubGroup()
 {
-    if (m_selected < 0 || !device())
+    const int gId = actingGroup();
+    if (gId == 0 || !device())
         return;
     showLoading();
-    m_pendingGroup = m_rows.at(m_selected).gId;
+    m_pendingGroup = gId;
     device()->delPubGroup(handle(), {m_pendingGroup});
 }
 
 void PubGroupModel::exitPubGroup()
 {
-    if (m_selected < 0 || !device())
+    const int gId = actingGroup();
+    if (gId == 0 || !device())
         return;
     showLoading();
-    m_pendingGroup = m_rows.at(m_selected).gId;
+    m_pendingGroup = gId;
     device()->exitPubGroup(handle(), m_pendingGroup, m_user.accessId);
 }
 
@@ -370,4 +376,39 @@ void PubGroupModel::onChangePubGroupOwner(ZR_HANDLE handle, APIBase resp)
     Q_UNUSED(handle) // any owner change: the rows' owner menus follow it
     if (resp.Success())
         resetData();
+}
+
+// ---- held selection -------------------------------------------------------------
+
+HeldSelection PubGroupModel::selectionNow() const
+{
+    HeldSelection now;
+    if (m_selected >= 0 && m_selected < m_rows.size())
+        now.add(m_selected, m_rows.at(m_selected).gId, QVariant::fromValue(m_rows.at(m_selected)));
+    return now;
+}
+
+QVariant PubGroupModel::idOfRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? QVariant(m_rows.at(row).gId) : QVariant();
+}
+
+void PubGroupModel::selectRows(const QList<int>& rows)
+{
+    // After the rows were replaced: nothing shows as selected yet.
+    m_selected = rows.isEmpty() ? -1 : rows.first();
+    if (m_selected >= 0)
+        emit dataChanged(index(m_selected), index(m_selected), {SelectedRole});
+    emit selectNumChanged();
+}
+
+QVariantMap PubGroupModel::heldRecordMap(const QVariant& record) const
+{
+    return record.userType() == qMetaTypeId<PubGroup>() ? record.value<PubGroup>().toJsonValue() : QVariantMap();
+}
+
+int PubGroupModel::actingGroup() const
+{
+    const HeldSelection picked = chosen();
+    return picked.isEmpty() ? 0 : picked.items.first().id.toInt();
 }

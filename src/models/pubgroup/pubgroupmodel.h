@@ -15,7 +15,9 @@ class ZandorilDevice;
 
 // The public groups the signed-in user sees, paged by offset from the device,
 // with one selected row and the list's own operations (create, rename,
-// delete, leave, add members).
+// delete, leave, add members). Rename, delete and leave act on the group a
+// menu or dialog was opened on (actOn), by id; a reload keeps the selection
+// on the same group.
 class PubGroupModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
@@ -85,6 +87,14 @@ public slots:
     void onExitPubGroup(ZR_HANDLE handle, APIBase resp);
     void onChangePubGroupOwner(ZR_HANDLE handle, APIBase resp);
 
+protected:
+    // The selected group, held by its id with a copy of its record.
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    void selectHeldRow(int row) override { singleSelect(row, true); }
+    void selectRows(const QList<int>& rows) override;
+    QVariantMap heldRecordMap(const QVariant& record) const override;
+
 private:
     ZandorilDevice* device() const;
     void load();
@@ -95,6 +105,8 @@ private:
     // The group a delete or leave named is gone.
     void groupGone(const APIBase& resp);
     int rowOfGroup(int gId) const;
+    // The group an operation acts on (chosen()); 0 when there is none.
+    int actingGroup() const;
 
     QPointer<QObject> m_zr;
     bool m_bound = false;

@@ -136,11 +136,12 @@ void PubGroupUserModel::onGetPubGroupMemList(ZR_HANDLE handle, GetPubGroupMemLis
         return;
     }
     if (!resp.list.isEmpty()) {
+        const HeldSelection before = selectionNow();
         beginResetModel();
         m_rows = resp.list.mid(0, kListSize);
         m_selected.clear();
         endResetModel();
-        announceSelection();
+        selectAgain(before);
     }
     if (m_rows.isEmpty())
         setDefaultState(DS_Empty, [] { return tr("No User"); });
@@ -153,7 +154,11 @@ QVariantMap PubGroupUserModel::get() const
     const int row = firstSelected();
     if (row < 0 || row >= m_rows.size())
         return QVariantMap();
-    const PubGroupUserInfo& u = m_rows.at(row);
+    return mapOf(m_rows.at(row));
+}
+
+QVariantMap PubGroupUserModel::mapOf(const PubGroupUserInfo& u)
+{
     return QVariantMap{{QStringLiteral("accId"), u.accId},
                        {QStringLiteral("headImg"), u.headImg},
                        {QStringLiteral("markName"), u.markName},
@@ -224,14 +229,14 @@ int PubGroupUserModel::rowOf(const QString& accId) const
 
 bool PubGroupUserModel::claimTarget()
 {
-    const int row = firstSelected();
-    if (row < 0 || row >= m_rows.size() || !device())
+    const HeldSelection picked = chosen();
+    if (picked.isEmpty() || !device())
         return false;
     if (!m_target.isEmpty()) {
         qCDebug(lcUi) << "PubGroupUserModel - a change is under way; nothing sent.";
         return false;
     }
-    m_target = m_rows.at(row).accId;
+    m_target = picked.items.first().id.toString();
     m_targetGroup = m_groupId;
     showLoading();
     return true;
@@ -319,4 +324,36 @@ void PubGroupUserModel::onDelPubGroupMember(ZR_HANDLE handle, APIBase resp)
         m_selected = moved;
         announceSelection();
     }
+}
+
+// ---- held selection -------------------------------------------------------------
+
+HeldSelection PubGroupUserModel::selectionNow() const
+{
+    HeldSelection now;
+    for (int row : m_selected.keys()) {
+        if (row >= 0 && row < m_rows.size())
+            now.add(row, m_rows.at(row).accId, QVariant::fromValue(m_rows.at(row)));
+    }
+    return now;
+}
+
+QVariant PubGroupUserModel::idOfRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? QVariant(m_rows.at(row).accId) : QVariant();
+}
+
+void PubGroupUserModel::selectRows(const QList<int>& rows)
+{
+    m_selected.clear();
+    for (int row : rows)
+        m_selected.insert(row, row);
+    refreshSelected();
+    announceSelection();
+}
+
+QVariantMap PubGroupUserModel::heldRecordMap(const QVariant& record) const
+{
+    return record.userType() == qMetaTypeId<PubGroupUserInfo>() ? mapOf(record.value<PubGroupUserInfo>())
+                                                                 : QVariantMap();
 }

@@ -12,7 +12,8 @@
 class ZandorilDevice;
 
 // The members of a group (userType 1) or the device's users who can still be
-// added (2), with the owner's changes of owner, right and membership.
+// added (2), with the owner's changes of owner, right and membership. A change
+// acts on the member its menu or question was opened on (actOn), by access id.
 class PubGroupUserModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
@@ -78,13 +79,23 @@ public slots:
     void onEditPubGroupMember(ZR_HANDLE handle, APIBase resp, int memberAuth);
     void onDelPubGroupMember(ZR_HANDLE handle, APIBase resp);
 
+protected:
+    // The selected users in row order, held by access id with their records.
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    void selectHeldRow(int row) override { singleSelect(row, true); }
+    void selectRows(const QList<int>& rows) override;
+    QVariantMap heldRecordMap(const QVariant& record) const override;
+
 private:
     ZandorilDevice* device() const;
     int firstSelected() const { return m_selected.isEmpty() ? -1 : m_selected.firstKey(); }
     int rowOf(const QString& accId) const;
-    // The first selected member becomes the target of a change, which then
-    // shows its wait; false (nothing to send) without one, or while another
-    // change is under way.
+    // A user in the map form get() gives.
+    static QVariantMap mapOf(const PubGroupUserInfo& u);
+    // The first member an operation acts on (chosen()) becomes the target of
+    // a change, which then shows its wait; false (nothing to send) without
+    // one, or while another change is under way.
     bool claimTarget();
     void announceSelection();
     void refreshSelected(int row = -1);

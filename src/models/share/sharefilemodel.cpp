@@ -88,6 +88,7 @@ void ShareFileModel::onGetShareUserAndGroupList(ZR_HANDLE handle, GetShareUserAn
     }
     setDefaultState(DS_Normal, QString());
     const QString me = device() ? device()->getCurUserInfo().accessId : QString();
+    const HeldSelection ticked = selectionNow();
     beginResetModel();
     m_rows.clear();
     m_selected.clear();
@@ -98,7 +99,7 @@ void ShareFileModel::onGetShareUserAndGroupList(ZR_HANDLE handle, GetShareUserAn
             m_rows << QVariant::fromValue(u);
     }
     endResetModel();
-    emit isCheckChanged();
+    selectAgain(ticked);
 }
 
 void ShareFileModel::multiSelect(int itemIndex)
@@ -136,4 +137,34 @@ QVariantMap ShareFileModel::getSelectData() const
         }
     }
     return QVariantMap{{QStringLiteral("accessIds"), ids}};
+}
+
+HeldSelection ShareFileModel::selectionNow() const
+{
+    HeldSelection now;
+    for (int row : m_selected.keys()) {
+        if (row >= 0 && row < m_rows.size())
+            now.add(row, idOfRow(row), m_rows.at(row));
+    }
+    return now;
+}
+
+QVariant ShareFileModel::idOfRow(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QVariant();
+    const QVariant& v = m_rows.at(row);
+    if (v.userType() == qMetaTypeId<UserGroupInfo>())
+        return QStringLiteral("group:%1").arg(v.value<UserGroupInfo>().gId);
+    return v.value<DeviceUserInfo>().accessId;
+}
+
+void ShareFileModel::selectRows(const QList<int>& rows)
+{
+    m_selected.clear();
+    for (int row : rows)
+        m_selected.insert(row, row);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(m_rows.size() - 1), {SelectedRole});
+    emit isCheckChanged();
 }

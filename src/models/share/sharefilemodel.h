@@ -14,6 +14,7 @@ class ZandorilDevice;
 
 // Whom a selection can be shared with: the device's user groups, then its
 // users (never the signed-in user); the choice becomes a list of access ids.
+// A list read again keeps what was ticked, by id.
 class ShareFileModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
@@ -48,6 +49,13 @@ signals:
 
 public slots:
     void onGetShareUserAndGroupList(ZR_HANDLE handle, GetShareUserAndGroupListResp reply);
+
+protected:
+    // The ticked rows, each held by its id: "group:" and the group's id, or
+    // the user's access id.
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    void selectRows(const QList<int>& rows) override;
 
 private:
     ZandorilDevice* device() const;

@@ -95,10 +95,12 @@ void ShareUserListModel::onGetShareUserList(ZR_HANDLE handle, GetShareUserListRe
         return;
     }
     if (m_pageNo == 1) {
+        const HeldSelection before = selectionNow();
         beginResetModel();
         m_rows = dataRsp.list;
         m_selected = -1;
         endResetModel();
+        selectAgain(before);
     } else {
         beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + dataRsp.list.size() - 1);
         m_rows.append(dataRsp.list);
@@ -126,4 +128,25 @@ void ShareUserListModel::singleSelect(int itemIndex)
         emit dataChanged(index(old), index(old), {SelectedRole});
     emit dataChanged(index(itemIndex), index(itemIndex), {SelectedRole});
     emit selectData(m_rows.at(itemIndex).accessId, m_rows.at(itemIndex).markName);
+}
+
+HeldSelection ShareUserListModel::selectionNow() const
+{
+    HeldSelection now;
+    if (m_selected >= 0 && m_selected < m_rows.size())
+        now.add(m_selected, m_rows.at(m_selected).accessId, QVariant::fromValue(m_rows.at(m_selected)));
+    return now;
+}
+
+QVariant ShareUserListModel::idOfRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? QVariant(m_rows.at(row).accessId) : QVariant();
+}
+
+void ShareUserListModel::selectRows(const QList<int>& rows)
+{
+    // The same user again: shown as selected, with no new choice to announce.
+    m_selected = rows.isEmpty() ? -1 : rows.first();
+    if (m_selected >= 0)
+        emit dataChanged(index(m_selected), index(m_selected), {SelectedRole});
 }

@@ -9,7 +9,8 @@
 class ZandorilDevice;
 
 // The users who share files on the device, paged by number, with one
-// selected user whose files the Share tab then shows.
+// selected user whose files the Share tab then shows; a first page that
+// replaces the rows keeps that user selected, by access id.
 class ShareUserListModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
@@ -41,6 +42,11 @@ signals:
 
 public slots:
     void onGetShareUserList(ZR_HANDLE handle, GetShareUserListResp dataRsp);
+
+protected:
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    void selectRows(const QList<int>& rows) override;
 
 private:
     ZandorilDevice* device() const;
