@@ -6,6 +6,7 @@
 #include <QtCore/QMutex>
 #include <QtCore/QString>
 
+#include <atomic>
 #include <memory>
 
 struct stat;
@@ -85,5 +86,6 @@ private:
     bool m_isDelete = false;
     bool m_stopped = false;   // a stop came; a failure reported after it ends the run
     bool m_checking = false;  // the finished file's MD5 is being read
+    std::atomic<bool> m_digestKept{false};   // the library named a digest of the bytes written (its thread)
     QString m_expectedMd5;
 };

@@ -678,8 +678,8 @@ void TestDownQueue::deleteStopsRunningDownload()
 
     Queue q(m_session);
     QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Deleting")}));
-    // The partial file and the version kept beside it.
-    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 2 && !q.started.isEmpty(), kWaitMs);
+    // The partial file, and beside it its version and the client's digest of its bytes.
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 3 && !q.started.isEmpty(), kWaitMs);
     const DownFileInfo folder = q.rows(q.started).first();
     const int fetches = m_sim.requests(QString(), "/netsdk/file").size();
 
@@ -1024,14 +1024,22 @@ void TestDownQueue::otherQueuesTemporaryFilesStay()
 void TestDownQueue::killedClientResumes_data()
 {
     QTest::addColumn<bool>("folder");
-    QTest::newRow("a file") << false;
-    QTest::newRow("a folder") << true;
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("a file") << false << 4 * 1024 * 1024 << false;
+    QTest::newRow("a folder") << true << 4 * 1024 * 1024 << false;
+    // Past the test server's MD5 bound: the device names the version by size
+    // and time, and only the client's own digest tells its kept bytes apart.
+    QTest::newRow("a file named by size and time") << false << 17 * 1024 * 1024 + 5 << false;
+    QTest::newRow("a file named by size and time, its kept bytes changed: fetched again")
+        << false << 17 * 1024 * 1024 + 5 << true;
 }
 
 void TestDownQueue::killedClientResumes()
 {
     QFETCH(bool, folder);
-    const int size = 4 * 1024 * 1024;
+    QFETCH(int, size);
+    QFETCH(bool, changed);
     const qint64 cut = 1536 * 1024;
     const QMap<QString, QByteArray> files = writeFolder("Resume", folder ? 3 : 1, size);
     const ZrFileInfo chosen = folder ? entry("Resume") : entry("Resume/f000.bin");
@@ -1039,6 +1047,11 @@ void TestDownQueue::killedClientResumes()
     killHoldingPart(chosen, folder, cut);
     if (QTest::currentTestFailed())
         return;
+    if (changed) {
+        // Between the kill and the next start, inside the bytes it kept.
+        QFile kept(m_env->temp() + "/" + m_env->tempFiles().first());
+        QVERIFY(kept.open(QIODevice::ReadWrite) && kept.seek(cut / 3) && kept.write("edited") == 6);
+    }
 
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.clearRequests());
@@ -1048,7 +1061,7 @@ void TestDownQueue::killedClientResumes()
     const QJsonArray fetches = m_sim.requests(QString(), "/netsdk/file");
     QCOMPARE(fetches.size(), folder ? 3 : 1);
     QCOMPARE(fetches.at(0).toObject().value("headers").toObject().value("Range").toString(),
-             QStringLiteral("bytes=%1-").arg(cut));
+             changed ? QString() : QStringLiteral("bytes=%1-").arg(cut));
     if (folder)
         verifyFolder(files, "Resume", save("Resume"));
     else
@@ -1067,11 +1080,16 @@ void TestDownQueue::killHoldingPart(const ZrFileInfo& chosen, bool folder, qint6
     QProcess child;
     startChild(child, chosen, folder, 600000);
     QVERIFY(child.waitForStarted(kWaitMs));
-    // The partial file, and beside it the version its bytes belong to.
-    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 2 &&
-                                 QFileInfo(m_env->temp() + "/" + m_env->tempFiles().first()).size() == cut &&
-                                 m_env->tempFiles().last() == m_env->tempFiles().first() + ".v",
-                             kWaitMs);
+    // The partial file, and beside it the version its bytes belong to and
+    // the client's digest of them.
+    const auto holding = [&] {
+        const QStringList names = m_env->tempFiles();
+        if (names.size() != 3 || names.at(1) != names.first() + ".k" || names.at(2) != names.first() + ".v" ||
+            QFileInfo(m_env->temp() + "/" + names.first()).size() != cut)
+            return false;
+        return TransferEnv::readFile(m_env->temp() + "/" + names.at(1)).startsWith(QByteArray::number(cut) + ' ');
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(holding(), kWaitMs);
     child.kill(); // SIGKILL: nothing is written on the way out
     QVERIFY(child.waitForFinished(kWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
