@@ -407,8 +407,21 @@ void QVDownTask::onDownloadPause()
         DownloadFile::removeTemp(m_tempPath);
     DownFileInfo row = downInfo();
     row.fileState = TransferState::Paused;
+    showHeld(row);
     setRow(row);
     report(&QVDownTask::rDownPause);
+}
+
+// A transfer that ended short leaves the bytes a later one continues from,
+// which is what the row holds: the last progress report may be a second old
+// (or the first of the transfer, for one that ended within its first second).
+void QVDownTask::showHeld(DownFileInfo& row) const
+{
+    if (m_tempPath.isEmpty() || row.isFolder || row.fileSize <= 0)
+        return;
+    row.fileWriteLen = DownloadFile::keptBytes(m_tempPath, row.fileSize);
+    row.progress = static_cast<float>(double(row.fileWriteLen) / double(row.fileSize));
+    row.speed = 0;
 }
 
 void QVDownTask::onDownloadError(int code, QString msg)
@@ -439,12 +452,15 @@ void QVDownTask::fail(int code, const QString& message)
         onDownloadPause();
         return;
     }
+    DownFileInfo row = downInfo();
+    showHeld(row);
     if (!isFinal(code) && takeRetry()) {
         qCDebug(lcTransfer) << "QVDownTask::fail - retry" << retries() << "after code" << code;
+        setRow(row);
+        emit rDownHeld(row);
         startTry();
         return;
     }
-    DownFileInfo row = downInfo();
     row.fileState = TransferState::Failed;
     row.msg = message;
     setRow(row);

@@ -45,6 +45,9 @@ signals:
     void sStartTry();
 
     void rDownProgress(DownFileInfo fInfo);
+    // The transfer ended short and the row waits to try again, holding the
+    // bytes fInfo names.
+    void rDownHeld(DownFileInfo fInfo);
     void rDownFinish(DownFileInfo fInfo);
     void rDownPause(DownFileInfo fInfo);
     void rDownError(DownFileInfo fInfo);
@@ -69,6 +72,7 @@ private:
     // Moves the complete temporary file to its free local name.
     void placeFile();
     void fail(int code, const QString& message);
+    void showHeld(DownFileInfo& row) const;
     void report(void (QVDownTask::*signal)(DownFileInfo));
     void setRow(const DownFileInfo& row);
     void releaseTemp();

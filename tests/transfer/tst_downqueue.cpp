@@ -1482,9 +1482,10 @@ void TestDownQueue::rowShowsWhatItsFileKeeps()
         return;
     QVERIFY(m_sim.clearFaults());
 
+    // The database keeps the held bytes once the retry waits; a client killed
+    // before that left an older count there.
     RawDb db(m_env->dbPath());
-    QVERIFY(db.exec("UPDATE qv_down_file SET fileState = ?", {state}));
-    QVERIFY(db.value("SELECT fileWriteLen FROM qv_down_file").toLongLong() < cut);
+    QVERIFY(db.exec("UPDATE qv_down_file SET fileState = ?, fileWriteLen = 16384", {state}));
     if (!versionKept)
         QVERIFY(QFile::remove(m_env->temp() + "/" + m_env->tempFiles().last()));
     Queue q(m_session);

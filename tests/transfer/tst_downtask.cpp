@@ -554,7 +554,7 @@ void TestDownTask::keptBytesContinueOnlyAsWritten()
     DownFileInfo row = rowFor("docs/kept-large.bin");
     QString temp;
     row.getTempSavePath(temp);
-    pauseAfterCut(row, cut);
+    const DownFileInfo paused = pauseAfterCut(row, cut);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(QFileInfo(temp).size(), qint64(cut));
@@ -584,6 +584,8 @@ void TestDownTask::keptBytesContinueOnlyAsWritten()
     QVERIFY(noTempBesides(temp, ended.row.savePath));
     QVERIFY(!QFile::exists(DownloadFile::validatorPath(temp)));
     QVERIFY(!QFile::exists(temp + ".k"));
+    // The paused row held what its file kept, not its first report's count.
+    QCOMPARE(paused.fileWriteLen, qint64(cut));
 }
 
 void TestDownTask::answerShorterThanTheFileFails_data()

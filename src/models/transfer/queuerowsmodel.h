@@ -220,10 +220,13 @@ protected:
         }
         switch (event) {
         case RowEvent::Start:
+            // A folder starts each of its files: its figures and its speed
+            // move on with them.
             if (folder) {
                 writeFigures(at, report);
                 setData(at, report.num, FileNameRole);
-                roles << ReceiveSizeRole << WriteSizeRole << PValRole << FileSizeRole << FileNameRole;
+                setData(at, report.speed, SpeedRole);
+                roles << ReceiveSizeRole << WriteSizeRole << PValRole << FileSizeRole << FileNameRole << SpeedRole;
             }
             break;
         case RowEvent::Progress:
@@ -239,6 +242,11 @@ protected:
             break;
         case RowEvent::Pause:
         case RowEvent::Error:
+            // What the row holds now that it stopped: its last progress may
+            // be a second older than its transfer's end.
+            setData(at, report.fileWriteLen, ReceiveSizeRole);
+            setData(at, report.progress, PValRole);
+            roles << ReceiveSizeRole << WriteSizeRole << PValRole;
             if (folder) {
                 setData(at, report.num, FileNameRole);
                 roles << FileNameRole;
