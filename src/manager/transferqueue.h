@@ -2,6 +2,7 @@
 
 #include "types/transferstate.h"
 #include "qvtransfertask.h"
+#include "transfertypes.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -491,9 +492,10 @@ protected:
             if (!r.deleted) {
                 Row row = taskRow(r.task);
                 row.fileState = TransferState::Paused;
-                // Its row says why it waits when the tab opens again.
+                // Its row says why it waits when the tab opens again: its
+                // tab closed, the client quit or the user logged out.
                 if (!row.isSubItem)
-                    row.msg = QLatin1String(TransferState::PausedOnClose);
+                    row.msg = QLatin1String(TransferEnd::noteSince(m_made));
                 Store::write(*db(), row, false);
             }
             delete r.task;
@@ -754,8 +756,11 @@ private:
 
     static void dropCloseNote(Row& row)
     {
-        if (row.msg == QLatin1String(TransferState::PausedOnClose))
-            row.msg.clear();
+        for (const char* note : {TransferState::PausedOnClose, TransferState::PausedOnQuit,
+                                 TransferState::PausedOnLogout}) {
+            if (row.msg == QLatin1String(note))
+                row.msg.clear();
+        }
     }
 
     // A row that starts (again) says nothing of an earlier failure or pause
@@ -1047,6 +1052,7 @@ private:
     QList<QPair<RowEvent, Row>> m_held;              // its reports
     QList<Row> m_ended;                              // the rows it finished
     quint64 m_pauses = 0;                            // pauses made so far
+    const TransferEnd::Mark m_made = TransferEnd::now();   // when the queue was made
     bool m_selecting = false;
     bool m_selectAgain = false;
 };

@@ -14,6 +14,7 @@
 #include "manager/downloadfailure.h"
 #include "manager/downloadfile.h"
 #include "manager/qvdownloadmanager.h"
+#include "manager/transfertypes.h"
 #include "storages/zandorildevice.h"
 #include "types/transferstate.h"
 #include "utils/localname.h"
@@ -107,6 +108,8 @@ private slots:
     void deleteStopsRunningDownload();
     void stoppedTabLeavesRowsPaused_data();
     void stoppedTabLeavesRowsPaused();
+    void endedQueueSaysWhy_data();
+    void endedQueueSaysWhy();
     void sameFileTwiceIsOneRow();
     void failedListingFailsTheFolder();
     void bytesOtherThanTheirMd5Fail_data();
@@ -885,6 +888,59 @@ void TestDownQueue::stoppedTabLeavesRowsPaused()
         QCOMPARE(rowState("qv_down_file", row.fId), int(TransferState::Paused));
         QVERIFY(!QFileInfo::exists(save("f000.bin")));
     }
+}
+
+void TestDownQueue::endedQueueSaysWhy_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("its tab closed") << "tab" << QString(TransferState::PausedOnClose);
+    QTest::newRow("the client quit") << "quit" << QString(TransferState::PausedOnQuit);
+    QTest::newRow("the account logged out") << "logout" << QString(TransferState::PausedOnLogout);
+}
+
+// A queue ends while a file downloads: its row stays paused and says why,
+// whatever ended it; a queue made after a quit or a log out (the next
+// session) says its tab closed when that is what ends it.
+void TestDownQueue::endedQueueSaysWhy()
+{
+    QFETCH(QString, end);
+    QFETCH(QString, note);
+    QVERIFY(m_sim.writeDeviceFile(0, "Ending/e.bin", TransferEnv::pattern(100000, 4)));
+    DeviceSimFixture::Fault slow;
+    slow.path = "/netsdk/file";
+    slow.count = -1;
+    slow.delayMs = 30000;
+    QVERIFY(m_sim.scriptFault(slow));
+    RawDb db(m_env->dbPath());
+    const auto stored = [&db] {
+        return QStringList{db.value("SELECT fileState FROM qv_down_file").toString(),
+                           db.value("SELECT msg FROM qv_down_file").toString()};
+    };
+    const QString paused = QString::number(TransferState::Paused);
+
+    auto q = std::make_unique<Queue>(m_session);
+    QVERIFY(q->manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Ending/e.bin")}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size() == 1 && !q->started.isEmpty(),
+                             kWaitMs);
+    if (end == "quit")
+        TransferEnd::clientQuits();
+    else if (end == "logout")
+        TransferEnd::userLogsOut();
+    q.reset();
+    QCOMPARE(stored(), (QStringList{paused, note}));
+
+    // The next session's queue, its row started by the user, then its tab closed.
+    q = std::make_unique<Queue>(m_session);
+    DBHelp reader(2, m_env->dbPath());
+    DownFileInfo row;
+    QVERIFY(reader.getDownFileWidthFId(db.value("SELECT fId FROM qv_down_file").toInt(), row));
+    q->manager->startFile(row);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size(), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(db.value("SELECT fileState FROM qv_down_file").toInt(), int(TransferState::Running),
+                              kWaitMs);
+    q.reset();
+    QCOMPARE(stored(), (QStringList{paused, QString(TransferState::PausedOnClose)}));
 }
 
 void TestDownQueue::sameFileTwiceIsOneRow()

@@ -78,11 +78,9 @@ public:
         case SpeedRole:
             return Utils::fileSizeFormat(r.speed) + QStringLiteral("/s");
         case MsgRole:
-            // A paused row tells why only when its tab closed under it.
+            // A paused row tells why only when its queue ended under it.
             if (r.fileState == TransferState::Paused)
-                return r.msg == QLatin1String(TransferState::PausedOnClose)
-                           ? TransferQueueModel::tr("Paused when its tab was closed")
-                           : QString();
+                return pauseNote(r.msg);
             // The list puts it after the failure, with the language's own separator.
             return r.msg.isEmpty() ? TransferQueueModel::tr("Unknown error") : ZandorilUpload::shownError(r.msg);
         case SelectedRole:
@@ -283,6 +281,18 @@ protected:
     }
 
 private:
+    // Why a paused row waits, when its queue ended under it.
+    static QString pauseNote(const QString& note)
+    {
+        if (note == QLatin1String(TransferState::PausedOnClose))
+            return TransferQueueModel::tr("Paused when its tab was closed");
+        if (note == QLatin1String(TransferState::PausedOnQuit))
+            return TransferQueueModel::tr("Paused when the app quit");
+        if (note == QLatin1String(TransferState::PausedOnLogout))
+            return TransferQueueModel::tr("Paused when the account was logged out");
+        return QString();
+    }
+
     // What a running row showed it has sent never goes back while the row
     // runs on: a page read from the database (which keeps a running row's
     // bytes only now and then) or a late report shows at least that much.
