@@ -3781,6 +3781,14 @@ Code:
         <source>Paused when its tab was closed</source>
         <translation>Paused when its tab was closed</translation>
     </message>
+    <message>
+        <source>Paused when the app quit</source>
+        <translation>Paused when the app quit</translation>
+    </message>
+    <message>
+        <source>Paused when the account was logged out</source>
+        <translation>Paused when the account was logged out</translation>
+    </message>
 </context>
 <context>
     <name>TreeFatherModel</name>

@@ -3765,6 +3765,14 @@ Code:
         <source>Paused when its tab was closed</source>
         <translation>标签页关闭时已暂停</translation>
     </message>
+    <message>
+        <source>Paused when the app quit</source>
+        <translation>应用退出时已暂停</translation>
+    </message>
+    <message>
+        <source>Paused when the account was logged out</source>
+        <translation>账号退出登录时已暂停</translation>
+    </message>
 </context>
 <context>
     <name>TreeFatherModel</name>

@@ -35,6 +35,8 @@ const char* const kSizeValidator = "v:";
 constexpr int kMd5Digits = 32;
 // What is read of a note of a placed file at most.
 constexpr int kMaxPlacedNote = 8192;
+// A kept digest: a count of bytes, a space and 32 hexadecimal digits.
+constexpr int kMaxDigestRecord = 20 + 1 + kMd5Digits;
 constexpr size_t kCopyBlock = 1024 * 1024;
 
 std::atomic<bool> g_alwaysCopy{false};
@@ -177,6 +179,23 @@ namespace {
 // Takes the mark of a placed file off; false where there was none (a note
 // was written instead).
 bool unmark(const QString& temp);
+
+// The digest kept for temp when it covers some of the have bytes there.
+bool readDigest(const QString& temp, qint64 have, Kept& out)
+{
+    QFile file(digestPath(temp));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> parts = file.read(kMaxDigestRecord + 1).split(' ');
+    bool counted = false;
+    const qint64 done = parts.size() == 2 ? parts.at(0).toLongLong(&counted) : 0;
+    const QString md5 = parts.size() == 2 ? QString::fromLatin1(parts.at(1)) : QString();
+    if (!counted || done <= 0 || done > have || !isMd5(md5))
+        return false;
+    out.offset = done;
+    out.md5 = md5.toLower();
+    return true;
+}
 } // namespace
 
 sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString& localPath, qint64 offset)
@@ -235,6 +254,22 @@ void keepValidator(const QString& temp, const QString& validator)
     replaceSmallFile(path, validator.toLatin1());
 }
 
+QString digestPath(const QString& temp)
+{
+    return temp + QStringLiteral(".k");
+}
+
+void keepDigest(const QString& temp, qint64 done, const QString& md5)
+{
+    // No disk sync, as for the validator: a digest lost in a crash, or one
+    // that names bytes a crash took, only makes the next run fetch the file
+    // from its first byte.
+    if (done > 0 && isMd5(md5))
+        replaceSmallFile(digestPath(temp), QByteArray::number(done) + ' ' + md5.toLatin1());
+    else
+        QFile::remove(digestPath(temp));
+}
+
 void removeTemp(const QString& temp)
 {
     // A second name of a placed file (changed since, so let go) takes the
@@ -242,6 +277,7 @@ void removeTemp(const QString& temp)
     unmark(temp);
     QFile::remove(temp);
     QFile::remove(validatorPath(temp));
+    QFile::remove(digestPath(temp));
     QFile::remove(placedPath(temp));
 }
 
@@ -255,18 +291,27 @@ void unmarkPlaced(const QString& folder)
     }
 }
 
-qint64 resumeOffset(const QString& temp, qint64 fileSize, const QString& validator)
+Kept resumeFrom(const QString& temp, qint64 fileSize, const QString& validator)
 {
+    Kept kept;
     struct stat st {};
     if (validator.isEmpty() || ::stat(QFile::encodeName(temp).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return 0;
+        return kept;
     const qint64 have = qint64(st.st_size);
-    return have > 0 && have <= fileSize ? have : 0;
+    if (have <= 0 || have > fileSize)
+        return kept;
+    if (readDigest(temp, have, kept))
+        return kept;
+    // Kept before digests were (an older version's file): the device's MD5
+    // checks them with the rest once the file is whole; nothing else could.
+    if (!md5Of(validator).isEmpty())
+        kept.offset = have;
+    return kept;
 }
 
 qint64 keptBytes(const QString& temp, qint64 fileSize)
 {
-    return resumeOffset(temp, fileSize, readValidator(temp));
+    return resumeFrom(temp, fileSize, readValidator(temp)).offset;
 }
 
 bool isTempName(const QString& name, QString* base)

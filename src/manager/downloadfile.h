@@ -31,11 +31,29 @@ void removeTemp(const QString& temp);
 // Takes the queue's mark off every placed file whose second name lies in
 // folder, for a sweep of the folder that does not know the queue's names.
 void unmarkPlaced(const QString& folder);
-// The bytes of temp a resume continues from: all of them when the version
-// they came from (validator) is known and they are no more than fileSize,
-// else none (the transfer starts again from the first byte).
-qint64 resumeOffset(const QString& temp, qint64 fileSize, const QString& validator);
-// The same with the validator kept beside temp: what the row holds here.
+// The MD5 of a temporary file's first bytes as the library wrote them, kept
+// beside it with their count in one small file: a resume continues those
+// bytes only while they still have it. Written as a whole (renamed over), so
+// that the count and the MD5 never come from two different moments.
+QString digestPath(const QString& temp);
+// Keeps the MD5 of temp's first done bytes. Safe on any thread.
+void keepDigest(const QString& temp, qint64 done, const QString& md5);
+
+// What a resume continues from: the first offset bytes of the temporary file,
+// checked against md5 (the client's own digest of them) before the library
+// asks for more; md5 empty: taken as they are, to be checked whole against
+// the device's MD5 when the file is finished.
+struct Kept {
+    qint64 offset = 0;
+    QString md5;
+};
+// The bytes of temp a resume continues from, of the version validator names:
+// those the kept digest covers; without one, all of them where the device
+// names the version by its MD5. None (the transfer starts again from the
+// first byte) for bytes of an unknown version, more bytes than fileSize, or
+// bytes that nothing could check.
+Kept resumeFrom(const QString& temp, qint64 fileSize, const QString& validator);
+// The same with the validator kept beside temp: the bytes the row holds here.
 qint64 keptBytes(const QString& temp, qint64 fileSize);
 // Whether name is one of the download queues' temporary files or a side file
 // of one; base, when given, receives the temporary file's own name.

@@ -519,6 +519,7 @@ QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row, QThread* host)
     // this thread: it deletes the task that sent it, which must have left the
     // call first.
     connect(task, &QVDownTask::rDownProgress, this, &QVDownloadManager::onDownProgress, Qt::DirectConnection);
+    connect(task, &QVDownTask::rDownHeld, this, &QVDownloadManager::onDownHeld, Qt::DirectConnection);
     connect(task, &QVDownTask::rDownFinish, this, &QVDownloadManager::onDownFinish, Qt::QueuedConnection);
     connect(task, &QVDownTask::rDownPause, this, &QVDownloadManager::onDownPause, Qt::QueuedConnection);
     connect(task, &QVDownTask::rDownError, this, &QVDownloadManager::onDownError, Qt::QueuedConnection);
@@ -528,6 +529,14 @@ QVTransferTask* QVDownloadManager::createTask(DownFileInfo& row, QThread* host)
 
 void QVDownloadManager::onDownProgress(DownFileInfo fInfo)
 {
+    qTaskProgress(sender(), fInfo);
+}
+
+// A retry waits: the bytes the row holds are kept in the database too, where a
+// list read meanwhile finds them.
+void QVDownloadManager::onDownHeld(DownFileInfo fInfo)
+{
+    qTaskKeepProgress(sender(), fInfo);
     qTaskProgress(sender(), fInfo);
 }
 

@@ -120,6 +120,7 @@ private slots:
     void oAddDownFiles(ZR_HANDLE handle, QString savePath, QList<DownFileInfo> files, int fileType);
 
     void onDownProgress(DownFileInfo fInfo);
+    void onDownHeld(DownFileInfo fInfo);
     void onDownFinish(DownFileInfo fInfo);
     void onDownPause(DownFileInfo fInfo);
     void onDownError(DownFileInfo fInfo);

@@ -143,6 +143,7 @@ void QVDownTask::onStartTask(DownFileInfo row)
     m_isDelete = false;
     m_stopped = false;
     m_checking = false;
+    m_digestKept = false;
     tryUploadData();
 }
 
@@ -209,9 +210,12 @@ void QVDownTask::downloadData()
     // from the same remote version only.
     m_sideFile = false;
     const QString validator = holds ? DownloadFile::readValidator(m_tempPath, &m_sideFile) : QString();
-    sdk::cores::model::down_file_info info =
-        DownloadFile::record(row, m_tempPath, DownloadFile::resumeOffset(m_tempPath, row.fileSize, validator));
+    // Only bytes that still are what the library wrote are continued: the
+    // library checks them against the digest it gave of them first.
+    const DownloadFile::Kept kept = DownloadFile::resumeFrom(m_tempPath, row.fileSize, validator);
+    sdk::cores::model::down_file_info info = DownloadFile::record(row, m_tempPath, kept.offset);
     info.validator = Utils::fromUnicode(validator);
+    info.kept_md5 = Utils::fromUnicode(kept.md5);
     // The version of the bytes is what lets a later run continue them. Where
     // a side file is there already it is replaced before a byte is written,
     // so it never names bytes of another version; otherwise it is written
@@ -220,6 +224,10 @@ void QVDownTask::downloadData()
     m_down->setValidatorSink([temp = m_tempPath](const QString& v) { DownloadFile::keepValidator(temp, v); },
                              m_sideFile ? ZandorilDownload::KeepValidator::BeforeBytes
                                         : ZandorilDownload::KeepValidator::WhenPartial);
+    m_down->setKeptSink([this, temp = m_tempPath](qint64 done, const QString& md5) {
+        DownloadFile::keepDigest(temp, done, md5);
+        m_digestKept = true;
+    });
     Utils::setFileInUse(m_tempPath, true);
     if (!m_down->start(info, false)) {
         // Nothing will be reported for a transfer that never began.
@@ -246,6 +254,7 @@ bool QVDownTask::finishPlacedBefore(const struct stat& held)
     }
     qCDebug(lcTransfer) << "QVDownTask::finishPlacedBefore - placed by an earlier run, fId" << row.fId;
     QFile::remove(DownloadFile::validatorPath(m_tempPath));
+    QFile::remove(DownloadFile::digestPath(m_tempPath));
     row.fileState = TransferState::Finished;
     row.savePath = path;
     row.fileSize = QFileInfo(path).size();
@@ -364,9 +373,14 @@ void QVDownTask::placeFile()
                                                                      : DownloadFailure::notSaved(folder, error));
         return;
     }
-    // The file itself moved; only a side file kept beside it is left.
-    if (m_sideFile || m_down->validatorKept())
+    // The file itself moved; only the side files kept beside it are left (a
+    // digest goes with a validator: none is kept without one).
+    if (m_sideFile || m_down->validatorKept()) {
         QFile::remove(DownloadFile::validatorPath(m_tempPath));
+        QFile::remove(DownloadFile::digestPath(m_tempPath));
+    } else if (m_digestKept) {
+        QFile::remove(DownloadFile::digestPath(m_tempPath));
+    }
     m_sideFile = false;
     if (size >= 0)
         row.fileSize = size;   // the remote file may have changed its size meanwhile
@@ -393,8 +407,21 @@ void QVDownTask::onDownloadPause()
         DownloadFile::removeTemp(m_tempPath);
     DownFileInfo row = downInfo();
     row.fileState = TransferState::Paused;
+    showHeld(row);
     setRow(row);
     report(&QVDownTask::rDownPause);
+}
+
+// A transfer that ended short leaves the bytes a later one continues from,
+// which is what the row holds: the last progress report may be a second old
+// (or the first of the transfer, for one that ended within its first second).
+void QVDownTask::showHeld(DownFileInfo& row) const
+{
+    if (m_tempPath.isEmpty() || row.isFolder || row.fileSize <= 0)
+        return;
+    row.fileWriteLen = DownloadFile::keptBytes(m_tempPath, row.fileSize);
+    row.progress = static_cast<float>(double(row.fileWriteLen) / double(row.fileSize));
+    row.speed = 0;
 }
 
 void QVDownTask::onDownloadError(int code, QString msg)
@@ -425,12 +452,15 @@ void QVDownTask::fail(int code, const QString& message)
         onDownloadPause();
         return;
     }
+    DownFileInfo row = downInfo();
+    showHeld(row);
     if (!isFinal(code) && takeRetry()) {
         qCDebug(lcTransfer) << "QVDownTask::fail - retry" << retries() << "after code" << code;
+        setRow(row);
+        emit rDownHeld(row);
         startTry();
         return;
     }
-    DownFileInfo row = downInfo();
     row.fileState = TransferState::Failed;
     row.msg = message;
     setRow(row);

@@ -6,6 +6,7 @@
 #include <QtCore/QMutex>
 #include <QtCore/QString>
 
+#include <atomic>
 #include <memory>
 
 struct stat;
@@ -44,6 +45,9 @@ signals:
     void sStartTry();
 
     void rDownProgress(DownFileInfo fInfo);
+    // The transfer ended short and the row waits to try again, holding the
+    // bytes fInfo names.
+    void rDownHeld(DownFileInfo fInfo);
     void rDownFinish(DownFileInfo fInfo);
     void rDownPause(DownFileInfo fInfo);
     void rDownError(DownFileInfo fInfo);
@@ -68,6 +72,7 @@ private:
     // Moves the complete temporary file to its free local name.
     void placeFile();
     void fail(int code, const QString& message);
+    void showHeld(DownFileInfo& row) const;
     void report(void (QVDownTask::*signal)(DownFileInfo));
     void setRow(const DownFileInfo& row);
     void releaseTemp();
@@ -85,5 +90,6 @@ private:
     bool m_isDelete = false;
     bool m_stopped = false;   // a stop came; a failure reported after it ends the run
     bool m_checking = false;  // the finished file's MD5 is being read
+    std::atomic<bool> m_digestKept{false};   // the library named a digest of the bytes written (its thread)
     QString m_expectedMd5;
 };

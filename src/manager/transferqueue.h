@@ -2,6 +2,7 @@
 
 #include "types/transferstate.h"
 #include "qvtransfertask.h"
+#include "transfertypes.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -13,6 +14,9 @@
 #include <QtCore/QThread>
 
 #include <atomic>
+#include <chrono>
+#include <climits>
+#include <deque>
 #include <memory>
 
 class DBHelp;
@@ -23,6 +27,41 @@ class Zandoril;
 // (accessId, deviceId) pair of the session's current device.
 template <typename Row>
 struct QueueStore;
+
+// Bytes per second over the last few seconds, from a running count of bytes
+// sampled whenever it changes: a folder of small files moves on faster than
+// the second a single file's transfer needs to give a speed of its own.
+class RecentRate {
+public:
+    static constexpr qint64 kWindowMs = 3000;
+
+    void reset()
+    {
+        m_samples.clear();
+        m_rate = 0;
+    }
+
+    // The count bytes at nowMs (a steady clock); the rate since the oldest
+    // sample of the window.
+    int add(qint64 nowMs, qint64 bytes)
+    {
+        // A count that goes back starts again (a transfer started over).
+        if (!m_samples.empty() && bytes < m_samples.back().second)
+            reset();
+        m_samples.emplace_back(nowMs, bytes);
+        // The oldest sample kept is the newest one at least a window old.
+        while (m_samples.size() > 2 && nowMs - m_samples[1].first >= kWindowMs)
+            m_samples.pop_front();
+        const qint64 span = nowMs - m_samples.front().first;
+        if (span > 0)
+            m_rate = qBound<qint64>(0, (bytes - m_samples.front().second) * 1000 / span, INT_MAX);
+        return int(m_rate);
+    }
+
+private:
+    std::deque<std::pair<qint64, qint64>> m_samples;
+    qint64 m_rate = 0;
+};
 
 // The queue both transfer managers run: rows kept in the local database, a
 // few of them read at a time, up to capacity() tasks running, folders worked
@@ -303,9 +342,10 @@ protected:
                 return;
             if (folder.fId == m_bytesOf) {
                 m_subWritten[row.fId] = row.fileWriteLen;
-                showFolderBytes(folder);
+                showFolderFigures(folder);
+            } else {
+                folder.speed = row.speed;
             }
-            folder.speed = row.speed;
             folder.fileState = TransferState::Running;
             keepFolder(folder);
             report(RowEvent::Progress, folder);
@@ -347,7 +387,7 @@ protected:
                 if (folder.fId == m_bytesOf) {
                     if (written && !row.isFolder)
                         m_folderDone += row.fileSize;
-                    showFolderBytes(folder);
+                    showFolderFigures(folder);
                 }
                 // Only a pause since the file started can have paused its
                 // folder; the queue makes every pause itself.
@@ -452,9 +492,10 @@ protected:
             if (!r.deleted) {
                 Row row = taskRow(r.task);
                 row.fileState = TransferState::Paused;
-                // Its row says why it waits when the tab opens again.
+                // Its row says why it waits when the tab opens again: its
+                // tab closed, the client quit or the user logged out.
                 if (!row.isSubItem)
-                    row.msg = QLatin1String(TransferState::PausedOnClose);
+                    row.msg = QLatin1String(TransferEnd::noteSince(m_made));
                 Store::write(*db(), row, false);
             }
             delete r.task;
@@ -715,8 +756,11 @@ private:
 
     static void dropCloseNote(Row& row)
     {
-        if (row.msg == QLatin1String(TransferState::PausedOnClose))
-            row.msg.clear();
+        for (const char* note : {TransferState::PausedOnClose, TransferState::PausedOnQuit,
+                                 TransferState::PausedOnLogout}) {
+            if (row.msg == QLatin1String(note))
+                row.msg.clear();
+        }
     }
 
     // A row that starts (again) says nothing of an earlier failure or pause
@@ -879,7 +923,7 @@ private:
             }
             m_folder.fileState = TransferState::Running;
             countFolderBytes(head);
-            showFolderBytes(m_folder);
+            showFolderFigures(m_folder);
             m_folder.num = subRowsLeft(m_folder.fId);
             prepareSubRow(sub);
             if (!Store::write(*db(), m_folder, true) && storeRefused())
@@ -955,6 +999,7 @@ private:
         m_folderTotal = qMax(folder.fileSize, left);
         m_folderDone = m_folderTotal - left;
         m_bytesOf = folder.fId;
+        m_folderRate.reset();
     }
 
     void showFolderBytes(Row& folder) const
@@ -965,6 +1010,15 @@ private:
         folder.fileSize = m_folderTotal;
         folder.fileWriteLen = qBound<qint64>(0, done, m_folderTotal);
         folder.progress = m_folderTotal > 0 ? float(double(folder.fileWriteLen) / double(m_folderTotal)) : 0.0f;
+    }
+
+    // The figures of showFolderBytes and the speed of the folder's last seconds.
+    void showFolderFigures(Row& folder)
+    {
+        showFolderBytes(folder);
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        folder.speed = m_folderRate.add(std::chrono::duration_cast<std::chrono::milliseconds>(now).count(),
+                                        folder.fileWriteLen);
     }
 
     void failBeforeRun(Row row, const QString& message)
@@ -993,10 +1047,12 @@ private:
     qint64 m_folderTotal = 0;
     qint64 m_folderDone = 0;      // its sub rows finished
     QMap<int, qint64> m_subWritten;   // its sub rows running, by fId
+    RecentRate m_folderRate;          // of its bytes
     std::unique_ptr<Step> m_step;                    // the step open, if any
     QList<QPair<RowEvent, Row>> m_held;              // its reports
     QList<Row> m_ended;                              // the rows it finished
     quint64 m_pauses = 0;                            // pauses made so far
+    const TransferEnd::Mark m_made = TransferEnd::now();   // when the queue was made
     bool m_selecting = false;
     bool m_selectAgain = false;
 };

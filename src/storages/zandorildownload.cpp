@@ -178,6 +178,12 @@ void ZandorilDownload::on_digest(const std::string& md5)
     m_writtenMd5 = QString::fromStdString(md5);
 }
 
+void ZandorilDownload::on_kept(long long done, const std::string& md5)
+{
+    if (m_keptSink)
+        m_keptSink(done, QString::fromStdString(md5));
+}
+
 QString ZandorilDownload::writtenMd5() const
 {
     std::lock_guard<std::mutex> lock(m_validatorLock);

@@ -39,6 +39,7 @@ public:
     void on_status(int status, const std::string& msg, int errCode) override;
     void on_validator(const std::string& validator) override;
     void on_digest(const std::string& md5) override;
+    void on_kept(long long done, const std::string& md5) override;
 
     // Runs on the library's thread with each answer's validator, before the
     // answer's first byte is written: where a resumable file keeps it. Set
@@ -53,8 +54,14 @@ public:
     bool validatorKept() const { return m_validatorKept.load(); }
     // The validator of the last answer ("" before one came, or when it named none).
     QString lastValidator() const;
-    // The MD5 of the bytes the last transfer wrote, when it wrote the whole
-    // file from its first byte and was given an MD5 to expect ("" otherwise).
+    // Runs on the library's thread with the MD5 of the file's first done
+    // bytes, all of them in the file: what a later start checks the bytes it
+    // continues with. Set before start().
+    using KeptSink = std::function<void(qint64 done, const QString& md5)>;
+    void setKeptSink(const KeptSink& sink) { m_keptSink = sink; }
+    // The MD5 of the whole file the last transfer finished, when it was given
+    // an MD5 to expect and wrote the file from its first byte or continued
+    // bytes it checked ("" otherwise).
     QString writtenMd5() const;
 
     // Clock in milliseconds since the epoch; a seam for the progress throttle.
@@ -83,6 +90,7 @@ private:
     std::atomic<bool> m_done{false};
     Clock m_clock;
     ValidatorSink m_validatorSink;
+    KeptSink m_keptSink;
     KeepValidator m_keepWhen = KeepValidator::BeforeBytes;
     // On the library's thread: a validator that came and is not kept yet.
     bool m_validatorHeld = false;

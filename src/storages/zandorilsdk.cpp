@@ -8,6 +8,7 @@
 #include "manager/qvdownloadmanager.h"
 #include "manager/qvfinishmanager.h"
 #include "manager/singlefiledownmanager.h"
+#include "manager/transfertypes.h"
 #include "models/user/cconfig.h"
 #include "storages/dbhelp.h"
 #include "storages/qmlregistration.h"
@@ -1157,6 +1158,8 @@ void ZandorilSdk::messageOutput(QtMsgType type, const QMessageLogContext& contex
 void ZandorilSdk::logout()
 {
     qCDebug(lcApp) << "ZandorilSdk::logout - ";
+    // The tabs going with this session pause their transfers for this reason.
+    TransferEnd::userLogsOut();
     stopAllTask();
     if (m_user)
         m_user->clear();
@@ -1176,6 +1179,7 @@ void ZandorilSdk::logout()
 void ZandorilSdk::release()
 {
     qCDebug(lcApp) << "ZandorilSdk::release - ";
+    TransferEnd::clientQuits();
     logout();
 }
 

@@ -12,7 +12,10 @@ enum : int {
     Finished = 5,
 };
 
-// Kept in a paused row's message while it stays paused because its tab closed
-// under it; the row's next start or pause by the user drops it.
+// Kept in a paused row's message while it stays paused because its queue
+// ended under it: its tab closed, the client quit or the user logged out; the
+// row's next start or pause by the user drops it.
 constexpr char PausedOnClose[] = "paused-on-close";
+constexpr char PausedOnQuit[] = "paused-on-quit";
+constexpr char PausedOnLogout[] = "paused-on-logout";
 } // namespace TransferState

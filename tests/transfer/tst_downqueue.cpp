@@ -14,6 +14,7 @@
 #include "manager/downloadfailure.h"
 #include "manager/downloadfile.h"
 #include "manager/qvdownloadmanager.h"
+#include "manager/transfertypes.h"
 #include "storages/zandorildevice.h"
 #include "types/transferstate.h"
 #include "utils/localname.h"
@@ -107,6 +108,8 @@ private slots:
     void deleteStopsRunningDownload();
     void stoppedTabLeavesRowsPaused_data();
     void stoppedTabLeavesRowsPaused();
+    void endedQueueSaysWhy_data();
+    void endedQueueSaysWhy();
     void sameFileTwiceIsOneRow();
     void failedListingFailsTheFolder();
     void bytesOtherThanTheirMd5Fail_data();
@@ -678,8 +681,8 @@ void TestDownQueue::deleteStopsRunningDownload()
 
     Queue q(m_session);
     QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Deleting")}));
-    // The partial file and the version kept beside it.
-    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 2 && !q.started.isEmpty(), kWaitMs);
+    // The partial file, and beside it its version and the client's digest of its bytes.
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 3 && !q.started.isEmpty(), kWaitMs);
     const DownFileInfo folder = q.rows(q.started).first();
     const int fetches = m_sim.requests(QString(), "/netsdk/file").size();
 
@@ -887,6 +890,59 @@ void TestDownQueue::stoppedTabLeavesRowsPaused()
     }
 }
 
+void TestDownQueue::endedQueueSaysWhy_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("its tab closed") << "tab" << QString(TransferState::PausedOnClose);
+    QTest::newRow("the client quit") << "quit" << QString(TransferState::PausedOnQuit);
+    QTest::newRow("the account logged out") << "logout" << QString(TransferState::PausedOnLogout);
+}
+
+// A queue ends while a file downloads: its row stays paused and says why,
+// whatever ended it; a queue made after a quit or a log out (the next
+// session) says its tab closed when that is what ends it.
+void TestDownQueue::endedQueueSaysWhy()
+{
+    QFETCH(QString, end);
+    QFETCH(QString, note);
+    QVERIFY(m_sim.writeDeviceFile(0, "Ending/e.bin", TransferEnv::pattern(100000, 4)));
+    DeviceSimFixture::Fault slow;
+    slow.path = "/netsdk/file";
+    slow.count = -1;
+    slow.delayMs = 30000;
+    QVERIFY(m_sim.scriptFault(slow));
+    RawDb db(m_env->dbPath());
+    const auto stored = [&db] {
+        return QStringList{db.value("SELECT fileState FROM qv_down_file").toString(),
+                           db.value("SELECT msg FROM qv_down_file").toString()};
+    };
+    const QString paused = QString::number(TransferState::Paused);
+
+    auto q = std::make_unique<Queue>(m_session);
+    QVERIFY(q->manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Ending/e.bin")}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size() == 1 && !q->started.isEmpty(),
+                             kWaitMs);
+    if (end == "quit")
+        TransferEnd::clientQuits();
+    else if (end == "logout")
+        TransferEnd::userLogsOut();
+    q.reset();
+    QCOMPARE(stored(), (QStringList{paused, note}));
+
+    // The next session's queue, its row started by the user, then its tab closed.
+    q = std::make_unique<Queue>(m_session);
+    DBHelp reader(2, m_env->dbPath());
+    DownFileInfo row;
+    QVERIFY(reader.getDownFileWidthFId(db.value("SELECT fId FROM qv_down_file").toInt(), row));
+    q->manager->startFile(row);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size(), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(db.value("SELECT fileState FROM qv_down_file").toInt(), int(TransferState::Running),
+                              kWaitMs);
+    q.reset();
+    QCOMPARE(stored(), (QStringList{paused, QString(TransferState::PausedOnClose)}));
+}
+
 void TestDownQueue::sameFileTwiceIsOneRow()
 {
     QVERIFY(m_sim.writeDeviceFile(0, "Twice/t.bin", TransferEnv::pattern(30000)));
@@ -1024,14 +1080,22 @@ void TestDownQueue::otherQueuesTemporaryFilesStay()
 void TestDownQueue::killedClientResumes_data()
 {
     QTest::addColumn<bool>("folder");
-    QTest::newRow("a file") << false;
-    QTest::newRow("a folder") << true;
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("a file") << false << 4 * 1024 * 1024 << false;
+    QTest::newRow("a folder") << true << 4 * 1024 * 1024 << false;
+    // Past the test server's MD5 bound: the device names the version by size
+    // and time, and only the client's own digest tells its kept bytes apart.
+    QTest::newRow("a file named by size and time") << false << 17 * 1024 * 1024 + 5 << false;
+    QTest::newRow("a file named by size and time, its kept bytes changed: fetched again")
+        << false << 17 * 1024 * 1024 + 5 << true;
 }
 
 void TestDownQueue::killedClientResumes()
 {
     QFETCH(bool, folder);
-    const int size = 4 * 1024 * 1024;
+    QFETCH(int, size);
+    QFETCH(bool, changed);
     const qint64 cut = 1536 * 1024;
     const QMap<QString, QByteArray> files = writeFolder("Resume", folder ? 3 : 1, size);
     const ZrFileInfo chosen = folder ? entry("Resume") : entry("Resume/f000.bin");
@@ -1039,6 +1103,11 @@ void TestDownQueue::killedClientResumes()
     killHoldingPart(chosen, folder, cut);
     if (QTest::currentTestFailed())
         return;
+    if (changed) {
+        // Between the kill and the next start, inside the bytes it kept.
+        QFile kept(m_env->temp() + "/" + m_env->tempFiles().first());
+        QVERIFY(kept.open(QIODevice::ReadWrite) && kept.seek(cut / 3) && kept.write("edited") == 6);
+    }
 
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.clearRequests());
@@ -1048,7 +1117,7 @@ void TestDownQueue::killedClientResumes()
     const QJsonArray fetches = m_sim.requests(QString(), "/netsdk/file");
     QCOMPARE(fetches.size(), folder ? 3 : 1);
     QCOMPARE(fetches.at(0).toObject().value("headers").toObject().value("Range").toString(),
-             QStringLiteral("bytes=%1-").arg(cut));
+             changed ? QString() : QStringLiteral("bytes=%1-").arg(cut));
     if (folder)
         verifyFolder(files, "Resume", save("Resume"));
     else
@@ -1067,11 +1136,16 @@ void TestDownQueue::killHoldingPart(const ZrFileInfo& chosen, bool folder, qint6
     QProcess child;
     startChild(child, chosen, folder, 600000);
     QVERIFY(child.waitForStarted(kWaitMs));
-    // The partial file, and beside it the version its bytes belong to.
-    QTRY_VERIFY_WITH_TIMEOUT(m_env->tempFiles().size() == 2 &&
-                                 QFileInfo(m_env->temp() + "/" + m_env->tempFiles().first()).size() == cut &&
-                                 m_env->tempFiles().last() == m_env->tempFiles().first() + ".v",
-                             kWaitMs);
+    // The partial file, and beside it the version its bytes belong to and
+    // the client's digest of them.
+    const auto holding = [&] {
+        const QStringList names = m_env->tempFiles();
+        if (names.size() != 3 || names.at(1) != names.first() + ".k" || names.at(2) != names.first() + ".v" ||
+            QFileInfo(m_env->temp() + "/" + names.first()).size() != cut)
+            return false;
+        return TransferEnv::readFile(m_env->temp() + "/" + names.at(1)).startsWith(QByteArray::number(cut) + ' ');
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(holding(), kWaitMs);
     child.kill(); // SIGKILL: nothing is written on the way out
     QVERIFY(child.waitForFinished(kWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
@@ -1464,9 +1538,10 @@ void TestDownQueue::rowShowsWhatItsFileKeeps()
         return;
     QVERIFY(m_sim.clearFaults());
 
+    // The database keeps the held bytes once the retry waits; a client killed
+    // before that left an older count there.
     RawDb db(m_env->dbPath());
-    QVERIFY(db.exec("UPDATE qv_down_file SET fileState = ?", {state}));
-    QVERIFY(db.value("SELECT fileWriteLen FROM qv_down_file").toLongLong() < cut);
+    QVERIFY(db.exec("UPDATE qv_down_file SET fileState = ?, fileWriteLen = 16384", {state}));
     if (!versionKept)
         QVERIFY(QFile::remove(m_env->temp() + "/" + m_env->tempFiles().last()));
     Queue q(m_session);

@@ -187,6 +187,8 @@ private slots:
     void changedRemoteFileStartsOver_data();
     void changedRemoteFileStartsOver();
     void damagedFileFailsItsCheck();
+    void keptBytesContinueOnlyAsWritten_data();
+    void keptBytesContinueOnlyAsWritten();
     void answerShorterThanTheFileFails_data();
     void answerShorterThanTheFileFails();
     void fileRewrittenWithoutMd5IsTakenWhole();
@@ -207,6 +209,9 @@ private:
     DownFileInfo rowFor(const QString& relPath, const QString& name = QString());
     // Runs row on a task of its own until the task's end report.
     Ended runToEnd(DownFileInfo row, const QString& folderName = QString());
+    // Runs row until the device cuts its answer after cut bytes, then stops
+    // its task while the retry waits, as a kill leaves it; the paused row.
+    DownFileInfo pauseAfterCut(DownFileInfo row, int cut);
     QString saveDir() const { return m_env->downloads() + "/task"; }
 
     std::unique_ptr<TransferEnv> m_env;
@@ -271,6 +276,25 @@ Ended TestDownTask::runToEnd(DownFileInfo row, const QString& folderName)
         ended.row = ends.lastRow();
     }
     return ended;
+}
+
+DownFileInfo TestDownTask::pauseAfterCut(DownFileInfo row, int cut)
+{
+    QVTransferTask::setRetryDelayMs(600000);
+    DeviceSimFixture::Fault fault;
+    fault.path = "/netsdk/file";
+    fault.cutAfterBytes = cut;
+    [&] { QVERIFY(m_sim.scriptFault(fault)); }();
+    QVDownTask task;
+    task.initDelegate(&m_session);
+    TaskEnds ends(&task);
+    task.startTask(row);
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(task.waitingForRetry(), kWaitMs);
+        task.stopTask(false);
+        QTRY_COMPARE_WITH_TIMEOUT(ends.pause.size(), 1, kWaitMs);
+    }();
+    return ends.pause.isEmpty() ? DownFileInfo() : ends.lastRow();
 }
 
 void TestDownTask::retryRule_data()
@@ -440,23 +464,12 @@ void TestDownTask::changedRemoteFileStartsOver()
     const QByteArray after = TransferEnv::pattern(size, 2);
     QVERIFY(m_sim.writeDeviceFile(0, rel, before));
     const int cut = size / 3;
-    QVTransferTask::setRetryDelayMs(600000);
-    DeviceSimFixture::Fault fault;
-    fault.path = "/netsdk/file";
-    fault.cutAfterBytes = cut;
-    QVERIFY(m_sim.scriptFault(fault));
     DownFileInfo row = rowFor(rel);
     QString temp;
     row.getTempSavePath(temp);
-    {
-        QVDownTask paused;
-        paused.initDelegate(&m_session);
-        TaskEnds ends(&paused);
-        paused.startTask(row);
-        QTRY_VERIFY_WITH_TIMEOUT(paused.waitingForRetry(), kWaitMs);
-        paused.stopTask(false);
-        QTRY_COMPARE_WITH_TIMEOUT(ends.pause.size(), 1, kWaitMs);
-    }
+    pauseAfterCut(row, cut);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(QFileInfo(temp).size(), qint64(cut));
 
     const QString devicePath = m_sim.deviceRoot(0) + "/" + rel;
@@ -512,6 +525,67 @@ void TestDownTask::damagedFileFailsItsCheck()
     QCOMPARE(files.at(0).toObject().value("headers").toObject().value("Range").toString(),
              QStringLiteral("bytes=%1-").arg(100 * 1024));
     QCOMPARE(files.at(1).toObject().value("headers").toObject().value("Range").toString(), QString());
+}
+
+void TestDownTask::keptBytesContinueOnlyAsWritten_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("continued");
+    QTest::newRow("unchanged: continued") << "none" << true;
+    QTest::newRow("changed inside the kept part: fetched again") << "inside" << false;
+    QTest::newRow("changed at its first byte: fetched again") << "first" << false;
+    // Bytes past what the client wrote (or wrote after its last digest) are
+    // dropped, the kept part continued.
+    QTest::newRow("bytes added past the kept part: continued after it") << "after" << true;
+}
+
+// A file the device names by size and time only (past the test server's MD5
+// bound) is cut part-way and its task stopped while it waits to try again, as
+// a kill leaves it. Its kept bytes are then changed (or not) on this
+// computer: they are continued only while they are what the client wrote, by
+// its own digest of them, and the file placed is the device's, byte-exact.
+void TestDownTask::keptBytesContinueOnlyAsWritten()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, continued);
+    const QByteArray content = TransferEnv::pattern(kLargeSize, 9);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/kept-large.bin", content));
+    const int cut = 5 * 1024 * 1024 + 17;
+    DownFileInfo row = rowFor("docs/kept-large.bin");
+    QString temp;
+    row.getTempSavePath(temp);
+    const DownFileInfo paused = pauseAfterCut(row, cut);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(QFileInfo(temp).size(), qint64(cut));
+    QVERIFY(DownloadFile::readValidator(temp).startsWith("v:"));
+
+    QFile kept(temp);
+    QVERIFY(kept.open(QIODevice::ReadWrite));
+    if (change == "inside" || change == "first") {
+        QVERIFY(kept.seek(change == "first" ? 0 : cut / 2));
+        QVERIFY(kept.write("changed") == 7);
+    } else if (change == "after") {
+        QVERIFY(kept.seek(cut));
+        QVERIFY(kept.write(QByteArray(4096, 'z')) == 4096);
+    }
+    kept.close();
+    QVERIFY(m_sim.clearRequests());
+    QVTransferTask::setRetryDelayMs(20);
+
+    const Ended ended = runToEnd(row);
+    QCOMPARE(ended.finished, 1);
+    QVERIFY(TransferEnv::readFile(ended.row.savePath) == content);
+    // The bytes asked for: after the kept part, or the whole file again.
+    const QJsonArray files = m_sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.at(0).toObject().value("headers").toObject().value("Range").toString(),
+             continued ? QStringLiteral("bytes=%1-").arg(cut) : QString());
+    QVERIFY(noTempBesides(temp, ended.row.savePath));
+    QVERIFY(!QFile::exists(DownloadFile::validatorPath(temp)));
+    QVERIFY(!QFile::exists(temp + ".k"));
+    // The paused row held what its file kept, not its first report's count.
+    QCOMPARE(paused.fileWriteLen, qint64(cut));
 }
 
 void TestDownTask::answerShorterThanTheFileFails_data()

@@ -28,6 +28,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSemaphore>
 #include <QtCore/QUrlQuery>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QDesktopServices>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QtTest>
@@ -148,6 +149,8 @@ private slots:
     void taskBeforeDirectionFindsNothing();
 
     void downloadQueueFeedsTheLists();
+    void cutDownloadShowsWhatItHolds();
+    void folderOfSmallFilesShowsItsSpeed();
     void failedUploadFolderListsItsFiles();
 
     void chosenTasksOutliveTheEleventhFinish();
@@ -560,13 +563,15 @@ void TestLists::rowReports_data()
     QTest::addColumn<QString>("name");
     const int st = 262, rs = 259, ws = 260, pv = 263, fs = 261, fn = 258, sp = 264, ms = 265;
     QTest::newRow("start, file") << "start" << false << QVector<int>{st, ms} << "d000.txt";
-    QTest::newRow("start, folder") << "start" << true << QVector<int>{st, ms, rs, ws, pv, fs, fn} << "F (4)";
+    // A folder's start moves its speed on with its files; a row that stops
+    // shows what it holds then.
+    QTest::newRow("start, folder") << "start" << true << QVector<int>{st, ms, rs, ws, pv, fs, fn, sp} << "F (4)";
     QTest::newRow("progress, file") << "progress" << false << QVector<int>{st, rs, ws, pv, sp} << "d000.txt";
     QTest::newRow("progress, folder") << "progress" << true << QVector<int>{st, rs, ws, pv, fs, sp} << "F (9)";
-    QTest::newRow("pause, file") << "pause" << false << QVector<int>{st, ms} << "d000.txt";
-    QTest::newRow("pause, folder") << "pause" << true << QVector<int>{st, ms, fn} << "F (4)";
-    QTest::newRow("error, file") << "error" << false << QVector<int>{st, ms} << "d000.txt";
-    QTest::newRow("error, folder") << "error" << true << QVector<int>{st, ms, fn} << "F (4)";
+    QTest::newRow("pause, file") << "pause" << false << QVector<int>{st, ms, rs, ws, pv} << "d000.txt";
+    QTest::newRow("pause, folder") << "pause" << true << QVector<int>{st, ms, rs, ws, pv, fn} << "F (4)";
+    QTest::newRow("error, file") << "error" << false << QVector<int>{st, ms, rs, ws, pv} << "d000.txt";
+    QTest::newRow("error, folder") << "error" << true << QVector<int>{st, ms, rs, ws, pv, fn} << "F (4)";
 }
 
 void TestLists::rowReports()
@@ -616,8 +621,10 @@ void TestLists::rowReports()
     const QModelIndex at = c.model.index(row, 0);
     QCOMPARE(at.data(DownloadFileModel::StatusRole).toInt(), r.fileState);
     QCOMPARE(at.data(DownloadFileModel::FileNameRole).toString(), name);
-    if (report == "progress")
+    if (report == "progress" || (report == "start" && folder))
         QCOMPARE(at.data(DownloadFileModel::SpeedRole).toString(), Utils::fileSizeFormat(2048) + "/s");
+    if (report != "start" || folder)
+        QCOMPARE(at.data(DownloadFileModel::WriteSizeRole).toLongLong(), qint64(4096));
     if (report == "error")
         QCOMPARE(at.data(DownloadFileModel::MsgRole).toString(), QString("Disk full"));
 }
@@ -1110,6 +1117,106 @@ void TestLists::downloadQueueFeedsTheLists()
     UrlCatcher catcher;
     done.model.openLocation(0);
     QCOMPARE(catcher.urls, (QList<QUrl>{QUrl::fromLocalFile(save)}));
+}
+
+// A download cut part-way holds the bytes that came: its row says so while
+// its retry waits, once the user paused it, and in the list read anew (as
+// after a restart), in the list and in the database alike.
+void TestLists::cutDownloadShowsWhatItHolds()
+{
+    const int size = 3 * 1024 * 1024;
+    const qint64 cut = 1200007;
+    const QString rel = QStringLiteral("lists/cut.bin");
+    QVERIFY(m_sim.writeDeviceFile(0, rel, TransferEnv::pattern(size, 3)));
+    ZrFileInfo f;
+    f.id = m_sim.fileId(0, rel);
+    f.name = QStringLiteral("cut.bin");
+    f.isFile = true;
+    f.fileLen = size;
+    f.filePath = "/" + rel;
+    DeviceSimFixture::Fault fault;
+    fault.path = "/netsdk/file";
+    fault.cutAfterBytes = cut;
+    QVERIFY(m_sim.scriptFault(fault));
+    QVTransferTask::setRetryDelayMs(600000);
+    // The row goes, its retry with it, however the test ends.
+    const auto restore = qScopeGuard([this] {
+        m_down->allDelete();
+        QVTransferTask::setRetryDelayMs(20);
+    });
+
+    Checked<DownloadFileModel> queue;
+    bindQueue(queue.model);
+    const auto shown = [](const DownloadFileModel& m) {
+        return m.rowCount() == 1 ? m.index(0, 0).data(DownloadFileModel::WriteSizeRole).toLongLong() : -1;
+    };
+    const auto state = [](const DownloadFileModel& m) {
+        return m.rowCount() == 1 ? m.index(0, 0).data(DownloadFileModel::StatusRole).toInt() : -1;
+    };
+    RawDb db(m_env->dbPath());
+    const auto stored = [&db] { return db.value("SELECT fileWriteLen FROM qv_down_file").toLongLong(); };
+    const QString save = m_env->downloads() + "/lists";
+    QDir().mkpath(save);
+    QVERIFY(m_down->addDownFiles(++m_handle, save, {f}));
+
+    // Its retry waits.
+    QTRY_COMPARE_WITH_TIMEOUT(shown(queue.model), cut, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(stored(), cut, kWaitMs);
+    QCOMPARE(state(queue.model), int(TransferState::Running));
+    {
+        Checked<DownloadFileModel> meanwhile;
+        bindQueue(meanwhile.model);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(meanwhile.model), cut, kWaitMs);
+    }
+    // Paused by the user.
+    queue.model.pauseFile(0);
+    QTRY_COMPARE_WITH_TIMEOUT(state(queue.model), int(TransferState::Paused), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(db.value("SELECT fileState FROM qv_down_file").toInt(), int(TransferState::Paused),
+                              kWaitMs);
+    QCOMPARE(shown(queue.model), cut);
+    QCOMPARE(stored(), cut);
+    // Read anew.
+    Checked<DownloadFileModel> after;
+    bindQueue(after.model);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(after.model), cut, kWaitMs);
+    QCOMPARE(after.model.index(0, 0).data(DownloadFileModel::ReceiveSizeRole).toString(), Utils::fileSizeFormat(cut));
+    QCOMPARE(after.model.index(0, 0).data(DownloadFileModel::PValRole).toFloat(), float(double(cut) / size));
+}
+
+// A folder of small files, each of which the device answers after 400 ms:
+// every file comes in one piece, too soon for a speed of its own, and the
+// folder's row shows the speed of its last seconds while it runs.
+void TestLists::folderOfSmallFilesShowsItsSpeed()
+{
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("speed/f%1.bin").arg(i), TransferEnv::pattern(8000 + i, i)));
+    ZrFileInfo folder;
+    folder.id = m_sim.fileId(0, "speed");
+    folder.name = QStringLiteral("speed");
+    folder.isFile = false;
+    folder.filePath = QStringLiteral("/speed");
+    DeviceSimFixture::Fault slow;
+    slow.path = "/netsdk/file";
+    slow.count = -1;
+    slow.delayMs = 400;
+    QVERIFY(m_sim.scriptFault(slow));
+
+    Checked<DownloadFileModel> queue;
+    bindQueue(queue.model);
+    QStringList speeds;
+    connect(&queue.model, &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex& from, const QModelIndex&, const QVector<int>& roles) {
+                if (roles.contains(DownloadFileModel::SpeedRole))
+                    speeds << from.data(DownloadFileModel::SpeedRole).toString();
+            });
+    Recorder finished(m_down.get(), &QVDownloadManager::rDownloadFinish);
+    const QString save = m_env->downloads() + "/speedy";
+    QDir().mkpath(save);
+    QVERIFY(m_down->addDownFiles(++m_handle, save, {folder}));
+    QTRY_VERIFY_WITH_TIMEOUT(finished.size() == 1 && !m_down->isRun(), kWaitMs);
+    QVERIFY(!speeds.isEmpty());
+    QVERIFY2(speeds.count(Utils::fileSizeFormat(0) + "/s") < speeds.size(), qPrintable(speeds.join(", ")));
+    QCOMPARE(QDir(save + "/speed").entryList(QDir::Files).size(), 6);
 }
 
 void TestLists::failedUploadFolderListsItsFiles()

@@ -73,6 +73,16 @@ bool parse_content_range(const std::string& value, long long& first, long long& 
         && parse_number(range.substr(dash + 1), last) && first <= last;
 }
 
+// Held bytes are read back for their check this much at a time.
+const size_t kCheckBlock = 256u * 1024u;
+// How often on_kept names the bytes written so far.
+const std::chrono::milliseconds kKeptEvery(1000);
+
+bool same_hex(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
 // A validator travels in a quoted header value: printable ASCII without quotes
 // or backslashes, and short. Anything else is no validator.
 const size_t kMaxValidator = 128;
@@ -124,10 +134,11 @@ bool download_task::start()
     conditional_ = offset_ > 0 && usable_validator(info_.validator);
     if (!conditional_ && !info_.validator.empty())
         offset_ = 0;
+    check_kept_ = !stream_ && offset_ > 0 && !info_.kept_md5.empty();
     if (!stream_ && !fd_.valid()) {
         if (info_.save_path.empty())
             return false;
-        fd_.reset(::open(info_.save_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+        fd_.reset(::open(info_.save_path.c_str(), (check_kept_ ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC, 0666));
         if (!fd_.valid())
             return false;
         // Resume only from bytes the file really holds: a shorter file would
@@ -136,6 +147,12 @@ bool download_task::start()
         const bool known = ::fstat(fd_.get(), &st) == 0;
         if (known && st.st_size < offset_)
             offset_ = st.st_size;
+        // Fewer bytes than their MD5 covers cannot be checked: none are continued.
+        if (check_kept_ && offset_ < info_.offset) {
+            offset_ = 0;
+            check_kept_ = false;
+            conditional_ = false;
+        }
         // A file that already ends at the offset is not truncated: a truncate,
         // even to its own size, makes the file system write an empty new file
         // out when it is closed, a disk write per small file.
@@ -146,7 +163,9 @@ bool download_task::start()
         }
     }
     done_ = offset_;
-    if (offset_ == 0)
+    kept_done_ = offset_;
+    kept_at_ = std::chrono::steady_clock::now();
+    if (offset_ == 0 || check_kept_)
         begin_hash();
     return launch();
 }
@@ -181,6 +200,7 @@ bool download_task::restart_at_zero()
     }
     offset_ = 0;
     done_ = 0;
+    kept_done_ = 0;
     begin_hash();
     return true;
 }
@@ -270,12 +290,17 @@ bool download_task::deliver(const char* bytes, size_t len)
         if (hash_ && EVP_DigestUpdate(hash_.get(), bytes, len) != 1)
             hash_.reset();
         done_ += static_cast<long long>(len);
+        if (!report_kept(false))
+            return false;
     }
     return callback("on_progress", [&] { observer_->on_progress(total_, done_); });
 }
 
 void download_task::finish(int status, const std::string& message, int err)
 {
+    // What a failed transfer wrote is continued by the next one from its end.
+    if (status != DOWNLOAD_FINISHED && !report_kept(true))
+        return;
     fd_.reset();
     if (!claim_final())
         return;
@@ -284,6 +309,9 @@ void download_task::finish(int status, const std::string& message, int err)
 
 void download_task::run()
 {
+    // Before anything is asked for: what the held bytes are decides the range.
+    if (check_kept_ && !check_kept())
+        return;
     http_request rq;
     rq.method = http_request::GET;
     rq.url = url_;
@@ -344,7 +372,7 @@ void download_task::conclude(const http_result& result)
     }
     if (empty && !callback("on_progress", [&] { observer_->on_progress(total_, done_); }))
         return;
-    if (hash_ && !report_digest())
+    if (digest_wanted() && !report_digest())
         return;
     if (halted())
         return;
@@ -362,6 +390,8 @@ bool download_task::conclude_error_reply(const http_result& result)
         if (!report_validator(result))
             return false;
         if (!callback("on_progress", [&] { observer_->on_progress(total_, done_); }))
+            return false;
+        if (digest_wanted() && !report_digest())
             return false;
         finish(DOWNLOAD_FINISHED, "", 0);
         return true;
@@ -397,14 +427,73 @@ bool download_task::flush_held()
     return true;
 }
 
+bool download_task::check_kept()
+{
+    check_kept_ = false;
+    std::vector<char> block(kCheckBlock);
+    bool same = hash_ != nullptr;
+    for (long long at = 0; same && at < offset_;) {
+        if (halted())
+            return false;
+        const size_t want = static_cast<size_t>(std::min<long long>(static_cast<long long>(block.size()), offset_ - at));
+        const ssize_t n = ::pread(fd_.get(), block.data(), want, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        same = n > 0 && EVP_DigestUpdate(hash_.get(), block.data(), static_cast<size_t>(n)) == 1;
+        at += n > 0 ? n : 0;
+    }
+    std::string md5;
+    if (same && digest_so_far(md5) && same_hex(md5, info_.kept_md5))
+        return !halted();
+    // Changed since they were written (or unreadable): nothing of them is kept.
+    conditional_ = false;
+    if (!restart_at_zero()) {
+        finish_write_failure();
+        return false;
+    }
+    return !halted();
+}
+
 void download_task::begin_hash()
 {
     hash_.reset();
-    if (stream_ || info_.file_md5.empty())
+    if (stream_)
         return;
     hash_.reset(EVP_MD_CTX_new());
     if (hash_ && EVP_DigestInit_ex(hash_.get(), EVP_md5(), nullptr) != 1)
         hash_.reset();
+}
+
+bool download_task::digest_so_far(std::string& md5) const
+{
+    std::unique_ptr<EVP_MD_CTX, md_ctx_free> copy(EVP_MD_CTX_new());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (!hash_ || !copy || EVP_MD_CTX_copy_ex(copy.get(), hash_.get()) != 1 ||
+        EVP_DigestFinal_ex(copy.get(), digest, &len) != 1)
+        return false;
+    cores::crypto::hex_encode(std::string(reinterpret_cast<const char*>(digest), len), md5);
+    return true;
+}
+
+bool download_task::report_kept(bool force)
+{
+    if (!hash_ || done_ <= kept_done_)
+        return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now - kept_at_ < kKeptEvery)
+        return true;
+    std::string md5;
+    if (!digest_so_far(md5))
+        return true;
+    kept_at_ = now;
+    kept_done_ = done_;
+    return callback("on_kept", [&] { observer_->on_kept(done_, md5); });
+}
+
+bool download_task::digest_wanted() const
+{
+    return hash_ && !info_.file_md5.empty();
 }
 
 bool download_task::report_digest()

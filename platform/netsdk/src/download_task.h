@@ -5,6 +5,7 @@
 
 #include <openssl/evp.h>
 
+#include <chrono>
 #include <memory>
 
 #include <string>
@@ -43,10 +44,22 @@ private:
     void conclude(const http_result& result);
     bool conclude_error_reply(const http_result& result);
     bool flush_held();
+    // Reads the held bytes into the hash and compares them with the MD5 they
+    // were written with; other bytes start the file again from byte 0. False
+    // when the transfer ends here (stopped, or the file cannot be written).
+    bool check_kept();
     // Starts hashing the bytes written from the file's first byte on.
     void begin_hash();
+    // The MD5 of the bytes hashed so far, leaving the hash going on.
+    bool digest_so_far(std::string& md5) const;
+    // Whether the caller is given the MD5 of the whole file: it named one to
+    // check the file with, and every byte of the file went through the hash.
+    bool digest_wanted() const;
     // Hands the MD5 of the bytes written to the observer.
     bool report_digest();
+    // Hands the MD5 of the bytes written so far to the observer: when a second
+    // has passed since the last time (always, with force) and bytes came since.
+    bool report_kept(bool force);
     // The final status of a local write that failed.
     void finish_write_failure();
     void finish(int status, const std::string& message, int err);
@@ -65,17 +78,20 @@ private:
     long long received_ = 0;    // body bytes that came
     long long skip_ = 0;        // leading bytes of a whole-file reply to pass over
     bool conditional_ = false;  // the range asked holds only for info_.validator (If-Range)
+    bool check_kept_ = false;   // the held bytes are checked against info_.kept_md5 first
     bool body_ok_ = false;      // 200/206 answering the range, with bytes
     bool mismatch_ = false;     // the reply does not answer the range asked
     bool held_ = false;         // a JSON reply is held back to see whether it is an envelope
     bool write_failed_ = false;
     int write_errno_ = 0;       // errno of the failed local write
-    // The bytes written, hashed as they go: only while the file is written
-    // from its first byte, and only for a caller that knows the MD5 to expect.
+    // The bytes in the file, hashed as they go: only while the file holds
+    // them from its first byte (written here, or held bytes checked).
     struct md_ctx_free {
         void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
     };
     std::unique_ptr<EVP_MD_CTX, md_ctx_free> hash_;
+    long long kept_done_ = 0;   // the bytes the last on_kept covered
+    std::chrono::steady_clock::time_point kept_at_;
     std::string held_body_;
 };
 

@@ -82,6 +82,7 @@ Rectangle {
     }
     Text {
         id: sizeText
+        objectName: "ts_size_text"
         x: root.width - root.operateWidth - root.statusWidth - root.sizeWidth
         width: root.sizeWidth - 10
         anchors.verticalCenter: parent.verticalCenter

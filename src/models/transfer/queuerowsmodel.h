@@ -82,11 +82,9 @@ public:
         case SpeedRole:
             return Utils::fileSizeFormat(r.speed) + QStringLiteral("/s");
         case MsgRole:
-            // A paused row tells why only when its tab closed under it.
+            // A paused row tells why only when its queue ended under it.
             if (r.fileState == TransferState::Paused)
-                return r.msg == QLatin1String(TransferState::PausedOnClose)
-                           ? TransferQueueModel::tr("Paused when its tab was closed")
-                           : QString();
+                return pauseNote(r.msg);
             // The list puts it after the failure, with the language's own separator.
             return r.msg.isEmpty() ? TransferQueueModel::tr("Unknown error") : ZandorilUpload::shownError(r.msg);
         case SelectedRole:
@@ -244,10 +242,13 @@ protected:
         }
         switch (event) {
         case RowEvent::Start:
+            // A folder starts each of its files: its figures and its speed
+            // move on with them.
             if (folder) {
                 writeFigures(at, report);
                 setData(at, report.num, FileNameRole);
-                roles << ReceiveSizeRole << WriteSizeRole << PValRole << FileSizeRole << FileNameRole;
+                setData(at, report.speed, SpeedRole);
+                roles << ReceiveSizeRole << WriteSizeRole << PValRole << FileSizeRole << FileNameRole << SpeedRole;
             }
             break;
         case RowEvent::Progress:
@@ -263,6 +264,11 @@ protected:
             break;
         case RowEvent::Pause:
         case RowEvent::Error:
+            // What the row holds now that it stopped: its last progress may
+            // be a second older than its transfer's end.
+            setData(at, report.fileWriteLen, ReceiveSizeRole);
+            setData(at, report.progress, PValRole);
+            roles << ReceiveSizeRole << WriteSizeRole << PValRole;
             if (folder) {
                 setData(at, report.num, FileNameRole);
                 roles << FileNameRole;
@@ -299,6 +305,18 @@ protected:
     }
 
 private:
+    // Why a paused row waits, when its queue ended under it.
+    static QString pauseNote(const QString& note)
+    {
+        if (note == QLatin1String(TransferState::PausedOnClose))
+            return TransferQueueModel::tr("Paused when its tab was closed");
+        if (note == QLatin1String(TransferState::PausedOnQuit))
+            return TransferQueueModel::tr("Paused when the app quit");
+        if (note == QLatin1String(TransferState::PausedOnLogout))
+            return TransferQueueModel::tr("Paused when the account was logged out");
+        return QString();
+    }
+
     // What a running row showed it has sent never goes back while the row
     // runs on: a page read from the database (which keeps a running row's
     // bytes only now and then) or a late report shows at least that much.
