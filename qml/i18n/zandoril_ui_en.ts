@@ -2398,6 +2398,10 @@ Code:
         <source>You can only view this group, not upload to it.</source>
         <translation>You can only view this group, not upload to it.</translation>
     </message>
+    <message>
+        <source>Please Select only one item rename.</source>
+        <translation>Please select only one item to rename.</translation>
+    </message>
 </context>
 <context>
     <name>PubGroupListPage</name>

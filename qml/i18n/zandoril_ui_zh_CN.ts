@@ -2385,6 +2385,10 @@ Code:
         <source>You can only view this group, not upload to it.</source>
         <translation>您对此群组仅有查看权限，无法上传文件。</translation>
     </message>
+    <message>
+        <source>Please Select only one item rename.</source>
+        <translation>请只选择一项进行重命名。</translation>
+    </message>
 </context>
 <context>
     <name>PubGroupListPage</name>

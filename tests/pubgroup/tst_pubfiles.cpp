@@ -246,7 +246,16 @@ void TestPubFiles::moveStopsAtTheSecondFile()
     QVERIFY(files.loadAll());
     QCOMPARE(files.model.rowCount(), 4);
     const int box = files.rowOf("Box");
-    for (const char* n : {"m1.txt", "m2.txt", "m3.txt"})
+    // The files go out in the order the list shows them, newest or oldest
+    // first; m2.txt, which Box already holds, is second either way.
+    QStringList shown;
+    for (const ZrFileInfo& r : files.model.rows()) {
+        if (r.name.startsWith(QLatin1Char('m')))
+            shown << r.name;
+    }
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.at(1), QStringLiteral("m2.txt"));
+    for (const QString& n : shown)
         files.model.multiSelect(files.rowOf(n));
     QCOMPARE(files.model.getSelectFolderIds(), QVariantList());
     const qint64 target = files.model.rows().at(box).id;
@@ -255,13 +264,13 @@ void TestPubFiles::moveStopsAtTheSecondFile()
     // The device refused the second (a file of that name is already there).
     QCOMPARE(files.feedback.lastLevel(), int(ToastError));
     QCOMPARE(m_kit.sent("moviePubDirOrFile").size(), 2);
-    QVERIFY(files.rowOf("m1.txt") < 0);
+    QVERIFY(files.rowOf(shown.at(0)) < 0);
     QVERIFY(files.rowOf("m2.txt") >= 0);
-    QVERIFY(files.rowOf("m3.txt") >= 0);
+    QVERIFY(files.rowOf(shown.at(2)) >= 0);
     QCOMPARE(files.model.selectNum(), qint64(0));
     QCOMPARE(files.model.fileNum(), qint64(4));
-    QVERIFY(m_kit.exists(rel(g, "Box/m1.txt")));
-    QVERIFY(m_kit.exists(rel(g, "m3.txt")));
+    QVERIFY(m_kit.exists(rel(g, "Box/" + shown.at(0))));
+    QVERIFY(m_kit.exists(rel(g, shown.at(2))));
 }
 
 void TestPubFiles::copyStartsOnTheDevice()
