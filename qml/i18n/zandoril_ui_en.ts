@@ -2926,6 +2926,10 @@ Code:
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>You can only view this group, not add files to it.</source>
+        <translation>You can only view this group, not add files to it.</translation>
+    </message>
 </context>
 <context>
     <name>SKInfoTip</name>

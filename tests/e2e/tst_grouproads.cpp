@@ -6,7 +6,8 @@
 // upload into it and make folders in it, a member who only views it is
 // offered neither; files dropped on a group's page land in the folder shown
 // (or are refused, with a word, where the member may only view), and its
-// upload menu's picker starts at the group. Screenshots go to
+// upload menu's picker starts at the group and refuses, with the same word,
+// a group the member may only view. Screenshots go to
 // $ZR_TEST_ARTIFACTS (e2e_group_*.png).
 #include "roadclient.h"
 
@@ -94,6 +95,7 @@ private slots:
     void groupToolsFollowTheRight();
     void dropAfterAPickedUploadLandsInTheGroupShown();
     void uploadMenuPickerStartsAtTheGroupShown();
+    void pickerRefusesAnUploadToAGroupOnlyViewed();
     void dropOnAGroupOnlyViewedIsRefused();
     void dropWithoutTheRightToUploadIsRefusedOutsideGroups();
 
@@ -136,6 +138,9 @@ private:
     // What of the file reached the device: the requests that name it and where
     // it lies (empty: nothing).
     QString sentOf(const QString& fileName);
+    // The groups the uploads the device was asked to begin go to (0: outside
+    // any group), in the order asked.
+    QList<int> uploadsBegunInGroups();
 };
 
 void TestGroupRoads::initTestCase()
@@ -192,18 +197,10 @@ int TestGroupRoads::makeGroup(const QString& name, int right)
     const int id = made.value("data").toObject().value("groupId").toInt();
     if (!ok(made))
         return 0;
-    if (right == 0)
-        return id;
-    // The account hands the group to Lin and stays as an editor; Lin may then
-    // let it only view.
-    const QJsonObject lin{{"gId", id}, {"memberAuth", 1}, {"accessIds", QJsonArray{kLin}}};
-    const QJsonObject handOver{{"gId", id}, {"fromUser", m_sim.accessId()}, {"toUser", kLin}};
-    const QJsonObject viewOnly{
-        {"deviceId", m_sim.deviceId(0)}, {"gId", id}, {"accessId", m_sim.accessId()}, {"right", 2}};
-    if (!ok(m_sim.deviceCommand(0, "editPubGroupMember", lin))
-        || !ok(m_sim.deviceCommand(0, "changePubGroupOwner", handOver))
-        || (right == 2 && !ok(m_sim.control("pubgroup/right", viewOnly))))
+    if (!m_sim.setOwnGroupRight(0, id, right)) {
+        qWarning() << m_sim.errorString();
         return 0;
+    }
     return id;
 }
 
@@ -405,6 +402,16 @@ QString TestGroupRoads::sentOf(const QString& fileName)
     if (lies != QLatin1String("nowhere"))
         sent << QStringLiteral("lies ") + lies;
     return sent.join(QLatin1String(", "));
+}
+
+QList<int> TestGroupRoads::uploadsBegunInGroups()
+{
+    QList<int> groups;
+    for (const QJsonValue& request : m_sim.requests(QString(), QStringLiteral("/netsdk/upload/create"))) {
+        const QJsonObject body = QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
+        groups << (body.value("uploadType").toInt() == 1 ? body.value("groupId").toInt() : 0);
+    }
+    return groups;
 }
 
 void TestGroupRoads::signInAndOpenTheDevice()
@@ -617,6 +624,52 @@ void TestGroupRoads::uploadMenuPickerStartsAtTheGroupShown()
     shot("picker_start");
     QVERIFY(files().confirmPick());
     QVERIFY(inGroup(id, started));
+}
+
+// Upload › Upload files on a group's page, then, in the picker, a group the
+// member may only view (its root, then a folder in it): OK says in the picker
+// that it cannot go there, the picker stays open, offers no New Folder there,
+// and nothing reaches the device. The group the member may add to, chosen
+// next, takes the file, and only that group's upload was begun.
+void TestGroupRoads::pickerRefusesAnUploadToAGroupOnlyViewed()
+{
+    WindowUser& u = user();
+    const FilePages& p = files();
+    const QString viewed = QStringLiteral("Picked, only viewed");
+    const QString added = QStringLiteral("Picked, added to");
+    const int viewedId = makeGroup(viewed, 2);
+    QVERIFY(viewedId > 0);
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral(".pubgroups/%1/Album/cover.txt").arg(viewedId), "cover\n"));
+    const int addedId = openNewGroup(added, 1);
+    QVERIFY(addedId > 0);
+
+    const QString local = m_local.filePath(QStringLiteral("picked/refusedfirst.bin"));
+    QVERIFY(m_sim.clearRequests());
+    QVERIFY(uploadMenuFile(local));
+    ToastLog pickerSaid(m_client->find("pickerToast"));
+    QQuickItem* newFolder = u.awaitNamed(QStringLiteral("pickerNewFolder"));
+    QVERIFY(newFolder);
+    for (const QString& folder : {QString(), QStringLiteral("Album")}) {
+        const QString where = folder.isEmpty() ? viewed : viewed + kStep + folder;
+        QVERIFY2(p.choose(viewed, folder), qPrintable(where));
+        const QString said = pickerSaid.firstAfter([&] { return u.click(u.awaitNamed(QStringLiteral("pickerOk"))); });
+        shot(folder.isEmpty() ? QStringLiteral("picker_view_only") : QStringLiteral("picker_view_only_folder"));
+        QVERIFY2(said == QStringLiteral("info: You can only view this group, not upload to it."),
+                 qPrintable(QStringLiteral("%1: the picker said \"%2\"; the window: %3; refusedfirst.bin lies %4")
+                                .arg(where, said, m_client->toasts->shown.join(QLatin1String(" | ")),
+                                     whereLies(m_sim.deviceRoot(0), QStringLiteral("refusedfirst.bin")))));
+        QVERIFY2(u.named(QStringLiteral("pickerOk")), qPrintable(where + QStringLiteral(": the picker closed")));
+        QVERIFY2(!newFolder->isEnabled(), qPrintable(where));
+        QCOMPARE(sentOf(QStringLiteral("refusedfirst.bin")), QString());
+    }
+
+    QVERIFY(p.choose(added));
+    QVERIFY(newFolder->isEnabled());
+    QVERIFY(p.confirmPick());
+    QVERIFY(inGroup(addedId, local));
+    QCOMPARE(uploadsBegunInGroups(), QList<int>{addedId});
+    QVERIFY(!m_sim.deviceFileExists(0, QStringLiteral(".pubgroups/%1/refusedfirst.bin").arg(viewedId)));
+    QVERIFY(!m_sim.deviceFileExists(0, QStringLiteral(".pubgroups/%1/Album/refusedfirst.bin").arg(viewedId)));
 }
 
 // A member who may only view a group drops a file on its page: the overlay
