@@ -98,6 +98,7 @@ private slots:
     void pickerRefusesAnUploadToAGroupOnlyViewed();
     void dropOnAGroupOnlyViewedIsRefused();
     void dropWithoutTheRightToUploadIsRefusedOutsideGroups();
+    void deviceRefusesAnUploadOnceTheRightIsLowered();
 
 private:
     // A new empty group in which the account has the right given (0 owner,
@@ -759,6 +760,54 @@ void TestGroupRoads::dropWithoutTheRightToUploadIsRefusedOutsideGroups()
 
     QVERIFY(uploadRight(0));
     QVERIFY(home(false));
+}
+
+// The owner lowers the member's right to view only while the member's page of
+// the group still offers Upload: a file the member drops there is refused by
+// the device at its first request, nothing of it is sent or kept, and its row
+// in the upload list fails, once, saying why.
+void TestGroupRoads::deviceRefusesAnUploadOnceTheRightIsLowered()
+{
+    WindowUser& u = user();
+    const QString name = QStringLiteral("Lowered under the page");
+    const int id = makeGroup(name, 1);
+    QVERIFY(id > 0);
+    QQuickItem* empty = openGroup(name);
+    QVERIFY(empty);
+    QVERIFY(groupTool([](QQuickItem* i) { return i->objectName() == QLatin1String("uploadMenu") && i->isVisible(); }));
+    // Lin, the owner now, lowers it on the device; the page shown does not know.
+    const QJsonObject viewOnly{{"deviceId", m_sim.deviceId(0)}, {"gId", id}, {"accessId", m_sim.accessId()}, {"right", 2}};
+    QCOMPARE(m_sim.control("pubgroup/right", viewOnly).value("code").toInt(), 1);
+
+    const QString local = m_local.filePath(QStringLiteral("lowered/lowered.bin"));
+    QVERIFY(writeLocal(local, pattern(1700, 'l')));
+    QVERIFY(m_sim.clearRequests());
+    QVERIFY(u.drop(empty, {QUrl::fromLocalFile(local)}));
+    QVERIFY(openTransfers("ts_tab_upload"));
+    QQuickItem* row = nullptr;
+    const bool failed = QTest::qWaitFor(
+        [&] {
+            row = nullptr;
+            for (QQuickItem* shown : queueRows()) {
+                if (shown->property("fileName").toString() == QLatin1String("lowered.bin"))
+                    row = shown;
+            }
+            return row && row->property("failed").toBool();
+        },
+        kWait);
+    shot("device_refused");
+    QVERIFY2(failed, qPrintable(QStringLiteral("lowered.bin: %1; the window: %2")
+                                    .arg(sentOf(QStringLiteral("lowered.bin")),
+                                         m_client->toasts->shown.join(QLatin1String(" | ")))));
+    QCOMPARE(row->property("msg").toString(), QStringLiteral("No permission"));
+    QQuickItem* said =
+        u.first([&](QQuickItem* i) { return i->objectName() == "ts_status_text" && row->isAncestorOf(i); });
+    QVERIFY(said);
+    QVERIFY2(said->property("text").toString().contains(QStringLiteral("No permission")),
+             qPrintable(said->property("text").toString()));
+    QCOMPARE(uploadsBegunInGroups(), QList<int>{id});
+    QCOMPARE(m_sim.requests(QString(), QStringLiteral("/netsdk/upload/chunk")).size(), 0);
+    QCOMPARE(whereLies(m_sim.deviceRoot(0), QStringLiteral("lowered.bin")), QStringLiteral("nowhere"));
 }
 
 QTEST_MAIN(TestGroupRoads)

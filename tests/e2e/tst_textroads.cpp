@@ -63,8 +63,6 @@ private slots:
     void usedSizeAndRefusedCodeInChinese();
 
 private:
-    bool openTransfers(const char* tab);
-    QList<QQuickItem*> queueRows() const;
     bool openDeviceManager();
     bool typeCode(const QString& prompt, const QString& code);
 };
@@ -95,22 +93,6 @@ void TestTextRoads::cleanup()
 void TestTextRoads::cleanupTestCase()
 {
     endRoad();
-}
-
-bool TestTextRoads::openTransfers(const char* tab)
-{
-    WindowUser& u = user();
-    return u.click(u.awaitNamed("transferEntry")) && u.click(u.awaitNamed(QLatin1String(tab)));
-}
-
-QList<QQuickItem*> TestTextRoads::queueRows() const
-{
-    QList<QQuickItem*> rows;
-    for (QQuickItem* item : m_client->user.shown()) {
-        if (WindowUser::isType(item, "TS_QueueCell"))
-            rows << item;
-    }
-    return rows;
 }
 
 bool TestTextRoads::openDeviceManager()
