@@ -2930,6 +2930,10 @@ Code:
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>You can only view this group, not add files to it.</source>
+        <translation>You can only view this group, not add files to it.</translation>
+    </message>
 </context>
 <context>
     <name>SKInfoTip</name>

@@ -2917,6 +2917,10 @@ Code:
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>You can only view this group, not add files to it.</source>
+        <translation>您对此群组仅有查看权限，无法向其中添加文件。</translation>
+    </message>
 </context>
 <context>
     <name>SKInfoTip</name>

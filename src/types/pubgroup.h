@@ -22,7 +22,9 @@ struct PubGroup {
     QVariantMap toJsonValue() const;
     // Reads the map back; an empty map changes nothing, a missing key resets its field.
     void fromJsonValue(const QVariantMap& map);
-    // May the signed-in user change the group's files (editor or manager)?
+    // May the signed-in user add files to the group and change them (editor or
+    // manager)? The one rule of the group's right: the group's pages (their
+    // menus and tool bar, a drop on them) and the folder picker all ask it.
     bool isAuth() const { return memberAuthority < 2; }
 };
 

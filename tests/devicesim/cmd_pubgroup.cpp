@@ -8,10 +8,12 @@
 //
 // Listing and creating folders of a group (getPubFileList, createPubDir,
 // createPubDirs) and copies between groups, attached storage and the device
-// live in cmd_queues.cpp and cmd_storage.cpp.
+// live in cmd_queues.cpp and cmd_storage.cpp; they, and uploads, ask mayAddAt
+// (simgroups.h) whether the account may add to the group's folder.
 #include "cmdkit.h"
 #include "filecatalog.h"
 #include "handlers.h"
+#include "simgroups.h"
 #include "simpaths.h"
 #include "simusers.h"
 
@@ -504,6 +506,27 @@ namespace {
     }
 
 } // namespace
+
+bool mayAddAt(Context& ctx, const std::string& rel, int refusal)
+{
+    const std::string groupsRoot = "/.pubgroups/";
+    if (rel.compare(0, groupsRoot.size(), groupsRoot) != 0)
+        return true;
+    const std::string idText = rel.substr(groupsRoot.size(), rel.find('/', groupsRoot.size()) - groupsRoot.size());
+    if (idText.empty() || idText.size() > 9 || idText.find_first_not_of("0123456789") != std::string::npos)
+        return true;
+    const int gId = std::stoi(idText);
+    const bool may = groups().with(*ctx.device, [&](Groups& s) {
+        auto it = s.byId.find(gId);
+        if (it == s.byId.end())
+            return true;
+        auto me = it->second.members.find(ctx.state.accessId);
+        return me != it->second.members.end() && me->second.authority <= kEditor;
+    });
+    if (!may)
+        ctx.reply(refusal, "only the group's owner and editors add to it");
+    return may;
+}
 
 void registerPubGroupCommands(Registry& r)
 {

@@ -14,6 +14,7 @@
 #include "cmdkit.h"
 #include "filecatalog.h"
 #include "handlers.h"
+#include "simgroups.h"
 
 #include <algorithm>
 #include <mutex>
@@ -198,6 +199,8 @@ void createOne(Context& ctx, const std::string& rootForZero)
         ctx.reply(kFolderNotFound, "parent folder not found");
         return;
     }
+    if (!mayAddAt(ctx, parentRel, code::Refused))
+        return;
     const std::string name = safeName(ctx.str("dirName"));
     fs::path parent;
     fs::path target;
@@ -253,6 +256,8 @@ void createMany(Context& ctx, const std::string& rootForZero)
         ctx.reply(kFolderNotFound, "parent folder not found");
         return;
     }
+    if (!mayAddAt(ctx, parentRel, code::Refused))
+        return;
     if (!createChain(ctx, parentRel, last)) {
         ctx.reply(kBadName, "cannot create the folders");
         return;

@@ -6,6 +6,7 @@
 #include "handlers.h"
 #include "safebox.h"
 #include "simdeviceusers.h"
+#include "simgroups.h"
 
 #include <algorithm>
 #include <map>
@@ -92,10 +93,13 @@ namespace {
         return true;
     }
 
-    // Copies or moves every source (ids or storage paths) into toDir; one failure
-    // ends the command.
+    // Copies or moves every source (ids or storage paths) into toDir, a public
+    // group's folder only for its owner and editors; one failure ends the
+    // command.
     void transfer(Context& ctx, const std::vector<std::string>& sources, const std::string& toDir, bool move)
     {
+        if (!mayAddAt(ctx, toDir, kRefused))
+            return;
         for (const std::string& from : sources) {
             std::string newRel, error;
             if (!copyEntry(*ctx.device, from, toDir, move, newRel, error)) {

@@ -4,6 +4,7 @@
 #include "handlers.h"
 #include "replycodes.h"
 #include "safebox.h"
+#include "simgroups.h"
 
 #include <openssl/evp.h>
 
@@ -208,6 +209,8 @@ void uploadCreate(Context& ctx)
             ctx.reply(404, "folder not found");
         return;
     }
+    if (!mayAddAt(ctx, task.dirRel, kNoPermission))
+        return;
     task.taskId = ctx.state.newTaskId();
     task.deviceId = ctx.device->id;
     task.isCover = ctx.flag("isCover");

@@ -650,6 +650,91 @@ private slots:
         QCOMPARE(m_sim.readDeviceFile(0, QStringLiteral("keep/same.txt")), QByteArray("new"));
     }
 
+    // A public group's folder takes what its owner and editors add to it; a
+    // member who only browses the group adds nothing, whatever the road: an
+    // upload (refused as without permission), a new folder, a chain of them,
+    // a copy or a move into it (refused).
+    void groupFolderTakesWhatOnlyEditorsAdd_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("expectedCode");
+        QTest::addColumn<QString>("made"); // what the write leaves in the group's folder
+        const QList<QPair<QString, QString>> writes{{"upload", "up.bin"},
+                                                    {"createPubDir", "made"},
+                                                    {"createPubDirs", "chain/deeper"},
+                                                    {"createDirs", "chain/deeper"},
+                                                    {"movieFileToPub", "moved.txt"},
+                                                    {"copyPeripheralToPub", "usb.txt"},
+                                                    {"pubCopyFileToPub", "copied.txt"}};
+        for (const auto& [write, made] : writes) {
+            QTest::addRow("%s, browse only", qPrintable(write))
+                << write << 2 << (write == QLatin1String("upload") ? 2002 : 1007) << made;
+            QTest::addRow("%s, editor", qPrintable(write)) << write << 1 << 1 << made;
+        }
+    }
+
+    void groupFolderTakesWhatOnlyEditorsAdd()
+    {
+        QFETCH(QString, write);
+        QFETCH(int, right);
+        QFETCH(int, expectedCode);
+        QFETCH(QString, made);
+        const auto ok = [](const QJsonObject& reply) { return reply.value(QStringLiteral("code")).toInt() == 1; };
+        const QString name = QStringLiteral("%1 %2").arg(write).arg(right);
+        const QJsonObject group = m_sim.deviceCommand(0, QStringLiteral("createPubGroup"), {{"name", name}});
+        QVERIFY2(ok(group), compact(group).constData());
+        const int gId = group.value(QStringLiteral("data")).toObject().value(QStringLiteral("groupId")).toInt();
+        QVERIFY2(m_sim.setOwnGroupRight(0, gId, right), qPrintable(m_sim.errorString()));
+        const QString folder = QStringLiteral(".pubgroups/%1").arg(gId);
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("groupsrc/%1/moved.txt").arg(name), "moved"));
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("groupsrc/%1/copied.txt").arg(name), "copied"));
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("storage/usb/usb.txt"), "usb"));
+        const auto idOf = [&](const QString& file) {
+            return double(m_sim.fileId(0, QStringLiteral("groupsrc/%1/%2").arg(name, file)));
+        };
+
+        int answered = 0;
+        if (write == QLatin1String("upload")) {
+            const QJsonObject create{{"taskId", QString()}, {"fileName", made}, {"fileSize", 3}, {"dirId", 0},
+                                     {"uploadType", 1}, {"groupId", gId}, {"isCover", false}};
+            Reply r = post(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/upload/create"), compact(create), QByteArray(),
+                           m_token);
+            answered = code(r);
+            const QString taskId = data(r).value(QStringLiteral("taskId")).toString();
+            if (answered == 1) {
+                QCOMPARE(code(put(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/upload/chunk?taskId=%1&offset=0").arg(taskId),
+                                  "abc", m_token)),
+                         1);
+                QCOMPARE(code(post(m_sim.deviceUrl(0) + QStringLiteral("/netsdk/upload/finish"),
+                                   compact({{"taskId", taskId}}), QByteArray(), m_token)),
+                         1);
+            }
+        } else {
+            const QHash<QString, QJsonObject> bodies{
+                {"createPubDir", {{"groupId", gId}, {"parentId", 0}, {"dirName", made}}},
+                {"createPubDirs", {{"groupId", gId}, {"parentId", 0}, {"folderNames", QJsonArray{"chain", "deeper"}}}},
+                {"createDirs",
+                 {{"parentId", double(m_sim.fileId(0, folder))}, {"folderNames", QJsonArray{"chain", "deeper"}}}},
+                {"movieFileToPub",
+                 {{"groupId", gId}, {"targetId", 0}, {"actionType", 1}, {"movieFileIds", QJsonArray{idOf(made)}}}},
+                {"copyPeripheralToPub",
+                 {{"groupId", gId}, {"saveDirId", 0}, {"fileNames", QJsonArray{"/storage/usb/usb.txt"}}}},
+                {"pubCopyFileToPub",
+                 {{"groupId", 0}, {"targetGroupId", gId}, {"targetId", 0}, {"movieFileIds", QJsonArray{idOf(made)}}}},
+            };
+            const QJsonObject reply = m_sim.deviceCommand(0, write, bodies.value(write));
+            answered = reply.value(QStringLiteral("code")).toInt();
+            if (answered != 1)
+                QVERIFY(!reply.value(QStringLiteral("info")).toString().isEmpty());
+        }
+        QCOMPARE(answered, expectedCode);
+        QCOMPARE(m_sim.deviceFileExists(0, folder + QLatin1Char('/') + made), right < 2);
+        // What was not moved stays where it was.
+        if (write == QLatin1String("movieFileToPub"))
+            QCOMPARE(m_sim.deviceFileExists(0, QStringLiteral("groupsrc/%1/moved.txt").arg(name)), right == 2);
+    }
+
     void recording()
     {
         const QString url = m_sim.deviceUrl(1) + QStringLiteral("/device/directTransfer.json");

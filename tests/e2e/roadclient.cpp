@@ -261,3 +261,19 @@ int RoadTest::groupId(const QString& name)
     }
     return 0;
 }
+
+bool RoadTest::openTransfers(const char* tab)
+{
+    WindowUser& u = user();
+    return u.click(u.awaitNamed("transferEntry")) && u.click(u.awaitNamed(QLatin1String(tab)));
+}
+
+QList<QQuickItem*> RoadTest::queueRows() const
+{
+    QList<QQuickItem*> rows;
+    for (QQuickItem* item : m_client->user.shown()) {
+        if (WindowUser::isType(item, "TS_QueueCell"))
+            rows << item;
+    }
+    return rows;
+}

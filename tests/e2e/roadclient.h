@@ -127,6 +127,10 @@ protected:
     // The id of the first device's public group of that name (0: none), as
     // the device lists the account's groups.
     int groupId(const QString& name);
+    // The Transfer page, on the tab of that name ("ts_tab_upload").
+    bool openTransfers(const char* tab);
+    // The rows of the transfer list shown.
+    QList<QQuickItem*> queueRows() const;
 
     WindowUser& user() { return m_client->user; }
     const FilePages& files() { return m_client->files; }

@@ -6,7 +6,8 @@
 // upload into it and make folders in it, a member who only views it is
 // offered neither; files dropped on a group's page land in the folder shown
 // (or are refused, with a word, where the member may only view), and its
-// upload menu's picker starts at the group. Screenshots go to
+// upload menu's picker starts at the group and refuses, with the same word,
+// a group the member may only view. Screenshots go to
 // $ZR_TEST_ARTIFACTS (e2e_group_*.png).
 #include "roadclient.h"
 
@@ -94,8 +95,10 @@ private slots:
     void groupToolsFollowTheRight();
     void dropAfterAPickedUploadLandsInTheGroupShown();
     void uploadMenuPickerStartsAtTheGroupShown();
+    void pickerRefusesAnUploadToAGroupOnlyViewed();
     void dropOnAGroupOnlyViewedIsRefused();
     void dropWithoutTheRightToUploadIsRefusedOutsideGroups();
+    void deviceRefusesAnUploadOnceTheRightIsLowered();
 
 private:
     // A new empty group in which the account has the right given (0 owner,
@@ -136,6 +139,9 @@ private:
     // What of the file reached the device: the requests that name it and where
     // it lies (empty: nothing).
     QString sentOf(const QString& fileName);
+    // The groups the uploads the device was asked to begin go to (0: outside
+    // any group), in the order asked.
+    QList<int> uploadsBegunInGroups();
 };
 
 void TestGroupRoads::initTestCase()
@@ -192,18 +198,10 @@ int TestGroupRoads::makeGroup(const QString& name, int right)
     const int id = made.value("data").toObject().value("groupId").toInt();
     if (!ok(made))
         return 0;
-    if (right == 0)
-        return id;
-    // The account hands the group to Lin and stays as an editor; Lin may then
-    // let it only view.
-    const QJsonObject lin{{"gId", id}, {"memberAuth", 1}, {"accessIds", QJsonArray{kLin}}};
-    const QJsonObject handOver{{"gId", id}, {"fromUser", m_sim.accessId()}, {"toUser", kLin}};
-    const QJsonObject viewOnly{
-        {"deviceId", m_sim.deviceId(0)}, {"gId", id}, {"accessId", m_sim.accessId()}, {"right", 2}};
-    if (!ok(m_sim.deviceCommand(0, "editPubGroupMember", lin))
-        || !ok(m_sim.deviceCommand(0, "changePubGroupOwner", handOver))
-        || (right == 2 && !ok(m_sim.control("pubgroup/right", viewOnly))))
+    if (!m_sim.setOwnGroupRight(0, id, right)) {
+        qWarning() << m_sim.errorString();
         return 0;
+    }
     return id;
 }
 
@@ -405,6 +403,16 @@ QString TestGroupRoads::sentOf(const QString& fileName)
     if (lies != QLatin1String("nowhere"))
         sent << QStringLiteral("lies ") + lies;
     return sent.join(QLatin1String(", "));
+}
+
+QList<int> TestGroupRoads::uploadsBegunInGroups()
+{
+    QList<int> groups;
+    for (const QJsonValue& request : m_sim.requests(QString(), QStringLiteral("/netsdk/upload/create"))) {
+        const QJsonObject body = QJsonDocument::fromJson(request.toObject().value("body").toString().toUtf8()).object();
+        groups << (body.value("uploadType").toInt() == 1 ? body.value("groupId").toInt() : 0);
+    }
+    return groups;
 }
 
 void TestGroupRoads::signInAndOpenTheDevice()
@@ -619,6 +627,52 @@ void TestGroupRoads::uploadMenuPickerStartsAtTheGroupShown()
     QVERIFY(inGroup(id, started));
 }
 
+// Upload › Upload files on a group's page, then, in the picker, a group the
+// member may only view (its root, then a folder in it): OK says in the picker
+// that it cannot go there, the picker stays open, offers no New Folder there,
+// and nothing reaches the device. The group the member may add to, chosen
+// next, takes the file, and only that group's upload was begun.
+void TestGroupRoads::pickerRefusesAnUploadToAGroupOnlyViewed()
+{
+    WindowUser& u = user();
+    const FilePages& p = files();
+    const QString viewed = QStringLiteral("Picked, only viewed");
+    const QString added = QStringLiteral("Picked, added to");
+    const int viewedId = makeGroup(viewed, 2);
+    QVERIFY(viewedId > 0);
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral(".pubgroups/%1/Album/cover.txt").arg(viewedId), "cover\n"));
+    const int addedId = openNewGroup(added, 1);
+    QVERIFY(addedId > 0);
+
+    const QString local = m_local.filePath(QStringLiteral("picked/refusedfirst.bin"));
+    QVERIFY(m_sim.clearRequests());
+    QVERIFY(uploadMenuFile(local));
+    ToastLog pickerSaid(m_client->find("pickerToast"));
+    QQuickItem* newFolder = u.awaitNamed(QStringLiteral("pickerNewFolder"));
+    QVERIFY(newFolder);
+    for (const QString& folder : {QString(), QStringLiteral("Album")}) {
+        const QString where = folder.isEmpty() ? viewed : viewed + kStep + folder;
+        QVERIFY2(p.choose(viewed, folder), qPrintable(where));
+        const QString said = pickerSaid.firstAfter([&] { return u.click(u.awaitNamed(QStringLiteral("pickerOk"))); });
+        shot(folder.isEmpty() ? QStringLiteral("picker_view_only") : QStringLiteral("picker_view_only_folder"));
+        QVERIFY2(said == QStringLiteral("info: You can only view this group, not upload to it."),
+                 qPrintable(QStringLiteral("%1: the picker said \"%2\"; the window: %3; refusedfirst.bin lies %4")
+                                .arg(where, said, m_client->toasts->shown.join(QLatin1String(" | ")),
+                                     whereLies(m_sim.deviceRoot(0), QStringLiteral("refusedfirst.bin")))));
+        QVERIFY2(u.named(QStringLiteral("pickerOk")), qPrintable(where + QStringLiteral(": the picker closed")));
+        QVERIFY2(!newFolder->isEnabled(), qPrintable(where));
+        QCOMPARE(sentOf(QStringLiteral("refusedfirst.bin")), QString());
+    }
+
+    QVERIFY(p.choose(added));
+    QVERIFY(newFolder->isEnabled());
+    QVERIFY(p.confirmPick());
+    QVERIFY(inGroup(addedId, local));
+    QCOMPARE(uploadsBegunInGroups(), QList<int>{addedId});
+    QVERIFY(!m_sim.deviceFileExists(0, QStringLiteral(".pubgroups/%1/refusedfirst.bin").arg(viewedId)));
+    QVERIFY(!m_sim.deviceFileExists(0, QStringLiteral(".pubgroups/%1/Album/refusedfirst.bin").arg(viewedId)));
+}
+
 // A member who may only view a group drops a file on its page: the overlay
 // and a toast say it cannot go there, and nothing is sent. A file dropped
 // next on a group the member may add to lands: one queued before it would
@@ -706,6 +760,54 @@ void TestGroupRoads::dropWithoutTheRightToUploadIsRefusedOutsideGroups()
 
     QVERIFY(uploadRight(0));
     QVERIFY(home(false));
+}
+
+// The owner lowers the member's right to view only while the member's page of
+// the group still offers Upload: a file the member drops there is refused by
+// the device at its first request, nothing of it is sent or kept, and its row
+// in the upload list fails, once, saying why.
+void TestGroupRoads::deviceRefusesAnUploadOnceTheRightIsLowered()
+{
+    WindowUser& u = user();
+    const QString name = QStringLiteral("Lowered under the page");
+    const int id = makeGroup(name, 1);
+    QVERIFY(id > 0);
+    QQuickItem* empty = openGroup(name);
+    QVERIFY(empty);
+    QVERIFY(groupTool([](QQuickItem* i) { return i->objectName() == QLatin1String("uploadMenu") && i->isVisible(); }));
+    // Lin, the owner now, lowers it on the device; the page shown does not know.
+    const QJsonObject viewOnly{{"deviceId", m_sim.deviceId(0)}, {"gId", id}, {"accessId", m_sim.accessId()}, {"right", 2}};
+    QCOMPARE(m_sim.control("pubgroup/right", viewOnly).value("code").toInt(), 1);
+
+    const QString local = m_local.filePath(QStringLiteral("lowered/lowered.bin"));
+    QVERIFY(writeLocal(local, pattern(1700, 'l')));
+    QVERIFY(m_sim.clearRequests());
+    QVERIFY(u.drop(empty, {QUrl::fromLocalFile(local)}));
+    QVERIFY(openTransfers("ts_tab_upload"));
+    QQuickItem* row = nullptr;
+    const bool failed = QTest::qWaitFor(
+        [&] {
+            row = nullptr;
+            for (QQuickItem* shown : queueRows()) {
+                if (shown->property("fileName").toString() == QLatin1String("lowered.bin"))
+                    row = shown;
+            }
+            return row && row->property("failed").toBool();
+        },
+        kWait);
+    shot("device_refused");
+    QVERIFY2(failed, qPrintable(QStringLiteral("lowered.bin: %1; the window: %2")
+                                    .arg(sentOf(QStringLiteral("lowered.bin")),
+                                         m_client->toasts->shown.join(QLatin1String(" | ")))));
+    QCOMPARE(row->property("msg").toString(), QStringLiteral("No permission"));
+    QQuickItem* said =
+        u.first([&](QQuickItem* i) { return i->objectName() == "ts_status_text" && row->isAncestorOf(i); });
+    QVERIFY(said);
+    QVERIFY2(said->property("text").toString().contains(QStringLiteral("No permission")),
+             qPrintable(said->property("text").toString()));
+    QCOMPARE(uploadsBegunInGroups(), QList<int>{id});
+    QCOMPARE(m_sim.requests(QString(), QStringLiteral("/netsdk/upload/chunk")).size(), 0);
+    QCOMPARE(whereLies(m_sim.deviceRoot(0), QStringLiteral("lowered.bin")), QStringLiteral("nowhere"));
 }
 
 QTEST_MAIN(TestGroupRoads)

@@ -86,8 +86,6 @@ private slots:
     void noCountWithoutItsNumber();
 
 private:
-    bool openTransfers(const char* tab);
-    QList<QQuickItem*> queueRows() const;
     bool openDeviceManager();
     bool typeCode(const QString& prompt, const QString& code);
     // The words of the first crumb of the device's share links page.
@@ -133,22 +131,6 @@ void TestTextRoads::cleanupTestCase()
 {
     endRoad();
     qInstallMessageHandler(g_previous);
-}
-
-bool TestTextRoads::openTransfers(const char* tab)
-{
-    WindowUser& u = user();
-    return u.click(u.awaitNamed("transferEntry")) && u.click(u.awaitNamed(QLatin1String(tab)));
-}
-
-QList<QQuickItem*> TestTextRoads::queueRows() const
-{
-    QList<QQuickItem*> rows;
-    for (QQuickItem* item : m_client->user.shown()) {
-        if (WindowUser::isType(item, "TS_QueueCell"))
-            rows << item;
-    }
-    return rows;
 }
 
 bool TestTextRoads::openDeviceManager()

@@ -1,7 +1,8 @@
 // The folder picker dialog under Xvfb against the test device server: the
 // "New Folder" button per operation, OK only with a destination, Cancel and
-// the close button never accepting, and a whole upload: files given to the
-// device page go through the picker into a folder made in it, and land there.
+// the close button never accepting, OK on a group the user may only view
+// refused in place, and a whole upload: files given to the device page go
+// through the picker into a folder made in it, and land there.
 // Pictures of the dialog are kept.
 
 #include "devicesimfixture.h"
@@ -16,6 +17,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonObject>
 #include <QtCore/QTranslator>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
@@ -69,6 +71,8 @@ private slots:
     void closingNeverAccepts_data();
     void closingNeverAccepts();
     void uploadIntoANewFolder();
+    void groupOnlyViewedIsRefusedInPlace_data();
+    void groupOnlyViewedIsRefusedInPlace();
 
 private:
     bool loadPage();
@@ -287,6 +291,65 @@ void TestPickerPage::uploadIntoANewFolder()
     QVERIFY(m_up->addUpFiles(dest, files, false));
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.readDeviceFile(0, QStringLiteral("Photos/Holiday/holiday.txt")),
                               QByteArray("sand and sea"), kWaitMs);
+}
+
+void TestPickerPage::groupOnlyViewedIsRefusedInPlace_data()
+{
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<QString>("said");
+    const QString upload = QStringLiteral("You can only view this group, not upload to it.");
+    const QString add = QStringLiteral("You can only view this group, not add files to it.");
+    QTest::newRow("upload") << 0 << upload;
+    QTest::newRow("move") << 1 << add;
+    QTest::newRow("copy") << 3 << add;
+}
+
+// OK on a public group the user may only view: the picker says so, in the
+// words of its operation, stays open and accepts nothing; another root then
+// chosen is accepted.
+void TestPickerPage::groupOnlyViewedIsRefusedInPlace()
+{
+    QFETCH(int, dataType);
+    QFETCH(QString, said);
+    const QString name = QStringLiteral("Viewed %1").arg(dataType);
+    const QJsonObject made = m_sim.deviceCommand(0, "createPubGroup", {{"name", name}});
+    const int gId = made.value("data").toObject().value("groupId").toInt();
+    QCOMPARE(made.value("code").toInt(), 1);
+    QVERIFY2(m_sim.setOwnGroupRight(0, gId, 2), qPrintable(m_sim.errorString()));
+
+    QMetaObject::invokeMethod(root(), "open", Q_ARG(QVariant, QStringLiteral("To")), Q_ARG(QVariant, dataType));
+    QVERIFY(waitTree());
+    QAbstractItemModel* roots = picker()->property("roots").value<QAbstractItemModel*>();
+    QVERIFY(roots);
+    int group = -1;
+    for (int i = 0; i < roots->rowCount(); ++i) {
+        if (modelName("pickerRoots", i) == name)
+            group = i;
+    }
+    QVERIFY(group > 0);
+    QTRY_VERIFY(row("pickerRoots", group));
+    click(row("pickerRoots", group));
+    QTRY_VERIFY(tree()->property("diskInfo").toMap().value("groupId").toInt() == gId);
+    QVERIFY(item("pickerOk")->isEnabled());
+    click(item("pickerOk"));
+    QCOMPARE(root()->property("accepted").toList().size(), 0);
+    QVERIFY(picker()->property("visible").toBool());
+    QQuickItem* toast = item("pickerToast");
+    QVERIFY(toast);
+    QTRY_VERIFY(toast->property("show").toBool());
+    QCOMPARE(toast->property("text").toString(), said);
+    save(QStringLiteral("folder_picker_view_only_%1").arg(dataType));
+    QCOMPARE(root()->property("rejectedCount").toInt(), 0);
+    // Nor is a folder made there.
+    QVERIFY(!item("pickerNewFolder")->isEnabled());
+
+    click(row("pickerRoots", 0));
+    QTRY_COMPARE(tree()->property("diskInfo").toMap().value("diskType").toInt(), 0);
+    QVERIFY(item("pickerNewFolder")->isEnabled());
+    click(item("pickerOk"));
+    QTRY_COMPARE(root()->property("accepted").toList().size(), 1);
+    QCOMPARE(root()->property("accepted").toList().first().toMap().value("diskType").toInt(), 0);
+    QVERIFY(!picker()->property("visible").toBool());
 }
 
 QTEST_MAIN(TestPickerPage)

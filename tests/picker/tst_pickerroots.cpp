@@ -3,7 +3,8 @@
 // and public groups, chained one request after another, with the single-disk
 // model's built-in disk, the user without upload rights and the failures that
 // end or continue the chain; the root first chosen: the group or disk of the
-// page the picker opens from.
+// page the picker opens from; a group the user may only view, which takes no
+// files.
 #include "listtestkit.h"
 #include "recorder.h"
 
@@ -28,6 +29,8 @@ private slots:
     void twoPickersTakeOnlyTheirOwnAnswers();
     void reopenedWhileTheChainRuns_data();
     void reopenedWhileTheChainRuns();
+    void groupsOnlyViewedTakeNothing_data();
+    void groupsOnlyViewedTakeNothing();
 
 private:
     struct Picker {
@@ -82,6 +85,14 @@ private:
             return 0;
         const CreatePubGroupResp resp = made.at(0).at(1).value<CreatePubGroupResp>();
         return resp.code == 1 ? resp.groupId : 0;
+    }
+
+    // A new group in which the account has the right given (0 owner, 1
+    // editor, 2 view only). Its id (0: not made).
+    int groupWithRight(const QString& name, int right)
+    {
+        const int id = makeGroup(name);
+        return id != 0 && m_kit.m_sim.setOwnGroupRight(0, id, right) ? id : 0;
     }
 
     ListTestKit m_kit;
@@ -351,6 +362,55 @@ void TestPickerRoots::reopenedWhileTheChainRuns()
     QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(roots(p.model), expected);
+}
+
+// A public group the user may only view takes nothing, whatever the
+// operation: neither its root nor a folder in it; one the user owns or edits
+// does. Any other root is left to the device, as is a group not offered.
+void TestPickerRoots::groupsOnlyViewedTakeNothing_data()
+{
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<int>("right");
+    QTest::newRow("upload, owner") << 0 << 0;
+    QTest::newRow("upload, editor") << 0 << 1;
+    QTest::newRow("upload, view only") << 0 << 2;
+    QTest::newRow("move, view only") << 1 << 2;
+    QTest::newRow("copy, view only") << 3 << 2;
+    QTest::newRow("copy, editor") << 3 << 1;
+    QTest::newRow("copy to the device, view only") << 5 << 2;
+    QTest::newRow("group move, view only") << 4 << 2;
+    QTest::newRow("group move, editor") << 4 << 1;
+}
+
+void TestPickerRoots::groupsOnlyViewedTakeNothing()
+{
+    QFETCH(int, dataType);
+    QFETCH(int, right);
+    const QString name = QStringLiteral("Right %1 for %2").arg(right).arg(dataType);
+    const int id = groupWithRight(name, right);
+    QVERIFY(id > 0);
+    Picker p(m_kit.device());
+    // A group move offers the group of the page, with the right it read.
+    p.model.setGroupInfo({{"gId", id}, {"gName", name}, {"diskSerial", m_serial}, {"memberAuthority", right}});
+    QVERIFY(load(p, dataType));
+
+    int row = -1;
+    for (int i = 0; i < p.model.rowCount(); ++i) {
+        if (p.model.data(p.model.index(i), TreeFatherModel::FileNameRole).toString() == name)
+            row = i;
+    }
+    QVERIFY2(row >= 0, qPrintable(roots(p.model).join(", ")));
+    p.model.selectWithIndex(row);
+    const QVariantMap group = p.model.getSelectData();
+    const QVariantMap folder{{"fid", 42}, {"name", "Album"}, {"diskType", 3}, {"groupId", id}, {"type", 5}};
+    QCOMPARE(p.model.mayAddTo(group), right < 2);
+    QCOMPARE(p.model.mayAddTo(folder), right < 2);
+    QVERIFY(p.model.mayAddTo({{"fid", 42}, {"diskType", 3}, {"groupId", 999999}}));
+    if (dataType != 4) {
+        p.model.selectWithIndex(0);
+        QCOMPARE(p.model.getSelectData().value("diskType").toInt(), 0);
+        QVERIFY(p.model.mayAddTo(p.model.getSelectData()));
+    }
 }
 
 QTEST_MAIN(TestPickerRoots)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSslCertificate>
@@ -497,6 +498,29 @@ QJsonObject DeviceSimFixture::deviceCommand(int index, const QString& command, c
     }
     const QByteArray headers = "X-Zr-Cmd: " + command.toUtf8() + "\r\nX-Zr-Device-Token: " + token.toUtf8() + "\r\n";
     return post(socket, QStringLiteral("127.0.0.1:%1").arg(devicePort(index)), path.toUtf8(), headers, body);
+}
+
+bool DeviceSimFixture::setOwnGroupRight(int index, int gId, int right)
+{
+    if (right == 0)
+        return true;
+    const QString lin = QStringLiteral("zr-user-0002");
+    const auto ok = [&](const QString& step, const QJsonObject& reply) {
+        if (reply.value(QStringLiteral("code")).toInt() == 1)
+            return true;
+        m_error = step + QStringLiteral(" refused: ") + QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        return false;
+    };
+    const QString me = accessId();
+    return ok(QStringLiteral("editPubGroupMember"),
+              deviceCommand(index, QStringLiteral("editPubGroupMember"),
+                            {{"gId", gId}, {"memberAuth", 1}, {"accessIds", QJsonArray{lin}}}))
+        && ok(QStringLiteral("changePubGroupOwner"),
+              deviceCommand(index, QStringLiteral("changePubGroupOwner"), {{"gId", gId}, {"fromUser", me}, {"toUser", lin}}))
+        && (right == 1
+            || ok(QStringLiteral("pubgroup/right"),
+                  control(QStringLiteral("pubgroup/right"),
+                          {{"deviceId", deviceId(index)}, {"gId", gId}, {"accessId", me}, {"right", right}})));
 }
 
 QJsonObject DeviceSimFixture::post(QAbstractSocket& socket, const QString& host, const QByteArray& path,

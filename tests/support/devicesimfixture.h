@@ -191,6 +191,11 @@ public:
     // returns the envelope ({} on transport failure, see errorString()).
     QJsonObject deviceCommand(int index, const QString& command, const QJsonObject& body = QJsonObject(),
                               const QString& path = QStringLiteral("/device/directTransfer.json"));
+    // Gives the account the right in the account's own public group gId of
+    // device index (0 owner: nothing to do; 1 editor; 2 view only): it hands
+    // the group to Lin ("zr-user-0002") and stays as an editor, then Lin lets
+    // it only view. False, with errorString(), where the device refused a step.
+    bool setOwnGroupRight(int index, int gId, int right);
 
 private:
     struct Device {

@@ -33,6 +33,8 @@ Popup {
     property var groupInfo: ({})
     property bool cellClick: false
     property bool showLists: true
+    // The chosen root takes files: not a public group the user may only view.
+    property bool mayAdd: true
     readonly property alias roots: fatherModel
     readonly property alias tree: treeModel
 
@@ -70,8 +72,23 @@ Popup {
         accepted = null
         rejected = null
     }
+    // What OK on folder is told instead of being done (empty: it is done). A
+    // public group the user may only view takes nothing, whatever the
+    // operation; an upload is told so in the words of the group's own page.
+    function refusal(folder) {
+        if (fatherModel.mayAddTo(folder))
+            return ""
+        return dType === 0 ? qsTranslate("PubGroupFileListPage", "You can only view this group, not upload to it.")
+                           : qsTr("You can only view this group, not add files to it.")
+    }
     function confirm() {
         var folder = treeModel.getSelectData()
+        // Refused, the dialog stays open for another choice and nothing is done.
+        var refused = refusal(folder)
+        if (refused !== "") {
+            toast.info(refused)
+            return
+        }
         var cb = accepted
         dissmis()
         clearCallbacks()
@@ -100,6 +117,7 @@ Popup {
         dataType: root.dType
         groupInfo: root.groupInfo
         onSelectChange: {
+            root.mayAdd = fatherModel.mayAddTo(item)
             treeModel.diskInfo = item
             treeModel.resetData(root.fileIds)
             // The root chosen for the user shows, wherever it is in the list.
@@ -312,7 +330,7 @@ Popup {
                     anchors.verticalCenter: parent.verticalCenter
                     img_src: "qrc:/compoments/base/Image/btn_folder@2x.png"
                     btn_txt: qsTr("New Folder")
-                    enabled: treeModel.hasNewFolder && !treeModel.isEdit
+                    enabled: treeModel.hasNewFolder && !treeModel.isEdit && root.mayAdd
                     onClicked: {
                         root.cellClick = false
                         treeModel.addFolderItem()
@@ -356,6 +374,7 @@ Popup {
             }
             SKMessage {
                 id: toast
+                objectName: "pickerToast"
             }
         }
     }

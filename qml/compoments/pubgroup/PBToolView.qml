@@ -11,9 +11,9 @@ PG_MenuPanel {
 
     // The stack depth: 1 the group list, more inside a group.
     property int depth: 1
-    // The user's right in the group shown (0 owner, 1 editor, 2 view only).
-    property int authType: 2
-    readonly property bool mayChange: authType < 2
+    // Whether the user may change the files of the group shown (its page's
+    // mayAdd); never on the group list.
+    property bool mayChange: false
 
     showBtn: depth === 1 || mayChange
     showUp: depth > 1 && mayChange

@@ -27,10 +27,13 @@ Rectangle {
     readonly property var loadNum: files.loadFileNum
     readonly property var selectNum: files.selectNum
     readonly property var parentModel: files.parentModel
+    // May the user add files to the group (and change them): its right, as
+    // the group's file model reads it; the tool bar follows it too.
+    readonly property bool mayAdd: files.isAuth
     // Files dropped on the page go to this folder (a search's: the folder
     // searched); a member who may only view the group may drop nothing here.
     readonly property var dropFolder: parentModel
-    readonly property string dropRefusal: authType < 2 ? "" : qsTr("You can only view this group, not upload to it.")
+    readonly property string dropRefusal: mayAdd ? "" : qsTr("You can only view this group, not upload to it.")
     readonly property bool menuOpen: rightMenu.opened
     // What the empty list says; only those who may upload into the group are
     // invited to drop files on it, and the right may change while it shows.

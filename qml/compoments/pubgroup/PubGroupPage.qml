@@ -123,7 +123,7 @@ Rectangle {
         anchors.top: parent.top
         width: parent.width
         depth: stack.depth
-        authType: root.current && root.current.authType !== undefined ? root.current.authType : 2
+        mayChange: root.current ? root.current.mayAdd === true : false
         isGroup: true
         onIsGridChanged: root.isGrid = isGrid
         onNewFolder: stack.depth === 1 ? stack.currentItem.addGroup() : root.newFolder()

@@ -113,6 +113,7 @@ void TreeFatherModel::resetData(const QVariantMap& shown)
     m_selected = -1;
     beginResetModel();
     m_rows.clear();
+    m_groups.clear();
     endResetModel();
     loadData();
 }
@@ -307,6 +308,7 @@ void TreeFatherModel::onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp re
         root.diskType = 3;
         root.caption = tr("Group File");
         roots.append(root);
+        m_groups.insert(group.gId, group);
     }
     append(roots);
     dataCheck();
@@ -366,4 +368,14 @@ QVariantMap TreeFatherModel::getSelectData()
     ZrFolderInfo& root = m_rows[m_selected];
     root.upPath = QLatin1Char('/') + root.name;
     return root.toJsonValue();
+}
+
+bool TreeFatherModel::mayAddTo(const QVariantMap& folder) const
+{
+    ZrFolderInfo target;
+    target.fromJsonValue(folder);
+    if (target.diskType != ZrFolderInfo::GroupKind)
+        return true;
+    const auto group = m_groups.constFind(target.groupId);
+    return group == m_groups.cend() || group->isAuth();
 }

@@ -8,6 +8,7 @@
 #include "types/pubgroup.h"
 #include "types/zrfolderinfo.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantMap>
@@ -55,6 +56,10 @@ public:
     Q_INVOKABLE QVariantMap getSelectData();
     // The row of the chosen root (-1: none), for the dialog to show it.
     Q_INVOKABLE int selectedRow() const { return m_selected; }
+    // Whether the operation may put files into folder (a map the picker
+    // gives): a public group the user may only view takes none; the device
+    // decides for every other folder.
+    Q_INVOKABLE bool mayAddTo(const QVariantMap& folder) const;
 
 signals:
     void zrChanged();
@@ -85,6 +90,8 @@ private:
     QPointer<QObject> m_zr;
     bool m_bound = false;
     QList<ZrFolderInfo> m_rows;
+    // The groups offered, by id, with the user's right in each.
+    QHash<qint64, PubGroup> m_groups;
     int m_selected = -1;
     int m_dataType = Upload;
     PubGroup m_group;
