@@ -3,8 +3,9 @@
 // server, under Xvfb, driven only by clicks and answered dialogs: a row's
 // delete question stays on its task while the task above it finishes and
 // leaves the list; the tool bar's Delete stays on the task chosen while the
-// list is read again with a task another client added. The page reads its
-// list as its timer does, shortened to a few tenths of a second.
+// list is read again with a task another client added. Under the open
+// question the page reads its list as its timer does, shortened to a few
+// tenths of a second.
 // Screenshots go to $ZR_TEST_ARTIFACTS (e2e_sd_*.png).
 #include "roadclient.h"
 
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int kWait = WindowUser::kWaitMs;
+constexpr int kNever = 24 * 3600 * 1000;
+constexpr int kOften = 300;
 
 QJsonObject bodyOf(const QJsonValue& request)
 {
@@ -52,6 +55,9 @@ private:
     bool addTask(const QString& name);
     // The downIds of the tasks the device lists in progress, by file name.
     QMap<QString, QString> runningIds();
+    // How often the page reads its list in progress (its timer, shortened:
+    // never while the user points, often under the open question).
+    void readEvery(int ms);
     // The names of the running list's rows, top down.
     QStringList rows() const;
     QQuickItem* row(const QString& name) const;
@@ -147,32 +153,37 @@ QStringList TestSmartDownRoads::deletedIds()
     return out;
 }
 
-// Home › BT: the page reads its list in progress every few tenths of a
-// second from here on.
+// Home › BT, a, b and c waiting there, paused.
 void TestSmartDownRoads::signInAndOpenTheDownloads()
 {
     WindowUser& u = user();
     QVERIFY(m_client->signIn(m_sim));
     QVERIFY(m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents")));
-    QVERIFY(u.click(u.awaitNamed("hpEntry_smartDown")));
-    m_page = u.awaitNamed("smartDownPage");
-    QVERIFY(m_page);
-    m_page->setProperty("refreshInterval", 300);
-    m_alert = m_client->find("sg_alert");
-    QVERIFY(m_alert);
-}
-
-// a, b and c wait, paused. The user presses b's delete; while the question is
-// open another client starts a, which finishes and leaves the list (b moves
-// up into a's row). OK deletes b, and only b: c stays, a stays finished.
-void TestSmartDownRoads::aRowsDeleteOutlivesTheTaskAbove()
-{
-    WindowUser& u = user();
     // The sample's own tasks go first.
     QVERIFY(elsewhere("bt_OperateTask", {{"operate", 3}, {"vType", 3}, {"downId", ""}}));
     QVERIFY(elsewhere("bt_OperateTask", {{"operate", 3}, {"vType", 2}, {"downId", ""}}));
     QVERIFY(addTask("a.bin") && addTask("b.bin") && addTask("c.bin"));
     QVERIFY(elsewhere("bt_OperateTask", {{"operate", 1}, {"vType", 2}, {"downId", ""}}));
+    QVERIFY(u.click(u.awaitNamed("hpEntry_smartDown")));
+    m_page = u.awaitNamed("smartDownPage");
+    QVERIFY(m_page);
+    readEvery(kNever);
+    m_alert = m_client->find("sg_alert");
+    QVERIFY(m_alert);
+}
+
+void TestSmartDownRoads::readEvery(int ms)
+{
+    m_page->setProperty("refreshInterval", ms);
+}
+
+// The user presses b's delete; while the question is open another client
+// starts a, which finishes and leaves the list (b moves up into a's row)
+// as the page reads it again. OK deletes b, and only b: c stays, a stays
+// finished.
+void TestSmartDownRoads::aRowsDeleteOutlivesTheTaskAbove()
+{
+    WindowUser& u = user();
     const QMap<QString, QString> ids = runningIds();
     QCOMPARE(ids.size(), 3);
     QTRY_VERIFY2_WITH_TIMEOUT(rows() == QStringList({"a.bin", "b.bin", "c.bin"}), qPrintable(rows().join(' ')), kWait);
@@ -181,6 +192,7 @@ void TestSmartDownRoads::aRowsDeleteOutlivesTheTaskAbove()
     QQuickItem* b = row("b.bin");
     QVERIFY(u.click(u.first([&](QQuickItem* i) { return i->objectName() == "ts_row_delete" && b->isAncestorOf(i); })));
     QTRY_VERIFY_WITH_TIMEOUT(m_alert->property("isShow").toBool(), kWait);
+    readEvery(kOften);
     QVERIFY(elsewhere("bt_OperateTask", {{"operate", 2}, {"vType", 1}, {"downId", ids.value("a.bin")}}));
     QTRY_VERIFY2_WITH_TIMEOUT(rows() == QStringList({"b.bin", "c.bin"}), qPrintable(rows().join(' ')), kWait);
     QVERIFY(m_alert->property("isShow").toBool());
@@ -190,6 +202,7 @@ void TestSmartDownRoads::aRowsDeleteOutlivesTheTaskAbove()
     QTRY_VERIFY2_WITH_TIMEOUT(rows() == QStringList({"c.bin"}), qPrintable(rows().join(' ')), kWait);
     QCOMPARE(deletedIds(), QStringList{ids.value("b.bin")});
     QVERIFY(m_sim.deviceFileExists(0, QStringLiteral("Downloads/a.bin")));
+    readEvery(kNever);
     shot("row_deleted");
 }
 
@@ -199,10 +212,12 @@ void TestSmartDownRoads::aRowsDeleteOutlivesTheTaskAbove()
 void TestSmartDownRoads::deleteOutlivesTheReads()
 {
     WindowUser& u = user();
-    // e alone waits, paused (a name the road has not shown yet).
+    // e alone waits, paused (a name the road has not shown yet); the page's
+    // Refresh shows it.
     QVERIFY(elsewhere("bt_OperateTask", {{"operate", 3}, {"vType", 3}, {"downId", ""}}));
     QVERIFY(addTask("e.bin"));
     QVERIFY(elsewhere("bt_OperateTask", {{"operate", 1}, {"vType", 2}, {"downId", ""}}));
+    QVERIFY(u.click(u.awaitNamed("sdRefresh")));
     QTRY_VERIFY2_WITH_TIMEOUT(rows() == QStringList({"e.bin"}), qPrintable(rows().join(' ')), kWait);
     const QString e = runningIds().value("e.bin");
     QVERIFY(m_sim.clearRequests());
@@ -213,6 +228,7 @@ void TestSmartDownRoads::deleteOutlivesTheReads()
     QTRY_VERIFY_WITH_TIMEOUT(row("e.bin")->property("selected").toBool(), kWait);
     QVERIFY(u.click(u.awaitNamed("sdDeleteSelect")));
     QTRY_VERIFY_WITH_TIMEOUT(m_alert->property("isShow").toBool(), kWait);
+    readEvery(kOften);
 
     // d waits, paused: it stays listed.
     QVERIFY(addTask("d.bin"));
