@@ -35,6 +35,7 @@ private slots:
     void finishedDeletedWithTheirFiles();
     void failedFinishedPageDoesNotBlockTheNext();
     void failedCommandsKeepTheList();
+    void chosenTasksOutliveTheReads();
     void rowsShowTheTask();
 
 private:
@@ -261,6 +262,45 @@ void TestSmartDownModels::failedCommandsKeepTheList()
     QVERIFY(answers(1, [&] { t.model.loadData(); }));
     QCOMPARE(t.feedback.lastText(), QStringLiteral("Busy.")); // a toast over the rows kept
     QCOMPARE(t.model.fileNum(), 1);
+}
+
+// The list in progress is read every ten seconds: the task chosen stays
+// chosen by its id wherever it moves; a task that finished under an open
+// delete question has left the list, and its answer deletes nothing, least of
+// all the finished download.
+void TestSmartDownModels::chosenTasksOutliveTheReads()
+{
+    Tasks<SmartDownModel> t(m_kit.device());
+    QVERIFY(add(t.model, link(1)));
+    QVERIFY(answers(2, [&] { t.model.pauseTask(0); }));
+    QVERIFY(add(t.model, link(2)));
+    QVERIFY(add(t.model, link(3))); // movie1 paused, movie2 and movie3 at 50% and 25%
+    auto name = [&](int row) { return t.model.data(t.model.index(row), SmartDownModel::FileNameRole).toString(); };
+    auto selected = [&](int row) { return t.model.data(t.model.index(row), SmartDownModel::SelectedRole).toBool(); };
+    t.model.singleSelect(1);
+    const QVariant movie2 = t.model.selectionSnapshot();
+    t.model.singleSelect(2);
+    const QVariant movie3 = t.model.selectionSnapshot();
+    QVERIFY(answers(1, [&] { t.model.loadData(); }));
+    QVERIFY(answers(1, [&] { t.model.loadData(); })); // movie2 finished
+    QCOMPARE(t.model.fileNum(), 2);
+    QCOMPARE(name(1), QStringLiteral("movie3.mkv"));
+    QVERIFY(selected(1));
+    QCOMPARE(t.model.selectNum(), 1);
+
+    QVERIFY(m_kit.m_sim.clearRequests());
+    t.model.actOn(BaseModel::heldOf(movie2), [&] { t.model.deleteTask(1, true); });
+    t.model.actOn(BaseModel::heldOf(movie2), [&] { t.model.deleteSelect(true); });
+    QVERIFY(answers(2, [&] {
+        t.model.actOn(BaseModel::heldOf(movie3), [&] { t.model.deleteTask(0, false); });
+    }));
+    // Requests go out in order: the one delete sent is movie3's.
+    QCOMPARE(m_kit.sent("bt_DeleteTask").size(), 0);
+    QCOMPARE(m_kit.sent("bt_OperateTask").size(), 1);
+    QCOMPARE(m_kit.lastBody("bt_OperateTask").value("operate").toInt(), 3);
+    QVERIFY(m_kit.exists("Downloads/movie2.mkv"));
+    QCOMPARE(t.model.fileNum(), 1);
+    QCOMPARE(name(0), QStringLiteral("movie1.mkv"));
 }
 
 void TestSmartDownModels::rowsShowTheTask()

@@ -14,6 +14,7 @@
 #include "heldlists_usergroups.h"
 #include "heldlists_pubgroups.h"
 #include "heldlists_shares.h"
+#include "heldlists_smartdown.h"
 #include "heldlists_users.h"
 
 #include "types/toastcode.h"
@@ -90,6 +91,15 @@ const QList<Row>& rows()
         {"own shares", "delete", RowsChange::Reload, "the shares reload without the one above"},
         {"all shares", "copy", RowsChange::NewOnTop, "a file shared meanwhile comes on top"},
         {"all shares", "copy", RowsChange::Reload, "the shares reload without the one above"},
+        {"device downloads", "delete", RowsChange::Reload, "the task above finishes, the list is read again"},
+        {"device downloads", "delete row", RowsChange::Reload, "the task above finishes, the list is read again"},
+        {"finished device downloads", "delete", RowsChange::NewOnTop, "another task finishes, the list is read again"},
+        {"finished device downloads", "delete", RowsChange::Reload,
+         "another client deletes the task above, the list is read again"},
+        {"finished device downloads", "delete row", RowsChange::NewOnTop,
+         "another task finishes, the list is read again"},
+        {"finished device downloads", "delete row", RowsChange::Reload,
+         "another client deletes the task above, the list is read again"},
     };
     return all;
 }
@@ -156,6 +166,10 @@ std::unique_ptr<HeldList> TestHeldSelection::make(const QString& list)
         return std::make_unique<SharesHeld<ShareUserFileModel>>(files());
     if (list == QLatin1String("all shares"))
         return std::make_unique<SharesHeld<ShareAllUserFileModel>>(files());
+    if (list == QLatin1String("device downloads"))
+        return std::make_unique<SmartDownRunningHeld>(files());
+    if (list == QLatin1String("finished device downloads"))
+        return std::make_unique<SmartDownFinishedHeld>(files());
     return nullptr;
 }
 

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../base"
+import "js/transfer.js" as TS
 
 // Downloads the device runs by itself from a link: the tasks in progress and
 // the finished ones, one tab at a time (a tab's list is made afresh).
@@ -34,6 +35,17 @@ Rectangle {
     function confirmDelete(message, action) {
         sg_alert.showCheck(message, qsTr("Delete download file"), qsTr("Tip"))
         sg_alert.conform = function(deleteFiles) { action(deleteFiles === true) }
+    }
+    // A delete question about the tasks chosen in list: its answer deletes
+    // those, by id, whatever the list reads meanwhile (the list in progress is
+    // read every ten seconds). With none chosen, nothing is asked.
+    function askDelete(list, message, remove) {
+        TS.askOnChosen(list, function(answer) { root.confirmDelete(message, answer) }, remove)
+    }
+    // A row's own delete points at its row first, as a right click does.
+    function askDeleteRow(list, row, remove) {
+        list.singleSelect(row, true)
+        askDelete(list, qsTr("Are you sure delete download task ?"), remove)
     }
     function addTask(link) {
         if (typeof sg_folder === "undefined")
@@ -140,8 +152,8 @@ Rectangle {
                 icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
                 onClicked: {
                     var m = root.sdModel
-                    root.confirmDelete(qsTr("Are you sure delete select download task ?"),
-                                       function(files) { m.deleteSelect(files) })
+                    root.askDelete(m, qsTr("Are you sure delete select download task ?"),
+                                   function(files) { m.deleteSelect(files) })
                 }
             }
         }
@@ -191,9 +203,8 @@ Rectangle {
                 onStartClicked: panel.sdModel.startTask(index)
                 onPauseClicked: panel.sdModel.pauseTask(index)
                 onDeleteClicked: {
-                    var row = index
-                    root.confirmDelete(qsTr("Are you sure delete download task ?"),
-                                       function(files) { panel.sdModel.deleteTask(row, files) })
+                    var m = panel.sdModel
+                    root.askDeleteRow(m, index, function(files) { m.deleteTask(-1, files) })
                 }
             }
             Timer {
@@ -226,9 +237,8 @@ Rectangle {
                 onCheckClicked: panel.sdModel.multiSelect(index)
                 onRestartClicked: panel.sdModel.startIndex(index)
                 onDeleteClicked: {
-                    var row = index
-                    root.confirmDelete(qsTr("Are you sure delete download task ?"),
-                                       function(files) { panel.sdModel.deleteIndex(row, files) })
+                    var m = panel.sdModel
+                    root.askDeleteRow(m, index, function(files) { m.deleteIndex(-1, files) })
                 }
             }
         }

@@ -168,11 +168,11 @@ void SmartDownBaseModel::allSelect()
     selectionChanged(0, m_rows.size() - 1);
 }
 
-void SmartDownBaseModel::singleSelect(int itemIndex)
+void SmartDownBaseModel::singleSelect(int itemIndex, bool isFocus)
 {
     if (itemIndex != -1 && !inList(itemIndex))
         return;
-    const bool wasSelected = m_selected.contains(itemIndex);
+    const bool wasSelected = !isFocus && m_selected.contains(itemIndex);
     m_selected.clear();
     if (itemIndex != -1 && !wasSelected)
         m_selected.insert(itemIndex, m_rows.at(itemIndex).downId);
@@ -203,12 +203,49 @@ void SmartDownBaseModel::addTaskSource(QVariantMap value, QString source)
 
 void SmartDownBaseModel::deleteSelect(bool isDeleteFile)
 {
+    if (chosen().isEmpty()) {
+        notifyNothingSelected();
+        return;
+    }
+    deleteTasks(chosenIds(), isDeleteFile);
+}
+
+QStringList SmartDownBaseModel::chosenIds() const
+{
     QStringList downIds;
+    for (const HeldItem& item : chosen().items) {
+        const QString downId = item.id.toString();
+        if (holdsTask(downId))
+            downIds.append(downId);
+        else
+            qCInfo(lcUi) << metaObject()->className() << "- task" << downId << "left the list; not acted on";
+    }
+    return downIds;
+}
+
+HeldSelection SmartDownBaseModel::selectionNow() const
+{
+    HeldSelection now;
     for (auto it = m_selected.cbegin(); it != m_selected.cend(); ++it) {
         if (inList(it.key()))
-            downIds.append(it.value());
+            now.add(it.key(), it.value());
     }
-    deleteTasks(downIds, isDeleteFile);
+    return now;
+}
+
+QVariant SmartDownBaseModel::idOfRow(int row) const
+{
+    return inList(row) ? QVariant(m_rows.at(row).downId) : QVariant();
+}
+
+void SmartDownBaseModel::selectRows(const QList<int>& rows)
+{
+    m_selected.clear();
+    for (int row : rows) {
+        if (inList(row))
+            m_selected.insert(row, m_rows.at(row).downId);
+    }
+    selectionChanged(0, m_rows.size() - 1);
 }
 
 void SmartDownBaseModel::answered(ZR_HANDLE handle, const APIBase& reply, const char* slot)

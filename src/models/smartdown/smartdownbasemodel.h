@@ -13,9 +13,11 @@
 class ZandorilDevice;
 
 // What the two lists of downloads the device runs share: the tasks, a
-// selection of them by row, adding a task and the commands on the selection.
-// The list in progress and the finished list differ in how they read and
-// in the commands of their "all" buttons.
+// selection of them (row -> downId), adding a task and the commands on the
+// selection. A delete question holds the tasks chosen when it opened
+// (selectionSnapshot(), actOn()) and deletes those, by downId, whatever the
+// list read meanwhile. The list in progress and the finished list differ in
+// how they read and in the commands of their "all" buttons.
 class SmartDownBaseModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
@@ -43,10 +45,13 @@ public:
     Q_INVOKABLE virtual void refershData() = 0;
     Q_INVOKABLE virtual void allDelete(bool isDeleteFile) = 0;
     Q_INVOKABLE void allSelect();
-    Q_INVOKABLE void singleSelect(int itemIndex);
+    // isFocus: the row stays selected even when it was (a row's own delete
+    // button points at its row, as a right click does).
+    Q_INVOKABLE void singleSelect(int itemIndex, bool isFocus = false);
     Q_INVOKABLE void multiSelect(int itemIndex);
     // value: the folder the picker returned; source: the link the user typed.
     Q_INVOKABLE void addTaskSource(QVariantMap value, QString source);
+    // The chosen tasks: a question's snapshot under actOn, else the selection.
     Q_INVOKABLE void deleteSelect(bool isDeleteFile);
     // Display texts of a task's status and failure reason.
     Q_INVOKABLE QString statusText(int status) const { return statusTextOf(status); }
@@ -90,6 +95,20 @@ protected:
     // showLoading, then the command; false when there is no service.
     bool operate(int operate, int scope, const QString& downId, bool isDeleteFile);
     bool deleteTasks(const QStringList& downIds, bool isDeleteFile);
+    // The downIds of the chosen tasks (chosen()), in row order, those this
+    // list no longer holds left out.
+    QStringList chosenIds() const;
+    // Whether a chosen task is still this list's to act on.
+    virtual bool holdsTask(const QString& downId) const
+    {
+        Q_UNUSED(downId)
+        return true;
+    }
+
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    void selectHeldRow(int row) override { singleSelect(row, true); }
+    void selectRows(const QList<int>& rows) override;
 
     QList<SmartDownInfo> m_rows;
     QMap<int, QString> m_selected; // row -> downId

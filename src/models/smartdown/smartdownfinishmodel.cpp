@@ -115,6 +115,8 @@ void SmartDownFinishModel::startIndex(int itemIndex)
 
 void SmartDownFinishModel::deleteIndex(int itemIndex, bool isDel)
 {
-    if (inList(itemIndex))
+    if (isHeld())
+        deleteTasks(chosenIds(), isDel);
+    else if (inList(itemIndex))
         deleteTasks({ m_rows.at(itemIndex).downId }, isDel);
 }

@@ -27,6 +27,8 @@ public:
     Q_INVOKABLE void refershData() override;
     Q_INVOKABLE void allDelete(bool isDeleteFile) override;
     Q_INVOKABLE void startIndex(int itemIndex);
+    // Under actOn (the row's question), the task the question was opened
+    // for, by downId; itemIndex is then not read.
     Q_INVOKABLE void deleteIndex(int itemIndex, bool isDel);
 
 public slots:

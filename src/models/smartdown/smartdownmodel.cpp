@@ -61,10 +61,14 @@ void SmartDownModel::onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp
         return;
     cancelLading();
     if (dataRsp.Success()) {
+        // The list is read every ten seconds: the tasks chosen stay chosen,
+        // found by downId on the new rows, never by the rows they had.
+        const HeldSelection before = selectionNow();
         beginResetModel();
         m_selected.clear();
         m_rows = dataRsp.list;
         endResetModel();
+        selectAgain(before);
         emptyCheck();
         emitCounts();
     } else {
@@ -104,8 +108,13 @@ void SmartDownModel::allDelete(bool isDeleteFile)
 
 void SmartDownModel::deleteTask(int itemIndex, bool isDel)
 {
-    if (inList(itemIndex))
-        operate(OpDelete, OneTask, m_rows.at(itemIndex).downId, isDel);
+    if (!isHeld()) {
+        if (inList(itemIndex))
+            operate(OpDelete, OneTask, m_rows.at(itemIndex).downId, isDel);
+        return;
+    }
+    for (const QString& downId : chosenIds())
+        operate(OpDelete, OneTask, downId, isDel);
 }
 
 void SmartDownModel::startTask(int itemIndex)

@@ -34,6 +34,8 @@ public:
     Q_INVOKABLE void allStart();
     Q_INVOKABLE void allPause();
     Q_INVOKABLE void allDelete(bool isDeleteFile) override;
+    // Under actOn (the row's question), the task the question was opened
+    // for, by downId; itemIndex is then not read.
     Q_INVOKABLE void deleteTask(int itemIndex, bool isDel);
     Q_INVOKABLE void startTask(int itemIndex);
     Q_INVOKABLE void pauseTask(int itemIndex);
@@ -46,6 +48,9 @@ public slots:
 
 protected:
     QVariant taskData(const SmartDownInfo& task, int role) const override;
+    // A task that finished (or went) since it was chosen has left the list in
+    // progress: deleting it here would delete a finished download.
+    bool holdsTask(const QString& downId) const override { return rowOfHeld(downId) >= 0; }
 
 private:
     void updateTaskState();
