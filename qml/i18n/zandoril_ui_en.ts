@@ -3794,8 +3794,8 @@ Code:
         <translation>Paused when the app quit</translation>
     </message>
     <message>
-        <source>Paused when the account was logged out</source>
-        <translation>Paused when the account was logged out</translation>
+        <source>Paused when you logged out</source>
+        <translation>Paused when you logged out</translation>
     </message>
 </context>
 <context>

@@ -3778,7 +3778,7 @@ Code:
         <translation>应用退出时已暂停</translation>
     </message>
     <message>
-        <source>Paused when the account was logged out</source>
+        <source>Paused when you logged out</source>
         <translation>账号退出登录时已暂停</translation>
     </message>
 </context>

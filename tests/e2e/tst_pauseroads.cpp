@@ -45,6 +45,14 @@ private:
     // The transfer page's tab of that name, with its one row.
     bool showQueue(const QString& tab);
     QString rowText(const QString& name) { return user().awaitNamed(name)->property("text").toString(); }
+    // The text of that name shows all of its words, none cut off.
+    bool readsWhole(const QString& name) { return !user().awaitNamed(name)->property("truncated").toBool(); }
+    // The counts under the queue on screen.
+    QString shownCounts()
+    {
+        QQuickItem* counts = user().named(QStringLiteral("ts_status_counts"));
+        return counts ? counts->property("text").toString() : QString();
+    }
     QVariant stored(const QString& sql) const { return RawDb(m_data.filePath("quorvella.db")).value(sql); }
 };
 
@@ -127,6 +135,8 @@ void TestPauseRoads::quitWhileACutDownloadTriesAgain()
                               kWait);
     QCOMPARE(rowText(QStringLiteral("ts_size_text")),
              Utils::fileSizeFormat(kCut) + QLatin1Char('/') + Utils::fileSizeFormat(kBigSize));
+    QVERIFY(readsWhole(QStringLiteral("ts_status_text")));
+    QTRY_COMPARE_WITH_TIMEOUT(shownCounts(), QStringLiteral("Total 1 item, loaded 1, selected 0"), kWait);
     shot("quit_paused");
 }
 
@@ -161,7 +171,9 @@ void TestPauseRoads::logOutWhileAnUploadSends()
     u = &user();
     QVERIFY(showQueue(QStringLiteral("ts_tab_upload")));
     QTRY_COMPARE_WITH_TIMEOUT(rowText(QStringLiteral("ts_status_text")),
-                              QStringLiteral("Paused when the account was logged out"), kWait);
+                              QStringLiteral("Paused when you logged out"), kWait);
+    QVERIFY(readsWhole(QStringLiteral("ts_status_text")));
+    QTRY_COMPARE_WITH_TIMEOUT(shownCounts(), QStringLiteral("Total 1 item, loaded 1, selected 0"), kWait);
     shot("logout_paused");
 }
 

@@ -313,7 +313,7 @@ private:
         if (note == QLatin1String(TransferState::PausedOnQuit))
             return TransferQueueModel::tr("Paused when the app quit");
         if (note == QLatin1String(TransferState::PausedOnLogout))
-            return TransferQueueModel::tr("Paused when the account was logged out");
+            return TransferQueueModel::tr("Paused when you logged out");
         return QString();
     }
 
