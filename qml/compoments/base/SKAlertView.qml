@@ -133,12 +133,15 @@ Item {
 
     Rectangle {
         id: box
-        width: 400
+        // Wider only for a check box's words that would not fit otherwise.
+        width: root.showCheckBox ? Math.min(Math.max(400, checkBox.width + 2 * root.marginNum), 600) : 400
+        // A check box too long to share the buttons' line gets a line of its own.
+        readonly property bool checkOwnLine: root.showCheckBox
+                                             && checkBox.width + buttons.width + 2 * root.marginNum + 10 > width
         height: {
             var n = msgText.lineCount
-            if (n <= 1)
-                return 150
-            return Math.min(120 + 16 * n, 500)
+            var h = n <= 1 ? 150 : Math.min(120 + 16 * n, 500)
+            return checkOwnLine ? h + 30 : h
         }
         anchors.centerIn: parent
         radius: 8
@@ -188,17 +191,18 @@ Item {
             anchors.rightMargin: root.marginNum
             anchors.top: titleText.bottom
             anchors.topMargin: 5
-            anchors.bottom: buttons.top
+            anchors.bottom: box.checkOwnLine ? checkBox.top : buttons.top
             anchors.bottomMargin: 10
         }
 
         SKIconCheckBox {
             id: checkBox
+            objectName: "alertCheck"
             visible: root.showCheckBox
             txtColor: Theme.textColor2
             anchors.left: parent.left
             anchors.leftMargin: root.marginNum
-            anchors.verticalCenter: buttons.verticalCenter
+            y: box.checkOwnLine ? buttons.y - height - 10 : buttons.y + (buttons.height - height) / 2
             onClicked: checked = !checked
         }
 

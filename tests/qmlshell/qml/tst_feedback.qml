@@ -152,6 +152,34 @@ Item {
             compare(got, [false])
         }
 
+        // A check box's words never run under the buttons: a short one
+        // shares their line, a long one gets a line of its own, inside the box
+        // and below the message.
+        function test_checkTextStaysClearOfTheButtons_data() {
+            return [
+                { tag: "short", check: "Delete files", ownLine: false },
+                { tag: "long", check: "Also delete the downloaded files", ownLine: true },
+                { tag: "very long", check: "Also delete the downloaded files and every folder they were in", ownLine: true }
+            ]
+        }
+        function test_checkTextStaysClearOfTheButtons(data) {
+            var a = createTemporaryObject(alertComp, root)
+            a.showCheck("Are you sure you want to delete the selected download tasks?", data.check, "Tip")
+            var check = findByName(a, "alertCheck")
+            verify(check !== null)
+            var box = a.okButton.parent.parent
+            var ok = a.okButton.mapToItem(box, 0, 0)
+            var at = check.mapToItem(box, 0, 0)
+            if (data.ownLine)
+                verify(at.y + check.height <= ok.y, "above the buttons")
+            else
+                verify(at.x + check.width <= ok.x, "left of the buttons")
+            verify(at.x + check.width <= box.width, "inside the box: " + (at.x + check.width) + " of " + box.width)
+            verify(at.y >= 0 && at.y + check.height <= box.height, "inside the box's height")
+            if (data.ownLine)
+                verify(a.boxHeight > 150)
+        }
+
         function test_height_data() {
             return [
                 { tag: "one line", lines: 1, expected: 150 },
