@@ -246,6 +246,9 @@ void TestGroupPointed::renameWhileTheUploadsEnd()
     QVERIFY(rightClick(fileRow(QStringLiteral("b.txt"))));
     QVERIFY(u.click(files().menuEntry(QStringLiteral("Rename"))));
     QVERIFY(typeName(QStringLiteral("renamed")));
+    // The dialog shows a text file's picture, not a folder's.
+    QCOMPARE(u.awaitNamed(QStringLiteral("renameIcon"))->property("source").toUrl().fileName(),
+             QStringLiteral("type_txt@2x.png"));
 
     QVERIFY(endUpload(QStringLiteral("upload-rename.txt")));
     QVERIFY2(fileRows().indexOf(QStringLiteral("b.txt")) != before, qPrintable(fileRows().join(", ")));

@@ -65,6 +65,7 @@ SKBaseAlertView {
             onClicked: root.finish(false)
         }
         Image {
+            objectName: "renameIcon"
             anchors.top: head.bottom
             anchors.topMargin: 20
             anchors.horizontalCenter: parent.horizontalCenter

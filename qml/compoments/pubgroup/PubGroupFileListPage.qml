@@ -89,8 +89,11 @@ Rectangle {
             sg_toast.info(qsTr("Please Select only one item rename."))
             return
         }
+        // A file shows the picture of its kind, not a folder's.
+        var row = files.heldRows(held)[0]
+        var icon = row.isFile ? getMediaTypeImg(row.type) : ""
         sg_renameView.accepted = onHeld(held, function(name) { files.fileRename(name) })
-        sg_renameView.showFile(files.editableName(held), 1, qsTr("Rename"))
+        sg_renameView.showFile(files.editableName(held), 1, qsTr("Rename"), icon)
     }
     function remove(held) {
         if (!files.holdsRows(held))
