@@ -1,7 +1,9 @@
 // The date-grouped media list and its day sections against the test device
 // server: pages sorted into one section per day, a day that continues into the
 // next page, the combined selection past section 127, the operations on it
-// with their rows found by id, and the operations a section cannot run saying so.
+// with their rows found by id (an answer acts on the files its request was
+// sent for, whatever the user clicked meanwhile), and the operations a section
+// cannot run saying so.
 
 #include "listprobe.h"
 
@@ -13,6 +15,16 @@
 #include <QtCore/QFile>
 
 namespace {
+
+// The row of a section that lists the file, or -1.
+int rowOfFile(MediaListModel* section, qint64 id)
+{
+    for (int row = 0; row < section->rowCount(); ++row) {
+        if (section->rows().at(row).id == id)
+            return row;
+    }
+    return -1;
+}
 
 // The file of day d (0 = today), at noon less minutes.
 QDateTime dayTime(int day, int minutes = 0)
@@ -38,6 +50,9 @@ private slots:
     void renameKeepsTheExtension_data();
     void renameKeepsTheExtension();
     void favouritesMarkTheirRows();
+    void answerActsOnItsOwnFiles_data();
+    void answerActsOnItsOwnFiles();
+    void renameOfAFileNoLongerListed();
     void unsupportedOperationsSaySo();
     void failedAndEmptyPages();
 
@@ -49,6 +64,10 @@ private:
     bool loadAll();
     bool answered();
     int rowOfSection(const QString& name) const;
+    // Runs operation with its device reply held until after has run, then
+    // waits for the operation's answer.
+    bool heldUntilAnswered(const QString& command, const std::function<void()>& operation,
+                           const std::function<void()>& after);
 
     ListTestKit m_kit;
     std::unique_ptr<GroupListModel> m_group;
@@ -292,6 +311,122 @@ void TestGroupList::favouritesMarkTheirRows()
     QCOMPARE(today->data(today->index(0), BaseListModel::FileIsLoveRole).toBool(), false);
     QCOMPARE(m_group->section(1)->data(m_group->section(1)->index(0), BaseListModel::FileIsLoveRole).toBool(), true);
     QCOMPARE(m_group->selectNum(), qint64(0));
+}
+
+bool TestGroupList::heldUntilAnswered(const QString& command, const std::function<void()>& operation,
+                                      const std::function<void()>& after)
+{
+    DeviceSimFixture::Fault hold;
+    hold.command = command;
+    hold.holdName = QStringLiteral("answer");
+    if (!m_kit.m_sim.scriptFault(hold))
+        return false;
+    // Every answer of an operation toasts; a page's answer (a reload meanwhile) does not.
+    QSignalSpy answered(m_group.get(), &BaseModel::sg_notifyStatus);
+    operation();
+    if (!QTest::qWaitFor([&] { return m_kit.m_sim.heldReplies(hold.holdName) == 1; }, 20000))
+        return false;
+    after();
+    return m_kit.m_sim.releaseHeldReplies(hold.holdName)
+        && QTest::qWaitFor([&] { return !answered.isEmpty(); }, 20000);
+}
+
+void TestGroupList::answerActsOnItsOwnFiles_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("clickedDay");
+    for (int day : {0, 1}) {
+        const char* where = day == 0 ? "another file of the same day clicked" : "a file of another day clicked";
+        QTest::addRow("rename, %s", where) << "rename" << "modifyFile2" << 100220 << day;
+        QTest::addRow("delete, %s", where) << "delete" << "deleteDirOrFile" << 100230 << day;
+        QTest::addRow("favourite, %s", where) << "favourite" << "MyLove2" << 100260 << day;
+    }
+}
+
+// The user right-clicks a file, answers the dialog, and clicks another file
+// before the device's answer comes: the answer acts on the file it was sent
+// for, by id, says it succeeded, and the file clicked since stays as it is,
+// selected and current.
+void TestGroupList::answerActsOnItsOwnFiles()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, command);
+    QFETCH(int, done);
+    QFETCH(int, clickedDay);
+    pictures(2, {0});
+    QVERIFY(loadAll());
+    MediaListModel* today = m_group->section(0);
+    MediaListModel* other = m_group->section(clickedDay);
+    QCOMPARE(today->rowCount(), 2);
+    const ZrFileInfo target = today->rows().first();
+    const ZrFileInfo clicked = other->rows().last();
+    QVERIFY(clicked.id != target.id);
+    Feedback todayFeedback(today);
+    Feedback yesterdayFeedback(m_group->section(1));
+    today->singleSelect(0, true);
+
+    QVERIFY(heldUntilAnswered(
+        command,
+        [&] {
+            if (operation == QLatin1String("rename"))
+                m_group->fileRename(0, QStringLiteral("renamed"));
+            else if (operation == QLatin1String("delete"))
+                m_group->fileDelete();
+            else
+                m_group->fileCollect();
+        },
+        [&] { other->singleSelect(other->rowCount() - 1); }));
+
+    QCOMPARE(m_feedback->lastToast(), done);
+    QCOMPARE(m_feedback->lastLevel(), int(ToastSuccess));
+    const int acted = rowOfFile(today, target.id);
+    if (operation == QLatin1String("rename")) {
+        QVERIFY(acted >= 0);
+        QCOMPARE(today->data(today->index(acted), BaseListModel::FileNameRole).toString(), QStringLiteral("renamed.jpg"));
+        QVERIFY(m_kit.exists("pics/renamed.jpg"));
+    } else if (operation == QLatin1String("delete")) {
+        QCOMPARE(acted, -1);
+        QCOMPARE(today->rowCount(), 1);
+        QVERIFY(!m_kit.exists("pics/" + target.name));
+    } else {
+        QCOMPARE(today->data(today->index(acted), BaseListModel::FileIsLoveRole).toBool(), true);
+    }
+    // No section objects that its file is no longer the current one.
+    QCOMPARE(todayFeedback.toasts.count(), 0);
+    QCOMPARE(yesterdayFeedback.toasts.count(), 0);
+    // The file clicked meanwhile: untouched, still the one selection, current.
+    const int at = rowOfFile(other, clicked.id);
+    QVERIFY(at >= 0);
+    QCOMPARE(other->data(other->index(at), BaseListModel::FileNameRole).toString(), clicked.name);
+    QCOMPARE(other->data(other->index(at), BaseListModel::FileIsLoveRole).toBool(), false);
+    QCOMPARE(other->data(other->index(at), BaseListModel::SelectedRole).toBool(), true);
+    QCOMPARE(m_group->selectNum(), qint64(1));
+    QCOMPARE(m_group->selectedFileInfos().first().id, clicked.id);
+    QCOMPARE(m_group->get(-1).value("name").toString(), clicked.name);
+}
+
+// The file leaves the device and the list is read again while its rename is
+// out: nothing in the list is renamed, and the rename the device made is
+// reported as done.
+void TestGroupList::renameOfAFileNoLongerListed()
+{
+    pictures(1);
+    QVERIFY(loadAll());
+    m_group->section(0)->singleSelect(0, true);
+    QSignalSpy toasts(m_group.get(), &BaseModel::sg_notifyStatus);
+    QVERIFY(heldUntilAnswered(
+        "modifyFile2", [&] { m_group->fileRename(0, QStringLiteral("renamed")); },
+        [&] {
+            QVERIFY(QFile::remove(m_kit.root() + "/pics/renamed.jpg"));
+            m_group->refreshData();
+        }));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_group->isLoading(), 20000);
+    QCOMPARE(m_group->rowCount(), 0);
+    QCOMPARE(toasts.count(), 1);
+    QCOMPARE(toasts.first().at(0).toInt(), 100220);
+    QCOMPARE(toasts.first().at(2).toInt(), int(ToastSuccess));
 }
 
 void TestGroupList::unsupportedOperationsSaySo()

@@ -253,6 +253,12 @@ QMap<int, QMap<int, qint64>> GroupListModel::rowsOf(const QList<qint64>& fileIds
     return out;
 }
 
+MediaListModel* GroupListModel::sectionOf(qint64 fileId) const
+{
+    const auto where = rowsOf({fileId});
+    return where.isEmpty() ? nullptr : section(where.firstKey());
+}
+
 QList<ZrFileInfo> GroupListModel::selectedFileInfos() const
 {
     QList<ZrFileInfo> out;
@@ -319,17 +325,21 @@ void GroupListModel::sortRow() { toastFailure(ToastCode::Success, tr("No Support
 
 void GroupListModel::stateChanged(OperType kind)
 {
-    if (kind == OT_Rename) {
-        singleSelect(-1, false);
-        return;
-    }
-    emit fileNumChanged();
-    emit loadFileNumChanged();
     singleSelect(-1, false);
+    announceState(kind);
+}
+
+void GroupListModel::announceState(OperType kind)
+{
+    if (kind != OT_Rename) {
+        emit fileNumChanged();
+        emit loadFileNumChanged();
+    }
     emit selectNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
-    setDefaultState(m_sections.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No File"); });
+    if (kind != OT_Rename)
+        setDefaultState(m_sections.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No File"); });
 }
 
 int GroupListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
@@ -361,8 +371,10 @@ void GroupListModel::fileDownload(QString savePath)
 {
     if (!needSelection())
         return;
-    const QList<ZrFileInfo> files = acting().files;
+    const FileSelection picked = acting();
+    const QList<ZrFileInfo> files = picked.files;
     m_downloadCount = files.size();
+    m_downloadIds = picked.ids();
     ZandorilDevice* zr = device();
     if (!zr)
         return refused();
@@ -501,10 +513,20 @@ bool GroupListModel::failed(const APIBase& resp, int code, const QString& text)
     return true;
 }
 
-void GroupListModel::done(int code, OperType kind)
+void GroupListModel::done(int code, OperType kind, const QList<qint64>& fileIds)
 {
     toastSuccess(code, tr("Operation Successfully."));
-    stateChanged(kind);
+    settle(kind, fileIds);
+}
+
+void GroupListModel::settle(OperType kind, const QList<qint64>& fileIds)
+{
+    // Whatever the user selected while the request was out stays selected.
+    const QSet<qint64> ids(fileIds.cbegin(), fileIds.cend());
+    for (MediaListModel* s : qAsConst(m_sections))
+        s->forget(ids);
+    announceHeaders();
+    announceState(kind);
 }
 
 void GroupListModel::rFileRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox,
@@ -513,9 +535,10 @@ void GroupListModel::rFileRename(ZR_HANDLE handle, qint64 fileId, QString newNam
     if (!isMine(handle, "GroupListModel::rFileRename")
         || failed(resp, 100221, tr("Rename file failed(%1)").arg(resp.code)))
         return;
-    if (MediaListModel* s = section(int(m_currentSelected)))
+    // The file the rename was sent for, wherever it is and whatever is selected now.
+    if (MediaListModel* s = sectionOf(fileId))
         s->rFileRename(handle, fileId, newName, isSafeBox, resp);
-    done(100220, OT_Rename);
+    done(100220, OT_Rename, {fileId});
 }
 
 void GroupListModel::rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyDirResp resp)
@@ -523,9 +546,9 @@ void GroupListModel::rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName
     if (!isMine(handle, "GroupListModel::rDirRename")
         || failed(resp, 100221, tr("Rename file failed(%1)").arg(resp.code)))
         return;
-    if (MediaListModel* s = section(int(m_currentSelected)))
+    if (MediaListModel* s = sectionOf(fileId))
         s->rDirRename(handle, fileId, newName, isSafeBox, resp);
-    done(100220, OT_Rename);
+    done(100220, OT_Rename, {fileId});
 }
 
 void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, DeleteDirOrFileResp resp)
@@ -538,15 +561,15 @@ void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delet
     for (auto it = split.cbegin(); it != split.cend(); ++it)
         gone += m_sections.at(it.key())->rFileDelete(handle, it.value());
     m_loadNum = qMax(0, m_loadNum - gone);
-    done(100230, OT_Delete);
+    done(100230, OT_Delete, rows.values());
 }
 
 void GroupListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> rows)
 {
-    Q_UNUSED(rows) // the list is by date: moved files keep their rows
+    // The list is by date: moved files keep their rows.
     if (!isMine(handle, "GroupListModel::rFileMove") || failed(resp, 100241, tr("Move files failed(%1)").arg(resp.code)))
         return;
-    done(100240, OT_Move);
+    done(100240, OT_Move, rows.values());
 }
 
 void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows, AddToSafetyBoxResp resp)
@@ -559,7 +582,7 @@ void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows
     for (auto it = split.cbegin(); it != split.cend(); ++it)
         gone += m_sections.at(it.key())->rFileMoveToSafeBox(handle, it.value());
     m_loadNum = qMax(0, m_loadNum - gone);
-    done(100250, OT_SafeBox);
+    done(100250, OT_SafeBox, rows.values());
 }
 
 void GroupListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool isCollect, MyLoveResp resp)
@@ -570,7 +593,7 @@ void GroupListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool
     const auto split = rowsOf(rows.values());
     for (auto it = split.cbegin(); it != split.cend(); ++it)
         m_sections.at(it.key())->rFileCollect(handle, it.value(), isCollect);
-    done(100260, isCollect ? OT_Collect : OT_CancelCollect);
+    done(100260, isCollect ? OT_Collect : OT_CancelCollect, rows.values());
 }
 
 void GroupListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList<int> labelIds,
@@ -580,7 +603,7 @@ void GroupListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QLis
     if (!isMine(handle, "GroupListModel::rLabelRelate")
         || failed(resp, ToastCode::Failure, tr("Relate Label %1 Count failed(%2)", nullptr, rows.size()).arg(rows.size()).arg(resp.code)))
         return;
-    done(ToastCode::Success, OT_AddToLabel);
+    done(ToastCode::Success, OT_AddToLabel, rows.values());
 }
 
 void GroupListModel::rDiskCopyToSamb(ZR_HANDLE handle, QString diskSerial, QString path, QMap<int, qint64> rows,
@@ -588,22 +611,20 @@ void GroupListModel::rDiskCopyToSamb(ZR_HANDLE handle, QString diskSerial, QStri
 {
     Q_UNUSED(diskSerial)
     Q_UNUSED(path)
-    Q_UNUSED(rows)
     if (!isMine(handle, "GroupListModel::rDiskCopyToSamb")
         || failed(resp, ToastCode::Failure, QString::fromStdString(resp.message)))
         return;
-    done(ToastCode::Success, OT_Download);
+    done(ToastCode::Success, OT_Download, rows.values());
 }
 
 void GroupListModel::rDiskCopyToUsb(ZR_HANDLE handle, QString path, QMap<int, qint64> rows,
                                     CopyToPeripheralResp resp)
 {
     Q_UNUSED(path)
-    Q_UNUSED(rows)
     if (!isMine(handle, "GroupListModel::rDiskCopyToUsb")
         || failed(resp, ToastCode::Failure, QString::fromStdString(resp.message)))
         return;
-    done(ToastCode::Success, OT_Copy);
+    done(ToastCode::Success, OT_Copy, rows.values());
 }
 
 void GroupListModel::onShareFileToAll(ZR_HANDLE handle, int code, QString message)
@@ -616,7 +637,7 @@ void GroupListModel::onShareFileToAll(ZR_HANDLE handle, int code, QString messag
     const auto split = rowsOf(m_shareIds);
     for (auto it = split.cbegin(); it != split.cend(); ++it)
         m_sections.at(it.key())->rShareFileToAll(handle, it.value());
-    done(ToastCode::Success, OT_Share);
+    done(ToastCode::Success, OT_Share, m_shareIds);
 }
 
 void GroupListModel::onShareFileToUsers(ZR_HANDLE handle, int code, QString message)
@@ -629,7 +650,7 @@ void GroupListModel::onShareFileToUsers(ZR_HANDLE handle, int code, QString mess
     const auto split = rowsOf(m_shareIds);
     for (auto it = split.cbegin(); it != split.cend(); ++it)
         m_sections.at(it.key())->rShareFileToUsers(handle, it.value());
-    done(ToastCode::Success, OT_Share);
+    done(ToastCode::Success, OT_Share, m_shareIds);
 }
 
 void GroupListModel::rAddDownFiles(ZR_HANDLE handle, bool rs)
@@ -640,7 +661,7 @@ void GroupListModel::rAddDownFiles(ZR_HANDLE handle, bool rs)
     if (!rs)
         return toastFailure(kDownloadFailed, tr("Failed to add file to download"));
     notifyStatus(kQueued, tr("%1 File have been added for download", nullptr, m_downloadCount).arg(m_downloadCount), ToastInfo);
-    stateChanged(OT_Download);
+    settle(OT_Download, m_downloadIds);
 }
 
 void GroupListModel::rThumbFinished(ThumbInfo info, int code, QString message)

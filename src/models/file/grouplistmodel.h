@@ -117,11 +117,20 @@ private:
     void sentOrRefused(bool sent);
     // A failed answer: the failure toast; true when it failed.
     bool failed(const APIBase& resp, int code, const QString& text);
-    void done(int code, OperType kind);
+    // A successful answer: the toast, then settle().
+    void done(int code, OperType kind, const QList<qint64>& fileIds);
+    // The state after an operation: the files its request was sent for leave
+    // the selection, by id; nothing else selected changes.
+    void settle(OperType kind, const QList<qint64>& fileIds);
+    // The counts, selection signals and placeholder after an operation.
+    void announceState(OperType kind);
+    // The section that lists the file, wherever it is now.
+    MediaListModel* sectionOf(qint64 fileId) const;
     QList<qint64> selectedFileIds() const;
 
     bool m_groupSelecting = false;
     QList<MediaListModel*> m_sections;
-    // The files the last share request carried.
+    // The files the last share request carried, and the last download.
     QList<qint64> m_shareIds;
+    QList<qint64> m_downloadIds;
 };

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kNotice = 1;
-constexpr int kRenameFailed = 100221;
 
 } // namespace
 
@@ -200,7 +199,31 @@ void MediaListModel::stateChanged(OperType kind)
 {
     Q_UNUSED(kind)
     singleSelect(-1, false);
+    showState();
+}
+
+void MediaListModel::showState()
+{
     setDefaultState(m_rows.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No File"); });
+}
+
+bool MediaListModel::forget(const QSet<qint64>& fileIds)
+{
+    bool changed = false;
+    for (auto it = m_selectedItems.begin(); it != m_selectedItems.end();) {
+        if (!fileIds.contains(it.value())) {
+            ++it;
+            continue;
+        }
+        const int row = it.key();
+        it = m_selectedItems.erase(it);
+        if (inRows(row))
+            emit dataChanged(index(row), index(row), {SelectedRole});
+        changed = true;
+    }
+    if (changed)
+        announceSelection();
+    return changed;
 }
 
 int MediaListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
@@ -228,7 +251,20 @@ int MediaListModel::removeItem(qint64 fileId)
         return 0;
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.removeAt(row);
+    // The selection and the current row stay on their files.
+    QMap<int, qint64> kept;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (it.key() != row)
+            kept.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
+    }
+    const bool deselected = kept.size() != m_selectedItems.size();
+    m_selectedItems = kept;
+    const qint32 current = m_currentSelected;
     endRemoveRows();
+    if (current >= row)
+        BaseListModel::setCurrentSelected(current == row ? -1 : current - 1);
+    if (deselected)
+        announceSelection();
     return 1;
 }
 
@@ -257,9 +293,10 @@ void MediaListModel::rMediaFilelist(ZR_HANDLE handle, QList<ZrFileInfo> files)
 
 void MediaListModel::renamed(qint64 fileId, const QString& newName, const QString& filePath)
 {
-    const int row = int(m_currentSelected);
-    if (!inRows(row) || m_rows.at(row).id != fileId) {
-        notifyStatus(kRenameFailed, tr("Rename file not current selected."), ToastError);
+    // The row of the file the rename was sent for, whatever is current now.
+    const int row = rowOfId(fileId);
+    if (row < 0) {
+        qCDebug(lcUi) << "MediaListModel::renamed - no longer listed" << fileId;
         return;
     }
     m_rows[row].name = newName;
@@ -288,7 +325,7 @@ int MediaListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows)
     Q_UNUSED(handle)
     const int gone = removeItems(rows);
     setFileNum(qMax<qint64>(0, m_fileNum - gone));
-    stateChanged(OT_Delete);
+    showState();
     return gone;
 }
 
@@ -297,7 +334,7 @@ int MediaListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows)
     Q_UNUSED(handle)
     const int gone = removeItems(rows);
     setFileNum(qMax<qint64>(0, m_fileNum - gone));
-    stateChanged(OT_SafeBox);
+    showState();
     return gone;
 }
 
@@ -319,7 +356,7 @@ void MediaListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool
         markIds(rows, FileIsLoveRole, [flag](ZrFileInfo& f) { f.isCollect = flag ? 1 : 0; });
     else if (!flag) // favourites taken off the favourites list
         setFileNum(qMax<qint64>(0, m_fileNum - removeItems(rows)));
-    stateChanged(flag ? OT_Collect : OT_CancelCollect);
+    showState();
 }
 
 void MediaListModel::rShareFileToAll(ZR_HANDLE handle, QMap<int, qint64> rows)

@@ -6,6 +6,7 @@
 #include "storages/thumb/thumbinfo.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
 
 class GroupListModel;
 
@@ -62,6 +63,9 @@ public:
     int removeItem(qint64 fileId) override;
     int removeItems(const QMap<int, qint64>& rows) override;
     void stateChanged(OperType kind) override;
+    // An answered operation's files leave the selection; what was selected
+    // since stays. True when the selection changed.
+    bool forget(const QSet<qint64>& fileIds);
     QList<ZrFileInfo> selectedFileInfos() const;
     const QList<ZrFileInfo>& rows() const { return m_rows; }
 
@@ -93,6 +97,8 @@ private:
     int rowOfId(qint64 fileId) const;
     QVariant idOfRow(int row) const override { return fileIdAt(m_rows, row); }
     void renamed(qint64 fileId, const QString& newName, const QString& filePath);
+    // The placeholder after an operation's answer; the selection is the group's to settle.
+    void showState();
     // Marks every row of the given file ids and announces role.
     void markIds(const QMap<int, qint64>& rows, int role, const std::function<void(ZrFileInfo&)>& mark);
     void announceAll(int role);
