@@ -47,6 +47,8 @@ class TestDiskLists : public QObject {
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
     void init() { QVERIFY(m_kit.reset()); }
+    // A test that failed under a hold lets its replies go.
+    void cleanup() { m_kit.m_sim.releaseHeldReplies(); }
 
     void freshDiskList();
     void eachKindAsksItsOwnList_data();
@@ -73,6 +75,9 @@ private slots:
 
     void chooserListsSharesThenOutside();
     void chooserKeepsSharesWhenOutsideFails();
+    void chooserKeepsItsChoiceByIdThroughAReload_data();
+    void chooserKeepsItsChoiceByIdThroughAReload();
+    void chooserReopenedTakesOnlyItsOwnAnswers();
     void chooserWithNothing();
 
 private:
@@ -683,6 +688,87 @@ void TestDiskLists::chooserKeepsSharesWhenOutsideFails()
     QVERIFY(answered(&chooser));
     QCOMPARE(chooser.rowCount(), 2);
     QVERIFY(feedback.states.isEmpty());
+}
+
+// The chooser read again with a storage chosen: the choice follows the
+// storage wherever it now is, and goes where it is gone; OK never takes the
+// storage that came to stand at its old row.
+void TestDiskLists::chooserKeepsItsChoiceByIdThroughAReload_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("sharesThen"); // the shares the second reading lists
+    QTest::addColumn<QString>("expected"); // the storage chosen after it; empty: none
+    QTest::newRow("a share comes in on top of the USB disk chosen")
+        << "USB disk" << QStringList {"new", "films", "music"} << "USB disk";
+    QTest::newRow("the share above the one chosen is gone") << "music" << QStringList {"music"} << "music";
+    QTest::newRow("the share chosen is gone") << "films" << QStringList {"music"} << "";
+}
+
+void TestDiskLists::chooserKeepsItsChoiceByIdThroughAReload()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, sharesThen);
+    QFETCH(QString, expected);
+    const auto shares = [](const QStringList& names) {
+        QJsonArray list;
+        for (const QString& name : names)
+            list.append(share(name, "SMB-" + name, 100, 40));
+        return QJsonObject{{"disks", list}};
+    };
+    const auto names = [](const OutsideListModel& m) {
+        QStringList out;
+        for (int row = 0; row < m.rowCount(); ++row)
+            out << m.data(m.index(row), OutsideListModel::DiskNameRole).toString();
+        return out;
+    };
+    QVERIFY(m_kit.mkdir("storage/usb"));
+    QVERIFY(m_kit.answer("getSambDisks", shares({"films", "music"})));
+    OutsideListModel chooser;
+    QAbstractItemModelTester tester(&chooser, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    chooser.setZr(m_kit.device());
+    chooser.resetData();
+    QVERIFY(answered(&chooser));
+    QCOMPARE(names(chooser), (QStringList {"films", "music", "USB disk"}));
+    chooser.singleSelect(names(chooser).indexOf(chosen));
+    QCOMPARE(chooser.get().value("DiskName").toString(), chosen);
+
+    QVERIFY(m_kit.answer("getSambDisks", shares(sharesThen)));
+    chooser.resetData();
+    QVERIFY(answered(&chooser));
+    QCOMPARE(names(chooser), QStringList(sharesThen) << "USB disk");
+    QCOMPARE(chooser.get().value("DiskName").toString(), expected);
+    QCOMPARE(chooser.isCheck(), !expected.isEmpty());
+    for (int row = 0; row < chooser.rowCount(); ++row)
+        QCOMPARE(chooser.data(chooser.index(row), OutsideListModel::SelectedRole).toBool(),
+                 names(chooser).at(row) == expected);
+}
+
+// Read again while its first reading is under way: the first reading's
+// answers are not this one's, and the storages are listed once.
+void TestDiskLists::chooserReopenedTakesOnlyItsOwnAnswers()
+{
+    QVERIFY(m_kit.mkdir("storage/usb"));
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getOutsideDir");
+    held.holdName = QStringLiteral("first reading");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    OutsideListModel chooser;
+    QAbstractItemModelTester tester(&chooser, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Feedback feedback(&chooser);
+    chooser.setZr(m_kit.device());
+    chooser.resetData();
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("first reading"), 1, 20000);
+    chooser.resetData();
+    QVERIFY(answered(&chooser));
+    QCOMPARE(chooser.rowCount(), 1);
+    chooser.singleSelect(0);
+
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("first reading"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(chooser.rowCount(), 1);
+    QCOMPARE(chooser.get().value("DiskName").toString(), QStringLiteral("USB disk"));
+    QVERIFY(feedback.hidden.size() >= feedback.shown.size());
 }
 
 void TestDiskLists::chooserWithNothing()

@@ -10,12 +10,16 @@
 
 #include "models/tree/treefathermodel.h"
 
+#include <QtCore/QRegularExpression>
+
 class TestPickerRoots : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init() { QVERIFY(m_kit.reset()); }
+    // A test that failed under a hold lets its replies go.
+    void cleanup() { m_kit.m_sim.releaseHeldReplies(); }
 
     void rootsPerOperation_data();
     void rootsPerOperation();
@@ -31,6 +35,8 @@ private slots:
     void reopenedWhileTheChainRuns();
     void groupsOnlyViewedTakeNothing_data();
     void groupsOnlyViewedTakeNothing();
+    void aLateListingKeepsTheRootChosen_data();
+    void aLateListingKeepsTheRootChosen();
 
 private:
     struct Picker {
@@ -411,6 +417,71 @@ void TestPickerRoots::groupsOnlyViewedTakeNothing()
         QCOMPARE(p.model.getSelectData().value("diskType").toInt(), 0);
         QVERIFY(p.model.mayAddTo(p.model.getSelectData()));
     }
+}
+
+// The user chooses a root while the chain's last listing is still on its
+// way: the listing adds its roots and leaves the choice (and the folder tree
+// it loaded) alone; OK goes where the user pointed.
+void TestPickerRoots::aLateListingKeepsTheRootChosen_data()
+{
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<QString>("late"); // the last listing's command, held
+    QTest::addColumn<bool>("fromGroup"); // opened from the group's page
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList all {"0:Disk 1", "3:Samba share", "1:USB disk", "5:Family"};
+    QTest::newRow("upload: a USB disk before the groups")
+        << 0 << 0 << "getPubGroupList" << false << "USB disk" << all;
+    QTest::newRow("upload from the group's page: the first disk before the groups")
+        << 0 << 0 << "getPubGroupList" << true << "Disk 1" << all;
+    QTest::newRow("move: the first disk again before the groups")
+        << 1 << 0 << "getPubGroupList" << false << "Disk 1" << QStringList {"0:Disk 1", "5:Family"};
+    QTest::newRow("single disk: its disk before the outside storage")
+        << 0 << 1 << "getOutsideDir" << false << "Hard Disk" << QStringList {"0:Hard Disk", "1:USB disk"};
+}
+
+void TestPickerRoots::aLateListingKeepsTheRootChosen()
+{
+    QFETCH(int, dataType);
+    QFETCH(int, deviceType);
+    QFETCH(QString, late);
+    QFETCH(bool, fromGroup);
+    QFETCH(QString, clicked);
+    QFETCH(QStringList, expected);
+    attachStorage();
+    const int family = makeGroup("Family");
+    QVERIFY(family > 0);
+    m_kit.m_session.m_type = deviceType;
+    DeviceSimFixture::Fault held;
+    held.command = late;
+    held.holdName = QStringLiteral("late listing");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+
+    Picker p(m_kit.device());
+    p.model.setDataType(dataType);
+    QVariantMap shown;
+    if (fromGroup)
+        shown = {{"fid", 0}, {"diskType", 3}, {"groupId", family}, {"serialNo", m_serial}, {"name", "Family"}};
+    p.model.resetData(shown);
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("late listing"), 1, 20000);
+    QCoreApplication::sendPostedEvents();
+    const int row = roots(p.model).indexOf(QRegularExpression(".:" + QRegularExpression::escape(clicked)));
+    QVERIFY2(row >= 0, qPrintable(roots(p.model).join(", ")));
+    p.model.selectWithIndex(row);
+    const int choices = p.chosen.size();
+
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("late listing"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.model.rowCount(), expected.size(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(roots(p.model), expected);
+    QCOMPARE(p.model.getSelectData().value("name").toString(), clicked);
+    QCOMPARE(p.model.selectedRow(), row);
+    QCOMPARE(p.chosen.size(), choices);
+    QCOMPARE(p.chosen.last().at(0).toMap().value("name").toString(), clicked);
+    for (int i = 0; i < p.model.rowCount(); ++i)
+        QCOMPARE(p.model.data(p.model.index(i), TreeFatherModel::DataSelectRole).toBool(), i == row);
 }
 
 QTEST_MAIN(TestPickerRoots)

@@ -112,6 +112,7 @@ private slots:
     void singleDiskRowShowsUsedOverTotal();
     void noDeviceNoDiskRequest();
     void threeDisksSelectFirstThenMove();
+    void reopenedTakesOnlyItsOwnDisks();
     void changesOfTheNamedGroup_data();
     void changesOfTheNamedGroup();
     void reloadKeepsTheSelectedGroup_data();
@@ -257,6 +258,39 @@ void TestPubGroupList::threeDisksSelectFirstThenMove()
     QCOMPARE(disks.model.data(disks.model.index(0), DiskModel::SelectedRole).toBool(), false);
     QCOMPARE(disks.model.data(disks.model.index(2), DiskModel::DiskIconRole).toString(),
              QStringLiteral("qrc:/compoments/file/images/disk_green@2x.png"));
+}
+
+// The dialog opened twice in quick succession: the first opening's answer,
+// arriving after the second's and after the user chose a disk, is not this
+// opening's. The disks are listed once and the disk chosen stays chosen.
+void TestPubGroupList::reopenedTakesOnlyItsOwnDisks()
+{
+    QJsonArray list;
+    for (const char* name : {"A", "B", "C"})
+        list.append(QJsonObject{{"name", name}, {"serialNo", QString("S-") + name}, {"capacity", 10}});
+    const QJsonObject disksAnswer{{"diskModel", 1}, {"list", list}};
+    // The first opening's answer: the same disks, held until released.
+    const QJsonObject held{{"command", "getDiskListInfo"}, {"count", 1}, {"code", 1}, {"data", disksAnswer},
+                           {"holdName", "first opening"}};
+    QCOMPARE(m_kit.m_sim.control("fault", held).value("code").toInt(), 1);
+    Probe<DiskModel> disks(m_kit);
+    disks.model.resetData();
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("first opening"), 1, 20000);
+
+    QVERIFY(m_kit.answer("getDiskListInfo", disksAnswer));
+    disks.model.resetData();
+    QTRY_COMPARE_WITH_TIMEOUT(disks.model.rowCount(), 3, 20000);
+    disks.model.singleSelect(2);
+    QCOMPARE(disks.model.get().value("SerialNo").toString(), QStringLiteral("S-C"));
+
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("first opening"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.device()->runningJobs(), 0, 20000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(disks.model.rowCount(), 3);
+    QCOMPARE(disks.model.get().value("SerialNo").toString(), QStringLiteral("S-C"));
+    QVERIFY(disks.model.data(disks.model.index(2), DiskModel::SelectedRole).toBool());
+    QVERIFY(!disks.model.data(disks.model.index(0), DiskModel::SelectedRole).toBool());
+    QVERIFY(disks.feedback.hidden.size() >= disks.feedback.shown.size());
 }
 
 void TestPubGroupList::changesOfTheNamedGroup_data()

@@ -62,9 +62,18 @@ void OutsideListModel::setZr(QObject* zr)
 
 void OutsideListModel::resetData()
 {
+    // Answers to a reading still under way are not this one's, nor is its wait.
+    moveOn();
+    cancelLading();
+    // A reading started before the last one ended keeps what was chosen then.
+    const HeldSelection now = selectionNow();
+    if (!now.isEmpty())
+        m_before = now;
     beginResetModel();
     m_rows.clear();
+    m_chosen = -1;
     endResetModel();
+    emit isCheckChanged();
     getSambDisks();
 }
 
@@ -79,12 +88,51 @@ void OutsideListModel::singleSelect(int itemIndex)
 {
     if (itemIndex < 0 || itemIndex >= m_rows.size())
         return;
+    setChosen(itemIndex);
+}
+
+void OutsideListModel::setChosen(int row)
+{
     const int before = m_chosen;
-    m_chosen = itemIndex;
-    if (before != -1 && before != itemIndex)
+    m_chosen = row;
+    if (before >= 0 && before < m_rows.size() && before != row)
         emit dataChanged(index(before), index(before), {SelectedRole});
-    emit dataChanged(index(itemIndex), index(itemIndex), {SelectedRole});
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {SelectedRole});
     emit isCheckChanged();
+}
+
+HeldSelection OutsideListModel::selectionNow() const
+{
+    HeldSelection now;
+    if (m_chosen >= 0 && m_chosen < m_rows.size())
+        now.add(m_chosen, idOfRow(m_chosen));
+    return now;
+}
+
+QVariant OutsideListModel::idOfRow(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QVariant();
+    const DiskInfo& d = m_rows.at(row);
+    return QStringLiteral("%1:%2").arg(d.dataType).arg(d.serialNo);
+}
+
+void OutsideListModel::selectRows(const QList<int>& rows)
+{
+    setChosen(rows.isEmpty() ? -1 : rows.first());
+}
+
+void OutsideListModel::chooseAgain()
+{
+    if (m_chosen < 0 && !m_before.isEmpty())
+        selectAgain(m_before);
+}
+
+void OutsideListModel::readingDone()
+{
+    chooseAgain();
+    m_before = HeldSelection();
 }
 
 void OutsideListModel::getSambDisks()
@@ -114,7 +162,9 @@ void OutsideListModel::onSambDisks(ZR_HANDLE handle, GetSamDisksResp rsp)
         }
         beginResetModel();
         m_rows = rows;
+        m_chosen = -1;
         endResetModel();
+        chooseAgain();
     }
     getOutsideDir();
 }
@@ -124,6 +174,7 @@ void OutsideListModel::getOutsideDir()
     ZandorilDevice* zr = device();
     if (zr && zr->getOutsideDir(handle(), QString()))
         return;
+    readingDone();
     emit sg_cancelLading();
     if (m_rows.isEmpty())
         setDefaultState(DS_Empty, [] { return tr("Network Error"); });
@@ -135,6 +186,7 @@ void OutsideListModel::onOutsideDir(ZR_HANDLE handle, OutsidedirResp rsp)
         return;
     emit sg_cancelLading();
     if (rsp.Failed()) {
+        readingDone();
         if (m_rows.isEmpty())
             setDefaultState(DS_Empty, QString::fromStdString(rsp.message));
         return;
@@ -154,6 +206,7 @@ void OutsideListModel::onOutsideDir(ZR_HANDLE handle, OutsidedirResp rsp)
         }
         endInsertRows();
     }
+    readingDone();
     dataCheck();
 }
 

@@ -46,13 +46,29 @@ public slots:
     void onSambDisks(ZR_HANDLE handle, GetSamDisksResp rsp);
     void onOutsideDir(ZR_HANDLE handle, OutsidedirResp rsp);
 
+protected:
+    // The chosen storage, by its kind and serial number (a share's) or path
+    // (an outside storage's): a reading keeps it chosen wherever it lists it.
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    void selectRows(const QList<int>& rows) override;
+
 private:
     ZandorilDevice* device() const;
     void getSambDisks();
     void getOutsideDir();
+    // The reading brought rows: the storage chosen before it is chosen again
+    // where it is listed, unless the user chose meanwhile.
+    void chooseAgain();
+    // The reading is over (or failed): a storage it did not list is not chosen.
+    void readingDone();
     void dataCheck();
+    // row -1: none.
+    void setChosen(int row);
 
     QPointer<QObject> m_zr;
     QList<DiskInfo> m_rows;
     int m_chosen = -1;
+    // What was chosen when the reading under way began.
+    HeldSelection m_before;
 };

@@ -3,7 +3,6 @@
 #include "models/file/disklistmodel.h"
 #include "storages/zandorildevice.h"
 #include "types/deviceinfo.h"
-#include "utils/logcategories.h"
 #include "utils/utils.h"
 
 namespace {
@@ -68,6 +67,10 @@ void DiskModel::setZr(QObject* zr)
 
 void DiskModel::resetData()
 {
+    // An answer to an earlier opening is not this one's: its disks would come
+    // twice and move the choice.
+    moveOn();
+    cancelLading();
     beginResetModel();
     m_rows.clear();
     m_selected = -1;
@@ -97,10 +100,8 @@ void DiskModel::resetData()
 
 void DiskModel::onDisklist(ZR_HANDLE handle, DiskListResp resp)
 {
-    if (handle != this->handle()) {
-        qCDebug(lcUi) << handle << " ZR_MYSELF is not me" << this;
+    if (!isMine(handle, "onDisklist"))
         return;
-    }
     cancelLading();
     if (resp.Failed()) {
         if (m_rows.isEmpty())
@@ -111,11 +112,15 @@ void DiskModel::onDisklist(ZR_HANDLE handle, DiskListResp resp)
         setDefaultState(m_rows.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No disk"); });
         return;
     }
+    const HeldSelection before = selectionNow();
     beginResetModel();
-    m_rows.append(resp.list);
+    m_rows = resp.list;
+    m_selected = -1;
     endResetModel();
     setDefaultState(DS_Normal, QString());
-    singleSelect(0);
+    selectAgain(before);
+    if (m_selected < 0)
+        singleSelect(0);
 }
 
 QVariantMap DiskModel::get() const
@@ -129,10 +134,36 @@ void DiskModel::singleSelect(int itemIndex)
 {
     if (itemIndex < 0 || itemIndex >= m_rows.size())
         return;
+    setSelected(itemIndex);
+}
+
+void DiskModel::setSelected(int row)
+{
     const int old = m_selected;
-    m_selected = itemIndex;
+    m_selected = row;
     if (old >= 0 && old < m_rows.size())
         emit dataChanged(index(old), index(old), {SelectedRole});
-    emit dataChanged(index(m_selected), index(m_selected), {SelectedRole});
+    if (row >= 0)
+        emit dataChanged(index(row), index(row), {SelectedRole});
     emit isCheckChanged();
+}
+
+HeldSelection DiskModel::selectionNow() const
+{
+    HeldSelection now;
+    if (m_selected >= 0 && m_selected < m_rows.size())
+        now.add(m_selected, idOfRow(m_selected));
+    return now;
+}
+
+QVariant DiskModel::idOfRow(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QVariant();
+    return m_rows.at(row).serialNo;
+}
+
+void DiskModel::selectRows(const QList<int>& rows)
+{
+    setSelected(rows.isEmpty() ? -1 : rows.first());
 }

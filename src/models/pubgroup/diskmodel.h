@@ -11,7 +11,7 @@ class ZandorilDevice;
 
 // The device's disks to create a new public group on, with one selected row.
 // The single-disk model lists no disks: its one row is made from the device's
-// own capacity figures.
+// own capacity figures. Each opening takes only its own answer.
 class DiskModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
@@ -45,8 +45,17 @@ signals:
 public slots:
     void onDisklist(ZR_HANDLE handle, DiskListResp resp);
 
+protected:
+    // The chosen disk, by its serial number: the rows an answer brings keep
+    // it chosen wherever it is.
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    void selectRows(const QList<int>& rows) override;
+
 private:
     ZandorilDevice* device() const;
+    // row -1: none.
+    void setSelected(int row);
 
     QPointer<QObject> m_zr;
     bool m_bound = false;

@@ -325,7 +325,10 @@ void TreeFatherModel::dataCheck()
 
 void TreeFatherModel::selectFirst()
 {
-    if (m_rows.isEmpty())
+    // A root the user chose while this last listing was on its way stays
+    // chosen, with the folder it loaded: rows are only added until the next
+    // opening, so its row still names the root chosen.
+    if (m_rows.isEmpty() || m_selected >= 0)
         return;
     int first = 0;
     for (int row = 0; row < m_rows.size(); ++row) {

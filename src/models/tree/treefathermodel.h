@@ -50,7 +50,8 @@ public:
     void setGroupInfo(const QVariantMap& group);
 
     // shown: the folder of the page the picker was opened from; its root (its
-    // disk or its group) is chosen first when the operation offers it.
+    // disk or its group) is chosen first when the operation offers it, unless
+    // the user chose a root before the last listing came.
     Q_INVOKABLE void resetData(const QVariantMap& shown = QVariantMap());
     Q_INVOKABLE void selectWithIndex(int rowIndex);
     Q_INVOKABLE QVariantMap getSelectData();
@@ -84,6 +85,7 @@ private:
     void askGroups();
     void askOutside();
     void dataCheck();
+    // Chooses the shown root, else the first, when nothing is chosen yet.
     void selectFirst();
     bool isShownRoot(const ZrFolderInfo& root) const;
 
