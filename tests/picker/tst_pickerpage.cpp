@@ -214,9 +214,9 @@ void TestPickerPage::newFolderButtonPerOperation()
     QCOMPARE(item("pickerNewFolder")->isVisible(), shown);
     // Roots and folders show their names, not only their icons.
     QVERIFY(!modelName("pickerRoots", 0).isEmpty());
-    QTRY_COMPARE(shownName(row("pickerRoots", 0)), modelName("pickerRoots", 0));
+    QTRY_COMPARE_WITH_TIMEOUT(shownName(row("pickerRoots", 0)), modelName("pickerRoots", 0), kWaitMs);
     QVERIFY(!modelName("pickerTree", 0).isEmpty());
-    QTRY_COMPARE(shownName(row("pickerTree", 0)), modelName("pickerTree", 0));
+    QTRY_COMPARE_WITH_TIMEOUT(shownName(row("pickerTree", 0)), modelName("pickerTree", 0), kWaitMs);
     // A device root is a destination itself: OK is on before any folder is chosen.
     QVERIFY(item("pickerOk")->isEnabled());
     if (dataType == 0)
@@ -237,7 +237,7 @@ void TestPickerPage::closingNeverAccepts()
                               Q_ARG(QVariant, 3));
     QVERIFY(waitTree());
     click(item(qPrintable(button)));
-    QTRY_VERIFY(!picker()->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!picker()->property("visible").toBool(), kWaitMs);
     QCOMPARE(root()->property("rejectedCount").toInt(), 1);
     QCOMPARE(root()->property("accepted").toList().size(), 0);
 }
@@ -258,13 +258,15 @@ void TestPickerPage::uploadIntoANewFolder()
     QMetaObject::invokeMethod(root(), "sg_uploadFiles", Q_ARG(QVariant, QVariant(urls)));
     QVERIFY(waitTree());
     // Open "Photos" (the third folder), then make a folder in it.
-    QTRY_VERIFY(row("pickerTree", 2));
+    QTRY_VERIFY_WITH_TIMEOUT(row("pickerTree", 2), kWaitMs);
     click(row("pickerTree", 2));
-    QTRY_VERIFY(row("pickerTree", 4));
+    QTRY_VERIFY_WITH_TIMEOUT(row("pickerTree", 4), kWaitMs);
     click(item("pickerNewFolder"));
-    QTRY_COMPARE(tree()->property("isEdit").toBool(), true);
+    QTRY_COMPARE_WITH_TIMEOUT(tree()->property("isEdit").toBool(), true, kWaitMs);
     // The row's name field is made on the view's next layout and takes the keyboard.
-    QTRY_VERIFY(m_host.quickWindow()->activeFocusItem() && m_host.quickWindow()->activeFocusItem()->inherits("QQuickTextInput"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_host.quickWindow()->activeFocusItem()
+                                 && m_host.quickWindow()->activeFocusItem()->inherits("QQuickTextInput"),
+                             kWaitMs);
     for (const char c : QByteArray("Holiday"))
         QTest::keyClick(m_host.quickWindow(), c);
     save(QStringLiteral("folder_picker_new_folder"));
@@ -273,10 +275,10 @@ void TestPickerPage::uploadIntoANewFolder()
     QVERIFY(QFileInfo(m_sim.deviceRoot(0) + "/Photos/Holiday").isDir());
 
     click(row("pickerTree", 3)); // the new folder, first under Photos
-    QTRY_VERIFY(item("pickerOk")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(item("pickerOk")->isEnabled(), kWaitMs);
     save(QStringLiteral("folder_picker_chosen"));
     click(item("pickerOk"));
-    QTRY_COMPARE(chosenSpy.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(chosenSpy.size(), 1, kWaitMs);
     QVERIFY(!picker()->property("visible").toBool());
 
     const QVariantMap folder = chosenSpy.first().at(0).toMap();
@@ -327,16 +329,16 @@ void TestPickerPage::groupOnlyViewedIsRefusedInPlace()
             group = i;
     }
     QVERIFY(group > 0);
-    QTRY_VERIFY(row("pickerRoots", group));
+    QTRY_VERIFY_WITH_TIMEOUT(row("pickerRoots", group), kWaitMs);
     click(row("pickerRoots", group));
-    QTRY_VERIFY(tree()->property("diskInfo").toMap().value("groupId").toInt() == gId);
+    QTRY_VERIFY_WITH_TIMEOUT(tree()->property("diskInfo").toMap().value("groupId").toInt() == gId, kWaitMs);
     QVERIFY(item("pickerOk")->isEnabled());
     click(item("pickerOk"));
     QCOMPARE(root()->property("accepted").toList().size(), 0);
     QVERIFY(picker()->property("visible").toBool());
     QQuickItem* toast = item("pickerToast");
     QVERIFY(toast);
-    QTRY_VERIFY(toast->property("show").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(toast->property("show").toBool(), kWaitMs);
     QCOMPARE(toast->property("text").toString(), said);
     save(QStringLiteral("folder_picker_view_only_%1").arg(dataType));
     QCOMPARE(root()->property("rejectedCount").toInt(), 0);
@@ -344,10 +346,10 @@ void TestPickerPage::groupOnlyViewedIsRefusedInPlace()
     QVERIFY(!item("pickerNewFolder")->isEnabled());
 
     click(row("pickerRoots", 0));
-    QTRY_COMPARE(tree()->property("diskInfo").toMap().value("diskType").toInt(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(tree()->property("diskInfo").toMap().value("diskType").toInt(), 0, kWaitMs);
     QVERIFY(item("pickerNewFolder")->isEnabled());
     click(item("pickerOk"));
-    QTRY_COMPARE(root()->property("accepted").toList().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(root()->property("accepted").toList().size(), 1, kWaitMs);
     QCOMPARE(root()->property("accepted").toList().first().toMap().value("diskType").toInt(), 0);
     QVERIFY(!picker()->property("visible").toBool());
 }

@@ -244,6 +244,8 @@ void TestUpQueue::cleanup()
     m_session.setPCDevice(false);
     QVUploadTask::setMd5SizeLimit(0);
     QVERIFY(m_sim.clearFaults());
+    // A test that failed with a reply held must not hand it to the next.
+    QVERIFY(m_sim.releaseHeldReplies());
 }
 
 ZrFolderInfo TestUpQueue::deviceFolder(const QString& rel)
@@ -1314,7 +1316,8 @@ void TestUpQueue::sameNameAndSizeIsAnotherFile()
         UpQueue first(m_session);
         first.manager->addUpFiles(deviceFolder(QString()), urls({"Same/" + name}), false);
         QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("held"), 1, kWaitMs);
-        QVERIFY(!first.started.isEmpty());
+        // The start is reported across threads: it may come after the chunk.
+        QTRY_VERIFY_WITH_TIMEOUT(!first.started.isEmpty(), kWaitMs);
         first.manager->pauseUpFile(UpQueue::row(first.started));
         waitStopped(first);   // once the row's task has ended
         RawDb db(m_env->dbPath());
