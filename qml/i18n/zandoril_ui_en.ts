@@ -1927,10 +1927,6 @@ Code:
         <translation>No File</translation>
     </message>
     <message>
-        <source>Rename file not current selected.</source>
-        <translation>The renamed file is no longer selected.</translation>
-    </message>
-    <message>
         <source>No Support Now.</source>
         <translation>Not supported yet.</translation>
     </message>

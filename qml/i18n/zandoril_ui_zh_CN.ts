@@ -1916,10 +1916,6 @@ Code:
         <translation>无文件</translation>
     </message>
     <message>
-        <source>Rename file not current selected.</source>
-        <translation>重命名的文件不是当前选中项</translation>
-    </message>
-    <message>
         <source>No Support Now.</source>
         <translation>暂不支持</translation>
     </message>
