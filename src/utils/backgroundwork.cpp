@@ -18,7 +18,6 @@ int BackgroundWork::lowerThisThread()
 #ifdef Q_OS_LINUX
     // Linux keeps a nice value and an I/O priority per thread and ignores
     // QThread's priorities.
-    constexpr int kNice = 10;
     constexpr int kIoWhoProcess = 1; // IOPRIO_WHO_PROCESS: a thread id
     const auto tid = pid_t(::syscall(SYS_gettid));
     if (::setpriority(PRIO_PROCESS, id_t(tid), kNice) != 0)

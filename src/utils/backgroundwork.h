@@ -11,6 +11,8 @@ constexpr int kIoClassBestEffort = 2;
 constexpr int kIoClassIdle = 3;
 constexpr int kIoBestEffortLowest = 7;
 constexpr int ioPriority(int ioClass, int level) { return (ioClass << kIoClassShift) | level; }
+// The nice value a lowered thread takes.
+constexpr int kNice = 10;
 
 // Lowers the calling thread for good: nice 10 for the processor, and for the
 // disk the idle I/O class (served only when no other I/O waits); where the

@@ -5,7 +5,8 @@
 // connection's reads, notes the page each one asked for, can make every read
 // take a while (a slow disk), and can hold the reader at one read until the
 // gate is opened, so that a walk of the file stands still there, on any disk
-// and under any load, while the test acts. Other connections pass untouched.
+// and under any load, while the test acts (on the held thread too: it names
+// it). Other connections pass untouched.
 
 #include "storages/dbhelp.h"
 
@@ -14,6 +15,10 @@
 #include <QtCore/QString>
 
 #include <sqlite3.h>
+
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -65,12 +70,19 @@ public:
         m_reads = 0;
         m_pages.clear();
         m_held = false;
+        m_heldThread = 0;
         m_open = holdAt <= 0;
     }
     bool isHeld()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_held;
+    }
+    // The kernel's id of the thread held at the gate (0 before one is).
+    pid_t heldThread()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_heldThread;
     }
     void open()
     {
@@ -118,6 +130,7 @@ private:
             wait = m_eachRead;
             if (++m_reads == m_holdAt) {
                 m_held = true;
+                m_heldThread = pid_t(::syscall(SYS_gettid));
                 m_wake.wait(lock, [this] { return m_open; });
             }
         }
@@ -162,6 +175,7 @@ private:
     int m_reads = 0;
     std::vector<std::pair<sqlite3_int64, int>> m_pages;
     bool m_held = false;
+    pid_t m_heldThread = 0;
     bool m_open = true;
 };
 
