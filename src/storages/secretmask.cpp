@@ -9,119 +9,65 @@
 #include <json/value.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <functional>
-#include <set>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
 
 const char* const kMask = "***";
 
-std::string lower(const std::string& s)
+// A key as every spelling of it reads: lower case, without "_" and "-"
+// ("access_token", "accessToken" and "Access-Token" are one key).
+std::string folded(const std::string& key)
 {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::string out;
+    for (const unsigned char c : key) {
+        if (c != '_' && c != '-')
+            out += char(std::tolower(c));
+    }
     return out;
 }
 
-// The keys whose values are secrets, in lower case ("code" apart: it is one
-// only where its value is text).
-const std::set<std::string>& secretKeys()
+struct SecretKey {
+    const char* name;
+    // "code" is one only where its value is text: result codes use it too.
+    bool textOnly;
+};
+
+// The one list of keys whose values are secrets, in the client's, the
+// library's and the headers' spellings, folded.
+const std::vector<SecretKey>& secretKeys()
 {
-    static const std::set<std::string> keys = {
-        "password", "passwd", "pass", "pwd", "old", "oldpwd", "newpwd", "pwdhash",
-        "operatecode", "oldoperatecode", "newoperatecode",
-        "safetyboxpwd", "safeboxpwd",
-        "codeparam", "captcha", "authcode", "verifycode",
-        "extracode", "extractedcode", "sharecode",
-        "cookie", "dcscookie", "codetoken", "devicetoken", "token",
-        "devicekey", "appkey", "app_key",
+    static const std::vector<SecretKey> keys = {
+        {"password", false}, {"passwd", false}, {"pass", false}, {"pwd", false}, {"old", false},
+        {"oldpwd", false}, {"newpwd", false}, {"pwdhash", false}, {"passwordhash", false},
+        {"operatecode", false}, {"oldoperatecode", false}, {"newoperatecode", false},
+        {"safetyboxpwd", false}, {"safeboxpwd", false},
+        {"codeparam", false}, {"captcha", false}, {"authcode", false}, {"verifycode", false},
+        {"extracode", false}, {"extractedcode", false}, {"sharecode", false},
+        {"cookie", false}, {"dcscookie", false}, {"sessioncookie", false},
+        {"codetoken", false}, {"devicetoken", false}, {"token", false}, {"accesstoken", false},
+        {"sharetoken", false}, {"authorization", false},
+        {"devicekey", false}, {"appkey", false},
+        {"code", true},
     };
     return keys;
 }
 
-// The secret keys and "code", longer first, so that "codetoken" is not read
-// as "code" and the rest.
-const std::vector<std::string>& lineKeys()
+const SecretKey* findKey(const std::string& key)
 {
-    static const std::vector<std::string> keys = [] {
-        std::vector<std::string> out(secretKeys().cbegin(), secretKeys().cend());
-        out.emplace_back("code");
-        std::stable_sort(out.begin(), out.end(),
-                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-        return out;
-    }();
-    return keys;
-}
-
-// A percent sign, encoded again any number of times ("%", "%25", "%2525").
-const QLatin1String kPercent("%(?:25)*");
-
-// One character of a key as a line may hold it: itself, or percent-encoded.
-QString keyCharPattern(char c)
-{
-    if (!std::isalpha(static_cast<unsigned char>(c)))
-        return QRegularExpression::escape(QString(QLatin1Char(c)));
-    QString pattern = QStringLiteral("(?:") + QLatin1Char(c);
-    for (const char letter : {char(std::tolower(c)), char(std::toupper(c))})
-        pattern += QLatin1Char('|') + kPercent + QString::number(int(static_cast<unsigned char>(letter)), 16);
-    return pattern + QLatin1Char(')');
-}
-
-QString keysPattern()
-{
-    QStringList alternatives;
-    for (const std::string& key : lineKeys()) {
-        QString chars;
-        for (const char c : key)
-            chars += keyCharPattern(c);
-        alternatives << chars;
+    const std::string name = folded(key);
+    for (const SecretKey& k : secretKeys()) {
+        if (name == k.name)
+            return &k;
     }
-    return QStringLiteral("(?:") + alternatives.join(QLatin1Char('|')) + QLatin1Char(')');
+    return nullptr;
 }
 
-// key=value: the key starts a word (after anything but a letter, a digit or
-// "_", or after a percent-encoded character such as "%26" for "&"); the value
-// runs to the first character that ends a query value, plain or encoded.
-const QRegularExpression& pairPattern()
-{
-    static const QRegularExpression pattern = [] {
-        const QString start = QStringLiteral("(?:(?<![A-Za-z0-9_%])|(?<=%[0-9A-Fa-f]{2})|(?<=%25[0-9A-Fa-f]{2})"
-                                             "|(?<=%2525[0-9A-Fa-f]{2}))");
-        const QString separator = QStringLiteral("(?:\\s*=\\s*|") + kPercent + QStringLiteral("3[Dd])");
-        // What ends a value, encoded: controls, blank " # & ' ( ) , ; < > [ \ ] { }.
-        const QString endCodes =
-            QStringLiteral("(?:[01][0-9A-Fa-f]|2[0236789Cc]|3[BbCcEe]|5[BbCcDd]|7[BbDd])");
-        const QString value = QStringLiteral("(?:[^\\s&;#'\"<>,()\\[\\]{}%\\\\]|%(?!(?:25)*") + endCodes
-                              + QStringLiteral(")(?:25)*[0-9A-Fa-f]{2}|%(?![0-9A-Fa-f]{2}))+");
-        QRegularExpression re(start + QLatin1Char('(') + keysPattern() + separator + QStringLiteral(")(") + value
-                                  + QLatin1Char(')'),
-                              QRegularExpression::CaseInsensitiveOption);
-        re.optimize();
-        return re;
-    }();
-    return pattern;
-}
-
-// An address in a line, its query captured: one in quotes runs to the
-// closing quote (Qt's own messages quote an address with its blanks
-// decoded), any other to a blank.
-const std::vector<QRegularExpression>& addressPatterns()
-{
-    static const std::vector<QRegularExpression> patterns = [] {
-        const QString scheme = QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://");
-        std::vector<QRegularExpression> out;
-        for (const QChar quote : {QLatin1Char('\''), QLatin1Char('"')}) {
-            const QString q = QRegularExpression::escape(QString(quote));
-            out.emplace_back(q + scheme + QStringLiteral("[^?") + q + QStringLiteral("]*\\?([^#") + q
-                             + QStringLiteral("]*)") + q);
-        }
-        out.emplace_back(QStringLiteral("\\b") + scheme + QStringLiteral("[^\\s'\"<>?]*\\?([^\\s'\"<>#]*)"));
-        return out;
-    }();
-    return patterns;
-}
+// ---- addresses whose query carries a share link ----
 
 // A query that carries a share link inside one of its values (its "shareId",
 // in whatever encoding): the link's text there may hold its code under a
@@ -147,19 +93,485 @@ bool carriesNestedShareLink(const QString& query)
     return false;
 }
 
-// "key": value, a JSON member: a text value (inside its quotes, group 2)
-// for every key, a bare value (a number, true...; group 3) for every key but
-// "code".
-const QRegularExpression& jsonPattern()
+bool isAsciiLetter(char32_t c)
 {
-    static const QRegularExpression pattern = [] {
-        QRegularExpression re(QStringLiteral("(\"") + keysPattern()
-                                  + QStringLiteral("\"\\s*:\\s*)(?:\"((?:[^\"\\\\]|\\\\.)*)\"|([^\\s,}\\]\"]+))"),
-                              QRegularExpression::CaseInsensitiveOption);
-        re.optimize();
-        return re;
-    }();
-    return pattern;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isSchemeChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return isAsciiLetter(u) || (u >= '0' && u <= '9') || u == '+' || u == '.' || u == '-';
+}
+
+bool endsAddress(QChar c)
+{
+    return c.isSpace() || c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('<')
+           || c == QLatin1Char('>');
+}
+
+// Every address in the line ("scheme://..."; one in quotes runs to the
+// closing quote, as Qt's own messages quote one with its blanks decoded, any
+// other to a blank) whose query carries a share link keeps only its site and
+// page. Each character is looked at a bounded number of times.
+QString maskNestedLinks(const QString& line)
+{
+    constexpr int kMaxScheme = 32;
+    const QLatin1String separator("://");
+    QString out;
+    int done = 0;
+    for (int from = 0, p = 0; (p = line.indexOf(separator, from)) >= 0; from = p + separator.size()) {
+        int start = p;
+        while (start > 0 && p - start < kMaxScheme && isSchemeChar(line.at(start - 1)))
+            --start;
+        while (start < p && !isAsciiLetter(line.at(start).unicode()))
+            ++start;
+        if (start == p)
+            continue;
+        const QChar before = start > 0 ? line.at(start - 1) : QChar();
+        int end = -1;
+        if (before == QLatin1Char('\'') || before == QLatin1Char('"'))
+            end = line.indexOf(before, p + separator.size());
+        if (end < 0) {
+            end = p + separator.size();
+            while (end < line.size() && !endsAddress(line.at(end)))
+                ++end;
+        }
+        int query = p + separator.size();
+        while (query < end && line.at(query) != QLatin1Char('?'))
+            ++query;
+        int queryEnd = query;
+        while (queryEnd < end && line.at(queryEnd) != QLatin1Char('#'))
+            ++queryEnd;
+        if (query < end && carriesNestedShareLink(line.mid(query + 1, queryEnd - query - 1))) {
+            out += line.midRef(done, query + 1 - done);
+            out += QLatin1String(kMask);
+            done = queryEnd;
+        }
+        p = qMax(p, end - int(separator.size()));
+    }
+    return done == 0 ? line : out + line.midRef(done);
+}
+
+// ---- a line as the masking reads it ----
+
+// One character of a line as it reads once its encodings are undone
+// (percent- and entity-encoding, any number of times; backslash escapes as
+// qDebug and JSON write them; full-width forms), and the part of the line it
+// was read from.
+struct Unit {
+    char32_t c = 0;
+    int from = 0;
+    int to = 0;
+    quint8 depth = 0;    // the backslashes before a quote
+    bool noise = false;  // no character a key or a separator is made of: NUL, an invalid byte...
+};
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+// The number written in hexadecimal digits at i, `digits` of them; -1 where
+// there are fewer.
+int hexAt(const QString& s, int i, int digits)
+{
+    if (i + digits > s.size())
+        return -1;
+    int value = 0;
+    for (int k = i; k < i + digits; ++k) {
+        const int digit = hexValue(s.at(k));
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// Where a run of `unit` repeated from i ends ("25" after "%", "amp;" after "&").
+int skipRepeats(const QString& s, int i, QLatin1String unit)
+{
+    while (s.midRef(i, unit.size()) == unit)
+        i += unit.size();
+    return i;
+}
+
+char32_t halfWidth(char32_t c)
+{
+    if (c >= 0xFF01 && c <= 0xFF5E)   // full-width ASCII
+        return c - 0xFEE0;
+    if (c == 0x3000 || c == 0xA0)
+        return ' ';
+    return c;
+}
+
+bool isNoise(char32_t c)
+{
+    return c == 0 || c == 0xFFFD || c == 0xAD || (c >= 0x200B && c <= 0x200F) || c == 0x2060 || c == 0xFEFF;
+}
+
+// "%XX" at i, with any number of "25" after the "%": the byte, its end in
+// *end; -1 where none is written there.
+int percentByte(const QString& s, int i, int* end)
+{
+    if (i >= s.size() || s.at(i) != QLatin1Char('%'))
+        return -1;
+    const int digits = skipRepeats(s, i + 1, QLatin1String("25"));
+    const int byte = hexAt(s, digits, 2);
+    if (byte >= 0) {
+        *end = digits + 2;
+        return byte;
+    }
+    if (digits == i + 1)
+        return -1;
+    *end = digits;   // the last "25" was the byte: a percent sign
+    return '%';
+}
+
+int utf8Length(int lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// A percent-encoded character at u.from (a UTF-8 sequence of escapes read
+// whole); false where the "%" encodes nothing.
+bool readPercent(const QString& s, Unit& u)
+{
+    int end = 0;
+    const int lead = percentByte(s, u.from, &end);
+    if (lead < 0)
+        return false;
+    u.to = end;
+    if (lead < 0x80) {
+        u.c = char32_t(lead);
+        return true;
+    }
+    const int length = utf8Length(lead);
+    char32_t c = char32_t(lead & (0x7F >> length));
+    int at = end;
+    for (int k = 1; k < length; ++k) {
+        const int next = percentByte(s, at, &end);
+        if (next < 0x80 || next > 0xBF) {
+            u.noise = true;
+            return true;
+        }
+        c = (c << 6) | char32_t(next & 0x3F);
+        at = end;
+    }
+    u.noise = length == 0;
+    u.c = c;
+    u.to = at;
+    return true;
+}
+
+// An entity at u.from ("&#61;", "&#x3D;", "&quot;", and "&amp;" before
+// any of them any number of times); false where the "&" starts none.
+bool readEntity(const QString& s, Unit& u)
+{
+    static const std::pair<QLatin1String, char32_t> kNamed[] = {
+        {QLatin1String("quot;"), '"'}, {QLatin1String("apos;"), '\''},  {QLatin1String("equals;"), '='},
+        {QLatin1String("colon;"), ':'}, {QLatin1String("nbsp;"), ' '},  {QLatin1String("lt;"), '<'},
+        {QLatin1String("gt;"), '>'},
+    };
+    const int body = skipRepeats(s, u.from + 1, QLatin1String("amp;"));
+    if (s.midRef(body, 1) == QLatin1String("#")) {
+        const bool hex = s.midRef(body + 1, 1).compare(QLatin1String("x"), Qt::CaseInsensitive) == 0;
+        int k = body + (hex ? 2 : 1);
+        char32_t c = 0;
+        const int first = k;
+        for (; k < s.size() && k - first < 7; ++k) {
+            const int digit = hexValue(s.at(k));
+            if (digit < 0 || (!hex && digit > 9))
+                break;
+            c = c * (hex ? 16 : 10) + char32_t(digit);
+        }
+        if (k > first && s.midRef(k, 1) == QLatin1String(";")) {
+            u.c = c;
+            u.to = k + 1;
+            return true;
+        }
+    }
+    for (const auto& named : kNamed) {
+        if (s.midRef(body, named.first.size()).compare(named.first, Qt::CaseInsensitive) == 0) {
+            u.c = named.second;
+            u.to = body + named.first.size();
+            return true;
+        }
+    }
+    if (body == u.from + 1)
+        return false;
+    u.c = '&';   // the last "amp;" was the character
+    u.to = body;
+    return true;
+}
+
+// A run of backslashes at u.from before a quote, "uXXXX" or "xXX" (as many
+// as escaping took, once or more): that character. False for a run before
+// anything else; u.to is then the run's end.
+bool readEscape(const QString& s, Unit& u)
+{
+    int run = u.from;
+    while (run < s.size() && s.at(run) == QLatin1Char('\\'))
+        ++run;
+    u.to = run;
+    if (run >= s.size())
+        return false;
+    const QChar next = s.at(run);
+    if (next == QLatin1Char('"') || next == QLatin1Char('\'')) {
+        u.c = next.unicode();
+        u.depth = quint8(qMin(run - u.from, 255));
+        u.to = run + 1;
+        return true;
+    }
+    const bool unicode = next == QLatin1Char('u');
+    const int code = unicode || next == QLatin1Char('x') ? hexAt(s, run + 1, unicode ? 4 : 2) : -1;
+    if (code < 0)
+        return false;
+    u.c = char32_t(code);
+    // qDebug writes a byte that is no text (an invalid one) as "\xHH".
+    u.noise = !unicode && code >= 0x80;
+    u.to = run + (unicode ? 5 : 3);
+    return true;
+}
+
+std::vector<Unit> readLine(const QString& s)
+{
+    std::vector<Unit> units;
+    units.reserve(size_t(s.size()));
+    for (int i = 0; i < s.size();) {
+        Unit u;
+        u.from = i;
+        u.to = i + 1;
+        u.c = s.at(i).unicode();
+        const bool read = (u.c == '%' && readPercent(s, u)) || (u.c == '&' && readEntity(s, u));
+        if (!read && u.c == '\\' && !readEscape(s, u)) {
+            // Backslashes that escape nothing here are themselves.
+            for (int k = i; k < u.to; ++k)
+                units.push_back(Unit{'\\', k, k + 1, 0, false});
+            i = u.to;
+            continue;
+        }
+        u.c = halfWidth(u.c);
+        u.noise = u.noise || isNoise(u.c);
+        units.push_back(u);
+        i = u.to;
+    }
+    return units;
+}
+
+// ---- keys, separators and values ----
+
+bool isWord(const Unit& u)
+{
+    return !u.noise && (isAsciiLetter(u.c) || (u.c >= '0' && u.c <= '9') || u.c == '_');
+}
+
+bool isQuote(const Unit& u)
+{
+    return !u.noise && (u.c == '"' || u.c == '\'');
+}
+
+// What may stand around a separator: blanks, in any encoding ("+" in a form).
+bool isPadding(const Unit& u)
+{
+    return u.noise || u.c == ' ' || u.c == '\t' || u.c == '\r' || u.c == '\n' || u.c == '+';
+}
+
+// What ends a value that is not in quotes.
+bool endsValue(const Unit& u)
+{
+    static const char32_t kEnds[] = {'&', ';', ',', '#', '\'', '"', '<', '>', '(', ')', '[', ']', '{', '}', '\\'};
+    return !u.noise && (u.c <= ' ' || std::find(std::begin(kEnds), std::end(kEnds), u.c) != std::end(kEnds));
+}
+
+// The keys as a tree of letters, so that one walk from a character finds
+// every key that starts there.
+struct KeyTree {
+    struct Node {
+        std::array<int, 26> next;
+        const SecretKey* key = nullptr;
+        Node() { next.fill(-1); }
+    };
+    std::vector<Node> nodes{1};
+    size_t longest = 0;
+
+    KeyTree()
+    {
+        for (const SecretKey& key : secretKeys()) {
+            int node = 0;
+            for (const char* c = key.name; *c; ++c) {
+                const int letter = *c - 'a';
+                if (nodes[size_t(node)].next[size_t(letter)] < 0) {
+                    nodes[size_t(node)].next[size_t(letter)] = int(nodes.size());
+                    nodes.emplace_back();
+                }
+                node = nodes[size_t(node)].next[size_t(letter)];
+            }
+            nodes[size_t(node)].key = &key;
+            longest = std::max(longest, std::strlen(key.name));
+        }
+    }
+};
+
+const KeyTree& keyTree()
+{
+    static const KeyTree tree;
+    return tree;
+}
+
+// A value found: the part of the line to mask, and the unit to read on from.
+struct Value {
+    int from = 0;
+    int to = 0;
+    size_t resume = 0;
+};
+
+size_t skipPadding(const std::vector<Unit>& units, size_t k)
+{
+    while (k < units.size() && isPadding(units[k]))
+        ++k;
+    return k;
+}
+
+// An authorization scheme before its credentials stays readable.
+size_t skipScheme(const std::vector<Unit>& units, size_t k)
+{
+    static const char* const kSchemes[] = {"bearer", "basic", "digest"};
+    size_t end = k;
+    std::string word;
+    while (end < units.size() && isAsciiLetter(units[end].c) && !units[end].noise && word.size() < 8)
+        word += char(std::tolower(int(units[end++].c)));
+    if (std::find_if(std::begin(kSchemes), std::end(kSchemes), [&](const char* s) { return word == s; })
+        == std::end(kSchemes))
+        return k;
+    const size_t credentials = skipPadding(units, end);
+    return credentials > end && credentials < units.size() && !endsValue(units[credentials]) ? credentials : k;
+}
+
+bool isInteger(const std::vector<Unit>& units, size_t from, size_t to)
+{
+    if (from < to && units[from].c == '-')
+        ++from;
+    return from < to && std::all_of(units.begin() + long(from), units.begin() + long(to),
+                                    [](const Unit& u) { return u.c >= '0' && u.c <= '9'; });
+}
+
+// The value after a key that ends before unit k: the key's closing quote,
+// "=" or ":" with blanks around, and a value in quotes (to the quote that
+// closes it at the same escaping) or up to what ends a value.
+bool valueAfter(const std::vector<Unit>& units, size_t k, const SecretKey& key, Value& value)
+{
+    if (k < units.size() && isQuote(units[k]))
+        ++k;
+    k = skipPadding(units, k);
+    if (k >= units.size() || units[k].noise || (units[k].c != '=' && units[k].c != ':'))
+        return false;
+    const bool colon = units[k].c == ':';
+    ++k;
+    if (colon && k < units.size() && units[k].c == ':')   // a scope, as in "Class::method"
+        return false;
+    k = skipPadding(units, k);
+    if (k >= units.size())
+        return false;
+    if (isQuote(units[k])) {
+        const Unit& open = units[k];
+        const auto closes = [&open](const Unit& u) { return isQuote(u) && u.c == open.c && u.depth == open.depth; };
+        size_t close = k + 1;
+        while (close < units.size() && !closes(units[close]))
+            ++close;
+        if (close == k + 1)
+            return false;
+        const bool closed = close < units.size();
+        value = {open.to, closed ? units[close].from : units.back().to, closed ? close + 1 : close};
+        return true;
+    }
+    const size_t from = skipScheme(units, k);
+    size_t to = from;
+    while (to < units.size() && !endsValue(units[to]))
+        ++to;
+    if (to == from || (key.textOnly && colon && isInteger(units, from, to)))
+        return false;
+    value = {units[from].from, units[to - 1].to, to};
+    return true;
+}
+
+// The longest key that starts at unit i and is followed by a value. Blanks
+// of no kind ("_", "-", an invalid byte) inside a key are passed over.
+bool keyValueAt(const std::vector<Unit>& units, size_t i, Value& value)
+{
+    const KeyTree& tree = keyTree();
+    const size_t maxSkipped = tree.longest;
+    size_t skipped = 0;
+    bool found = false;
+    int node = 0;
+    for (size_t j = i; j < units.size();) {
+        const Unit& u = units[j];
+        if (j > i && (u.noise || u.c == '_' || u.c == '-')) {
+            if (++skipped > maxSkipped)
+                break;
+            ++j;
+            continue;
+        }
+        if (u.noise || !isAsciiLetter(u.c))
+            break;
+        node = tree.nodes[size_t(node)].next[size_t(std::tolower(int(u.c)) - 'a')];
+        if (node < 0)
+            break;
+        ++j;
+        const SecretKey* key = tree.nodes[size_t(node)].key;
+        if (key && valueAfter(units, j, *key, value))
+            found = true;
+    }
+    return found;
+}
+
+// Every value of a secret key in the line, in whatever form it holds it,
+// becomes the mask; each unit is looked at a bounded number of times.
+QString maskValues(const QString& line)
+{
+    const std::vector<Unit> units = readLine(line);
+    QString out;
+    int done = 0;
+    for (size_t i = 0; i < units.size();) {
+        Value value;
+        const bool startsWord = isAsciiLetter(units[i].c) && !units[i].noise && (i == 0 || !isWord(units[i - 1]));
+        if (startsWord && keyValueAt(units, i, value)) {
+            out += line.midRef(done, value.from - done);
+            out += QLatin1String(kMask);
+            done = value.to;
+            i = value.resume;
+            continue;
+        }
+        ++i;
+    }
+    return done == 0 ? line : out + line.midRef(done);
+}
+
+// Whether the line has anything a key's value could follow.
+bool maySeparate(const QString& line)
+{
+    for (const QChar c : line) {
+        switch (c.unicode()) {
+        case '=': case ':': case '%': case '&': case '\\': case 0xFF1D: case 0xFF1A:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 void maskValue(Json::Value& value, int depth)
@@ -169,13 +581,9 @@ void maskValue(Json::Value& value, int depth)
     if (value.isObject()) {
         for (const auto& name : value.getMemberNames()) {
             Json::Value& child = value[name];
-            if (lower(name) == "code") {
-                if (child.isString())
+            if (const SecretKey* key = findKey(name)) {
+                if (key->textOnly ? child.isString() : !child.isNull())
                     child = kMask;
-                continue;
-            }
-            if (SecretMask::isSecretKey(name) && !child.isNull()) {
-                child = kMask;
                 continue;
             }
             maskValue(child, depth + 1);
@@ -190,7 +598,8 @@ void maskValue(Json::Value& value, int depth)
 
 bool SecretMask::isSecretKey(const std::string& key)
 {
-    return secretKeys().count(lower(key)) != 0;
+    const SecretKey* found = findKey(key);
+    return found && !found->textOnly;
 }
 
 std::string SecretMask::body(const std::string& text)
@@ -228,7 +637,7 @@ QString SecretMask::argument(const QString& argument)
         auto pairs = pair.globalMatch(form);
         while (pairs.hasNext()) {
             const std::string key = pairs.next().captured(1).toStdString();
-            if (lower(key) == "code" || isSecretKey(key))
+            if (findKey(key))
                 secret = true;
         }
         const QString link = form.mid(qMax(0, form.indexOf(QLatin1Char('=')) + 1));
@@ -243,60 +652,9 @@ QString SecretMask::argument(const QString& argument)
 
 QString SecretMask::line(const QString& text)
 {
-    const bool pairs = text.contains(QLatin1Char('=')) || text.contains(QLatin1Char('%'));
-    const bool members = text.contains(QLatin1Char('"')) && text.contains(QLatin1Char(':'));
-    if (!pairs && !members)
+    if (!maySeparate(text))
         return text;
-    QString out = text;
-    if (text.contains(QLatin1String("://"))) {
-        // An address whose query carries a share link keeps its site and
-        // page, as the client's own lines do.
-        for (const QRegularExpression& pattern : addressPatterns()) {
-            QString kept;
-            int done = 0;
-            auto addresses = pattern.globalMatch(out);
-            while (addresses.hasNext()) {
-                const QRegularExpressionMatch address = addresses.next();
-                if (!carriesNestedShareLink(address.captured(1)))
-                    continue;
-                kept += out.midRef(done, address.capturedStart(1) - done);
-                kept += QLatin1String(kMask);
-                done = address.capturedEnd(1);
-            }
-            if (done > 0)
-                out = kept + out.midRef(done);
-        }
-    }
-    // Each match's part that secret() names (a capture group; 0: none)
-    // becomes the mask.
-    const auto mask = [&out](const QRegularExpression& pattern,
-                             const std::function<int(const QRegularExpressionMatch&)>& secret) {
-        QString masked;
-        int done = 0;
-        auto matches = pattern.globalMatch(out);
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch match = matches.next();
-            const int group = secret(match);
-            if (group == 0)
-                continue;
-            masked += out.midRef(done, match.capturedStart(group) - done);
-            masked += QLatin1String(kMask);
-            done = match.capturedEnd(group);
-        }
-        if (done > 0)
-            out = masked + out.midRef(done);
-    };
-    if (pairs)
-        mask(pairPattern(), [](const QRegularExpressionMatch&) { return 2; });
-    if (members) {
-        mask(jsonPattern(), [](const QRegularExpressionMatch& match) {
-            if (match.capturedStart(2) >= 0)
-                return 2;
-            const bool isCode = match.captured(1).startsWith(QLatin1String("\"code\""), Qt::CaseInsensitive);
-            return isCode ? 0 : 3;
-        });
-    }
-    return out;
+    return maskValues(maskNestedLinks(text));
 }
 
 QString SecretMask::arguments(const QStringList& arguments)

@@ -15,8 +15,9 @@ public:
     // reduced to its size.
     static std::string body(const std::string& text);
     static QString qbody(const std::string& text);
-    // Whether a key names a secret (the extraction code "code" only when its value
-    // is text, since result codes use the same key).
+    // Whether a key names a secret, in any of its spellings (snake_case,
+    // camelCase, a header's); the extraction code "code" is one only where its
+    // value is text, since result codes use the same key.
     static bool isSecretKey(const std::string& key);
     // A command line (or one argument) as a log may show it: an argument that
     // is or holds a link with a secret value (an extraction code, a token...),
@@ -24,13 +25,16 @@ public:
     static QString arguments(const QStringList& arguments);
     static QString argument(const QString& argument);
     // A log line as the log writes it, whoever wrote it (Qt's own warnings
-    // included): the value of a secret key becomes "***" where the line holds
-    // it as key=value (a query or a form, the key, the "=" and the value
-    // percent-encoded any number of times, as in a link nested in another
-    // link's query) or as a JSON member ("code" only with a text value there,
-    // since result codes use the same key); an address whose query carries a
-    // share link in one of its values (a link shared to a site, its code
-    // under a translated label) keeps only its site and page. The words
-    // around stay as they are.
+    // included): the value of a secret key becomes "***" in every form a line
+    // can hold it: key=value or key: value, quoted or not (as qDebug quotes a
+    // text), as a JSON member (quoted again, or with escaped keys), as a
+    // header (with its authorization scheme kept), the key, the separator and
+    // the value percent- or entity-encoded any number of times, in full-width
+    // forms or broken by a byte that is no text; "code" only with a text
+    // value after ":", since result codes use the same key. An address whose
+    // query carries a share link in one of its values (a link shared to a
+    // site, its code under a translated label) keeps only its site and page.
+    // The words around stay as they are; the work grows with the line's
+    // length and no more.
     static QString line(const QString& text);
 };

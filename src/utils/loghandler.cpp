@@ -33,11 +33,11 @@ std::function<QDateTime()>& clockFn()
 const char* formatFor(QtMsgType type)
 {
     switch (type) {
-    case QtDebugMsg: return "\n\n%s Debug:(%.*s:%u, %s)- %s\n";
-    case QtInfoMsg: return "\n\n%s Info :(%.*s:%u, %s)- %s\n";
-    case QtWarningMsg: return "\n\n%s Warn :(%.*s:%u, %s)- %s\n";
-    case QtCriticalMsg: return "\n\n%s Crit :(%.*s:%u, %s)- %s\n";
-    case QtFatalMsg: return "\n\n%s Fatal:(%.*s:%u, %s)- %s\n";
+    case QtDebugMsg: return "\n\n%s Debug:(%.*s:%u, %s)- ";
+    case QtInfoMsg: return "\n\n%s Info :(%.*s:%u, %s)- ";
+    case QtWarningMsg: return "\n\n%s Warn :(%.*s:%u, %s)- ";
+    case QtCriticalMsg: return "\n\n%s Crit :(%.*s:%u, %s)- ";
+    case QtFatalMsg: return "\n\n%s Fatal:(%.*s:%u, %s)- ";
     }
     return nullptr;
 }
@@ -154,17 +154,19 @@ QByteArray LogHandler::formatRecord(QtMsgType type, const QMessageLogContext& co
     if (context.file && *context.file)
         file = QFileInfo(QString::fromUtf8(context.file)).fileName().toUtf8();
     const char* function = context.function ? context.function : "";
-    // Every line, Qt's own included (a browser launch names the whole link):
-    // no secret reaches the file or the terminal.
-    const QByteArray text = SecretMask::line(message).toUtf8();
     const int length = std::snprintf(nullptr, 0, format, time.constData(), file.size(), file.constData(),
-                                     static_cast<unsigned>(context.line), function, text.constData());
+                                     static_cast<unsigned>(context.line), function);
     if (length <= 0)
         return QByteArray();
     QByteArray record(length + 1, '\0');
     std::snprintf(record.data(), record.size(), format, time.constData(), file.size(), file.constData(),
-                  static_cast<unsigned>(context.line), function, text.constData());
+                  static_cast<unsigned>(context.line), function);
     record.chop(1);
+    // Every line, Qt's own included (a browser launch names the whole link):
+    // no secret reaches the file or the terminal. The text is appended, not
+    // formatted, so that a NUL in it cuts nothing; it is written as "\0".
+    record += SecretMask::line(message).toUtf8().replace('\0', "\\0");
+    record += '\n';
     return record;
 }
 

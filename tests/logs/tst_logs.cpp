@@ -183,6 +183,49 @@ private slots:
         QTest::newRow("percent alone") << "100% done, 50%" << "100% done, 50%";
         QTest::newRow("masked body") << "body {\"code\":\"***\"}" << "body {\"code\":\"***\"}";
         QTest::newRow("no value") << "code= ;token=" << "code= ;token=";
+        // What qDebug writes of a key and a QString, and its quoted forms.
+        QTest::newRow("qDebug's blank and quotes") << "password= \"S3cr\" next" << "password= \"***\" next";
+        QTest::newRow("double quotes") << "password=\"S3cr\"" << "password=\"***\"";
+        QTest::newRow("single quotes") << "password='S3cr' next" << "password='***' next";
+        QTest::newRow("quoted value with a quote inside") << "password=\"S3\\\"cr\" x=1" << "password=\"***\" x=1";
+        QTest::newRow("JSON quoted again by qDebug")
+            << "body \"{\\\"password\\\":\\\"S3cr\\\",\\\"code\\\":1}\""
+            << "body \"{\\\"password\\\":\\\"***\\\",\\\"code\\\":1}\"";
+        QTest::newRow("key with a \\u escape") << "{\"pass\\u0077ord\":\"S3cr\"}" << "{\"pass\\u0077ord\":\"***\"}";
+        QTest::newRow("\\u escapes quoted again")
+            << "\"{\\\"\\\\u0070assword\\\":\\\"S3cr\\\"}\""
+            << "\"{\\\"\\\\u0070assword\\\":\\\"***\\\"}\"";
+        QTest::newRow("key: value") << "password: S3cr, next" << "password: ***, next";
+        QTest::newRow("key: quoted value") << "ZandorilTab::x token: \"S3cr\" code: 2150"
+                                           << "ZandorilTab::x token: \"***\" code: 2150";
+        QTest::newRow("bearer header") << "Authorization: Bearer S3cr" << "Authorization: Bearer ***";
+        QTest::newRow("device token header") << "X-Zr-Device-Token: S3cr" << "X-Zr-Device-Token: ***";
+        QTest::newRow("cookie headers") << "Cookie: zr_session=S3cr; Path=/ X-Zr-Cookie: S3cr"
+                                        << "Cookie: ***; Path=/ X-Zr-Cookie: ***";
+        QTest::newRow("keys in other spellings")
+            << "access_token=S3cr accessToken=S3cr ACCESS-TOKEN=S3cr share_code=S3cr shareCode=S3cr"
+            << "access_token=*** accessToken=*** ACCESS-TOKEN=*** share_code=*** shareCode=***";
+        QTest::newRow("JSON keys in other spellings")
+            << "{\"share_code\":\"S3cr\",\"access_token\":\"S3cr\",\"safetyBoxPwd\":\"S3cr\"}"
+            << "{\"share_code\":\"***\",\"access_token\":\"***\",\"safetyBoxPwd\":\"***\"}";
+        QTest::newRow("encoded quotes") << "%22password%22%3A%22S3cr%22 password%3D%22S3cr%22"
+                                        << "%22password%22%3A%22***%22 password%3D%22***%22";
+        QTest::newRow("encoded blanks") << "password%20=%20S3cr&x=1" << "password%20=%20***&x=1";
+        QTest::newRow("form blanks") << "password+=+S3cr&x=1" << "password+=+***&x=1";
+        QTest::newRow("full-width sign") << QString::fromUtf8("password\xef\xbc\x9dS3cr x token\xef\xbc\x9a S3cr")
+                                         << QString::fromUtf8("password\xef\xbc\x9d*** x token\xef\xbc\x9a ***");
+        QTest::newRow("encoded full-width sign") << "password%EF%BC%9DS3cr&x=1" << "password%EF%BC%9D***&x=1";
+        QTest::newRow("entities") << "password&#61;S3cr password&#x3D;S3cr &quot;pwd&quot;:&quot;S3cr&quot;"
+                                  << "password&#61;*** password&#x3D;*** &quot;pwd&quot;:&quot;***&quot;";
+        QTest::newRow("entity encoded twice") << "password&amp;#61;S3cr&amp;x=1" << "password&amp;#61;***&amp;x=1";
+        QTest::newRow("invalid byte in the key") << QString::fromUtf8("pass\xffword=S3cr password\xff=S3cr")
+                                                 << QString::fromUtf8("pass\xffword=*** password\xff=***");
+        QTest::newRow("invalid byte as qDebug shows it") << "pass\\xFFword=S3cr" << "pass\\xFFword=***";
+        QTest::newRow("other keys stay readable")
+            << "passwordLength=3 tokens=2 errCode: 7444 newCode: 3 captchaType=1 JobGate::Pass pass(gate)"
+            << "passwordLength=3 tokens=2 errCode: 7444 newCode: 3 captchaType=1 JobGate::Pass pass(gate)";
+        QTest::newRow("result codes stay") << "onGetPubGroupMemList: code: -1001 message: \"x\" {\"code\":2150}"
+                                           << "onGetPubGroupMemList: code: -1001 message: \"x\" {\"code\":2150}";
     }
     void masksSecrets()
     {
@@ -192,6 +235,37 @@ private slots:
         const QByteArray record = LogHandler::formatRecord(QtWarningMsg, context, text);
         QCOMPARE(QString::fromUtf8(record.mid(2 + 24, record.size() - 3 - 24)),
                  QStringLiteral("Warn :(a.cpp:1, f)- ") + expected);
+    }
+
+    // A NUL inside a message cuts nothing: what follows it is written, and
+    // masked as the rest.
+    void nulKeepsTheRecordWhole()
+    {
+        const QMessageLogContext context("a.cpp", 1, "f", nullptr);
+        const QString text = QStringLiteral("before") + QChar(0) + QStringLiteral("password=S3cr after");
+        const QByteArray record = LogHandler::formatRecord(QtWarningMsg, context, text);
+        QCOMPARE(record.mid(2 + 24), QByteArray("Warn :(a.cpp:1, f)- before\\0password=*** after\n"));
+    }
+
+    // A long line of pieces that a pattern search would try again from each
+    // of their characters is masked in work that grows with its length (a
+    // quadratic search takes hours here, a linear one well under a second),
+    // and the secret after them is masked still.
+    void longHostileLineIsMaskedInBoundedTime()
+    {
+        constexpr int kEach = 1 << 15;
+        QString text;
+        for (const char* piece : {"a.", "%25", "\\", "pass_", "&amp;", "password ", "\\u00", "'\"", "::"})
+            text += QString::fromLatin1(piece).repeated(kEach) + QStringLiteral("://h/p?shareId=1 ");
+        text += QStringLiteral("password=S3cr end");
+        const QMessageLogContext context("a.cpp", 1, "f", nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray record = LogHandler::formatRecord(QtWarningMsg, context, text);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(record.endsWith(" password=*** end\n"), record.right(200).constData());
+        QVERIFY(!record.contains("S3cr"));
+        QVERIFY2(elapsed < 20000, qPrintable(QString::number(elapsed)));
     }
 
     // Qt's own warnings reach the file through the same masking.
