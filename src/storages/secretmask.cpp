@@ -347,29 +347,34 @@ bool readEscape(const QString& s, Unit& u)
     return true;
 }
 
-std::vector<Unit> readLine(const QString& s)
+// The character that starts at i (i inside the line). Read from where the
+// one before it ended, so that a line is read in one pass, in no more memory
+// than the character itself.
+Unit unitAt(const QString& s, int i)
 {
-    std::vector<Unit> units;
-    units.reserve(size_t(s.size()));
-    for (int i = 0; i < s.size();) {
-        Unit u;
-        u.from = i;
-        u.to = i + 1;
-        u.c = s.at(i).unicode();
-        const bool read = (u.c == '%' && readPercent(s, u)) || (u.c == '&' && readEntity(s, u));
-        if (!read && u.c == '\\' && !readEscape(s, u)) {
-            // Backslashes that escape nothing here are themselves.
-            for (int k = i; k < u.to; ++k)
-                units.push_back(Unit{'\\', k, k + 1, 0, false});
-            i = u.to;
-            continue;
-        }
-        u.c = halfWidth(u.c);
-        u.noise = u.noise || isNoise(u.c);
-        units.push_back(u);
-        i = u.to;
-    }
-    return units;
+    Unit u;
+    u.from = i;
+    u.to = i + 1;
+    u.c = s.at(i).unicode();
+    // A run of backslashes that escapes nothing reads as one character.
+    if (u.c == '%')
+        readPercent(s, u);
+    else if (u.c == '&')
+        readEntity(s, u);
+    else if (u.c == '\\')
+        readEscape(s, u);
+    u.c = halfWidth(u.c);
+    u.noise = u.noise || isNoise(u.c);
+    return u;
+}
+
+// The character at k, where the line has one there.
+bool peek(const QString& s, int k, Unit& u)
+{
+    if (k >= s.size())
+        return false;
+    u = unitAt(s, k);
+    return true;
 }
 
 // ---- keys, separators and values ----
@@ -432,97 +437,108 @@ const KeyTree& keyTree()
     return tree;
 }
 
-// A value found: the part of the line to mask, and the unit to read on from.
+// A value found: the part of the line to mask, and where to read on.
 struct Value {
     int from = 0;
     int to = 0;
-    size_t resume = 0;
+    int resume = 0;
 };
 
-size_t skipPadding(const std::vector<Unit>& units, size_t k)
+int skipPadding(const QString& s, int k)
 {
-    while (k < units.size() && isPadding(units[k]))
-        ++k;
+    Unit u;
+    while (peek(s, k, u) && isPadding(u))
+        k = u.to;
     return k;
 }
 
 // An authorization scheme before its credentials stays readable.
-size_t skipScheme(const std::vector<Unit>& units, size_t k)
+int skipScheme(const QString& s, int k)
 {
     static const char* const kSchemes[] = {"bearer", "basic", "digest"};
-    size_t end = k;
+    int end = k;
     std::string word;
-    while (end < units.size() && isAsciiLetter(units[end].c) && !units[end].noise && word.size() < 8)
-        word += char(std::tolower(int(units[end++].c)));
-    if (std::find_if(std::begin(kSchemes), std::end(kSchemes), [&](const char* s) { return word == s; })
+    Unit u;
+    while (word.size() < 8 && peek(s, end, u) && isAsciiLetter(u.c) && !u.noise) {
+        word += char(std::tolower(int(u.c)));
+        end = u.to;
+    }
+    if (std::find_if(std::begin(kSchemes), std::end(kSchemes), [&](const char* scheme) { return word == scheme; })
         == std::end(kSchemes))
         return k;
-    const size_t credentials = skipPadding(units, end);
-    return credentials > end && credentials < units.size() && !endsValue(units[credentials]) ? credentials : k;
+    const int credentials = skipPadding(s, end);
+    return credentials > end && peek(s, credentials, u) && !endsValue(u) ? credentials : k;
 }
 
-bool isInteger(const std::vector<Unit>& units, size_t from, size_t to)
+bool isInteger(const QString& s, int from, int to)
 {
-    if (from < to && units[from].c == '-')
-        ++from;
-    return from < to && std::all_of(units.begin() + long(from), units.begin() + long(to),
-                                    [](const Unit& u) { return u.c >= '0' && u.c <= '9'; });
-}
-
-// The value after a key that ends before unit k: the key's closing quote,
-// "=" or ":" with blanks around, and a value in quotes (to the quote that
-// closes it at the same escaping) or up to what ends a value.
-bool valueAfter(const std::vector<Unit>& units, size_t k, const SecretKey& key, Value& value)
-{
-    if (k < units.size() && isQuote(units[k]))
-        ++k;
-    k = skipPadding(units, k);
-    if (k >= units.size() || units[k].noise || (units[k].c != '=' && units[k].c != ':'))
+    Unit u;
+    if (peek(s, from, u) && u.c == '-')
+        from = u.to;
+    if (from >= to)
         return false;
-    const bool colon = units[k].c == ':';
-    ++k;
-    if (colon && k < units.size() && units[k].c == ':')   // a scope, as in "Class::method"
-        return false;
-    k = skipPadding(units, k);
-    if (k >= units.size())
-        return false;
-    if (isQuote(units[k])) {
-        const Unit& open = units[k];
-        const auto closes = [&open](const Unit& u) { return isQuote(u) && u.c == open.c && u.depth == open.depth; };
-        size_t close = k + 1;
-        while (close < units.size() && !closes(units[close]))
-            ++close;
-        if (close == k + 1)
+    for (int k = from; k < to; k = u.to) {
+        u = unitAt(s, k);
+        if (u.c < '0' || u.c > '9')
             return false;
-        const bool closed = close < units.size();
-        value = {open.to, closed ? units[close].from : units.back().to, closed ? close + 1 : close};
-        return true;
     }
-    const size_t from = skipScheme(units, k);
-    size_t to = from;
-    while (to < units.size() && !endsValue(units[to]))
-        ++to;
-    if (to == from || (key.textOnly && colon && isInteger(units, from, to)))
-        return false;
-    value = {units[from].from, units[to - 1].to, to};
     return true;
 }
 
-// The longest key that starts at unit i and is followed by a value. Blanks
-// of no kind ("_", "-", an invalid byte) inside a key are passed over.
-bool keyValueAt(const std::vector<Unit>& units, size_t i, Value& value)
+// The value after a key that ends at k: the key's closing quote, "=" or
+// ":" with blanks around, and a value in quotes (to the quote that closes
+// it at the same escaping, or to the line's end) or up to what ends a value.
+bool valueAfter(const QString& s, int k, const SecretKey& key, Value& value)
+{
+    Unit u;
+    if (peek(s, k, u) && isQuote(u))
+        k = u.to;
+    k = skipPadding(s, k);
+    if (!peek(s, k, u) || u.noise || (u.c != '=' && u.c != ':'))
+        return false;
+    const bool colon = u.c == ':';
+    k = u.to;
+    if (colon && peek(s, k, u) && u.c == ':')   // a scope, as in "Class::method"
+        return false;
+    k = skipPadding(s, k);
+    Unit open;
+    if (!peek(s, k, open))
+        return false;
+    if (isQuote(open)) {
+        Unit close;
+        int at = open.to;
+        while (peek(s, at, close) && !(isQuote(close) && close.c == open.c && close.depth == open.depth))
+            at = close.to;
+        const bool closed = at < s.size();
+        if (at == open.to)
+            return false;
+        value = {open.to, at, closed ? close.to : at};
+        return true;
+    }
+    const int from = skipScheme(s, k);
+    int to = from;
+    while (peek(s, to, u) && !endsValue(u))
+        to = u.to;
+    if (to == from || (key.textOnly && colon && isInteger(s, from, to)))
+        return false;
+    value = {from, to, to};
+    return true;
+}
+
+// The longest key that starts at i and is followed by a value. What is no
+// part of a spelling ("_", "-", an invalid byte) inside a key is passed over.
+bool keyValueAt(const QString& s, int i, Value& value)
 {
     const KeyTree& tree = keyTree();
-    const size_t maxSkipped = tree.longest;
     size_t skipped = 0;
     bool found = false;
     int node = 0;
-    for (size_t j = i; j < units.size();) {
-        const Unit& u = units[j];
+    Unit u;
+    for (int j = i; peek(s, j, u);) {
         if (j > i && (u.noise || u.c == '_' || u.c == '-')) {
-            if (++skipped > maxSkipped)
+            if (++skipped > tree.longest)
                 break;
-            ++j;
+            j = u.to;
             continue;
         }
         if (u.noise || !isAsciiLetter(u.c))
@@ -530,32 +546,34 @@ bool keyValueAt(const std::vector<Unit>& units, size_t i, Value& value)
         node = tree.nodes[size_t(node)].next[size_t(std::tolower(int(u.c)) - 'a')];
         if (node < 0)
             break;
-        ++j;
+        j = u.to;
         const SecretKey* key = tree.nodes[size_t(node)].key;
-        if (key && valueAfter(units, j, *key, value))
+        if (key && valueAfter(s, j, *key, value))
             found = true;
     }
     return found;
 }
 
 // Every value of a secret key in the line, in whatever form it holds it,
-// becomes the mask; each unit is looked at a bounded number of times.
+// becomes the mask. Each character is read a bounded number of times.
 QString maskValues(const QString& line)
 {
-    const std::vector<Unit> units = readLine(line);
     QString out;
     int done = 0;
-    for (size_t i = 0; i < units.size();) {
+    bool afterWord = false;
+    for (int i = 0; i < line.size();) {
+        const Unit u = unitAt(line, i);
         Value value;
-        const bool startsWord = isAsciiLetter(units[i].c) && !units[i].noise && (i == 0 || !isWord(units[i - 1]));
-        if (startsWord && keyValueAt(units, i, value)) {
+        if (!afterWord && !u.noise && isAsciiLetter(u.c) && keyValueAt(line, i, value)) {
             out += line.midRef(done, value.from - done);
             out += QLatin1String(kMask);
             done = value.to;
             i = value.resume;
+            afterWord = false;
             continue;
         }
-        ++i;
+        afterWord = isWord(u);
+        i = u.to;
     }
     return done == 0 ? line : out + line.midRef(done);
 }
