@@ -133,21 +133,25 @@ struct TaskEnds {
     Recorder progress;
 };
 
-// A small disk of its own (tmpfs) at path, where this process may mount one;
-// unmounted again when it goes.
+// A small disk of its own (tmpfs, owner only) at path, where this process may
+// mount one; unmounted again when it goes, and the folder removed when it
+// made it.
 class SmallDisk {
 public:
     SmallDisk(const QString& path, int mebibytes)
         : m_path(path)
+        , m_made(!QFileInfo::exists(path))
     {
         QDir().mkpath(path);
-        m_mounted = mount({"-t", "tmpfs", "-o", QStringLiteral("size=%1m").arg(mebibytes), "tmpfs", path});
+        m_mounted =
+            mount({"-t", "tmpfs", "-o", QStringLiteral("size=%1m,mode=0700").arg(mebibytes), "tmpfs", path});
     }
     ~SmallDisk()
     {
         if (m_mounted)
             QProcess::execute(QStringLiteral("umount"), {m_path});
-        QDir(m_path).removeRecursively();
+        if (m_made)
+            QDir(m_path).removeRecursively();
     }
     bool mounted() const { return m_mounted; }
     QString path() const { return m_path; }
@@ -161,6 +165,7 @@ private:
         return p.waitForFinished(kWaitMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     QString m_path;
+    bool m_made = false;
     bool m_mounted = false;
 };
 
@@ -806,7 +811,12 @@ void TestDownTask::fullDiskFailsOnceAndLeavesNoFile()
     DownFileInfo row = rowFor("docs/big30.bin");
     QString temp;
     row.getTempSavePath(temp);
-    SmallDisk disk(m_env->root() + "/small", 2);
+    SmallDisk disk(full == "temporary" ? m_env->temp() : m_env->root() + "/small", 2);
+    if (full == "temporary" && !disk.mounted()) {
+        // The temporary file is only ever the client's own (a link to a full
+        // device in its place is not followed): a full disk needs a mount.
+        QSKIP("No small disk could be mounted for the temporary folder here.");
+    }
     if (full == "small disk" && disk.mounted()) {
         row.savePath = disk.path();
     } else if (full != "temporary") {
@@ -817,20 +827,18 @@ void TestDownTask::fullDiskFailsOnceAndLeavesNoFile()
         seam.alwaysCopy = true;
         seam.write = &writeUntilFull;
         DownloadFile::setCopySeam(seam);
-    } else {
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), temp));
     }
 
     const Ended ended = runToEnd(row);
     QCOMPARE(ended.failed, 1);
     QCOMPARE(ended.row.fileState, int(TransferState::Failed));
-    QCOMPARE(ended.row.msg, DownloadFailure::diskFull("big30.bin", content.size()));
+    // What is still needed: the temporary file keeps what its disk took.
+    const qint64 held = full == "temporary" ? QFileInfo(temp).size() : 0;
+    QCOMPARE(ended.row.msg, DownloadFailure::diskFull("big30.bin", content.size() - held));
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
     QCOMPARE(QDir(row.savePath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    if (full == "temporary") {
-        QVERIFY(QFile::remove(temp));
+    if (full == "temporary")
         return;
-    }
 
     // Space again: the whole file kept in the temporary folder is placed
     // without being fetched again.
