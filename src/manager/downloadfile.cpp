@@ -1,6 +1,7 @@
 #include "downloadfile.h"
 
 #include "utils/localname.h"
+#include "utils/privatefile.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDateTime>
@@ -52,21 +53,9 @@ bool isPrintable(const QString& text)
     return true;
 }
 
-// Writes a small file beside path and renames it over, so a reader finds the
+// A small file written beside path and renamed over, so a reader finds the
 // old text or the new one, never half of one.
-bool replaceSmallFile(const QString& path, const QByteArray& text)
-{
-    const QString side = path + QStringLiteral(".new");
-    QFile file(side);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-    file.close();
-    if (!written || ::rename(QFile::encodeName(side).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(side);
-        QFile::remove(path);
-        return false;
-    }
-    return true;
-}
+constexpr auto replaceSmallFile = &PrivateFile::replace;
 
 bool isTaken(const QString& path)
 {
@@ -104,7 +93,7 @@ long writeSome(int fd, const char* data, size_t size)
 // fails is removed.
 int copyWhole(const QString& from, const QString& to)
 {
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    const int in = PrivateFile::openRead(from);
     if (in < 0)
         return errno;
     const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -151,10 +140,7 @@ int copyWhole(const QString& from, const QString& to)
 // the row is then fetched again.
 bool writeNote(const QString& path, const QByteArray& text)
 {
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return PrivateFile::write(path, text);
 }
 
 // The note of where a row's file went, written before the move that puts it
@@ -180,13 +166,20 @@ namespace {
 // was written instead).
 bool unmark(const QString& temp);
 
+// What a kill while a side file was written left beside temp.
+void removeLeftSides(const QString& temp)
+{
+    QFile::remove(PrivateFile::sidePath(validatorPath(temp)));
+    QFile::remove(PrivateFile::sidePath(digestPath(temp)));
+}
+
 // The digest kept for temp when it covers some of the have bytes there.
 bool readDigest(const QString& temp, qint64 have, Kept& out)
 {
-    QFile file(digestPath(temp));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray record;
+    if (!PrivateFile::read(digestPath(temp), kMaxDigestRecord + 1, record))
         return false;
-    const QList<QByteArray> parts = file.read(kMaxDigestRecord + 1).split(' ');
+    const QList<QByteArray> parts = record.split(' ');
     bool counted = false;
     const qint64 done = parts.size() == 2 ? parts.at(0).toLongLong(&counted) : 0;
     const QString md5 = parts.size() == 2 ? QString::fromLatin1(parts.at(1)) : QString();
@@ -228,13 +221,14 @@ QString validatorPath(const QString& temp)
 
 QString readValidator(const QString& temp, bool* present)
 {
-    QFile file(validatorPath(temp));
-    const bool opened = file.open(QIODevice::ReadOnly);
+    QByteArray kept;
+    const bool opened = PrivateFile::read(validatorPath(temp), kMaxValidator + 1, kept);
+    struct stat st {};
     if (present)
-        *present = opened;
+        *present = opened || ::lstat(QFile::encodeName(validatorPath(temp)).constData(), &st) == 0;
     if (!opened)
         return QString();
-    const QString text = QString::fromLatin1(file.read(kMaxValidator + 1));
+    const QString text = QString::fromLatin1(kept);
     if (text.isEmpty() || text.size() > kMaxValidator || !isPrintable(text))
         return QString();
     return text;
@@ -279,6 +273,7 @@ void removeTemp(const QString& temp)
     QFile::remove(validatorPath(temp));
     QFile::remove(digestPath(temp));
     QFile::remove(placedPath(temp));
+    removeLeftSides(temp);
 }
 
 void unmarkPlaced(const QString& folder)
@@ -295,7 +290,7 @@ Kept resumeFrom(const QString& temp, qint64 fileSize, const QString& validator)
 {
     Kept kept;
     struct stat st {};
-    if (validator.isEmpty() || ::stat(QFile::encodeName(temp).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (validator.isEmpty() || !PrivateFile::isRegular(temp, &st))
         return kept;
     const qint64 have = qint64(st.st_size);
     if (have <= 0 || have > fileSize)
@@ -369,6 +364,7 @@ Expected expected(const DownFileInfo& row, const QString& validator)
     want.md5 = isMd5(row.fileMd5) ? row.fileMd5.toLower() : QString();
     const QString md5 = md5Of(validator);
     const qint64 size = sizeOf(validator);
+    want.changed = (!md5.isEmpty() && !want.md5.isEmpty() && md5 != want.md5) || (size >= 0 && size != row.fileSize);
     if (!md5.isEmpty() && md5 != want.md5) {
         // Another version, which the device knows by its MD5 alone.
         want.md5 = md5;
@@ -529,10 +525,10 @@ bool placedBefore(const DownFileInfo& row, const QString& temp, const struct sta
     if (S_ISREG(held.st_mode) && held.st_nlink > 1 && secondNameIn(folder, held, out) &&
         LocalName::isUnder(out, folder) && markedAsPlaced(row, out))
         return true;
-    QFile file(placedPath(temp));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray text;
+    if (!PrivateFile::read(placedPath(temp), kMaxPlacedNote, text))
         return false;
-    const QJsonObject note = QJsonDocument::fromJson(file.read(kMaxPlacedNote)).object();
+    const QJsonObject note = QJsonDocument::fromJson(text).object();
     const QString path = note.value(QStringLiteral("path")).toString();
     if (note.value(QStringLiteral("fId")).toInt(-1) != row.fId ||
         note.value(QStringLiteral("createTime")).toString() != QString::number(row.createTime) ||
@@ -559,6 +555,7 @@ void dropPlacedTemp(const QString& temp)
     ::unlink(QFile::encodeName(temp).constData());
     if (!marked)
         QFile::remove(placedPath(temp));
+    removeLeftSides(temp);
 }
 
 void setCopySeam(const CopySeam& seam)
@@ -575,8 +572,10 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
     // disk that fills up leaves no partial file under a name of the user's.
     const QString part = folder + QStringLiteral("/.") + QFileInfo(temp).fileName() + QStringLiteral(".part");
     QString source = temp;
-    int failure = 0;
-    if (g_alwaysCopy) {
+    // Only the file the library wrote gets a name, never a link or anything
+    // else put in its place since.
+    int failure = PrivateFile::isRegular(temp) ? 0 : EINVAL;
+    if (g_alwaysCopy && failure == 0) {
         failure = copyWhole(temp, part);
         source = part;
     }
@@ -584,7 +583,7 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
     // of the user's is ever replaced (a taken name refuses it), and the
     // temporary name, kept until the row is let go, tells a restart where it
     // went.
-    bool linking = remember && source == temp;
+    bool linking = remember && source == temp && failure == 0;
     const bool marked = linking && markPlaced(row, temp);
     if (linking && !marked)
         touchChange(temp);

@@ -21,7 +21,8 @@ sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString&
 // remote version they belong to, in a small file beside it.
 QString validatorPath(const QString& temp);
 // The validator kept for temp; "" when there is none (or none usable).
-// present, when given, tells whether a side file could be read at all.
+// present, when given, tells whether anything is there in the side file's
+// place, readable or not (a link, a FIFO: neither is read).
 QString readValidator(const QString& temp, bool* present = nullptr);
 // Keeps validator for temp ("" removes what was kept). Safe on any thread.
 void keepValidator(const QString& temp, const QString& validator);
@@ -67,9 +68,13 @@ bool isMd5(const QString& text);
 // the MD5 of the version its answer named. The validator of a version the row
 // was not made for replaces what the listing said (an MD5 of an older version
 // no longer applies). size -1: the answer named a version by MD5 alone.
+// changed: the version named is another than the row's by what both say of
+// it (another MD5, another size); a version named by size and time says
+// nothing of an MD5 the listing gave.
 struct Expected {
     qint64 size = -1;
     QString md5;
+    bool changed = false;
 };
 Expected expected(const DownFileInfo& row, const QString& validator);
 // The size a "v:<size>:<time>" validator names; -1 for any other.

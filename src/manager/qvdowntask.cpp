@@ -7,6 +7,7 @@
 #include "storages/zandoril.h"
 #include "storages/zandorildownload.h"
 #include "utils/filemd5asyn.h"
+#include "utils/privatefile.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
 
@@ -206,6 +207,10 @@ void QVDownTask::downloadData()
     const bool holds = ::lstat(QFile::encodeName(m_tempPath).constData(), &held) == 0;
     if (holds && finishPlacedBefore(held))
         return;
+    // Anything but a regular file in its place (a link, a FIFO) goes: the
+    // library makes the file anew.
+    if (holds)
+        PrivateFile::removeUnlessRegular(m_tempPath);
     // What an earlier run (or a run before a restart) fetched is continued,
     // from the same remote version only.
     m_sideFile = false;
@@ -299,8 +304,7 @@ void QVDownTask::onDownloadFinish()
     // The bytes are the version the device named; where that differs from the
     // one the row was made for, the file changed meanwhile and this is it now.
     const DownloadFile::Expected want = DownloadFile::expected(row, m_down->lastValidator());
-    if ((DownloadFile::isMd5(row.fileMd5) && want.md5 != row.fileMd5.toLower()) ||
-        (want.size >= 0 && want.size != row.fileSize))
+    if (want.changed)
         qCDebug(lcTransfer) << "QVDownTask::onDownloadFinish - the remote file changed, fId" << row.fId;
     row.fileMd5 = want.md5;
     if (want.size >= 0)

@@ -7,6 +7,7 @@
 #include "storages/zandoril.h"
 #include "storages/zandorildownload.h"
 #include "utils/localname.h"
+#include "utils/privatefile.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
 
@@ -89,6 +90,8 @@ void SingleFileDownManager::oStartFile(DownFileInfo fileInfo)
     m_row = fileInfo;
     m_row.fileState = TransferState::Running;
     m_tempPath = tempPathOf(m_row);
+    // The library makes the file anew, never through a link in its place.
+    PrivateFile::removeUnlessRegular(m_tempPath);
     sdk::cores::model::down_file_info info = DownloadFile::record(m_row, m_tempPath, 0);
     Utils::setFileInUse(m_tempPath, true);
     if (!m_down->start(info, false)) {

@@ -1,8 +1,10 @@
 // The network library against a hostile or broken server: replies that would
 // cost without bound or hold numbers out of every range, ranged answers that
 // do not match the range asked, transfers that trickle, requests whose
-// signature does not match, a push server that never holds a poll.
+// signature does not match, a push server that never holds a poll; a save
+// path that is a link or a FIFO.
 #include "netsdktest.h"
+#include "../transfer/plantedfifo.h"
 
 #include <netsdk/json_number.h>
 #include <netsdk/req_proto.h>
@@ -29,6 +31,8 @@ private slots:
     void boundedReplies();
     void rangedAnswers_data();
     void rangedAnswers();
+    void savesOnlyToARegularFile_data();
+    void savesOnlyToARegularFile();
     void minimumSpeed_data();
     void minimumSpeed();
     void signatureChecked_data();
@@ -188,6 +192,57 @@ void TstNetsdkHostile::rangedAnswers()
     // Not one byte of a wrong answer was taken for the file.
     QVERIFY(obs.streamed.isEmpty());
     QVERIFY(readFile(save) == content.left(offset));
+}
+
+void TstNetsdkHostile::savesOnlyToARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");   // what is at the save path: link (to a file outside), fifo
+    QTest::addColumn<int>("offset");
+    QTest::newRow("link, from the first byte") << "link" << 0;
+    QTest::newRow("link, resumed") << "link" << 1000;
+    QTest::newRow("FIFO, from the first byte") << "fifo" << 0;
+    QTest::newRow("FIFO, resumed") << "fifo" << 1000;
+}
+
+// The save path is the client's own file: a link there is not followed (the
+// file it names is neither written nor cut short) and a FIFO is not waited
+// on; neither is taken for the file.
+void TstNetsdkHostile::savesOnlyToARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, offset);
+    const QByteArray content = randomBytes(50000, 23);
+    QVERIFY(sim.writeDeviceFile(0, "saved/a.bin", content));
+    const QString save = tmp.filePath(QStringLiteral("planted-%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+    const QString outside = save + "-outside";
+    const QByteArray outsideText = content.left(offset) + "a file of the user's";
+    QVERIFY(writeFile(outside, outsideText));
+    std::unique_ptr<PlantedFifo> fifo;
+    if (kind == "link") {
+        QVERIFY(QFile::link(outside, save));
+    } else {
+        fifo.reset(new PlantedFifo(save, 10000));
+        QVERIFY(fifo->made());
+    }
+    auto sdk = newSdk(sim);
+    QVERIFY(connectLan(sim, *sdk));
+    model::down_file_info info;
+    info.file_id = sim.fileId(0, "saved/a.bin");
+    info.save_path = save.toStdString();
+    info.offset = offset;
+    TransferObserver obs;
+    zandoril::download* task = sdk->http_download(info, &obs);
+    QVERIFY(task);
+    const bool started = task->start();
+    const bool waited = fifo && fifo->released();
+    if (started)
+        QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
+    sdk->release_download(task);
+    fifo.reset();
+    QVERIFY2(!waited, "the library waited on a FIFO at the save path");
+    QVERIFY2(!started, "the library saved to something other than a file of its own");
+    QCOMPARE(readFile(outside), outsideText);
+    QVERIFY(QFileInfo(save).isSymLink() == (kind == "link"));
 }
 
 void TstNetsdkHostile::minimumSpeed_data()

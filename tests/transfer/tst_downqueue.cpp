@@ -3,9 +3,11 @@
 // time, the end-of-queue toast, pause, start and delete of running rows, a
 // failed listing, a second queue's temporary files, and a client killed in
 // the middle of a download that resumes after a restart, or killed after it
-// placed a file and before it let the file's row go.
+// placed a file and before it let the file's row go, or whose kept bytes got
+// a FIFO beside them.
 
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 #include "queuesession.h"
 #include "recorder.h"
 #include "transferenv.h"
@@ -131,6 +133,8 @@ private slots:
     void startedRowDropsItsFailure();
     void rowShowsWhatItsFileKeeps_data();
     void rowShowsWhatItsFileKeeps();
+    void fifoBesideKeptBytesHoldsNoThread_data();
+    void fifoBesideKeptBytesHoldsNoThread();
 
 private:
     // Starts the client process that queues chosen and downloads it.
@@ -1554,6 +1558,39 @@ void TestDownQueue::rowShowsWhatItsFileKeeps()
     QCOMPARE(rows.first().fileWriteLen, shown);
     QCOMPARE(rows.first().progress, float(double(shown) / size));
     QCOMPARE(rows.first().fileState, state);
+}
+
+void TestDownQueue::fifoBesideKeptBytesHoldsNoThread_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("FIFO as the validator") << ".v";
+    QTest::newRow("FIFO as the digest") << ".k";
+}
+
+// A FIFO in place of what a killed run kept beside its bytes: the queue's
+// thread does not wait on it while it shows the row or starts it, and the
+// queue then quits with the row under way.
+void TestDownQueue::fifoBesideKeptBytesHoldsNoThread()
+{
+    QFETCH(QString, suffix);
+    writeFolder("Fifo", 1, 4 * 1024 * 1024);
+    killHoldingPart(entry("Fifo/f000.bin"), false, 1536 * 1024);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_sim.clearFaults());
+    const QString side = m_env->temp() + "/" + m_env->tempFiles().first() + suffix;
+    QVERIFY(QFile::remove(side));
+    PlantedFifo fifo(side, kWaitMs / 2);
+    QVERIFY(fifo.made());
+    {
+        Queue q(m_session);
+        Recorder page(q.manager.get(), &QVDownloadManager::rDownFileList);
+        QVERIFY(q.manager->getDownFileList(1, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(page.size(), 1, kWaitMs);
+        q.manager->start();
+        QTRY_VERIFY_WITH_TIMEOUT(!q.started.isEmpty(), kWaitMs);
+    }
+    QVERIFY2(!fifo.released(), "the queue's thread waited on a FIFO in its temporary folder");
 }
 
 void TestDownQueue::leftoversWithoutRowGo_data()

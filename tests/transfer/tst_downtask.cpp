@@ -3,9 +3,11 @@
 // the remote version it came from, the MD5 check of a finished file, the size
 // of a finished file, the free local name, a file placed by an earlier run, a
 // full disk, stopping while a retry waits or while the library's failure is on
-// its way, and a start the library refuses.
+// its way, a start the library refuses, and links, FIFOs and folders put
+// where the task keeps its own files.
 
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 #include "queuesession.h"
 #include "recorder.h"
 #include "transferenv.h"
@@ -26,6 +28,7 @@
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
+#include <QtCore/QMutex>
 #include <QtCore/QSet>
 #include <QtCore/QThread>
 
@@ -130,21 +133,25 @@ struct TaskEnds {
     Recorder progress;
 };
 
-// A small disk of its own (tmpfs) at path, where this process may mount one;
-// unmounted again when it goes.
+// A small disk of its own (tmpfs, owner only) at path, where this process may
+// mount one; unmounted again when it goes, and the folder removed when it
+// made it.
 class SmallDisk {
 public:
     SmallDisk(const QString& path, int mebibytes)
         : m_path(path)
+        , m_made(!QFileInfo::exists(path))
     {
         QDir().mkpath(path);
-        m_mounted = mount({"-t", "tmpfs", "-o", QStringLiteral("size=%1m").arg(mebibytes), "tmpfs", path});
+        m_mounted =
+            mount({"-t", "tmpfs", "-o", QStringLiteral("size=%1m,mode=0700").arg(mebibytes), "tmpfs", path});
     }
     ~SmallDisk()
     {
         if (m_mounted)
             QProcess::execute(QStringLiteral("umount"), {m_path});
-        QDir(m_path).removeRecursively();
+        if (m_made)
+            QDir(m_path).removeRecursively();
     }
     bool mounted() const { return m_mounted; }
     QString path() const { return m_path; }
@@ -158,7 +165,48 @@ private:
         return p.waitForFinished(kWaitMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     QString m_path;
+    bool m_made = false;
     bool m_mounted = false;
+};
+
+// The lines the log is given while it lives, from any thread.
+class LogLines {
+public:
+    LogLines()
+    {
+        s_lines = this;
+        m_previous = qInstallMessageHandler(&LogLines::take);
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    int count(const QString& part) const
+    {
+        QMutexLocker lock(&m_mutex);
+        int n = 0;
+        for (const QString& line : m_lines)
+            n += line.contains(part) ? 1 : 0;
+        return n;
+    }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        LogLines* lines = s_lines;
+        if (!lines)
+            return;
+        {
+            QMutexLocker lock(&lines->m_mutex);
+            lines->m_lines.append(message);
+        }
+        lines->m_previous(type, context, message);
+    }
+    static inline LogLines* s_lines = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
 };
 
 // How a task's run ended: its one end report.
@@ -204,6 +252,15 @@ private slots:
     void stopCrossingFailureEndsTask_data();
     void stopCrossingFailureEndsTask();
     void refusedStartTakesTheRetryRule();
+    void plantedEntriesAreNotFollowed_data();
+    void plantedEntriesAreNotFollowed();
+    void onlyTheFileWrittenIsPlaced_data();
+    void onlyTheFileWrittenIsPlaced();
+    void keptBytesNeverWaitOnAFifo_data();
+    void keptBytesNeverWaitOnAFifo();
+    void killLeftoversGoWithTheTemporaryFile();
+    void changeLoggedOnlyWhenThereWasOne_data();
+    void changeLoggedOnlyWhenThereWasOne();
 
 private:
     DownFileInfo rowFor(const QString& relPath, const QString& name = QString());
@@ -754,7 +811,12 @@ void TestDownTask::fullDiskFailsOnceAndLeavesNoFile()
     DownFileInfo row = rowFor("docs/big30.bin");
     QString temp;
     row.getTempSavePath(temp);
-    SmallDisk disk(m_env->root() + "/small", 2);
+    SmallDisk disk(full == "temporary" ? m_env->temp() : m_env->root() + "/small", 2);
+    if (full == "temporary" && !disk.mounted()) {
+        // The temporary file is only ever the client's own (a link to a full
+        // device in its place is not followed): a full disk needs a mount.
+        QSKIP("No small disk could be mounted for the temporary folder here.");
+    }
     if (full == "small disk" && disk.mounted()) {
         row.savePath = disk.path();
     } else if (full != "temporary") {
@@ -765,20 +827,18 @@ void TestDownTask::fullDiskFailsOnceAndLeavesNoFile()
         seam.alwaysCopy = true;
         seam.write = &writeUntilFull;
         DownloadFile::setCopySeam(seam);
-    } else {
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), temp));
     }
 
     const Ended ended = runToEnd(row);
     QCOMPARE(ended.failed, 1);
     QCOMPARE(ended.row.fileState, int(TransferState::Failed));
-    QCOMPARE(ended.row.msg, DownloadFailure::diskFull("big30.bin", content.size()));
+    // What is still needed: the temporary file keeps what its disk took.
+    const qint64 held = full == "temporary" ? QFileInfo(temp).size() : 0;
+    QCOMPARE(ended.row.msg, DownloadFailure::diskFull("big30.bin", content.size() - held));
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
     QCOMPARE(QDir(row.savePath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-    if (full == "temporary") {
-        QVERIFY(QFile::remove(temp));
+    if (full == "temporary")
         return;
-    }
 
     // Space again: the whole file kept in the temporary folder is placed
     // without being fetched again.
@@ -953,6 +1013,216 @@ void TestDownTask::refusedStartTakesTheRetryRule()
     QCOMPARE(ends.lastRow().fileState, int(TransferState::Failed));
     QCOMPARE(ends.lastRow().msg, DownloadFailure::notStarted());
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
+}
+
+
+// Something other than the file the task made, put in its place before the
+// first transfer or once it was cut: the entry itself, not what a link there
+// names, is replaced or ignored, nothing waits on a FIFO, and the download
+// finishes as the device's bytes in a file of its own.
+void TestDownTask::plantedEntriesAreNotFollowed_data()
+{
+    QTest::addColumn<QString>("suffix");   // after the temporary file's name
+    QTest::addColumn<QString>("kind");     // link (to a file outside), fifo, folder
+    QTest::addColumn<bool>("afterCut");    // else before the first transfer
+    QTest::newRow("link as the temporary file") << "" << "link" << false;
+    QTest::newRow("link as the temporary file of a resume") << "" << "link" << true;
+    QTest::newRow("link as the digest being written") << ".k.new" << "link" << false;
+    QTest::newRow("link as the validator being written") << ".v.new" << "link" << false;
+    QTest::newRow("link as the digest") << ".k" << "link" << true;
+    QTest::newRow("link as the validator") << ".v" << "link" << true;
+    QTest::newRow("FIFO as the temporary file") << "" << "fifo" << true;
+    QTest::newRow("FIFO as the digest being written") << ".k.new" << "fifo" << false;
+    QTest::newRow("FIFO as the validator being written") << ".v.new" << "fifo" << false;
+    QTest::newRow("FIFO as the digest") << ".k" << "fifo" << true;
+    QTest::newRow("FIFO as the validator") << ".v" << "fifo" << true;
+    QTest::newRow("folder as the digest") << ".k" << "folder" << true;
+}
+
+void TestDownTask::plantedEntriesAreNotFollowed()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, kind);
+    QFETCH(bool, afterCut);
+    const DownFileInfo row = rowFor("docs/report.pdf");
+    QString temp;
+    row.getTempSavePath(temp);
+    const QString planted = temp + suffix;
+    const QString outside = m_env->root() + QStringLiteral("/outside-%1").arg(row.fId);
+    const QByteArray outsideText = "a file of the user's, outside the client's folders";
+    QFile outsideFile(outside);
+    QVERIFY(outsideFile.open(QIODevice::WriteOnly) && outsideFile.write(outsideText) == outsideText.size());
+    outsideFile.close();
+    std::unique_ptr<PlantedFifo> fifo;
+    const auto plant = [&] {
+        ::unlink(QFile::encodeName(planted).constData());
+        if (kind == "link")
+            return QFile::link(outside, planted);
+        if (kind == "folder")
+            return QDir().mkpath(planted + "/inside");
+        fifo.reset(new PlantedFifo(planted, kWaitMs / 2));
+        return fifo->made();
+    };
+    if (!afterCut)
+        QVERIFY(plant());
+    pauseAfterCut(row, 200 * 1024);
+    if (QTest::currentTestFailed())
+        return;
+    if (afterCut)
+        QVERIFY(plant());
+    QVTransferTask::setRetryDelayMs(20);
+
+    const Ended ended = runToEnd(row);
+    const bool waited = fifo && fifo->released();
+    fifo.reset();
+    QVERIFY2(!waited, "the client waited on a FIFO in its temporary folder");
+    QCOMPARE(ended.finished, 1);
+    QCOMPARE(TransferEnv::readFile(outside), outsideText);
+    struct stat placed {};
+    QVERIFY(::lstat(QFile::encodeName(ended.row.savePath).constData(), &placed) == 0);
+    QVERIFY2(S_ISREG(placed.st_mode), "the download finished as something other than a file");
+    QCOMPARE(TransferEnv::readFile(ended.row.savePath), m_content);
+    QVERIFY(noTempBesides(temp, ended.row.savePath));
+    // Nothing planted stays, but a folder, which stays whole.
+    QStringList left = QDir(m_env->temp()).entryList({QFileInfo(temp).fileName() + "*"},
+                                                     QDir::AllEntries | QDir::Hidden | QDir::System);
+    left.removeAll(QFileInfo(temp).fileName());
+    QCOMPARE(left, kind == "folder" ? QStringList{QFileInfo(planted).fileName()} : QStringList());
+    if (kind == "folder")
+        QVERIFY(QFileInfo(planted + "/inside").isDir());
+}
+
+void TestDownTask::onlyTheFileWrittenIsPlaced_data()
+{
+    QTest::addColumn<QString>("kind");   // what took the temporary file's place
+    QTest::addColumn<bool>("remember");
+    for (bool remember : {false, true}) {
+        const char* kept = remember ? "kept until its row goes" : "moved";
+        QTest::addRow("link to a file outside, %s", kept) << "link" << remember;
+        QTest::addRow("FIFO, %s", kept) << "fifo" << remember;
+    }
+}
+
+// The temporary file's place taken by something else once the transfer
+// ended: no name of the user's is given to it.
+void TestDownTask::onlyTheFileWrittenIsPlaced()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, remember);
+    const DownFileInfo row = rowFor("docs/report.pdf");
+    QString temp;
+    row.getTempSavePath(temp);
+    const QString outside = m_env->root() + QStringLiteral("/outside-%1").arg(row.fId);
+    QFile outsideFile(outside);
+    QVERIFY(outsideFile.open(QIODevice::WriteOnly) && outsideFile.write(m_content) == m_content.size());
+    outsideFile.close();
+    std::unique_ptr<PlantedFifo> fifo;
+    if (kind == "link") {
+        QVERIFY(QFile::link(outside, temp));
+    } else {
+        fifo.reset(new PlantedFifo(temp, kWaitMs / 2));
+        QVERIFY(fifo->made());
+    }
+    QVERIFY(QDir().mkpath(saveDir()));
+
+    QString out;
+    int error = 0;
+    const bool placed = DownloadFile::moveToFreeName(row, temp, saveDir(), out, &error, remember);
+    const bool waited = fifo && fifo->released();
+    fifo.reset();
+    QVERIFY(!waited);
+    QVERIFY(!placed);
+    QVERIFY(error != 0);
+    QCOMPARE(QDir(saveDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QCOMPARE(TransferEnv::readFile(outside), m_content);
+    DownloadFile::removeTemp(temp);
+}
+
+void TestDownTask::keptBytesNeverWaitOnAFifo_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("FIFO as the validator") << ".v";
+    QTest::newRow("FIFO as the digest") << ".k";
+    QTest::newRow("FIFO as the temporary file") << "";
+}
+
+// What a row shows it holds is read for every row on the screen: a FIFO in
+// place of a file never holds the thread that asks.
+void TestDownTask::keptBytesNeverWaitOnAFifo()
+{
+    QFETCH(QString, suffix);
+    const DownFileInfo row = rowFor("docs/report.pdf");
+    QString temp;
+    row.getTempSavePath(temp);
+    QFile part(temp);
+    QVERIFY(part.open(QIODevice::WriteOnly) && part.write(m_content.left(1000)) == 1000);
+    part.close();
+    DownloadFile::keepValidator(temp, "md5:" + md5Of(m_content));
+    DownloadFile::keepDigest(temp, 1000, md5Of(m_content.left(1000)));
+    QVERIFY(::unlink(QFile::encodeName(temp + suffix).constData()) == 0);
+    PlantedFifo fifo(temp + suffix, kWaitMs / 2);
+    QVERIFY(fifo.made());
+
+    const qint64 kept = DownloadFile::keptBytes(temp, m_content.size());
+    QVERIFY2(!fifo.released(), "the client waited on a FIFO in its temporary folder");
+    // A validator or a digest that cannot be read keeps nothing it would check.
+    QCOMPARE(kept, suffix == ".k" ? qint64(1000) : qint64(0));
+    DownloadFile::removeTemp(temp);
+}
+
+// A client killed while it wrote a side file leaves it beside the temporary
+// file: it goes with the temporary file.
+void TestDownTask::killLeftoversGoWithTheTemporaryFile()
+{
+    const DownFileInfo row = rowFor("docs/report.pdf");
+    QString temp;
+    row.getTempSavePath(temp);
+    for (const char* suffix : {"", ".v", ".k", ".v.new", ".k.new"}) {
+        QFile file(temp + QLatin1String(suffix));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("left") == 4);
+    }
+    DownloadFile::removeTemp(temp);
+    QCOMPARE(QDir(m_env->temp()).entryList({QFileInfo(temp).fileName() + "*"},
+                                           QDir::AllEntries | QDir::Hidden | QDir::System),
+             QStringList());
+}
+
+void TestDownTask::changeLoggedOnlyWhenThereWasOne_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("listedMd5");   // the row holds the MD5 the listing gave
+    QTest::addColumn<bool>("rewritten");   // after the row was made
+    QTest::newRow("named by its MD5, unchanged") << 300 * 1024 << true << false;
+    QTest::newRow("named by its MD5, listed without") << 300 * 1024 << false << false;
+    QTest::newRow("named by size and time, unchanged") << kLargeSize << false << false;
+    // A device that lists an MD5 it does not name the version by.
+    QTest::newRow("named by size and time, listed with an MD5") << kLargeSize << true << false;
+    QTest::newRow("named by its MD5, rewritten") << 300 * 1024 << true << true;
+    QTest::newRow("named by size and time, rewritten") << kLargeSize << false << true;
+}
+
+// The log says the remote file changed when the version fetched is another
+// than the one the row was made for, and only then.
+void TestDownTask::changeLoggedOnlyWhenThereWasOne()
+{
+    QFETCH(int, size);
+    QFETCH(bool, listedMd5);
+    QFETCH(bool, rewritten);
+    const QByteArray before = TransferEnv::pattern(size, 11);
+    const QByteArray after = TransferEnv::pattern(size + 7, 12);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/logged.bin", before));
+    DownFileInfo row = rowFor("docs/logged.bin");
+    if (listedMd5)
+        row.fileMd5 = md5Of(before);
+    if (rewritten)
+        QVERIFY(m_sim.writeDeviceFile(0, "docs/logged.bin", after));
+
+    LogLines log;
+    const Ended ended = runToEnd(row);
+    QCOMPARE(ended.finished, 1);
+    QVERIFY(TransferEnv::readFile(ended.row.savePath) == (rewritten ? after : before));
+    QCOMPARE(log.count("the remote file changed"), rewritten ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestDownTask)

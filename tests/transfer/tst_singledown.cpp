@@ -1,5 +1,6 @@
 // Opening a document: the single-file fetcher and the model behind the pop-up,
-// against the test device server, with the desktop's URL opener intercepted.
+// against the test device server, with the desktop's URL opener intercepted;
+// a link put where it keeps its temporary file.
 
 #include "devicesimfixture.h"
 #include "queuesession.h"
@@ -55,6 +56,7 @@ private slots:
     void failureShowsTheMessage();
     void closingRemovesTemporaryFile();
     void secondFileStopsTheFirst();
+    void linkAsTemporaryFileIsNotFollowed();
 
 private:
     QVariantMap entryMap(const QString& relPath);
@@ -249,6 +251,40 @@ void TestSingleDown::secondFileStopsTheFirst()
     QCOMPARE(TransferEnv::readFile(m_env->downloads() + "/second.pdf"), second);
     QVERIFY(!QFileInfo::exists(m_env->downloads() + "/first.pdf"));
     QCOMPARE(m_opener.opened, QList<QUrl>{QUrl::fromLocalFile(m_env->downloads() + "/second.pdf")});
+}
+
+// A link to a file outside, where the fetcher keeps the document's temporary
+// file: the link goes, the file it named stays as it was, and the document
+// opens as a file of its own.
+void TestSingleDown::linkAsTemporaryFileIsNotFollowed()
+{
+    const QByteArray content = TransferEnv::pattern(120000, 4);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/linked.pdf", content));
+    const QVariantMap entry = entryMap("docs/linked.pdf");
+    DownFileInfo row;
+    row.fileId = entry.value("id").toLongLong();
+    row.fileName = entry.value("name").toString();
+    row.accessId = m_session.getCurDeviceInfo().accessId;
+    row.deviceId = m_session.getCurDeviceInfo().deviceId;
+    const QString outside = m_env->root() + "/outside.txt";
+    const QByteArray outsideText = "a file of the user's, outside the client's folders";
+    QFile outsideFile(outside);
+    QVERIFY(outsideFile.open(QIODevice::WriteOnly) && outsideFile.write(outsideText) == outsideText.size());
+    outsideFile.close();
+    QVERIFY(QFile::link(outside, SingleFileDownManager::tempPathOf(row)));
+
+    FileDownModel model;
+    model.setZr(&m_session);
+    model.setDown(&m_manager);
+    Recorder finished(&model, &FileDownModel::sDownFinish);
+    Recorder failed(&model, &FileDownModel::sDownFail);
+    model.start(entry);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size() + failed.size(), 1, kWaitMs);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(TransferEnv::readFile(outside), outsideText);
+    const QString path = m_env->downloads() + "/linked.pdf";
+    QVERIFY2(!QFileInfo(path).isSymLink(), "the document was placed as a link");
+    QCOMPARE(TransferEnv::readFile(path), content);
 }
 
 QTEST_MAIN(TestSingleDown)

@@ -138,14 +138,20 @@ bool download_task::start()
     if (!stream_ && !fd_.valid()) {
         if (info_.save_path.empty())
             return false;
-        fd_.reset(::open(info_.save_path.c_str(), (check_kept_ ? O_RDWR : O_WRONLY) | O_CREAT | O_CLOEXEC, 0666));
-        if (!fd_.valid())
+        // The client's own file, never one a link there names; not blocking
+        // on a FIFO in its place, which is refused with anything else that is
+        // not a regular file.
+        fd_.reset(::open(info_.save_path.c_str(),
+                         (check_kept_ ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+        struct stat st {};
+        if (!fd_.valid() || ::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)
+            || ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
+            fd_.reset();
             return false;
+        }
         // Resume only from bytes the file really holds: a shorter file would
         // otherwise get a hole of zeros in front of the new bytes.
-        struct stat st {};
-        const bool known = ::fstat(fd_.get(), &st) == 0;
-        if (known && st.st_size < offset_)
+        if (st.st_size < offset_)
             offset_ = st.st_size;
         // Fewer bytes than their MD5 covers cannot be checked: none are continued.
         if (check_kept_ && offset_ < info_.offset) {
@@ -156,7 +162,7 @@ bool download_task::start()
         // A file that already ends at the offset is not truncated: a truncate,
         // even to its own size, makes the file system write an empty new file
         // out when it is closed, a disk write per small file.
-        const bool sized = known && st.st_size == offset_;
+        const bool sized = st.st_size == offset_;
         if ((!sized && ::ftruncate(fd_.get(), offset_) != 0) || ::lseek(fd_.get(), offset_, SEEK_SET) != offset_) {
             fd_.reset();
             return false;

@@ -1,0 +1,127 @@
+#include "privatefile.h"
+
+#include <QtCore/QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PrivateFile::isRegular(const QString& path, struct stat* st)
+{
+    struct stat own {};
+    struct stat* at = st ? st : &own;
+    return ::lstat(native(path).constData(), at) == 0 && S_ISREG(at->st_mode);
+}
+
+int PrivateFile::openRead(const QString& path)
+{
+    struct stat looked {};
+    if (::lstat(native(path).constData(), &looked) != 0)
+        return -1;
+    if (!S_ISREG(looked.st_mode)) {
+        errno = S_ISLNK(looked.st_mode) ? ELOOP : EINVAL;
+        return -1;
+    }
+    // Not blocking, in case a FIFO took the file's place since the look.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev ||
+        opened.st_ino != looked.st_ino) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool PrivateFile::read(const QString& path, qint64 max, QByteArray& out)
+{
+    out.clear();
+    const int fd = openRead(path);
+    if (fd < 0)
+        return false;
+    QByteArray data(int(qMax<qint64>(0, max)), Qt::Uninitialized);
+    qint64 got = 0;
+    bool ok = true;
+    while (got < max) {
+        const ssize_t n = ::read(fd, data.data() + got, size_t(max - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += n;
+    }
+    ::close(fd);
+    if (ok)
+        out = data.left(int(got));
+    return ok;
+}
+
+bool PrivateFile::write(const QString& path, const QByteArray& text)
+{
+    const QByteArray name = native(path);
+    // A file made here, never one a name there pointed at.
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        return false;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, text.constData(), text.size());
+    if (::close(fd) == 0 && written)
+        return true;
+    ::unlink(name.constData());
+    return false;
+}
+
+QString PrivateFile::sidePath(const QString& path)
+{
+    return path + QStringLiteral(".new");
+}
+
+bool PrivateFile::replace(const QString& path, const QByteArray& text)
+{
+    const QString side = sidePath(path);
+    // A rename replaces the name itself, a link there too, never what it names.
+    if (write(side, text) && ::rename(native(side).constData(), native(path).constData()) == 0)
+        return true;
+    // Nothing is kept rather than an old text (a folder there stays).
+    ::unlink(native(side).constData());
+    ::unlink(native(path).constData());
+    return false;
+}
+
+void PrivateFile::removeUnlessRegular(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        ::unlink(native(path).constData());
+}

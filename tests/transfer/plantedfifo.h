@@ -1,0 +1,83 @@
+#pragma once
+
+// A FIFO planted where the client keeps a file of its own. Whatever opens it
+// and waits there for the other end (an open, a read) is given that end once
+// a generous bound has passed, so that a client that waits ends the test
+// with a failure instead of hanging it; released() then says so. The FIFO is
+// found wherever a rename took it.
+
+#include <QtCore/QFile>
+#include <QtCore/QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class PlantedFifo {
+public:
+    explicit PlantedFifo(const QString& path, int boundMs)
+        : m_path(QFile::encodeName(path))
+    {
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+        m_held = m_made ? ::open(m_path.constData(), O_PATH | O_CLOEXEC) : -1;
+        m_made = m_held >= 0;
+        if (m_made)
+            m_watch = std::thread([this, boundMs] { watch(boundMs); });
+    }
+    ~PlantedFifo()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_watch.joinable())
+            m_watch.join();
+        if (m_readEnd >= 0)
+            ::close(m_readEnd);
+        if (m_held >= 0)
+            ::close(m_held);
+    }
+    PlantedFifo(const PlantedFifo&) = delete;
+    PlantedFifo& operator=(const PlantedFifo&) = delete;
+
+    bool made() const { return m_made; }
+    // Whether the bound passed before the FIFO was let go.
+    bool released() const { return m_released; }
+
+private:
+    void watch(int boundMs)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_wake.wait_for(lock, std::chrono::milliseconds(boundMs), [this] { return m_stop; }))
+            return;
+        m_released = true;
+        // Held open to the end: a writer let through never meets a FIFO
+        // without a reader (which would end the process with SIGPIPE).
+        const QByteArray fifo = "/proc/self/fd/" + QByteArray::number(m_held);
+        m_readEnd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        do {
+            // A writer that comes and goes lets a waiting reader through, to
+            // the end of what is there.
+            const int writeEnd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writeEnd >= 0)
+                ::close(writeEnd);
+        } while (!m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; }));
+    }
+
+    QByteArray m_path;
+    bool m_made = false;
+    std::atomic<bool> m_released{false};
+    int m_held = -1;   // the FIFO itself, by its inode
+    int m_readEnd = -1;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_watch;
+};
