@@ -635,7 +635,8 @@ bool QVUploadManager::sendCommand(Req& req, const char* command, Resp& resp, boo
         ok = DeviceCommand::send(sdk, req, command, resp, error);
         answered = ok || resp.code != -1;
         if (!ok)
-            qCDebug(lcTransfer) << "QVUploadManager::sendCommand -" << command << "code" << resp.code << error;
+            qCDebug(lcTransfer) << "QVUploadManager::sendCommand -" << command << "code" << resp.code
+                                  << FailureReason::shown(error);
         return ok;
     });
     return ok;

@@ -118,10 +118,13 @@ void TestLangRoads::signInAndOpenTheDevice()
 }
 
 // Switched to Chinese, a download whose every try breaks off: its row fails,
-// saying why in Chinese.
+// saying why in Chinese. The upgrade check's words, given at the start in
+// English, read Chinese too.
 void TestLangRoads::downloadFailsInChinese()
 {
     QVERIFY(switchTo("languageChinese", QStringLiteral("zh_CN")));
+    QCOMPARE(m_client->sdk->upgrader()->descriptions(),
+             QStringLiteral("\u6b63\u5728\u68c0\u67e5\u5e94\u7528\u7248\u672c\u2026"));
     QVERIFY(backToTheDevice());
     DeviceSimFixture::Fault drop;
     drop.path = QStringLiteral("/netsdk/file");
@@ -142,8 +145,7 @@ void TestLangRoads::downloadFailsInChinese()
 }
 
 // Settings > English; back in the device's tab the transfer list, left open,
-// says why the download failed in English. The upgrade check's own words
-// follow too.
+// says why the download failed in English. The upgrade check's words follow.
 void TestLangRoads::theListLeftOpenReadsEnglish()
 {
     QVERIFY(switchTo("languageEnglish", QStringLiteral("en")));
