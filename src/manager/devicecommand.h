@@ -1,5 +1,7 @@
 #pragma once
 
+#include "failurereason.h"
+
 #include <netsdk/zandoril_network_sdk.h>
 
 #include <QtCore/QCoreApplication>
@@ -15,15 +17,22 @@ namespace DeviceCommand {
 constexpr const char* kPath = "/device/directTransfer.json";
 constexpr int kTimeoutSeconds = 15;
 
+// A reason of this file's words, kept to be worded when shown.
+inline QString kept(const char* source)
+{
+    return FailureReason::keep("DeviceCommand", source);
+}
+
 // Sends req as command and reads the answer into resp (code and message from
 // the library's response, the rest from its data). False when nothing was
-// answered or the answer failed; error then holds what to show the user.
+// answered or the answer failed; error then holds what to show the user: the
+// device's words, or a reason kept to be worded when shown (FailureReason).
 template <typename Req, typename Resp>
 bool send(sdk::plugins::zandoril_network_sdk* sdk, Req& req, const std::string& command, Resp& resp,
           QString& error)
 {
     if (!sdk) {
-        error = QCoreApplication::translate("DeviceCommand", "Network Error");
+        error = kept(QT_TRANSLATE_NOOP("DeviceCommand", "Network Error"));
         return false;
     }
     sdk::cores::protocol::response r;
@@ -31,7 +40,7 @@ bool send(sdk::plugins::zandoril_network_sdk* sdk, Req& req, const std::string& 
     if (!sdk->api_req(body, command, kPath, kTimeoutSeconds, &r)) {
         resp.code = r.code;
         resp.message = r.info;
-        error = QCoreApplication::translate("DeviceCommand", "Network Error");
+        error = kept(QT_TRANSLATE_NOOP("DeviceCommand", "Network Error"));
         return false;
     }
     // A refusal's data is read too: it may propose another name.
@@ -41,13 +50,13 @@ bool send(sdk::plugins::zandoril_network_sdk* sdk, Req& req, const std::string& 
     if (resp.code != 1) {
         error = QString::fromStdString(r.info);
         if (error.isEmpty())
-            error = QCoreApplication::translate("DeviceCommand", "The device refused the request");
+            error = kept(QT_TRANSLATE_NOOP("DeviceCommand", "The device refused the request"));
         return false;
     }
     // A malformed answer is a failed one, never a half-read list.
     if (!read) {
         resp.code = -1;
-        error = QCoreApplication::translate("DeviceCommand", "The device sent an answer that cannot be read");
+        error = kept(QT_TRANSLATE_NOOP("DeviceCommand", "The device sent an answer that cannot be read"));
         return false;
     }
     return true;

@@ -2,10 +2,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 // The texts a failed download shows: what happened and, where there is
 // something to do about it, what. One place for the queue's task, the
-// single-file fetcher and the download wrapper.
+// single-file fetcher and the download wrapper. Each is a reason as a row
+// keeps it (FailureReason), worded when it is shown.
 class DownloadFailure {
     Q_DECLARE_TR_FUNCTIONS(DownloadFailure)
 public:
@@ -41,5 +43,6 @@ public:
 
 private:
     static QString reason(int error);
+    static QString kept(const char* source, const QStringList& args = {});
     static QString size(qint64 bytes);
 };

@@ -1,5 +1,6 @@
 #include "filesdatataskhelp.h"
 
+#include "failurereason.h"
 #include "devicecommand.h"
 #include "manager/networkshare.h"
 #include "types/usbinfo.h"
@@ -68,8 +69,9 @@ bool FilesDataTaskHelp::getSubFileTask(DownFileInfo& folder, int kind, QList<Dow
     }
     if (!ok) {
         if (m_error.isEmpty())
-            m_error = tr("Network Error");
-        qCWarning(lcTransfer) << "FilesDataTaskHelp::getSubFileTask - listing failed, folder fId" << folder.fId << m_error;
+            m_error = FailureReason::keep("FilesDataTaskHelp", QT_TR_NOOP("Network Error"));
+        qCWarning(lcTransfer) << "FilesDataTaskHelp::getSubFileTask - listing failed, folder fId" << folder.fId
+                              << FailureReason::shown(m_error);
         m_collected.clear();
         return false;
     }
@@ -103,7 +105,7 @@ bool FilesDataTaskHelp::listByKind(Sdk* sdk, int kind)
     case ShareLink:
         return listLinkFolder(sdk);
     default:
-        m_error = tr("Unknown error");
+        m_error = FailureReason::keep("FilesDataTaskHelp", QT_TR_NOOP("Unknown error"));
         return false;
     }
 }
@@ -114,7 +116,7 @@ bool FilesDataTaskHelp::collect(const Entries& entries)
 {
     for (const auto& e : entries) {
         if (m_collected.size() >= kMaxEntries) {
-            m_error = tr("The folder holds too many files");
+            m_error = FailureReason::keep("FilesDataTaskHelp", QT_TR_NOOP("The folder holds too many files"));
             return false;
         }
         m_collected.append(rowOf(e));

@@ -1,6 +1,7 @@
 #include "qvdownloadmanager.h"
 #include "transfertypes.h"
 
+#include "failurereason.h"
 #include "downloadfailure.h"
 #include "downloadfile.h"
 #include "filesdatataskhelp.h"
@@ -407,7 +408,7 @@ bool QVDownloadManager::listTree(const DownFileInfo& top, int kind, QList<DownFi
         QList<DownFileInfo> found;
         for (DownFileInfo& folder : level) {
             if (++listed > kMaxFoldersListed || subRows.size() > FilesDataTaskHelp::kMaxEntries) {
-                message = tr("The folder holds too many files");
+                message = FailureReason::keep("QVDownloadManager", QT_TR_NOOP("The folder holds too many files"));
                 return false;
             }
             if (!m_expander->getSubFileTask(folder, kind, found)) {

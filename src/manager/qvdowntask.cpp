@@ -1,6 +1,7 @@
 #include "qvdowntask.h"
 #include "transfertypes.h"
 
+#include "failurereason.h"
 #include "types/transferstate.h"
 #include "downloadfailure.h"
 #include "downloadfile.h"
@@ -433,7 +434,8 @@ void QVDownTask::onDownloadError(int code, QString msg)
     // A share link's code that this run does not know (no keychain kept it)
     // is given again when the link is opened.
     if (code == kWrongShareCode && !downInfo().shareId.isEmpty())
-        msg = tr("The share link needs its extraction code: open the link again");
+        msg = FailureReason::keep("QVDownTask",
+                                  QT_TR_NOOP("The share link needs its extraction code: open the link again"));
     // An answer that did not hold the range asked leaves held bytes that
     // cannot be trusted to continue: the next attempt starts from byte 0.
     if (code == kRangeMismatch && !m_tempPath.isEmpty())

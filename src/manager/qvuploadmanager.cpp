@@ -1,6 +1,7 @@
 #include "qvuploadmanager.h"
 #include "transfertypes.h"
 
+#include "failurereason.h"
 #include "devicecommand.h"
 #include "manager/networkshare.h"
 #include "protocols/createdirreq.h"
@@ -371,12 +372,16 @@ int QVUploadManager::capacity()
 
 QString QVUploadManager::refuseRow(const UploadFileInfo& row)
 {
-    return row.fileName.size() > kMaxNameLength ? tr("File name too long") : QString();
+    return row.fileName.size() > kMaxNameLength
+               ? FailureReason::keep("QVUploadManager", QT_TR_NOOP("File name too long"))
+               : QString();
 }
 
 QString QVUploadManager::refuseFolder(const UploadFileInfo& folder)
 {
-    return QFileInfo(folder.filePath).isDir() ? QString() : tr("File does not exist");
+    return QFileInfo(folder.filePath).isDir()
+               ? QString()
+               : FailureReason::keep("QVUploadManager", QT_TR_NOOP("File does not exist"));
 }
 
 bool QVUploadManager::prepareLaunch(UploadFileInfo& row, QString& message)
@@ -392,7 +397,7 @@ bool QVUploadManager::prepareLaunch(UploadFileInfo& row, QString& message)
         return true;
     UploadFileInfo folder;
     if (!Store::readTop(*m_db, row.pId, folder)) {
-        message = tr("create Folder fail");
+        message = FailureReason::keep("QVUploadManager", QT_TR_NOOP("create Folder fail"));
         return false;
     }
     if (folder.pDirId < 1 && folder.pExternalPath.isEmpty()) {
@@ -400,7 +405,7 @@ bool QVUploadManager::prepareLaunch(UploadFileInfo& row, QString& message)
         QString path;
         int code = 0;
         if (!createParentFolder(folder, id, path, code)) {
-            message = tr("create Folder fail");
+            message = FailureReason::keep("QVUploadManager", QT_TR_NOOP("create Folder fail"));
             return false;
         }
         m_db->updateUploadFilePDirOrPPath(folder.fId, id, path);
@@ -630,7 +635,8 @@ bool QVUploadManager::sendCommand(Req& req, const char* command, Resp& resp, boo
         ok = DeviceCommand::send(sdk, req, command, resp, error);
         answered = ok || resp.code != -1;
         if (!ok)
-            qCDebug(lcTransfer) << "QVUploadManager::sendCommand -" << command << "code" << resp.code << error;
+            qCDebug(lcTransfer) << "QVUploadManager::sendCommand -" << command << "code" << resp.code
+                                  << FailureReason::shown(error);
         return ok;
     });
     return ok;

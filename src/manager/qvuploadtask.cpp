@@ -1,6 +1,7 @@
 #include "qvuploadtask.h"
 #include "transfertypes.h"
 
+#include "failurereason.h"
 #include "qvuploadmanager.h"
 #include "storages/zandoril.h"
 #include "storages/zandorilupload.h"
@@ -187,7 +188,7 @@ void QVUploadTask::uploadData()
 {
     UploadFileInfo row = upInfo();
     if (!QFileInfo::exists(row.filePath)) {
-        fail(kNotFound, tr("File does not exist"));
+        fail(kNotFound, FailureReason::keep("QVUploadTask", QT_TR_NOOP("File does not exist")));
         return;
     }
     if (row.isSubItem && !row.isDirCreated) {
@@ -227,7 +228,7 @@ bool QVUploadTask::makeFolders(UploadFileInfo& row)
     QString path = m_pExternalPath;
     int code = 0;
     if (!m_manager || !m_manager->createUpFolder(row, dirId, path, code)) {
-        fail(code, tr("create Folder fail"));
+        fail(code, FailureReason::keep("QVUploadTask", QT_TR_NOOP("create Folder fail")));
         return false;
     }
     row.dirId = dirId;
@@ -252,7 +253,7 @@ void QVUploadTask::startTransfer()
         // The library made no upload (or the device is not reached): nothing
         // will be reported for it, so it goes through the retry rule here.
         qCWarning(lcTransfer) << "QVUploadTask::startTransfer - the upload did not start, fId" << row.fId;
-        fail(kLocalFailure, tr("Network Error"));
+        fail(kLocalFailure, FailureReason::keep("QVUploadTask", QT_TR_NOOP("Network Error")));
     }
 }
 

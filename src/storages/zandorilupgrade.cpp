@@ -1,5 +1,6 @@
 #include "zandorilupgrade.h"
 
+#include "utils/languageswitch.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -45,9 +46,15 @@ bool isSecure(const QUrl& url)
 
 ZandorilUpgrade::ZandorilUpgrade(QObject* parent)
     : QObject(parent)
-    , m_descriptions(tr("Application Version Checking..."))
 {
     connect(this, &ZandorilUpgrade::downloadCancel, this, &ZandorilUpgrade::cancelDownload);
+    // The client's own texts are worded when read: a switch of the language
+    // has them read again. An offer's notes are the service's words.
+    connect(LanguageSwitch::instance(), &LanguageSwitch::switched, this, [this] {
+        emit titleChanged();
+        if (!m_offered)
+            emit descriptionsChanged();
+    });
 }
 
 ZandorilUpgrade::~ZandorilUpgrade()
@@ -65,9 +72,15 @@ double ZandorilUpgrade::progress() const
     return m_total > 0 ? m_received / m_total : 0;
 }
 
+QString ZandorilUpgrade::descriptions() const
+{
+    return m_offered ? m_descriptions : tr("Application Version Checking...");
+}
+
 ZandorilUpgrade* ZandorilUpgrade::setDescriptions(const QString& descriptions)
 {
-    if (m_descriptions != descriptions) {
+    if (!m_offered || m_descriptions != descriptions) {
+        m_offered = true;
         m_descriptions = descriptions;
         emit descriptionsChanged();
     }

@@ -32,7 +32,8 @@ public:
     ~ZandorilUpgrade() override;
 
     QString title() const;
-    QString descriptions() const { return m_descriptions; }
+    // The offer's notes; until a version is offered, that the check runs.
+    QString descriptions() const;
     // Received over total bytes; 0 while the total is unknown.
     double progress() const;
     bool downloaded() const { return m_downloaded; }
@@ -95,6 +96,7 @@ private:
     QDir m_dir;
     QString m_fileName = QStringLiteral("zandoril_quorvella.exe");
     QString m_descriptions;
+    bool m_offered = false;
     bool m_isForce = true;
     double m_received = 0;
     double m_total = 0;

@@ -1,7 +1,10 @@
 // A list's placeholder that the client words itself follows a switch of the
 // language at once, as QML's own texts do; one that passes a device's words
-// on stays as the device wrote it.
+// on stays as the device wrote it. A failure's reason kept by a row is worded
+// in the language of the moment it is read, its arguments as they were given.
 
+#include "manager/downloadfailure.h"
+#include "manager/failurereason.h"
 #include "models/file/basemodel.h"
 #include "utils/languageswitch.h"
 #include "zrresources.h"
@@ -9,6 +12,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTranslator>
 #include <QtTest/QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -35,6 +40,8 @@ private slots:
     void cleanup();
     void placeholderFollowsTheLanguage_data();
     void placeholderFollowsTheLanguage();
+    void keptReasonReadsInTheLanguageNow_data();
+    void keptReasonReadsInTheLanguageNow();
 
 private:
     QTranslator m_chinese;
@@ -83,6 +90,42 @@ void TestRetranslation::placeholderFollowsTheLanguage()
     LanguageSwitch::announce();
     QCOMPARE(shown.last().at(1).toString(), QStringLiteral("no such folder"));
     QCOMPARE(shown.size(), after.isEmpty() ? 2 : 3);
+}
+
+void TestRetranslation::keptReasonReadsInTheLanguageNow_data()
+{
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("chinese");
+    // A folder's name that looks like a placeholder stays a name; the reason
+    // inside the reason is worded with it.
+    QTest::newRow("a reason with arguments, one a reason")
+        << DownloadFailure::notSaved(QStringLiteral("/home/u/100%1 done"), EACCES)
+        << QStringLiteral("The file could not be saved in \"/home/u/100%1 done\": permission denied. Check that "
+                          "the folder may be written to.")
+        << QStringLiteral("\u65e0\u6cd5\u5c06\u6587\u4ef6\u4fdd\u5b58\u5230\u201c/home/u/100%1 done\u201d"
+                          "\uff1a\u6ca1\u6709\u6743\u9650\u3002\u8bf7\u786e\u8ba4\u8be5\u6587\u4ef6\u5939"
+                          "\u53ef\u5199\u5165\u3002");
+    // Kept as the source text by the upload's own wording.
+    QTest::newRow("an upload's reason") << QStringLiteral("Capacity is full") << QStringLiteral("Capacity is full")
+                                        << QStringLiteral("\u5b58\u50a8\u7a7a\u95f4\u5df2\u6ee1");
+    // Words stored by an older version, or a device's, as they stand.
+    const QString older = QStringLiteral("\u4e0e\u8bbe\u5907\u7684\u8fde\u63a5\u5df2\u4e2d\u65ad\u3002");
+    QTest::newRow("words stored by an older version") << older << older << older;
+    QTest::newRow("not a reason, though it looks like one")
+        << QStringLiteral("[\"reason\"") << QStringLiteral("[\"reason\"") << QStringLiteral("[\"reason\"");
+}
+
+void TestRetranslation::keptReasonReadsInTheLanguageNow()
+{
+    QFETCH(QString, kept);
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+    QCOMPARE(FailureReason::shown(kept), english);
+    QCoreApplication::installTranslator(&m_chinese);
+    QCOMPARE(FailureReason::shown(kept), chinese);
+    QCoreApplication::removeTranslator(&m_chinese);
+    QCOMPARE(FailureReason::shown(kept), english);
 }
 
 QTEST_MAIN(TestRetranslation)

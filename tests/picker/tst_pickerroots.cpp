@@ -4,13 +4,17 @@
 // model's built-in disk, the user without upload rights and the failures that
 // end or continue the chain; the root first chosen: the group or disk of the
 // page the picker opens from; a group the user may only view, which takes no
-// files.
+// files. The names and headings the client gives roots follow a switch of the
+// language at once.
 #include "listtestkit.h"
 #include "recorder.h"
 
 #include "models/tree/treefathermodel.h"
+#include "utils/languageswitch.h"
+#include "zrresources.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTranslator>
 
 class TestPickerRoots : public QObject {
     Q_OBJECT
@@ -37,6 +41,8 @@ private slots:
     void groupsOnlyViewedTakeNothing();
     void aLateListingKeepsTheRootChosen_data();
     void aLateListingKeepsTheRootChosen();
+    void ownNamesFollowTheLanguage_data();
+    void ownNamesFollowTheLanguage();
 
 private:
     struct Picker {
@@ -107,6 +113,7 @@ private:
 
 void TestPickerRoots::initTestCase()
 {
+    zrInitResources();
     QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
     // Answers come on the service's thread: recorded here.
     Recorder disks(m_kit.device(), &ZandorilDevice::rDisklist);
@@ -482,6 +489,60 @@ void TestPickerRoots::aLateListingKeepsTheRootChosen()
     QCOMPARE(p.chosen.last().at(0).toMap().value("name").toString(), clicked);
     for (int i = 0; i < p.model.rowCount(); ++i)
         QCOMPARE(p.model.data(p.model.index(i), TreeFatherModel::DataSelectRole).toBool(), i == row);
+}
+
+// The picker shown in English, the language switched to Chinese: the roots
+// the client names itself and every heading read Chinese at once; a name the
+// device gave stays. Then back to English.
+void TestPickerRoots::ownNamesFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<QStringList>("english");
+    QTest::addColumn<QStringList>("chinese");
+    const QString disk = QStringLiteral("\u78c1\u76d8");
+    const QString group = QStringLiteral("\u516c\u5171\u7fa4\u7ec4");
+    QTest::newRow("safe box") << 2 << 0 << QStringList{"SafeBox Disk", "Disk File"}
+                              << QStringList{QStringLiteral("\u4fdd\u9669\u7bb1"), disk};
+    QTest::newRow("single disk") << 5 << 1 << QStringList{"Hard Disk", "Disk File", "Family", "Group File"}
+                                 << QStringList{QStringLiteral("\u786c\u76d8"), disk, "Family", group};
+    QTest::newRow("a device's disks") << 5 << 0 << QStringList{"Disk 1", "Disk File", "Family", "Group File"}
+                                      << QStringList{"Disk 1", disk, "Family", group};
+}
+
+void TestPickerRoots::ownNamesFollowTheLanguage()
+{
+    QFETCH(int, dataType);
+    QFETCH(int, deviceType);
+    QFETCH(QStringList, english);
+    QFETCH(QStringList, chinese);
+    if (english.size() > 2)
+        QVERIFY(makeGroup("Family") > 0);
+    m_kit.m_session.m_type = deviceType;
+    m_kit.m_session.m_noUpload = false;
+    Picker p(m_kit.device());
+    QVERIFY(load(p, dataType));
+    const auto shown = [&p] {
+        QStringList out;
+        for (int i = 0; i < p.model.rowCount(); ++i) {
+            out << p.model.data(p.model.index(i), TreeFatherModel::FileNameRole).toString()
+                << p.model.data(p.model.index(i), TreeFatherModel::GroupTextRole).toString();
+        }
+        return out;
+    };
+    QCOMPARE(shown(), english);
+
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/i18n/zandoril_ui_zh_CN")));
+    QCoreApplication::installTranslator(&catalogue);
+    QSignalSpy changed(&p.model, &QAbstractItemModel::dataChanged);
+    LanguageSwitch::announce();
+    QCOMPARE(shown(), chinese);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), p.model.rowCount() - 1);
+    QCoreApplication::removeTranslator(&catalogue);
+    LanguageSwitch::announce();
+    QCOMPARE(shown(), english);
 }
 
 QTEST_MAIN(TestPickerRoots)

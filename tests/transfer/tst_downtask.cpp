@@ -14,6 +14,7 @@
 
 #include "manager/downloadfailure.h"
 #include "manager/downloadfile.h"
+#include "manager/failurereason.h"
 #include "manager/qvdowntask.h"
 #include "types/transferstate.h"
 
@@ -398,7 +399,7 @@ void TestDownTask::retryRule()
     QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
     const DownFileInfo done = ends.lastRow();
     QCOMPARE(done.fileState, expectedState);
-    QCOMPARE(done.msg, expectedMsg);
+    QCOMPARE(FailureReason::shown(done.msg), expectedMsg);
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), expectedRequests);
     if (expectedState == TransferState::Finished) {
         QCOMPARE(done.savePath, saveDir() + "/report.pdf");
@@ -877,9 +878,10 @@ void TestDownTask::unwritableFolderFailsOnce()
 
     const Ended ended = runToEnd(row, QStringLiteral("Tree"));
     QCOMPARE(ended.failed, 1);
-    QCOMPARE(ended.row.msg, QStringLiteral("The folder \"%1\" could not be created: a file of that name is in the way. "
-                                           "Check that the download folder exists and may be written to.")
-                                .arg(QDir::toNativeSeparators(blocked)));
+    QCOMPARE(FailureReason::shown(ended.row.msg),
+             QStringLiteral("The folder \"%1\" could not be created: a file of that name is in the way. "
+                            "Check that the download folder exists and may be written to.")
+                 .arg(QDir::toNativeSeparators(blocked)));
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1);
     QVERIFY(QFileInfo(blocked).isFile());
 }

@@ -20,7 +20,9 @@
 #include "models/transfer/uploadfilemodel.h"
 #include "types/toastcode.h"
 #include "types/transferstate.h"
+#include "utils/languageswitch.h"
 #include "utils/utils.h"
+#include "zrresources.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -29,6 +31,7 @@
 #include <QtCore/QSemaphore>
 #include <QtCore/QUrlQuery>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTranslator>
 #include <QtGui/QDesktopServices>
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QtTest>
@@ -75,6 +78,23 @@ QStringList sorted(QStringList list)
     list.sort();
     return list;
 }
+
+// The client's catalogue of a language installed while it lives, the switch
+// announced as the application object announces it.
+class Speaking {
+public:
+    explicit Speaking(const QString& language)
+    {
+        if (m_catalogue.load(QStringLiteral(":/i18n/zandoril_ui_") + language))
+            QCoreApplication::installTranslator(&m_catalogue);
+        LanguageSwitch::announce();
+    }
+    ~Speaking() { QCoreApplication::removeTranslator(&m_catalogue); }
+    bool isValid() const { return !m_catalogue.isEmpty(); }
+
+private:
+    QTranslator m_catalogue;
+};
 
 // Keeps the list reader's thread busy until released (or gone): the page
 // requests of a reload wait behind it, as behind a slow disk.
@@ -152,6 +172,8 @@ private slots:
     void cutDownloadShowsWhatItHolds();
     void folderOfSmallFilesShowsItsSpeed();
     void failedUploadFolderListsItsFiles();
+    void failureReadsInTheLanguageNow_data();
+    void failureReadsInTheLanguageNow();
 
     void chosenTasksOutliveTheEleventhFinish();
     void clickDuringAReloadKeepsItsTask();
@@ -203,6 +225,7 @@ private:
 
 void TestLists::initTestCase()
 {
+    zrInitResources();
     m_env.reset(new TransferEnv());
     QVERIFY(m_env->isValid());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
@@ -1257,6 +1280,92 @@ void TestLists::failedUploadFolderListsItsFiles()
     for (int i = 0; i < 2; ++i)
         QCOMPARE(fails.model.index(i, 0).data(TSFailListModel::ErrorMsgRole).toString(),
                  QString("Capacity is full"));
+}
+
+// A download and an upload that failed while the client spoke one language
+// read in the language of the moment: in lists read anew from the database (as
+// after a restart), and at once when the language switches back. A reason an
+// older version stored as words shows as it was stored.
+void TestLists::failureReadsInTheLanguageNow_data()
+{
+    QTest::addColumn<QString>("failedIn");
+    QTest::addColumn<QString>("readIn");
+    QTest::newRow("failed in Chinese, read in English") << "zh_CN" << "en";
+    QTest::newRow("failed in English, read in Chinese") << "en" << "zh_CN";
+}
+
+void TestLists::failureReadsInTheLanguageNow()
+{
+    QFETCH(QString, failedIn);
+    QFETCH(QString, readIn);
+    const char* gone = "The file is no longer on the device. Refresh the folder to see what it holds now.";
+    const char* missing = "File does not exist";
+    const QString older = QStringLiteral("\u4e0e\u8bbe\u5907\u7684\u8fde\u63a5\u5df2\u4e2d\u65ad\u3002");
+    const auto words = [&](const QString& language) {
+        const Speaking speaking(language);
+        return QStringList{QCoreApplication::translate("DownloadFailure", gone),
+                           QCoreApplication::translate("QVUploadTask", missing), older};
+    };
+    const QStringList saidThen = words(failedIn);
+    const QStringList saidNow = words(readIn);
+    QVERIFY(saidThen.first() != saidNow.first() && saidThen.at(1) != saidNow.at(1));
+
+    // The failures happen: a file the device no longer has, a file no longer
+    // on this computer; and a row of an older version.
+    QList<ZrFileInfo> entries = deviceFiles("lang", 1, 1000);
+    QCOMPARE(entries.size(), 1);
+    entries[0].id += 1000000;
+    QVERIFY(addDown(1, TransferState::Failed, "older").size() == 1);
+    RawDb db(m_env->dbPath());
+    QVERIFY(db.exec(QStringLiteral("UPDATE qv_down_file SET msg = '%1'").arg(older)));
+    QCOMPARE(addUp(1).size(), 1);
+    {
+        const Speaking speaking(failedIn);
+        QVERIFY(speaking.isValid());
+        Recorder downStopped(m_down.get(), &QVDownloadManager::rStop);
+        Recorder upStopped(m_up.get(), &QVUploadManager::rStop);
+        QVERIFY(m_down->addDownFiles(++m_handle, m_env->downloads(), entries));
+        m_down->start();
+        m_up->allStart();
+        QTRY_VERIFY_WITH_TIMEOUT(downStopped.size() > 0 && !m_down->isRun() && upStopped.size() > 0
+                                     && !m_up->isRun(),
+                                 kWaitMs);
+    }
+    const auto reasons = [](const QAbstractItemModel& m, int role) {
+        QStringList out;
+        for (int i = 0; i < m.rowCount(); ++i) {
+            if (m.index(i, 0).data(TransferQueueModel::StatusRole).toInt() == TransferState::Failed)
+                out << m.index(i, 0).data(role).toString();
+        }
+        out.sort();
+        return out;
+    };
+    const auto expected = [](const QStringList& said, bool down) {
+        QStringList out = down ? QStringList{said.at(0), said.at(2)} : QStringList{said.at(1)};
+        out.sort();
+        return out;
+    };
+
+    std::unique_ptr<Speaking> speaking(new Speaking(readIn));
+    Checked<DownloadFileModel> down;
+    bindQueue(down.model);
+    Checked<UploadFileModel> up;
+    bindQueue(up.model);
+    settle(down.model, 2);
+    settle(up.model, 1);
+    QCOMPARE(reasons(down.model, DownloadFileModel::MsgRole), expected(saidNow, true));
+    QCOMPARE(reasons(up.model, UploadFileModel::MsgRole), expected(saidNow, false));
+
+    // Back to the language of the failure, the lists left open: they say so.
+    QSignalSpy downChanged(&down.model, &QAbstractItemModel::dataChanged);
+    QSignalSpy upChanged(&up.model, &QAbstractItemModel::dataChanged);
+    speaking.reset();
+    speaking.reset(new Speaking(failedIn));
+    QCOMPARE(downChanged.size(), 1);
+    QCOMPARE(upChanged.size(), 1);
+    QCOMPARE(downChanged.first().at(2).value<QVector<int>>(), QVector<int>{DownloadFileModel::MsgRole});
+    QCOMPARE(reasons(down.model, DownloadFileModel::MsgRole), expected(saidThen, true));
+    QCOMPARE(reasons(up.model, UploadFileModel::MsgRole), expected(saidThen, false));
 }
 
 // ---- the chosen tasks ----------------------------------------------------------------------

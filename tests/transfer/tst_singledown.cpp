@@ -8,6 +8,7 @@
 #include "transferenv.h"
 
 #include "manager/downloadfailure.h"
+#include "manager/failurereason.h"
 #include "manager/singlefiledownmanager.h"
 #include "models/transfer/filedownmodel.h"
 #include "types/transferstate.h"
@@ -191,7 +192,7 @@ void TestSingleDown::failureShowsTheMessage()
     Recorder finished(&model, &FileDownModel::sDownFinish);
     model.start(entry);
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWaitMs);
-    QCOMPARE(failed.at(0).at(0).toString(), message);
+    QCOMPARE(failed.at(0).at(0).toString(), FailureReason::shown(message));
     QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 1); // no retry outside the queue
     QCOMPARE(finished.size(), 0);
     QVERIFY(m_opener.opened.isEmpty());

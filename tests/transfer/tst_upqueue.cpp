@@ -13,6 +13,7 @@
 #include "transferenv.h"
 
 #include "../db/dbtestutil.h"
+#include "manager/failurereason.h"
 #include "manager/qvuploadmanager.h"
 #include "storages/dbhelp.h"
 #include "manager/qvuploadtask.h"
@@ -574,7 +575,7 @@ void TestUpQueue::nameLength()
     QCOMPARE(m_sim.deviceFileExists(0, rel), ok);
     if (!ok) {
         const UploadFileInfo failed = UpQueue::row(q.failed);
-        QCOMPARE(failed.msg, QStringLiteral("File name too long"));
+        QCOMPARE(FailureReason::shown(failed.msg), QStringLiteral("File name too long"));
         QCOMPARE(failed.isFolder, inFolder);
     }
     if (inFolder)
@@ -671,7 +672,7 @@ void TestUpQueue::refusedStartFailsThroughRetries()
     waitStopped(q);
     QCOMPARE(q.failed.size(), 1);
     const UploadFileInfo failed = UpQueue::row(q.failed);
-    QCOMPARE(failed.msg, QStringLiteral("Network Error"));
+    QCOMPARE(FailureReason::shown(failed.msg), QStringLiteral("Network Error"));
     RawDb db(m_env->dbPath());
     QCOMPARE(db.value("select fileState from qv_upload_file").toInt(), int(TransferState::Failed));
 

@@ -1,6 +1,7 @@
 // The client upgrade against the test device server: which version answers
 // make the application object offer an upgrade, and which transfers end in a
-// package (only complete ones, over https) and which leave none and say why.
+// package (only complete ones, over https) and which leave none and say why;
+// the upgrader's own words follow a switch of the language.
 #include "upgradetestsupport.h"
 
 #include "clientwindow.h"
@@ -8,11 +9,14 @@
 #include "storages/zandorilsdk.h"
 #include "storages/zandorilupgrade.h"
 #include "storages/zandoriluser.h"
+#include "utils/languageswitch.h"
 #include "utils/utils.h"
+#include "zrresources.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTranslator>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -48,6 +52,7 @@ private slots:
     void installOpensOnlyACompletePackage();
     void handOverSaysHowItWent_data();
     void handOverSaysHowItWent();
+    void checkingFollowsTheLanguage();
 
 private:
     // Runs the version check of the application object until its answer was
@@ -382,6 +387,29 @@ void TstUpgrade::handOverSaysHowItWent()
         QVERIFY2(message.contains(QDir::toNativeSeparators(upgrader.path())) && message.contains(upgrader.fileName()),
                  qPrintable(message));
     }
+}
+
+// Until a version is offered, the upgrader says that the check runs, in the
+// language of the moment; an offer's notes are the service's, whatever the
+// language.
+void TstUpgrade::checkingFollowsTheLanguage()
+{
+    zrInitResources();
+    ZandorilUpgrade upgrader;
+    QSignalSpy changed(&upgrader, &ZandorilUpgrade::descriptionsChanged);
+    QCOMPARE(upgrader.descriptions(), QStringLiteral("Application Version Checking..."));
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/i18n/zandoril_ui_zh_CN")));
+    QCoreApplication::installTranslator(&catalogue);
+    LanguageSwitch::announce();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(upgrader.descriptions(), QStringLiteral("\u6b63\u5728\u68c0\u67e5\u5e94\u7528\u7248\u672c\u2026"));
+
+    upgrader.setDescriptions(QStringLiteral("Faster transfers."));
+    QCoreApplication::removeTranslator(&catalogue);
+    LanguageSwitch::announce();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(upgrader.descriptions(), QStringLiteral("Faster transfers."));
 }
 
 QTEST_MAIN(TstUpgrade)

@@ -1,5 +1,6 @@
 #include "filedownmodel.h"
 
+#include "manager/failurereason.h"
 #include "manager/singlefiledownmanager.h"
 #include "types/deviceinfo.h"
 #include "types/mediatypetable.h"
@@ -152,5 +153,5 @@ void FileDownModel::onError(DownFileInfo fileInfo)
     if (!m_active || fileInfo.fileId != m_fileId)
         return;
     m_active = false;
-    emit sDownFail(fileInfo.msg);
+    emit sDownFail(FailureReason::shown(fileInfo.msg));
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "storages/zandorilupload.h"
+#include "manager/failurereason.h"
 #include "transferqueuemodel.h"
 #include "types/transferstate.h"
 #include "utils/common.h"
+#include "utils/languageswitch.h"
 #include "utils/utils.h"
 
 #include <QtCore/QFileInfo>
@@ -23,7 +24,16 @@ class QueueRowsModel : public TransferQueueModel {
 public:
     using Row = typename Queue::Row;
     using Manager = typename Queue::Manager;
-    using TransferQueueModel::TransferQueueModel;
+    explicit QueueRowsModel(QObject* parent = nullptr)
+        : TransferQueueModel(parent)
+    {
+        // A row's failure and pause notes are worded as they are shown: a
+        // switch of the language words them again.
+        connect(LanguageSwitch::instance(), &LanguageSwitch::switched, this, [this] {
+            if (!m_rows.isEmpty())
+                emit dataChanged(index(0), index(m_rows.size() - 1), {MsgRole});
+        });
+    }
 
     void startAll() override { if (m_manager) m_manager->allStart(); }
     void pauseAll() override { if (m_manager) m_manager->allPause(); }
@@ -86,7 +96,7 @@ public:
             if (r.fileState == TransferState::Paused)
                 return pauseNote(r.msg);
             // The list puts it after the failure, with the language's own separator.
-            return r.msg.isEmpty() ? TransferQueueModel::tr("Unknown error") : ZandorilUpload::shownError(r.msg);
+            return r.msg.isEmpty() ? TransferQueueModel::tr("Unknown error") : FailureReason::shown(r.msg);
         case SelectedRole:
             return isSelected(index.row());
         default:

@@ -1,7 +1,7 @@
 #include "tsfaillistmodel.h"
 
+#include "manager/failurereason.h"
 #include "manager/qvfinishmanager.h"
-#include "storages/zandorilupload.h"
 #include "utils/utils.h"
 
 #include <QtCore/QFileInfo>
@@ -65,7 +65,7 @@ QVariant TSFailListModel::data(const QModelIndex& index, int role) const
     case FileSizeRole:
         return Utils::fileSizeFormat(r.fileSize);
     case ErrorMsgRole:
-        return ZandorilUpload::shownError(r.msg);
+        return FailureReason::shown(r.msg);
     default:
         return QVariant();
     }

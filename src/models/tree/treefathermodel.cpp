@@ -2,6 +2,7 @@
 
 #include "storages/zandorildevice.h"
 #include "types/deviceinfo.h"
+#include "utils/languageswitch.h"
 #include "utils/logcategories.h"
 
 namespace {
@@ -22,6 +23,11 @@ constexpr int kIconGroup = 5;
 TreeFatherModel::TreeFatherModel(QObject* parent)
     : BaseModel(parent)
 {
+    // The names and headings the client gives are worded as they are shown.
+    connect(LanguageSwitch::instance(), &LanguageSwitch::switched, this, [this] {
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0), index(m_rows.size() - 1), {FileNameRole, GroupTextRole});
+    });
 }
 
 ZandorilDevice* TreeFatherModel::device() const
@@ -43,9 +49,10 @@ QVariant TreeFatherModel::data(const QModelIndex& index, int role) const
     case FileTypeRole:
         return root.type;
     case FileNameRole:
-        return root.name;
+        return index.row() == 0 && m_ownName ? tr(m_ownName) : root.name;
     case GroupTextRole:
-        return root.caption;
+        // Kept as its source text.
+        return tr(root.caption.toLatin1().constData());
     case DataSelectRole:
         return index.row() == m_selected;
     default:
@@ -127,6 +134,7 @@ void TreeFatherModel::busy()
 void TreeFatherModel::loadData()
 {
     m_safeBox = false;
+    m_ownName = nullptr;
     ZandorilDevice* zr = device();
     if (!zr)
         return;
@@ -134,7 +142,8 @@ void TreeFatherModel::loadData()
         m_safeBox = true;
         DiskListResp disks(1, "Success");
         DiskInfo disk;
-        disk.name = tr("SafeBox Disk");
+        m_ownName = QT_TR_NOOP("SafeBox Disk");
+        disk.name = tr(m_ownName);
         disk.serialNo = zr->diskNo();
         disks.list.append(disk);
         onDisklist(handle(), disks);
@@ -160,7 +169,8 @@ void TreeFatherModel::loadData()
     const DeviceInfo info = zr->getCurDeviceInfo();
     DiskListResp disks(1, "Success");
     DiskInfo disk;
-    disk.name = tr("Hard Disk");
+    m_ownName = QT_TR_NOOP("Hard Disk");
+    disk.name = tr(m_ownName);
     disk.capacity = info.capacity;
     disk.userdCapacity = info.userdCapacity;
     disks.list.append(disk);
@@ -218,7 +228,7 @@ void TreeFatherModel::onDisklist(ZR_HANDLE handle, DiskListResp resp)
         root.type = kIconDisk;
         root.diskType = 0;
         root.isSafeBox = m_safeBox;
-        root.caption = tr("Disk File");
+        root.caption = QLatin1String(QT_TR_NOOP("Disk File"));
         roots.append(root);
     }
     append(roots);
@@ -254,7 +264,7 @@ void TreeFatherModel::onSambDisks(ZR_HANDLE handle, GetSamDisksResp resp)
         root.totalCapacity = share.totalSpace;
         root.type = kIconSamba;
         root.diskType = 2;
-        root.caption = tr("Disk File");
+        root.caption = QLatin1String(QT_TR_NOOP("Disk File"));
         roots.append(root);
     }
     append(roots);
@@ -278,7 +288,7 @@ void TreeFatherModel::onOutsideDir(ZR_HANDLE handle, OutsidedirResp resp)
         root.freeCapacity = entry.freeCapacity;
         root.totalCapacity = entry.totalCapacity;
         root.diskType = 1;
-        root.caption = tr("Disk File");
+        root.caption = QLatin1String(QT_TR_NOOP("Disk File"));
         roots.append(root);
     }
     append(roots);
@@ -306,7 +316,7 @@ void TreeFatherModel::onGetPubGroupList(ZR_HANDLE handle, GetPubGroupListResp re
         root.freeCapacity = group.totalSize;
         root.type = kIconGroup;
         root.diskType = 3;
-        root.caption = tr("Group File");
+        root.caption = QLatin1String(QT_TR_NOOP("Group File"));
         roots.append(root);
         m_groups.insert(group.gId, group);
     }

@@ -99,4 +99,7 @@ private:
     PubGroup m_group;
     ZrFolderInfo m_shown;
     bool m_safeBox = false;
+    // The source text of the first root's name when the client names it (the
+    // safe box, the single disk); null when the device does.
+    const char* m_ownName = nullptr;
 };
