@@ -1,5 +1,6 @@
 #include "qvuploadmanager.h"
 #include "transfertypes.h"
+#include "qvfinishmanager.h"
 
 #include "devicecommand.h"
 #include "manager/networkshare.h"
@@ -593,6 +594,9 @@ void QVUploadManager::emitRow(RowEvent event, const UploadFileInfo& row)
         emit rUploadProgress(row);
         break;
     case RowEvent::Finish:
+        // A delete reports so too; only a finish is stored among the finished.
+        if (row.fileState == TransferState::Finished)
+            QVFinishManager::announceFinish(row.accessId, row.deviceId);
         emit rUploadFinish(row);
         break;
     case RowEvent::Pause:
