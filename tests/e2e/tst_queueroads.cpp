@@ -72,6 +72,7 @@ private slots:
     void signInAndOpenTheDevice();
     void deleteSelectedOutlivesTheFinishes();
     void choiceAndItsButtonOutliveTheReload();
+    void buttonKeepsItsMeaningWhenTheChoiceFinishes();
     void finishedListFollowsFinishesAndKeepsTheChoice();
 
 private:
@@ -360,6 +361,40 @@ void TestQueueRoads::choiceAndItsButtonOutliveTheReload()
     shot("two_deleted");
 }
 
+// The one task chosen finishes with the pointer resting on "Delete": the
+// button stays "Delete", and its click says nothing is chosen, asking
+// nothing.
+void TestQueueRoads::buttonKeepsItsMeaningWhenTheChoiceFinishes()
+{
+    WindowUser& u = user();
+    const QStringList left = runOrder();
+    QCOMPARE(left.size(), 2);
+    QVERIFY(check(left.at(0)));
+    QQuickItem* remove = u.awaitNamed("ts_delete");
+    QVERIFY(u.ready(remove));
+    const QPoint pointer = u.centre(remove);
+    QTest::mouseMove(u.window, pointer);
+    QTRY_VERIFY_WITH_TIMEOUT(remove->property("hovered").toBool(), kWait);
+
+    QVERIFY(letOneFinish({}, QStringLiteral("Keep")));
+    QTRY_COMPARE_WITH_TIMEOUT(queueNames(), QStringList{left.at(1)}, kWait);
+    QCOMPARE(chosenRows("TS_QueueCell"), QStringList());
+    QQuickItem* under = u.first([&](QQuickItem* i) {
+        return WindowUser::isType(i, "TS_ToolButton") && sceneRect(i).contains(pointer);
+    });
+    QVERIFY(under);
+    QCOMPARE(under->objectName(), QStringLiteral("ts_delete"));
+    m_client->toasts->shown.clear();
+    QTest::mouseClick(u.window, Qt::LeftButton, Qt::NoModifier, pointer);
+    QTRY_VERIFY_WITH_TIMEOUT(m_client->toasts->shown.join(' ').contains(QStringLiteral("Nothing selected")), kWait);
+    QVERIFY(!m_client->find("sg_alert")->property("isShow").toBool());
+    QCOMPARE(runOrder(), QStringList{left.at(1)});
+    // The pointer leaves the bar: it gives back the buttons of all tasks.
+    QTest::mouseMove(u.window, u.centre(queueRow(left.at(1))));
+    QTRY_VERIFY_WITH_TIMEOUT(u.named("ts_all_delete") != nullptr, kWait);
+    shot("choice_finished_under_the_pointer");
+}
+
 // The finished list open, two of its rows chosen: a download that finishes
 // meanwhile comes in on top with no refresh, and the two stay chosen through
 // that and through Refresh.
@@ -367,7 +402,7 @@ void TestQueueRoads::finishedListFollowsFinishesAndKeepsTheChoice()
 {
     WindowUser& u = user();
     const QStringList left = runOrder();
-    QCOMPARE(left.size(), 2);
+    QCOMPARE(left.size(), 1);
     QVERIFY(u.click(u.awaitNamed("ts_tab_finish")));
     const char* cell = "TS_FinishCell";
     QTRY_VERIFY_WITH_TIMEOUT(queueNames(cell).size() >= 3, kWait);

@@ -132,6 +132,11 @@ Rectangle {
     }
     Connections {
         target: root.tsModel
+        // What the list says (nothing chosen for an action, say).
+        function onSg_notifyStatus(code, message, level) {
+            if (typeof sg_toast !== "undefined")
+                TS.say(sg_toast, level, message)
+        }
         function onSg_DefaultStateChange(dState, message) {
             emptyView.visible = dState !== 0
             emptyView.text = message

@@ -67,3 +67,13 @@ function askOnChosen(list, ask, action) {
 function barShowsChoice(shown, chosen, pointed) {
     return chosen || (shown && pointed)
 }
+
+// Shows a list's message on toast at its level (1 success, 2 error, else info).
+function say(toast, level, message) {
+    if (level === 1)
+        toast.success(message)
+    else if (level === 2)
+        toast.error(message)
+    else
+        toast.info(message)
+}
