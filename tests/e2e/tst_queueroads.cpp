@@ -87,6 +87,11 @@ private:
     // Every file of the folder open, chosen by the head box, downloaded,
     // and the download list shown with the rows files.
     bool downloadAllOf(const QString& folder, const QString& last, int files);
+    // The pointer rests on the named button, which shows it is hovered;
+    // where (a null point when it could not).
+    QPoint restOn(const QString& name);
+    // The name of the tool button under that point.
+    QString buttonAt(const QPoint& pointer);
     // The download queue's tasks in the order it runs them: its table's
     // order, by creation time, then by row id.
     QStringList runOrder();
@@ -195,6 +200,25 @@ QStringList TestQueueRoads::runOrder()
     for (const QVariant& v : db.column("SELECT fileName FROM qv_down_file ORDER BY createTime, fId"))
         out << v.toString();
     return out;
+}
+
+QPoint TestQueueRoads::restOn(const QString& name)
+{
+    WindowUser& u = user();
+    QQuickItem* button = u.awaitNamed(name);
+    if (!u.ready(button))
+        return QPoint();
+    const QPoint at = u.centre(button);
+    QTest::mouseMove(u.window, at);
+    return QTest::qWaitFor([&] { return button->property("hovered").toBool(); }, kWait) ? at : QPoint();
+}
+
+QString TestQueueRoads::buttonAt(const QPoint& pointer)
+{
+    QQuickItem* under = user().first([&](QQuickItem* i) {
+        return WindowUser::isType(i, "TS_ToolButton") && sceneRect(i).contains(pointer);
+    });
+    return under ? under->objectName() : QString();
 }
 
 bool TestQueueRoads::letOneFinish(const QStringList& notFor, const QString& folder)
@@ -328,11 +352,8 @@ void TestQueueRoads::choiceAndItsButtonOutliveTheReload()
     QVERIFY(check(chosen.at(0)));
     QVERIFY(check(chosen.at(1)));
 
-    QQuickItem* remove = u.awaitNamed("ts_delete");
-    QVERIFY(u.ready(remove));
-    const QPoint pointer = u.centre(remove);
-    QTest::mouseMove(u.window, pointer);
-    QTRY_VERIFY_WITH_TIMEOUT(remove->property("hovered").toBool(), kWait);
+    const QPoint pointer = restOn(QStringLiteral("ts_delete"));
+    QVERIFY(!pointer.isNull());
     shot("pointer_on_delete");
 
     for (int i = 0; i < 11; ++i)
@@ -341,11 +362,7 @@ void TestQueueRoads::choiceAndItsButtonOutliveTheReload()
     QTRY_COMPARE_WITH_TIMEOUT(chosenRows("TS_QueueCell"), chosen, kWait);
     shot("after_the_reload");
     // What is under the pointer now is still "Delete".
-    QQuickItem* under = u.first([&](QQuickItem* i) {
-        return WindowUser::isType(i, "TS_ToolButton") && sceneRect(i).contains(pointer);
-    });
-    QVERIFY(under);
-    QCOMPARE(under->objectName(), QStringLiteral("ts_delete"));
+    QCOMPARE(buttonAt(pointer), QStringLiteral("ts_delete"));
 
     QTest::mouseClick(u.window, Qt::LeftButton, Qt::NoModifier, pointer);
     QObject* alert = m_client->find("sg_alert");
@@ -370,20 +387,13 @@ void TestQueueRoads::buttonKeepsItsMeaningWhenTheChoiceFinishes()
     const QStringList left = runOrder();
     QCOMPARE(left.size(), 2);
     QVERIFY(check(left.at(0)));
-    QQuickItem* remove = u.awaitNamed("ts_delete");
-    QVERIFY(u.ready(remove));
-    const QPoint pointer = u.centre(remove);
-    QTest::mouseMove(u.window, pointer);
-    QTRY_VERIFY_WITH_TIMEOUT(remove->property("hovered").toBool(), kWait);
+    const QPoint pointer = restOn(QStringLiteral("ts_delete"));
+    QVERIFY(!pointer.isNull());
 
     QVERIFY(letOneFinish({}, QStringLiteral("Keep")));
     QTRY_COMPARE_WITH_TIMEOUT(queueNames(), QStringList{left.at(1)}, kWait);
     QCOMPARE(chosenRows("TS_QueueCell"), QStringList());
-    QQuickItem* under = u.first([&](QQuickItem* i) {
-        return WindowUser::isType(i, "TS_ToolButton") && sceneRect(i).contains(pointer);
-    });
-    QVERIFY(under);
-    QCOMPARE(under->objectName(), QStringLiteral("ts_delete"));
+    QCOMPARE(buttonAt(pointer), QStringLiteral("ts_delete"));
     m_client->toasts->shown.clear();
     QTest::mouseClick(u.window, Qt::LeftButton, Qt::NoModifier, pointer);
     QTRY_VERIFY_WITH_TIMEOUT(m_client->toasts->shown.join(' ').contains(QStringLiteral("Nothing selected")), kWait);
