@@ -1,5 +1,6 @@
 #include "qvdownloadmanager.h"
 #include "transfertypes.h"
+#include "qvfinishmanager.h"
 
 #include "failurereason.h"
 #include "downloadfailure.h"
@@ -695,6 +696,9 @@ void QVDownloadManager::emitRow(RowEvent event, const DownFileInfo& row)
         emit rDownloadProgress(row);
         break;
     case RowEvent::Finish:
+        // A delete reports so too; only a finish is stored among the finished.
+        if (row.fileState == TransferState::Finished)
+            QVFinishManager::announceFinish(row.accessId, row.deviceId);
         emit rDownloadFinish(row);
         break;
     case RowEvent::Pause:

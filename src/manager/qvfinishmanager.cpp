@@ -7,6 +7,24 @@
 
 #include <QtCore/QCoreApplication>
 
+namespace {
+
+// Where the queues announce a stored finish to the readers, wherever each
+// lives: a reader takes it on its own thread.
+class FinishNotices : public QObject {
+    Q_OBJECT
+signals:
+    void stored(QString accessId, QString deviceId);
+};
+
+FinishNotices& finishNotices()
+{
+    static FinishNotices notices;
+    return notices;
+}
+
+} // namespace
+
 QVFinishManager::QVFinishManager(QObject* parent)
     : QObject(nullptr)
     , m_thread(this, QStringLiteral("QVFinishManager"))
@@ -22,6 +40,7 @@ QVFinishManager::~QVFinishManager()
     // could read it.
     m_thread.end([this] {
         disconnect(this, nullptr, this, nullptr);
+        disconnect(&finishNotices(), nullptr, this, nullptr);
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
         m_db = nullptr;
         m_ownDb.reset();
@@ -48,6 +67,12 @@ bool QVFinishManager::init(Zandoril* zr, DBHelp* db)
     connect(this, &QVFinishManager::sDownFileList, this, &QVFinishManager::oDownFileList);
     connect(this, &QVFinishManager::sGetUpFileState, this, &QVFinishManager::oGetUpFileState);
     connect(this, &QVFinishManager::sGetDownFileState, this, &QVFinishManager::oGetDownFileState);
+    connect(&finishNotices(), &FinishNotices::stored, this, [this](const QString& accessId, const QString& deviceId) {
+        QString ownAccess, ownDevice;
+        scope(ownAccess, ownDevice);
+        if (accessId == ownAccess && deviceId == ownDevice)
+            emit rFinishAdded();
+    });
     return true;
 }
 
@@ -74,6 +99,11 @@ void QVFinishManager::getUpFileList(int pageIndex, int pageSize) { emit sUpFileL
 void QVFinishManager::getDownFileList(int pageIndex, int pageSize) { emit sDownFileList(pageIndex, pageSize); }
 void QVFinishManager::getUpFileState() { emit sGetUpFileState(); }
 void QVFinishManager::getDownFileState() { emit sGetDownFileState(); }
+
+void QVFinishManager::announceFinish(const QString& accessId, const QString& deviceId)
+{
+    emit finishNotices().stored(accessId, deviceId);
+}
 
 void QVFinishManager::getUploadFailFiles(int pageIndex, int pageSize, UploadFileInfo parentInfo)
 {
@@ -180,3 +210,5 @@ void QVFinishManager::oGetDownFileState()
         state = 2;
     emit rGetDownFileState(state);
 }
+
+#include "qvfinishmanager.moc"

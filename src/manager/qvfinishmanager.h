@@ -47,6 +47,11 @@ public:
     void getUpFileState();
     void getDownFileState();
 
+    // A transfer of that user and device finished and its row is stored
+    // (called from a queue's thread): every reader of that scope says so to
+    // its lists (rFinishAdded), which read themselves again.
+    static void announceFinish(const QString& accessId, const QString& deviceId);
+
 signals:
     void sGetTotalNum();
     void sGetFinishFileList(int pageIndex, int pageSize);
@@ -72,6 +77,7 @@ signals:
     void rDownFileList(int rs, QList<DownFileInfo> files);
     void rGetUpFileState(int state);
     void rGetDownFileState(int state);
+    void rFinishAdded();
 
 private slots:
     void oGetTotalNum();

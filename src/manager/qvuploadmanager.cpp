@@ -1,5 +1,6 @@
 #include "qvuploadmanager.h"
 #include "transfertypes.h"
+#include "qvfinishmanager.h"
 
 #include "failurereason.h"
 #include "devicecommand.h"
@@ -598,6 +599,9 @@ void QVUploadManager::emitRow(RowEvent event, const UploadFileInfo& row)
         emit rUploadProgress(row);
         break;
     case RowEvent::Finish:
+        // A delete reports so too; only a finish is stored among the finished.
+        if (row.fileState == TransferState::Finished)
+            QVFinishManager::announceFinish(row.accessId, row.deviceId);
         emit rUploadFinish(row);
         break;
     case RowEvent::Pause:

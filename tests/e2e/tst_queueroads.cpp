@@ -3,8 +3,12 @@
 // server, under Xvfb, driven only by clicks and answered dialogs: in a running
 // download queue two tasks are chosen and "Delete selected" asked; while the
 // question is open eleven downloads finish and the list is read again; OK
-// deletes exactly those two. The device answers the downloads one by one as
-// the road lets it (held replies), so every step happens in its order.
+// deletes exactly those two. Then, with the pointer resting on "Delete" of
+// two chosen tasks, the eleventh finish reads the list again: the two stay
+// chosen and the button stays "Delete"; the finished list shows a transfer
+// finishing while it is open, and keeps its rows chosen through that and
+// through Refresh. The device answers the downloads one by one as the road
+// lets it (held replies), so every step happens in its order.
 // Screenshots go to $ZR_TEST_ARTIFACTS (e2e_queue_*.png,
 // e2e_queue_failed_<step>.png).
 #include "roadclient.h"
@@ -32,6 +36,17 @@ QString fileName(int i)
     return QStringLiteral("q%1.bin").arg(i, 2, 10, QLatin1Char('0'));
 }
 
+// The files of the second folder.
+QString keptName(int i)
+{
+    return QStringLiteral("k%1.bin").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+QRect sceneRect(const QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+}
+
 QStringList sorted(QStringList list)
 {
     list.sort();
@@ -56,21 +71,34 @@ private slots:
 
     void signInAndOpenTheDevice();
     void deleteSelectedOutlivesTheFinishes();
+    void choiceAndItsButtonOutliveTheReload();
+    void buttonKeepsItsMeaningWhenTheChoiceFinishes();
+    void finishedListFollowsFinishesAndKeepsTheChoice();
 
 private:
     QString downloads() const { return m_local.filePath(QStringLiteral("Downloads")); }
     // The rows the download list shows, top to bottom, by name.
-    QStringList queueNames() const;
-    QQuickItem* queueRow(const QString& name) const;
+    QStringList queueNames(const char* cell = "TS_QueueCell") const;
+    QQuickItem* queueRow(const QString& name, const char* cell = "TS_QueueCell") const;
     // A click on the row's check box adds it to what is chosen.
-    bool check(const QString& name);
+    bool check(const QString& name, const char* cell = "TS_QueueCell");
+    // The names of the rows shown chosen.
+    QStringList chosenRows(const char* cell) const;
+    // Every file of the folder open, chosen by the head box, downloaded,
+    // and the download list shown with the rows files.
+    bool downloadAllOf(const QString& folder, const QString& last, int files);
+    // The pointer rests on the named button, which shows it is hovered;
+    // where (a null point when it could not).
+    QPoint restOn(const QString& name);
+    // The name of the tool button under that point.
+    QString buttonAt(const QPoint& pointer);
     // The download queue's tasks in the order it runs them: its table's
     // order, by creation time, then by row id.
     QStringList runOrder();
     // The device's answer to the download it holds goes out (the queue runs
     // one at a time), and the download finishes; false when the download
     // held is one of notFor.
-    bool letOneFinish(const QStringList& notFor);
+    bool letOneFinish(const QStringList& notFor, const QString& folder = QStringLiteral("Queue"));
     // The temporary file of the queued download of that name (empty when
     // the queue holds none).
     QString tempOf(const QString& name);
@@ -81,6 +109,8 @@ void TestQueueRoads::initTestCase()
     QVERIFY(startServer());
     for (int i = 0; i < kFiles; ++i)
         QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Queue/") + fileName(i), pattern(40000 + i, char('a' + i))));
+    for (int i = 0; i < kFiles; ++i)
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Keep/") + keptName(i), pattern(30000 + i, char('A' + i))));
     QVERIFY(pointClient(downloads()));
     QVERIFY(startClient());
 }
@@ -101,11 +131,11 @@ void TestQueueRoads::cleanupTestCase()
     endRoad();
 }
 
-QStringList TestQueueRoads::queueNames() const
+QStringList TestQueueRoads::queueNames(const char* cell) const
 {
     QList<QQuickItem*> rows;
     for (QQuickItem* item : m_client->user.shown()) {
-        if (WindowUser::isType(item, "TS_QueueCell"))
+        if (WindowUser::isType(item, cell))
             rows << item;
     }
     std::sort(rows.begin(), rows.end(),
@@ -116,25 +146,51 @@ QStringList TestQueueRoads::queueNames() const
     return out;
 }
 
-QQuickItem* TestQueueRoads::queueRow(const QString& name) const
+QQuickItem* TestQueueRoads::queueRow(const QString& name, const char* cell) const
 {
     return m_client->user.first([&](QQuickItem* i) {
-        return WindowUser::isType(i, "TS_QueueCell") && i->property("fileName").toString() == name;
+        return WindowUser::isType(i, cell) && i->property("fileName").toString() == name;
     });
 }
 
-bool TestQueueRoads::check(const QString& name)
+QStringList TestQueueRoads::chosenRows(const char* cell) const
+{
+    QStringList out;
+    for (QQuickItem* item : m_client->user.shown()) {
+        if (WindowUser::isType(item, cell) && item->property("selected").toBool())
+            out << item->property("fileName").toString();
+    }
+    out.sort();
+    return out;
+}
+
+bool TestQueueRoads::check(const QString& name, const char* cell)
 {
     WindowUser& u = user();
-    if (!files().scrollIntoView([&] { return queueRow(name); }))
+    if (!files().scrollIntoView([&] { return queueRow(name, cell); }))
         return false;
-    QQuickItem* row = queueRow(name);
+    QQuickItem* row = queueRow(name, cell);
     QQuickItem* box = row ? u.first([&](QQuickItem* i) {
         return row->isAncestorOf(i) && i->property("source").toString().contains(QLatin1String("/checkbox-"));
     })
                           : nullptr;
-    return u.click(box) && QTest::qWaitFor([&] { return queueRow(name) && queueRow(name)->property("selected").toBool(); },
-                                           kWait);
+    return u.click(box) && QTest::qWaitFor(
+               [&] { return queueRow(name, cell) && queueRow(name, cell)->property("selected").toBool(); }, kWait);
+}
+
+bool TestQueueRoads::downloadAllOf(const QString& folder, const QString& last, int count)
+{
+    WindowUser& u = user();
+    if (!files().openFolder(folder) || !files().shows(last))
+        return false;
+    QQuickItem* head = u.ofType("CellHeadBar");
+    return head && u.click(u.first([&](QQuickItem* i) {
+        return head->isAncestorOf(i) && i->property("source").toString().contains(QLatin1String("/check_"));
+    })) && QTest::qWaitFor([&] { return files().selectedNames().size() == count; }, kWait)
+        && u.click(files().toolButton(QStringLiteral("download"))) && u.click(u.awaitNamed("downFolderOk"))
+        && QTest::qWaitFor([&] { return m_sim.heldReplies() >= 1; }, kWait)
+        && openTransfers("ts_tab_download")
+        && QTest::qWaitFor([&] { return queueNames().size() == count; }, kWait);
 }
 
 QStringList TestQueueRoads::runOrder()
@@ -146,7 +202,26 @@ QStringList TestQueueRoads::runOrder()
     return out;
 }
 
-bool TestQueueRoads::letOneFinish(const QStringList& notFor)
+QPoint TestQueueRoads::restOn(const QString& name)
+{
+    WindowUser& u = user();
+    QQuickItem* button = u.awaitNamed(name);
+    if (!u.ready(button))
+        return QPoint();
+    const QPoint at = u.centre(button);
+    QTest::mouseMove(u.window, at);
+    return QTest::qWaitFor([&] { return button->property("hovered").toBool(); }, kWait) ? at : QPoint();
+}
+
+QString TestQueueRoads::buttonAt(const QPoint& pointer)
+{
+    QQuickItem* under = user().first([&](QQuickItem* i) {
+        return WindowUser::isType(i, "TS_ToolButton") && sceneRect(i).contains(pointer);
+    });
+    return under ? under->objectName() : QString();
+}
+
+bool TestQueueRoads::letOneFinish(const QStringList& notFor, const QString& folder)
 {
     RawDb db(m_data.filePath(QStringLiteral("quorvella.db")));
     const auto finished = [&] { return db.value("SELECT count(1) FROM qv_finish_file").toInt(); };
@@ -156,7 +231,7 @@ bool TestQueueRoads::letOneFinish(const QStringList& notFor)
     const QJsonArray asked = m_sim.requests(QString(), QStringLiteral("/netsdk/file"));
     const qint64 held = QUrlQuery(asked.last().toObject().value("query").toString()).queryItemValue("id").toLongLong();
     for (const QString& name : notFor) {
-        if (held == m_sim.fileId(0, QStringLiteral("Queue/") + name)) {
+        if (held == m_sim.fileId(0, folder + QLatin1Char('/') + name)) {
             qWarning() << "letOneFinish - the download held is the chosen" << name;
             return false;
         }
@@ -184,8 +259,8 @@ void TestQueueRoads::signInAndOpenTheDevice()
 // The device answers each download when the road lets it. The user
 // downloads the fifteen files of a folder, chooses the twelfth and the
 // fourteenth task on the download list and asks "Delete selected"; eleven
-// finish under the question (the eleventh reads the list again, which then
-// shows nothing chosen) and the twelfth runs. OK: exactly those two leave the
+// finish under the question (the eleventh reads the list again, the two
+// still chosen) and the twelfth runs. OK: exactly those two leave the
 // list, the database and the temporary files, and are not downloaded; the
 // others finish.
 void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
@@ -197,21 +272,7 @@ void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
     held.count = -1;
     QVERIFY(m_sim.scriptFault(held));
 
-    QVERIFY(files().openFolder(QStringLiteral("Queue")));
-    QVERIFY(files().shows(fileName(kFiles - 1)));
-    QQuickItem* head = u.ofType("CellHeadBar");
-    QVERIFY(head);
-    QVERIFY(u.click(u.first([&](QQuickItem* i) {
-        return head->isAncestorOf(i) && i->property("source").toString().contains(QLatin1String("/check_"));
-    })));
-    QTRY_COMPARE_WITH_TIMEOUT(files().selectedNames().size(), kFiles, kWait);
-    QVERIFY(u.click(files().toolButton(QStringLiteral("download"))));
-    QVERIFY(u.click(u.awaitNamed("downFolderOk")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() >= 1, kWait);
-
-    QVERIFY(u.click(u.awaitNamed("transferEntry")));
-    QVERIFY(u.click(u.awaitNamed("ts_tab_download")));
-    QTRY_COMPARE_WITH_TIMEOUT(queueNames().size(), kFiles, kWait);
+    QVERIFY(downloadAllOf(QStringLiteral("Queue"), fileName(kFiles - 1), kFiles));
     const QStringList order = runOrder();
     QCOMPARE(order.size(), kFiles);
     const QStringList chosen{order.at(11), order.at(13)};
@@ -229,7 +290,7 @@ void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
     for (int i = 0; i < 11; ++i)
         QVERIFY2(letOneFinish(chosen), qPrintable(QString::number(i)));
     QTRY_VERIFY2_WITH_TIMEOUT(sorted(queueNames()) == sorted(order.mid(11)), qPrintable(queueNames().join(' ')), kWait);
-    QVERIFY(!queueRow(chosen.at(0))->property("selected").toBool());
+    QCOMPARE(chosenRows("TS_QueueCell"), sorted(chosen));
     // The twelfth runs: its temporary file is made.
     const QString temp = tempOf(chosen.at(0));
     QVERIFY(!temp.isEmpty());
@@ -266,6 +327,116 @@ void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
     for (const QString& name : others)
         QCOMPARE(readLocal(downloads() + QLatin1Char('/') + name),
                  m_sim.readDeviceFile(0, QStringLiteral("Queue/") + name));
+}
+
+// The device answers each download when the road lets it. The user
+// downloads the fifteen files of another folder, chooses the twelfth and the
+// fourteenth task and rests the pointer on "Delete"; eleven finish, the
+// eleventh reads the list again. The two stay chosen, the button under the
+// pointer still says "Delete", and a click there asks about the chosen tasks
+// and deletes those two alone.
+void TestQueueRoads::choiceAndItsButtonOutliveTheReload()
+{
+    WindowUser& u = user();
+    DeviceSimFixture::Fault held;
+    held.path = QStringLiteral("/netsdk/file");
+    held.hold = true;
+    held.count = -1;
+    QVERIFY(m_sim.scriptFault(held));
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(files().backToTheRoot(QStringLiteral("All"), QStringLiteral("Keep")));
+    QVERIFY(downloadAllOf(QStringLiteral("Keep"), keptName(kFiles - 1), kFiles));
+    const QStringList order = runOrder();
+    QCOMPARE(order.size(), kFiles);
+    const QStringList chosen = sorted({order.at(11), order.at(13)});
+    QVERIFY(check(chosen.at(0)));
+    QVERIFY(check(chosen.at(1)));
+
+    const QPoint pointer = restOn(QStringLiteral("ts_delete"));
+    QVERIFY(!pointer.isNull());
+    shot("pointer_on_delete");
+
+    for (int i = 0; i < 11; ++i)
+        QVERIFY2(letOneFinish(chosen, QStringLiteral("Keep")), qPrintable(QString::number(i)));
+    QTRY_VERIFY2_WITH_TIMEOUT(sorted(queueNames()) == sorted(order.mid(11)), qPrintable(queueNames().join(' ')), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(chosenRows("TS_QueueCell"), chosen, kWait);
+    shot("after_the_reload");
+    // What is under the pointer now is still "Delete".
+    QCOMPARE(buttonAt(pointer), QStringLiteral("ts_delete"));
+
+    QTest::mouseClick(u.window, Qt::LeftButton, Qt::NoModifier, pointer);
+    QObject* alert = m_client->find("sg_alert");
+    QVERIFY(alert);
+    QTRY_VERIFY_WITH_TIMEOUT(alert->property("isShow").toBool(), kWait);
+    QCOMPARE(alert->property("massage").toString(),
+             QStringLiteral("Are you sure you want to delete the selected download task?"));
+    QVERIFY(u.click(alert->property("okButton").value<QQuickItem*>()));
+    QTRY_VERIFY_WITH_TIMEOUT(!alert->property("isShow").toBool(), kWait);
+    QTRY_VERIFY2_WITH_TIMEOUT(sorted(queueNames()) == sorted({order.at(12), order.at(14)}),
+                              qPrintable(queueNames().join(' ')), kWait);
+    QCOMPARE(sorted(runOrder()), sorted({order.at(12), order.at(14)}));
+    shot("two_deleted");
+}
+
+// The one task chosen finishes with the pointer resting on "Delete": the
+// button stays "Delete", and its click says nothing is chosen, asking
+// nothing.
+void TestQueueRoads::buttonKeepsItsMeaningWhenTheChoiceFinishes()
+{
+    WindowUser& u = user();
+    const QStringList left = runOrder();
+    QCOMPARE(left.size(), 2);
+    QVERIFY(check(left.at(0)));
+    const QPoint pointer = restOn(QStringLiteral("ts_delete"));
+    QVERIFY(!pointer.isNull());
+
+    QVERIFY(letOneFinish({}, QStringLiteral("Keep")));
+    QTRY_COMPARE_WITH_TIMEOUT(queueNames(), QStringList{left.at(1)}, kWait);
+    QCOMPARE(chosenRows("TS_QueueCell"), QStringList());
+    QCOMPARE(buttonAt(pointer), QStringLiteral("ts_delete"));
+    m_client->toasts->shown.clear();
+    QTest::mouseClick(u.window, Qt::LeftButton, Qt::NoModifier, pointer);
+    QTRY_VERIFY_WITH_TIMEOUT(m_client->toasts->shown.join(' ').contains(QStringLiteral("Nothing selected")), kWait);
+    QVERIFY(!m_client->find("sg_alert")->property("isShow").toBool());
+    QCOMPARE(runOrder(), QStringList{left.at(1)});
+    // The pointer leaves the bar: it gives back the buttons of all tasks.
+    QTest::mouseMove(u.window, u.centre(queueRow(left.at(1))));
+    QTRY_VERIFY_WITH_TIMEOUT(u.named("ts_all_delete") != nullptr, kWait);
+    shot("choice_finished_under_the_pointer");
+}
+
+// The finished list open, two of its rows chosen: a download that finishes
+// meanwhile comes in on top with no refresh, and the two stay chosen through
+// that and through Refresh.
+void TestQueueRoads::finishedListFollowsFinishesAndKeepsTheChoice()
+{
+    WindowUser& u = user();
+    const QStringList left = runOrder();
+    QCOMPARE(left.size(), 1);
+    QVERIFY(u.click(u.awaitNamed("ts_tab_finish")));
+    const char* cell = "TS_FinishCell";
+    QTRY_VERIFY_WITH_TIMEOUT(queueNames(cell).size() >= 3, kWait);
+    const QStringList shown = queueNames(cell);
+    QVERIFY(!shown.contains(left.at(0)));
+    const QStringList chosen = sorted({shown.at(1), shown.at(2)});
+    QVERIFY(check(chosen.at(0), cell));
+    QVERIFY(check(chosen.at(1), cell));
+
+    QVERIFY(letOneFinish({}, QStringLiteral("Keep")));
+    QTRY_VERIFY2_WITH_TIMEOUT(queueNames(cell).value(0) == left.at(0), qPrintable(queueNames(cell).join(' ')), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(chosenRows(cell), chosen, kWait);
+    shot("finished_while_open");
+
+    QVERIFY(u.click(u.awaitNamed("ts_refresh")));
+    QTRY_VERIFY_WITH_TIMEOUT(!u.busy(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(chosenRows(cell), chosen, kWait);
+    QCOMPARE(queueNames(cell).value(0), left.at(0));
+    shot("finished_refreshed");
+
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies());
+    RawDb db(m_data.filePath(QStringLiteral("quorvella.db")));
+    QTRY_COMPARE_WITH_TIMEOUT(db.value("SELECT count(1) FROM qv_down_file").toInt(), 0, kWait);
 }
 
 QTEST_MAIN(TestQueueRoads)

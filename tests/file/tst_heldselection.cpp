@@ -3,7 +3,9 @@
 // moves or drops rows), and the dialog's OK runs the action on what it held.
 // What the action went out for is read back by id: always the item pointed
 // at. A dialog opened with nothing chosen sends nothing and says "Nothing
-// selected.", whatever is selected when it is answered.
+// selected.", whatever is selected when it is answered. A dialog opened only
+// after the rows changed acts on the item still selected then, never on the
+// item that moved into its row.
 //
 // To add a list: a fixture (heldlist.h) in heldlists_<area>.h, its maker in
 // TestHeldSelection::make(), and its rows in rows().
@@ -116,6 +118,8 @@ private slots:
     void actsOnWhatWasPointedAt();
     void nothingPointedSendsNothing_data();
     void nothingPointedSendsNothing();
+    void actsOnWhatIsSelectedAfterAChange_data();
+    void actsOnWhatIsSelectedAfterAChange();
 
 private:
     std::unique_ptr<HeldList> make(const QString& list);
@@ -297,6 +301,48 @@ void TestHeldSelection::nothingPointedSendsNothing()
     QCOMPARE(toasts.first().at(1).toString(), QStringLiteral("Nothing selected."));
     QCOMPARE(toasts.first().at(2).toInt(), int(ToastInfo));
     QVERIFY(held->sentNothing(action));
+}
+
+void TestHeldSelection::actsOnWhatIsSelectedAfterAChange_data()
+{
+    actsOnWhatWasPointedAt_data();
+}
+
+// The item is pointed at, the rows change, and only then the dialog opens:
+// the snapshot holds the item pointed at (a list that keeps its selection
+// through the change) or nothing, and the action goes out for that alone,
+// never for the item that moved into its row.
+void TestHeldSelection::actsOnWhatIsSelectedAfterAChange()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, action);
+    QFETCH(RowsChange, change);
+    // Its change is a user's own action on another row, which that list
+    // then shows selected.
+    if (list == QLatin1String("device users"))
+        QSKIP("the change points at another user");
+    const std::unique_ptr<HeldList> held = make(list);
+    QVERIFY2(held, qPrintable("no fixture for " + list));
+    QVERIFY(held->fill());
+    QVERIFY(held->point(QStringLiteral("b")));
+    QVERIFY(held->change(change));
+
+    // Lists that keep their selection on the item through a change of rows;
+    // the others may let go of it, and then act on nothing.
+    static const QStringList keeping{QStringLiteral("labels"),         QStringLiteral("user groups"),
+                                     QStringLiteral("group members"),  QStringLiteral("groups"),
+                                     QStringLiteral("upload queue"),   QStringLiteral("download queue"),
+                                     QStringLiteral("finished transfers")};
+    const QVariant snapshot = held->model().selectionSnapshot();
+    const int count = held->model().heldCount(snapshot);
+    if (keeping.contains(list))
+        QCOMPARE(count, 1);
+    QVERIFY2(count <= 1, qPrintable(QString::number(count)));
+    held->act(action, BaseModel::heldOf(snapshot));
+    if (count == 0)
+        QVERIFY(held->sentNothing(action));
+    else
+        QCOMPARE(held->actedOn(action), QStringList{QStringLiteral("b")});
 }
 
 QTEST_MAIN(TestHeldSelection)

@@ -177,6 +177,10 @@ private slots:
 
     void chosenTasksOutliveTheEleventhFinish();
     void clickDuringAReloadKeepsItsTask();
+    void selectAllTakesEveryTask_data();
+    void selectAllTakesEveryTask();
+    void reloadKeepsTheChoice_data();
+    void reloadKeepsTheChoice();
     void nothingChosenSendsNothing_data();
     void nothingChosenSendsNothing();
 
@@ -212,6 +216,10 @@ private:
     // Lets the one download held go and waits for its finish; false when
     // what waits is a file of notFor.
     bool letOneFinish(const Recorder& finished, const QSet<qint64>& notFor = {});
+    // rows rows of a list kind ("download queue", "upload queue",
+    // "finished"), and that kind's model bound to them.
+    bool addRowsOf(const QString& kind, int rows);
+    std::unique_ptr<QAbstractListModel> listOf(const QString& kind);
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -716,7 +724,11 @@ void TestLists::eleventhFinishReloads()
     eleventh.fId = ids.at(10);
     emit m_down->rDownloadFinish(eleventh);
     QTRY_COMPARE_WITH_TIMEOUT(c.model.rowCount(), 15, kWaitMs);
-    QCOMPARE(c.model.selectNum(), 0);
+    // The task chosen stays chosen, found by its id on the rows read again.
+    QCOMPARE(c.model.selectNum(), 1);
+    const int row = c.model.getFileData(14).value("fId").toInt() == ids.at(14) ? 14 : -1;
+    QVERIFY(row >= 0 ? c.model.index(row, 0).data(DownloadFileModel::SelectedRole).toBool() : false);
+    QCOMPARE(BaseModel::heldOf(c.model.selectionSnapshot()).ids(), (QVariantList{qlonglong(ids.at(14))}));
 }
 
 void TestLists::selection()
@@ -1126,10 +1138,9 @@ void TestLists::downloadQueueFeedsTheLists()
     QTRY_COMPARE_WITH_TIMEOUT(queue.model.totalNum(), 0, kWaitMs);
     QCOMPARE(queue.model.taskState(), 0);
 
-    // The history was read while it was empty; a refresh reads it again.
-    QCOMPARE(done.model.rowCount(), 0);
-    done.model.refershData();
-    settle(done.model, 3);
+    // The history was read while it was empty: each finish comes in, with
+    // no refresh.
+    QTRY_COMPARE_WITH_TIMEOUT(done.model.rowCount(), 3, kWaitMs);
     QStringList shown = names(done.model, TSFinishFileModel::FileNameRole);
     std::sort(shown.begin(), shown.end());
     QCOMPARE(shown, files);
@@ -1475,10 +1486,17 @@ void TestLists::chosenTasksOutliveTheEleventhFinish()
 
     for (int i = 0; i < 11; ++i)
         QVERIFY2(letOneFinish(finished, chosenFiles), qPrintable(QString::number(i)));
-    // The eleventh finish read the list again: the four left, none chosen.
+    // The eleventh finish read the list again: the four left, the two chosen
+    // still chosen.
     QTRY_COMPARE_WITH_TIMEOUT(sorted(names(queue.model, DownloadFileModel::FileNameRole)), sorted(order.mid(11)),
                               kWaitMs);
-    QCOMPARE(queue.model.selectNum(), 0);
+    QCOMPARE(queue.model.selectNum(), 2);
+    QStringList stillChosen;
+    for (int row = 0; row < queue.model.rowCount(); ++row) {
+        if (queue.model.index(row, 0).data(DownloadFileModel::SelectedRole).toBool())
+            stillChosen << queue.model.index(row, 0).data(DownloadFileModel::FileNameRole).toString();
+    }
+    QCOMPARE(sorted(stillChosen), sorted(chosenNames));
     // The twelfth, chosen, runs and has its temporary file.
     const DownFileInfo running = chosen.at(0).fileName == order.at(11) ? chosen.at(0) : chosen.at(1);
     const QString temp = running.tempSavePathIn(m_env->temp());
@@ -1559,6 +1577,213 @@ void TestLists::clickDuringAReloadKeepsItsTask()
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.releaseHeldReplies());
     QTRY_VERIFY_WITH_TIMEOUT(!m_down->isRun(), kWaitMs);
+}
+
+bool TestLists::addRowsOf(const QString& kind, int rows)
+{
+    if (kind == QLatin1String("download queue"))
+        return addDown(rows).size() == rows;
+    if (kind == QLatin1String("upload queue"))
+        return addUp(rows).size() == rows;
+    for (int i = 0; i < rows; ++i) {
+        if (addFinished(QStringLiteral("f%1").arg(i, 3, 10, QLatin1Char('0')), i % 2, false, 100000 - i, "/s", "/d")
+            < 0)
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<QAbstractListModel> TestLists::listOf(const QString& kind)
+{
+    if (kind == QLatin1String("download queue")) {
+        auto m = std::make_unique<DownloadFileModel>();
+        bindQueue(*m);
+        return m;
+    }
+    if (kind == QLatin1String("upload queue")) {
+        auto m = std::make_unique<UploadFileModel>();
+        bindQueue(*m);
+        return m;
+    }
+    auto m = std::make_unique<TSFinishFileModel>();
+    m->setZr(m_reader.get());
+    return m;
+}
+
+namespace {
+
+// A transfer list's selection as its page and status bar read it.
+struct ListFigures {
+    explicit ListFigures(QAbstractListModel* m)
+        : model(m)
+    {
+    }
+    QAbstractListModel* model;
+    int selectNum() const { return model->property("selectNum").toInt(); }
+    bool isAll() const { return model->property("isAll").toBool(); }
+    int shownSelected(int role) const
+    {
+        int n = 0;
+        for (int row = 0; row < model->rowCount(); ++row)
+            n += model->index(row, 0).data(role).toBool() ? 1 : 0;
+        return n;
+    }
+    // Asks for the next page, as a view scrolled down does.
+    void readMore() const
+    {
+        if (model->canFetchMore(QModelIndex()))
+            model->fetchMore(QModelIndex());
+    }
+};
+
+int selectedRoleOf(const QString& kind)
+{
+    return kind == QLatin1String("finished") ? int(TSFinishFileModel::SelectedRole)
+                                             : int(TransferQueueModel::SelectedRole);
+}
+
+// The names of the rows chosen.
+QSet<QString> chosenNames(const QAbstractListModel& m, const QString& kind)
+{
+    const int nameRole = kind == QLatin1String("finished") ? int(TSFinishFileModel::FileNameRole)
+                                                           : int(TransferQueueModel::FileNameRole);
+    QSet<QString> out;
+    for (int row = 0; row < m.rowCount(); ++row) {
+        if (m.index(row, 0).data(selectedRoleOf(kind)).toBool())
+            out.insert(m.index(row, 0).data(nameRole).toString());
+    }
+    return out;
+}
+
+// Runs a function on each emission of a signal named by SIGNAL().
+class OnSignal : public QObject {
+    Q_OBJECT
+public:
+    OnSignal(QObject* sender, const char* signal, std::function<void()> run)
+        : m_run(std::move(run))
+    {
+        connect(sender, signal, this, SLOT(fire()));
+    }
+private slots:
+    void fire() { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
+// How many rows the last delete request of a list carried.
+int sentCount(const Recorder& sent, const QString& kind)
+{
+    const QVariant rows = sent.last().value(0);
+    if (kind == QLatin1String("download queue"))
+        return rows.value<QList<DownFileInfo>>().size();
+    if (kind == QLatin1String("upload queue"))
+        return rows.value<QList<UploadFileInfo>>().size();
+    return rows.value<QList<FinishFileInfo>>().size();
+}
+
+} // namespace
+
+void TestLists::selectAllTakesEveryTask_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("download queue") << QStringLiteral("download queue");
+    QTest::newRow("upload queue") << QStringLiteral("upload queue");
+    QTest::newRow("finished") << QStringLiteral("finished");
+}
+
+// A list of 75 rows shows its first page of 30; "select all" chooses all 75
+// (the rest is read), the counts are true at each change, and the action
+// that follows goes out for the 75.
+void TestLists::selectAllTakesEveryTask()
+{
+    QFETCH(QString, kind);
+    constexpr int kRows = 75;
+    QVERIFY(addRowsOf(kind, kRows));
+    const std::unique_ptr<QAbstractListModel> list = listOf(kind);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const ListFigures f(list.get());
+    const int selectedRole = selectedRoleOf(kind);
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 30, kWaitMs);
+
+    QStringList untrue;
+    const auto check = [&] {
+        const int shown = f.shownSelected(selectedRole);
+        if (f.selectNum() != shown)
+            untrue << QStringLiteral("selected %1, %2 shown chosen").arg(f.selectNum()).arg(shown);
+        if (f.isAll() && (f.selectNum() != kRows || list->rowCount() != kRows))
+            untrue << QStringLiteral("all ticked with %1 of %2 chosen").arg(f.selectNum()).arg(list->rowCount());
+    };
+    const OnSignal counts(list.get(), SIGNAL(selectNumChanged()), check);
+
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "allSelect"));
+    QTRY_VERIFY2_WITH_TIMEOUT(f.isAll(), qPrintable(QStringLiteral("%1 chosen of %2 shown")
+                                                        .arg(f.selectNum())
+                                                        .arg(list->rowCount())),
+                              kWaitMs);
+    QCOMPARE(f.selectNum(), kRows);
+    QCOMPARE(f.shownSelected(selectedRole), kRows);
+    QVERIFY2(untrue.isEmpty(), qPrintable(untrue.join("; ")));
+
+    std::unique_ptr<Recorder> sent;
+    if (kind == QLatin1String("download queue"))
+        sent.reset(new Recorder(m_down.get(), &QVDownloadManager::sDeleteFiles));
+    else if (kind == QLatin1String("upload queue"))
+        sent.reset(new Recorder(m_up.get(), &QVUploadManager::sDeleteUpFiles));
+    else
+        sent.reset(new Recorder(m_reader.get(), &QVFinishManager::sDeleteFinishFiles));
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "deleteSelect"));
+    QTRY_COMPARE_WITH_TIMEOUT(sent->size(), 1, kWaitMs);
+    QCOMPARE(sentCount(*sent, kind), kRows);
+}
+
+void TestLists::reloadKeepsTheChoice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("download queue, refresh") << QStringLiteral("download queue") << QStringLiteral("refresh");
+    QTest::newRow("upload queue, another upload queued")
+        << QStringLiteral("upload queue") << QStringLiteral("queued");
+    QTest::newRow("finished, refresh") << QStringLiteral("finished") << QStringLiteral("refresh");
+    QTest::newRow("finished, a transfer finishes") << QStringLiteral("finished") << QStringLiteral("finish");
+}
+
+// A list of 45 rows read to its end, the 4th and the 41st chosen (the second
+// on the second page); the list is read again: both stay chosen, found by
+// their ids, and as many rows show as before.
+void TestLists::reloadKeepsTheChoice()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, change);
+    constexpr int kRows = 45;
+    QVERIFY(addRowsOf(kind, kRows));
+    const std::unique_ptr<QAbstractListModel> list = listOf(kind);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const ListFigures f(list.get());
+    const int selectedRole = selectedRoleOf(kind);
+    QTRY_VERIFY_WITH_TIMEOUT((f.readMore(), list->rowCount() == kRows), kWaitMs);
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "multiSelect", Q_ARG(int, 3)));
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "multiSelect", Q_ARG(int, 40)));
+    const QSet<QString> chosen = chosenNames(*list, kind);
+    QCOMPARE(chosen.size(), 2);
+    QCOMPARE(f.selectNum(), 2);
+
+    int rows = kRows;
+    if (change == QLatin1String("refresh")) {
+        QVERIFY(QMetaObject::invokeMethod(list.get(), "refershData"));
+    } else if (change == QLatin1String("queued")) {
+        QVERIFY(addUp(1).size() == kRows + 1);
+        emit m_up->rAddUpFiles(true);
+        rows = kRows + 1;
+    } else {
+        QVERIFY(addFinished(QStringLiteral("newest"), false, false, 200000, "/s", "/d") > 0);
+        QVFinishManager::announceFinish(accessId(), deviceId());
+        rows = kRows + 1;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), rows, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.shownSelected(selectedRole), 2, kWaitMs);
+    QCOMPARE(f.selectNum(), 2);
+    QCOMPARE(chosenNames(*list, kind), chosen);
 }
 
 void TestLists::nothingChosenSendsNothing_data()

@@ -16,6 +16,11 @@ Rectangle {
     readonly property Item copyNotice: typeof sg_copyView !== "undefined" ? sg_copyView : null
     readonly property bool hasNum: tsModel !== null && tsModel.totalNum > 0
     readonly property bool isCheck: tsModel !== null && tsModel.isCheck
+    // The bar shows the chosen rows' button (see TS.barShowsChoice).
+    property bool choiceBar: false
+    readonly property bool barPointed: clearChosen.hovered
+    onIsCheckChanged: choiceBar = TS.barShowsChoice(choiceBar, isCheck, barPointed)
+    onBarPointedChanged: choiceBar = TS.barShowsChoice(choiceBar, isCheck, barPointed)
 
     // What the desktop could not open, said.
     function tell(failed) {
@@ -40,15 +45,16 @@ Rectangle {
             spacing: 10
             TS_ToolButton {
                 objectName: "ts_clear_all"
-                visible: !root.isCheck
+                visible: !root.choiceBar
                 enabled: root.hasNum
                 text: qsTr("Clear All")
                 icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
                 onClicked: root.confirm(qsTr("Are you sure clear all task ?"), function() { root.tsModel.clearAll() })
             }
             TS_ToolButton {
+                id: clearChosen
                 objectName: "ts_clear_select"
-                visible: root.isCheck
+                visible: root.choiceBar
                 enabled: root.hasNum
                 text: qsTr("Clear Data")
                 icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
@@ -126,6 +132,11 @@ Rectangle {
     }
     Connections {
         target: root.tsModel
+        // What the list says (nothing chosen for an action, say).
+        function onSg_notifyStatus(code, message, level) {
+            if (typeof sg_toast !== "undefined")
+                TS.say(sg_toast, level, message)
+        }
         function onSg_DefaultStateChange(dState, message) {
             emptyView.visible = dState !== 0
             emptyView.text = message

@@ -18,6 +18,11 @@ Rectangle {
     readonly property bool hasNum: tsModel !== null && tsModel.totalNum > 0
     readonly property bool isCheck: tsModel !== null && tsModel.isCheck
     readonly property int taskState: tsModel !== null ? tsModel.taskState : 0
+    // The bar shows the chosen tasks' buttons (see TS.barShowsChoice).
+    property bool choiceBar: false
+    readonly property bool barPointed: startChosen.hovered || pauseChosen.hovered || deleteChosen.hovered
+    onIsCheckChanged: choiceBar = TS.barShowsChoice(choiceBar, isCheck, barPointed)
+    onBarPointedChanged: choiceBar = TS.barShowsChoice(choiceBar, isCheck, barPointed)
 
     // A failed folder's row asks for its failed files.
     signal failDetail(string title, var file)
@@ -40,7 +45,7 @@ Rectangle {
             spacing: 10
             TS_ToolButton {
                 objectName: "ts_all_start"
-                visible: !root.isCheck
+                visible: !root.choiceBar
                 enabled: root.hasNum && (root.taskState === 1 || root.taskState === 2)
                 text: qsTr("ts_all_start")
                 icon_src: "qrc:/compoments/transfer/Image/ts_start@2x.png"
@@ -48,7 +53,7 @@ Rectangle {
             }
             TS_ToolButton {
                 objectName: "ts_all_pause"
-                visible: !root.isCheck
+                visible: !root.choiceBar
                 enabled: root.hasNum && (root.taskState === 0 || root.taskState === 2)
                 text: qsTr("ts_all_pause")
                 icon_src: "qrc:/compoments/transfer/Image/ts_pause@2x.png"
@@ -56,7 +61,7 @@ Rectangle {
             }
             TS_ToolButton {
                 objectName: "ts_all_delete"
-                visible: !root.isCheck
+                visible: !root.choiceBar
                 enabled: root.hasNum
                 text: qsTr("ts_all_delete")
                 icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
@@ -65,24 +70,27 @@ Rectangle {
                                         function() { root.tsModel.deleteAll() })
             }
             TS_ToolButton {
+                id: startChosen
                 objectName: "ts_start"
-                visible: root.isCheck
+                visible: root.choiceBar
                 enabled: root.hasNum
                 text: qsTr("ts_start")
                 icon_src: "qrc:/compoments/transfer/Image/ts_start@2x.png"
                 onClicked: root.tsModel.startSelect()
             }
             TS_ToolButton {
+                id: pauseChosen
                 objectName: "ts_pause"
-                visible: root.isCheck
+                visible: root.choiceBar
                 enabled: root.hasNum
                 text: qsTr("ts_pause")
                 icon_src: "qrc:/compoments/transfer/Image/ts_pause@2x.png"
                 onClicked: root.tsModel.pauseSelect()
             }
             TS_ToolButton {
+                id: deleteChosen
                 objectName: "ts_delete"
-                visible: root.isCheck
+                visible: root.choiceBar
                 enabled: root.hasNum
                 text: qsTr("ts_delete")
                 icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
@@ -166,6 +174,11 @@ Rectangle {
     }
     Connections {
         target: root.tsModel
+        // What the list says (nothing chosen for an action, say).
+        function onSg_notifyStatus(code, message, level) {
+            if (typeof sg_toast !== "undefined")
+                TS.say(sg_toast, level, message)
+        }
         function onSg_DefaultStateChange(dState, message) {
             emptyView.visible = dState !== 0
             emptyView.text = message

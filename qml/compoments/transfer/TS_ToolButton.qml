@@ -14,6 +14,7 @@ Rectangle {
 
     property string text: ""
     property string icon_src: ""
+    readonly property bool hovered: mouse.containsMouse
 
     signal clicked()
 

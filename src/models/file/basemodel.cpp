@@ -67,7 +67,22 @@ HeldSelection BaseModel::heldOf(const QVariant& held)
 
 QVariant BaseModel::selectionSnapshot() const
 {
-    return QVariant::fromValue(selectionNow());
+    return QVariant::fromValue(vouchedNow());
+}
+
+HeldSelection BaseModel::vouchedNow() const
+{
+    HeldSelection now = selectionNow();
+    for (int i = now.items.size() - 1; i >= 0; --i) {
+        const HeldItem& item = now.items.at(i);
+        const QVariant there = item.row >= 0 ? idOfRow(item.row) : QVariant();
+        if (there.isValid() && there != item.id) {
+            qCWarning(lcUi) << metaObject()->className() << "selection - row" << item.row << "holds" << there
+                            << "not" << item.id << "; left out";
+            now.items.removeAt(i);
+        }
+    }
+    return now;
 }
 
 bool BaseModel::holdsRows(const QVariant& held)

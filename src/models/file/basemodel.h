@@ -109,7 +109,7 @@ protected:
     virtual QVariantMap heldRecordMap(const QVariant& record) const { return record.toMap(); }
     // What an operation acts on: the snapshot actOn runs it on, else the
     // selection now.
-    HeldSelection chosen() const { return m_held ? *m_held : selectionNow(); }
+    HeldSelection chosen() const { return m_held ? *m_held : vouchedNow(); }
     // An operation runs under actOn, on a dialog's snapshot.
     bool isHeld() const { return m_held != nullptr; }
     // The rows were replaced (a reload's first page, rows put in on top):
@@ -132,6 +132,12 @@ signals:
     void sg_DefaultStateChange(int dState, QString message);
 
 private:
+    // selectionNow() less every item whose row holds another item now (its
+    // id there differs from the one held): a row-keyed selection that missed
+    // a change of rows never acts on what moved into the place. Items held
+    // by id alone (row -1) and lists without idOfRow() pass as they are.
+    HeldSelection vouchedNow() const;
+
     ZrHandle m_handle;
     ZrHandle m_opHandle;
     const HeldSelection* m_held = nullptr; // set only while actOn runs an operation

@@ -212,17 +212,19 @@ protected:
         }
         m_goneWhileAsked.clear();
         if (m_cursor.firstPage()) {
-            // A task clicked while the reload was read stays chosen, found by
-            // its id on the new rows, never by the row number it had.
+            // What was chosen (a task clicked while the reload was read
+            // too) stays chosen, found by its id on the new rows, never by
+            // the row number it had.
             const HeldSelection before = selectionNow();
             beginResetModel();
             m_rows = rows;
             endResetModel();
-            selectAgain(before);
+            rowsReplaced(before);
         } else if (!rows.isEmpty()) {
             beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
             m_rows.append(rows);
             endInsertRows();
+            rowsAppended(m_rows.size() - rows.size(), m_rows.size() - 1);
         }
         pageDone(answer.size());
     }
@@ -295,6 +297,7 @@ protected:
         m_shownBytes.remove(report.fId);
         if (m_cursor.loading())
             m_goneWhileAsked.insert(report.fId);
+        taskGone(report.fId);
         if (m_finishCount >= kRemovalsBeforeReload) {
             m_finishCount = 0;
             resetData();

@@ -2,6 +2,8 @@
 
 #include "manager/qvfinishmanager.h"
 
+#include <QtCore/QSet>
+
 QObject* TransferQueueModel::zrfs() const
 {
     return m_reader.data();
@@ -60,12 +62,10 @@ void TransferQueueModel::resetData()
     // The old rows stay shown until page 1 replaces them. A reload asked while
     // one is under way follows a change the first read may predate (rows the
     // queue deleted meanwhile): that answer is dropped and page 1 asked again.
+    // The choice stays: page 1 chooses again, by id, what was chosen.
     m_cursor.restart();
     m_finishCount = 0;
-    // The reload starts with nothing chosen; a question already open holds
-    // its own snapshot, and a click meanwhile is kept by id (applyPage).
-    m_select.clear();
-    emitSelection();
+    m_kept.reloading(rowCount());
     loadData();
 }
 
@@ -74,6 +74,12 @@ void TransferQueueModel::pageDone(int received)
     dataCheck();
     m_cursor.done(received);
     emit loadNumChanged();
+    // Read on while a task chosen before is not found again, "select all"
+    // wants the rest, or fewer rows show than before the reload.
+    if (m_cursor.more() && m_kept.readOn(rowCount()))
+        loadData();
+    else
+        m_kept.settle();
     emitSelection();
 }
 
@@ -111,12 +117,18 @@ void TransferQueueModel::setTaskState(int state)
 void TransferQueueModel::allSelect()
 {
     const int rows = rowCount();
-    if (m_select.size() < rows) {
+    if (isAll()) {
         m_select.clear();
+        m_kept.forgetAway();
+    } else {
+        // Every task, the rows not read yet too: they are read and chosen.
         for (int i = 0; i < rows; ++i)
             m_select.insert(i, rowFId(i));
-    } else {
-        m_select.clear();
+        // Nothing shown yet: nothing to choose.
+        if (m_cursor.more() && rowCount() > 0) {
+            m_kept.chooseEverything();
+            loadData();
+        }
     }
     if (rows > 0)
         emit dataChanged(index(0), index(rows - 1), {SelectedRole});
@@ -126,16 +138,14 @@ void TransferQueueModel::allSelect()
 void TransferQueueModel::singleSelect(int itemIndex)
 {
     const int rows = rowCount();
-    if (itemIndex == -1) {
-        m_select.clear();
-    } else if (itemIndex < 0 || itemIndex >= rows) {
+    if (itemIndex < -1 || itemIndex >= rows)
         return;
-    } else if (m_select.contains(itemIndex)) {
-        m_select.clear();
-    } else {
-        m_select.clear();
+    // A click replaces the choice, tasks kept through a reload included.
+    const bool wasSelected = m_select.contains(itemIndex);
+    m_select.clear();
+    m_kept.forgetAway();
+    if (itemIndex >= 0 && !wasSelected)
         m_select.insert(itemIndex, rowFId(itemIndex));
-    }
     if (rows > 0)
         emit dataChanged(index(0), index(rows - 1), {SelectedRole});
     emitSelection();
@@ -166,6 +176,52 @@ void TransferQueueModel::selectionRowRemoved(int row)
         emitSelection();
 }
 
+void TransferQueueModel::rowsReplaced(const HeldSelection& before)
+{
+    m_kept.replacing();
+    selectAgain(before);
+    if (m_kept.everything()) {
+        for (int row = 0; row < rowCount(); ++row)
+            m_select.insert(row, rowFId(row));
+    }
+    QSet<qlonglong> found;
+    for (qint64 id : m_select)
+        found.insert(id);
+    m_kept.firstPage(before, found);
+}
+
+void TransferQueueModel::rowsAppended(int first, int last)
+{
+    bool chose = false;
+    for (int row = first; row <= last; ++row) {
+        const int id = rowFId(row);
+        if (m_kept.claim(id) || m_kept.everything()) {
+            m_select.insert(row, id);
+            chose = true;
+        }
+    }
+    if (chose)
+        emit dataChanged(index(first), index(last), {SelectedRole});
+}
+
+void TransferQueueModel::taskGone(int fId)
+{
+    bool changed = m_kept.drop(fId);
+    for (auto it = m_select.begin(); it != m_select.end();) {
+        if (it.value() == fId) {
+            const int row = it.key();
+            it = m_select.erase(it);
+            changed = true;
+            if (row < rowCount())
+                emit dataChanged(index(row), index(row), {SelectedRole});
+        } else {
+            ++it;
+        }
+    }
+    if (changed)
+        emitSelection();
+}
+
 HeldSelection TransferQueueModel::selectionNow() const
 {
     HeldSelection now;
@@ -173,6 +229,7 @@ HeldSelection TransferQueueModel::selectionNow() const
         if (it.key() >= 0 && it.key() < rowCount())
             now.add(it.key(), qlonglong(it.value()), recordOfRow(it.key()));
     }
+    now.items << m_kept.away().items;
     return now;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keptchoice.h"
 #include "models/file/basemodel.h"
 #include "pagecursor.h"
 
@@ -15,8 +16,10 @@ class QVFinishManager;
 //
 // The selection is held by task id (fId): a question asked about the chosen
 // tasks takes selectionSnapshot() when it opens and its answer acts on those
-// through actOn(), whatever finishes or reloads meanwhile; a page-1 reload
-// selects again, by id, what was chosen on the rows it replaces.
+// through actOn(), whatever finishes or reloads meanwhile. A reload keeps the
+// choice: it reads the pages again until every task chosen before is found
+// (or known gone) and as many rows show as before. "Select all" chooses every
+// task of the queue: it reads the pages not shown yet, choosing each row.
 class TransferQueueModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(QObject* zrfs READ zrfs WRITE setZrfs NOTIFY zrfsChanged)
@@ -47,9 +50,13 @@ public:
 
     QObject* zrfs() const;
     void setZrfs(QObject* reader);
-    bool isAll() const { return rowCount() > 0 && m_select.size() >= rowCount(); }
-    int selectNum() const { return m_select.size(); }
-    bool isCheck() const { return !m_select.isEmpty(); }
+    // Every task of the queue is chosen: all rows are read and chosen.
+    bool isAll() const
+    {
+        return rowCount() > 0 && m_select.size() >= rowCount() && m_kept.awayCount() == 0 && !m_cursor.more();
+    }
+    int selectNum() const { return m_select.size() + m_kept.awayCount(); }
+    bool isCheck() const { return selectNum() > 0; }
     int totalNum() const { return m_total; }
     int loadNum() const { return rowCount(); }
     int taskState() const { return m_taskState; }
@@ -104,7 +111,8 @@ protected:
     // A copy of the row's record, as a snapshot holds it.
     virtual QVariant recordOfRow(int row) const = 0;
 
-    // The selected tasks in row order: row, fId and a copy of the record.
+    // The selected tasks in row order: row, fId and a copy of the record;
+    // then those chosen before a reload and not read again yet (row -1).
     HeldSelection selectionNow() const override;
     QVariant idOfRow(int row) const override;
     void selectHeldRow(int row) override { selectRows({row}); }
@@ -120,10 +128,19 @@ protected:
     void pageDone(int received);
     // A row left the list: the selection follows the rows below it.
     void selectionRowRemoved(int row);
+    // Page 1 replaced the rows: what was chosen before (before) is chosen
+    // again where it is now; the rest waits for the next pages.
+    void rowsReplaced(const HeldSelection& before);
+    // Rows first..last were added at the bottom: those chosen before a
+    // reload, or all under "select all", are chosen.
+    void rowsAppended(int first, int last);
+    // A task finished or was deleted: it is no longer chosen.
+    void taskGone(int fId);
     void setTaskState(int state);
     bool isSelected(int row) const { return m_select.contains(row); }
 
     PageCursor m_cursor{kPageSize};
+    KeptChoice m_kept;
     int m_finishCount = 0;
 
 private:

@@ -28,6 +28,7 @@ void TSFinishFileModel::setZr(QObject* reader)
         connect(m_reader, &QVFinishManager::rGetFinishFileList, this, &TSFinishFileModel::rGetFinishFileList);
         connect(m_reader, &QVFinishManager::rDeleteAll, this, &TSFinishFileModel::rDeleteAll);
         connect(m_reader, &QVFinishManager::rDeleteFinishFiles, this, &TSFinishFileModel::rDeleteFinishFiles);
+        connect(m_reader, &QVFinishManager::rFinishAdded, this, &TSFinishFileModel::rFinishAdded);
     }
     emit zrChanged();
     if (m_reader && m_wanted)
@@ -89,6 +90,11 @@ void TSFinishFileModel::fetchMore(const QModelIndex& parent)
         return;
     // A view may ask before QML has bound the reader: it loads once bound.
     m_wanted = true;
+    loadPage();
+}
+
+void TSFinishFileModel::loadPage()
+{
     if (!m_reader || !m_cursor.begin())
         return;
     m_reader->getFinishFileList(m_cursor.nextPage(), kPageSize);
@@ -98,15 +104,12 @@ void TSFinishFileModel::fetchMore(const QModelIndex& parent)
 void TSFinishFileModel::resetData()
 {
     // Also while a reload is under way: its answer may predate what made this
-    // one (rows deleted meanwhile) and is dropped.
+    // one (rows deleted meanwhile) and is dropped. The rows and the choice
+    // stay until page 1 replaces them.
     m_cursor.restart();
-    beginResetModel();
-    m_rows.clear();
-    // The indexes named rows that are gone.
-    m_select.clear();
-    endResetModel();
-    emit loadNumChanged();
-    emitSelection();
+    m_kept.reloading(m_rows.size());
+    if (m_wanted)
+        loadPage();
 }
 
 void TSFinishFileModel::rGetFinishFileList(bool rs, QList<FinishFileInfo> listData)
@@ -115,20 +118,53 @@ void TSFinishFileModel::rGetFinishFileList(bool rs, QList<FinishFileInfo> listDa
     // Another list on the same reader, or a page asked before a reload.
     if (!m_cursor.accept())
         return;
-    if (!listData.isEmpty()) {
-        if (m_cursor.firstPage()) {
-            beginResetModel();
-            m_rows = listData;
-            endResetModel();
-        } else {
-            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + listData.size() - 1);
-            m_rows.append(listData);
-            endInsertRows();
-        }
-    }
+    takePage(listData);
     m_cursor.done(listData.size());
+    // Read on while a row chosen before is not found again, "select all"
+    // wants the rest, or fewer rows show than before the reload.
+    if (m_cursor.more() && m_kept.readOn(m_rows.size()))
+        loadPage();
+    else
+        m_kept.settle();
     emit loadNumChanged();
     dataCheck();
+    emitSelection();
+}
+
+void TSFinishFileModel::takePage(const QList<FinishFileInfo>& rows)
+{
+    if (m_cursor.firstPage()) {
+        // Page 1 replaces the rows, also by none: what was chosen stays
+        // chosen, found by its id; the rest is looked for on the next pages.
+        const HeldSelection before = selectionNow();
+        beginResetModel();
+        m_rows = rows;
+        m_select.clear();
+        endResetModel();
+        m_kept.replacing();
+        selectAgain(before);
+        if (m_kept.everything()) {
+            for (int i = 0; i < m_rows.size(); ++i)
+                m_select.insert(i, m_rows.at(i).fId);
+        }
+        QSet<qlonglong> found;
+        for (qint64 id : m_select)
+            found.insert(id);
+        m_kept.firstPage(before, found);
+        selectionChanged(0, m_rows.size() - 1);
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    const int first = m_rows.size();
+    beginInsertRows(QModelIndex(), first, first + rows.size() - 1);
+    m_rows.append(rows);
+    endInsertRows();
+    for (int i = first; i < m_rows.size(); ++i) {
+        if (m_kept.claim(m_rows.at(i).fId) || m_kept.everything())
+            m_select.insert(i, m_rows.at(i).fId);
+    }
+    selectionChanged(first, m_rows.size() - 1);
 }
 
 void TSFinishFileModel::rGetTotalNum(bool rs, int num)
@@ -190,8 +226,10 @@ void TSFinishFileModel::rDeleteFinishFiles(bool rs, QList<FinishFileInfo> listDa
     if (!rs)
         return;
     QSet<int> ids;
-    for (const FinishFileInfo& r : listData)
+    for (const FinishFileInfo& r : listData) {
         ids.insert(r.fId);
+        m_kept.drop(r.fId);
+    }
     for (int i = m_rows.size() - 1; i >= 0; --i) {
         if (ids.contains(m_rows.at(i).fId))
             removeRowAt(i);
@@ -234,11 +272,18 @@ void TSFinishFileModel::selectionChanged(int first, int last)
 
 void TSFinishFileModel::allSelect()
 {
-    if (m_select.size() < m_rows.size()) {
+    if (isAll()) {
+        m_select.clear();
+        m_kept.forgetAway();
+    } else {
+        // Every row, those not read yet too: they are read and chosen.
         for (int i = 0; i < m_rows.size(); ++i)
             m_select.insert(i, m_rows.at(i).fId);
-    } else {
-        m_select.clear();
+        // Nothing shown yet: nothing to choose.
+        if (m_cursor.more() && m_rows.size() > 0) {
+            m_kept.chooseEverything();
+            loadPage();
+        }
     }
     selectionChanged(0, m_rows.size() - 1);
 }
@@ -249,6 +294,7 @@ void TSFinishFileModel::singleSelect(int itemIndex)
         return;
     const bool wasSelected = m_select.contains(itemIndex);
     m_select.clear();
+    m_kept.forgetAway();
     if (!wasSelected)
         m_select.insert(itemIndex, m_rows.at(itemIndex).fId);
     selectionChanged(0, m_rows.size() - 1);
@@ -270,6 +316,7 @@ HeldSelection TSFinishFileModel::selectionNow() const
         if (it.key() >= 0 && it.key() < m_rows.size())
             now.add(it.key(), qlonglong(it.value()), QVariant::fromValue(m_rows.at(it.key())));
     }
+    now.items << m_kept.away().items;
     return now;
 }
 

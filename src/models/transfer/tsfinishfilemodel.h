@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finishfileinfo.h"
+#include "keptchoice.h"
 #include "models/file/basemodel.h"
 #include "pagecursor.h"
 
@@ -12,9 +13,12 @@ class QVFinishManager;
 
 // The finished tab's list (QML: TSFinishFileModel): finished uploads and
 // downloads of the current user and device, newest first, page by page; rows
-// leave the history (the files stay on disk) and open with the desktop. The
-// selection is held by row id: "Clear selected" clears the rows chosen when
-// its question opened (selectionSnapshot(), actOn()), whatever moved since.
+// leave the history (the files stay on disk) and open with the desktop. A
+// transfer that finishes while the list is open comes in on top (the list is
+// read again). The selection is held by row id: "Clear selected" clears the
+// rows chosen when its question opened (selectionSnapshot(), actOn()),
+// whatever moved since; a reload or Refresh keeps the rows chosen, and
+// "select all" chooses every row, those not read yet too.
 class TSFinishFileModel : public BaseModel {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
@@ -39,9 +43,12 @@ public:
 
     QObject* zr() const;
     void setZr(QObject* reader);
-    bool isAll() const { return !m_rows.isEmpty() && m_select.size() >= m_rows.size(); }
-    int selectNum() const { return m_select.size(); }
-    bool isCheck() const { return !m_select.isEmpty(); }
+    bool isAll() const
+    {
+        return !m_rows.isEmpty() && m_select.size() >= m_rows.size() && m_kept.awayCount() == 0 && !m_cursor.more();
+    }
+    int selectNum() const { return m_select.size() + m_kept.awayCount(); }
+    bool isCheck() const { return selectNum() > 0; }
     int totalNum() const { return m_total; }
     int loadNum() const { return m_rows.size(); }
 
@@ -72,6 +79,8 @@ public slots:
     void rGetFinishFileList(bool rs, QList<FinishFileInfo> listData);
     void rDeleteAll(bool rs);
     void rDeleteFinishFiles(bool rs, QList<FinishFileInfo> listData);
+    // A transfer finished: the list is read again with it.
+    void rFinishAdded() { resetData(); }
 
 signals:
     void zrChanged();
@@ -82,7 +91,8 @@ signals:
     void loadNumChanged();
 
 protected:
-    // The selected rows in row order: row, fId and a copy of the record.
+    // The selected rows in row order: row, fId and a copy of the record;
+    // then those chosen before a reload and not read again yet (row -1).
     HeldSelection selectionNow() const override;
     QVariant idOfRow(int row) const override;
     void selectHeldRow(int row) override { selectRows({row}); }
@@ -90,6 +100,8 @@ protected:
 
 private:
     void resetData();
+    void loadPage();
+    void takePage(const QList<FinishFileInfo>& rows);
     void dataCheck();
     void emitSelection();
     void selectionChanged(int first, int last);
@@ -99,6 +111,7 @@ private:
     QList<FinishFileInfo> m_rows;
     QMap<int, qint64> m_select; // row index -> the row's fId
     PageCursor m_cursor{kPageSize};
+    KeptChoice m_kept;
     int m_total = 0;
     bool m_wanted = false; // a view asked for rows
 };

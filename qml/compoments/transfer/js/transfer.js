@@ -59,3 +59,21 @@ function askOnChosen(list, ask, action) {
     if (list.holdsRows(held))
         ask(Selection.held(list, action, held))
 }
+
+// Whether a tool bar shows the buttons of the chosen rows (shown: it does
+// now). It takes them as soon as a row is chosen, and gives them back only
+// while the pointer is not on the bar: a finish or reload that empties the
+// choice never turns the button under the pointer into its "all" twin.
+function barShowsChoice(shown, chosen, pointed) {
+    return chosen || (shown && pointed)
+}
+
+// Shows a list's message on toast at its level (1 success, 2 error, else info).
+function say(toast, level, message) {
+    if (level === 1)
+        toast.success(message)
+    else if (level === 2)
+        toast.error(message)
+    else
+        toast.info(message)
+}
