@@ -6,6 +6,7 @@
 // placed a file and before it let the file's row go.
 
 #include "devicesimfixture.h"
+#include "keptdigest.h"
 #include "queuesession.h"
 #include "recorder.h"
 #include "transferenv.h"
@@ -1149,6 +1150,9 @@ void TestDownQueue::killHoldingPart(const ZrFileInfo& chosen, bool folder, qint6
     child.kill(); // SIGKILL: nothing is written on the way out
     QVERIFY(child.waitForFinished(kWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    // What the kill left: a digest that agrees with the bytes it counts.
+    const QString temp = m_env->temp() + "/" + m_env->tempFiles().first();
+    QCOMPARE(TransferEnv::readFile(temp + ".k"), QByteArray::number(cut) + ' ' + keptDigestOf(temp, cut).toLatin1());
 }
 
 void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs,
