@@ -12,7 +12,7 @@ PACKAGES=(
   qml-module-qtquick-shapes qml-module-qtgraphicaleffects qml-module-qt-labs-platform
   qml-module-qttest qml-module-qtqml-models2 qml-module-qtquick-controls
   libmpv-dev libqrencode-dev libjsoncpp-dev libcurl4-openssl-dev libssl-dev
-  qtkeychain-qt5-dev libcpp-httplib-dev libsqlite3-dev
+  qtkeychain-qt5-dev libcpp-httplib-dev libsqlite3-dev libxxhash-dev
   xvfb xauth libxcb1-dev fonts-noto-cjk fonts-dejavu-core librsvg2-bin
   gnome-keyring dbus-x11 sqlite3 ffmpeg qttranslations5-l10n
 )

@@ -3,7 +3,7 @@
 // each and their ratios:
 //   checked: the network library resumes a file after a kept part of the
 //            given size, which it first reads back and checks against the
-//            client's digest of it (kept_md5), timed from the start of the
+//            client's digest of it (kept_digest), timed from the start of the
 //            transfer to the validator of the device's answer;
 //   taken:   the same resume with the kept bytes taken as they are (no digest
 //            named): the request and the device's answer alone;
@@ -16,6 +16,7 @@
 //   bench_transfer_keptcheck [MiB kept, default 300] [runs, default 5]
 #include "curlreplay.h"
 #include "devicesimfixture.h"
+#include "keptdigest.h"
 #include "queuesession.h"
 #include "transferenv.h"
 
@@ -24,7 +25,6 @@
 #include <netsdk/zandoril_network_sdk.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -143,7 +143,6 @@ int main(int argc, char** argv)
     // The kept part, real bytes, and the client's digest of them.
     QTemporaryDir work;
     const QString path = work.filePath("kept.part");
-    QCryptographicHash hash(QCryptographicHash::Md5);
     {
         QFile part(path);
         if (!part.open(QIODevice::WriteOnly)) {
@@ -151,10 +150,8 @@ int main(int argc, char** argv)
             return 1;
         }
         const QByteArray block = TransferEnv::pattern(1024 * 1024, 7);
-        for (qint64 i = 0; i < mib; ++i) {
+        for (qint64 i = 0; i < mib; ++i)
             part.write(block);
-            hash.addData(block);
-        }
     }
 
     sdk::cores::model::down_file_info info;
@@ -170,7 +167,7 @@ int main(int argc, char** argv)
         return 1;
     }
     sdk::cores::model::down_file_info checked = info;
-    checked.kept_md5 = hash.result().toHex().toStdString();
+    checked.kept_digest = keptDigestOf(path, kept).toStdString();
 
     std::vector<double> checks, takes, sums;
     for (int i = 0; i <= runs; ++i) {

@@ -36,8 +36,9 @@ const char* const kSizeValidator = "v:";
 constexpr int kMd5Digits = 32;
 // What is read of a note of a placed file at most.
 constexpr int kMaxPlacedNote = 8192;
-// A kept digest: a count of bytes, a space and 32 hexadecimal digits.
-constexpr int kMaxDigestRecord = 20 + 1 + kMd5Digits;
+// A kept digest: a count of bytes, a space and the library's digest.
+constexpr int kMaxKeptDigest = 64;
+constexpr int kMaxDigestRecord = 20 + 1 + kMaxKeptDigest;
 constexpr size_t kCopyBlock = 1024 * 1024;
 
 std::atomic<bool> g_alwaysCopy{false};
@@ -182,11 +183,11 @@ bool readDigest(const QString& temp, qint64 have, Kept& out)
     const QList<QByteArray> parts = record.split(' ');
     bool counted = false;
     const qint64 done = parts.size() == 2 ? parts.at(0).toLongLong(&counted) : 0;
-    const QString md5 = parts.size() == 2 ? QString::fromLatin1(parts.at(1)) : QString();
-    if (!counted || done <= 0 || done > have || !isMd5(md5))
+    const QString digest = parts.size() == 2 ? QString::fromLatin1(parts.at(1)) : QString();
+    if (!counted || done <= 0 || done > have || !isKeptDigest(digest))
         return false;
     out.offset = done;
-    out.md5 = md5.toLower();
+    out.digest = digest;
     return true;
 }
 } // namespace
@@ -253,15 +254,20 @@ QString digestPath(const QString& temp)
     return temp + QStringLiteral(".k");
 }
 
-void keepDigest(const QString& temp, qint64 done, const QString& md5)
+void keepDigest(const QString& temp, qint64 done, const QString& digest)
 {
     // No disk sync, as for the validator: a digest lost in a crash, or one
     // that names bytes a crash took, only makes the next run fetch the file
     // from its first byte.
-    if (done > 0 && isMd5(md5))
-        replaceSmallFile(digestPath(temp), QByteArray::number(done) + ' ' + md5.toLatin1());
+    if (done > 0 && isKeptDigest(digest))
+        replaceSmallFile(digestPath(temp), QByteArray::number(done) + ' ' + digest.toLatin1());
     else
         QFile::remove(digestPath(temp));
+}
+
+bool isKeptDigest(const QString& text)
+{
+    return !text.isEmpty() && text.size() <= kMaxKeptDigest && isPrintable(text);
 }
 
 void removeTemp(const QString& temp)

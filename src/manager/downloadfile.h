@@ -32,21 +32,24 @@ void removeTemp(const QString& temp);
 // Takes the queue's mark off every placed file whose second name lies in
 // folder, for a sweep of the folder that does not know the queue's names.
 void unmarkPlaced(const QString& folder);
-// The MD5 of a temporary file's first bytes as the library wrote them, kept
-// beside it with their count in one small file: a resume continues those
+// The library's digest of a temporary file's first bytes as it wrote them,
+// kept beside it with their count in one small file: a resume continues those
 // bytes only while they still have it. Written as a whole (renamed over), so
-// that the count and the MD5 never come from two different moments.
+// that the count and the digest never come from two different moments.
 QString digestPath(const QString& temp);
-// Keeps the MD5 of temp's first done bytes. Safe on any thread.
-void keepDigest(const QString& temp, qint64 done, const QString& md5);
+// Keeps the digest of temp's first done bytes. Safe on any thread.
+void keepDigest(const QString& temp, qint64 done, const QString& digest);
+// Whether text can be a kept digest: short printable text without spaces
+// (the library names its form; one it does not know checks nothing).
+bool isKeptDigest(const QString& text);
 
 // What a resume continues from: the first offset bytes of the temporary file,
-// checked against md5 (the client's own digest of them) before the library
-// asks for more; md5 empty: taken as they are, to be checked whole against
+// checked against digest (the client's own digest of them) before the library
+// asks for more; digest empty: taken as they are, to be checked whole against
 // the device's MD5 when the file is finished.
 struct Kept {
     qint64 offset = 0;
-    QString md5;
+    QString digest;
 };
 // The bytes of temp a resume continues from, of the version validator names:
 // those the kept digest covers; without one, all of them where the device

@@ -221,7 +221,7 @@ void QVDownTask::downloadData()
     const DownloadFile::Kept kept = DownloadFile::resumeFrom(m_tempPath, row.fileSize, validator);
     sdk::cores::model::down_file_info info = DownloadFile::record(row, m_tempPath, kept.offset);
     info.validator = Utils::fromUnicode(validator);
-    info.kept_md5 = Utils::fromUnicode(kept.md5);
+    info.kept_digest = Utils::fromUnicode(kept.digest);
     // The version of the bytes is what lets a later run continue them. Where
     // a side file is there already it is replaced before a byte is written,
     // so it never names bytes of another version; otherwise it is written
@@ -230,8 +230,8 @@ void QVDownTask::downloadData()
     m_down->setValidatorSink([temp = m_tempPath](const QString& v) { DownloadFile::keepValidator(temp, v); },
                              m_sideFile ? ZandorilDownload::KeepValidator::BeforeBytes
                                         : ZandorilDownload::KeepValidator::WhenPartial);
-    m_down->setKeptSink([this, temp = m_tempPath](qint64 done, const QString& md5) {
-        DownloadFile::keepDigest(temp, done, md5);
+    m_down->setKeptSink([this, temp = m_tempPath](qint64 done, const QString& digest) {
+        DownloadFile::keepDigest(temp, done, digest);
         m_digestKept = true;
     });
     Utils::setFileInUse(m_tempPath, true);

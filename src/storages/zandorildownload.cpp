@@ -178,10 +178,10 @@ void ZandorilDownload::on_digest(const std::string& md5)
     m_writtenMd5 = QString::fromStdString(md5);
 }
 
-void ZandorilDownload::on_kept(long long done, const std::string& md5)
+void ZandorilDownload::on_kept(long long done, const std::string& digest)
 {
     if (m_keptSink)
-        m_keptSink(done, QString::fromStdString(md5));
+        m_keptSink(done, QString::fromStdString(digest));
 }
 
 QString ZandorilDownload::writtenMd5() const

@@ -39,7 +39,7 @@ public:
     void on_status(int status, const std::string& msg, int errCode) override;
     void on_validator(const std::string& validator) override;
     void on_digest(const std::string& md5) override;
-    void on_kept(long long done, const std::string& md5) override;
+    void on_kept(long long done, const std::string& digest) override;
 
     // Runs on the library's thread with each answer's validator, before the
     // answer's first byte is written: where a resumable file keeps it. Set
@@ -54,10 +54,10 @@ public:
     bool validatorKept() const { return m_validatorKept.load(); }
     // The validator of the last answer ("" before one came, or when it named none).
     QString lastValidator() const;
-    // Runs on the library's thread with the MD5 of the file's first done
+    // Runs on the library's thread with its digest of the file's first done
     // bytes, all of them in the file: what a later start checks the bytes it
     // continues with. Set before start().
-    using KeptSink = std::function<void(qint64 done, const QString& md5)>;
+    using KeptSink = std::function<void(qint64 done, const QString& digest)>;
     void setKeptSink(const KeptSink& sink) { m_keptSink = sink; }
     // The MD5 of the whole file the last transfer finished, when it was given
     // an MD5 to expect and wrote the file from its first byte or continued

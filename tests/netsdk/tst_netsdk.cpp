@@ -1,4 +1,5 @@
 // The network library end to end against the test device server over loopback.
+#include "keptdigest.h"
 #include "netsdktest.h"
 
 #include <netsdk/crypto.h>
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -55,6 +57,8 @@ private slots:
     void downloadResumeFromShorterFile();
     void downloadDigestOfWholeFileOnly_data();
     void downloadDigestOfWholeFileOnly();
+    void downloadContinuesKeptBytesByTheirDigest_data();
+    void downloadContinuesKeptBytesByTheirDigest();
     void downloadStopAndRelease_data();
     void downloadStopAndRelease();
     void releaseFromCallback_data();
@@ -699,6 +703,80 @@ void TstNetsdk::downloadDigestOfWholeFileOnly()
     QCOMPARE(obs.digests, digest ? std::vector<std::string>{md5} : std::vector<std::string>());
 }
 
+namespace {
+// Records the kept digests a download gives, with the rest.
+struct KeptObserver : TransferObserver {
+    std::vector<std::pair<long long, std::string>> kept;
+    void on_kept(long long done, const std::string& digest) override
+    {
+        enter("kept");
+        std::lock_guard<std::mutex> l(m);
+        kept.emplace_back(done, digest);
+    }
+};
+} // namespace
+
+// A download cut part-way names the digest of the bytes it left (which an
+// independent reckoning of them agrees with); a resume naming that digest
+// continues after them, and its MD5 of the whole file counts them too. A
+// digest that is not theirs, or one of an older form, continues nothing.
+void TstNetsdk::downloadContinuesKeptBytesByTheirDigest_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("continued");
+    QTest::newRow("the digest given: continued") << "given" << true;
+    QTest::newRow("another digest of the same form: from byte 0") << "forged" << false;
+    QTest::newRow("the MD5 of the same bytes, an older form: from byte 0") << "md5" << false;
+}
+
+void TstNetsdk::downloadContinuesKeptBytesByTheirDigest()
+{
+    QFETCH(QString, named);
+    QFETCH(bool, continued);
+    const QByteArray content = randomBytes(3 * 1024 * 1024 + 11, 14);
+    const std::string md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toStdString();
+    QVERIFY(sim.writeDeviceFile(0, "f/kept.bin", content));
+    auto sdk = newSdk();
+    QVERIFY(connectLan(*sdk));
+    const QString save = tmp.filePath("kept.bin");
+    model::down_file_info info;
+    info.file_id = sim.fileId(0, "f/kept.bin");
+    info.save_path = save.toStdString();
+    info.file_md5 = md5;
+    DeviceSimFixture::Fault cut;
+    cut.path = "/netsdk/file";
+    cut.cutAfterBytes = 2 * 1024 * 1024 + 3;
+    QVERIFY(sim.scriptFault(cut));
+    KeptObserver first;
+    fetchOnce(*sdk, info, first);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(first.statuses.front() != zandoril::DOWNLOAD_FINISHED);
+    QVERIFY(first.digests.empty());
+    QVERIFY(!first.kept.empty());
+    const long long held = first.kept.back().first;
+    QCOMPARE(held, QFileInfo(save).size());
+    QCOMPARE(QString::fromStdString(first.kept.back().second), keptDigestOf(save, held));
+
+    info.offset = held;
+    if (named == "given")
+        info.kept_digest = first.kept.back().second;
+    else if (named == "forged")
+        info.kept_digest = "xxh128:" + std::string(32, '0');
+    else
+        info.kept_digest = QCryptographicHash::hash(content.left(int(held)), QCryptographicHash::Md5).toHex().toStdString();
+    QVERIFY(sim.clearRequests());
+    KeptObserver second;
+    fetchOnce(*sdk, info, second);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(second.statuses.front(), zandoril::DOWNLOAD_FINISHED);
+    QVERIFY(readFile(save) == content);
+    QCOMPARE(second.digests, std::vector<std::string>{md5});
+    const QJsonArray asked = sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).toObject().value("headers").toObject().value("Range").toString(),
+             continued ? QStringLiteral("bytes=%1-").arg(held) : QString());
+}
+
 void TstNetsdk::downloadStopAndRelease_data()
 {
     QTest::addColumn<QString>("when");
@@ -747,6 +825,9 @@ void TstNetsdk::downloadStopAndRelease()
         QVERIFY(obs.streamed.size() < content.size());
     } else {
         for (int i = 0; i < 20; ++i) {
+            // Every other one hashes the file on a thread of its own too.
+            info.file_md5 = i % 2 ? QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toStdString()
+                                  : std::string();
             TransferObserver obs;
             zandoril::download* task = sdk->http_download(info, &obs);
             QVERIFY(task && task->start());

@@ -7,6 +7,7 @@
 // a FIFO beside them.
 
 #include "devicesimfixture.h"
+#include "keptdigest.h"
 #include "plantedfifo.h"
 #include "queuesession.h"
 #include "recorder.h"
@@ -1153,6 +1154,9 @@ void TestDownQueue::killHoldingPart(const ZrFileInfo& chosen, bool folder, qint6
     child.kill(); // SIGKILL: nothing is written on the way out
     QVERIFY(child.waitForFinished(kWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    // What the kill left: a digest that agrees with the bytes it counts.
+    const QString temp = m_env->temp() + "/" + m_env->tempFiles().first();
+    QCOMPARE(TransferEnv::readFile(temp + ".k"), QByteArray::number(cut) + ' ' + keptDigestOf(temp, cut).toLatin1());
 }
 
 void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs,

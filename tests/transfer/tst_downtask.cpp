@@ -7,6 +7,7 @@
 // where the task keeps its own files.
 
 #include "devicesimfixture.h"
+#include "keptdigest.h"
 #include "plantedfifo.h"
 #include "queuesession.h"
 #include "recorder.h"
@@ -588,23 +589,35 @@ void TestDownTask::damagedFileFailsItsCheck()
 void TestDownTask::keptBytesContinueOnlyAsWritten_data()
 {
     QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("record");
     QTest::addColumn<bool>("continued");
-    QTest::newRow("unchanged: continued") << "none" << true;
-    QTest::newRow("changed inside the kept part: fetched again") << "inside" << false;
-    QTest::newRow("changed at its first byte: fetched again") << "first" << false;
+    QTest::newRow("unchanged: continued") << "none" << "as written" << true;
+    QTest::newRow("changed inside the kept part: fetched again") << "inside" << "as written" << false;
+    QTest::newRow("changed at its first byte: fetched again") << "first" << "as written" << false;
     // Bytes past what the client wrote (or wrote after its last digest) are
     // dropped, the kept part continued.
-    QTest::newRow("bytes added past the kept part: continued after it") << "after" << true;
+    QTest::newRow("bytes added past the kept part: continued after it") << "after" << "as written" << true;
+    // The digest beside them is what changed: none of these lets bytes be
+    // continued unchecked.
+    QTest::newRow("digest forged: fetched again") << "none" << "forged" << false;
+    QTest::newRow("digest cut short: fetched again") << "none" << "truncated" << false;
+    QTest::newRow("digest record too long: fetched again") << "none" << "oversized" << false;
+    QTest::newRow("count past the file's end: fetched again") << "none" << "count past end" << false;
+    QTest::newRow("no digest: fetched again") << "none" << "missing" << false;
+    // An older version kept the MD5 of the bytes: it checks nothing now.
+    QTest::newRow("an older version's MD5 of the same bytes: fetched again") << "none" << "older md5" << false;
 }
 
 // A file the device names by size and time only (past the test server's MD5
 // bound) is cut part-way and its task stopped while it waits to try again, as
-// a kill leaves it. Its kept bytes are then changed (or not) on this
-// computer: they are continued only while they are what the client wrote, by
-// its own digest of them, and the file placed is the device's, byte-exact.
+// a kill leaves it. Its kept bytes, or the digest kept beside them, are then
+// changed (or not) on this computer: the bytes are continued only while they
+// are what the client wrote, by its own digest of them, and the file placed
+// is the device's, byte-exact.
 void TestDownTask::keptBytesContinueOnlyAsWritten()
 {
     QFETCH(QString, change);
+    QFETCH(QString, record);
     QFETCH(bool, continued);
     const QByteArray content = TransferEnv::pattern(kLargeSize, 9);
     QVERIFY(m_sim.writeDeviceFile(0, "docs/kept-large.bin", content));
@@ -617,6 +630,11 @@ void TestDownTask::keptBytesContinueOnlyAsWritten()
         return;
     QCOMPARE(QFileInfo(temp).size(), qint64(cut));
     QVERIFY(DownloadFile::readValidator(temp).startsWith("v:"));
+    // Beside the bytes, their count and the client's digest of them, which
+    // an independent reckoning of the same bytes agrees with.
+    const QString digestFile = temp + ".k";
+    const QByteArray written = TransferEnv::readFile(digestFile);
+    QCOMPARE(written, QByteArray::number(cut) + ' ' + keptDigestOf(temp, cut).toLatin1());
 
     QFile kept(temp);
     QVERIFY(kept.open(QIODevice::ReadWrite));
@@ -628,6 +646,17 @@ void TestDownTask::keptBytesContinueOnlyAsWritten()
         QVERIFY(kept.write(QByteArray(4096, 'z')) == 4096);
     }
     kept.close();
+    const QByteArray count = QByteArray::number(cut) + ' ';
+    QMap<QString, QByteArray> records;
+    records.insert("forged", count + "xxh128:" + QByteArray(32, 'a'));
+    records.insert("truncated", written.left(written.size() - 9));
+    records.insert("oversized", written + QByteArray(200, 'b'));
+    records.insert("count past end", QByteArray::number(cut + 4096) + written.mid(count.size() - 1));
+    records.insert("older md5", count + md5Of(content.left(cut)).toLatin1());
+    if (record == "missing")
+        QVERIFY(QFile::remove(digestFile));
+    else if (records.contains(record))
+        QVERIFY(TransferEnv::writeFile(digestFile, records.value(record)));
     QVERIFY(m_sim.clearRequests());
     QVTransferTask::setRetryDelayMs(20);
 

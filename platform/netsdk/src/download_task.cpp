@@ -75,6 +75,8 @@ bool parse_content_range(const std::string& value, long long& first, long long& 
 
 // Held bytes are read back for their check this much at a time.
 const size_t kCheckBlock = 256u * 1024u;
+// The kept digest names its hash: XXH3's 128 bits, canonical (big-endian) hex.
+const std::string kKeptForm = "xxh128:";
 // How often on_kept names the bytes written so far.
 const std::chrono::milliseconds kKeptEvery(1000);
 
@@ -134,7 +136,7 @@ bool download_task::start()
     conditional_ = offset_ > 0 && usable_validator(info_.validator);
     if (!conditional_ && !info_.validator.empty())
         offset_ = 0;
-    check_kept_ = !stream_ && offset_ > 0 && !info_.kept_md5.empty();
+    check_kept_ = !stream_ && offset_ > 0 && !info_.kept_digest.empty();
     if (!stream_ && !fd_.valid()) {
         if (info_.save_path.empty())
             return false;
@@ -199,6 +201,9 @@ bool download_task::report_validator(const http_result& head)
 
 bool download_task::restart_at_zero()
 {
+    // The MD5 under way reads bytes about to go: it starts again with them.
+    const bool md5 = md5_ != nullptr;
+    md5_.reset();
     if (!stream_ && (::ftruncate(fd_.get(), 0) != 0 || ::lseek(fd_.get(), 0, SEEK_SET) != 0)) {
         write_errno_ = errno;
         write_failed_ = true;
@@ -208,6 +213,8 @@ bool download_task::restart_at_zero()
     done_ = 0;
     kept_done_ = 0;
     begin_hash();
+    if (md5)
+        begin_md5();
     return true;
 }
 
@@ -292,9 +299,11 @@ bool download_task::deliver(const char* bytes, size_t len)
             write_failed_ = true;
             return false;
         }
-        // A digest that failed is not given: the caller reads the file instead.
-        if (hash_ && EVP_DigestUpdate(hash_.get(), bytes, len) != 1)
+        // A digest that failed is not given: the next run fetches the file again.
+        if (hash_ && XXH3_128bits_update(hash_.get(), bytes, len) != XXH_OK)
             hash_.reset();
+        if (md5_)
+            md5_->feed(bytes, len);
         done_ += static_cast<long long>(len);
         if (!report_kept(false))
             return false;
@@ -307,6 +316,7 @@ void download_task::finish(int status, const std::string& message, int err)
     // What a failed transfer wrote is continued by the next one from its end.
     if (status != DOWNLOAD_FINISHED && !report_kept(true))
         return;
+    md5_.reset();
     fd_.reset();
     if (!claim_final())
         return;
@@ -318,6 +328,7 @@ void download_task::run()
     // Before anything is asked for: what the held bytes are decides the range.
     if (check_kept_ && !check_kept())
         return;
+    begin_md5();
     http_request rq;
     rq.method = http_request::GET;
     rq.url = url_;
@@ -436,8 +447,9 @@ bool download_task::flush_held()
 bool download_task::check_kept()
 {
     check_kept_ = false;
-    std::vector<char> block(kCheckBlock);
-    bool same = hash_ != nullptr;
+    // A digest of another form (an older version's MD5) checks nothing here.
+    bool same = hash_ != nullptr && info_.kept_digest.compare(0, kKeptForm.size(), kKeptForm) == 0;
+    std::vector<char> block(same ? kCheckBlock : 0);
     for (long long at = 0; same && at < offset_;) {
         if (halted())
             return false;
@@ -445,11 +457,11 @@ bool download_task::check_kept()
         const ssize_t n = ::pread(fd_.get(), block.data(), want, at);
         if (n < 0 && errno == EINTR)
             continue;
-        same = n > 0 && EVP_DigestUpdate(hash_.get(), block.data(), static_cast<size_t>(n)) == 1;
+        same = n > 0 && XXH3_128bits_update(hash_.get(), block.data(), static_cast<size_t>(n)) == XXH_OK;
         at += n > 0 ? n : 0;
     }
-    std::string md5;
-    if (same && digest_so_far(md5) && same_hex(md5, info_.kept_md5))
+    std::string digest;
+    if (same && digest_so_far(digest) && same_hex(digest, info_.kept_digest))
         return !halted();
     // Changed since they were written (or unreadable): nothing of them is kept.
     conditional_ = false;
@@ -465,21 +477,29 @@ void download_task::begin_hash()
     hash_.reset();
     if (stream_)
         return;
-    hash_.reset(EVP_MD_CTX_new());
-    if (hash_ && EVP_DigestInit_ex(hash_.get(), EVP_md5(), nullptr) != 1)
+    hash_.reset(XXH3_createState());
+    if (hash_ && XXH3_128bits_reset(hash_.get()) != XXH_OK)
         hash_.reset();
 }
 
-bool download_task::digest_so_far(std::string& md5) const
+bool download_task::digest_so_far(std::string& digest) const
 {
-    std::unique_ptr<EVP_MD_CTX, md_ctx_free> copy(EVP_MD_CTX_new());
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (!hash_ || !copy || EVP_MD_CTX_copy_ex(copy.get(), hash_.get()) != 1 ||
-        EVP_DigestFinal_ex(copy.get(), digest, &len) != 1)
+    if (!hash_)
         return false;
-    cores::crypto::hex_encode(std::string(reinterpret_cast<const char*>(digest), len), md5);
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(hash_.get()));
+    std::string hex;
+    cores::crypto::hex_encode(std::string(reinterpret_cast<const char*>(canonical.digest), sizeof canonical.digest), hex);
+    digest = kKeptForm + hex;
     return true;
+}
+
+void download_task::begin_md5()
+{
+    md5_.reset();
+    if (stream_ || !hash_ || info_.file_md5.empty())
+        return;
+    md5_ = md5_pipe::start(fd_.get(), done_, [this] { return halted(); });
 }
 
 bool download_task::report_kept(bool force)
@@ -489,29 +509,26 @@ bool download_task::report_kept(bool force)
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - kept_at_ < kKeptEvery)
         return true;
-    std::string md5;
-    if (!digest_so_far(md5))
+    std::string digest;
+    if (!digest_so_far(digest))
         return true;
     kept_at_ = now;
     kept_done_ = done_;
-    return callback("on_kept", [&] { observer_->on_kept(done_, md5); });
+    return callback("on_kept", [&] { observer_->on_kept(done_, digest); });
 }
 
 bool download_task::digest_wanted() const
 {
-    return hash_ && !info_.file_md5.empty();
+    return md5_ != nullptr;
 }
 
 bool download_task::report_digest()
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    const bool ok = EVP_DigestFinal_ex(hash_.get(), digest, &len) == 1;
-    hash_.reset();
+    std::string md5;
+    const bool ok = md5_->finish(md5);
+    md5_.reset();
     if (!ok)
         return true;
-    std::string md5;
-    cores::crypto::hex_encode(std::string(reinterpret_cast<const char*>(digest), len), md5);
     return callback("on_digest", [&] { observer_->on_digest(md5); });
 }
 

@@ -1,9 +1,10 @@
 // A ranged download to a file or to the observer's stream callback.
 #pragma once
 
+#include "md5_pipe.h"
 #include "transfer_task.h"
 
-#include <openssl/evp.h>
+#include <xxhash.h>
 
 #include <chrono>
 #include <memory>
@@ -44,21 +45,24 @@ private:
     void conclude(const http_result& result);
     bool conclude_error_reply(const http_result& result);
     bool flush_held();
-    // Reads the held bytes into the hash and compares them with the MD5 they
-    // were written with; other bytes start the file again from byte 0. False
-    // when the transfer ends here (stopped, or the file cannot be written).
+    // Reads the held bytes into the kept digest and compares it with the one
+    // they were written with; other bytes start the file again from byte 0.
+    // False when the transfer ends here (stopped, or the file cannot be written).
     bool check_kept();
-    // Starts hashing the bytes written from the file's first byte on.
+    // Starts the kept digest of the bytes written from the file's first byte on.
     void begin_hash();
-    // The MD5 of the bytes hashed so far, leaving the hash going on.
-    bool digest_so_far(std::string& md5) const;
+    // The kept digest of the bytes hashed so far, leaving the hash going on.
+    bool digest_so_far(std::string& digest) const;
+    // Where the caller named an MD5 and the file is known from its first byte:
+    // starts the MD5 of the whole file (what it holds, then what is written).
+    void begin_md5();
     // Whether the caller is given the MD5 of the whole file: it named one to
     // check the file with, and every byte of the file went through the hash.
     bool digest_wanted() const;
     // Hands the MD5 of the bytes written to the observer.
     bool report_digest();
-    // Hands the MD5 of the bytes written so far to the observer: when a second
-    // has passed since the last time (always, with force) and bytes came since.
+    // Hands the kept digest of the bytes written so far to the observer: when a
+    // second has passed since the last time (always, with force) and bytes came since.
     bool report_kept(bool force);
     // The final status of a local write that failed.
     void finish_write_failure();
@@ -78,21 +82,26 @@ private:
     long long received_ = 0;    // body bytes that came
     long long skip_ = 0;        // leading bytes of a whole-file reply to pass over
     bool conditional_ = false;  // the range asked holds only for info_.validator (If-Range)
-    bool check_kept_ = false;   // the held bytes are checked against info_.kept_md5 first
+    bool check_kept_ = false;   // the held bytes are checked against info_.kept_digest first
     bool body_ok_ = false;      // 200/206 answering the range, with bytes
     bool mismatch_ = false;     // the reply does not answer the range asked
     bool held_ = false;         // a JSON reply is held back to see whether it is an envelope
     bool write_failed_ = false;
     int write_errno_ = 0;       // errno of the failed local write
     // The bytes in the file, hashed as they go: only while the file holds
-    // them from its first byte (written here, or held bytes checked).
-    struct md_ctx_free {
-        void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+    // them from its first byte (written here, or held bytes checked). A
+    // non-cryptographic hash at memory speed: it tells bytes changed since
+    // they were written, on the thread that receives them.
+    struct xxh_free {
+        void operator()(XXH3_state_t* s) const { XXH3_freeState(s); }
     };
-    std::unique_ptr<EVP_MD_CTX, md_ctx_free> hash_;
+    std::unique_ptr<XXH3_state_t, xxh_free> hash_;
     long long kept_done_ = 0;   // the bytes the last on_kept covered
     std::chrono::steady_clock::time_point kept_at_;
     std::string held_body_;
+    // The whole file's MD5 where the caller named one, on a thread of its own.
+    // Last: it reads fd_, and ends before the file closes.
+    std::unique_ptr<md5_pipe> md5_;
 };
 
 } // namespace netsdk_detail

@@ -78,15 +78,17 @@ public:
     virtual void on_validator(const std::string& validator) { (void)validator; }
     // The MD5 (32 lower-case hex digits) of the whole file as the transfer
     // left it, when down_file_info named an MD5 and the transfer wrote the
-    // file from its first byte or continued bytes it checked (kept_md5);
+    // file from its first byte or continued bytes it checked (kept_digest);
     // called before the finished status. The caller checks the file with it
     // instead of reading the file again.
     virtual void on_digest(const std::string& md5) { (void)md5; }
-    // The MD5 of the file's first done bytes, all of them in the file now: a
-    // later download may continue after them, naming this MD5 as kept_md5.
-    // Called while a file (not a stream) is written from a known first byte,
-    // at most once a second and once more before a failed status.
-    virtual void on_kept(long long done, const std::string& md5) { (void)done; (void)md5; }
+    // The library's digest of the file's first done bytes, all of them in the
+    // file now: a later download may continue after them, naming this digest
+    // as kept_digest. Short printable text, without spaces; its form is the
+    // library's own. Called while a file (not a stream) is written from a
+    // known first byte, at most once a second and once more before a failed
+    // status.
+    virtual void on_kept(long long done, const std::string& digest) { (void)done; (void)digest; }
 };
 
 // Upload status 100300: the file is complete on the device.
@@ -184,11 +186,12 @@ struct down_file_info {
     // The range is served only from that version; another one comes whole and
     // is written from byte 0.
     std::string validator;
-    // With offset > 0: the MD5 of the first offset bytes as an earlier download
-    // wrote them (on_kept). The file's bytes are checked against it before more
-    // are asked for; bytes that differ, or fewer than offset, are not continued:
-    // the file is fetched from byte 0. Empty: the held bytes are taken as they are.
-    std::string kept_md5;
+    // With offset > 0: the digest of the first offset bytes as an earlier
+    // download wrote them (on_kept). The file's bytes are checked against it
+    // before more are asked for; bytes that differ, fewer than offset, or a
+    // digest of another form (an older version's) are not continued: the file
+    // is fetched from byte 0. Empty: the held bytes are taken as they are.
+    std::string kept_digest;
     int share_kind = 0;
     std::string share_id;
     std::string share_code;
