@@ -114,7 +114,9 @@ QString TestDialogDrops::openDialog(const QString& kind)
         return m_client->find("sg_alert")->property("isShow").toBool() ? kind : QString();
     if (kind == QLatin1String("Rename"))
         return u.named(QStringLiteral("renameField")) ? kind : QString();
-    return files().menuEntry(QStringLiteral("Download")) ? kind : QString();
+    return u.first([](QQuickItem* i) { return i->inherits("QQuickMenuItem") && i->property("text") == "Download"; })
+               ? kind
+               : QString();
 }
 
 QStringList TestDialogDrops::whereLies(const QString& name) const
@@ -214,7 +216,12 @@ void TestDialogDrops::dropUnderAnOpenDialog()
         QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, there), kWait);
         QCOMPARE(whereLies(file).contains(before.first()), entry == QLatin1String("Copy To"));
     } else {
-        u.key(Qt::Key_Escape);
+        // A menu closes on a click beside it (Escape may go to the row's tool
+        // tip shown meanwhile); a dialog on Escape.
+        if (entry.isEmpty())
+            QVERIFY(u.click(statusBar()));
+        else
+            u.key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(openDialog(kind).isEmpty(), kWait);
         QCOMPARE(whereLies(file), before);
     }

@@ -846,6 +846,8 @@ void TestGroupRoads::pageFollowsARightLoweredUnderIt()
     QVERIFY(u.await(upload) && newFolder());
     const QJsonObject viewOnly{{"deviceId", m_sim.deviceId(0)}, {"gId", id}, {"accessId", m_sim.accessId()}, {"right", 2}};
     QCOMPARE(m_sim.control("pubgroup/right", viewOnly).value("code").toInt(), 1);
+    // Words shown before have gone: the same shown again are seen.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_client->find("sg_toast")->property("show").toBool(), kWait);
     m_client->toasts->shown.clear();
 
     QString shown = QStringLiteral("Inner");
@@ -881,13 +883,11 @@ void TestGroupRoads::pageFollowsARightLoweredUnderIt()
     const QString refused = m_local.filePath(QStringLiteral("lowered/refused-%1.bin").arg(id));
     QVERIFY(writeLocal(refused, pattern(1400, 'r')));
     QVERIFY(m_sim.clearRequests());
-    m_client->toasts->shown.clear();
     QVERIFY(u.dragOver(u.await([&] { return rowShown(shown); }), {QUrl::fromLocalFile(refused)}));
     const QString overlay = dropOverlay();
-    QVERIFY(u.release());
+    // The words said once the tools went show again for the drop.
+    QCOMPARE(m_client->toasts->firstAfter([&] { return u.release(); }), QStringLiteral("info: ") + refusal);
     QCOMPARE(overlay, refusal);
-    QTRY_VERIFY2_WITH_TIMEOUT(m_client->toasts->shown.contains(QStringLiteral("info: ") + refusal),
-                              qPrintable(m_client->toasts->shown.join(QLatin1String(" | "))), kWait);
     QCOMPARE(sentOf(QFileInfo(refused).fileName()), QString());
 }
 

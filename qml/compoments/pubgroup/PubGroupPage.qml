@@ -193,18 +193,18 @@ Rectangle {
         PubSearchFileListPage {}
     }
 
+    // The session's uploads have ended: the page shows what landed, and the
+    // right is asked again either way (its refresh asks it too), since the
+    // device may have refused an upload for it.
     Connections {
         target: zrTab
         function onIsUpRunChanged() {
-            if (!zrTab.isUpRun && zrTab.hasUp && stack.depth > 1)
+            if (zrTab.isUpRun || stack.depth <= 1)
+                return
+            if (zrTab.hasUp)
                 root.current.refershData()
-        }
-    }
-    // An upload the device refused may have been refused for the right.
-    Connections {
-        target: zrTab.zrUpload
-        function onRUploadError() {
-            root.askRight()
+            else
+                root.askRight()
         }
     }
 
