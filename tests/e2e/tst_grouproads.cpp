@@ -127,6 +127,8 @@ private:
     // Upload › Upload files on the page shown, the chooser answered with a
     // new file of this computer at that path.
     bool uploadMenuFile(const QString& local);
+    // The tool bar's New Folder clicked, the name typed in its dialog, OK.
+    bool newFolderNamed(QQuickItem* button, const QString& name);
     // What the drop overlay says while files are held over the window
     // (empty: no overlay shows).
     QString dropOverlay();
@@ -355,6 +357,21 @@ bool TestGroupRoads::uploadMenuFile(const QString& local)
     return u.click(u.awaitNamed(QStringLiteral("upFileEntry")));
 }
 
+bool TestGroupRoads::newFolderNamed(QQuickItem* button, const QString& name)
+{
+    WindowUser& u = user();
+    if (!u.click(button))
+        return false;
+    QQuickItem* field = u.awaitNamed("renameField");
+    if (!field || !QTest::qWaitFor([&] { return u.hasFocus(field); }, kWait))
+        return false;
+    u.key(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : name)
+        QTest::keyClick(u.window, ch.toLatin1());
+    return QTest::qWaitFor([&] { return field->property("text").toString() == name; }, kWait)
+        && u.click(files().dialogYes(u.named("sg_renameView")));
+}
+
 QString TestGroupRoads::dropOverlay()
 {
     WindowUser& u = user();
@@ -548,15 +565,7 @@ void TestGroupRoads::groupToolsFollowTheRight()
     QVERIFY(u.await([&] { return rowShown(QStringLiteral("menu.bin")); }));
 
     // New Folder: named in its dialog.
-    QVERIFY(u.click(u.await(newFolder)));
-    QQuickItem* field = u.awaitNamed("renameField");
-    QVERIFY(field);
-    QTRY_VERIFY_WITH_TIMEOUT(u.hasFocus(field), kWait);
-    u.key(Qt::Key_A, Qt::ControlModifier);
-    for (const QChar ch : QStringLiteral("Plans"))
-        QTest::keyClick(u.window, ch.toLatin1());
-    QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("Plans"), kWait);
-    QVERIFY(u.click(p.dialogYes(u.named("sg_renameView"))));
+    QVERIFY(newFolderNamed(u.await(newFolder), QStringLiteral("Plans")));
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, QStringLiteral(".pubgroups/%1/Plans").arg(id)), kWait);
     QVERIFY(u.await([&] { return rowShown(QStringLiteral("Plans")); }));
 
@@ -858,15 +867,7 @@ void TestGroupRoads::pageFollowsARightLoweredUnderIt()
         shown = QStringLiteral("kept.txt");
         QVERIFY(u.await([&] { return rowShown(shown); }));
     } else if (learns == QLatin1String("new folder")) {
-        QVERIFY(u.click(newFolder()));
-        QQuickItem* field = u.awaitNamed("renameField");
-        QVERIFY(field);
-        QTRY_VERIFY_WITH_TIMEOUT(u.hasFocus(field), kWait);
-        u.key(Qt::Key_A, Qt::ControlModifier);
-        for (const QChar ch : QStringLiteral("Denied"))
-            QTest::keyClick(u.window, ch.toLatin1());
-        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("Denied"), kWait);
-        QVERIFY(u.click(files().dialogYes(u.named("sg_renameView"))));
+        QVERIFY(newFolderNamed(newFolder(), QStringLiteral("Denied")));
     } else {
         const QString first = m_local.filePath(QStringLiteral("lowered/first-%1.bin").arg(id));
         QVERIFY(writeLocal(first, pattern(1600, 'f')));
