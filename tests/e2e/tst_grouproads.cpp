@@ -99,6 +99,8 @@ private slots:
     void dropOnAGroupOnlyViewedIsRefused();
     void dropWithoutTheRightToUploadIsRefusedOutsideGroups();
     void deviceRefusesAnUploadOnceTheRightIsLowered();
+    void pageFollowsARightLoweredUnderIt_data();
+    void pageFollowsARightLoweredUnderIt();
 
 private:
     // A new empty group in which the account has the right given (0 owner,
@@ -125,6 +127,8 @@ private:
     // Upload › Upload files on the page shown, the chooser answered with a
     // new file of this computer at that path.
     bool uploadMenuFile(const QString& local);
+    // The tool bar's New Folder clicked, the name typed in its dialog, OK.
+    bool newFolderNamed(QQuickItem* button, const QString& name);
     // What the drop overlay says while files are held over the window
     // (empty: no overlay shows).
     QString dropOverlay();
@@ -353,6 +357,21 @@ bool TestGroupRoads::uploadMenuFile(const QString& local)
     return u.click(u.awaitNamed(QStringLiteral("upFileEntry")));
 }
 
+bool TestGroupRoads::newFolderNamed(QQuickItem* button, const QString& name)
+{
+    WindowUser& u = user();
+    if (!u.click(button))
+        return false;
+    QQuickItem* field = u.awaitNamed("renameField");
+    if (!field || !QTest::qWaitFor([&] { return u.hasFocus(field); }, kWait))
+        return false;
+    u.key(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : name)
+        QTest::keyClick(u.window, ch.toLatin1());
+    return QTest::qWaitFor([&] { return field->property("text").toString() == name; }, kWait)
+        && u.click(files().dialogYes(u.named("sg_renameView")));
+}
+
 QString TestGroupRoads::dropOverlay()
 {
     WindowUser& u = user();
@@ -546,15 +565,7 @@ void TestGroupRoads::groupToolsFollowTheRight()
     QVERIFY(u.await([&] { return rowShown(QStringLiteral("menu.bin")); }));
 
     // New Folder: named in its dialog.
-    QVERIFY(u.click(u.await(newFolder)));
-    QQuickItem* field = u.awaitNamed("renameField");
-    QVERIFY(field);
-    QTRY_VERIFY_WITH_TIMEOUT(u.hasFocus(field), kWait);
-    u.key(Qt::Key_A, Qt::ControlModifier);
-    for (const QChar ch : QStringLiteral("Plans"))
-        QTest::keyClick(u.window, ch.toLatin1());
-    QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("Plans"), kWait);
-    QVERIFY(u.click(p.dialogYes(u.named("sg_renameView"))));
+    QVERIFY(newFolderNamed(u.await(newFolder), QStringLiteral("Plans")));
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, QStringLiteral(".pubgroups/%1/Plans").arg(id)), kWait);
     QVERIFY(u.await([&] { return rowShown(QStringLiteral("Plans")); }));
 
@@ -808,6 +819,77 @@ void TestGroupRoads::deviceRefusesAnUploadOnceTheRightIsLowered()
     QCOMPARE(uploadsBegunInGroups(), QList<int>{id});
     QCOMPARE(m_sim.requests(QString(), QStringLiteral("/netsdk/upload/chunk")).size(), 0);
     QCOMPARE(whereLies(m_sim.deviceRoot(0), QStringLiteral("lowered.bin")), QStringLiteral("nowhere"));
+}
+
+// The owner lowers the member's right to view only while the member has the
+// group's page open with its tools. The page learns it from the device when
+// it refreshes, when a folder of it opens, or when the device refuses a new
+// folder or a dropped file for the right: Upload and New Folder go, the
+// window says why, and a file dropped next is refused on the page with the
+// same words (its overlay says so too) and never sent.
+void TestGroupRoads::pageFollowsARightLoweredUnderIt_data()
+{
+    QTest::addColumn<QString>("learns");
+    QTest::newRow("refresh") << "refresh";
+    QTest::newRow("a folder opened") << "folder";
+    QTest::newRow("a new folder refused") << "new folder";
+    QTest::newRow("a dropped file refused") << "drop";
+}
+
+void TestGroupRoads::pageFollowsARightLoweredUnderIt()
+{
+    QFETCH(QString, learns);
+    WindowUser& u = user();
+    const QString refusal = QStringLiteral("You can only view this group, not upload to it.");
+    const QString name = QStringLiteral("Lowered, ") + learns;
+    const int id = makeGroup(name, 1);
+    QVERIFY(id > 0);
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral(".pubgroups/%1/Inner/kept.txt").arg(id), "kept\n"));
+    QVERIFY(openGroup(name));
+    const auto upload = [&] {
+        return groupTool([](QQuickItem* i) { return i->objectName() == QLatin1String("uploadMenu"); });
+    };
+    const auto newFolder = [&] {
+        return groupTool([](QQuickItem* i) { return i->property("text").toString() == QLatin1String("New Folder"); });
+    };
+    QVERIFY(u.await(upload) && newFolder());
+    const QJsonObject viewOnly{{"deviceId", m_sim.deviceId(0)}, {"gId", id}, {"accessId", m_sim.accessId()}, {"right", 2}};
+    QCOMPARE(m_sim.control("pubgroup/right", viewOnly).value("code").toInt(), 1);
+    // Words shown before have gone: the same shown again are seen.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_client->find("sg_toast")->property("show").toBool(), kWait);
+    m_client->toasts->shown.clear();
+
+    QString shown = QStringLiteral("Inner");
+    if (learns == QLatin1String("refresh")) {
+        QVERIFY(u.click(groupTool([](QQuickItem* i) { return i->property("tip_text").toString() == QLatin1String("Refresh"); })));
+    } else if (learns == QLatin1String("folder")) {
+        QVERIFY(u.doubleClick(u.await([&] { return rowShown(QStringLiteral("Inner")); })));
+        shown = QStringLiteral("kept.txt");
+        QVERIFY(u.await([&] { return rowShown(shown); }));
+    } else if (learns == QLatin1String("new folder")) {
+        QVERIFY(newFolderNamed(newFolder(), QStringLiteral("Denied")));
+    } else {
+        const QString first = m_local.filePath(QStringLiteral("lowered/first-%1.bin").arg(id));
+        QVERIFY(writeLocal(first, pattern(1600, 'f')));
+        QVERIFY(u.drop(u.await([&] { return rowShown(shown); }), {QUrl::fromLocalFile(first)}));
+    }
+    const bool followed = QTest::qWaitFor([&] { return !upload() && !newFolder() && !u.busy(); }, kWait);
+    shot(QStringLiteral("lowered_") + QString(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY2(followed, qPrintable(QStringLiteral("the page kept its tools; the window: %1")
+                                      .arg(m_client->toasts->shown.join(QLatin1String(" | ")))));
+    QTRY_VERIFY2_WITH_TIMEOUT(m_client->toasts->shown.contains(QStringLiteral("info: ") + refusal),
+                              qPrintable(m_client->toasts->shown.join(QLatin1String(" | "))), kWait);
+    QVERIFY(!m_sim.deviceFileExists(0, QStringLiteral(".pubgroups/%1/Denied").arg(id)));
+
+    const QString refused = m_local.filePath(QStringLiteral("lowered/refused-%1.bin").arg(id));
+    QVERIFY(writeLocal(refused, pattern(1400, 'r')));
+    QVERIFY(m_sim.clearRequests());
+    QVERIFY(u.dragOver(u.await([&] { return rowShown(shown); }), {QUrl::fromLocalFile(refused)}));
+    const QString overlay = dropOverlay();
+    // The words said once the tools went show again for the drop.
+    QCOMPARE(m_client->toasts->firstAfter([&] { return u.release(); }), QStringLiteral("info: ") + refusal);
+    QCOMPARE(overlay, refusal);
+    QCOMPARE(sentOf(QFileInfo(refused).fileName()), QString());
 }
 
 QTEST_MAIN(TestGroupRoads)

@@ -379,7 +379,8 @@ void TestPickerRoots::reopenedWhileTheChainRuns()
 
 // A public group the user may only view takes nothing, whatever the
 // operation: neither its root nor a folder in it; one the user owns or edits
-// does. Any other root is left to the device, as is a group not offered.
+// does, and a group the picker did not list takes nothing (nothing vouches
+// for the user's right in it). Any other root is left to the device.
 void TestPickerRoots::groupsOnlyViewedTakeNothing_data()
 {
     QTest::addColumn<int>("dataType");
@@ -418,7 +419,8 @@ void TestPickerRoots::groupsOnlyViewedTakeNothing()
     const QVariantMap folder{{"fid", 42}, {"name", "Album"}, {"diskType", 3}, {"groupId", id}, {"type", 5}};
     QCOMPARE(p.model.mayAddTo(group), right < 2);
     QCOMPARE(p.model.mayAddTo(folder), right < 2);
-    QVERIFY(p.model.mayAddTo({{"fid", 42}, {"diskType", 3}, {"groupId", 999999}}));
+    QVERIFY(!p.model.mayAddTo({{"fid", 42}, {"diskType", 3}, {"groupId", 999999}}));
+    QVERIFY(!p.model.mayAddTo({{"fid", 0}, {"diskType", 3}, {"groupId", 0}}));
     if (dataType != 4) {
         p.model.selectWithIndex(0);
         QCOMPARE(p.model.getSelectData().value("diskType").toInt(), 0);

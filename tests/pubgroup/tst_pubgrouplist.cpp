@@ -7,6 +7,7 @@
 
 #include "listprobe.h"
 #include "pubgroupkit.h"
+#include "queuedspy.h"
 
 #include "models/pubgroup/diskmodel.h"
 #include "models/pubgroup/pubgroupdetialmodel.h"
@@ -127,6 +128,7 @@ private slots:
     void memberChangeAnsweredAfterTheListMovedOn();
     void headerCountsAndReloadsOnMemberChange_data();
     void headerCountsAndReloadsOnMemberChange();
+    void headerKeepsTheRightOfTheGroupItHolds();
     void failedPageDoesNotStickTheList();
 
 private:
@@ -671,6 +673,37 @@ void TestPubGroupList::headerCountsAndReloadsOnMemberChange()
     // Adding waits in an event loop, where the reload may already come in.
     QVERIFY(addMembers(m_kit, g, 1, {all.at(0)}));
     QTRY_VERIFY_WITH_TIMEOUT(!counted.isEmpty(), 20000);
+}
+
+// The header asks the right in a group the account owns; that answer is held
+// while the header is given a group the account may only view, whose answer
+// comes first. The late answer belongs to the group before: the right held
+// stays the one of the group held.
+void TestPubGroupList::headerKeepsTheRightOfTheGroupItHolds()
+{
+    const int owned = createGroup(m_kit, "Owned, answered late");
+    const int viewed = createGroup(m_kit, "Viewed, answered first");
+    QVERIFY(owned > 0 && viewed > 0);
+    QVERIFY2(m_kit.m_sim.setOwnGroupRight(0, viewed, 2), qPrintable(m_kit.m_sim.errorString()));
+    PubGroupDetialModel header;
+    header.setZr(m_kit.device());
+    // Connected after the header: the header has each answer before it is counted.
+    QueuedSpy answers(m_kit.device(), "rGetPubGroupDetail");
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getPubGroupDetail");
+    held.holdName = QStringLiteral("owned");
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    header.setGroupInfo({{"gId", owned}, {"memberAuthority", 0}});
+    header.loadData();
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies("owned"), 1, 20000);
+
+    header.setGroupInfo({{"gId", viewed}, {"memberAuthority", 1}});
+    header.loadData();
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 20000);
+    QCOMPARE(header.memberAuthority(), 2);
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("owned"));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, 20000);
+    QCOMPARE(header.memberAuthority(), 2);
 }
 
 void TestPubGroupList::failedPageDoesNotStickTheList()

@@ -1,12 +1,16 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import Zandoril.Theme 1.0
 import Zandoril.PaintItem 1.0
+import "js/modalkeys.js" as ModalKeys
 
 // Drop area of a page: files dropped here are uploaded to jsonFolder, or,
 // on the device's root, to a destination the user picks first. The host may
 // bind `page` to the page on screen: its `dropFolder` is then jsonFolder, and
 // its `dropRefusal`, when not empty, says why nothing may be uploaded there;
-// such a drop is refused with that text and sends nothing.
+// such a drop is refused with that text and sends nothing. While a dialog,
+// picker or menu is open the page under it takes no drop at all, as a
+// desktop window under a modal dialog: the drop is not accepted.
 DropArea {
     id: root
     z: 99
@@ -31,8 +35,14 @@ DropArea {
         return jsonFolder.name
     }
 
+    // Read at the drag's entry and at its drop: nothing follows the window's
+    // dialogs in between.
+    function underDialog() {
+        return ModalKeys.anyOpen(Window.contentItem)
+    }
+
     onEntered: {
-        if (!drag.hasUrls) {
+        if (!drag.hasUrls || underDialog()) {
             drag.accepted = false
             return
         }
@@ -41,8 +51,10 @@ DropArea {
     onExited: overlay.visible = false
     onDropped: {
         overlay.visible = false
-        if (!drop.hasUrls)
+        if (!drop.hasUrls || underDialog()) {
+            drop.accepted = false
             return
+        }
         // Read once: what is on screen now is where the files go.
         var refused = refusal
         var folder = jsonFolder

@@ -51,9 +51,18 @@ Popup {
         }
     }
 
-    // shown: the folder of the page it opens from (a folder map, optional);
-    // its disk or group is the root chosen first.
-    function show(tip, dataType, fIds, shown) {
+    // Opens the picker for one action. shown: the folder of the page it opens
+    // from (a folder map, optional); its disk or group is the root chosen
+    // first. done: what OK does with the folder chosen; group: the group a
+    // move inside a group stays in. Open already, it carries the action it
+    // was opened for, title and OK alike, and this one is not taken (false).
+    function show(tip, dataType, fIds, shown, done, group) {
+        if (opened || visible)
+            return false
+        accepted = done === undefined ? null : done
+        rejected = null
+        if (group !== undefined)
+            groupInfo = group
         title = tip
         dType = dataType === undefined ? 0 : dataType
         fileIds = fIds === undefined ? [] : fIds
@@ -63,6 +72,7 @@ Popup {
         open()
         isClose = false
         showLists = true
+        return true
     }
     function dissmis() {
         isClose = true

@@ -133,8 +133,7 @@ Rectangle {
     // (its root first: the disk or group of the page they came from, when
     // given); into a shown folder, straight to the upload queue.
     function sg_uploadFiles(urls, shown) {
-        sg_folder.show(qsTr("Storage To:"), 0, [], shown)
-        sg_folder.accepted = function(folder) { zrTab.addUploadFiles(folder, urls) }
+        sg_folder.show(qsTr("Storage To:"), 0, [], shown, function(folder) { zrTab.addUploadFiles(folder, urls) })
     }
     function sg_uploadFiles2(folder, urls) {
         // A group's files follow the group's right; anywhere else a user who

@@ -42,8 +42,13 @@ Rectangle {
 
     signal sortChanged(int sortType, bool isSort)
     signal openSubFolder(var folder)
+    // The device may have lowered the user's right: the page asks for it again.
+    signal rightAsked()
 
-    function refershData() { files.refreshData() }
+    function refershData() {
+        files.refreshData()
+        rightAsked()
+    }
     function newFolder(name) { files.newFolder(name) }
     // Each action acts on held, a snapshot of the rows pointed at: the menu's,
     // taken when it opened (pointedAt(), through its show()), or the tool
@@ -68,9 +73,8 @@ Rectangle {
         // A folder moved is no destination of itself.
         var folders = []
         files.actOn(held, function() { folders = files.getSelectFolderIds() })
-        sg_folder.groupInfo = root.groupItem
-        sg_folder.show(qsTr("Move To"), 4, folders)
-        sg_folder.accepted = onHeld(held, function(folder) { files.fileMove(folder.fid, folder.serialNo) })
+        sg_folder.show(qsTr("Move To"), 4, folders, undefined,
+                       onHeld(held, function(folder) { files.fileMove(folder.fid, folder.serialNo) }), root.groupItem)
     }
     function copy(held) {
         if (!files.holdsRows(held))
@@ -79,8 +83,7 @@ Rectangle {
             sg_toast.info(qsTr("Choose a destination is not available yet"))
             return
         }
-        sg_folder.show(qsTr("Copy To"), 3, [])
-        sg_folder.accepted = onHeld(held, function(folder) { files.fileCopyTo(folder) })
+        sg_folder.show(qsTr("Copy To"), 3, [], undefined, onHeld(held, function(folder) { files.fileCopyTo(folder) }))
     }
     function rename(held) {
         if (!files.holdsRows(held))
@@ -146,6 +149,7 @@ Rectangle {
         }
         onSg_showLoading: loading.show()
         onSg_cancelLading: loading.dissmis()
+        onChangeRefused: root.rightAsked()
     }
 
     // The header's right follows the group's as the device reports it.

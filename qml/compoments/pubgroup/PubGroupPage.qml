@@ -36,8 +36,28 @@ Rectangle {
         objectName: "groupDetail"
         zr: zrTab.zrDevice
     }
+    // The user's right in the opened group as last shown (-1: no group open).
+    property int shownRight: -1
+    // The device may lower the right while the group is open: its pages
+    // follow the right it gives now (the pages copy it into their group), and
+    // when it no longer lets the user add, the user is told why the tools went.
+    Connections {
+        target: detail
+        function onMemberAuthorityChanged() {
+            var right = detail.memberAuthority
+            if (root.shownRight >= 0 && root.shownRight < 2 && right >= 2 && stack.depth > 1)
+                sg_toast.info(qsTranslate("PubGroupFileListPage", "You can only view this group, not upload to it."))
+            root.shownRight = right
+        }
+    }
+    // Asks the device for the user's right in the opened group again.
+    function askRight() {
+        if (stack.depth > 1)
+            detail.loadData()
+    }
 
     function openGroup(group) {
+        shownRight = group.memberAuthority === undefined ? -1 : group.memberAuthority
         detail.groupInfo = group
         detail.loadData()
         nav.crumbs.add(group.gName)
@@ -46,6 +66,7 @@ Rectangle {
     function openFolder(folder) {
         nav.crumbs.add(folder.name)
         wire(stack.push(folderPage, { "groupItem": current.groupItem, "fileItem": folder }))
+        askRight()
     }
     // Folder and search pages follow the tab's sort, view and group header.
     function wire(page) {
@@ -58,6 +79,7 @@ Rectangle {
             root.isSort = isSort
         })
         page.openSubFolder.connect(root.openFolder)
+        page.rightAsked.connect(root.askRight)
     }
     // Back on the group list: it shows the groups as they are now.
     function afterPop() {
@@ -171,11 +193,18 @@ Rectangle {
         PubSearchFileListPage {}
     }
 
+    // The session's uploads have ended: the page shows what landed, and the
+    // right is asked again either way (its refresh asks it too), since the
+    // device may have refused an upload for it.
     Connections {
         target: zrTab
         function onIsUpRunChanged() {
-            if (!zrTab.isUpRun && zrTab.hasUp && stack.depth > 1)
+            if (zrTab.isUpRun || stack.depth <= 1)
+                return
+            if (zrTab.hasUp)
                 root.current.refershData()
+            else
+                root.askRight()
         }
     }
 

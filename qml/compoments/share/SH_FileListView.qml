@@ -50,8 +50,7 @@ Rectangle {
             sg_toast.info(qsTr("Choose a destination is not available yet"))
             return
         }
-        sg_folder.show(qsTr("Copy To"), 3, [])
-        sg_folder.accepted = onHeld(held, function(folder) { root.listModel.fileCopyTo(folder) })
+        sg_folder.show(qsTr("Copy To"), 3, [], undefined, onHeld(held, function(folder) { root.listModel.fileCopyTo(folder) }))
     }
     function cancelShare(held) {
         if (holds(held))

@@ -51,8 +51,7 @@ Rectangle {
         if (typeof sg_folder === "undefined")
             return
         var panelModel = sdModel
-        sg_folder.show(qsTr("Storage To:"), 6, [])
-        sg_folder.accepted = function(folder) { panelModel.addTaskSource(folder, link) }
+        sg_folder.show(qsTr("Storage To:"), 6, [], undefined, function(folder) { panelModel.addTaskSource(folder, link) })
     }
 
     Item {

@@ -186,6 +186,7 @@ bool PubFileBaseModel::failed(const APIBase& resp)
     if (resp.Success())
         return false;
     notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
+    emit changeRefused();
     return true;
 }
 

@@ -51,6 +51,9 @@ signals:
     void parentChange();
     void groupInfoChanged();
     void isAuthChanged();
+    // The device refused a change to the group's files: the user's right in
+    // the group may have been lowered since the page read it.
+    void changeRefused();
 
 public slots:
     void onModifyPubDirOrFile(ZR_HANDLE handle, APIBase resp, QString newFileName);

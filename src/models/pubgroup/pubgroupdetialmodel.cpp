@@ -105,8 +105,9 @@ void PubGroupDetialModel::onGetPubGroupMemList(ZR_HANDLE handle, GetPubGroupMemL
 
 void PubGroupDetialModel::onGetPubGroupDetail(ZR_HANDLE handle, GetPubGroupDetailResp resp)
 {
-    // A failed answer carries no group: the held one stays as it was.
-    if (!isMine(handle) || resp.Failed())
+    // A failed answer carries no group: the held one stays as it was. The
+    // answer about a group opened before this one is not this group's.
+    if (!isMine(handle) || resp.Failed() || (resp.group.gId != 0 && resp.group.gId != m_group.gId))
         return;
     m_group.memberAuthority = resp.group.memberAuthority;
     m_group.ower = resp.group.ower;

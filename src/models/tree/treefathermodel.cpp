@@ -389,6 +389,7 @@ bool TreeFatherModel::mayAddTo(const QVariantMap& folder) const
     target.fromJsonValue(folder);
     if (target.diskType != ZrFolderInfo::GroupKind)
         return true;
+    // A group this opening has not listed is one nothing vouches for.
     const auto group = m_groups.constFind(target.groupId);
-    return group == m_groups.cend() || group->isAuth();
+    return group != m_groups.cend() && group->isAuth();
 }

@@ -58,8 +58,8 @@ public:
     // The row of the chosen root (-1: none), for the dialog to show it.
     Q_INVOKABLE int selectedRow() const { return m_selected; }
     // Whether the operation may put files into folder (a map the picker
-    // gives): a public group the user may only view takes none; the device
-    // decides for every other folder.
+    // gives): a public group takes files only when this opening listed it
+    // with a right to add; the device decides for every other folder.
     Q_INVOKABLE bool mayAddTo(const QVariantMap& folder) const;
 
 signals:

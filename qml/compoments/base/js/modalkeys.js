@@ -54,3 +54,23 @@ function inDialog(item) {
     }
     return false
 }
+
+// A dialog, picker or menu is open in the window whose content item is root:
+// a pop-up shown in the window's overlay (a tool tip aside: it only follows
+// the pointer and takes nothing), or a dialog drawn as an item that took the
+// keyboard through take() (it holds focusBefore). Only shown items are walked.
+function anyOpen(root) {
+    if (!root || !root.visible)
+        return false
+    if (root.focusBefore !== undefined)
+        return true
+    // A tool tip's pop-up is the one that takes no hover.
+    if (String(root).indexOf("QQuickPopupItem") === 0 && root.hoverEnabled !== false)
+        return true
+    var children = root.children
+    for (var i = 0; i < children.length; ++i) {
+        if (anyOpen(children[i]))
+            return true
+    }
+    return false
+}

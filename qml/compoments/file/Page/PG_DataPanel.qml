@@ -237,8 +237,7 @@ Page {
     function folderPicker(title, mode, without, done) {
         if (typeof sg_folder === "undefined")
             return
-        sg_folder.accepted = done
-        sg_folder.show(title, mode, without)
+        sg_folder.show(title, mode, without, undefined, done)
     }
     function fileMove() {
         var p = chosen()
