@@ -20,6 +20,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -308,20 +309,18 @@ void TestSelectAll::everyItemActedOn()
     QVERIFY(m.isAll());
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
+    const QList<qint64> ids = idsOf(m);
+    QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()).size(), items);
     const QVariant held = m.selectionSnapshot();
     QCOMPARE(m.heldCount(held), items);
     m_kit.m_sim.clearRequests();
     m.actOn(BaseModel::heldOf(held), [&] { k.act(m); });
-    QTRY_VERIFY_WITH_TIMEOUT(!m_kit.sent(k.command).isEmpty(), kWait);
-    const QList<qint64> ids = idsOf(m);
-    QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()).size(), items);
-    const QSet<qint64> sent = numbersIn(m_kit.sent(k.command));
-    QStringList missing;
-    for (qint64 id : ids) {
-        if (!sent.contains(id))
-            missing << QString::number(id);
-    }
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 of %2 not acted on").arg(missing.size()).arg(items)));
+    // The service may send the ids in several requests.
+    const auto notActedOn = [&] {
+        const QSet<qint64> sent = numbersIn(m_kit.sent(k.command));
+        return int(std::count_if(ids.cbegin(), ids.cend(), [&](qint64 id) { return !sent.contains(id); }));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(notActedOn(), 0, kWait);
 }
 
 // A row deselected while the rest comes in ends "all": the rows that come
