@@ -78,7 +78,9 @@ void TestSelectAllRoads::signInAndOpenTheFolder()
     QVERIFY(m_client->signIn(m_sim));
     QVERIFY(m_client->openDevice(m_sim.deviceSn(0), kFolder));
     QVERIFY(files().openFolder(kFolder));
-    QVERIFY(files().shows(fileName(0)));
+    // The first page only: the rows a user sees, and no more asked for.
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), QStringLiteral("Total 99 items, loaded 60, selected 0"), kWait);
+    QVERIFY(files().settled());
     QCOMPARE(files().status(), QStringLiteral("Total 99 items, loaded 60, selected 0"));
 }
 

@@ -352,6 +352,7 @@ void LabelListModel::multiSelect(int row)
         m_selectedItems.insert(row, m_labels.at(row).id);
         setCurrentSelected(row);
     }
+    checkAll();
     emit dataChanged(index(row, 0), index(row, 0), {SelectedRole});
     emit selectNumChanged();
     emit isAllChanged();
