@@ -250,6 +250,28 @@
     </message>
 </context>
 <context>
+    <name>BaseModel</name>
+    <message>
+        <source>Still loading all items. Try again once they are loaded.</source>
+        <translation>Still loading all items. Try again once they are loaded.</translation>
+    </message>
+</context>
+<context>
+    <name>CellAllLoading</name>
+    <message>
+        <source>Loading all items: %1 of %2</source>
+        <translation>Loading all items: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Loading all items: %1</source>
+        <translation>Loading all items: %1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>CellHeadBar</name>
     <message>
         <source>Selected %1 Item</source>

@@ -249,6 +249,28 @@
     </message>
 </context>
 <context>
+    <name>BaseModel</name>
+    <message>
+        <source>Still loading all items. Try again once they are loaded.</source>
+        <translation>仍在加载全部项目，加载完成后再试。</translation>
+    </message>
+</context>
+<context>
+    <name>CellAllLoading</name>
+    <message>
+        <source>Loading all items: %1 of %2</source>
+        <translation>正在加载全部项目：%1/%2</translation>
+    </message>
+    <message>
+        <source>Loading all items: %1</source>
+        <translation>正在加载全部项目：%1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CellHeadBar</name>
     <message>
         <source>Selected %1 Item</source>

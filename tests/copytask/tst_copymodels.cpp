@@ -10,6 +10,8 @@
 #include "models/copy/copyfilemodel.h"
 #include "answercount.h"
 
+#include <algorithm>
+
 class TestCopyModels : public QObject {
     Q_OBJECT
 
@@ -23,6 +25,7 @@ private slots:
     void failedTasksArePaged();
     void retriedAndDeleted_data();
     void retriedAndDeleted();
+    void selectAllTakesEveryFailedTask();
     void answerRemovesTheTasksByTheirIds();
     void shortListIsRefilled();
     void failedPageDoesNotBlockTheNext();
@@ -184,6 +187,29 @@ void TestCopyModels::failedTasksArePaged()
     QCOMPARE(m_kit.sent("copyFileFailLists").size(), 2);
     QCOMPARE(m_kit.lastBody("copyFileFailLists").value("pageNo").toInt(), 2);
     QCOMPARE(f.feedback.shown.size(), 1); // the overlay covers the first page only
+}
+
+// 70 failed copies, the first page of 50 shown: the head box pages in the
+// rest and ticks only then, and "delete the ticked" names every task.
+void TestCopyModels::selectAllTakesEveryFailedTask()
+{
+    const QList<qint64> ids = failedCopies(70);
+    Failed f(m_kit.device(), false);
+    QVERIFY(answers(1, [&] { f.model.resetData(); }));
+    QCOMPARE(f.model.count(), 50);
+    f.model.allSelect();
+    QVERIFY(!f.model.isAll()); // not while 20 are not listed
+    QTRY_COMPARE_WITH_TIMEOUT(f.model.count(), 70, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.model.isAll(), 20000);
+    QVERIFY(!f.model.property("fetchingAll").toBool());
+    QVERIFY(answers(1, [&] { f.model.batchDel(); }));
+    QList<qint64> sent;
+    for (const QJsonValue& id : m_kit.lastBody("deleteCopyFailLists").value("curOperIds").toArray())
+        sent << qint64(id.toDouble());
+    std::sort(sent.begin(), sent.end());
+    QList<qint64> all = ids;
+    std::sort(all.begin(), all.end());
+    QCOMPARE(sent, all);
 }
 
 void TestCopyModels::retriedAndDeleted_data()

@@ -103,12 +103,14 @@ public:
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
-    // A busy overlay covers the window or a view, or a stack of views is
-    // moving (it takes no input until it stops): a click now would be lost.
+    // A busy overlay covers the window or a view (a page request's, or a
+    // list loading the rest of itself for "select all"), or a stack of views
+    // is moving (it takes no input until it stops): a click now would be lost.
     bool busy() const
     {
         return first([](QQuickItem* i) {
-                   return isType(i, "SKLoadView") || (i->inherits("QQuickStackView") && i->property("busy").toBool());
+                   return isType(i, "SKLoadView") || isType(i, "CellAllLoading")
+                       || (i->inherits("QQuickStackView") && i->property("busy").toBool());
                })
                != nullptr;
     }

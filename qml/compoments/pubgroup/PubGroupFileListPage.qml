@@ -263,6 +263,11 @@ Rectangle {
         onMenu_delete: root.remove(root.pointedAt())
     }
 
+    CellAllLoading {
+        anchors.fill: body
+        watched: files
+    }
+
     SKLoadView {
         id: loading
         anchors.fill: body

@@ -199,6 +199,11 @@ Rectangle {
         onMenu_delete: root.remove(root.pointedAt())
     }
 
+    CellAllLoading {
+        anchors.fill: body
+        watched: root.listModel
+    }
+
     SKLoadView {
         id: loading
         anchors.fill: body

@@ -120,11 +120,6 @@ void CopyFailModel::setZr(QObject* zr)
     m_bound = true;
 }
 
-bool CopyFailModel::isAll() const
-{
-    return !m_rows.isEmpty() && m_selected.size() >= m_rows.size();
-}
-
 bool CopyFailModel::canFetchMore(const QModelIndex& parent) const
 {
     return !parent.isValid() && m_hasMore;
@@ -207,6 +202,7 @@ void CopyFailModel::onCopyFileFailLists(ZR_HANDLE handle, CopyFileFailListsResp 
 
 void CopyFailModel::selectionChanged(int first, int last)
 {
+    checkAll();
     if (last >= first)
         emit dataChanged(index(first), index(last), { SelectedRole });
     emit isAllChanged();
@@ -215,12 +211,20 @@ void CopyFailModel::selectionChanged(int first, int last)
 
 void CopyFailModel::allSelect()
 {
-    if (m_selected.size() < m_rows.size()) {
-        m_selected.clear();
-        for (int row = 0; row < m_rows.size(); ++row)
+    toggleAll();
+}
+
+QVariant CopyFailModel::idOfRow(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? QVariant(qlonglong(m_rows.at(row).curOperId)) : QVariant();
+}
+
+void CopyFailModel::selectRows(const QList<int>& rows)
+{
+    m_selected.clear();
+    for (int row : rows) {
+        if (row >= 0 && row < m_rows.size())
             m_selected.insert(row, m_rows.at(row).curOperId);
-    } else {
-        m_selected.clear();
     }
     selectionChanged(0, m_rows.size() - 1);
 }
@@ -269,12 +273,14 @@ void CopyFailModel::singleDel(int itemIndex)
 
 void CopyFailModel::batchTry()
 {
-    send(true, m_selected);
+    if (!waitsForAll())
+        send(true, m_selected);
 }
 
 void CopyFailModel::batchDel()
 {
-    send(false, m_selected);
+    if (!waitsForAll())
+        send(false, m_selected);
 }
 
 // The rows that still show the named tasks, by task id: the list may have

@@ -40,7 +40,7 @@ public:
     QObject* zr() const { return m_zr; }
     void setZr(QObject* zr);
     qint64 fileNum() const { return m_fileNum; }
-    bool isAll() const;
+    bool isAll() const { return coversAll(); }
     bool isCheck() const { return !m_selected.isEmpty(); }
 
     Q_INVOKABLE int count() const { return m_rows.size(); }
@@ -66,6 +66,12 @@ signals:
 public slots:
     void onCopyFileFailLists(ZR_HANDLE handle, CopyFileFailListsResp respData);
     void onRetryCopyTask(ZR_HANDLE handle, APIBase respData, QMap<int, qint64> selectItems);
+
+protected:
+    QVariant idOfRow(int row) const override;
+    void selectRows(const QList<int>& rows) override;
+    bool everyRowSelected() const override { return m_selected.size() >= m_rows.size(); }
+    bool pageOutstanding() const override { return m_busy; }
 
 private:
     ZandorilDevice* device() const;

@@ -182,6 +182,7 @@ QVariantMap ExtlinkFileBaseModel::parentModel() const
 
 void ExtlinkFileBaseModel::selectionChanged(int first, int last)
 {
+    checkAll();
     if (!m_rows.isEmpty() && first <= last)
         emit dataChanged(index(first), index(last), {SelectedRole});
     emit isAllChanged();
@@ -191,14 +192,9 @@ void ExtlinkFileBaseModel::selectionChanged(int first, int last)
 
 void ExtlinkFileBaseModel::allSelect()
 {
-    if (m_selectedItems.size() < m_rows.size()) {
-        for (int row = 0; row < m_rows.size(); ++row)
-            m_selectedItems.insert(row, m_rows.at(row).id);
-    } else {
-        m_selectedItems.clear();
+    toggleAll();
+    if (m_selectedItems.isEmpty())
         setCurrentSelected(-1);
-    }
-    selectionChanged(0, m_rows.size() - 1);
 }
 
 void ExtlinkFileBaseModel::singleSelect(int itemIndex, bool isFocus)

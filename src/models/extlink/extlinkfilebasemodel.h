@@ -53,7 +53,7 @@ public:
     void setExtlinkInfo(const QVariantMap& map);
     QVariantMap parentModel() const;
     qint64 loadFileNum() const override { return m_rows.size(); }
-    bool isAll() const override { return !m_rows.isEmpty() && m_selectedItems.size() >= m_rows.size(); }
+    bool isAll() const override { return coversAll(); }
     bool isCheck() const override { return !m_selectedItems.isEmpty(); }
 
     Q_INVOKABLE void allSelect() override;

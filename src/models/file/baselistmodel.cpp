@@ -194,6 +194,7 @@ QUrl BaseListModel::getThumb(const ZrFileInfo& file) const
 
 void BaseListModel::announceSelection()
 {
+    checkAll();
     emit selectNumChanged();
     emit selectIsFileChanged();
     emit selectIsLovesChanged();

@@ -207,6 +207,11 @@ signals:
 protected:
     // Emits the selection-derived signals after a change of m_selectedItems.
     void announceSelection();
+    bool pageOutstanding() const override { return m_isLoading; }
+    bool everyRowSelected() const override { return m_selectedItems.size() >= rowCount(); }
+    // An answer of this kind drops the selection; a page that comes in under
+    // "select all" is selected instead.
+    bool dropsSelection(OperType kind) const { return kind != OT_Page || !allChosen(); }
     // The selection now, in ascending row order; rows no longer in the list
     // are left out. The base knows no records: only the row-to-id map.
     HeldSelection selectionNow() const override;

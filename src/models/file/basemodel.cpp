@@ -67,7 +67,9 @@ HeldSelection BaseModel::heldOf(const QVariant& held)
 
 QVariant BaseModel::selectionSnapshot() const
 {
-    return QVariant::fromValue(vouchedNow());
+    HeldSelection now = vouchedNow();
+    now.partial = m_allFetching;
+    return QVariant::fromValue(now);
 }
 
 HeldSelection BaseModel::vouchedNow() const
@@ -87,10 +89,34 @@ HeldSelection BaseModel::vouchedNow() const
 
 bool BaseModel::holdsRows(const QVariant& held)
 {
-    if (!heldOf(held).isEmpty())
+    const HeldSelection picked = heldOf(held);
+    if (refusesPartial(picked))
+        return false;
+    if (!picked.isEmpty())
         return true;
     notifyNothingSelected();
     return false;
+}
+
+bool BaseModel::waitsForAll()
+{
+    if (!m_allFetching)
+        return false;
+    notifyStillLoading();
+    return true;
+}
+
+bool BaseModel::refusesPartial(const HeldSelection& held)
+{
+    if (!held.partial)
+        return false;
+    notifyStillLoading();
+    return true;
+}
+
+void BaseModel::notifyStillLoading()
+{
+    notifyStatus(ToastCode::NothingSelected, tr("Still loading all items. Try again once they are loaded."), ToastInfo);
 }
 
 int BaseModel::heldCount(const QVariant& held) const
@@ -137,6 +163,8 @@ void BaseModel::actOn(const QVariant& held, QJSValue operation)
 
 void BaseModel::actOn(const HeldSelection& held, const std::function<void()>& operation)
 {
+    if (refusesPartial(held))
+        return;
     // Nothing was chosen when the menu or dialog opened: nothing is sent, ever.
     if (held.isEmpty()) {
         notifyNothingSelected();
@@ -171,4 +199,112 @@ void BaseModel::selectAgain(const HeldSelection& before)
             rows << row;
     }
     selectRows(rows);
+}
+
+// ---- select all ------------------------------------------------------------------
+
+namespace {
+// A bound on the pages one "select all" asks for (a list that never says it
+// has ended stops here).
+constexpr int kMostAllPages = 5000;
+} // namespace
+
+void BaseModel::toggleAll()
+{
+    const int rows = rowCount();
+    if (m_all || coversAll()) {
+        endAll();
+        selectRows({});
+        return;
+    }
+    if (!m_allWired) {
+        m_allWired = true;
+        // Rows that come in while "all" holds are selected at once, so that no
+        // count ever reads them as left out; replaced rows end "all".
+        connect(this, &QAbstractItemModel::rowsInserted, this, [this] {
+            if (m_all)
+                selectEveryRow();
+        });
+        connect(this, &QAbstractItemModel::modelReset, this, [this] {
+            if (m_all) {
+                endAll();
+                selectRows({});
+            }
+        });
+        // Every page answer ends its overlay: the next page goes out once the
+        // answer has been taken in.
+        connect(this, &BaseModel::sg_cancelLading, this, &BaseModel::fetchRest, Qt::QueuedConnection);
+    }
+    m_all = true;
+    m_allRows = -1;
+    m_allPages = 0;
+    selectEveryRow();
+    if (!canFetchMore(QModelIndex()) && rows > 0)
+        return;
+    m_allFetching = true;
+    emit fetchingAllChanged();
+    fetchRest();
+}
+
+void BaseModel::cancelAll()
+{
+    if (!m_all)
+        return;
+    endAll();
+    selectRows({});
+}
+
+void BaseModel::endAll()
+{
+    m_all = false;
+    if (m_allFetching) {
+        m_allFetching = false;
+        emit fetchingAllChanged();
+    }
+}
+
+bool BaseModel::coversAll() const
+{
+    return rowCount() > 0 && everyRowSelected() && !canFetchMore(QModelIndex());
+}
+
+void BaseModel::checkAll()
+{
+    if (m_all && !m_allSelecting && !everyRowSelected())
+        endAll();
+}
+
+void BaseModel::selectEveryRow()
+{
+    const QScopedValueRollback<bool> selecting(m_allSelecting, true);
+    QList<int> rows;
+    const int n = rowCount();
+    rows.reserve(n);
+    for (int row = 0; row < n; ++row)
+        rows << row;
+    selectRows(rows);
+}
+
+void BaseModel::fetchRest()
+{
+    if (!m_allFetching || pageOutstanding())
+        return;
+    selectEveryRow();
+    if (!canFetchMore(QModelIndex())) {
+        // Every item is listed and selected: "all" holds, and the counts say so.
+        m_allFetching = false;
+        emit fetchingAllChanged();
+        return;
+    }
+    // The page before brought nothing (it failed, or the device ran dry):
+    // what is selected stays, and "all" no longer holds.
+    if (rowCount() == m_allRows || ++m_allPages > kMostAllPages) {
+        qCWarning(lcUi) << metaObject()->className() << "select all - stopped at" << rowCount() << "rows.";
+        endAll();
+        return;
+    }
+    m_allRows = rowCount();
+    fetchMore(QModelIndex());
+    if (!pageOutstanding()) // refused on its way: nothing went out
+        endAll();
 }

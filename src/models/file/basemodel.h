@@ -21,6 +21,8 @@
 // replaced.
 class BaseModel : public QAbstractListModel {
     Q_OBJECT
+    // "Select all" is paging in the rest of the list.
+    Q_PROPERTY(bool fetchingAll READ fetchingAll NOTIFY fetchingAllChanged)
 public:
     // What the placeholder of an empty view shows (kept spelling: QML and the
     // other models use it).
@@ -86,6 +88,10 @@ public:
     // The snapshot a QVariant from QML carries; empty for anything else.
     static HeldSelection heldOf(const QVariant& held);
 
+    bool fetchingAll() const { return m_allFetching; }
+    // Ends a "select all" still paging: nothing stays selected.
+    Q_INVOKABLE void cancelAll();
+
 protected:
     // The selection now, in row order: each selected item's row, id and, where
     // a page shows it, a copy of its record. None by default.
@@ -117,6 +123,33 @@ protected:
     // taken before the change); those gone are no longer selected.
     void selectAgain(const HeldSelection& before);
 
+    // "Select all": every item of the list, loaded or not. Selects the rows
+    // there are and pages in the rest through the list's own page requests
+    // (fetchMore), one at a time; rows that arrive while "all" holds are
+    // selected too. Called again once "all" holds, nothing stays selected.
+    void toggleAll();
+    // "All" holds: rows that arrive are selected as they come.
+    bool allChosen() const { return m_all; }
+    // Every item is selected and no page is left to fetch: what a head box
+    // shows ticked.
+    bool coversAll() const;
+    // Every row there is now is selected.
+    virtual bool everyRowSelected() const { return selectionNow().size() >= rowCount(); }
+    // After any change of the selection: a row left out ends "all".
+    void checkAll();
+    // Rows that came in without an insertion of rows (a page that grew the
+    // rows there were) are selected while "all" holds.
+    void keepAll()
+    {
+        if (m_all)
+            selectEveryRow();
+    }
+    // A page request is out; its answer goes on paging. None by default.
+    virtual bool pageOutstanding() const { return false; }
+    // An action on the selection now while "select all" still pages: said,
+    // and true (the action waits until every item is there).
+    bool waitsForAll();
+
     // The answer belongs to this model (a page of its current generation, or
     // one of its operations); otherwise logged and false.
     bool isMine(ZR_HANDLE handle, const char* slot) const;
@@ -130,6 +163,7 @@ signals:
     // The level travels as an int: QML compares it with 1 and 2.
     void sg_notifyStatus(int code, QString message, int level);
     void sg_DefaultStateChange(int dState, QString message);
+    void fetchingAllChanged();
 
 private:
     // selectionNow() less every item whose row holds another item now (its
@@ -137,6 +171,20 @@ private:
     // a change of rows never acts on what moved into the place. Items held
     // by id alone (row -1) and lists without idOfRow() pass as they are.
     HeldSelection vouchedNow() const;
+
+    void endAll();
+    void selectEveryRow();
+    // The next page of a "select all", once the one before has answered.
+    void fetchRest();
+    bool refusesPartial(const HeldSelection& held);
+    void notifyStillLoading();
+
+    bool m_all = false;
+    bool m_allFetching = false;
+    bool m_allWired = false;
+    bool m_allSelecting = false;
+    int m_allRows = -1; // rows when the last page of "all" was asked
+    int m_allPages = 0;
 
     ZrHandle m_handle;
     ZrHandle m_opHandle;

@@ -215,7 +215,8 @@ void FileListModel::rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSa
 
 void FileListModel::stateChanged(OperType kind)
 {
-    singleSelect(-1);
+    if (dropsSelection(kind))
+        singleSelect(-1);
     if (kind == OT_Rename)
         return;
     emit fileNumChanged();
@@ -280,18 +281,7 @@ void FileListModel::changedRole(int row, int role)
 
 void FileListModel::allSelect()
 {
-    if (m_selectedItems.size() < m_list.size()) {
-        for (int row = 0; row < m_list.size(); ++row)
-            m_selectedItems.insert(row, m_list.at(row).id);
-    } else {
-        m_selectedItems.clear();
-    }
-    changedRole(-1, SelectedRole);
-    emit isAllChanged();
-    emit selectNumChanged();
-    emit selectIsFileChanged();
-    emit selectIsLovesChanged();
-    emit isCheckChanged();
+    toggleAll();
 }
 
 void FileListModel::singleSelect(int row, bool isFocus)
@@ -329,7 +319,7 @@ void FileListModel::multiSelect(int row)
 
 bool FileListModel::isAll() const
 {
-    return !m_selectedItems.isEmpty() && m_selectedItems.size() == m_list.size();
+    return coversAll();
 }
 
 bool FileListModel::selectIsFiles() const
@@ -495,6 +485,8 @@ constexpr int kRefreshBelowRows = 30;
 
 bool FileListModel::requireSelection(int code)
 {
+    if (!isHeld() && waitsForAll())
+        return false;
     if (!acting().isEmpty())
         return true;
     notifyStatus(code, tr("not selected item."), ToastInfo);

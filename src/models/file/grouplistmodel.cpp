@@ -124,8 +124,13 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
             keys << key;
         byKey[key].append(f);
     }
+    // A day that takes a page drops its selection; the group's own page
+    // rule (below) says what stays selected.
+    m_groupSelecting = true;
     for (const QString& key : qAsConst(keys))
         addToSection(key, byKey.value(key));
+    m_groupSelecting = false;
+    keepAll(); // days that grew
     if (resp.list.size() < kPageSize)
         m_hasMore = false;
     m_loadNum += resp.list.size();
@@ -179,13 +184,31 @@ qint64 GroupListModel::selectNum() const
 
 bool GroupListModel::isAll() const
 {
-    if (m_sections.isEmpty())
-        return false;
+    return coversAll();
+}
+
+bool GroupListModel::everyRowSelected() const
+{
     for (MediaListModel* s : m_sections) {
-        if (!s->isAll())
+        if (s->selectNum() < s->rowCount())
             return false;
     }
     return true;
+}
+
+void GroupListModel::selectRows(const QList<int>& rows)
+{
+    m_groupSelecting = true;
+    for (int row = 0; row < m_sections.size(); ++row) {
+        MediaListModel* s = m_sections.at(row);
+        if (rows.contains(row) ? s->selectNum() < s->rowCount() : s->selectNum() > 0)
+            s->allSelect(); // a section's toggle: every file, or none
+    }
+    m_groupSelecting = false;
+    announceHeaders();
+    emit selectNumChanged();
+    emit isAllChanged();
+    emit isCheckChanged();
 }
 
 qint64 GroupListModel::loadFileNum() const
@@ -277,15 +300,7 @@ void GroupListModel::announceHeaders()
 
 void GroupListModel::allSelect()
 {
-    const bool all = isAll();
-    for (MediaListModel* s : qAsConst(m_sections)) {
-        if (s->isAll() == all)
-            s->allSelect();
-    }
-    announceHeaders();
-    emit isAllChanged();
-    emit selectNumChanged();
-    emit isCheckChanged();
+    toggleAll();
 }
 
 void GroupListModel::multiSelect(int row)
@@ -294,6 +309,7 @@ void GroupListModel::multiSelect(int row)
     if (!s)
         return;
     s->allSelect();
+    checkAll();
     emit dataChanged(index(row), index(row), {SectionNameRole});
     emit selectNumChanged();
     emit isAllChanged();
@@ -315,6 +331,7 @@ void GroupListModel::singleSelect(int row, bool isFocus)
 void GroupListModel::selectedChanged(int row)
 {
     Q_UNUSED(row)
+    checkAll();
     announceHeaders();
     emit selectNumChanged();
     emit isAllChanged();
@@ -325,7 +342,8 @@ void GroupListModel::sortRow() { toastFailure(ToastCode::Success, tr("No Support
 
 void GroupListModel::stateChanged(OperType kind)
 {
-    singleSelect(-1, false);
+    if (dropsSelection(kind))
+        singleSelect(-1, false);
     announceState(kind);
 }
 
@@ -353,6 +371,8 @@ int GroupListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
 
 bool GroupListModel::needSelection()
 {
+    if (!isHeld() && waitsForAll())
+        return false;
     if (!acting().isEmpty())
         return true;
     notifyStatus(ToastCode::NothingSelected, tr("not selected item."), ToastInfo);

@@ -64,6 +64,9 @@ public:
         return kNoRowLookup;
     }
     bool isAll() const override;
+    bool everyRowSelected() const override;
+    // A row is a day: selecting it selects every file of the day.
+    void selectRows(const QList<int>& rows) override;
     qint64 loadFileNum() const override;
     bool isCheck() const override { return selectNum() > 0; }
     void stateChanged(OperType kind) override;

@@ -18,6 +18,9 @@ struct HeldItem {
 
 struct HeldSelection {
     QList<HeldItem> items;
+    // Taken while "select all" was still paging in the rest of the list: not
+    // every item it stands for is here, so nothing acts on it.
+    bool partial = false;
 
     void add(int row, const QVariant& id, const QVariant& record = QVariant())
     {

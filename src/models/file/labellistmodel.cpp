@@ -314,6 +314,7 @@ QList<int> LabelListModel::getSelectIds() const
 
 void LabelListModel::announceAllSelected()
 {
+    checkAll();
     if (!m_labels.isEmpty())
         emit dataChanged(index(0, 0), index(m_labels.size() - 1, 0), {SelectedRole});
     emit selectNumChanged();
@@ -351,6 +352,7 @@ void LabelListModel::multiSelect(int row)
         m_selectedItems.insert(row, m_labels.at(row).id);
         setCurrentSelected(row);
     }
+    checkAll();
     emit dataChanged(index(row, 0), index(row, 0), {SelectedRole});
     emit selectNumChanged();
     emit isAllChanged();
@@ -361,12 +363,7 @@ void LabelListModel::allSelect()
 {
     if (isFileModel())
         return FileListModel::allSelect();
-    if (m_selectedItems.size() < m_labels.size()) {
-        for (int row = 0; row < m_labels.size(); ++row)
-            m_selectedItems.insert(row, m_labels.at(row).id);
-    } else {
-        m_selectedItems.clear();
-    }
+    toggleAll();
     announceAllSelected();
 }
 
@@ -374,7 +371,7 @@ bool LabelListModel::isAll() const
 {
     if (isFileModel())
         return FileListModel::isAll();
-    return !m_selectedItems.isEmpty() && m_selectedItems.size() == m_labels.size();
+    return coversAll();
 }
 
 void LabelListModel::stateChanged(OperType kind)
@@ -394,7 +391,8 @@ void LabelListModel::stateChanged(OperType kind)
     emit loadFileNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
-    singleSelect(-1, false);
+    if (dropsSelection(kind))
+        singleSelect(-1, false);
     if (isFileModel())
         return FileListModel::stateChanged(kind);
     setDefaultState(m_labels.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No Labels."); });

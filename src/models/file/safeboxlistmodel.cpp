@@ -201,7 +201,8 @@ void SafeBoxListModel::dataCheck()
 
 void SafeBoxListModel::stateChanged(OperType kind)
 {
-    singleSelect(-1, false);
+    if (dropsSelection(kind))
+        singleSelect(-1, false);
     if (kind == OT_Rename)
         return;
     emit fileNumChanged();

@@ -204,20 +204,12 @@ QVariant SambaListModel::idOfRow(int row) const
 
 bool SambaListModel::isAll() const
 {
-    return !m_selectedItems.isEmpty() && m_selectedItems.size() == m_rows.size();
+    return coversAll();
 }
 
 void SambaListModel::allSelect()
 {
-    if (m_selectedItems.size() < m_rows.size()) {
-        for (int row = 0; row < m_rows.size(); ++row)
-            m_selectedItems.insert(row, m_rows.at(row).id);
-    } else {
-        m_selectedItems.clear();
-    }
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(m_rows.size() - 1), {SelectedRole});
-    announceSelection();
+    toggleAll();
 }
 
 void SambaListModel::singleSelect(int row, bool isFocus)
@@ -253,7 +245,8 @@ void SambaListModel::multiSelect(int row)
 
 void SambaListModel::stateChanged(OperType kind)
 {
-    singleSelect(-1, false);
+    if (dropsSelection(kind))
+        singleSelect(-1, false);
     if (kind == OT_Rename)
         return;
     emit fileNumChanged();

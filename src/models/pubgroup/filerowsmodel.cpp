@@ -166,15 +166,7 @@ void FileRowsModel::pageFailed(const APIBase& resp, const char* where)
 
 void FileRowsModel::allSelect()
 {
-    if (m_selectedItems.size() < m_rows.size()) {
-        for (int row = 0; row < m_rows.size(); ++row)
-            m_selectedItems.insert(row, m_rows.at(row).id);
-    } else {
-        m_selectedItems.clear();
-    }
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(m_rows.size() - 1), {SelectedRole});
-    announceSelection();
+    toggleAll();
 }
 
 void FileRowsModel::singleSelect(int itemIndex, bool isFocus)
@@ -242,6 +234,8 @@ void FileRowsModel::fileOpen()
 
 bool FileRowsModel::requireSelection()
 {
+    if (!isHeld() && waitsForAll())
+        return false;
     if (!acting().isEmpty())
         return true;
     notifyStatus(kNotSelected, tr("not selected item."), ToastInfo);

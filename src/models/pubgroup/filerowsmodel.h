@@ -37,7 +37,7 @@ public:
 
     qint64 loadFileNum() const override { return m_rows.size(); }
     bool isCheck() const override { return !m_selectedItems.isEmpty(); }
-    bool isAll() const override { return !m_rows.isEmpty() && m_selectedItems.size() >= m_rows.size(); }
+    bool isAll() const override { return coversAll(); }
     void dataCheck() override;
     // Asks for the next page (each list its own command).
     virtual void loadData() {}

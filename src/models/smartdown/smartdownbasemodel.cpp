@@ -150,6 +150,7 @@ bool SmartDownBaseModel::deleteTasks(const QStringList& downIds, bool isDeleteFi
 
 void SmartDownBaseModel::selectionChanged(int first, int last)
 {
+    checkAll();
     if (last >= first)
         emit dataChanged(index(first), index(last), { m_roles.selected });
     emit isAllChanged();
@@ -159,13 +160,7 @@ void SmartDownBaseModel::selectionChanged(int first, int last)
 
 void SmartDownBaseModel::allSelect()
 {
-    const bool all = m_selected.size() >= m_rows.size();
-    m_selected.clear();
-    if (!all) {
-        for (int row = 0; row < m_rows.size(); ++row)
-            m_selected.insert(row, m_rows.at(row).downId);
-    }
-    selectionChanged(0, m_rows.size() - 1);
+    toggleAll();
 }
 
 void SmartDownBaseModel::singleSelect(int itemIndex, bool isFocus)

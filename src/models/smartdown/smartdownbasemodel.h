@@ -38,7 +38,7 @@ public:
     QObject* zr() const { return m_zr; }
     void setZr(QObject* zr);
     int fileNum() const { return m_rows.size(); }
-    bool isAll() const { return !m_rows.isEmpty() && m_selected.size() >= m_rows.size(); }
+    bool isAll() const { return coversAll(); }
     int selectNum() const { return m_selected.size(); }
     bool isCheck() const { return !m_selected.isEmpty(); }
 
@@ -73,6 +73,7 @@ public slots:
     void onBtDeleteTask(ZR_HANDLE handle, APIBase dataRsp);
 
 protected:
+    bool everyRowSelected() const override { return m_selected.size() >= m_rows.size(); }
     // The numbers the roles both lists show have in a list.
     struct TaskRoles {
         int icon;

@@ -35,6 +35,7 @@ public slots:
     void onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp) override;
 
 protected:
+    bool pageOutstanding() const override { return m_busy; }
     QVariant taskData(const SmartDownInfo& task, int role) const override;
 
 private:

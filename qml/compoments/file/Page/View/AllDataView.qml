@@ -200,6 +200,11 @@ Rectangle {
         selectNum: list.selectNum
     }
 
+    CellAllLoading {
+        anchors.fill: body
+        watched: list
+    }
+
     SKLoadView {
         id: loading
         anchors.fill: parent

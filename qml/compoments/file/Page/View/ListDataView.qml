@@ -131,6 +131,12 @@ Rectangle {
         selectNum: view.listModel ? view.listModel.selectNum : 0
     }
 
+    CellAllLoading {
+        anchors.fill: body
+        watched: view.listModel
+        totalKnown: !view.totalIsLoaded && !status.moreMayCome
+    }
+
     SKLoadView {
         id: loading
         anchors.fill: parent
