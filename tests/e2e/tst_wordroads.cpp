@@ -205,7 +205,7 @@ void TestWordRoads::takenLabelNameKeepsTheDialog()
     WindowUser& u = user();
     const FilePages& p = files();
     const QString toast = m_client->toasts->firstAfter([&] { return act(QStringLiteral("label"), "Holiday"); });
-    QCOMPARE(toast, QStringLiteral("info: a label of that name exists"));
+    QVERIFY2(toast.endsWith(QStringLiteral(": A label of that name exists.")), qPrintable(toast));
     QQuickItem* dialog = u.await([&] { return u.ofType("NewLabelDialog"); });
     QVERIFY(dialog);
     QCOMPARE(dialog->property("nameField").value<QQuickItem*>()->property("text").toString(), QStringLiteral("Holiday"));
@@ -253,8 +253,13 @@ void TestWordRoads::sizeColumnShowsWholeAt1600()
     QCOMPARE(u.window->width(), 1600);
     QVERIFY2(!size->property("truncated").toBool(), qPrintable(expected));
 
+    // The download ends, and says so, before the next step looks for its toast.
+    m_client->toasts->shown.clear();
     QVERIFY(m_sim.clearFaults());
     QVERIFY(m_sim.releaseHeldReplies());
+    QTRY_COMPARE_WITH_TIMEOUT(readLocal(m_local.filePath(QStringLiteral("downloads/wide.bin"))).size(), kWideSize,
+                              kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(m_client->toasts->shown.filter(QRegularExpression("^success: ")).size() == 1, kWait);
     QVERIFY(u.click(u.awaitNamed(QStringLiteral("homeEntry"))));
 }
 
