@@ -118,9 +118,14 @@ void TestWordRoads::signInAndOpenTheDevice()
 bool TestWordRoads::typeName(const QString& name)
 {
     WindowUser& u = user();
-    QQuickItem* field = u.window->activeFocusItem();
-    if (!QTest::qWaitFor([&] { return (field = u.window->activeFocusItem()) && field->inherits("QQuickTextInput"); },
-                         kWait))
+    // The field of the dialog just opened, once it has the keyboard (the
+    // field focused before may still hold it for a moment).
+    QQuickItem* field = u.await([&]() -> QQuickItem* {
+        if (QQuickItem* label = u.ofType("NewLabelDialog"))
+            return label->property("nameField").value<QQuickItem*>();
+        return u.named(QStringLiteral("renameField"));
+    });
+    if (!field || !QTest::qWaitFor([&] { return u.hasFocus(field); }, kWait))
         return false;
     u.key(Qt::Key_A, Qt::ControlModifier);
     for (const QChar ch : name)
@@ -266,8 +271,8 @@ void TestWordRoads::sizeColumnShowsWholeAt1600()
 void TestWordRoads::forumWithoutBrowserSaysSo_data()
 {
     QTest::addColumn<QString>("where");
-    QTest::newRow("side panel") << "side";
     QTest::newRow("device menu") << "device";
+    QTest::newRow("side panel of the home tab") << "side";
 }
 
 // The forum, from the side panel or from the device's menu, with no browser
@@ -279,7 +284,8 @@ void TestWordRoads::forumWithoutBrowserSaysSo()
     WindowUser& u = user();
     const auto open = [&] {
         if (where == QLatin1String("side"))
-            return u.click(u.awaitNamed(QStringLiteral("bbsEntry")));
+            return u.click(u.awaitNamed(QStringLiteral("homeButton")))
+                && u.click(u.awaitNamed(QStringLiteral("bbsEntry")));
         QObject* menu = m_client->find("deviceRightMenuView");
         return menu && u.click(u.awaitNamed(QStringLiteral("deviceButton")))
             && QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait)
