@@ -69,8 +69,8 @@ private:
     void failureWithoutWords();
     // The action a user takes, up to the OK of its dialog (the answer to come).
     bool act(const QString& action, const QString& name);
-    // Keys typed into the name dialog's field, whatever it held.
-    bool typeName(const QString& name);
+    // Keys typed into the field of the name dialog that proposes that text.
+    bool typeName(const QString& proposal, const QString& name);
     // The error toast that follows the action, in its words.
     QString errorAfter(const std::function<bool()>& action);
 
@@ -115,17 +115,18 @@ void TestWordRoads::signInAndOpenTheDevice()
     QVERIFY(m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents")));
 }
 
-bool TestWordRoads::typeName(const QString& name)
+bool TestWordRoads::typeName(const QString& proposal, const QString& name)
 {
     WindowUser& u = user();
-    // The field of the dialog just opened, once it has the keyboard (the
-    // field focused before may still hold it for a moment).
-    QQuickItem* field = u.await([&]() -> QQuickItem* {
-        if (QQuickItem* label = u.ofType("NewLabelDialog"))
-            return label->property("nameField").value<QQuickItem*>();
-        return u.named(QStringLiteral("renameField"));
-    });
-    if (!field || !QTest::qWaitFor([&] { return u.hasFocus(field); }, kWait))
+    // The field of the dialog just opened, known by what it proposes, once it
+    // has the keyboard (the field focused before may hold it for a moment).
+    QQuickItem* field = nullptr;
+    if (!QTest::qWaitFor(
+            [&] {
+                field = u.window->activeFocusItem();
+                return field && field->inherits("QQuickTextInput") && field->property("text").toString() == proposal;
+            },
+            kWait))
         return false;
     u.key(Qt::Key_A, Qt::ControlModifier);
     for (const QChar ch : name)
@@ -140,21 +141,25 @@ bool TestWordRoads::act(const QString& action, const QString& name)
     if (action == QLatin1String("label")) {
         if (!p.openHomeEntry(QStringLiteral("tag")) || !u.await([&] { return p.row(QStringLiteral("Holiday")); }))
             return false;
-        if (!u.click(u.await([&] { return u.withText(shown("LabelPage", "New Label")); })) || !typeName(name))
+        if (!u.click(u.await([&] { return u.withText(shown("LabelPage", "New Label")); }))
+            || !typeName(shown("PG_DataPanel", "New Label"), name))
             return false;
         return u.click(p.dialogYes());
     }
     if (!p.openHomeEntry(QStringLiteral("all")) || !p.shows(QStringLiteral("Documents"))
         || !p.openFolder(QStringLiteral("Documents")) || !p.shows(QStringLiteral("wide.bin")))
         return false;
+    QString proposal = QStringLiteral("wide");
     if (action == QLatin1String("rename")) {
         if (!u.click(p.row(QStringLiteral("wide.bin")), Qt::RightButton)
             || !u.click(p.menuEntry(shown("AllRightMenu", "Rename"))))
             return false;
     } else if (!u.click(u.await([&] { return u.withText(shown("ListPage", "New Folder")); }))) {
         return false;
+    } else {
+        proposal = shown("PG_DataPanel", "New Folder");
     }
-    return typeName(name) && u.click(p.dialogYes(u.named(QStringLiteral("sg_renameView"))));
+    return typeName(proposal, name) && u.click(p.dialogYes(u.named(QStringLiteral("sg_renameView"))));
 }
 
 QString TestWordRoads::errorAfter(const std::function<bool()>& action)
@@ -211,14 +216,15 @@ void TestWordRoads::takenLabelNameKeepsTheDialog()
     const FilePages& p = files();
     const QString toast = m_client->toasts->firstAfter([&] { return act(QStringLiteral("label"), "Holiday"); });
     QVERIFY2(toast.endsWith(QStringLiteral(": A label of that name exists.")), qPrintable(toast));
-    QQuickItem* dialog = u.await([&] { return u.ofType("NewLabelDialog"); });
+    QObject* dialog = m_client->find("newLabelDialog");
     QVERIFY(dialog);
+    QVERIFY(dialog->property("opened").toBool());
     QCOMPARE(dialog->property("nameField").value<QQuickItem*>()->property("text").toString(), QStringLiteral("Holiday"));
     shot("label_taken");
 
-    QVERIFY(typeName(QStringLiteral("Trips")));
+    QVERIFY(typeName(QStringLiteral("Holiday"), QStringLiteral("Trips")));
     QVERIFY(u.click(p.dialogYes()));
-    QTRY_VERIFY_WITH_TIMEOUT(!u.ofType("NewLabelDialog"), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_client->find("newLabelDialog"), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("Trips")), kWait);
 }
 
