@@ -154,7 +154,7 @@ bool TestWordRoads::act(const QString& action, const QString& name)
         if (!u.click(p.row(QStringLiteral("wide.bin")), Qt::RightButton)
             || !u.click(p.menuEntry(shown("AllRightMenu", "Rename"))))
             return false;
-    } else if (!u.click(u.await([&] { return u.withText(shown("ListPage", "New Folder")); }))) {
+    } else if (!u.click(u.awaitNamed(QStringLiteral("pageAction")))) {
         return false;
     } else {
         proposal = shown("PG_DataPanel", "New Folder");
@@ -194,6 +194,12 @@ void TestWordRoads::failureWithoutWords()
     QVERIFY(m_sim.scriptFault(DeviceSimFixture::Fault::replyCode(command, code, 1, QString())));
     QCOMPARE(errorAfter([&] { return act(action, QStringLiteral("Refused")); }), said);
     shot(QStringLiteral("%1_%2").arg(action).arg(code));
+    if (action == QLatin1String("label")) {
+        // The label's dialog stays open with the name refused: Escape closes it.
+        QVERIFY(m_client->find("newLabelDialog"));
+        user().key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_client->find("newLabelDialog"), kWait);
+    }
     for (const char* made : {"Documents/Refused", "Documents/Refused.bin"})
         QVERIFY(!m_sim.deviceFileExists(0, QString::fromLatin1(made)));
 }
