@@ -224,7 +224,7 @@ void TestWordRoads::takenLabelNameKeepsTheDialog()
     QVERIFY2(toast.endsWith(QStringLiteral(": A label of that name exists.")), qPrintable(toast));
     QObject* dialog = m_client->find("newLabelDialog");
     QVERIFY(dialog);
-    QVERIFY(dialog->property("opened").toBool());
+    QVERIFY(dialog->property("visible").toBool());
     QCOMPARE(dialog->property("nameField").value<QQuickItem*>()->property("text").toString(), QStringLiteral("Holiday"));
     shot("label_taken");
 
