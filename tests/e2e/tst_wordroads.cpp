@@ -118,15 +118,14 @@ void TestWordRoads::signInAndOpenTheDevice()
 bool TestWordRoads::typeName(const QString& proposal, const QString& name)
 {
     WindowUser& u = user();
-    // The field of the dialog just opened, known by what it proposes, once it
-    // has the keyboard (the field focused before may hold it for a moment).
-    QQuickItem* field = nullptr;
-    if (!QTest::qWaitFor(
-            [&] {
-                field = u.window->activeFocusItem();
-                return field && field->inherits("QQuickTextInput") && field->property("text").toString() == proposal;
-            },
-            kWait))
+    // The field of the dialog just opened, known by what it proposes; a click
+    // puts the caret in it, as a user makes sure of before typing.
+    QQuickItem* field = u.await([&] {
+        return u.first([&](QQuickItem* i) {
+            return i->inherits("QQuickTextInput") && i->property("text").toString() == proposal;
+        });
+    });
+    if (!field || !u.click(field) || !QTest::qWaitFor([&] { return u.hasFocus(field); }, kWait))
         return false;
     u.key(Qt::Key_A, Qt::ControlModifier);
     for (const QChar ch : name)
