@@ -51,6 +51,15 @@ ApplicationWindow {
         zrSdk.release()
         Qt.quit()
     }
+    // The forum, in the desktop's browser; where none takes it, the toast says so.
+    function openForum() {
+        var failed = forumOpener.open(zrSdk.bbsUrl)
+        if (failed !== "")
+            sg_toast.error(failed)
+    }
+    DesktopOpener {
+        id: forumOpener
+    }
     function login() {
         zrSdk.isLocalLogin = true
         showMainLayout()

@@ -3783,6 +3783,17 @@ Code:
     </message>
 </context>
 <context>
+    <name>ToastText</name>
+    <message>
+        <source>The device could not carry out this request (code %1).</source>
+        <translation>The device could not carry out this request (code %1).</translation>
+    </message>
+    <message>
+        <source>The service could not carry out this request (code %1).</source>
+        <translation>The service could not carry out this request (code %1).</translation>
+    </message>
+</context>
+<context>
     <name>TransferPage</name>
     <message>
         <source>hp_Upload</source>

@@ -3767,6 +3767,17 @@ Code:
     </message>
 </context>
 <context>
+    <name>ToastText</name>
+    <message>
+        <source>The device could not carry out this request (code %1).</source>
+        <translation>设备未能完成此请求（代码 %1）。</translation>
+    </message>
+    <message>
+        <source>The service could not carry out this request (code %1).</source>
+        <translation>服务未能完成此请求（代码 %1）。</translation>
+    </message>
+</context>
+<context>
     <name>TransferPage</name>
     <message>
         <source>hp_Upload</source>

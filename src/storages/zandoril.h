@@ -94,10 +94,14 @@ public:
         (void)generation;
         return true;
     }
-    virtual bool extlink_device(const NetworkShare& share, const device_access_func& access)
+    // Calls access with the share link's own instance, opened first when
+    // needed. When it could not be opened, openCode (unless null) gets the
+    // code its opening failed with: ReplyCode::NetworkError when unanswered.
+    virtual bool extlink_device(const NetworkShare& share, const device_access_func& access, int* openCode)
     {
         (void)share;
         (void)access;
+        (void)openCode;
         return false;
     }
 };

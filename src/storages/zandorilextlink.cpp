@@ -251,10 +251,7 @@ void ZandorilExtlink::listing(ZR_HANDLE handle, const NetworkShare& share, const
     const std::string cmd(command);
     job([this, handle, share, body, cmd] {
         GetExterLinkResListResp resp;
-        if (!linkRequest(share, body, cmd, resp)) {
-            resp.code = kLinkInvalid;
-            resp.message = tr("extlink not existed or invalid").toStdString();
-        }
+        linkRequest(share, body, cmd, resp);
         if (!ZrHandles::isRetired(handle))
             emit rGetExterLinkResList(handle, resp);
     });
@@ -269,12 +266,13 @@ bool ZandorilExtlink::linkRequest(const NetworkShare& share, const std::string& 
     // service does them (at most kMaxWakeupRetries).
     bool renewed = false;
     for (int wakeups = 0;;) {
-        const int code = sendOnce(share, body, command, result);
-        if (code == ReplyCode::DeviceTokenExpired && !renewed) {
+        int code = 0;
+        const Reach reach = sendOnce(share, body, command, result, code);
+        if (reach == Reach::Answered && code == ReplyCode::DeviceTokenExpired && !renewed) {
             renewed = true;
             continue;
         }
-        if (code == ReplyCode::DeviceAsleep && wakeups < kMaxWakeupRetries) {
+        if (reach == Reach::Answered && code == ReplyCode::DeviceAsleep && wakeups < kMaxWakeupRetries) {
             ++wakeups;
             zrNet()->wakupNotify(true);
             const int waitMs = wakeupWaitMs();
@@ -283,25 +281,32 @@ bool ZandorilExtlink::linkRequest(const NetworkShare& share, const std::string& 
             zrNet()->wakupNotify(false);
             continue;
         }
-        if (code == 0 || code == ReplyCode::DeviceTokenExpired) {
+        if (reach == Reach::NotAnswered) {
+            // The network failed, not the link: it may well list once it is back.
             setNetworkError(result);
+            return false;
+        }
+        if (reach == Reach::NotOpened || code == ReplyCode::DeviceTokenExpired) {
+            result.code = kLinkInvalid;
+            result.message = tr("extlink not existed or invalid").toStdString();
             return false;
         }
         return true;
     }
 }
 
-int ZandorilExtlink::sendOnce(const NetworkShare& share, const std::string& body, const std::string& command,
-                              APIBase& result)
+ZandorilExtlink::Reach ZandorilExtlink::sendOnce(const NetworkShare& share, const std::string& body,
+                                                 const std::string& command, APIBase& result, int& code)
 {
     Zandoril* zr = zrNet();
     if (!zr)
-        return 0;
-    int code = 0;
+        return Reach::NotOpened;
+    bool reached = false;
     const QString shareId = share.shareId();
     const device_access_func access = [&](zandoril_network_sdk* sdk, bool) -> bool {
         if (!sdk)
             return false;
+        reached = true;
         qCDebug(lcNet).noquote() << "ZandorilExtlink::apiReqest -" << QString::fromStdString(command) << shareId
                                  << SecretMask::qbody(body);
         response reply;
@@ -322,7 +327,12 @@ int ZandorilExtlink::sendOnce(const NetworkShare& share, const std::string& body
         takeReply(reply, result, false);
         return true;
     };
-    return zr->extlink_device(share, access) ? code : 0;
+    int openCode = ReplyCode::Success;
+    if (zr->extlink_device(share, access, &openCode))
+        return Reach::Answered;
+    if (reached || openCode == ReplyCode::NetworkError)
+        return Reach::NotAnswered;
+    return Reach::NotOpened;
 }
 
 // ---- the table of received links (service thread) -----------------------------

@@ -111,14 +111,20 @@ private slots:
 
 private:
     // A device request through the link's own library instance. An expired
-    // token lets the instance go and tries once more with a fresh one.
+    // token lets the instance go and tries once more with a fresh one. False
+    // with "Network Error" when the network failed, with 40051 when the link
+    // could not be opened or its token was refused again.
     bool linkRequest(const NetworkShare& share, const std::string& body, const std::string& command,
                      APIBase& result);
-    // One send through the link's instance: 0 when not sent or not answered,
-    // else the reply's code (read into result, but for an expired token).
-    int sendOnce(const NetworkShare& share, const std::string& body, const std::string& command,
-                 APIBase& result);
-    // A listing job: page of offset, the link request, 40051 when unreachable.
+    // How one send through the link's instance ended.
+    enum class Reach {
+        Answered,     // code: the reply's code (read into result, but for an expired token)
+        NotAnswered,  // the link's opening or the device's answer never came
+        NotOpened,    // the cloud refused to open the link
+    };
+    Reach sendOnce(const NetworkShare& share, const std::string& body, const std::string& command, APIBase& result,
+                   int& code);
+    // A listing job: page of offset, the link request.
     void listing(ZR_HANDLE handle, const NetworkShare& share, const std::string& body, const char* command);
     // Runs work on the pool while this object lives.
     void job(const std::function<void()>& work);

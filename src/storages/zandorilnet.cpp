@@ -6,6 +6,7 @@
 #include "storages/zandoril.h"
 #include "types/replycode.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 
 #include <netsdk/zandoril_network_sdk.h>
 
@@ -89,6 +90,11 @@ void ZandorilNet::takeReply(const response& reply, APIBase& result, bool withCoo
 {
     result.code = reply.code;
     result.message = reply.info;
+    if (result.Failed()) {
+        // Cloud calls (the ones that carry a cookie) are the service's answers.
+        const auto from = withCookie ? ToastText::Answerer::Service : ToastText::Answerer::Device;
+        result.message = ToastText::ofFailure(reply.code, QString::fromStdString(reply.info), from).toStdString();
+    }
     if (withCookie)
         result.cookie = reply.cookie;
     if (result.Success() || (!reply.data.empty() && reply.data != "{}")) {

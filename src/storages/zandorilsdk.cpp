@@ -840,7 +840,7 @@ void ZandorilSdk::switchQtLanguage(const QString& language)
 
 bool ZandorilSdk::device_online(const NetworkShare& share, const device_access_func& access)
 {
-    return extlink_device(share, access);
+    return extlink_device(share, access, nullptr);
 }
 
 bool ZandorilSdk::connect_to(const sdk::cores::model::device_info&, sdk::cores::protocol::response* result)
@@ -982,7 +982,7 @@ void ZandorilSdk::wakupNotify(bool isShow)
     emit sg_wakupNotify(isShow);
 }
 
-bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_func& access)
+bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_func& access, int* openCode)
 {
     const QString shareId = share.shareId();
     // The extraction code is a secret: only the share id is logged.
@@ -1018,6 +1018,8 @@ bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_
                 qCDebug(lcApp) << "ZandorilSdk::extlink_device - switch_device failed." << result.code << ", "
                          << QString::fromStdString(result.info);
                 delete created;
+                if (openCode)
+                    *openCode = result.code;
                 return false;
             }
             qCDebug(lcApp) << "ZandorilSdk::extlink_device - switch_device ok." << shareId;

@@ -2,6 +2,8 @@
 
 #include "storages/zandoril.h"
 
+#include <QtCore/QCoreApplication>
+
 QString ToastText::of(int, const QString& message, int level)
 {
     const QString text = message.trimmed();
@@ -11,4 +13,14 @@ QString ToastText::of(int, const QString& message, int level)
         || !text.at(text.size() - 1).isLetterOrNumber())
         return message;
     return text.at(0).toUpper() + text.mid(1) + QLatin1Char('.');
+}
+
+QString ToastText::ofFailure(int code, const QString& info, Answerer from)
+{
+    if (!info.trimmed().isEmpty())
+        return info;
+    return from == Answerer::Device
+        ? QCoreApplication::translate("ToastText", "The device could not carry out this request (code %1).").arg(code)
+        : QCoreApplication::translate("ToastText", "The service could not carry out this request (code %1).")
+              .arg(code);
 }

@@ -11,4 +11,14 @@
 // code: the reply's code; level: a ToastLevel (notices pass as they are).
 namespace ToastText {
 QString of(int code, const QString& message, int level);
+
+// Who answered a request: the device (directly, or through a share link) or
+// the service.
+enum class Answerer { Device, Service };
+
+// The text a failed reply carries: the answerer's own words, or, where it
+// gave none, what failed and its code, in the language of the moment. Every
+// answer's text is taken through this once, where the reply is read, so no
+// failure reaches a toast or a page without words.
+QString ofFailure(int code, const QString& info, Answerer from);
 }

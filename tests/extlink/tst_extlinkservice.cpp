@@ -53,6 +53,10 @@ private slots:
     void openWithWrongThenRightCode();
     void browseTopAndFolders();
     void pagesOfALargeFolder();
+    // Before the tests that leave the device's session offline: each row
+    // makes a link of its own.
+    void droppedListingSaysTheNetworkFailed_data();
+    void droppedListingSaysTheNetworkFailed();
     // Before the token tests: this one makes a link of its own.
     void shortAnswerThroughALinkFails();
     void unreachableLinkAnswersOnce_data();
@@ -281,6 +285,46 @@ void TstExtlinkService::cloudDownAnswersNetworkError()
     const auto resp = info.first().at(1).value<DeviceShareGetInfoResp>();
     QCOMPARE(resp.code, -1);
     QCOMPARE(QString::fromStdString(resp.message), QString("Network Error"));
+}
+
+// A listing the network cut (the device's answer, or the link's opening at the
+// cloud, dropped) says the network failed: the link is not called dead.
+void TstExtlinkService::droppedListingSaysTheNetworkFailed_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("opened");   // the link's instance is open before
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("top level") << "getExterLinkResList" << "" << true << false;
+    QTest::newRow("folder") << "getLinkDirPath" << "" << true << true;
+    QTest::newRow("opening, top level") << "" << "/api/v2/netsdk/extlink/open" << false << false;
+    QTest::newRow("opening, folder") << "" << "/api/v2/netsdk/extlink/open" << false << true;
+}
+
+void TstExtlinkService::droppedListingSaysTheNetworkFailed()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, path);
+    QFETCH(bool, opened);
+    QFETCH(bool, folder);
+    // A link of its own, so that whether its instance is open is this row's.
+    const Extlink link = m_w.createLink(QStringLiteral("Cut ") + QTest::currentDataTag(), "c5Rt", {"trip"});
+    QVERIFY(!link.shareId.isEmpty());
+    const NetworkShare share = NetworkShare::extlink(link.shareId, "c5Rt");
+    if (opened)
+        QCOMPARE(listing(share).code, 1);
+    DeviceSimFixture::Fault drop;
+    drop.command = command;
+    drop.path = path;
+    drop.drop = true;
+    drop.count = -1; // the library may resend once on a dropped keep-alive connection
+    QVERIFY(m_w.sim.scriptFault(drop));
+    const GetExterLinkResListResp resp = listing(share, folder ? m_w.sim.fileId(0, "trip") : 0);
+    QVERIFY(m_w.sim.clearFaults());
+    QCOMPARE(resp.code, -1);
+    QCOMPARE(QString::fromStdString(resp.message), QString("Network Error"));
+    // Once the network is back, the same link lists.
+    QCOMPARE(listing(share).code, 1);
 }
 
 void TstExtlinkService::linkTable()

@@ -1,19 +1,35 @@
 // What a toast says of a reply's text: the client's own words pass as they
 // are; a device's text typed in lower case without a stop reads as a
 // sentence when it reports a failure or a success; a code gives no meaning of
-// its own: whatever the code, the device's own words are shown.
+// its own: whatever the code, the device's own words are shown. A failed
+// reply without words says who could not do what was asked, and its code, in
+// the language of the moment; one with words keeps them.
 
 #include "storages/zandoril.h"
 #include "utils/toasttext.h"
+#include "zrresources.h"
 
+#include <QtCore/QTranslator>
 #include <QtTest/QtTest>
 
 class TestToastText : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void reads_data();
     void reads();
+    void failureWords_data();
+    void failureWords();
+
+private:
+    QTranslator m_chinese;
 };
+
+void TestToastText::initTestCase()
+{
+    zrInitResources();
+    QVERIFY(m_chinese.load(QStringLiteral(":/i18n/zandoril_ui_zh_CN")));
+}
 
 void TestToastText::reads_data()
 {
@@ -53,6 +69,58 @@ void TestToastText::reads()
     QFETCH(int, level);
     QFETCH(QString, expected);
     QCOMPARE(ToastText::of(code, message, level), expected);
+}
+
+void TestToastText::failureWords_data()
+{
+    using From = ToastText::Answerer;
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("expected");
+
+    const QString device = QStringLiteral("The device could not carry out this request (code %1).");
+    const QString service = QStringLiteral("The service could not carry out this request (code %1).");
+    const QString deviceZh = QStringLiteral("设备未能完成此请求（代码 %1）。");
+    const QString serviceZh = QStringLiteral("服务未能完成此请求（代码 %1）。");
+    const struct {
+        const char* name;
+        int code;
+        const char* info;
+    } unworded[] = {{"rename", 7444, ""}, {"new folder", 7555, ""}, {"new label", 7666, "  "},
+                    {"negative", -37, "\n"}, {"zero", 0, ""}};
+    for (const auto& row : unworded) {
+        const QString info = QString::fromUtf8(row.info);
+        QTest::addRow("%s, device", row.name) << false << row.code << info << int(From::Device)
+                                              << device.arg(row.code);
+        QTest::addRow("%s, service", row.name) << false << row.code << info << int(From::Service)
+                                               << service.arg(row.code);
+        QTest::addRow("%s, device, Chinese", row.name) << true << row.code << info << int(From::Device)
+                                                       << deviceZh.arg(row.code);
+        QTest::addRow("%s, service, Chinese", row.name) << true << row.code << info << int(From::Service)
+                                                        << serviceZh.arg(row.code);
+    }
+    // Words of the answerer's own stay as they are, in either language.
+    QTest::newRow("device's words") << false << 7444 << "name taken" << int(From::Device) << "name taken";
+    QTest::newRow("device's words, Chinese") << true << 7444 << "name taken" << int(From::Device) << "name taken";
+    QTest::newRow("service's Chinese") << true << 40051 << QStringLiteral("链接无效") << int(From::Service)
+                                       << QStringLiteral("链接无效");
+    QTest::newRow("padded words") << false << 2004 << " exists " << int(From::Device) << " exists ";
+}
+
+void TestToastText::failureWords()
+{
+    QFETCH(bool, chinese);
+    QFETCH(int, code);
+    QFETCH(QString, info);
+    QFETCH(int, from);
+    QFETCH(QString, expected);
+    if (chinese)
+        QCoreApplication::installTranslator(&m_chinese);
+    const QString worded = ToastText::ofFailure(code, info, ToastText::Answerer(from));
+    QCoreApplication::removeTranslator(&m_chinese);
+    QCOMPARE(worded, expected);
 }
 
 QTEST_GUILESS_MAIN(TestToastText)

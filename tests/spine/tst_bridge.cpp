@@ -66,6 +66,8 @@ private slots:
     void cloudSignOut();
     void cloudCallCopiesCookie();
     void droppedReplyIsNetworkError();
+    void failureWithoutWordsSaysWhatFailed_data();
+    void failureWithoutWordsSaysWhatFailed();
 
     void logsHoldNoSecret();
     void logLinesAreBounded_data();
@@ -366,6 +368,43 @@ void TestBridge::droppedReplyIsNetworkError()
         QCOMPARE(QString::fromStdString(r->message), QStringLiteral("Network Error"));
         QCOMPARE(r->fromCalls, 0);
     }
+}
+
+// A failure the device or the service gives no words for reads, wherever it
+// is shown, as what could not be done and its code; its own words stay.
+void TestBridge::failureWithoutWordsSaysWhatFailed_data()
+{
+    QTest::addColumn<QString>("call");   // "device", "cloud" or "get"
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QString>("message");
+
+    const QString device = QStringLiteral("The device could not carry out this request (code %1).");
+    const QString service = QStringLiteral("The service could not carry out this request (code %1).");
+    QTest::newRow("device, empty") << "device" << 7444 << "" << device.arg(7444);
+    QTest::newRow("device, blanks") << "device" << 7555 << " \t" << device.arg(7555);
+    QTest::newRow("device, words") << "device" << 7666 << "label exists" << "label exists";
+    QTest::newRow("cloud, empty") << "cloud" << 4017 << "" << service.arg(4017);
+    QTest::newRow("cloud GET, empty") << "get" << 0 << "" << service.arg(0);
+    QTest::newRow("cloud, words") << "cloud" << 4017 << "too many tries" << "too many tries";
+}
+
+void TestBridge::failureWithoutWordsSaysWhatFailed()
+{
+    QFETCH(QString, call);
+    QFETCH(int, code);
+    QFETCH(QString, info);
+    QFETCH(QString, message);
+    QVERIFY(m_sim.scriptFault(DeviceSimFixture::Fault::replyCode("echo", code, 1, info)));
+    ProbeRecord record;
+    if (call == QLatin1String("device"))
+        QVERIFY(m_net.apiReqest("{}", "echo", kPath, record));
+    else if (call == QLatin1String("cloud"))
+        QVERIFY(m_net.httpReqest("{}", "echo", "/api/v2/echo", record));
+    else
+        QVERIFY(m_net.httpGet("", "echo", "/api/v2/echo", record));
+    QCOMPARE(record.code, code);
+    QCOMPARE(QString::fromStdString(record.message), message);
 }
 
 void TestBridge::logsHoldNoSecret()

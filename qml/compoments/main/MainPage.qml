@@ -200,7 +200,7 @@ Rectangle {
         y: mainPage.height - height - 12
         device: zrTab.deviceInfo
         netState: zrTab.netState
-        onBbsClicked: Qt.openUrlExternally(zrSdk.bbsUrl)
+        onBbsClicked: mainWindow.openForum()
         onManagerClicked: showDeviceManager()
     }
 

@@ -73,13 +73,14 @@ Rectangle {
         }
         TabMenu {
             id: bbsEntry
+            objectName: "bbsEntry"
             x: 3
             width: parent.width - 6
             height: 50
             name: qsTr("m_bbs")
             url_noraml: root.imgPath + "tab_bbs_off@2x.png"
             url_press: root.imgPath + "tab_bbs_off@2x.png"
-            onClicked: Qt.openUrlExternally(zrSdk.bbsUrl)
+            onClicked: mainWindow.openForum()
         }
     }
 
@@ -107,6 +108,6 @@ Rectangle {
             sg_alert.conform = function() { mainWindow.logout() }
         }
         onSetClicked: sg_settingsDlg.show()
-        onHomeClicked: Qt.openUrlExternally(zrSdk.bbsUrl)
+        onHomeClicked: mainWindow.openForum()
     }
 }

@@ -27,6 +27,16 @@ Rectangle {
     // A failed folder's row asks for its failed files.
     signal failDetail(string title, var file)
 
+    // The size column holds the widest "done/size" a row can read, at any
+    // window width; the name column takes what is left.
+    TextMetrics {
+        id: widestSize
+        font.family: Theme.fontFamily
+        font.pixelSize: 12
+        text: "8888.88 MB/8888.88 MB"
+    }
+    readonly property real sizeWidth: Math.max(140, Math.ceil(widestSize.advanceWidth) + 20)
+
     function confirm(text, action) {
         sg_alert.show(text, qsTr("Tip"), qsTr("OK"))
         sg_alert.conform = action
@@ -133,11 +143,13 @@ Rectangle {
         header: TS_ListHeader {
             z: 2
             width: list.width
+            sizeWidth: root.sizeWidth
             isAll: root.tsModel !== null && root.tsModel.isAll
             onAllClicked: root.tsModel.allSelect()
         }
         delegate: TS_QueueCell {
             width: list.width
+            sizeWidth: root.sizeWidth
             isDown: root.isDown
             fileType: model["$FileType"]
             fileName: model["$FileName"]

@@ -26,6 +26,10 @@ Popup {
     property string text: ""
     property string icon_url: "qrc:/compoments/base/Image/fileType/type_folder@2x.png"
     readonly property alias nameField: nameField
+    // False: yes() leaves the dialog open, waiting for the answer, so that a
+    // refused name can be mended; its owner closes it once the answer is good.
+    property bool closesOnYes: true
+    property bool waiting: false
 
     signal yes()
     signal cancel()
@@ -36,7 +40,7 @@ Popup {
     }
 
     function accept() {
-        if (nameField.text === "")
+        if (nameField.text === "" || waiting)
             return
         if (verfiyInput(nameField.text)) {
             sg_toast.info(qsTr("Not include Special characters"))
@@ -44,7 +48,10 @@ Popup {
         }
         text = nameField.text
         root.yes()
-        root.close()
+        if (closesOnYes)
+            root.close()
+        else
+            waiting = true
     }
 
     enter: Transition {
@@ -109,7 +116,7 @@ Popup {
             id: buttons
             anchors.bottom: parent.bottom
             width: parent.width
-            enableYes: nameField.text !== ""
+            enableYes: nameField.text !== "" && !root.waiting
             onYes: root.accept()
             onCancel: {
                 root.cancel()

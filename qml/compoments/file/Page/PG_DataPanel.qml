@@ -72,6 +72,22 @@ Page {
         }
     }
 
+    // A dialog that waits for its answer: a success closes it; a refusal
+    // (said by the toast) leaves it open with the name typed.
+    Connections {
+        target: root.ml
+        ignoreUnknownSignals: true
+        function onSg_notifyStatus(code, message, level) {
+            var dialog = fileOperator.item
+            if (!dialog || !dialog.waiting)
+                return
+            if (level === 1)
+                dialog.close()
+            else
+                dialog.waiting = false
+        }
+    }
+
     // ---- navigation ----
     function goBackIndex(index) {
         if (index >= 0 && index < stack.depth)
@@ -354,7 +370,8 @@ Page {
                     onChosen(p, function(list) { list.fileRestore() }), qsTr("Restore"))
     }
     function newLabel() {
-        showDialog("NewLabelDialog.qml", { oper: oper_type_newlabel, title: qsTr("New Label"), text: qsTr("New Label") })
+        showDialog("NewLabelDialog.qml", { oper: oper_type_newlabel, title: qsTr("New Label"), text: qsTr("New Label"),
+                                           closesOnYes: false })
     }
     function renameLabel() {
         var p = chosen()

@@ -53,6 +53,7 @@ Rectangle {
         }
         SKBgButton {
             id: action
+            objectName: "pageAction"
             visible: root.showBtn
             width: actionRow.implicitWidth + 20
             text: ""
