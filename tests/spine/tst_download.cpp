@@ -5,6 +5,7 @@
 #include "devicesimfixture.h"
 #include "recorder.h"
 
+#include "manager/failurereason.h"
 #include "storages/zandorildownload.h"
 
 #include <QtCore/QCoreApplication>
@@ -154,7 +155,7 @@ void TestDownload::missingFileReportsError()
     QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, 10000);
     QCOMPARE(ends.error.size(), 1);
     QCOMPARE(ends.error.at(0).at(0).toInt(), 404);
-    QCOMPARE(ends.error.at(0).at(1).toString(),
+    QCOMPARE(FailureReason::shown(ends.error.at(0).at(1).toString()),
              QStringLiteral("The file is no longer on the device. Refresh the folder to see what it holds now."));
     download.releseUp();
 }
@@ -248,7 +249,7 @@ void TestDownload::statusMapsToSignal()
     QCOMPARE(ends.error.size(), finished ? 0 : 1);
     if (!finished) {
         QCOMPARE(ends.error.at(0).at(0).toInt(), errCode);
-        QCOMPARE(ends.error.at(0).at(1).toString(), text);
+        QCOMPARE(FailureReason::shown(ends.error.at(0).at(1).toString()), text);
     }
 }
 
