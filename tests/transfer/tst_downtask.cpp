@@ -460,11 +460,15 @@ void TestDownTask::resumesPartialFile_data()
     QTest::addColumn<int>("have");
     QTest::addColumn<bool>("withVersion");
     QTest::addColumn<QString>("range");
-    QTest::newRow("a third already there") << 233 * 1024 << true << QString("bytes=%1-").arg(233 * 1024);
-    QTest::newRow("a third there, its version unknown") << 233 * 1024 << false << QString();
-    QTest::newRow("all of it there") << 700 * 1024 << true << QString("bytes=%1-").arg(700 * 1024);
-    QTest::newRow("nothing there") << 0 << true << QString();
-    QTest::newRow("a stale file longer than the file") << 800 * 1024 << true << QString();
+    QTest::addColumn<int>("small");   // bytes of a small file fetched instead, 0: the 700 KiB report
+    QTest::newRow("a third already there") << 233 * 1024 << true << QString("bytes=%1-").arg(233 * 1024) << 0;
+    QTest::newRow("a third there, its version unknown") << 233 * 1024 << false << QString() << 0;
+    QTest::newRow("all of it there") << 700 * 1024 << true << QString("bytes=%1-").arg(700 * 1024) << 0;
+    QTest::newRow("nothing there") << 0 << true << QString() << 0;
+    // A version kept beside no file, and a file that comes whole in one piece:
+    // nothing partial ever names the version, and the stale one must still go.
+    QTest::newRow("nothing there, the file in one piece") << 0 << true << QString() << 4096;
+    QTest::newRow("a stale file longer than the file") << 800 * 1024 << true << QString() << 0;
 }
 
 void TestDownTask::resumesPartialFile()
@@ -472,19 +476,23 @@ void TestDownTask::resumesPartialFile()
     QFETCH(int, have);
     QFETCH(bool, withVersion);
     QFETCH(QString, range);
-    DownFileInfo row = rowFor("docs/report.pdf");
+    QFETCH(int, small);
+    const QByteArray content = small > 0 ? TransferEnv::pattern(small, 3) : m_content;
+    if (small > 0)
+        QVERIFY(m_sim.writeDeviceFile(0, "docs/small.bin", content));
+    DownFileInfo row = rowFor(small > 0 ? "docs/small.bin" : "docs/report.pdf");
     QString temp;
     row.getTempSavePath(temp);
     if (have > 0) {
         QFile part(temp);
         QVERIFY(part.open(QIODevice::WriteOnly));
-        QByteArray data = m_content.left(have);
-        if (have > m_content.size())
-            data += QByteArray(have - m_content.size(), 'z');
+        QByteArray data = content.left(have);
+        if (have > content.size())
+            data += QByteArray(have - content.size(), 'z');
         part.write(data);
     }
     if (withVersion)
-        DownloadFile::keepValidator(temp, "md5:" + md5Of(m_content));
+        DownloadFile::keepValidator(temp, "md5:" + md5Of(content));
 
     QVDownTask task;
     task.initDelegate(&m_session);
@@ -492,7 +500,7 @@ void TestDownTask::resumesPartialFile()
     task.startTask(row);
     QTRY_COMPARE_WITH_TIMEOUT(ends.total(), 1, kWaitMs);
     QCOMPARE(ends.finish.size(), 1);
-    QCOMPARE(TransferEnv::readFile(ends.lastRow().savePath), m_content);
+    QCOMPARE(TransferEnv::readFile(ends.lastRow().savePath), content);
     QVERIFY(noTempBesides(temp, ends.lastRow().savePath));
     QVERIFY(!QFile::exists(DownloadFile::validatorPath(temp)));
     const QJsonArray files = m_sim.requests(QString(), "/netsdk/file");
@@ -501,7 +509,7 @@ void TestDownTask::resumesPartialFile()
     // Progress counts what the file holds, resumed bytes included.
     ends.progress.settle();
     QVERIFY(!ends.progress.isEmpty());
-    QCOMPARE(ends.progress.last().value(0).value<DownFileInfo>().fileWriteLen, qint64(m_content.size()));
+    QCOMPARE(ends.progress.last().value(0).value<DownFileInfo>().fileWriteLen, qint64(content.size()));
 }
 
 void TestDownTask::changedRemoteFileStartsOver_data()
