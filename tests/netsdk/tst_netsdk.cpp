@@ -1,6 +1,7 @@
 // The network library end to end against the test device server over loopback.
 #include "keptdigest.h"
 #include "netsdktest.h"
+#include "upgradetestsupport.h"
 
 #include <netsdk/crypto.h>
 #include <netsdk/zandoril_network_sdk.h>
@@ -61,6 +62,8 @@ private slots:
     void downloadContinuesKeptBytesByTheirDigest();
     void downloadStopAndRelease_data();
     void downloadStopAndRelease();
+    void downloadWritesWhatCameWhileTheRestIsAwaited_data();
+    void downloadWritesWhatCameWhileTheRestIsAwaited();
     void releaseFromCallback_data();
     void releaseFromCallback();
 
@@ -775,6 +778,47 @@ void TstNetsdk::downloadContinuesKeptBytesByTheirDigest()
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.at(0).toObject().value("headers").toObject().value("Range").toString(),
              continued ? QStringLiteral("bytes=%1-").arg(held) : QString());
+}
+
+void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited_data()
+{
+    QTest::addColumn<qint64>("holdAfter");
+    QTest::newRow("a few bytes") << qint64(100);
+    QTest::newRow("past a whole block") << qint64(3 * 1024 * 1024 + 5);
+}
+
+// The server pauses its answer: every byte that came is in the file and
+// counted by progress before the rest arrives.
+void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited()
+{
+    QFETCH(qint64, holdAfter);
+    const QString hold = QString("awaited%1").arg(holdAfter);
+    const QString url = upgradetest::servePackage(sim, "awaited.bin", 4 * 1024 * 1024);
+    QVERIFY(!url.isEmpty());
+    auto sdk = newSdk();
+    model::down_file_info info;
+    info.type = 3;
+    info.url = QString(url + "?hold=" + hold + "&holdAfter=" + QString::number(holdAfter)).toStdString();
+    const QString save = tmp.filePath("awaited.bin");
+    info.save_path = save.toStdString();
+    KeptObserver obs;
+    zandoril::download* task = sdk->http_download(info, &obs);
+    QVERIFY(task && task->start());
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(save).size(), holdAfter, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(obs.progressCount() > 0, 5000);
+    {
+        std::lock_guard<std::mutex> l(obs.m);
+        QCOMPARE(obs.progress.back().second, holdAfter);
+    }
+    QCOMPARE(obs.statusCount(), 0);
+    QVERIFY(upgradetest::release(sim, hold));
+    QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
+    sdk->release_download(task);
+    QCOMPARE(obs.statuses.front(), int(zandoril::DOWNLOAD_FINISHED));
+    QCOMPARE(upgradetest::fileBytes(save), upgradetest::servedBytes(sim, "awaited.bin"));
+    // Whatever a digest named, it named the bytes the file holds.
+    for (const auto& kept : obs.kept)
+        QCOMPARE(QString::fromStdString(kept.second), keptDigestOf(save, kept.first));
 }
 
 void TstNetsdk::downloadStopAndRelease_data()

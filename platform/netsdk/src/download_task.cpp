@@ -73,6 +73,8 @@ bool parse_content_range(const std::string& value, long long& first, long long& 
         && parse_number(range.substr(dash + 1), last) && first <= last;
 }
 
+// Bytes that come are written to the file in blocks of at most this size.
+const size_t kWriteBlock = 1024u * 1024u;
 // Held bytes are read back for their check this much at a time.
 const size_t kCheckBlock = 256u * 1024u;
 // The kept digest names its hash: XXH3's 128 bits, canonical (big-endian) hex.
@@ -209,6 +211,7 @@ bool download_task::restart_at_zero()
         write_failed_ = true;
         return false;
     }
+    block_.clear();
     offset_ = 0;
     done_ = 0;
     kept_done_ = 0;
@@ -288,34 +291,63 @@ bool download_task::deliver(const char* bytes, size_t len)
     }
     if (len == 0)
         return true;
-    if (stream_) {
-        const long long at = done_;
-        done_ += static_cast<long long>(len);
-        if (!callback("on_stream", [&] { observer_->on_stream(bytes, static_cast<long long>(len), at); }))
-            return false;
-    } else {
-        if (!write_all(fd_.get(), bytes, len)) {
-            write_errno_ = errno;
-            write_failed_ = true;
-            return false;
+    if (!stream_) {
+        // A small file takes no more room than its own bytes.
+        if (block_.capacity() == 0)
+            block_.reserve(expected_ > 0 ? static_cast<size_t>(std::min<long long>(expected_, kWriteBlock)) : kWriteBlock);
+        while (len > 0) {
+            const size_t n = std::min(len, kWriteBlock - block_.size());
+            block_.insert(block_.end(), bytes, bytes + n);
+            bytes += n;
+            len -= n;
+            if (block_.size() == kWriteBlock && !write_block())
+                return false;
         }
-        // A digest that failed is not given: the next run fetches the file again.
-        if (hash_ && XXH3_128bits_update(hash_.get(), bytes, len) != XXH_OK)
-            hash_.reset();
-        if (md5_)
-            md5_->feed(bytes, len);
-        done_ += static_cast<long long>(len);
-        if (!report_kept(false))
-            return false;
+        return true;
     }
+    const long long at = done_;
+    done_ += static_cast<long long>(len);
+    if (!callback("on_stream", [&] { observer_->on_stream(bytes, static_cast<long long>(len), at); }))
+        return false;
     return callback("on_progress", [&] { observer_->on_progress(total_, done_); });
+}
+
+bool download_task::idle()
+{
+    return write_block();
+}
+
+bool download_task::write_block()
+{
+    if (block_.empty())
+        return true;
+    const size_t len = block_.size();
+    if (!write_all(fd_.get(), block_.data(), len)) {
+        write_errno_ = errno;
+        write_failed_ = true;
+        block_.clear();
+        return false;
+    }
+    // A digest that failed is not given: the next run fetches the file again.
+    if (hash_ && XXH3_128bits_update(hash_.get(), block_.data(), len) != XXH_OK)
+        hash_.reset();
+    if (md5_)
+        md5_->feed(block_.data(), len);
+    block_.clear();
+    done_ += static_cast<long long>(len);
+    return report_kept(false) && callback("on_progress", [&] { observer_->on_progress(total_, done_); });
 }
 
 void download_task::finish(int status, const std::string& message, int err)
 {
-    // What a failed transfer wrote is continued by the next one from its end.
-    if (status != DOWNLOAD_FINISHED && !report_kept(true))
-        return;
+    // What a failed transfer wrote is continued by the next one from its end;
+    // the bytes that came before the failure are written first.
+    if (status != DOWNLOAD_FINISHED) {
+        if (!write_failed_ && !write_block() && halted())
+            return;
+        if (!report_kept(true))
+            return;
+    }
     md5_.reset();
     fd_.reset();
     if (!claim_final())
@@ -383,6 +415,11 @@ void download_task::conclude(const http_result& result)
         return;
     if (held_ && !flush_held())
         return;
+    if (!write_block()) {
+        if (write_failed_)
+            finish_write_failure();
+        return;
+    }
     if (skip_ > 0 || (expected_ >= 0 && received_ != expected_)) {
         finish(TRANSFER_FAILED, kMismatch, kRangeMismatch);
         return;

@@ -34,7 +34,11 @@ private:
     void run() override;
     bool begin(const http_result& head) override;
     bool data(const char* bytes, size_t len) override;
+    bool idle() override;
     bool deliver(const char* bytes, size_t len);
+    // Writes the bytes gathered in block_ to the file and the digests, and
+    // reports them. False when the write failed or the transfer was halted.
+    bool write_block();
     // Whether the reply's status and headers answer the range asked; sets
     // total_, expected_ and skip_ when they do.
     bool answers_range(const http_result& head);
@@ -99,6 +103,11 @@ private:
     long long kept_done_ = 0;   // the bytes the last on_kept covered
     std::chrono::steady_clock::time_point kept_at_;
     std::string held_body_;
+    // Bytes that came and are not written yet (file variants). libcurl hands
+    // them over 16 KiB at a time; a write, a hash update and a report for each
+    // would cost more than the bytes. Written when full and whenever the lane
+    // has handed over all that came, so nothing waits here for the network.
+    std::vector<char> block_;
     // The whole file's MD5 where the caller named one, on a thread of its own.
     // Last: it reads fd_, and ends before the file closes.
     std::unique_ptr<md5_pipe> md5_;

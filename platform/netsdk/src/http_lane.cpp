@@ -232,7 +232,7 @@ header_list make_headers(const std::vector<std::string>& lines)
 
 // Runs the easy handle on the multi handle until it is done or cancel is
 // set; the handle is taken off the multi handle again in every case.
-CURLcode drive(CURLM* multi, CURL* e, const std::atomic<bool>& cancel, bool& cancelled)
+CURLcode drive(CURLM* multi, CURL* e, body_sink* sink, const std::atomic<bool>& cancel, bool& cancelled)
 {
     if (cu()->multi_add_handle(multi, e) != CURLM_OK)
         return CURLE_FAILED_INIT;
@@ -253,6 +253,10 @@ CURLcode drive(CURLM* multi, CURL* e, const std::atomic<bool>& cancel, bool& can
         }
         if (done)
             break;
+        if (sink && !sink->idle()) {
+            rc = CURLE_WRITE_ERROR;
+            break;
+        }
         if (!cancel.load())
             cu()->multi_poll(multi, nullptr, 0, 1000, nullptr);
         if (cancel.load()) {
@@ -340,7 +344,7 @@ void http_lane::perform(const http_request& rq, http_result& res, body_sink* sin
         return;
     }
     cu()->easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
-    const CURLcode rc = drive(multi_.get(), e, cancel_, res.cancelled);
+    const CURLcode rc = drive(multi_.get(), e, sink, cancel_, res.cancelled);
     // Nothing may point at this call's stack once it returns.
     cu()->easy_setopt(e, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
     cu()->easy_setopt(e, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));

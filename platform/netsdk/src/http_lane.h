@@ -54,6 +54,9 @@ public:
     // with the reply's status, length and headers filled in.
     virtual bool begin(const http_result& head) = 0;
     virtual bool data(const char* bytes, size_t len) = 0;
+    // Called when every byte that came so far has been handed to data(), before
+    // the lane waits for more. Returning false aborts the transfer.
+    virtual bool idle() { return true; }
 };
 
 class http_lane {
