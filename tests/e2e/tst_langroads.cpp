@@ -54,6 +54,7 @@ private slots:
     void signInAndOpenTheDevice();
     void downloadFailsInChinese();
     void theListLeftOpenReadsEnglish();
+    void aCutReasonReadsWholeInItsTip();
     void aRestartReadsEnglish();
     void loginPageFollowsTheSwitch();
 
@@ -154,6 +155,44 @@ void TestLangRoads::theListLeftOpenReadsEnglish()
     QCOMPARE(rowText(), failedRow());
     QCOMPARE(rowText(), QStringLiteral("Download failed, ") + QLatin1String(kBrokeOff));
     shot("failed_en");
+}
+
+// The reason is longer than its column: where the pointer rests on it, a tool
+// tip shows it whole, wrapped, beside the pointer and inside the window.
+void TestLangRoads::aCutReasonReadsWholeInItsTip()
+{
+    WindowUser& u = user();
+    QQuickItem* said = u.awaitNamed(QStringLiteral("ts_status_text"));
+    QVERIFY(u.ready(said));
+    QVERIFY(said->property("truncated").toBool());
+    QQuickItem* row = said;
+    while (row && !WindowUser::isType(row, "TS_QueueCell"))
+        row = row->parentItem();
+    QVERIFY(row);
+    QObject* tip = row->findChild<QObject*>(QStringLiteral("ts_status_tip"));
+    QVERIFY(tip);
+    QCOMPARE(tip->property("opened").toBool(), false);
+    const QPoint at = said->mapToScene(QPointF(said->width() / 2, said->height() / 2)).toPoint();
+    QTest::mouseMove(u.window, at - QPoint(0, int(row->height())));
+    QTest::mouseMove(u.window, at);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), kWait);
+    QVERIFY(u.drawn());
+    shot("failed_en_tip");
+    QCOMPARE(tip->property("text").toString(), said->property("text").toString());
+    auto* content = tip->property("contentItem").value<QQuickItem*>();
+    QVERIFY(content);
+    QVERIFY(!content->property("truncated").toBool());
+    QVERIFY(content->property("lineCount").toInt() > 1);
+    const QRectF shown = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+    const QRectF window(0, 0, u.window->width(), u.window->height());
+    QVERIFY2(window.contains(shown), qPrintable(QStringLiteral("tip %1,%2 %3x%4 in a window of %5x%6")
+                                                    .arg(shown.left()).arg(shown.top()).arg(shown.width())
+                                                    .arg(shown.height()).arg(window.width()).arg(window.height())));
+    QVERIFY(shown.top() >= at.y());
+    QVERIFY2(shown.left() <= at.x() + 40 && shown.right() >= at.x(), qPrintable(QStringLiteral("pointer at %1, tip from %2 to %3").arg(at.x()).arg(shown.left()).arg(shown.right())));
+    // Away from the row, it goes.
+    QTest::mouseMove(u.window, QPoint(1, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(!tip->property("visible").toBool(), kWait);
 }
 
 // The client quits (its window closed, with no tray) and starts again, in
