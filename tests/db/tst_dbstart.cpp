@@ -307,9 +307,11 @@ void TstDbStart::leftoversGoInTheBackground()
     QVERIFY(QFile::exists(queuedTemp));
     QCOMPARE(QFile(placed).size(), qint64(100000));
     QCOMPARE(::listxattr(QFile::encodeName(placed).constData(), nullptr, 0), ssize_t(0));
-    const QList<Line> removed = linesWith(QStringLiteral("QVDownloadManager::removeLeftTemp - removed"));
-    QCOMPARE(removed.size(), 1);
-    QVERIFY(!removed.first().onGuiThread);
+    // The line follows the last file removed: the file going says the work
+    // is under way, the line that it ended.
+    const QString said = QStringLiteral("QVDownloadManager::removeLeftTemp - removed");
+    QTRY_COMPARE_WITH_TIMEOUT(linesWith(said).size(), 1, 20000);
+    QVERIFY(!linesWith(said).first().onGuiThread);
 }
 
 QTEST_MAIN(TstDbStart)
