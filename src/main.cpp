@@ -14,6 +14,14 @@
 #include <clocale>
 #include <memory>
 
+namespace {
+// How long a second launch waits for the running client to take its arguments.
+// A busy machine, or a window in the middle of loading a page, keeps the
+// running client from answering for a while; a launch that gave up sooner
+// would lose the link it was started with.
+const int kHandOverMs = 5000;
+} // namespace
+
 int main(int argc, char* argv[])
 {
     // Before anything starts: a quit asked for at once ends the client as a
@@ -31,7 +39,7 @@ int main(int argc, char* argv[])
     if (app.isSecondary()) {
         // The running instance raises its window and takes these arguments,
         // as a list: an argument is never split at its spaces.
-        if (!app.sendMessage(ZandorilSdk::launchMessage(QCoreApplication::arguments()), 100)) {
+        if (!app.sendMessage(ZandorilSdk::launchMessage(QCoreApplication::arguments()), kHandOverMs)) {
             // Nothing opens: no second client, and no link dropped without a word.
             qCCritical(lcApp) << "ZandorilSdk::main - the running client did not take this launch's arguments; "
                            "nothing was opened.";

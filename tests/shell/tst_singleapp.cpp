@@ -383,6 +383,7 @@ private slots:
     void launchDroppedBeforeItsMessageTriesAgain();
     void hostilePeerFloodLeavesTheLogBounded();
     void undeliveredLaunchSaysSo();
+    void busyRunningClientStillTakesTheLaunch();
     void terminationTakesTheQuitRoad_data();
     void terminationTakesTheQuitRoad();
     void clientStartsBesideAUsersClient();
@@ -951,6 +952,33 @@ void TestSingleApp::undeliveredLaunchSaysSo()
     QVERIFY(!second.log.contains("app home dir"));
     QVERIFY(!second.log.contains("x9Z2"));
     QCOMPARE(sim.requests("latest").size(), 1);
+}
+
+// The running client answers late (held for half a second, as a loaded
+// machine or a page loading on its window holds it): the launch waits, and
+// its link opens.
+void TestSingleApp::busyRunningClientStillTakesTheLaunch()
+{
+    DeviceSimFixture sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    IsolatedClientEnv env(kClientConfig);
+    QVERIFY(env.isReady());
+    ClientRun first(sim, env);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
+
+    const auto pid = static_cast<pid_t>(first.process.processId());
+    QVERIFY(::kill(pid, SIGSTOP) == 0);
+    ClientRun second(sim, env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
+    // Held from when the launch is about to hand its arguments over.
+    QTRY_VERIFY_WITH_TIMEOUT(second.said("ZandorilSdk::main - app"), kWaitMs);
+    QTest::qWait(500);
+    QVERIFY(::kill(pid, SIGCONT) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(second.process.state(), QProcess::NotRunning, kWaitMs);
+    second.said("");
+    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second.process.exitCode() == 0, second.log.constData());
+    QTRY_VERIFY_WITH_TIMEOUT(first.said("args extlink Ab1"), kWaitMs);
+    QCOMPARE(first.process.state(), QProcess::Running);
 }
 
 void TestSingleApp::terminationTakesTheQuitRoad_data()
