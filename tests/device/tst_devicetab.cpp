@@ -313,7 +313,7 @@ void TestDeviceTab::openedTabShowsItsDevice()
     QObject* menu = page->findChild<QObject*>(QStringLiteral("deviceRightMenuView"));
     QVERIFY(menu);
     QMetaObject::invokeMethod(menu, "open");
-    QTRY_VERIFY(menu->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), kWait);
     auto* stateView = menu->findChild<QQuickItem*>(QStringLiteral("networkStateView"));
     QVERIFY(stateView);
     QCOMPARE(stateView->property("text").toString(), reached);
@@ -325,14 +325,14 @@ void TestDeviceTab::openedTabShowsItsDevice()
     auto* home = page->findChild<QQuickItem*>(QStringLiteral("homePage"));
     QVERIFY(home);
     QQuickItem* all = nullptr;
-    QTRY_VERIFY((all = page->findChild<QQuickItem*>(QStringLiteral("allPage"))));
+    QTRY_VERIFY_WITH_TIMEOUT((all = page->findChild<QQuickItem*>(QStringLiteral("allPage"))), kWait);
     const auto shownRows = [all] {
         QObject* panel = all->property("dataPanel").value<QObject*>();
         auto* list = panel ? qobject_cast<QAbstractItemModel*>(panel->property("ml").value<QObject*>()) : nullptr;
         return list ? list->rowCount() : 0;
     };
     QTRY_VERIFY_WITH_TIMEOUT(shownRows() > 0, kWait);
-    QTRY_VERIFY(!tab->deviceSize().property("totalSize").toString().contains(QLatin1String("--")));
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->deviceSize().property("totalSize").toString().contains(QLatin1String("--")), kWait);
 
     QStringList ids;
     for (const QString& text : ShownItems::texts(m_client->window->contentItem())) {

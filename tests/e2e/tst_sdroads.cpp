@@ -221,11 +221,17 @@ void TestSmartDownRoads::deleteOutlivesTheReads()
     QTRY_VERIFY2_WITH_TIMEOUT(rows() == QStringList({"e.bin"}), qPrintable(rows().join(' ')), kWait);
     const QString e = runningIds().value("e.bin");
     QVERIFY(m_sim.clearRequests());
-    QQuickItem* cell = row("e.bin");
-    QVERIFY(u.click(u.first([&](QQuickItem* i) {
-        return cell->isAncestorOf(i) && i->property("source").toString().contains(QLatin1String("/checkbox-"));
-    })));
-    QTRY_VERIFY_WITH_TIMEOUT(row("e.bin")->property("selected").toBool(), kWait);
+    // A read of the list may make the row anew right then: the click goes to
+    // the box of the row as it is when clicked.
+    const auto box = [&]() -> QQuickItem* {
+        QQuickItem* cell = row("e.bin");
+        return cell ? u.first([&](QQuickItem* i) {
+            return cell->isAncestorOf(i) && i->property("source").toString().contains(QLatin1String("/checkbox-"));
+        })
+                    : nullptr;
+    };
+    QVERIFY(QTest::qWaitFor([&] { return u.click(box()); }, kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(row("e.bin") && row("e.bin")->property("selected").toBool(), kWait);
     QVERIFY(u.click(u.awaitNamed("sdDeleteSelect")));
     QTRY_VERIFY_WITH_TIMEOUT(m_alert->property("isShow").toBool(), kWait);
     readEvery(kOften);
