@@ -774,6 +774,11 @@ void TstNetsdk::downloadContinuesKeptBytesByTheirDigest()
     QCOMPARE(second.statuses.front(), zandoril::DOWNLOAD_FINISHED);
     QVERIFY(readFile(save) == content);
     QCOMPARE(second.digests, std::vector<std::string>{md5});
+    // The digest held before is replaced by one of the whole file: a file
+    // that then cannot be put in place is not fetched again.
+    QVERIFY(!second.kept.empty());
+    QCOMPARE(second.kept.back().first, qint64(content.size()));
+    QCOMPARE(QString::fromStdString(second.kept.back().second), keptDigestOf(save, content.size()));
     const QJsonArray asked = sim.requests(QString(), "/netsdk/file");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.at(0).toObject().value("headers").toObject().value("Range").toString(),
@@ -782,18 +787,26 @@ void TstNetsdk::downloadContinuesKeptBytesByTheirDigest()
 
 void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited_data()
 {
+    QTest::addColumn<int>("size");
     QTest::addColumn<qint64>("holdAfter");
-    QTest::newRow("a few bytes") << qint64(100);
-    QTest::newRow("past a whole block") << qint64(3 * 1024 * 1024 + 5);
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("a few bytes") << 4 * 1024 * 1024 << qint64(100) << 0;
+    QTest::newRow("past a whole block") << 4 * 1024 * 1024 << qint64(3 * 1024 * 1024 + 5) << 0;
+    // Paused long enough for a digest of a part to be given as the rest
+    // begins to come; many blocks still come after it.
+    QTest::newRow("a few bytes, paused over a second, then many blocks") << 32 * 1024 * 1024 << qint64(100) << 1100;
 }
 
 // The server pauses its answer: every byte that came is in the file and
-// counted by progress before the rest arrives.
+// counted by progress before the rest arrives. Where a kept digest was given,
+// the last one names the whole file.
 void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited()
 {
+    QFETCH(int, size);
     QFETCH(qint64, holdAfter);
-    const QString hold = QString("awaited%1").arg(holdAfter);
-    const QString url = upgradetest::servePackage(sim, "awaited.bin", 4 * 1024 * 1024);
+    QFETCH(int, pauseMs);
+    const QString hold = QString("awaited%1_%2").arg(holdAfter).arg(pauseMs);
+    const QString url = upgradetest::servePackage(sim, "awaited.bin", size);
     QVERIFY(!url.isEmpty());
     auto sdk = newSdk();
     model::down_file_info info;
@@ -811,6 +824,7 @@ void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited()
         QCOMPARE(obs.progress.back().second, holdAfter);
     }
     QCOMPARE(obs.statusCount(), 0);
+    QTest::qWait(pauseMs);
     QVERIFY(upgradetest::release(sim, hold));
     QTRY_COMPARE_WITH_TIMEOUT(obs.statusCount(), 1, 20000);
     sdk->release_download(task);
@@ -819,6 +833,10 @@ void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited()
     // Whatever a digest named, it named the bytes the file holds.
     for (const auto& kept : obs.kept)
         QCOMPARE(QString::fromStdString(kept.second), keptDigestOf(save, kept.first));
+    if (pauseMs > 0) {
+        QVERIFY(!obs.kept.empty());
+        QCOMPARE(obs.kept.back().first, QFileInfo(save).size());
+    }
 }
 
 void TstNetsdk::downloadStopAndRelease_data()

@@ -174,6 +174,7 @@ bool download_task::start()
     }
     done_ = offset_;
     kept_done_ = offset_;
+    kept_named_ = !info_.kept_digest.empty();
     kept_at_ = std::chrono::steady_clock::now();
     if (offset_ == 0 || check_kept_)
         begin_hash();
@@ -347,6 +348,10 @@ void download_task::finish(int status, const std::string& message, int err)
             return;
         if (!report_kept(true))
             return;
+    } else if (kept_named_ && !report_kept(true)) {
+        // A digest of a part would outlive a whole file that cannot be put
+        // in place (a full disk): the next run would fetch the rest again.
+        return;
     }
     md5_.reset();
     fd_.reset();
@@ -551,6 +556,7 @@ bool download_task::report_kept(bool force)
         return true;
     kept_at_ = now;
     kept_done_ = done_;
+    kept_named_ = true;
     return callback("on_kept", [&] { observer_->on_kept(done_, digest); });
 }
 

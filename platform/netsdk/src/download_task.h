@@ -101,6 +101,7 @@ private:
     };
     std::unique_ptr<XXH3_state_t, xxh_free> hash_;
     long long kept_done_ = 0;   // the bytes the last on_kept covered
+    bool kept_named_ = false;   // the caller holds a kept digest of this file: its last one covers the whole
     std::chrono::steady_clock::time_point kept_at_;
     std::string held_body_;
     // Bytes that came and are not written yet (file variants). libcurl hands

@@ -87,7 +87,8 @@ public:
     // as kept_digest. Short printable text, without spaces; its form is the
     // library's own. Called while a file (not a stream) is written from a
     // known first byte, at most once a second and once more before a failed
-    // status.
+    // status; where one was given (or named as kept_digest), once more for
+    // the whole file before the finished status.
     virtual void on_kept(long long done, const std::string& digest) { (void)done; (void)digest; }
 };
 
