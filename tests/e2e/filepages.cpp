@@ -3,6 +3,7 @@
 #include "pagehost.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
 #include <QtGui/QWheelEvent>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
@@ -280,9 +281,16 @@ bool FilePages::scrollIntoView(const std::function<QQuickItem*()>& find) const
     // A turn of the wheel flicks the list on past where the item first shows:
     // only a list at rest tells where the item stays, and which way to turn
     // next.
-    return QTest::qWaitFor([&] {
+    int turns = 0;
+    QPointer<QQuickItem> lastList;
+    QPointer<QQuickItem> lastItem;
+    const bool shown = QTest::qWaitFor([&] {
         QQuickItem* item = find();
         QQuickItem* list = listOf(item);
+        if (item) {
+            lastItem = item;
+            lastList = list;
+        }
         if (!item || (list && list->property("moving").toBool()))
             return false;
         if (inView(item))
@@ -290,9 +298,46 @@ bool FilePages::scrollIntoView(const std::function<QQuickItem*()>& find) const
         if (!list)
             return false;
         turnWheel(list, item->mapToItem(list, QPointF(0, item->height() / 2)).y() > list->height() / 2);
+        ++turns;
         u.drawn();
         return false;
     }, kWait);
+    if (!shown) {
+        tellWhereItIs(find(), turns);
+        if (!find())
+            qWarning().noquote() << "  the item last found is" << (lastItem ? "still there" : "gone");
+        if (lastList)
+            qWarning().noquote() << "  its list: contentY" << lastList->property("contentY").toReal()
+                                 << "contentHeight" << lastList->property("contentHeight").toReal() << "height"
+                                 << lastList->height() << "count" << lastList->property("count").toInt();
+    }
+    return shown;
+}
+
+void FilePages::tellWhereItIs(QQuickItem* item, int turns)
+{
+    // What a failed scroll saw, to tell a row never made from one that stays
+    // clipped.
+    if (!item) {
+        qWarning().noquote() << "scrollIntoView: no item after" << turns << "turns of the wheel";
+        return;
+    }
+    const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    qWarning().noquote() << "scrollIntoView: item" << item << "at" << at << "visible" << item->isVisible()
+                         << "after" << turns << "turns of the wheel";
+    if (QQuickItem* list = listOf(item)) {
+        qWarning().noquote() << "  list" << list << list->mapRectToScene(QRectF(0, 0, list->width(), list->height()))
+                             << "contentY" << list->property("contentY").toReal() << "contentHeight"
+                             << list->property("contentHeight").toReal() << "originY"
+                             << list->property("originY").toReal() << "atYEnd" << list->property("atYEnd").toBool()
+                             << "moving" << list->property("moving").toBool() << "interactive"
+                             << list->property("interactive").toBool();
+    }
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (up->clip())
+            qWarning().noquote() << "  clipped by" << up
+                                 << up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+    }
 }
 
 bool FilePages::scrollDownUntil(const std::function<bool()>& done) const

@@ -96,5 +96,8 @@ public:
     bool scrollDownUntil(const std::function<bool()>& done) const;
 
 private:
+    // Logs where the item is against its list and clipping items.
+    static void tellWhereItIs(QQuickItem* item, int turns);
+
     const WindowUser& u;
 };

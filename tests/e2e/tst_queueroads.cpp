@@ -74,6 +74,7 @@ private slots:
     void choiceAndItsButtonOutliveTheReload();
     void buttonKeepsItsMeaningWhenTheChoiceFinishes();
     void finishedListFollowsFinishesAndKeepsTheChoice();
+    void finishedListStaysWhereItWasScrolled();
 
 private:
     QString downloads() const { return m_local.filePath(QStringLiteral("Downloads")); }
@@ -102,6 +103,11 @@ private:
     // The temporary file of the queued download of that name (empty when
     // the queue holds none).
     QString tempOf(const QString& name);
+    // The device holds its answer to every download until released.
+    bool holdEveryDownload();
+    // The rows of that cell type whose middle shows in their list, top to
+    // bottom, by name.
+    QStringList rowsInView(const char* cell) const;
 };
 
 void TestQueueRoads::initTestCase()
@@ -266,11 +272,7 @@ void TestQueueRoads::signInAndOpenTheDevice()
 void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
 {
     WindowUser& u = user();
-    DeviceSimFixture::Fault held;
-    held.path = QStringLiteral("/netsdk/file");
-    held.hold = true;
-    held.count = -1;
-    QVERIFY(m_sim.scriptFault(held));
+    QVERIFY(holdEveryDownload());
 
     QVERIFY(downloadAllOf(QStringLiteral("Queue"), fileName(kFiles - 1), kFiles));
     const QStringList order = runOrder();
@@ -338,11 +340,7 @@ void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
 void TestQueueRoads::choiceAndItsButtonOutliveTheReload()
 {
     WindowUser& u = user();
-    DeviceSimFixture::Fault held;
-    held.path = QStringLiteral("/netsdk/file");
-    held.hold = true;
-    held.count = -1;
-    QVERIFY(m_sim.scriptFault(held));
+    QVERIFY(holdEveryDownload());
     QVERIFY(u.click(u.awaitNamed("homeEntry")));
     QVERIFY(files().backToTheRoot(QStringLiteral("All"), QStringLiteral("Keep")));
     QVERIFY(downloadAllOf(QStringLiteral("Keep"), keptName(kFiles - 1), kFiles));
@@ -437,6 +435,74 @@ void TestQueueRoads::finishedListFollowsFinishesAndKeepsTheChoice()
     QVERIFY(m_sim.releaseHeldReplies());
     RawDb db(m_data.filePath(QStringLiteral("quorvella.db")));
     QTRY_COMPARE_WITH_TIMEOUT(db.value("SELECT count(1) FROM qv_down_file").toInt(), 0, kWait);
+}
+
+bool TestQueueRoads::holdEveryDownload()
+{
+    DeviceSimFixture::Fault held;
+    held.path = QStringLiteral("/netsdk/file");
+    held.hold = true;
+    held.count = -1;
+    return m_sim.scriptFault(held);
+}
+
+QStringList TestQueueRoads::rowsInView(const char* cell) const
+{
+    QStringList out;
+    for (const QString& name : queueNames(cell)) {
+        QQuickItem* row = queueRow(name, cell);
+        if (row && FilePages::inView(row))
+            out << name;
+    }
+    return out;
+}
+
+// The finished list scrolled down to its foot: a download that finishes
+// comes in on top, and the rows the user reads stay where they are (the list
+// is not taken back to its top).
+void TestQueueRoads::finishedListStaysWhereItWasScrolled()
+{
+    WindowUser& u = user();
+    QVERIFY(holdEveryDownload());
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(files().backToTheRoot(QStringLiteral("All"), QStringLiteral("Queue")));
+    QVERIFY(files().openFolder(QStringLiteral("Queue")) && files().shows(fileName(0)));
+    QVERIFY(files().scrollIntoView([&] { return files().row(fileName(0)); }));
+    QVERIFY(files().selectRow(fileName(0)));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("download"))));
+    QVERIFY(u.click(u.awaitNamed("downFolderOk")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() >= 1, kWait);
+
+    QVERIFY(openTransfers("ts_tab_finish"));
+    const char* cell = "TS_FinishCell";
+    QTRY_VERIFY_WITH_TIMEOUT(queueNames(cell).size() >= 3, kWait);
+    QQuickItem* bar = u.ofType("TS_StatusBar");
+    QVERIFY(bar);
+    RawDb db(m_data.filePath(QStringLiteral("quorvella.db")));
+    const int finished = db.value("SELECT count(1) FROM qv_finish_file").toInt();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->property("loaded").toInt(), finished, kWait);
+    QQuickItem* list = FilePages::listOf(queueRow(queueNames(cell).first(), cell));
+    QVERIFY(list);
+    QVERIFY(QTest::qWaitFor([&] {
+        if (list->property("moving").toBool())
+            return false;
+        if (list->property("atYEnd").toBool())
+            return true;
+        files().turnWheel(list, true);
+        u.drawn();
+        return false;
+    }, kWait));
+    const QStringList before = rowsInView(cell);
+    QVERIFY2(before.size() >= 3 && !before.contains(queueNames(cell).first()), qPrintable(before.join(' ')));
+    shot("finished_scrolled_down");
+
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(m_sim.releaseHeldReplies());
+    QTRY_COMPARE_WITH_TIMEOUT(db.value("SELECT count(1) FROM qv_finish_file").toInt(), finished + 1, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->property("loaded").toInt(), finished + 1, kWait);
+    QVERIFY(u.drawn());
+    QCOMPARE(rowsInView(cell), before);
+    shot("finished_came_in_above");
 }
 
 QTEST_MAIN(TestQueueRoads)

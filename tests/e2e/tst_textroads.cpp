@@ -549,7 +549,17 @@ void TestTextRoads::failedUploadsSayWhyInChinese()
         }
         return false;
     }, kWait));
-    QVERIFY(files().scrollIntoView(failedFolder));
+    const auto rowsSaid = [&] {
+        QStringList said;
+        for (QQuickItem* row : queueRows())
+            said << QStringLiteral("%1 type %2 status %3 y %4")
+                        .arg(row->property("fileName").toString())
+                        .arg(row->property("fileType").toInt())
+                        .arg(row->property("status").toInt())
+                        .arg(row->y());
+        return said.join(QStringLiteral("; "));
+    };
+    QVERIFY2(files().scrollIntoView(failedFolder), qPrintable(rowsSaid()));
     QQuickItem* folder = failedFolder();
     QVERIFY(folder && FilePages::inView(folder));
     QQuickItem* status =

@@ -14,6 +14,7 @@
 #include "manager/qvdownloadmanager.h"
 #include "manager/qvfinishmanager.h"
 #include "manager/qvuploadmanager.h"
+#include "models/file/rowsinplace.h"
 #include "models/transfer/downloadfilemodel.h"
 #include "models/transfer/tsfaillistmodel.h"
 #include "models/transfer/tsfinishfilemodel.h"
@@ -179,6 +180,8 @@ private slots:
     void clickDuringAReloadKeepsItsTask();
     void selectAllTakesEveryTask_data();
     void selectAllTakesEveryTask();
+    void rowsLaidOverKeepTheirPlace_data();
+    void rowsLaidOverKeepTheirPlace();
     void reloadKeepsTheChoice_data();
     void reloadKeepsTheChoice();
     void nothingChosenSendsNothing_data();
@@ -1737,6 +1740,56 @@ void TestLists::selectAllTakesEveryTask()
     QCOMPARE(sentCount(*sent, kind), kRows);
 }
 
+void TestLists::rowsLaidOverKeepTheirPlace_data()
+{
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<QList<int>>("page1");
+    // The rows that must never have been removed: they stay where a view has them.
+    QTest::addColumn<QList<int>>("staying");
+    QTest::newRow("same rows") << QList<int>{1, 2, 3} << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
+    QTest::newRow("rows past page 1 go") << QList<int>{1, 2, 3, 4, 5} << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
+    QTest::newRow("a row gone above") << QList<int>{1, 2, 3, 4} << QList<int>{1, 3, 4, 5} << QList<int>{1, 3, 4};
+    QTest::newRow("new rows on top") << QList<int>{3, 4} << QList<int>{1, 2, 3, 4} << QList<int>{3, 4};
+    QTest::newRow("new rows between") << QList<int>{1, 4} << QList<int>{1, 2, 3, 4} << QList<int>{1, 4};
+    QTest::newRow("sorted anew: replaced from the first change")
+        << QList<int>{1, 2, 3, 4} << QList<int>{1, 3, 2, 4} << QList<int>{1};
+    QTest::newRow("none left") << QList<int>{1, 2} << QList<int>{} << QList<int>{};
+    QTest::newRow("none shown") << QList<int>{} << QList<int>{7, 8} << QList<int>{};
+    QTest::newRow("a task twice") << QList<int>{1, 1, 2} << QList<int>{1, 2} << QList<int>{1};
+}
+
+// Page 1 read again is laid over the rows shown: the result is page 1, the
+// moves told match the rows at each step, and rows still there in the same
+// order are never removed.
+void TestLists::rowsLaidOverKeepTheirPlace()
+{
+    QFETCH(QList<int>, shown);
+    QFETCH(QList<int>, page1);
+    QFETCH(QList<int>, staying);
+    QList<int> rows = shown;
+    QList<int> removed;
+    int sizeBefore = 0;
+    int told = 0;
+    RowMoves moves;
+    moves.beginRemove = [&](int first, int last) {
+        QVERIFY(first >= 0 && first <= last && last < rows.size());
+        sizeBefore = rows.size();
+        told = last - first + 1;
+        removed << rows.mid(first, told);
+    };
+    moves.endRemove = [&] { QCOMPARE(rows.size(), sizeBefore - told); };
+    moves.beginInsert = [&](int first, int last) {
+        QVERIFY(first >= 0 && first <= rows.size() && first <= last);
+        sizeBefore = rows.size();
+        told = last - first + 1;
+    };
+    moves.endInsert = [&] { QCOMPARE(rows.size(), sizeBefore + told); };
+    layOverRows(rows, page1, [](int id) { return id; }, moves);
+    QCOMPARE(rows, page1);
+    for (int id : staying)
+        QVERIFY2(!removed.contains(id) || shown.count(id) > 1, qPrintable(QString::number(id)));
+}
+
 void TestLists::reloadKeepsTheChoice_data()
 {
     QTest::addColumn<QString>("kind");
@@ -1750,7 +1803,8 @@ void TestLists::reloadKeepsTheChoice_data()
 
 // A list of 45 rows read to its end, the 4th and the 41st chosen (the second
 // on the second page); the list is read again: both stay chosen, found by
-// their ids, and as many rows show as before.
+// their ids, and as many rows show as before. The rows of page 1 keep their
+// place (no reset), so a view scrolled down stays where it was.
 void TestLists::reloadKeepsTheChoice()
 {
     QFETCH(QString, kind);
@@ -1767,6 +1821,19 @@ void TestLists::reloadKeepsTheChoice()
     const QSet<QString> chosen = chosenNames(*list, kind);
     QCOMPARE(chosen.size(), 2);
     QCOMPARE(f.selectNum(), 2);
+    const int nameRole = kind == QLatin1String("finished") ? int(TSFinishFileModel::FileNameRole)
+                                                           : int(TransferQueueModel::FileNameRole);
+    const QPersistentModelIndex eleventh = list->index(10, 0);
+    const QString eleventhName = eleventh.data(nameRole).toString();
+    QSignalSpy resets(list.get(), &QAbstractItemModel::modelReset);
+    // The list's pages as the reader answers them: page 1 and page 2 read again.
+    std::unique_ptr<Recorder> pages;
+    if (kind == QLatin1String("download queue"))
+        pages = std::make_unique<Recorder>(m_reader.get(), &QVFinishManager::rDownFileList);
+    else if (kind == QLatin1String("upload queue"))
+        pages = std::make_unique<Recorder>(m_reader.get(), &QVFinishManager::rUpFileList);
+    else
+        pages = std::make_unique<Recorder>(m_reader.get(), &QVFinishManager::rGetFinishFileList);
 
     int rows = kRows;
     if (change == QLatin1String("refresh")) {
@@ -1780,10 +1847,14 @@ void TestLists::reloadKeepsTheChoice()
         QVFinishManager::announceFinish(accessId(), deviceId());
         rows = kRows + 1;
     }
+    QTRY_VERIFY_WITH_TIMEOUT(pages->size() >= 2, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), rows, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(f.shownSelected(selectedRole), 2, kWaitMs);
     QCOMPARE(f.selectNum(), 2);
     QCOMPARE(chosenNames(*list, kind), chosen);
+    QCOMPARE(resets.count(), 0);
+    QVERIFY(eleventh.isValid());
+    QCOMPARE(eleventh.data(nameRole).toString(), eleventhName);
 }
 
 void TestLists::nothingChosenSendsNothing_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/file/heldselection.h"
+#include "models/file/rowsinplace.h"
 #include "storages/zandoril.h"
 
 #include <QtCore/QAbstractListModel>
@@ -93,6 +94,14 @@ public:
     Q_INVOKABLE void cancelAll();
 
 protected:
+    // The row changes layOverRows() tells this model's views of.
+    RowMoves rowMoves()
+    {
+        return {[this](int first, int last) { beginRemoveRows(QModelIndex(), first, last); },
+                [this] { endRemoveRows(); },
+                [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); },
+                [this] { endInsertRows(); }};
+    }
     // The selection now, in row order: each selected item's row, id and, where
     // a page shows it, a copy of its record. None by default.
     virtual HeldSelection selectionNow() const { return HeldSelection(); }

@@ -216,9 +216,10 @@ protected:
             // too) stays chosen, found by its id on the new rows, never by
             // the row number it had.
             const HeldSelection before = selectionNow();
-            beginResetModel();
-            m_rows = rows;
-            endResetModel();
+            rowsReplacing();
+            layOverRows(m_rows, rows, [](const Row& r) { return r.fId; }, rowMoves());
+            if (!m_rows.isEmpty())
+                emit dataChanged(index(0), index(m_rows.size() - 1));
             rowsReplaced(before);
         } else if (!rows.isEmpty()) {
             beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);

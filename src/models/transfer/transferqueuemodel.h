@@ -128,6 +128,9 @@ protected:
     void pageDone(int received);
     // A row left the list: the selection follows the rows below it.
     void selectionRowRemoved(int row);
+    // Page 1 is about to be laid over the rows: the row numbers chosen stop
+    // naming their tasks (what is chosen is held by id until rowsReplaced).
+    void rowsReplacing() { m_select.clear(); }
     // Page 1 replaced the rows: what was chosen before (before) is chosen
     // again where it is now; the rest waits for the next pages.
     void rowsReplaced(const HeldSelection& before);

@@ -137,10 +137,10 @@ void TSFinishFileModel::takePage(const QList<FinishFileInfo>& rows)
         // Page 1 replaces the rows, also by none: what was chosen stays
         // chosen, found by its id; the rest is looked for on the next pages.
         const HeldSelection before = selectionNow();
-        beginResetModel();
-        m_rows = rows;
         m_select.clear();
-        endResetModel();
+        layOverRows(m_rows, rows, [](const FinishFileInfo& r) { return r.fId; }, rowMoves());
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0), index(m_rows.size() - 1));
         m_kept.replacing();
         selectAgain(before);
         if (m_kept.everything()) {
