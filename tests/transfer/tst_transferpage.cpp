@@ -200,8 +200,19 @@ void TestTransferPage::showTab(int index)
 
 int TestTransferPage::rows() const
 {
+    // The rows the view has made, not its model's count: a view makes the
+    // rows its model gained when it next lays itself out.
     auto* list = item("ts_list");
-    return list ? list->property("count").toInt() : -1;
+    auto* content = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!content)
+        return -1;
+    int made = 0;
+    for (QQuickItem* child : content->childItems()) {
+        const QString type = QString::fromLatin1(child->metaObject()->className());
+        if (child->isVisible() && (type.startsWith(QLatin1String("TS_QueueCell")) || type.startsWith(QLatin1String("TS_FinishCell"))))
+            ++made;
+    }
+    return made;
 }
 
 QString TestTransferPage::statusOf(int row) const
