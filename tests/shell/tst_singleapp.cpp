@@ -1024,8 +1024,10 @@ void TestSingleApp::terminationTakesTheQuitRoad()
     QVERIFY(client.process.waitForFinished(kWaitMs));
     // The window's quit routine ran: release, logout, the event loop's end.
     client.said("");
+    // A client that crashed: its exit code is the signal that ended it.
     if (client.process.exitStatus() != QProcess::NormalExit)
-        qWarning().noquote() << "client's last words:" << client.log.right(4000);
+        qWarning().noquote() << "client ended by signal" << client.process.exitCode() << ", its last words:"
+                             << client.log.right(4000);
     QCOMPARE(client.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.process.exitCode(), 0);
     QVERIFY2(client.said("ZandorilSdk::release - "), client.log.constData());
