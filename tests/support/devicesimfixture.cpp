@@ -240,6 +240,19 @@ bool DeviceSimFixture::isRunning() const
 }
 
 QString DeviceSimFixture::errorString() const { return m_error; }
+
+QString DeviceSimFixture::serverState() const
+{
+    // A connection the server closed: it may have ended (crashed) under the call.
+    if (!m_process)
+        return QStringLiteral(" (no server)");
+    if (m_process->state() == QProcess::Running)
+        return QStringLiteral(" (the server still runs)");
+    m_process->waitForFinished(kControlTimeoutMs);
+    return m_process->exitStatus() == QProcess::CrashExit
+               ? QStringLiteral(" (the server was ended by signal %1)").arg(m_process->exitCode())
+               : QStringLiteral(" (the server ended with %1)").arg(m_process->exitCode());
+}
 QString DeviceSimFixture::cloudUrl() const { return m_cloudUrl; }
 QString DeviceSimFixture::cloudHost() const { return QStringLiteral("127.0.0.1:%1").arg(m_cloudPort); }
 QString DeviceSimFixture::wsUrl() const { return m_wsUrl; }
@@ -478,7 +491,7 @@ QJsonObject DeviceSimFixture::control(const QString& name, const QJsonObject& bo
     socket.setPeerVerifyName(QStringLiteral("127.0.0.1"));
     socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_cloudPort);
     if (!socket.waitForEncrypted(kControlTimeoutMs)) {
-        m_error = QStringLiteral("control connection failed: ") + socket.errorString();
+        m_error = QStringLiteral("control connection failed: ") + socket.errorString() + serverState();
         return QJsonObject();
     }
     return post(socket, cloudHost(), "/_sim/" + name.toUtf8(), QByteArray(), body);

@@ -198,6 +198,8 @@ public:
     bool setOwnGroupRight(int index, int gId, int right);
 
 private:
+    // Whether the server still runs, for the message of a failed call.
+    QString serverState() const;
     struct Device {
         QString id, sn, root, account, password;
         quint16 port = 0;
