@@ -482,7 +482,11 @@ void TstExtlinkService::codesStayOutOfFiles()
     int scanned = 0;
     while (it.hasNext()) {
         QFile f(it.next());
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+        if (!f.open(QIODevice::ReadOnly)) {
+            // A side file of the download, let go once the file was in place.
+            QVERIFY2(!f.exists(), qPrintable(f.fileName()));
+            continue;
+        }
         QVERIFY2(!f.readAll().contains(code.toUtf8()), qPrintable(f.fileName()));
         ++scanned;
     }
