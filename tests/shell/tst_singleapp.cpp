@@ -382,8 +382,8 @@ private slots:
     void secondLaunchGetsPastAPeerHoldingEveryConnection();
     void launchDroppedBeforeItsMessageTriesAgain();
     void hostilePeerFloodLeavesTheLogBounded();
-    void undeliveredLaunchSaysSo();
-    void busyRunningClientStillTakesTheLaunch();
+    void launchToAHeldClient_data();
+    void launchToAHeldClient();
     void terminationTakesTheQuitRoad_data();
     void terminationTakesTheQuitRoad();
     void clientStartsBesideAUsersClient();
@@ -929,36 +929,21 @@ void TestSingleApp::hostilePeerFloodLeavesTheLogBounded()
     QCOMPARE(first.process.state(), QProcess::Running);
 }
 
-void TestSingleApp::undeliveredLaunchSaysSo()
+void TestSingleApp::launchToAHeldClient_data()
 {
-    DeviceSimFixture sim;
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
-    IsolatedClientEnv env(kClientConfig);
-    QVERIFY(env.isReady());
-    ClientRun first(sim, env);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
-
-    // A running client that does not answer (stopped, as a hung one would be).
-    QVERIFY(::kill(static_cast<pid_t>(first.process.processId()), SIGSTOP) == 0);
-    ClientRun second(sim, env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
-    QVERIFY(second.process.waitForFinished(kWaitMs));
-    QVERIFY(::kill(static_cast<pid_t>(first.process.processId()), SIGCONT) == 0);
-
-    // It fails, says so, and starts no client of its own.
-    second.said("");
-    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.process.exitCode(), 1);
-    QVERIFY2(second.log.contains("did not take"), second.log.constData());
-    QVERIFY(!second.log.contains("app home dir"));
-    QVERIFY(!second.log.contains("x9Z2"));
-    QCOMPARE(sim.requests("latest").size(), 1);
+    QTest::addColumn<int>("heldMs"); // -1: until the launch has ended
+    // Hung: the launch fails, says so, and starts no client of its own.
+    QTest::newRow("hung") << -1;
+    // Busy (a loaded machine, a page loading on its window): the launch
+    // waits, and its link opens.
+    QTest::newRow("busy for half a second") << 500;
 }
 
-// The running client answers late (held for half a second, as a loaded
-// machine or a page loading on its window holds it): the launch waits, and
-// its link opens.
-void TestSingleApp::busyRunningClientStillTakesTheLaunch()
+// A running client that does not answer at once (stopped, as a hung or busy
+// one would be) when a second launch hands it a link.
+void TestSingleApp::launchToAHeldClient()
 {
+    QFETCH(int, heldMs);
     DeviceSimFixture sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     IsolatedClientEnv env(kClientConfig);
@@ -969,16 +954,29 @@ void TestSingleApp::busyRunningClientStillTakesTheLaunch()
     const auto pid = static_cast<pid_t>(first.process.processId());
     QVERIFY(::kill(pid, SIGSTOP) == 0);
     ClientRun second(sim, env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
-    // Held from when the launch is about to hand its arguments over.
-    QTRY_VERIFY_WITH_TIMEOUT(second.said("ZandorilSdk::main - app"), kWaitMs);
-    QTest::qWait(500);
-    QVERIFY(::kill(pid, SIGCONT) == 0);
-    QTRY_COMPARE_WITH_TIMEOUT(second.process.state(), QProcess::NotRunning, kWaitMs);
+    if (heldMs < 0) {
+        QVERIFY(second.process.waitForFinished(kWaitMs));
+        QVERIFY(::kill(pid, SIGCONT) == 0);
+    } else {
+        // Held from when the launch is about to hand its arguments over.
+        QTRY_VERIFY_WITH_TIMEOUT(second.said("ZandorilSdk::main - app"), kWaitMs);
+        QTest::qWait(heldMs);
+        QVERIFY(::kill(pid, SIGCONT) == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(second.process.state(), QProcess::NotRunning, kWaitMs);
+    }
     second.said("");
     QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(second.process.exitCode() == 0, second.log.constData());
-    QTRY_VERIFY_WITH_TIMEOUT(first.said("args extlink Ab1"), kWaitMs);
-    QCOMPARE(first.process.state(), QProcess::Running);
+    if (heldMs < 0) {
+        QCOMPARE(second.process.exitCode(), 1);
+        QVERIFY2(second.log.contains("did not take"), second.log.constData());
+        QVERIFY(!second.log.contains("app home dir"));
+        QVERIFY(!second.log.contains("x9Z2"));
+        QCOMPARE(sim.requests("latest").size(), 1);
+    } else {
+        QVERIFY2(second.process.exitCode() == 0, second.log.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(first.said("args extlink Ab1"), kWaitMs);
+        QCOMPARE(first.process.state(), QProcess::Running);
+    }
 }
 
 void TestSingleApp::terminationTakesTheQuitRoad_data()

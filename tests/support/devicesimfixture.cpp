@@ -246,9 +246,11 @@ QString DeviceSimFixture::serverState() const
     // A connection the server closed: it may have ended (crashed) under the call.
     if (!m_process)
         return QStringLiteral(" (no server)");
-    if (m_process->state() == QProcess::Running)
+    // No event loop runs here: a server that ended is only seen once reaped.
+    if (m_process->state() != QProcess::NotRunning)
+        m_process->waitForFinished(0);
+    if (m_process->state() != QProcess::NotRunning)
         return QStringLiteral(" (the server still runs)");
-    m_process->waitForFinished(kControlTimeoutMs);
     return m_process->exitStatus() == QProcess::CrashExit
                ? QStringLiteral(" (the server was ended by signal %1)").arg(m_process->exitCode())
                : QStringLiteral(" (the server ended with %1)").arg(m_process->exitCode());

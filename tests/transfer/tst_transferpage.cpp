@@ -209,7 +209,8 @@ int TestTransferPage::rows() const
     int made = 0;
     for (QQuickItem* child : content->childItems()) {
         const QString type = QString::fromLatin1(child->metaObject()->className());
-        if (child->isVisible() && (type.startsWith(QLatin1String("TS_QueueCell")) || type.startsWith(QLatin1String("TS_FinishCell"))))
+        const bool row = type.startsWith(QLatin1String("TS_QueueCell")) || type.startsWith(QLatin1String("TS_FinishCell"));
+        if (child->isVisible() && row)
             ++made;
     }
     return made;
