@@ -342,6 +342,209 @@
     </message>
 </context>
 <context>
+    <name>CommandAction</name>
+    <message>
+        <source>Loading</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation>Changing favourites</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>Cancel share</source>
+        <translation>Cancel sharing</translation>
+    </message>
+    <message>
+        <source>Create Extlink</source>
+        <translation>Create share link</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>New label</translation>
+    </message>
+    <message>
+        <source>Rename Label</source>
+        <translation>Rename label</translation>
+    </message>
+    <message>
+        <source>Delete Label</source>
+        <translation>Delete label</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>Add to label</translation>
+    </message>
+    <message>
+        <source>Remove From Label</source>
+        <translation>Remove from label</translation>
+    </message>
+    <message>
+        <source>Restore File</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>Delete permanently</translation>
+    </message>
+    <message>
+        <source>Clear Up</source>
+        <translation>Empty the recycle bin</translation>
+    </message>
+    <message>
+        <source>Move to SafeBox</source>
+        <translation>Move to safe box</translation>
+    </message>
+    <message>
+        <source>Move out</source>
+        <translation>Move out of the safe box</translation>
+    </message>
+    <message>
+        <source>SafeBox Setting Password</source>
+        <translation>Set the safe box password</translation>
+    </message>
+    <message>
+        <source>Open Safe Box</source>
+        <translation>Open the safe box</translation>
+    </message>
+    <message>
+        <source>New Download Task</source>
+        <translation>New download task</translation>
+    </message>
+    <message>
+        <source>Operate Download Task</source>
+        <translation>Change the download task</translation>
+    </message>
+    <message>
+        <source>Batch Try</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Create Public Group</source>
+        <translation>Create group</translation>
+    </message>
+    <message>
+        <source>Manager</source>
+        <translation>Change members</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove member</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Leave the group</translation>
+    </message>
+    <message>
+        <source>Change Owner</source>
+        <translation>Change owner</translation>
+    </message>
+    <message>
+        <source>Move or Copy to the Group</source>
+        <translation>Move or copy to the group</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>Create group</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>Add Member</source>
+        <translation>Add members</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Delete members</translation>
+    </message>
+    <message>
+        <source>Rename Alias</source>
+        <translation>Modify remark</translation>
+    </message>
+    <message>
+        <source>External Storage Right</source>
+        <translation>External storage right</translation>
+    </message>
+    <message>
+        <source>Upload Right</source>
+        <translation>Upload right</translation>
+    </message>
+    <message>
+        <source>Unbind device</source>
+        <translation>Unbind device</translation>
+    </message>
+    <message>
+        <source>Clear Device</source>
+        <translation>Clear the device</translation>
+    </message>
+    <message>
+        <source>Set safe code</source>
+        <translation>Set the security code</translation>
+    </message>
+    <message>
+        <source>Modify safe code</source>
+        <translation>Modify the security code</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Bind Request</source>
+        <translation>Answer the bind request</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Add Extlink</source>
+        <translation>Add share link</translation>
+    </message>
+    <message>
+        <source>Open Extlink</source>
+        <translation>Open share link</translation>
+    </message>
+    <message>
+        <source>Report Extlink</source>
+        <translation>Report share link</translation>
+    </message>
+    <message>
+        <source>Version Check</source>
+        <translation>Version check</translation>
+    </message>
+</context>
+<context>
     <name>CopyDiskList</name>
     <message>
         <source>Name</source>
@@ -3791,6 +3994,14 @@ Code:
     <message>
         <source>The service could not carry out this request (code %1).</source>
         <translation>The service could not carry out this request (code %1).</translation>
+    </message>
+    <message>
+        <source>%1 failed: the device could not carry out this request (code %2).</source>
+        <translation>%1 failed: the device could not carry out this request (code %2).</translation>
+    </message>
+    <message>
+        <source>%1 failed: the service could not carry out this request (code %2).</source>
+        <translation>%1 failed: the service could not carry out this request (code %2).</translation>
     </message>
 </context>
 <context>

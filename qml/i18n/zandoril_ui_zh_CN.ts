@@ -340,6 +340,209 @@
     </message>
 </context>
 <context>
+    <name>CommandAction</name>
+    <message>
+        <source>Loading</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>New Folder</source>
+        <translation>新建文件夹</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>移动</translation>
+    </message>
+    <message>
+        <source>Copy To</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Collect</source>
+        <translation>收藏操作</translation>
+    </message>
+    <message>
+        <source>Sharing</source>
+        <translation>共享</translation>
+    </message>
+    <message>
+        <source>Cancel share</source>
+        <translation>取消共享</translation>
+    </message>
+    <message>
+        <source>Create Extlink</source>
+        <translation>创建分享链接</translation>
+    </message>
+    <message>
+        <source>New Label</source>
+        <translation>新建标签</translation>
+    </message>
+    <message>
+        <source>Rename Label</source>
+        <translation>重命名标签</translation>
+    </message>
+    <message>
+        <source>Delete Label</source>
+        <translation>删除标签</translation>
+    </message>
+    <message>
+        <source>Add To Label</source>
+        <translation>添加到标签</translation>
+    </message>
+    <message>
+        <source>Remove From Label</source>
+        <translation>从标签移除</translation>
+    </message>
+    <message>
+        <source>Restore File</source>
+        <translation>恢复文件</translation>
+    </message>
+    <message>
+        <source>Delete Permanently</source>
+        <translation>彻底删除</translation>
+    </message>
+    <message>
+        <source>Clear Up</source>
+        <translation>清空回收站</translation>
+    </message>
+    <message>
+        <source>Move to SafeBox</source>
+        <translation>移入保险箱</translation>
+    </message>
+    <message>
+        <source>Move out</source>
+        <translation>移出保险箱</translation>
+    </message>
+    <message>
+        <source>SafeBox Setting Password</source>
+        <translation>设置保险箱密码</translation>
+    </message>
+    <message>
+        <source>Open Safe Box</source>
+        <translation>打开保险箱</translation>
+    </message>
+    <message>
+        <source>New Download Task</source>
+        <translation>新建下载任务</translation>
+    </message>
+    <message>
+        <source>Operate Download Task</source>
+        <translation>操作下载任务</translation>
+    </message>
+    <message>
+        <source>Batch Try</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Create Public Group</source>
+        <translation>创建群组</translation>
+    </message>
+    <message>
+        <source>Manager</source>
+        <translation>修改成员</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除成员</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出群组</translation>
+    </message>
+    <message>
+        <source>Change Owner</source>
+        <translation>转让所有者</translation>
+    </message>
+    <message>
+        <source>Move or Copy to the Group</source>
+        <translation>移动或复制到群组</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>创建分组</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <source>Add Member</source>
+        <translation>添加成员</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>删除成员</translation>
+    </message>
+    <message>
+        <source>Rename Alias</source>
+        <translation>修改备注</translation>
+    </message>
+    <message>
+        <source>External Storage Right</source>
+        <translation>外接存储权限</translation>
+    </message>
+    <message>
+        <source>Upload Right</source>
+        <translation>上传权限</translation>
+    </message>
+    <message>
+        <source>Unbind device</source>
+        <translation>解绑设备</translation>
+    </message>
+    <message>
+        <source>Clear Device</source>
+        <translation>清空设备</translation>
+    </message>
+    <message>
+        <source>Set safe code</source>
+        <translation>设置安全码</translation>
+    </message>
+    <message>
+        <source>Modify safe code</source>
+        <translation>修改安全码</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>重启设备</translation>
+    </message>
+    <message>
+        <source>Bind Request</source>
+        <translation>处理绑定申请</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Add Extlink</source>
+        <translation>添加外链</translation>
+    </message>
+    <message>
+        <source>Open Extlink</source>
+        <translation>打开外链</translation>
+    </message>
+    <message>
+        <source>Report Extlink</source>
+        <translation>举报外链</translation>
+    </message>
+    <message>
+        <source>Version Check</source>
+        <translation>检查版本</translation>
+    </message>
+</context>
+<context>
     <name>CopyDiskList</name>
     <message>
         <source>Name</source>
@@ -3775,6 +3978,14 @@ Code:
     <message>
         <source>The service could not carry out this request (code %1).</source>
         <translation>服务未能完成此请求（代码 %1）。</translation>
+    </message>
+    <message>
+        <source>%1 failed: the device could not carry out this request (code %2).</source>
+        <translation>%1失败：设备未能完成此请求（代码 %2）。</translation>
+    </message>
+    <message>
+        <source>%1 failed: the service could not carry out this request (code %2).</source>
+        <translation>%1失败：服务未能完成此请求（代码 %2）。</translation>
     </message>
 </context>
 <context>

@@ -324,7 +324,7 @@ ZandorilExtlink::Reach ZandorilExtlink::sendOnce(const NetworkShare& share, cons
             return true;
         }
         result.setShare(share.kind(), shareId.toStdString(), share.code().toStdString());
-        takeReply(reply, result, false);
+        takeReply(reply, result, false, command);
         return true;
     };
     int openCode = ReplyCode::Success;

@@ -5,6 +5,7 @@
 #include "storages/secretmask.h"
 #include "storages/zandoril.h"
 #include "types/replycode.h"
+#include "utils/commandaction.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
 
@@ -86,14 +87,16 @@ void ZandorilNet::setNetworkError(APIBase& result)
     result.message = tr("Network Error").toStdString();
 }
 
-void ZandorilNet::takeReply(const response& reply, APIBase& result, bool withCookie)
+void ZandorilNet::takeReply(const response& reply, APIBase& result, bool withCookie, const std::string& cmd)
 {
     result.code = reply.code;
     result.message = reply.info;
     if (result.Failed()) {
         // Cloud calls (the ones that carry a cookie) are the service's answers.
         const auto from = withCookie ? ToastText::Answerer::Service : ToastText::Answerer::Device;
-        result.message = ToastText::ofFailure(reply.code, QString::fromStdString(reply.info), from).toStdString();
+        result.message =
+            ToastText::ofFailure(reply.code, QString::fromStdString(reply.info), from, CommandAction::shown(cmd))
+                .toStdString();
     }
     if (withCookie)
         result.cookie = reply.cookie;
@@ -143,7 +146,7 @@ bool ZandorilNet::apiReqest(const std::string& body, const std::string& cmd, con
                     emit rTokenExpireChange();
                 return false;
             }
-            takeReply(reply, result, false);
+            takeReply(reply, result, false, cmd);
             return true;
         };
         replyCode = 0;
@@ -198,7 +201,7 @@ bool ZandorilNet::httpReqest(const std::string& body, const std::string& cmd, co
         result.message = reply.info;
         return true;
     }
-    takeReply(reply, result, true);
+    takeReply(reply, result, true, cmd);
     return true;
 }
 
@@ -212,6 +215,6 @@ bool ZandorilNet::httpGet(const std::string& extra, const std::string& cmd, cons
         return false;
     }
     qCDebug(lcNet).noquote() << replyLine(path, cmd, std::string(), reply);
-    takeReply(reply, result, true);
+    takeReply(reply, result, true, cmd);
     return true;
 }

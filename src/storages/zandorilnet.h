@@ -62,8 +62,10 @@ signals:
 protected:
     // Copies code, message (and for cloud calls the cookie) into result and reads
     // the data into it when it is a success or carries data. A failure without
-    // words gets the client's own, with its code (ToastText::ofFailure).
-    void takeReply(const sdk::cores::protocol::response& reply, APIBase& result, bool withCookie);
+    // words gets the client's own: the action of cmd that failed, and its code
+    // (ToastText::ofFailure).
+    void takeReply(const sdk::cores::protocol::response& reply, APIBase& result, bool withCookie,
+                   const std::string& cmd);
     void setNetworkError(APIBase& result);
 
 private:

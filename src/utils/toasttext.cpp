@@ -15,10 +15,16 @@ QString ToastText::of(int, const QString& message, int level)
     return text.at(0).toUpper() + text.mid(1) + QLatin1Char('.');
 }
 
-QString ToastText::ofFailure(int code, const QString& info, Answerer from)
+QString ToastText::ofFailure(int code, const QString& info, Answerer from, const QString& action)
 {
     if (!info.trimmed().isEmpty())
         return info;
+    if (!action.isEmpty()) {
+        const char* said = from == Answerer::Device
+            ? QT_TRANSLATE_NOOP("ToastText", "%1 failed: the device could not carry out this request (code %2).")
+            : QT_TRANSLATE_NOOP("ToastText", "%1 failed: the service could not carry out this request (code %2).");
+        return QCoreApplication::translate("ToastText", said).arg(action, QString::number(code));
+    }
     return from == Answerer::Device
         ? QCoreApplication::translate("ToastText", "The device could not carry out this request (code %1).").arg(code)
         : QCoreApplication::translate("ToastText", "The service could not carry out this request (code %1).")

@@ -17,8 +17,9 @@ QString of(int code, const QString& message, int level);
 enum class Answerer { Device, Service };
 
 // The text a failed reply carries: the answerer's own words, or, where it
-// gave none, what failed and its code, in the language of the moment. Every
+// gave none, which action failed (action: its name, CommandAction::shown), who
+// could not carry it out and the code, in the language of the moment. Every
 // answer's text is taken through this once, where the reply is read, so no
 // failure reaches a toast or a page without words.
-QString ofFailure(int code, const QString& info, Answerer from);
+QString ofFailure(int code, const QString& info, Answerer from, const QString& action = QString());
 }

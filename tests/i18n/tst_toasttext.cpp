@@ -6,6 +6,7 @@
 // the language of the moment; one with words keeps them.
 
 #include "storages/zandoril.h"
+#include "utils/commandaction.h"
 #include "utils/toasttext.h"
 #include "zrresources.h"
 
@@ -20,15 +21,19 @@ private slots:
     void reads();
     void failureWords_data();
     void failureWords();
+    void failureNamesItsAction_data();
+    void failureNamesItsAction();
 
 private:
     QTranslator m_chinese;
+    QTranslator m_english;
 };
 
 void TestToastText::initTestCase()
 {
     zrInitResources();
     QVERIFY(m_chinese.load(QStringLiteral(":/i18n/zandoril_ui_zh_CN")));
+    QVERIFY(m_english.load(QStringLiteral(":/i18n/zandoril_ui_en")));
 }
 
 void TestToastText::reads_data()
@@ -120,6 +125,57 @@ void TestToastText::failureWords()
         QCoreApplication::installTranslator(&m_chinese);
     const QString worded = ToastText::ofFailure(code, info, ToastText::Answerer(from));
     QCoreApplication::removeTranslator(&m_chinese);
+    QCOMPARE(worded, expected);
+}
+
+// A failed reply without words names the action its command carries out, as
+// the window shows it, in the language of the moment; a command no action of
+// the user's sends keeps the plain sentence; words of the device's own stay.
+void TestToastText::failureNamesItsAction_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("expected");
+
+    const int device = int(ToastText::Answerer::Device);
+    const int service = int(ToastText::Answerer::Service);
+    const QString tail = QStringLiteral(" failed: the device could not carry out this request (code 7444).");
+    const QString tailZh = QStringLiteral("失败：设备未能完成此请求（代码 7444）。");
+    QTest::newRow("rename a file") << false << "modifyFile2" << "" << device << "Rename" + tail;
+    QTest::newRow("rename a folder") << false << "modifyDir" << "" << device << "Rename" + tail;
+    QTest::newRow("new folder") << false << "createDir" << " " << device << "New folder" + tail;
+    QTest::newRow("share link") << false << "createExternalLink" << "" << device << "Create share link" + tail;
+    QTest::newRow("user group") << false << "createGroup" << "" << device << "Create group" + tail;
+    QTest::newRow("a list") << false << "getDirPath" << "" << device << "Loading" + tail;
+    QTest::newRow("rename a file, Chinese") << true << "modifyFile2" << "" << device << QStringLiteral("重命名") + tailZh;
+    QTest::newRow("new folder, Chinese") << true << "createDir" << "" << device << QStringLiteral("新建文件夹") + tailZh;
+    QTest::newRow("user group, Chinese") << true << "createGroup" << "" << device << QStringLiteral("创建分组") + tailZh;
+    QTest::newRow("the service") << false << "deviceShareReport" << "" << service
+                                 << "Report share link failed: the service could not carry out this request (code 7444).";
+    QTest::newRow("the service, Chinese")
+        << true << "deviceShareReport" << "" << service << QStringLiteral("举报外链失败：服务未能完成此请求（代码 7444）。");
+    QTest::newRow("no action") << false << "echo" << "" << device
+                               << "The device could not carry out this request (code 7444).";
+    QTest::newRow("the device's words") << false << "modifyFile2" << "name taken" << device << "name taken";
+}
+
+void TestToastText::failureNamesItsAction()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QString, command);
+    QFETCH(QString, info);
+    QFETCH(int, from);
+    QFETCH(QString, expected);
+    if (chinese)
+        QCoreApplication::installTranslator(&m_chinese);
+    else
+        QCoreApplication::installTranslator(&m_english);
+    const QString worded =
+        ToastText::ofFailure(7444, info, ToastText::Answerer(from), CommandAction::shown(command.toStdString()));
+    QCoreApplication::removeTranslator(&m_chinese);
+    QCoreApplication::removeTranslator(&m_english);
     QCOMPARE(worded, expected);
 }
 

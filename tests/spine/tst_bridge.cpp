@@ -387,6 +387,12 @@ void TestBridge::failureWithoutWordsSaysWhatFailed_data()
     QTest::newRow("cloud, empty") << "cloud" << 4017 << "" << service.arg(4017);
     QTest::newRow("cloud GET, empty") << "get" << 0 << "" << service.arg(0);
     QTest::newRow("cloud, words") << "cloud" << 4017 << "too many tries" << "too many tries";
+    // A command that an action of the user's sends names that action.
+    QTest::newRow("device, an action's command")
+        << "device modifyFile2" << 7444 << "" << "Rename failed: the device could not carry out this request (code 7444).";
+    QTest::newRow("cloud, an action's command")
+        << "cloud deviceShareReport" << 4017 << ""
+        << "Report Extlink failed: the service could not carry out this request (code 4017).";
 }
 
 void TestBridge::failureWithoutWordsSaysWhatFailed()
@@ -395,14 +401,17 @@ void TestBridge::failureWithoutWordsSaysWhatFailed()
     QFETCH(int, code);
     QFETCH(QString, info);
     QFETCH(QString, message);
-    QVERIFY(m_sim.scriptFault(DeviceSimFixture::Fault::replyCode("echo", code, 1, info)));
+    // "device <command>": that command in place of echo.
+    const QStringList parts = call.split(QLatin1Char(' '));
+    const std::string command = parts.size() > 1 ? parts.at(1).toStdString() : std::string("echo");
+    QVERIFY(m_sim.scriptFault(DeviceSimFixture::Fault::replyCode(QString::fromStdString(command), code, 1, info)));
     ProbeRecord record;
-    if (call == QLatin1String("device"))
-        QVERIFY(m_net.apiReqest("{}", "echo", kPath, record));
-    else if (call == QLatin1String("cloud"))
-        QVERIFY(m_net.httpReqest("{}", "echo", "/api/v2/echo", record));
+    if (parts.first() == QLatin1String("device"))
+        QVERIFY(m_net.apiReqest("{}", command, kPath, record));
+    else if (parts.first() == QLatin1String("cloud"))
+        QVERIFY(m_net.httpReqest("{}", command, "/api/v2/echo", record));
     else
-        QVERIFY(m_net.httpGet("", "echo", "/api/v2/echo", record));
+        QVERIFY(m_net.httpGet("", command, "/api/v2/echo", record));
     QCOMPARE(record.code, code);
     QCOMPARE(QString::fromStdString(record.message), message);
 }
