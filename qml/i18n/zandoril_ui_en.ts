@@ -1272,7 +1272,7 @@ Code:
     <name>ExtlinkFileListModel</name>
     <message>
         <source>No File</source>
-        <translation>No File</translation>
+        <translation>This folder is empty</translation>
     </message>
     <message>
         <source>Report Extlink Successful.</source>
@@ -1281,6 +1281,10 @@ Code:
     <message>
         <source>Network Error</source>
         <translation>Network error</translation>
+    </message>
+    <message>
+        <source>Network error. Check the network, then click Refresh.</source>
+        <translation>Network error. Check the network, then click Refresh.</translation>
     </message>
 </context>
 <context>
@@ -1308,10 +1312,6 @@ Code:
     <message>
         <source>Download</source>
         <translation>Download</translation>
-    </message>
-    <message>
-        <source>extlink not existed or invalid</source>
-        <translation>The share link does not exist or is no longer valid</translation>
     </message>
 </context>
 <context>

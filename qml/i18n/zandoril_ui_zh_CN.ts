@@ -1269,7 +1269,7 @@ Code:
     <name>ExtlinkFileListModel</name>
     <message>
         <source>No File</source>
-        <translation>暂无文件</translation>
+        <translation>此文件夹为空</translation>
     </message>
     <message>
         <source>Report Extlink Successful.</source>
@@ -1278,6 +1278,10 @@ Code:
     <message>
         <source>Network Error</source>
         <translation>网络错误</translation>
+    </message>
+    <message>
+        <source>Network error. Check the network, then click Refresh.</source>
+        <translation>网络异常，请检查网络后点击“刷新”。</translation>
     </message>
 </context>
 <context>
@@ -1305,10 +1309,6 @@ Code:
     <message>
         <source>Download</source>
         <translation>下载</translation>
-    </message>
-    <message>
-        <source>extlink not existed or invalid</source>
-        <translation>外链不存在或已失效</translation>
     </message>
 </context>
 <context>

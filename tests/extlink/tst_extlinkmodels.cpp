@@ -9,6 +9,7 @@
 
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
+#include <QtCore/QDir>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
@@ -69,6 +70,9 @@ private slots:
     void contentsPages();
     void contentsSelectionAndDownload();
     void unreachableContentsCanBeRetried();
+    void contentsSayWhatHappened_data();
+    void contentsSayWhatHappened();
+    void refreshUnticksWhatWasTicked();
     void reportFromContents();
     void thumbTypes_data();
     void thumbTypes();
@@ -538,6 +542,97 @@ void TstExtlinkModels::unreachableContentsCanBeRetried()
     top->setExtlinkInfo(m_locked.toJsonValue());
     top->refreshData();
     QVERIFY(fetch(*top, 1));
+}
+
+void TstExtlinkModels::contentsSayWhatHappened_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("an empty folder") << "empty" << "" << int(BaseModel::DS_Empty) << "No File";
+    QTest::newRow("a listing the network dropped")
+        << "open" << "getExterLinkResList" << int(BaseModel::DS_Error)
+        << "Network error. Check the network, then click Refresh.";
+    QTest::newRow("the device's own words") << "open" << "refused" << int(BaseModel::DS_Error) << "Not today.";
+}
+
+// A level without rows says what its listing found: empty, the network or the
+// device's own words (a link that does not open: unreachableContentsCanBeRetried);
+// a level with rows says nothing.
+void TstExtlinkModels::contentsSayWhatHappened()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, fault);
+    QFETCH(int, state);
+    QFETCH(QString, said);
+    Extlink which = m_open;
+    QVariantMap folder;
+    if (link == QLatin1String("empty")) {
+        // The link's one folder, opened.
+        QVERIFY(QDir(m_w.sim.deviceRoot(0)).mkpath("void"));
+        which = m_w.createLink("Void", "", {"void"});
+        auto top = contents(which);
+        QVERIFY(fetch(*top, 1));
+        QueuedSpy opened(top.get(), "openFolder");
+        top->openFileItem(0);
+        QVERIFY(opened.wait(1000));
+        folder = opened.first().at(0).toMap();
+    }
+    if (fault == QLatin1String("refused")) {
+        QVERIFY(m_w.sim.scriptFault(DeviceSimFixture::Fault::replyCode("getExterLinkResList", 7333, 1, "Not today.")));
+    } else if (!fault.isEmpty()) {
+        DeviceSimFixture::Fault drop;
+        drop.command = fault;
+        drop.drop = true;
+        drop.count = -1;
+        QVERIFY(m_w.sim.scriptFault(drop));
+    }
+    auto top = contents(which, folder);
+    Feedback fb(top.get());
+    top->fetchMore(QModelIndex());
+    QTRY_VERIFY_WITH_TIMEOUT(!fb.states.isEmpty() && fb.states.last().at(0).toInt() == state, LinkWorld::kWaitMs);
+    QCOMPARE(fb.states.last().at(1).toString(), said);
+
+    // Listed again once the fault has gone, the folder's rows hide it.
+    if (link == QLatin1String("open")) {
+        QVERIFY(m_w.sim.clearFaults());
+        top->refreshData();
+        QVERIFY(fetch(*top, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(fb.states.last().at(0).toInt(), int(BaseModel::DS_Normal), LinkWorld::kWaitMs);
+    }
+}
+
+// Rows ticked one by one (the head box ticked), then a refresh whose listing
+// the network drops: the head box and the Download bar learn at once that
+// nothing is ticked, and the level says nothing until the listing answers.
+void TstExtlinkModels::refreshUnticksWhatWasTicked()
+{
+    auto top = contents(m_open);
+    Feedback fb(top.get());
+    QVERIFY(fetch(*top, 2));
+    top->multiSelect(0);
+    top->multiSelect(1);
+    QVERIFY(top->isAll() && top->isCheck());
+    QSignalSpy all(top.get(), &BaseListModel::isAllChanged);
+    QSignalSpy check(top.get(), &BaseListModel::isCheckChanged);
+    QSignalSpy count(top.get(), &BaseListModel::selectNumChanged);
+    DeviceSimFixture::Fault drop;
+    drop.command = "getExterLinkResList";
+    drop.drop = true;
+    drop.count = -1;
+    QVERIFY(m_w.sim.scriptFault(drop));
+    fb.states.clear();
+    top->refreshData();
+    QVERIFY(!all.isEmpty());
+    QVERIFY(!check.isEmpty());
+    QVERIFY(!count.isEmpty());
+    QVERIFY(!top->isAll() && !top->isCheck());
+    fb.states.settle();
+    QCOMPARE(fb.states.last().at(0).toInt(), int(BaseModel::DS_Normal));
+    top->fetchMore(QModelIndex());
+    QTRY_COMPARE_WITH_TIMEOUT(fb.states.last().at(0).toInt(), int(BaseModel::DS_Error), LinkWorld::kWaitMs);
+    QVERIFY(!top->isAll() && !top->isCheck());
 }
 
 void TstExtlinkModels::reportFromContents()

@@ -5,7 +5,8 @@ import Zandoril.Theme 1.0
 Item {
     id: root
     width: 250
-    height: 150
+    // Taller when the text needs more lines: it wraps, never cut.
+    height: icon.height + label.height + 8
 
     property string icon_name: "normal"
     property string text: qsTr("No File")
@@ -25,7 +26,8 @@ Item {
     }
     Text {
         id: label
-        height: 22
+        objectName: "defaultText"
+        height: Math.max(22, implicitHeight)
         anchors.top: icon.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -38,7 +40,7 @@ Item {
         font.pixelSize: 12
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
     }
     SKLinkButton {
         anchors.top: label.bottom

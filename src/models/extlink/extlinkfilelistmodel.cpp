@@ -2,9 +2,11 @@
 
 #include "storages/zandorildevice.h"
 #include "storages/zandorilextlink.h"
+#include "types/replycode.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 
 ExtlinkFileListModel::ExtlinkFileListModel(QObject* parent)
@@ -76,7 +78,7 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
     if (resp.Failed()) {
         const QString message = QString::fromStdString(resp.message);
         if (m_rows.isEmpty())
-            setDefaultState(DS_Error, message);
+            showFailure(resp.code, message);
         else
             notifyStatus(resp.code, message, ToastError);
         qCDebug(lcUi) << "ExtlinkFileListModel::rGetExterLinkResList - failed" << resp.code << message;
@@ -104,12 +106,12 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
     m_loadNum = m_rows.size();
     m_isLoading = false;
     m_reloading = false;
-    // The count only: a page that came never changes the empty state.
     m_fileNum = m_rows.size();
     emit fileNumChanged();
     emit loadFileNumChanged();
-    emit isAllChanged();
-    emit isCheckChanged();
+    announceSelection();
+    // What the level holds once it is listed: its rows, or that it is empty.
+    dataCheck();
 }
 
 void ExtlinkFileListModel::resetData()
@@ -119,7 +121,6 @@ void ExtlinkFileListModel::resetData()
     m_reloading = true;
     m_selectedItems.clear();
     setCurrentSelected(-1);
-    emit selectNumChanged();
     beginResetModel();
     m_hasMore = true;
     m_isLoading = false;
@@ -127,7 +128,25 @@ void ExtlinkFileListModel::resetData()
     m_loadNum = 0;
     m_rows.clear();
     endResetModel();
-    dataCheck();
+    // The head box and the Download bar follow the emptied selection at once,
+    // whatever the listing then answers.
+    announceSelection();
+    // Nothing is said of the level until its listing answers.
+    setDefaultState(DS_Normal, QString());
+}
+
+void ExtlinkFileListModel::showFailure(int code, const QString& message)
+{
+    // The client's own words follow a switch of the language; a device's
+    // words are shown as they came. Not sent (offline) or not answered:
+    if (code == ReplyCode::NetworkError || code == ToastCode::NetworkError)
+        setDefaultState(DS_Error, [] { return tr("Network error. Check the network, then click Refresh."); });
+    else if (code == ZandorilExtlink::kLinkInvalid)
+        setDefaultState(DS_Error, [] {
+            return QCoreApplication::translate("ZandorilExtlink", "extlink not existed or invalid");
+        });
+    else
+        setDefaultState(DS_Error, message);
 }
 
 void ExtlinkFileListModel::dataCheck()

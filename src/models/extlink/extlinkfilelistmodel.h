@@ -27,4 +27,7 @@ public slots:
 private:
     void loadData();
     void dataCheck() override;
+    // A level without rows whose listing failed: what happened, in the words
+    // of its code (the network, a link no longer open) or the device's own.
+    void showFailure(int code, const QString& message);
 };

@@ -284,12 +284,15 @@ Rectangle {
         }
     }
 
+    // What the level's listing said: empty, the network, a link no longer
+    // open, or the device's own words.
     SKDefaultView {
         objectName: "emptyView"
         anchors.centerIn: listView
+        width: Math.min(400, listView.width - 40)
         visible: feedback.emptyState !== 0 && listView.count === 0
-        icon_name: "extlink"
-        text: qsTr("extlink not existed or invalid")
+        icon_name: feedback.emptyState === 1 ? "normal" : "extlink"
+        text: feedback.emptyMessage
     }
     SKLoadView {
         id: busyView
