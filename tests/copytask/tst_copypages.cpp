@@ -20,6 +20,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QTranslator>
 #include <QtQuick/QQuickItem>
+#include <QtQuick/QQuickWindow>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -82,6 +83,7 @@ private slots:
 
     void noticePollsAndStops();
     void closedFailureStaysClosed();
+    void cutReasonReadsWhole();
     void downloadsPage();
 
 private:
@@ -90,7 +92,7 @@ private:
     QList<QQuickItem*> items(const QString& name) const;
     QObject* object(const char* name) const { return m_host.window->findChild<QObject*>(name); }
     void click(QQuickItem* item);
-    qint64 copy(const QString& name, int fails, int steps);
+    qint64 copy(const QString& name, int fails, int steps, int failcode = 2014);
     void save(const QString& name) { m_host.shoot(name, 0); }
 
     DeviceSimFixture m_sim;
@@ -164,10 +166,10 @@ void TestCopyPages::click(QQuickItem* item)
     QTest::mouseClick(m_host.quickWindow(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-qint64 TestCopyPages::copy(const QString& name, int fails, int steps)
+qint64 TestCopyPages::copy(const QString& name, int fails, int steps, int failcode)
 {
     const QJsonObject r = m_sim.control("copytask/add", {{"deviceId", m_sim.deviceId(0)}, {"from", "/docs/" + name},
-        {"to", "/dest"}, {"fail", fails}, {"steps", steps}, {"type", 1}});
+        {"to", "/dest"}, {"fail", fails}, {"steps", steps}, {"type", 1}, {"failcode", failcode}});
     return qint64(r.value("data").toObject().value("curOperId").toDouble());
 }
 
@@ -248,6 +250,39 @@ void TestCopyPages::closedFailureStaysClosed()
     QMetaObject::invokeMethod(banner, "start");
     QTRY_VERIFY_WITH_TIMEOUT(banner->property("visible").toBool(), kWaitMs);
     QVERIFY(item("copyRunning") != nullptr);
+}
+
+// A failed copy whose reason its column cuts: where the pointer rests on it,
+// a tool tip shows it whole, inside the window.
+void TestCopyPages::cutReasonReadsWhole()
+{
+    QVERIFY(load(kCopyPage));
+    copy("report.pdf", 1, 1, 20204);
+    QMetaObject::invokeMethod(object("banner"), "start");
+    QTRY_VERIFY_WITH_TIMEOUT(item("copyFailed") != nullptr, kWaitMs);
+    click(item("copyFailedText"));
+    QTRY_VERIFY_WITH_TIMEOUT(item("copyFailReason") != nullptr, kWaitMs);
+    QQuickItem* reason = item("copyFailReason");
+    const QString whole = QStringLiteral("The external storage was removed");
+    QTRY_COMPARE(reason->property("text").toString(), whole);
+    QTRY_VERIFY(reason->property("truncated").toBool());
+    QObject* tip = reason->parentItem()->findChild<QObject*>("copyFailReasonTip");
+    QVERIFY(tip);
+    QVERIFY(!tip->property("opened").toBool());
+    QQuickWindow* window = m_host.quickWindow();
+    const QPoint at = reason->mapToScene(QPointF(reason->width() / 2, reason->height() / 2)).toPoint();
+    QTest::mouseMove(window, at - QPoint(0, 40));
+    QTest::mouseMove(window, at);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), kWaitMs);
+    QCOMPARE(tip->property("text").toString(), whole);
+    auto* content = tip->property("contentItem").value<QQuickItem*>();
+    QVERIFY(content && !content->property("truncated").toBool());
+    const QRectF shown = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+    QVERIFY(QRectF(0, 0, window->width(), window->height()).contains(shown));
+    QVERIFY(content->property("contentWidth").toReal() <= content->width() + 0.5);
+    save(QStringLiteral("copy_fail_reason_tip"));
+    QTest::mouseMove(window, QPoint(1, 1));
+    QTRY_VERIFY(!tip->property("visible").toBool());
 }
 
 void TestCopyPages::downloadsPage()

@@ -168,6 +168,8 @@ Popup {
                     color: Theme.textColor2
                 }
                 Text {
+                    id: reason
+                    objectName: "copyFailReason"
                     x: list.width - 80 - 150
                     width: 140
                     anchors.verticalCenter: parent.verticalCenter
@@ -177,6 +179,14 @@ Popup {
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                     color: Theme.errorText
+                }
+                // A reason the column cuts is read whole where the pointer rests.
+                SKCutTextTip {
+                    x: reason.x
+                    width: reason.width
+                    height: parent.height
+                    source: reason
+                    tipName: "copyFailReasonTip"
                 }
                 Row {
                     x: list.width - 80

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../base"
 import "js/transfer.js" as TS
 
 // One download the device finished or gave up: name, size, when, and delete
@@ -7,7 +8,7 @@ import "js/transfer.js" as TS
 Rectangle {
     id: root
     height: 50
-    color: selected || hover.containsMouse ? Theme.cellSelectColor : Theme.colorWhite
+    color: selected || hover.containsMouse || statusTip.hovered ? Theme.cellSelectColor : Theme.colorWhite
 
     property int fileType: 0
     property string fileName: ""
@@ -93,6 +94,7 @@ Rectangle {
             source: "qrc:/compoments/transfer/Image/copy_error@2x.png"
         }
         Text {
+            id: statusText
             objectName: "sdFinishStatus"
             width: parent.width - (root.failed ? 20 : 0)
             anchors.verticalCenter: parent.verticalCenter
@@ -103,6 +105,16 @@ Rectangle {
             font.pixelSize: 12
             color: root.failed ? Theme.errorText : Theme.noticeText
         }
+    }
+    // Why a download failed, when its column cuts it, is read whole where the
+    // pointer rests on it.
+    SKCutTextTip {
+        id: statusTip
+        x: root.width - root.operateWidth - root.statusWidth
+        width: root.statusWidth - 16
+        height: parent.height
+        source: statusText
+        tipName: "sdFinishStatusTip"
     }
     Row {
         x: root.width - root.operateWidth

@@ -156,6 +156,8 @@ Popup {
                     color: Theme.textColor2
                 }
                 Text {
+                    id: reason
+                    objectName: "ts_fail_reason"
                     x: 340
                     width: 140
                     anchors.verticalCenter: parent.verticalCenter
@@ -165,6 +167,14 @@ Popup {
                     font.family: Theme.fontFamily
                     font.pixelSize: 12
                     color: Theme.errorText
+                }
+                // A reason the column cuts is read whole where the pointer rests.
+                SKCutTextTip {
+                    x: reason.x
+                    width: reason.width
+                    height: parent.height
+                    source: reason
+                    tipName: "ts_fail_reason_tip"
                 }
                 Rectangle {
                     anchors.bottom: parent.bottom

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import QtQuick.Window 2.15
 import Zandoril.Theme 1.0
+import "../base"
 import "js/transfer.js" as TS
 
 // One row of an upload or download queue: name, bytes done of the size, the
@@ -9,7 +9,7 @@ import "js/transfer.js" as TS
 Rectangle {
     id: root
     height: 50
-    color: selected || hover.containsMouse || statusHover.hovered ? Theme.cellSelectColor : Theme.colorWhite
+    color: selected || hover.containsMouse || statusTip.hovered ? Theme.cellSelectColor : Theme.colorWhite
 
     property bool isDown: false
     property int fileType: 0
@@ -139,14 +139,13 @@ Rectangle {
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
             onClicked: root.detailClicked()
         }
-        // Above the state's text, which takes the hover from the row's own
-        // area (styled text does): sees the pointer for the row and the tip.
-        Item {
+        // A state the column cuts (a long failure reason) is read whole where
+        // the pointer rests on it; the row stays lit there.
+        SKCutTextTip {
+            id: statusTip
             anchors.fill: parent
-            HoverHandler {
-                id: statusHover
-                objectName: "ts_status_hover"
-            }
+            source: statusText
+            tipName: "ts_status_tip"
         }
     }
     Row {
@@ -178,32 +177,5 @@ Rectangle {
         anchors.leftMargin: 16
         height: 1
         color: Theme.lineColor
-    }
-    // A state the column cuts (a long failure reason) is read whole where the
-    // pointer rests on it.
-    ToolTip {
-        id: statusTip
-        objectName: "ts_status_tip"
-        visible: statusText.truncated && statusHover.hovered
-        delay: 800
-        // Wide enough for a reason, wrapped past that.
-        width: Math.min(implicitWidth, 420)
-        font.family: Theme.fontFamily
-        font.pixelSize: 12
-        text: statusText.text
-        // Beside the pointer, moved left as far as it must to fit the window
-        // (a tip that does not fit would be flipped to the row's other side).
-        onAboutToShow: {
-            var fits = root.Window.width - statusTip.rightMargin - root.mapToItem(null, 0, 0).x - statusTip.width
-            statusTip.x = Math.max(0, Math.min(statusColumn.x + statusHover.point.position.x + Theme.tipPointerGap, fits))
-            statusTip.y = statusColumn.y + statusHover.point.position.y + Theme.tipPointerGap
-        }
-        contentItem: Text {
-            text: statusTip.text
-            textFormat: Text.StyledText
-            wrapMode: Text.Wrap
-            font: statusTip.font
-            color: Theme.textColor
-        }
     }
 }
