@@ -1,7 +1,7 @@
 // The document pop-up over a page: it downloads through the single-file
 // fetcher, shows the progress, opens the saved document, shows a failure as an
-// error toast and stays open, and closing it stops the transfer and removes
-// the temporary file. Rendered under Xvfb; a picture of it is kept.
+// error toast and closes (nothing will open), and closing it stops the
+// transfer and removes the temporary file. Rendered under Xvfb; a picture of it is kept.
 
 #include "devicesimfixture.h"
 #include "pagehost.h"
@@ -72,7 +72,7 @@ private slots:
     void cleanupTestCase();
 
     void opensWhenDone();
-    void failureIsToastedAndStays();
+    void failureIsToastedAndCloses();
     void closingStopsAndRemovesTemporaryFile();
 
 private:
@@ -152,15 +152,17 @@ void TestDocDownView::opensWhenDone()
     QCOMPARE(toasts(), QStringList{"success:Opening..."});
 }
 
-void TestDocDownView::failureIsToastedAndStays()
+void TestDocDownView::failureIsToastedAndCloses()
 {
     QVERIFY(m_sim.writeDeviceFile(0, "docs/gone.pdf", "x"));
     QVERIFY(QMetaObject::invokeMethod(doc(), "show", Q_ARG(QVariant, entryMap("docs/gone.pdf", 555555))));
+    QVERIFY(doc()->property("visible").toBool());
     QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, kWaitMs);
-    // A 404: the file is gone from the device, and the toast says so.
+    // A 404: the file is gone from the device, and the toast says so; the box
+    // that promised to open it goes.
     QCOMPARE(toasts(),
              QStringList{"error:The file is no longer on the device. Refresh the folder to see what it holds now."});
-    QVERIFY(doc()->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!doc()->property("visible").toBool(), kWaitMs);
     QVERIFY(m_opener.opened.isEmpty());
 }
 

@@ -41,9 +41,12 @@ Popup {
     FileDownModel {
         id: model
         down: typeof zrSingleDown !== "undefined" ? zrSingleDown : null
+        // A failed fetch opens nothing: the box goes, and the toast says why.
         onSDownFail: {
             if (typeof sg_toast !== "undefined")
                 sg_toast.error(msg)
+            progress.onStop()
+            root.dissmis()
         }
         onSDownPause: root.dissmis()
         onSOpenFail: {
