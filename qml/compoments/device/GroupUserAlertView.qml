@@ -19,9 +19,14 @@ SKBaseAlertView {
     property int state_: 0
     property string message: ""
     readonly property alias picker: picker
-    readonly property bool canAccept: picker.isCheck && (isUser === 1 || groupName.length > 0)
+    readonly property bool canAccept: picker.isCheck && (isUser === 1 || groupName.length > 0) && !answer.waiting
+    // Set by awaitAnswer() after a show: the list whose answer OK waits for.
+    property var answerFrom: null
+    readonly property alias waiting: answer.waiting
 
     function show(mode, userIds) {
+        answer.stop()
+        answerFrom = null
         isUser = mode === 1 ? 1 : 0
         groupName = ""
         if (bodyItem)
@@ -34,20 +39,53 @@ SKBaseAlertView {
         isShow = true
         opacity = 1
     }
-    function finish(ok) {
+    // Called right after a show, as accepted is set: OK hands the choice on
+    // and the dialog stays until the list answers; a success closes it, a
+    // refusal leaves the name typed and the users ticked, to mend or cancel.
+    function awaitAnswer(list) {
+        answerFrom = list
+    }
+    function close() {
+        answer.stop()
+        answerFrom = null
         isShow = false
         opacity = 0
+    }
+    function chosen() {
+        var data = picker.getSelectData()
+        data.groupName = root.groupName
+        return data
+    }
+    function finish(ok) {
+        if (ok && answer.waiting)
+            return
+        if (ok && answerFrom) {
+            // Waits before the choice goes: a list may answer at once.
+            answer.waitFor(answerFrom)
+            if (typeof accepted === "function")
+                accepted(chosen())
+            return
+        }
+        close()
         var cb = ok ? accepted : rejected
         accepted = null
         rejected = null
         if (typeof cb !== "function")
             return
-        if (ok) {
-            var data = picker.getSelectData()
-            data.groupName = root.groupName
-            cb(data)
-        } else {
+        if (ok)
+            cb(chosen())
+        else
             cb()
+    }
+
+    SKAnswerWait {
+        id: answer
+        onAnswered: function(success) {
+            if (!success)
+                return
+            root.accepted = null
+            root.rejected = null
+            root.close()
         }
     }
 

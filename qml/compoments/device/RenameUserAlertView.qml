@@ -17,17 +17,27 @@ SKBaseAlertView {
     property int maxLength: 20
     property string titleText: qsTr("Rename")
     readonly property var field: bodyItem ? bodyItem.field : null
+    // The name the dialog opened with.
+    property string shownName: ""
+    // Set by awaitAnswer() after a show: the list whose answer OK waits for.
+    property var answerFrom: null
+    property bool renaming: false
+    readonly property alias waiting: answer.waiting
 
     function open(oldName, type, title, limit, icon) {
+        answer.stop()
+        answerFrom = null
+        renaming = false
         iconType = type || 0
         iconUrl = icon || ""
         titleText = title || qsTr("Rename")
         maxLength = limit
+        shownName = oldName || ""
         showAction()
         isShow = true
         opacity = 1
         field.maximumLength = limit
-        field.text = oldName || ""
+        field.text = shownName
         field.selectAll()
         field.forceActiveFocus()
     }
@@ -37,13 +47,35 @@ SKBaseAlertView {
     function showFile(oldName, type, title, icon) {
         open(oldName, type, title, 40, icon)
     }
+    // Called right after a show, as accepted is set: OK hands the name on and
+    // the dialog stays until the list answers; a success closes it, a refusal
+    // leaves the name typed, to mend or to cancel. A rename (isRename) whose
+    // name was left as shown changes nothing: nothing is sent, and OK closes.
+    function awaitAnswer(list, isRename) {
+        answerFrom = list
+        renaming = isRename === true
+    }
+    function close() {
+        answer.stop()
+        answerFrom = null
+        isShow = false
+        opacity = 0
+    }
     function finish(ok) {
+        if (ok && answer.waiting)
+            return
         if (ok && /[\\\/:*?"<>|]/.test(field.text)) {
             sg_toast.info(qsTr("Not include Special characters"))
             return
         }
-        isShow = false
-        opacity = 0
+        if (ok && answerFrom && !(renaming && field.text === shownName)) {
+            // Waits before the name goes: a list may answer at once (offline).
+            answer.waitFor(answerFrom)
+            if (typeof accepted === "function")
+                accepted(field.text)
+            return
+        }
+        close()
         var cb = ok ? accepted : rejected
         accepted = null
         rejected = null
@@ -52,6 +84,19 @@ SKBaseAlertView {
                 cb(field.text)
             else
                 cb()
+        }
+    }
+
+    SKAnswerWait {
+        id: answer
+        onAnswered: function(success) {
+            if (!success) {
+                root.field.forceActiveFocus()
+                return
+            }
+            root.accepted = null
+            root.rejected = null
+            root.close()
         }
     }
 
@@ -93,7 +138,7 @@ SKBaseAlertView {
             anchors.bottom: parent.bottom
             width: parent.width
             textYes: qsTr("OK")
-            enableYes: nameField.text !== ""
+            enableYes: nameField.text !== "" && !root.waiting
             onYes: root.finish(true)
             onCancel: root.finish(false)
         }

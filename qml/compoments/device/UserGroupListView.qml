@@ -17,6 +17,7 @@ Item {
         onClicked: {
             sg_groupView.accepted = function(data) { root.model.createGroup(data) }
             sg_groupView.show(0, [])
+            sg_groupView.awaitAnswer(root.model)
         }
     }
     ListView {
@@ -60,6 +61,7 @@ Item {
                     return
                 sg_renameView.accepted = Selection.held(root.model, function(name) { root.model.renameGroup(name) }, held)
                 sg_renameView.show(root.model.heldRows(held)[0].gName, 2, qsTr("Rename"))
+                sg_renameView.awaitAnswer(root.model, true)
             }
         }
         MenuItem {

@@ -47,6 +47,9 @@ Item {
         }
     }
     Component { id: upgradeComp; AppUpgrade { fadeDuration: 10 } }
+    Component { id: answerWaitComp; SKAnswerWait {} }
+    // A list as the dialogs see it: its answers come as toasts.
+    Component { id: listComp; QtObject { signal sg_notifyStatus(int code, string message, int level) } }
 
     SignalSpy { id: spy }
 
@@ -289,6 +292,55 @@ Item {
             tryCompare(t, "boxTop", 80, 1000)
             tryCompare(t, "show", false, 2000)
             tryCompare(t, "boxTop", 50, 1000)
+        }
+    }
+
+    // A dialog's wait for the list its action went to: the list's next toast
+    // answers it once, a success as success, anything else as a refusal.
+    TestCase {
+        name: "AnswerWait"
+        when: windowShown
+
+        function test_nextToastAnswers_data() {
+            return [
+                { tag: "success", level: 1, success: true },
+                { tag: "refusal", level: 2, success: false },
+                { tag: "notice", level: 0, success: false }
+            ]
+        }
+        function test_nextToastAnswers(data) {
+            var list = createTemporaryObject(listComp, root)
+            var other = createTemporaryObject(listComp, root)
+            var waiter = createTemporaryObject(answerWaitComp, root)
+            var answers = []
+            waiter.answered.connect(function(success) { answers.push(success) })
+            list.sg_notifyStatus(1, "before", 1)
+            waiter.waitFor(list)
+            verify(waiter.waiting)
+            other.sg_notifyStatus(1, "another list", 1)
+            compare(answers, [])
+            list.sg_notifyStatus(7444, "the answer", data.level)
+            compare(answers, [data.success])
+            verify(!waiter.waiting)
+            // Heard once: later toasts of the list answer nothing.
+            list.sg_notifyStatus(1, "later", 1)
+            compare(answers, [data.success])
+        }
+        function test_stoppedOrGoneAnswersNothing() {
+            var list = createTemporaryObject(listComp, root)
+            var waiter = createTemporaryObject(answerWaitComp, root)
+            var answers = []
+            waiter.answered.connect(function(success) { answers.push(success) })
+            waiter.waitFor(list)
+            waiter.stop()
+            list.sg_notifyStatus(1, "after the dialog closed", 1)
+            compare(answers, [])
+            waiter.waitFor(list)
+            list.destroy()
+            wait(0)
+            waiter.stop()
+            verify(!waiter.waiting)
+            compare(answers, [])
         }
     }
 

@@ -26,10 +26,11 @@ Popup {
     property string text: ""
     property string icon_url: "qrc:/compoments/base/Image/fileType/type_folder@2x.png"
     readonly property alias nameField: nameField
-    // False: yes() leaves the dialog open, waiting for the answer, so that a
-    // refused name can be mended; its owner closes it once the answer is good.
+    // False: yes() leaves the dialog open, waiting for the answer of the list
+    // answerFrom, so that a refused name can be mended; a success closes it.
     property bool closesOnYes: true
-    property bool waiting: false
+    property var answerFrom: null
+    readonly property alias waiting: answer.waiting
 
     signal yes()
     signal cancel()
@@ -47,12 +48,23 @@ Popup {
             return
         }
         text = nameField.text
+        // Waits before the name goes: a list may answer at once (offline).
+        const waits = !closesOnYes && answerFrom
+        if (waits)
+            answer.waitFor(answerFrom)
         root.yes()
-        if (closesOnYes)
+        if (!waits)
             root.close()
-        else
-            waiting = true
     }
+
+    SKAnswerWait {
+        id: answer
+        onAnswered: function(success) {
+            if (success)
+                root.close()
+        }
+    }
+    onClosed: answer.stop()
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }

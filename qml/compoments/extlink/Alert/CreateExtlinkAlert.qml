@@ -9,7 +9,7 @@ ExtDialog {
     id: root
     objectName: "createExtlinkAlert"
     title: qsTr("Create Extlink")
-    okEnabled: titleField.text !== ""
+    okEnabled: titleField.text !== "" && !answer.waiting
 
     readonly property alias titleField: titleField
     readonly property alias codeField: codeField
@@ -17,12 +17,19 @@ ExtDialog {
     signal created(string title, string code)
     // Set by the file list that opens the dialog; called with (title, code).
     property var accepted: null
+    // Set after a show, as accepted is: the list that makes the link. OK then
+    // leaves the dialog open until that list answers; a success closes it, a
+    // refusal leaves the title and code typed.
+    property var answerFrom: null
+    readonly property alias waiting: answer.waiting
 
     function show() {
         showEmpty()
     }
 
     function showEmpty() {
+        answer.stop()
+        answerFrom = null
         titleField.text = ""
         codeField.text = ""
         refusal = ""
@@ -38,9 +45,27 @@ ExtDialog {
             return false
         }
         root.created(titleField.text, codeField.text)
+        // Waits before the values go: a list may answer at once (offline).
+        const waits = root.answerFrom ? true : false
+        if (waits)
+            answer.waitFor(root.answerFrom)
         if (typeof root.accepted === "function")
             root.accepted(titleField.text, codeField.text)
-        return true
+        return !waits
+    }
+
+    SKAnswerWait {
+        id: answer
+        onAnswered: function(success) {
+            if (success)
+                root.close()
+            else
+                titleField.forceActiveFocus()
+        }
+    }
+    onClosed: {
+        answer.stop()
+        answerFrom = null
     }
 
     Grid {

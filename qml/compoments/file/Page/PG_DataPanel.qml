@@ -23,7 +23,6 @@ Page {
     // List or grid: the tool bar's view flag, read by the data views.
     property bool isGrid: false
 
-    readonly property string oper_type_newfolder: "New Folder"
     readonly property string oper_type_rename: "Rename"
     readonly property string oper_type_delete: "Delete"
     readonly property string oper_type_newlabel: "New Label"
@@ -69,22 +68,6 @@ Page {
         function onClosed() {
             fileOperator.source = ""
             root.heldAnswer = null
-        }
-    }
-
-    // A dialog that waits for its answer: a success closes it; a refusal
-    // (said by the toast) leaves it open with the name typed.
-    Connections {
-        target: root.ml
-        ignoreUnknownSignals: true
-        function onSg_notifyStatus(code, message, level) {
-            var dialog = fileOperator.item
-            if (!dialog || !dialog.waiting)
-                return
-            if (level === 1)
-                dialog.close()
-            else
-                dialog.waiting = false
         }
     }
 
@@ -211,15 +194,21 @@ Page {
         return row.isFile && dot > 0 ? row.name.substring(0, dot) : row.name
     }
 
-    // The main page's name dialog: accepted(name) is its answer.
-    // icon: the picture of what is named; a folder's when empty.
-    function nameDialog(title, text, icon, accepted) {
+    // The main page's name dialog: accepted(name) is its answer, which list
+    // answers in turn; the dialog stays open until it has, and a refused name
+    // stays typed in it. icon: the picture of what is named; a folder's when
+    // empty. isRename: a name left as shown is no change.
+    function nameDialog(title, text, icon, list, isRename, accepted) {
         sg_renameView.accepted = accepted
         sg_renameView.showFile(text, 1, title, icon)
+        sg_renameView.awaitAnswer(list, isRename)
     }
     function newFolder() {
-        nameDialog(qsTr("New Folder"), qsTr("New Folder"), "",
-                   function(name) { root.answer({ oper: oper_type_newfolder, index: 0, text: name }) })
+        var list = ml
+        if (!list)
+            return
+        nameDialog(qsTr("New Folder"), qsTr("New Folder"), "", list, false,
+                   function(name) { list.newFolder(name) })
     }
     // Renames the file it was opened for, by id, whatever the list does meanwhile.
     function fileRename() {
@@ -236,7 +225,7 @@ Page {
         nameDialog(qsTr("Rename"), baseName(row),
                    row.isFile ? "qrc:/compoments/base/Image/fileType/type_" + common.getMediaTypeName(row.type) + "@2x.png"
                               : "",
-                   onChosen(p, function(list, name) { list.fileRename(0, name) }))
+                   p.list, true, onChosen(p, function(list, name) { list.fileRename(0, name) }))
     }
     function fileDelete() {
         var p = chosen()
@@ -371,7 +360,7 @@ Page {
     }
     function newLabel() {
         showDialog("NewLabelDialog.qml", { oper: oper_type_newlabel, title: qsTr("New Label"), text: qsTr("New Label"),
-                                           closesOnYes: false })
+                                           closesOnYes: false, answerFrom: ml })
     }
     function renameLabel() {
         var p = chosen()
@@ -399,6 +388,7 @@ Page {
             return
         alert_create_extlink.accepted = onChosen(p, function(list, title, code) { list.fileCreateExtlink(title, code) })
         alert_create_extlink.show()
+        alert_create_extlink.answerFrom = p.list
     }
 
     // A dialog of fileOperator said yes: its operation, by its oper text; one
@@ -410,7 +400,6 @@ Page {
             return held(dialog)
         }
         switch (dialog.oper) {
-        case oper_type_newfolder: return ml.newFolder(dialog.text)
         case oper_type_newlabel: return ml.newLabel(dialog.text)
         case oper_type_safeboxpassword: return ml.safeSetPassword(dialog.pass, dialog.next)
         }
