@@ -176,6 +176,16 @@ bool RoadClient::userMenu(const QString& entry)
     }));
 }
 
+bool RoadClient::openDeviceManager()
+{
+    QObject* menu = find("deviceRightMenuView");
+    return menu && took(user.click(user.awaitNamed(QStringLiteral("homeEntry"))), "click the device's home")
+        && user.awaitNamed(QStringLiteral("homePage")) && user.click(user.awaitNamed(QStringLiteral("deviceButton")))
+        && took(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait), "open the device menu")
+        && user.click(user.awaitNamed(QStringLiteral("deviceMenu_manager")))
+        && took(user.awaitNamed(QStringLiteral("devicePage")) != nullptr, "see the device's manager");
+}
+
 bool RoadClient::addHandedOver(const QString& address)
 {
     sdk->receivedMessage(2, ZandorilSdk::launchMessage({QStringLiteral("/opt/zandoril"), QStringLiteral("--argument"),

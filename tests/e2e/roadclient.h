@@ -12,8 +12,8 @@
 //                  moves on a device's file pages, the toasts it showed, its
 //                  quitting (watched, not done) and the road's screenshots;
 //                  the sign-in by phone and password, a device opened in its
-//                  tab, the user menu of the home tab, a link's address
-//                  handed over by a second launch and added
+//                  tab, the user menu of the home tab, the device's manager,
+//                  a link's address handed over by a second launch and added
 //   ToastLog       every toast the window shows, in order
 //   RoadTest       what the test of a road holds (the server, the client's
 //                  folders, the account's credentials in memory, the client)
@@ -84,6 +84,9 @@ public:
     bool openDevice(const QString& sn, const QString& row = QString());
     // The user menu of the home tab, and its entry of that text.
     bool userMenu(const QString& entry);
+    // The device's manager, from the device's home page through the device
+    // button's menu.
+    bool openDeviceManager();
     // A second launch hands the address over, as the single-instance channel
     // hands it: the received links' add dialog shows it, and its OK is
     // clicked; true once the dialog has gone.

@@ -86,7 +86,6 @@ private slots:
     void noCountWithoutItsNumber();
 
 private:
-    bool openDeviceManager();
     bool typeCode(const QString& prompt, const QString& code);
     // The words of the first crumb of the device's share links page.
     QString linksCrumb() const;
@@ -131,16 +130,6 @@ void TestTextRoads::cleanupTestCase()
 {
     endRoad();
     qInstallMessageHandler(g_previous);
-}
-
-bool TestTextRoads::openDeviceManager()
-{
-    WindowUser& u = user();
-    QObject* menu = m_client->find("deviceRightMenuView");
-    return menu && u.click(u.awaitNamed("homeEntry")) && u.awaitNamed("homePage")
-        && u.click(u.awaitNamed("deviceButton"))
-        && QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, kWait)
-        && u.click(u.awaitNamed("deviceMenu_manager")) && u.awaitNamed("devicePage");
 }
 
 bool TestTextRoads::typeCode(const QString& prompt, const QString& code)
@@ -381,7 +370,7 @@ void TestTextRoads::runningUploadNeverShowsLessAfterARefresh()
 void TestTextRoads::deviceSuccessReadsAsASentence()
 {
     WindowUser& u = user();
-    QVERIFY(openDeviceManager());
+    QVERIFY(m_client->openDeviceManager());
     QVERIFY(u.click(u.awaitNamed("userManagerTab")));
     QVERIFY(u.click(u.awaitNamed("userMenu0")));
     QQuickItem* tao = u.await([&] {
@@ -622,7 +611,7 @@ void TestTextRoads::finishedRowTooltipAtThePointer()
 void TestTextRoads::usedSizeAndRefusedCodeInChinese()
 {
     WindowUser& u = user();
-    QVERIFY(openDeviceManager());
+    QVERIFY(m_client->openDeviceManager());
     const QString used = text("DeviceUserView", "user_size") + QStringLiteral("\uff1a");
     QQuickItem* line = u.await([&] {
         return u.first([&](QQuickItem* i) {
