@@ -1,17 +1,22 @@
 // What the window says when something goes wrong, on roads a user takes in the
 // client's real main window (qrc:/main.qml with the application object)
 // against the test device server, under Xvfb, driven only by clicks and keys:
-// a Rename, a New Folder and a New Label the device refuses with a code of its
-// own and no words, in English and, switched to Chinese in Settings, in
-// Chinese; a New Label whose name is taken, whose dialog stays open with the
-// name typed; the transfer list's size column at 1600 px; the forum with no
-// browser on this computer. Screenshots go to $ZR_TEST_ARTIFACTS
-// (e2e_words_*.png, e2e_words_failed_<step>.png).
+// a Rename, a New Folder, a New Label, a share link and a user group the
+// device refuses with a code of its own and no words, in English and,
+// switched to Chinese in Settings, in Chinese: the toast names the action, and
+// the dialog stays open with what was typed until OK goes through; a New
+// Label whose name is taken, whose dialog stays open with the name typed; the
+// transfer list's size column at 1600 px; the forum with no browser on this
+// computer. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_words_*.png,
+// e2e_words_failed_<step>.png).
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
 #include "upgradetestsupport.h"
 #include "utils/utils.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -64,13 +69,24 @@ private slots:
 
 private:
     // The rows of both languages: the action, the command the device
-    // refuses, its code, and what the toast says.
+    // refuses, its code, the name typed, and what the toast says.
     void failureRows(bool chinese);
     void failureWithoutWords();
     // The action a user takes, up to the OK of its dialog (the answer to come).
     bool act(const QString& action, const QString& name);
     // Keys typed into the field of the name dialog that proposes that text.
     bool typeName(const QString& proposal, const QString& name);
+    // Keys typed into a field found by its name.
+    bool typeInto(QQuickItem* field, const QString& name);
+    // The dialog an action opened, while it shows, and the text of its field.
+    QObject* dialogOf(const QString& action) const;
+    QString typedIn(const QString& action) const;
+    // The OK of that dialog.
+    QQuickItem* okOf(const QString& action);
+    // What the action made on the device, by the name typed.
+    bool madeOnDevice(const QString& action, const QString& name);
+    // The device manager's Group tab, from the device's home page.
+    bool openGroups();
     // The error toast that follows the action, in its words.
     QString errorAfter(const std::function<bool()>& action);
 
@@ -88,6 +104,9 @@ void TestWordRoads::initTestCase()
     options.sample = true;
     QVERIFY(startServer(options));
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Documents/wide.bin"), pattern(kWideSize, 'w')));
+    // What each language's Rename and share link act on.
+    for (const char* name : {"Documents/english.txt", "Documents/chinese.txt"})
+        QVERIFY(m_sim.writeDeviceFile(0, QString::fromLatin1(name), "words"));
     QVERIFY(pointClient(m_local.filePath(QStringLiteral("downloads"))));
     QVERIFY(startClient());
 }
@@ -118,13 +137,19 @@ void TestWordRoads::signInAndOpenTheDevice()
 bool TestWordRoads::typeName(const QString& proposal, const QString& name)
 {
     WindowUser& u = user();
-    // The field of the dialog just opened, known by what it proposes; a click
-    // puts the caret in it, as a user makes sure of before typing.
-    QQuickItem* field = u.await([&] {
-        return u.first([&](QQuickItem* i) {
-            return i->inherits("QQuickTextInput") && i->property("text").toString() == proposal;
-        });
-    });
+    // The field of the dialog just opened, known by what it proposes.
+    return typeInto(u.await([&] {
+                        return u.first([&](QQuickItem* i) {
+                            return i->inherits("QQuickTextInput") && i->property("text").toString() == proposal;
+                        });
+                    }),
+                    name);
+}
+
+bool TestWordRoads::typeInto(QQuickItem* field, const QString& name)
+{
+    WindowUser& u = user();
+    // A click puts the caret in it, as a user makes sure of before typing.
     if (!field || !u.click(field) || !QTest::qWaitFor([&] { return u.hasFocus(field); }, kWait))
         return false;
     u.key(Qt::Key_A, Qt::ControlModifier);
@@ -133,10 +158,21 @@ bool TestWordRoads::typeName(const QString& proposal, const QString& name)
     return QTest::qWaitFor([&] { return field->property("text").toString() == name; }, kWait);
 }
 
+bool TestWordRoads::openGroups()
+{
+    WindowUser& u = user();
+    return m_client->openDeviceManager() && u.click(u.awaitNamed("userManagerTab"))
+        && u.click(u.awaitNamed("groupTab"));
+}
+
 bool TestWordRoads::act(const QString& action, const QString& name)
 {
     WindowUser& u = user();
     const FilePages& p = files();
+    // The device's home page, wherever the step before left the tab.
+    if (action != QLatin1String("group") && !u.named(QStringLiteral("homePage"))
+        && !(u.click(u.awaitNamed(QStringLiteral("homeEntry"))) && u.awaitNamed(QStringLiteral("homePage"))))
+        return false;
     if (action == QLatin1String("label")) {
         if (!p.openHomeEntry(QStringLiteral("tag")) || !u.await([&] { return p.row(QStringLiteral("Holiday")); }))
             return false;
@@ -145,12 +181,39 @@ bool TestWordRoads::act(const QString& action, const QString& name)
             return false;
         return u.click(p.dialogYes());
     }
-    if (!p.openHomeEntry(QStringLiteral("all")) || !p.shows(QStringLiteral("Documents"))
-        || !p.openFolder(QStringLiteral("Documents")) || !p.shows(QStringLiteral("wide.bin")))
+    if (action == QLatin1String("group")) {
+        // Create Group: a name and one user ticked.
+        if (!openGroups() || !u.click(u.awaitNamed("createGroupButton"))
+            || !typeInto(u.awaitNamed("groupNameField"), name))
+            return false;
+        QQuickItem* lin = u.await([&] {
+            return u.first([](QQuickItem* i) {
+                return WindowUser::isType(i, "GroupUserListCellView") && i->property("userName") == "Lin";
+            });
+        });
+        return u.click(lin) && QTest::qWaitFor([&] { return lin->property("selected").toBool(); }, kWait)
+            && u.click(okOf(action));
+    }
+    // The Documents folder, where the step before may have left the page.
+    if (!p.openHomeEntry(QStringLiteral("all")))
         return false;
-    QString proposal = QStringLiteral("wide");
+    if (!p.row(QStringLiteral("wide.bin"))
+        && !(p.shows(QStringLiteral("Documents")) && p.openFolder(QStringLiteral("Documents"))))
+        return false;
+    if (!p.shows(QStringLiteral("wide.bin")))
+        return false;
+    if (action == QLatin1String("link")) {
+        return p.selectRow(QStringLiteral("notes.md")) && u.click(p.toolButton(QStringLiteral("link")))
+            && typeInto(u.awaitNamed("titleField"), name) && u.click(okOf(action));
+    }
+    // Each language renames a file of its own: a Rename that goes through
+    // takes it away.
+    const QString own = m_client->sdk->property("language").toString() == QLatin1String("zh_CN")
+        ? QStringLiteral("chinese.txt")
+        : QStringLiteral("english.txt");
+    QString proposal = own.left(own.indexOf(QLatin1Char('.')));
     if (action == QLatin1String("rename")) {
-        if (!u.click(p.row(QStringLiteral("wide.bin")), Qt::RightButton)
+        if (!u.click(u.await([&] { return p.row(own); }), Qt::RightButton)
             || !u.click(p.menuEntry(shown("AllRightMenu", "Rename"))))
             return false;
     } else if (!u.click(u.awaitNamed(QStringLiteral("pageAction")))) {
@@ -158,7 +221,70 @@ bool TestWordRoads::act(const QString& action, const QString& name)
     } else {
         proposal = shown("PG_DataPanel", "New Folder");
     }
-    return typeName(proposal, name) && u.click(p.dialogYes(u.named(QStringLiteral("sg_renameView"))));
+    return typeName(proposal, name) && u.click(okOf(action));
+}
+
+QObject* TestWordRoads::dialogOf(const QString& action) const
+{
+    const char* name = action == QLatin1String("label") ? "newLabelDialog"
+        : action == QLatin1String("link")              ? "createExtlinkAlert"
+        : action == QLatin1String("group")             ? "sg_groupView"
+                                                       : "sg_renameView";
+    QObject* dialog = m_client->find(name);
+    if (!dialog)
+        return nullptr;
+    // A pop-up shows while visible; an overlay of the main page while isShow.
+    const bool popup = dialog->metaObject()->indexOfProperty("opened") >= 0;
+    return (popup ? dialog->property("visible") : dialog->property("isShow")).toBool() ? dialog : nullptr;
+}
+
+QString TestWordRoads::typedIn(const QString& action) const
+{
+    const char* field = action == QLatin1String("label") ? "nameField"
+        : action == QLatin1String("link")              ? "titleField"
+                                                       : nullptr;
+    QObject* dialog = dialogOf(action);
+    if (!dialog)
+        return QStringLiteral("(no dialog)");
+    if (field)
+        return dialog->property(field).value<QObject*>()->property("text").toString();
+    if (action == QLatin1String("group"))
+        return dialog->property("groupName").toString();
+    return dialog->property("field").value<QObject*>()->property("text").toString();
+}
+
+QQuickItem* TestWordRoads::okOf(const QString& action)
+{
+    WindowUser& u = m_client->user;
+    if (action == QLatin1String("label"))
+        return files().dialogYes();
+    if (action == QLatin1String("link")) {
+        QObject* dialog = m_client->find("createExtlinkAlert");
+        return dialog ? dialog->property("okButton").value<QQuickItem*>() : nullptr;
+    }
+    return files().dialogYes(u.named(action == QLatin1String("group") ? QStringLiteral("sg_groupView")
+                                                                    : QStringLiteral("sg_renameView")));
+}
+
+bool TestWordRoads::madeOnDevice(const QString& action, const QString& name)
+{
+    if (action == QLatin1String("rename"))
+        return m_sim.deviceFileExists(0, QStringLiteral("Documents/%1.txt").arg(name));
+    if (action == QLatin1String("folder"))
+        return m_sim.deviceFileExists(0, QStringLiteral("Documents/") + name);
+    const auto listed = [&](const char* command, const QJsonObject& body, const char* list, const char* key) {
+        const QJsonObject page = m_sim.deviceCommand(0, command, body);
+        for (const QJsonValue v : page.value("data").toObject().value(QLatin1String(list)).toArray()) {
+            if (v.toObject().value(QLatin1String(key)).toString() == name)
+                return true;
+        }
+        return false;
+    };
+    if (action == QLatin1String("link"))
+        return listed("getExternalLinkList", {{"pageNo", 1}, {"pageSize", 60}}, "linkList", "name");
+    if (action == QLatin1String("group"))
+        return listed("getGroupList", {{"pageNo", 1}}, "list", "gName");
+    return listed("getLabelList2", {{"pageNo", 1}, {"pageSize", 60}}, "Labels", "name");
 }
 
 QString TestWordRoads::errorAfter(const std::function<bool()>& action)
@@ -173,38 +299,58 @@ void TestWordRoads::failureRows(bool chinese)
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("said");
 
-    const QString words = chinese ? QStringLiteral("设备未能完成此请求（代码 %1）。")
-                                  : QStringLiteral("The device could not carry out this request (code %1).");
-    // New Folder (createDir, 7555) and the Chinese Rename are left out for
-    // now: the road does not yet reach their dialogs reliably.
-    if (!chinese)
-        QTest::newRow("Rename") << "rename" << "modifyFile2" << 7444 << words.arg(7444);
-    QTest::newRow("New Label") << "label" << "createLabel" << 7666 << words.arg(7666);
+    // What the toast says, word for word: which action failed, then that
+    // the device could not carry it out, with its code.
+    const QString tail = chinese ? QStringLiteral("失败：设备未能完成此请求（代码 %1）。")
+                                 : QStringLiteral(" failed: the device could not carry out this request (code %1).");
+    const struct {
+        const char* row;
+        const char* action;
+        const char* command;
+        int code;
+        const char* english;
+        const char* chinese;
+    } rows[] = {
+        {"Rename", "rename", "modifyFile2", 7444, "Rename", "重命名"},
+        {"New Folder", "folder", "createDir", 7555, "New folder", "新建文件夹"},
+        {"New Label", "label", "createLabel", 7666, "New label", "新建标签"},
+        {"Create share link", "link", "createExternalLink", 7777, "Create share link", "创建分享链接"},
+        {"Create Group", "group", "createGroup", 7888, "Create group", "创建分组"},
+    };
+    for (const auto& r : rows) {
+        const QString name = QLatin1String(r.action) + QLatin1String(chinese ? "Zh" : "En");
+        QTest::newRow(r.row) << r.action << r.command << r.code << name
+                             << QString::fromUtf8(chinese ? r.chinese : r.english) + tail.arg(r.code);
+    }
 }
 
 // The device refuses with a code the client does not know, and no words: the
-// toast says what could not be done, and the code.
+// toast says which action could not be done, and the code. The dialog stays
+// open with what was typed; OK again, once the device takes it, does it and
+// closes the dialog.
 void TestWordRoads::failureWithoutWords()
 {
     QFETCH(QString, action);
     QFETCH(QString, command);
     QFETCH(int, code);
+    QFETCH(QString, name);
     QFETCH(QString, said);
     QVERIFY(m_sim.scriptFault(DeviceSimFixture::Fault::replyCode(command, code, 1, QString())));
-    QCOMPARE(errorAfter([&] { return act(action, QStringLiteral("Refused")); }), said);
-    shot(QStringLiteral("%1_%2").arg(action).arg(code));
-    if (action == QLatin1String("label")) {
-        // The label's dialog stays open with the name refused: Escape closes it.
-        QVERIFY(m_client->find("newLabelDialog"));
-        user().key(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_client->find("newLabelDialog"), kWait);
-    }
-    for (const char* made : {"Documents/Refused", "Documents/Refused.bin"})
-        QVERIFY(!m_sim.deviceFileExists(0, QString::fromLatin1(made)));
-}
+    QCOMPARE(errorAfter([&] { return act(action, name); }), said);
+    QVERIFY(user().drawn());
+    shot(QStringLiteral("%1_%2_%3").arg(action).arg(code).arg(m_client->sdk->property("language").toString()));
+    QVERIFY2(dialogOf(action), "the dialog went with the refusal");
+    QCOMPARE(typedIn(action), name);
+    QVERIFY(!madeOnDevice(action, name));
 
+    QVERIFY(m_sim.clearFaults());
+    QVERIFY(user().click(okOf(action)));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogOf(action), kWait);
+    QVERIFY(madeOnDevice(action, name));
+}
 void TestWordRoads::failuresWithoutWords_data()
 {
     failureRows(false);
