@@ -90,6 +90,8 @@ private:
     bool load(const char* qml);
     QQuickItem* item(const QString& name) const;
     QList<QQuickItem*> items(const QString& name) const;
+    // The shown text item that reads text.
+    QQuickItem* shownText(const QString& text) const;
     QObject* object(const char* name) const { return m_host.window->findChild<QObject*>(name); }
     void click(QQuickItem* item);
     qint64 copy(const QString& name, int fails, int steps, int failcode = 2014);
@@ -151,6 +153,15 @@ QList<QQuickItem*> TestCopyPages::items(const QString& name) const
     std::sort(out.begin(), out.end(),
               [](QQuickItem* a, QQuickItem* b) { return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y(); });
     return out;
+}
+
+QQuickItem* TestCopyPages::shownText(const QString& text) const
+{
+    for (QQuickItem* each : PageHost::itemsUnder(m_host.quickWindow()->contentItem())) {
+        if (each->isVisible() && each->inherits("QQuickText") && each->property("text").toString() == text)
+            return each;
+    }
+    return nullptr;
 }
 
 QQuickItem* TestCopyPages::item(const QString& name) const
@@ -261,10 +272,10 @@ void TestCopyPages::cutReasonReadsWhole()
     QMetaObject::invokeMethod(object("banner"), "start");
     QTRY_VERIFY_WITH_TIMEOUT(item("copyFailed") != nullptr, kWaitMs);
     click(item("copyFailedText"));
-    QTRY_VERIFY_WITH_TIMEOUT(item("copyFailReason") != nullptr, kWaitMs);
-    QQuickItem* reason = item("copyFailReason");
+    // The failed copy's reason, in its column.
     const QString whole = QStringLiteral("The external storage was removed");
-    QTRY_COMPARE(reason->property("text").toString(), whole);
+    QQuickItem* reason = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((reason = shownText(whole)) != nullptr, kWaitMs);
     QTRY_VERIFY(reason->property("truncated").toBool());
     QObject* tip = reason->parentItem()->findChild<QObject*>("copyFailReasonTip");
     QVERIFY(tip);

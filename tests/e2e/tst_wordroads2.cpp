@@ -271,9 +271,7 @@ QQuickItem* TestWordRoads2::saysWhole(const QString& expected)
     QQuickItem* label = nullptr;
     const bool said = QTest::qWaitFor([&] {
         QQuickItem* view = inLevel(QStringLiteral("emptyView"));
-        label = view ? u.first([&](QQuickItem* i) {
-            return i->objectName() == QLatin1String("defaultText") && view->isAncestorOf(i);
-        })
+        label = view ? u.first([&](QQuickItem* i) { return i->inherits("QQuickText") && view->isAncestorOf(i); })
                      : nullptr;
         return label && !u.busy() && label->property("text").toString() == expected;
     }, kWait);
@@ -429,13 +427,16 @@ void TestWordRoads2::failedFilesReadWhole()
     QVERIFY(u.click(status));
     QObject* dialog = m_client->find("sg_failTask");
     QVERIFY(dialog);
+    // The first file's reason, in its column.
     QQuickItem* reason = u.await([&] {
-        QQuickItem* r = u.named(QStringLiteral("ts_fail_reason"));
-        return r && r->property("text").toString() == QString::fromUtf8(words().brokeOff) ? r : nullptr;
+        QQuickItem* list = u.named(QStringLiteral("ts_fail_list"));
+        return list ? u.first([&](QQuickItem* i) {
+            return i->inherits("QQuickText") && list->isAncestorOf(i)
+                && i->property("text").toString() == QString::fromUtf8(words().brokeOff);
+        })
+                    : nullptr;
     });
-    QVERIFY2(reason, qPrintable(u.named(QStringLiteral("ts_fail_reason"))
-                                    ? u.named(QStringLiteral("ts_fail_reason"))->property("text").toString()
-                                    : QStringLiteral("no reason shows")));
+    QVERIFY2(reason, "no file's reason shows");
     QVERIFY(u.ready(reason));
     QVERIFY(reason->property("truncated").toBool());
     QObject* tip = reason->parentItem()->findChild<QObject*>(QStringLiteral("ts_fail_reason_tip"));

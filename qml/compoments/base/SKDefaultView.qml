@@ -26,7 +26,6 @@ Item {
     }
     Text {
         id: label
-        objectName: "defaultText"
         height: Math.max(22, implicitHeight)
         anchors.top: icon.bottom
         anchors.left: parent.left
