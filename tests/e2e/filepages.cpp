@@ -191,9 +191,12 @@ bool FilePages::selectRow(const QString& name) const
         return false;
     if (selectedNames() == QStringList{name})
         return true;
-    if (selectedNames().contains(name) && !u.click(row(name)))
+    // A list that reloads meanwhile replaces its rows: the user finds the row
+    // again and clicks it.
+    const auto clickRow = [&] { return QTest::qWaitFor([&] { return u.click(row(name)); }, kWait); };
+    if (selectedNames().contains(name) && !clickRow())
         return false;
-    return u.click(row(name)) && QTest::qWaitFor([&] { return selectedNames() == QStringList{name}; }, kWait);
+    return clickRow() && QTest::qWaitFor([&] { return selectedNames() == QStringList{name}; }, kWait);
 }
 
 bool FilePages::addToSelection(const QString& name) const
