@@ -15,6 +15,7 @@
 #include "models/file/filelistmodel.h"
 #include "models/pubgroup/pubfilelistmodel.h"
 #include "types/pubgroup.h"
+#include "types/zrfolderinfo.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
@@ -95,6 +96,7 @@ private slots:
     void failedPageSaysAllStopped();
     void untickWhileGatheringIsKept();
     void partlyDoneDeleteSaysHowFarAndReadsAgain();
+    void moveStoppedPartWayReadsAgain();
 
 private:
     // n files in the kind's folder, each a second older than the one before.
@@ -362,6 +364,34 @@ void TestAllChanges::partlyDoneDeleteSaysHowFarAndReadsAgain()
     const QList<qint64> ids = idsOf(m);
     QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()), there);
     QCOMPARE(m.fileNum(), qint64(there.size()));
+}
+
+// Five files moved one by one; another client deleted the third meanwhile:
+// the device moves two and refuses the third. The list then shows what the
+// folder holds, not the two that went nor the one that is gone.
+void TestAllChanges::moveStoppedPartWayReadsAgain()
+{
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = folderShown(5);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    QVERIFY(m_kit.mkdir(QStringLiteral("dest")));
+    m.allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && m.isAll(), kWait);
+    const QVariant held = m.selectionSnapshot();
+    QVERIFY(deleteOne(k, QStringLiteral("n002.txt")));
+    ZrFolderInfo to;
+    to.fid = m_kit.id(QStringLiteral("dest"));
+    m.actOn(BaseModel::heldOf(held), [&] { m.fileMove(to.toJsonValue()); });
+    QTRY_COMPARE_WITH_TIMEOUT(feedback.lastLevel(), int(ToastError), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("Move files failed(1004)"));
+    QVERIFY(m_kit.exists(QStringLiteral("dest/n000.txt")) && m_kit.exists(QStringLiteral("dest/n001.txt")));
+    const QSet<qint64> there = onDevice(k);
+    QCOMPARE(there.size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading() && m.rowCount() == there.size(), kWait);
+    const QList<qint64> ids = idsOf(m);
+    QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()), there);
 }
 
 QTEST_MAIN(TestAllChanges)
