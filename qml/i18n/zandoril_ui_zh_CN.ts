@@ -250,6 +250,30 @@
 </context>
 <context>
     <name>BaseModel</name>
+    <message numerus="yes">
+        <source>Select all stopped: %1 of %n items are selected.</source>
+        <translation>
+            <numerusform>全选已停止：共 %n 项，已选中 %1 项。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Select all stopped: %n items are selected.</source>
+        <translation>
+            <numerusform>全选已停止：已选中 %n 项。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</source>
+        <translation>
+            <numerusform>加载全部项目期间列表有变化：共 %n 项，已选中 %1 项。操作前请先核对。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</source>
+        <translation>
+            <numerusform>加载全部项目期间列表有变化：已选中 %n 项。操作前请先核对。</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Still loading all items. Try again once they are loaded.</source>
         <translation>仍在加载全部项目，加载完成后再试。</translation>
@@ -1257,6 +1281,12 @@ Code:
 </context>
 <context>
     <name>FileListModel</name>
+    <message numerus="yes">
+        <source>%1 of %n items deleted, %2 not deleted (%3).</source>
+        <translation>
+            <numerusform>共 %n 项，已删除 %1 项，%2 项未删除（%3）。</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Network Error</source>
         <translation>网络异常</translation>
@@ -2657,6 +2687,12 @@ Code:
 </context>
 <context>
     <name>RecycleListModel</name>
+    <message numerus="yes">
+        <source>%1 of %n items deleted, %2 not deleted (%3).</source>
+        <translation>
+            <numerusform>共 %n 项，已删除 %1 项，%2 项未删除（%3）。</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Operation Successfully.</source>
         <translation>操作成功。</translation>
@@ -3289,6 +3325,12 @@ Code:
 </context>
 <context>
     <name>ShareBaseModel</name>
+    <message numerus="yes">
+        <source>%1 of %n items deleted, %2 not deleted (%3).</source>
+        <translation>
+            <numerusform>共 %n 项，已删除 %1 项，%2 项未删除（%3）。</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Copy to success</source>
         <translation>复制成功</translation>
