@@ -434,10 +434,13 @@ bool readEscape(const QString& s, Unit& u)
     return true;
 }
 
-// The character that starts at i (i inside the line). Read from where the
-// one before it ended, so that a line is read in one pass, in no more memory
-// than the character itself.
-Unit unitAt(const QString& s, int i)
+void countRead(const Unit& u)
+{
+    if (g_counting.load(std::memory_order_relaxed) > 0)
+        t_reads += u.to - u.from;
+}
+
+Unit encodedUnitAt(const QString& s, int i)
 {
     Unit u;
     u.from = i;
@@ -455,8 +458,23 @@ Unit unitAt(const QString& s, int i)
         u = {QChar::surrogateToUcs4(first, s.at(i + 1)), i, i + 2};
     u.c = halfWidth(u.c);
     u.noise = u.noise || isNoise(u.c);
-    if (g_counting.load(std::memory_order_relaxed) > 0)
-        t_reads += u.to - u.from;
+    countRead(u);
+    return u;
+}
+
+// The character that starts at i (i inside the line). Read from where the
+// one before it ended, so that a line is read in one pass, in no more memory
+// than the character itself.
+inline Unit unitAt(const QString& s, int i)
+{
+    const char16_t c = s.at(i).unicode();
+    if (c == 0 || c >= 0x80 || c == '%' || c == '&' || c == '\\')
+        return encodedUnitAt(s, i);
+    Unit u;   // most of a line: a character as it stands
+    u.c = c;
+    u.from = i;
+    u.to = i + 1;
+    countRead(u);
     return u;
 }
 
@@ -609,9 +627,8 @@ bool reaches(const SecretKey& key, At at)
 // each, shortest first, while accept says to go on. What is no part of a
 // spelling ("_", "-", an invisible character) inside a key is passed over.
 template <typename Accept>
-void walkKeys(const QString& s, int i, At at, Accept accept)
+void walkKeys(const KeyTree& tree, const QString& s, int i, At at, Accept accept)
 {
-    const KeyTree& tree = keyTree();
     int skipped = 0;
     int node = 0;
     Unit u;
@@ -649,7 +666,7 @@ Found findKey(const std::string& name)
     for (int i = 0; i < key.size() && !found.key;) {
         const Unit u = unitAt(key, i);
         if (startsKey(keyTree(), u)) {
-            walkKeys(key, i, positionOf(key, before, u), [&](const Found& f, int end) {
+            walkKeys(keyTree(), key, i, positionOf(key, before, u), [&](const Found& f, int end) {
                 while (end < key.size() && isAsciiDigit(key.at(end).unicode()))
                     ++end;
                 if (end == key.size())
@@ -1001,10 +1018,10 @@ bool valueAfter(const QString& s, int k, const Found& key, const Context& contex
 }
 
 // The longest key that starts at i and is followed by a value.
-bool keyValueAt(const QString& s, int i, At at, const Context& context, Value& value)
+bool keyValueAt(const KeyTree& tree, const QString& s, int i, At at, const Context& context, Value& value)
 {
     bool found = false;
-    walkKeys(s, i, at, [&](const Found& key, int end) {
+    walkKeys(tree, s, i, at, [&](const Found& key, int end) {
         found = valueAfter(s, end, key, context, value) || found;
         return true;
     });
@@ -1025,7 +1042,7 @@ QString maskValues(const QString& line)
         if (!isWord(before))
             word = contextOf(before, beforeThat);
         Value value;
-        if (startsKey(tree, u) && keyValueAt(line, i, positionOf(line, before, u), word, value)) {
+        if (startsKey(tree, u) && keyValueAt(tree, line, i, positionOf(line, before, u), word, value)) {
             masked.mask(value.from, value.to);
             i = value.resume;
             before = beforeThat = Unit();
@@ -1038,13 +1055,31 @@ QString maskValues(const QString& line)
     return masked.result();
 }
 
-// Whether the line has anything a key's value could follow.
+// Whether the line has anything a key's value could follow: a separator, an
+// encoding, a character of another script, a pair as qDebug writes one, an
+// element.
 bool maySeparate(const QString& line)
 {
+    bool pair = false;      // a "(" came: a "," may separate a pair
+    bool element = false;   // a "<" came: a ">" may close an element's name
     for (const QChar c : line) {
         switch (c.unicode()) {
-        case '=': case ':': case '%': case '&': case '\\': case ',': case '>':
+        case '=': case ':': case '%': case '&': case '\\':
             return true;
+        case '(':
+            pair = true;
+            break;
+        case '<':
+            element = true;
+            break;
+        case ',':
+            if (pair)
+                return true;
+            break;
+        case '>':
+            if (element)
+                return true;
+            break;
         default:
             if (c.unicode() >= 0x80)
                 return true;
