@@ -190,13 +190,11 @@ void removeCopyLeft(const QString& temp)
     QFile::remove(note);
 }
 
-// What a kill while a side file was written left beside temp, and a copy to
-// another disk it was making.
+// What a kill while a side file was written left beside temp.
 void removeLeftSides(const QString& temp)
 {
     QFile::remove(PrivateFile::sidePath(validatorPath(temp)));
     QFile::remove(PrivateFile::sidePath(digestPath(temp)));
-    removeCopyLeft(temp);
 }
 
 // A copy of temp made as part, named in a note before it is made: a run killed
@@ -318,6 +316,10 @@ void removeTemp(const QString& temp)
     QFile::remove(digestPath(temp));
     QFile::remove(placedPath(temp));
     removeLeftSides(temp);
+    // A copy a killed run was making in a download folder. (A placed row's
+    // end needs no look: its copy got its name and the note went then; a
+    // kill between leaves the note alone, which the next sweep takes.)
+    removeCopyLeft(temp);
 }
 
 void unmarkPlaced(const QString& folder)

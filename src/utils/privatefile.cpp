@@ -86,13 +86,13 @@ bool PrivateFile::read(const QString& path, qint64 max, QByteArray& out)
     return ok;
 }
 
-int PrivateFile::create(const QString& path, mode_t mode)
+int PrivateFile::create(const QString& path, mode_t mode, int access)
 {
     const QByteArray name = native(path);
     // A file made here, never one a name there pointed at.
     if (::unlink(name.constData()) != 0 && errno != ENOENT)
         return -1;
-    return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return ::open(name.constData(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 int PrivateFile::openOwn(const QString& path, int flags, mode_t mode)

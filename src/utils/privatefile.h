@@ -3,6 +3,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 // The files the client writes, in its own folders or the user's (a download's
@@ -24,12 +25,13 @@ public:
     // Up to max bytes from the start of the regular file at path; false where
     // there is none or it cannot be read.
     static bool read(const QString& path, qint64 max, QByteArray& out);
-    // A descriptor of a file made anew at path for writing (close-on-exec),
-    // or -1 with errno set: what was there is removed first, the name itself
-    // and never what a link there names, a folder excepted (EISDIR); the file
-    // is then made with O_CREAT|O_EXCL|O_NOFOLLOW, so what is open is a file
-    // made here and nothing that took the name meanwhile.
-    static int create(const QString& path, mode_t mode = 0600);
+    // A descriptor of a file made anew at path for writing (access: O_WRONLY
+    // or O_RDWR; close-on-exec), or -1 with errno set: what was there is
+    // removed first, the name itself and never what a link there names, a
+    // folder excepted (EISDIR); the file is then made with
+    // O_CREAT|O_EXCL|O_NOFOLLOW, so what is open is a file made here and
+    // nothing that took the name meanwhile.
+    static int create(const QString& path, mode_t mode = 0600, int access = O_WRONLY);
     // A descriptor of the client's own regular file at path for writing in
     // place or appending (flags: O_WRONLY or O_RDWR, O_APPEND, O_CREAT),
     // made when missing; -1 with errno set for anything else there: ELOOP for

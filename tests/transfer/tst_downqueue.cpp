@@ -1790,20 +1790,11 @@ void TestDownQueue::crossDiskCopyIsAFileOfItsOwn()
     // The row is at the device: where its copy goes is known now.
     const DownFileInfo row = q.rows(q.started).first();
     const QString part = partIn(folder, row.tempSavePathIn(m_env->temp()));
-    std::unique_ptr<PlantedFifo> fifo;
-    if (planted == "link") {
-        QVERIFY(QFile::link(outside, part));
-    } else if (planted == "hard link") {
-        QVERIFY(::link(native(outside).constData(), native(part).constData()) == 0);
-    } else {
-        fifo.reset(new PlantedFifo(part, kWaitMs / 2));
-        QVERIFY(fifo->made());
-    }
+    PlantedEntry entry(planted, outside, part, kWaitMs / 2);
+    QVERIFY(entry.made());
     QVERIFY(m_sim.releaseHeldReplies("first"));
     QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
-    const bool waited = fifo && fifo->released();
-    fifo.reset();
-    QVERIFY2(!waited, "the queue waited on a FIFO in the download folder");
+    QVERIFY2(!entry.waitedOn(), "the queue waited on a FIFO in the download folder");
     QCOMPARE(TransferEnv::readFile(outside), outsideText);
     QVERIFY(isFileOfItsOwn(outside));
     QCOMPARE(q.rows(q.failed).size(), 0);

@@ -4,6 +4,7 @@
 // in a download folder on another disk.
 
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 #include "queuesession.h"
 #include "recorder.h"
 #include "smalldisk.h"
@@ -24,8 +25,6 @@
 #include <QtTest/QtTest>
 
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -304,10 +303,8 @@ void TestSingleDown::plantedPlacesAreNotFollowed()
     const QString outside = m_env->root() + "/outside.txt";
     const QByteArray outsideText = "a file of the user's, outside the client's folders";
     QVERIFY(TransferEnv::writeFile(outside, outsideText));
-    if (kind == "link") {
-        QVERIFY(QFile::link(outside, planted));
-    } else if (kind == "hard link") {
-        QVERIFY(::link(QFile::encodeName(outside).constData(), QFile::encodeName(planted).constData()) == 0);
+    if (kind.endsWith("link")) {
+        QVERIFY(PlantedEntry(kind, outside, planted, 0).made());
     } else {
         QVERIFY(QDir().mkpath(planted));
         if (kind == "full folder")
