@@ -1,10 +1,12 @@
 #include "downloadfile.h"
 
 #include "utils/localname.h"
+#include "utils/logcategories.h"
 #include "utils/privatefile.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDebug>
 #include <QtCore/QtEndian>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -202,8 +204,11 @@ void removeLeftSides(const QString& temp)
 // the copy by. 0 or the errno; a copy that fails goes with its note.
 int copyToPart(const QString& temp, const QString& part)
 {
+    // A temporary folder too full for the note (the download took its last
+    // bytes) does not keep a whole file from its place: the copy is made
+    // without one, and only a kill while it copies would leave it behind.
     if (!PrivateFile::write(copyNotePath(temp), QFile::encodeName(part)))
-        return errno ? errno : EIO;
+        qCWarning(lcTransfer) << "DownloadFile - no note of the copy could be kept, errno" << errno;
     const int error = copyWhole(temp, part);
     if (error)
         QFile::remove(copyNotePath(temp));
