@@ -914,6 +914,10 @@
         <translation>The device cannot be reached. Check the connection, then start the download again.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is in the way of the download&apos;s temporary file. Remove it, then start the download again.</source>
+        <translation>&quot;%1&quot; is in the way of the download&apos;s temporary file. Remove it, then start the download again.</translation>
+    </message>
+    <message>
         <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
         <translation>The device sent %1 of a file of %2: the download is incomplete. Start it again.</translation>
     </message>

@@ -907,6 +907,10 @@
         <translation>无法连接到设备。请检查连接，然后重新开始下载。</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is in the way of the download&apos;s temporary file. Remove it, then start the download again.</source>
+        <translation>“%1”挡住了下载的临时文件。请将它移走，然后重新开始下载。</translation>
+    </message>
+    <message>
         <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
         <translation>设备只发送了 %2 文件中的 %1：下载不完整。请重新开始下载。</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "clientenv.h"
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 
 #include "storages/secretmask.h"
 #include "utils/logcategories.h"
@@ -517,6 +518,38 @@ private slots:
         QVERIFY(recs.at(0).contains(" Debug:(tst_logs.cpp:"));
         QVERIFY(recs.at(1).contains(" Warn :(tst_logs.cpp:"));
         QVERIFY(recs.at(1).endsWith("TstLogs::setup - second line"));
+    }
+
+    void logNameTakenBySomethingElse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to a file elsewhere") << "link";
+        QTest::newRow("a second name of a file elsewhere") << "hard link";
+        QTest::newRow("a FIFO") << "fifo";
+    }
+
+    // Something other than the client's own file where the log goes: the log
+    // is a file made anew, the file elsewhere stays as it was, and the start
+    // does not wait on a FIFO.
+    void logNameTakenBySomethingElse()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(logDir()));
+        const QString name = Utils::getLogname(m_clock);
+        const QString outside = m_dir->path() + "/outside.txt";
+        QFile elsewhere(outside);
+        QVERIFY(elsewhere.open(QIODevice::WriteOnly) && elsewhere.write("the user's") == 10);
+        elsewhere.close();
+        PlantedEntry planted(kind, outside, name, 10000);
+        QVERIFY(planted.made());
+        LogHandler::logging();
+        qDebug("TstLogs::taken - a line of its own");
+        QVERIFY2(!planted.waitedOn(), "the log waited on a FIFO");
+        QCOMPARE(readAll(outside), QByteArray("the user's"));
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(name).constData(), &st) == 0);
+        QVERIFY2(S_ISREG(st.st_mode) && st.st_nlink == 1, "the log is not a file of its own");
+        QVERIFY(readAll(name).endsWith("TstLogs::taken - a line of its own\n"));
     }
 
     // Every area's records keep the one record format, with the caller's file,
