@@ -2656,6 +2656,14 @@ Code:
         <source>Network Error</source>
         <translation>Network error</translation>
     </message>
+    <message>
+        <source>Get Md5 Fail</source>
+        <translation>The file could not be read to check it. Make sure it can be opened, then start the upload again.</translation>
+    </message>
+    <message>
+        <source>create task id fail</source>
+        <translation>The device did not begin the upload. Start it again later.</translation>
+    </message>
 </context>
 <context>
     <name>ReconnectView</name>
@@ -4384,6 +4392,10 @@ Code:
         <source>Unknown error</source>
         <translation>Unknown error</translation>
     </message>
+    <message>
+        <source>The connection to the device broke off. Check the network, then start the upload again.</source>
+        <translation>The connection to the device broke off. Check the network, then start the upload again.</translation>
+    </message>
 </context>
 <context>
     <name>ZandorilUser</name>
@@ -4498,7 +4510,7 @@ Code:
     <name>transfer</name>
     <message>
         <source>File Parsing</source>
-        <translation>BT file Parsing</translation>
+        <translation>Preparing the file</translation>
     </message>
     <message>
         <source>Waiting</source>

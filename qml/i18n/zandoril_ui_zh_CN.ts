@@ -2643,6 +2643,14 @@ Code:
         <source>Network Error</source>
         <translation>网络错误</translation>
     </message>
+    <message>
+        <source>Get Md5 Fail</source>
+        <translation>无法读取该文件以进行校验。请确认文件可以打开，然后重新开始上传。</translation>
+    </message>
+    <message>
+        <source>create task id fail</source>
+        <translation>设备未能开始此次上传。请稍后重新开始上传。</translation>
+    </message>
 </context>
 <context>
     <name>ReconnectView</name>
@@ -4365,6 +4373,10 @@ Code:
     <message>
         <source>Unknown error</source>
         <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>The connection to the device broke off. Check the network, then start the upload again.</source>
+        <translation>与设备的连接已中断。请检查网络，然后重新开始上传。</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "zandorilupload.h"
 
+#include "manager/downloadfailure.h"
 #include "manager/networkshare.h"
 #include "storages/zandoril.h"
 #include "utils/logcategories.h"
@@ -22,6 +23,8 @@ constexpr int kNoPermission2 = 2002;
 constexpr int kUnauthorized = 2201;
 constexpr int kNotFound = 404;
 constexpr int kSpaceRemoved = 20203;
+// The connection broke off or the device did not answer, as for a download.
+constexpr int kTransport = DownloadFailure::kTransport;
 constexpr int kClientType = 3;
 // The longest name a device's folder holds.
 constexpr int kMaxTargetName = 255;
@@ -155,6 +158,9 @@ QString ZandorilUpload::errorText(int errCode)
         break;
     case kSpaceRemoved:
         text = QT_TR_NOOP("Space by remove");
+        break;
+    case kTransport:
+        text = QT_TR_NOOP("The connection to the device broke off. Check the network, then start the upload again.");
         break;
     default:
         break;
