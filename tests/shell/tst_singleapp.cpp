@@ -274,11 +274,16 @@ private:
 
 // Plays a running primary on the socket: acknowledges every frame, but closes
 // the first `dropFirst` connections when their init message arrives, without
-// an acknowledgement. Records the messages that arrive.
+// an acknowledgement. Records the messages that arrive. lateMs: the first frame
+// of each connection is acknowledged that late (a busy client); holdMessages:
+// the frames after the init message are taken and never acknowledged (a
+// client that hangs once it has taken the connection).
 class ScriptedPrimary {
 public:
-    ScriptedPrimary(const QString& path, int dropFirst)
+    ScriptedPrimary(const QString& path, int dropFirst, int lateMs = 0, bool holdMessages = false)
         : m_dropFirst(dropFirst)
+        , m_lateMs(lateMs)
+        , m_holdMessages(holdMessages)
     {
         QLocalServer::removeServer(path);
         m_server.listen(path);
@@ -304,6 +309,15 @@ public:
                             messages << frame;
                         }
                         ++*frames;
+                        if (m_holdMessages && *frames > 2)
+                            continue;
+                        if (*frames == 1 && m_lateMs > 0) {
+                            QTimer::singleShot(m_lateMs, socket, [socket] {
+                                socket->write("\n");
+                                socket->flush();
+                            });
+                            continue;
+                        }
                         socket->write("\n");
                         socket->flush();
                     }
@@ -320,6 +334,8 @@ public:
 private:
     QLocalServer m_server;
     int m_dropFirst;
+    int m_lateMs;
+    bool m_holdMessages;
 };
 
 // The client up as the running instance, with folders of its own, against the
@@ -384,6 +400,7 @@ private slots:
     void hostilePeerFloodLeavesTheLogBounded();
     void launchToAHeldClient_data();
     void launchToAHeldClient();
+    void launchGivesUpWithinOneBound();
     void terminationTakesTheQuitRoad_data();
     void terminationTakesTheQuitRoad();
     void clientStartsBesideAUsersClient();
@@ -977,6 +994,39 @@ void TestSingleApp::launchToAHeldClient()
         QTRY_VERIFY_WITH_TIMEOUT(first.said("args extlink Ab1"), kWaitMs);
         QCOMPARE(first.process.state(), QProcess::Running);
     }
+}
+
+// The running client, held, answers a second launch's connection late (4 s,
+// as a busy one would) and then hangs: the launch gives up once its one bound
+// for the whole hand-over (5 s) has passed, not after a second bound for the
+// message on top of the one the connection took.
+void TestSingleApp::launchGivesUpWithinOneBound()
+{
+    const int handOverMs = 5000;   // the client's bound for a second launch
+    PrimaryClient client;
+    QVERIFY2(client.start(), qPrintable(client.sim.errorString()));
+    const auto pid = static_cast<pid_t>(client.run->process.processId());
+    QVERIFY(::kill(pid, SIGSTOP) == 0);
+    // What the held client's socket answers: the connection after 4 s, then nothing.
+    ScriptedPrimary held(client.socket, 0, 4000, true);
+    QVERIFY(held.isListening());
+
+    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
+    // From when the launch is about to hand its arguments over.
+    QTRY_VERIFY_WITH_TIMEOUT(second.said("ZandorilSdk::main - app"), kWaitMs);
+    QElapsedTimer handOver;
+    handOver.start();
+    QTRY_VERIFY_WITH_TIMEOUT(second.process.state() == QProcess::NotRunning, 3 * handOverMs);
+    const qint64 took = handOver.elapsed();
+    QVERIFY(::kill(pid, SIGCONT) == 0);
+    second.said("");
+    QCOMPARE(held.connections, 1);
+    QVERIFY(held.messages.isEmpty());   // its first frame never acknowledged, it never went
+    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process.exitCode(), 1);
+    QVERIFY2(second.log.contains("did not take"), second.log.constData());
+    // Well short of the connection's 4 s and a whole bound more.
+    QVERIFY2(took < handOverMs + 2500, qPrintable(QStringLiteral("the launch gave up after %1 ms").arg(took)));
 }
 
 void TestSingleApp::terminationTakesTheQuitRoad_data()
