@@ -84,6 +84,11 @@ public:
     bool openDevice(const QString& sn, const QString& row = QString());
     // The user menu of the home tab, and its entry of that text.
     bool userMenu(const QString& entry);
+    // Settings > the language of that check box ("languageChinese"), OK; true
+    // once the client speaks it ("zh_CN").
+    bool switchLanguage(const char* choice, const QString& language);
+    // The tab of that device, clicked: its page as the user left it.
+    bool showDevice(const QString& deviceId);
     // A second launch hands the address over, as the single-instance channel
     // hands it: the received links' add dialog shows it, and its OK is
     // clicked; true once the dialog has gone.
