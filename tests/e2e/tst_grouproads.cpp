@@ -913,7 +913,8 @@ void TestGroupRoads::pageGoneBackToShowsARaisedRight()
 {
     QFETCH(bool, byCrumb);
     WindowUser& u = user();
-    const QString name = QStringLiteral("Raised, ") + QTest::currentDataTag();
+    // First in the list (by name, newest first), with no scrolling to it.
+    const QString name = QStringLiteral("A raised right, ") + QTest::currentDataTag();
     const int id = makeGroup(name, 2);
     QVERIFY(id > 0);
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral(".pubgroups/%1/Inner/kept.txt").arg(id), "kept\n"));
@@ -954,7 +955,7 @@ void TestGroupRoads::viewOnlyWordsStayToBeRead()
     QFETCH(QString, before);
     WindowUser& u = user();
     const QString refusal = QStringLiteral("You can only view this group, not upload to it.");
-    const QString name = QStringLiteral("Words, ") + before;
+    const QString name = QStringLiteral("A view-only word, ") + before;
     const int id = makeGroup(name, before == QLatin1String("folder") ? 1 : 2);
     QVERIFY(id > 0);
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral(".pubgroups/%1/Inner/kept.txt").arg(id), "kept\n"));
