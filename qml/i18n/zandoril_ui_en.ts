@@ -2660,10 +2660,6 @@ Code:
         <source>Get Md5 Fail</source>
         <translation>The file could not be read to check it. Make sure it can be opened, then start the upload again.</translation>
     </message>
-    <message>
-        <source>create task id fail</source>
-        <translation>The device did not begin the upload. Start it again later.</translation>
-    </message>
 </context>
 <context>
     <name>ReconnectView</name>
@@ -4395,6 +4391,18 @@ Code:
     <message>
         <source>The connection to the device broke off. Check the network, then start the upload again.</source>
         <translation>The connection to the device broke off. Check the network, then start the upload again.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read while it was sent. Make sure it is still there and unchanged, then start the upload again.</source>
+        <translation>The file &quot;%1&quot; could not be read while it was sent. Make sure it is still there and unchanged, then start the upload again.</translation>
+    </message>
+    <message>
+        <source>The device lost track of this upload. Start the upload again.</source>
+        <translation>The device lost track of this upload. Start the upload again.</translation>
+    </message>
+    <message>
+        <source>The device asked to go on from a point the file does not have. Start the upload again.</source>
+        <translation>The device asked to go on from a point the file does not have. Start the upload again.</translation>
     </message>
 </context>
 <context>

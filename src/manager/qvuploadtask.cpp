@@ -338,7 +338,8 @@ void QVUploadTask::uploadTaskCreate(UploadFileInfo fInfo, bool isSucc, QString t
     if (!isSucc) {
         m_up->releseUp();
         UploadFileInfo row = upInfo();
-        row.msg = FailureReason::keep("QVUploadTask", QT_TR_NOOP("create task id fail"));
+        // The library's failure that follows says the same; this one comes first.
+        row.msg = ZandorilUpload::errorText(ZandorilUpload::kNoUploadTask);
         setRow(row);
         report(&QVUploadTask::rUploadError, TransferState::Failed);
         return;
