@@ -30,7 +30,7 @@ QString failedRow(const QString& why)
 }
 
 const char kBrokeOff[] = "The connection to the device broke off. Check the network, then start the upload again.";
-const char kNoTask[] = "create task id fail";
+const char kNoTask[] = "The device lost track of this upload. Start the upload again.";
 
 } // namespace
 
@@ -125,8 +125,17 @@ bool TestUploadWordRoads::firstStateReads(const QString& name, const QString& wo
     DeviceSimFixture::Fault hold;
     hold.path = QStringLiteral("/netsdk/upload/create");
     hold.holdName = name;
-    if (!m_sim.scriptFault(hold) || !upload(name) || !openTransfers("ts_tab_upload")
-        || !QTest::qWaitFor([&] { return m_sim.heldReplies(name) == 1; }, kWait))
+    m_client->toasts->shown.clear();
+    if (!m_sim.scriptFault(hold) || !upload(name))
+        return false;
+    // The toast that takes the file in, in the language of the moment.
+    const QString added = QCoreApplication::translate("ZandorilTab", "%1 file Add upload file completed", nullptr, 1)
+                              .arg(1);
+    if (!QTest::qWaitFor([&] { return m_client->toasts->shown.join(QLatin1Char('\n')).contains(added); }, kWait)) {
+        qWarning() << "the toasts shown:" << m_client->toasts->shown << "not" << added;
+        return false;
+    }
+    if (!openTransfers("ts_tab_upload") || !QTest::qWaitFor([&] { return m_sim.heldReplies(name) == 1; }, kWait))
         return false;
     const bool read = QTest::qWaitFor([&] { return rowSaid(name) == words; }, kWait) && user().drawn();
     shot(QStringLiteral("preparing_") + m_client->sdk->property("language").toString());
@@ -172,9 +181,7 @@ void TestUploadWordRoads::failuresSayWhy()
     QVERIFY(m_client->showDevice(m_sim.deviceId(0)));
     QVERIFY(upload(QStringLiteral("notask.bin")));
     QVERIFY(openTransfers("ts_tab_upload"));
-    const QString noTaskWords = QStringLiteral("The device did not begin the upload. Start it again later.");
-    QTRY_COMPARE_WITH_TIMEOUT(rowSaid(QStringLiteral("notask.bin")), failedRow(noTaskWords), kWait);
-    QCOMPARE(text("QVUploadTask", kNoTask), noTaskWords);
+    QTRY_COMPARE_WITH_TIMEOUT(rowSaid(QStringLiteral("notask.bin")), failedRow(QLatin1String(kNoTask)), kWait);
     QVERIFY(user().drawn());
     shot("failed_en");
     QVERIFY(!m_sim.deviceFileExists(0, QStringLiteral("Documents/cut.bin")));
@@ -190,7 +197,7 @@ void TestUploadWordRoads::chineseWindowSaysWhyInChinese()
     const QString brokeOff = text("ZandorilUpload", kBrokeOff);
     QVERIFY(brokeOff.contains(QStringLiteral("\u4e2d\u65ad")));   // "broke off"
     QTRY_COMPARE_WITH_TIMEOUT(rowSaid(QStringLiteral("cut.bin")), failedRow(brokeOff), kWait);
-    const QString noTask = text("QVUploadTask", kNoTask);
+    const QString noTask = text("ZandorilUpload", kNoTask);
     QVERIFY(noTask.contains(QStringLiteral("\u4e0a\u4f20")));   // "upload"
     QCOMPARE(rowSaid(QStringLiteral("notask.bin")), failedRow(noTask));
     shot("failed_zh");
