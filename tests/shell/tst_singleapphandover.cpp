@@ -76,7 +76,8 @@ private:
 
 // The client up as the running instance, with folders of its own, against the
 // test server: its window has asked for the newest version (or, when the
-// window does not matter, its instance's socket is up).
+// window does not matter, its guard is up: the socket listens and the block
+// is let go, so that a launch meets the client as running, never its lock).
 class PrimaryClient {
 public:
     explicit PrimaryClient(DeviceSimFixture& server)
@@ -89,8 +90,11 @@ public:
         if (!env.isReady())
             return false;
         run.reset(new ClientRun(sim, env));
-        if (!QTest::qWaitFor(
-                [this, window] { return window ? sim.requests("latest").size() == 1 : !clientSocket(env).isEmpty(); }, kStartMs))
+        const auto up = [this, window] {
+            return window ? sim.requests("latest").size() == 1
+                          : run->said("ZandorilSdk::main - app ") && !clientSocket(env).isEmpty();
+        };
+        if (!QTest::qWaitFor(up, kStartMs))
             return false;
         socket = clientSocket(env);
         return !socket.isEmpty();
