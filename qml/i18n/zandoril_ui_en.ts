@@ -2898,6 +2898,10 @@ Code:
         <source>Network Error</source>
         <translation>Network error</translation>
     </message>
+    <message>
+        <source>Get Md5 Fail</source>
+        <translation>The file could not be read to check it. Make sure it can be opened, then start the upload again.</translation>
+    </message>
 </context>
 <context>
     <name>ReconnectView</name>
@@ -4648,6 +4652,22 @@ Code:
         <source>Unknown error</source>
         <translation>Unknown error</translation>
     </message>
+    <message>
+        <source>The connection to the device broke off. Check the network, then start the upload again.</source>
+        <translation>The connection to the device broke off. Check the network, then start the upload again.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read while it was sent. Make sure it is still there and unchanged, then start the upload again.</source>
+        <translation>The file &quot;%1&quot; could not be read while it was sent. Make sure it is still there and unchanged, then start the upload again.</translation>
+    </message>
+    <message>
+        <source>The device lost track of this upload. Start the upload again.</source>
+        <translation>The device lost track of this upload. Start the upload again.</translation>
+    </message>
+    <message>
+        <source>The device asked to go on from a point the file does not have. Start the upload again.</source>
+        <translation>The device asked to go on from a point the file does not have. Start the upload again.</translation>
+    </message>
 </context>
 <context>
     <name>ZandorilUser</name>
@@ -4762,7 +4782,7 @@ Code:
     <name>transfer</name>
     <message>
         <source>File Parsing</source>
-        <translation>BT file Parsing</translation>
+        <translation>Preparing the file</translation>
     </message>
     <message>
         <source>Waiting</source>

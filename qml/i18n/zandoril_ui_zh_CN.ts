@@ -2880,6 +2880,10 @@ Code:
         <source>Network Error</source>
         <translation>网络错误</translation>
     </message>
+    <message>
+        <source>Get Md5 Fail</source>
+        <translation>无法读取该文件以进行校验。请确认文件可以打开，然后重新开始上传。</translation>
+    </message>
 </context>
 <context>
     <name>ReconnectView</name>
@@ -4622,6 +4626,22 @@ Code:
     <message>
         <source>Unknown error</source>
         <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>The connection to the device broke off. Check the network, then start the upload again.</source>
+        <translation>与设备的连接已中断。请检查网络，然后重新开始上传。</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; could not be read while it was sent. Make sure it is still there and unchanged, then start the upload again.</source>
+        <translation>发送时无法读取文件“%1”。请确认该文件仍在原处且未被改动，然后重新开始上传。</translation>
+    </message>
+    <message>
+        <source>The device lost track of this upload. Start the upload again.</source>
+        <translation>设备丢失了此次上传的任务。请重新开始上传。</translation>
+    </message>
+    <message>
+        <source>The device asked to go on from a point the file does not have. Start the upload again.</source>
+        <translation>设备要求从文件中不存在的位置继续上传。请重新开始上传。</translation>
     </message>
 </context>
 <context>

@@ -265,7 +265,7 @@ void QVUploadTask::resultFileMd5(QString md5)
         return;
     }
     if (md5.isEmpty()) {
-        fail(kLocalFailure, QStringLiteral("Get Md5 Fail"));
+        fail(kLocalFailure, FailureReason::keep("QVUploadTask", QT_TR_NOOP("Get Md5 Fail")));
         return;
     }
     UploadFileInfo row = upInfo();
@@ -338,7 +338,8 @@ void QVUploadTask::uploadTaskCreate(UploadFileInfo fInfo, bool isSucc, QString t
     if (!isSucc) {
         m_up->releseUp();
         UploadFileInfo row = upInfo();
-        row.msg = QStringLiteral("create task id fail");
+        // The library's failure that follows says the same; this one comes first.
+        row.msg = ZandorilUpload::errorText(ZandorilUpload::kNoUploadTask);
         setRow(row);
         report(&QVUploadTask::rUploadError, TransferState::Failed);
         return;

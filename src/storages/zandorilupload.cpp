@@ -1,5 +1,7 @@
 #include "zandorilupload.h"
 
+#include "manager/downloadfailure.h"
+#include "manager/failurereason.h"
 #include "manager/networkshare.h"
 #include "storages/zandoril.h"
 #include "utils/logcategories.h"
@@ -9,6 +11,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDebug>
+#include <QtCore/QDir>
 
 using sdk::cores::zandoril::upload;
 using sdk::plugins::zandoril_network_sdk;
@@ -22,6 +25,8 @@ constexpr int kNoPermission2 = 2002;
 constexpr int kUnauthorized = 2201;
 constexpr int kNotFound = 404;
 constexpr int kSpaceRemoved = 20203;
+// The connection broke off or the device did not answer, as for a download.
+static_assert(ZandorilUpload::kTransport == DownloadFailure::kTransport, "one code for a transport failure");
 constexpr int kClientType = 3;
 // The longest name a device's folder holds.
 constexpr int kMaxTargetName = 255;
@@ -136,8 +141,13 @@ QString ZandorilUpload::targetName(const std::string& fileName)
     return name;
 }
 
-QString ZandorilUpload::errorText(int errCode)
+QString ZandorilUpload::errorText(int errCode, const QString& localPath)
 {
+    if (errCode == kLocalFile)
+        return FailureReason::keep("ZandorilUpload",
+                                   QT_TR_NOOP("The file \"%1\" could not be read while it was sent. Make sure it is "
+                                              "still there and unchanged, then start the upload again."),
+                                   {QDir::toNativeSeparators(localPath)});
     const char* text = QT_TR_NOOP("Unknown error");
     switch (errCode) {
     case kCapacityFull:
@@ -155,6 +165,15 @@ QString ZandorilUpload::errorText(int errCode)
         break;
     case kSpaceRemoved:
         text = QT_TR_NOOP("Space by remove");
+        break;
+    case kTransport:
+        text = QT_TR_NOOP("The connection to the device broke off. Check the network, then start the upload again.");
+        break;
+    case kNoUploadTask:
+        text = QT_TR_NOOP("The device lost track of this upload. Start the upload again.");
+        break;
+    case kBadResumeOffset:
+        text = QT_TR_NOOP("The device asked to go on from a point the file does not have. Start the upload again.");
         break;
     default:
         break;
@@ -327,5 +346,6 @@ void ZandorilUpload::on_status(int code, const std::string& msg, int errCode)
     // Only failures are logged: a line per finished file is a cost of its own in a large folder.
     qCDebug(lcTransfer) << "ZandorilUpload::on_status - code" << code << "errCode" << errCode << "msg"
                         << QString::fromStdString(msg).left(200);
-    emit uploadError(row(), errCode, errorText(errCode));
+    const UploadFileInfo r = row();
+    emit uploadError(r, errCode, errorText(errCode, r.filePath));
 }

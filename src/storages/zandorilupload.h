@@ -60,11 +60,21 @@ public:
 
     // The library's request record for a row.
     static sdk::cores::model::up_file_info record(const UploadFileInfo& fInfo);
+    // Codes of the library for an upload's failures on this side: the
+    // connection broke off, the local file could not be read while it was
+    // sent, the device gave no task, or one to resume at an offset the file
+    // does not have.
+    static constexpr int kTransport = -1;
+    static constexpr int kLocalFile = -2;
+    static constexpr int kNoUploadTask = -5;
+    static constexpr int kBadResumeOffset = -6;
+
     // What a row keeps for a failure code of the library: the text in the
-    // language of the sources. shownError puts it in the user's language when
-    // it is shown, so that a row failed before a switch of the language reads
-    // in the new one; a text kept by an older version passes as it is.
-    static QString errorText(int errCode);
+    // language of the sources (a kept reason where it names localPath, the
+    // file uploaded). shownError puts it in the user's language when it is
+    // shown, so that a row failed before a switch of the language reads in
+    // the new one; a text kept by an older version passes as it is.
+    static QString errorText(int errCode, const QString& localPath = QString());
     static QString shownError(const QString& kept);
     // A name the device says it gives the file, or empty when it is none a
     // folder can hold (the device is not trusted with more than one name).

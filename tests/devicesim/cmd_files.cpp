@@ -136,11 +136,13 @@ namespace {
         ctx.ok(requestedPage(ctx, *entries));
     }
 
-    // Subfolders of a folder, for the folder picker.
+    // Subfolders of a folder, for the folder picker; with the safe-box flag,
+    // of a folder of the box (id 0: the box itself).
     void getFileDirPath(Context& ctx)
     {
         std::string rel;
-        if (!relOfId(ctx, ctx.int64("fileId"), rel))
+        if (ctx.flag("isSafeBox") ? !safeBoxFolder(ctx, ctx.int64("fileId"), rel)
+                                  : !relOfId(ctx, ctx.int64("fileId"), rel))
             return;
         std::vector<FolderEntry> entries;
         if (!listFolder(*ctx.device, rel, entries)) {

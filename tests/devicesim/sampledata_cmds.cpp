@@ -83,8 +83,10 @@ void writeCommandSamples(const Registry& registry, SimState& state, SimDevice& d
     body["fileIds"] = ids({id("/Documents/old draft.txt"), id("/Documents/shopping 2022.txt")});
     cmd("deleteDirOrFile", body);
 
-    // A letter in the safe box (no password yet: the page asks for a first one).
+    // A letter and a receipt in two folders of the safe box (no password yet:
+    // the page asks for a first one); a file moves from one to the other.
     writeText(dev, "/.safebox/Letters/to the bank.txt", "Dear bank,\n");
+    writeText(dev, "/.safebox/Receipts/boiler 2023.txt", "Boiler service, paid.\n");
 
     // Lin shares notes; the account shares a picture with everybody.
     Json::Value share(Json::objectValue);

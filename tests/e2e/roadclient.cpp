@@ -186,6 +186,19 @@ bool RoadClient::openDeviceManager()
         && took(user.awaitNamed(QStringLiteral("devicePage")) != nullptr, "see the device's manager");
 }
 
+bool RoadClient::switchLanguage(const char* choice, const QString& language)
+{
+    return userMenu(QCoreApplication::translate("UserButton", "Setting")) && user.click(user.awaitNamed(choice))
+        && user.click(user.awaitNamed(QStringLiteral("settingsOk"))) && QTest::qWaitFor([&] {
+               return !user.named(QStringLiteral("settingsOk")) && sdk->property("language").toString() == language;
+           }, kWait);
+}
+
+bool RoadClient::showDevice(const QString& deviceId)
+{
+    return user.click(user.await([&] { return user.withProperty("deviceId", deviceId); }));
+}
+
 bool RoadClient::addHandedOver(const QString& address)
 {
     sdk->receivedMessage(2, ZandorilSdk::launchMessage({QStringLiteral("/opt/zandoril"), QStringLiteral("--argument"),

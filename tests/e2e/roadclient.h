@@ -87,6 +87,11 @@ public:
     // The device's manager, from the device's home page through the device
     // button's menu.
     bool openDeviceManager();
+    // Settings > the language of that check box ("languageChinese"), OK; true
+    // once the client speaks it ("zh_CN").
+    bool switchLanguage(const char* choice, const QString& language);
+    // The tab of that device, clicked: its page as the user left it.
+    bool showDevice(const QString& deviceId);
     // A second launch hands the address over, as the single-instance channel
     // hands it: the received links' add dialog shows it, and its OK is
     // clicked; true once the dialog has gone.

@@ -101,6 +101,10 @@ private slots:
     void deviceRefusesAnUploadOnceTheRightIsLowered();
     void pageFollowsARightLoweredUnderIt_data();
     void pageFollowsARightLoweredUnderIt();
+    void pageGoneBackToShowsARaisedRight_data();
+    void pageGoneBackToShowsARaisedRight();
+    void viewOnlyWordsStayToBeRead_data();
+    void viewOnlyWordsStayToBeRead();
 
 private:
     // A new empty group in which the account has the right given (0 owner,
@@ -121,6 +125,15 @@ private:
     bool groupList();
     // The tool bar of the public-group page, and an item under it.
     QQuickItem* groupTool(const std::function<bool(QQuickItem*)>& match);
+    // Its Upload menu and its New Folder button (null: not shown).
+    QQuickItem* uploadTool()
+    {
+        return groupTool([](QQuickItem* i) { return i->objectName() == QLatin1String("uploadMenu"); });
+    }
+    QQuickItem* newFolderTool()
+    {
+        return groupTool([](QQuickItem* i) { return i->property("text").toString() == QLatin1String("New Folder"); });
+    }
     // The group of that name opened from the list, its first page shown
     // (rows, or its empty state); what its page shows to drop on.
     QQuickItem* openGroup(const QString& name);
@@ -536,12 +549,8 @@ void TestGroupRoads::groupToolsFollowTheRight()
     QTRY_VERIFY_WITH_TIMEOUT(!u.busy() && onScreen(u.window, empty), kWait);
     shot(QStringLiteral("right_%1_empty").arg(right));
 
-    const auto upload = [&] {
-        return groupTool([](QQuickItem* i) { return i->objectName() == QLatin1String("uploadMenu"); });
-    };
-    const auto newFolder = [&] {
-        return groupTool([](QQuickItem* i) { return i->property("text").toString() == QLatin1String("New Folder"); });
-    };
+    const auto upload = [&] { return uploadTool(); };
+    const auto newFolder = [&] { return newFolderTool(); };
     if (right == 2) {
         QCOMPARE(empty->property("text").toString(), QStringLiteral("No files"));
         QVERIFY(!upload());
@@ -846,12 +855,8 @@ void TestGroupRoads::pageFollowsARightLoweredUnderIt()
     QVERIFY(id > 0);
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral(".pubgroups/%1/Inner/kept.txt").arg(id), "kept\n"));
     QVERIFY(openGroup(name));
-    const auto upload = [&] {
-        return groupTool([](QQuickItem* i) { return i->objectName() == QLatin1String("uploadMenu"); });
-    };
-    const auto newFolder = [&] {
-        return groupTool([](QQuickItem* i) { return i->property("text").toString() == QLatin1String("New Folder"); });
-    };
+    const auto upload = [&] { return uploadTool(); };
+    const auto newFolder = [&] { return newFolderTool(); };
     QVERIFY(u.await(upload) && newFolder());
     const QJsonObject viewOnly{{"deviceId", m_sim.deviceId(0)}, {"gId", id}, {"accessId", m_sim.accessId()}, {"right", 2}};
     QCOMPARE(m_sim.control("pubgroup/right", viewOnly).value("code").toInt(), 1);
@@ -890,6 +895,106 @@ void TestGroupRoads::pageFollowsARightLoweredUnderIt()
     QCOMPARE(m_client->toasts->firstAfter([&] { return u.release(); }), QStringLiteral("info: ") + refusal);
     QCOMPARE(overlay, refusal);
     QCOMPARE(sentOf(QFileInfo(refused).fileName()), QString());
+}
+
+// The owner raises a member's right from viewing to editing while the member
+// has a folder of the group open. Back on the group's page by the path bar
+// (its crumb, or its back button), the page shows the right the device gives
+// now: Upload and New Folder are there, without a Refresh, and a New Folder
+// made there lands on the device.
+void TestGroupRoads::pageGoneBackToShowsARaisedRight_data()
+{
+    QTest::addColumn<bool>("byCrumb");
+    QTest::newRow("its crumb") << true;
+    QTest::newRow("the back button") << false;
+}
+
+void TestGroupRoads::pageGoneBackToShowsARaisedRight()
+{
+    QFETCH(bool, byCrumb);
+    WindowUser& u = user();
+    // First in the list (by name, newest first), with no scrolling to it.
+    const QString name = QStringLiteral("A raised right, ") + QTest::currentDataTag();
+    const int id = makeGroup(name, 2);
+    QVERIFY(id > 0);
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral(".pubgroups/%1/Inner/kept.txt").arg(id), "kept\n"));
+    QVERIFY(openGroup(name));
+    const auto upload = [&] { return uploadTool(); };
+    const auto newFolder = [&] { return newFolderTool(); };
+    QVERIFY(u.doubleClick(u.await([&] { return rowShown(QStringLiteral("Inner")); })));
+    QVERIFY(u.await([&] { return rowShown(QStringLiteral("kept.txt")); }));
+    QVERIFY(!upload() && !newFolder());
+    const QJsonObject editor{{"deviceId", m_sim.deviceId(0)}, {"gId", id}, {"accessId", m_sim.accessId()}, {"right", 1}};
+    QCOMPARE(m_sim.control("pubgroup/right", editor).value("code").toInt(), 1);
+
+    QVERIFY(u.click(byCrumb ? u.await([&] { return crumb(name); }) : u.awaitNamed(QStringLiteral("pubGroupBack"))));
+    QVERIFY(u.await([&] { return rowShown(QStringLiteral("Inner")); }));
+    const bool followed = QTest::qWaitFor([&] { return upload() && newFolder() && !u.busy(); }, kWait);
+    shot(QStringLiteral("raised_back_by_") + (byCrumb ? QStringLiteral("crumb") : QStringLiteral("button")));
+    QVERIFY2(followed, qPrintable(QStringLiteral("the page shows no Upload or New Folder; trail %1")
+                                      .arg(trail().join(kStep))));
+    QCOMPARE(trail(), (QStringList{QStringLiteral("Groups"), name}));
+    QVERIFY(newFolderNamed(newFolder(), QStringLiteral("Made")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.deviceFileExists(0, QStringLiteral(".pubgroups/%1/Made").arg(id)), kWait);
+}
+
+// The words that say a member may only view a group stay on the screen long
+// enough to read them (a toast's time, 3 s) each time they are said: a file
+// dropped and refused soon after the same words came up for a folder opened
+// (the page learnt that the right was lowered), or soon after an earlier
+// refused drop, still shows them 3 s from the drop.
+void TestGroupRoads::viewOnlyWordsStayToBeRead_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("after a folder opened") << "folder";
+    QTest::newRow("after a refused drop") << "drop";
+}
+
+void TestGroupRoads::viewOnlyWordsStayToBeRead()
+{
+    QFETCH(QString, before);
+    WindowUser& u = user();
+    const QString refusal = QStringLiteral("You can only view this group, not upload to it.");
+    const QString name = QStringLiteral("A view-only word, ") + before;
+    const int id = makeGroup(name, before == QLatin1String("folder") ? 1 : 2);
+    QVERIFY(id > 0);
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral(".pubgroups/%1/Inner/kept.txt").arg(id), "kept\n"));
+    QVERIFY(openGroup(name));
+    QVERIFY(u.await([&] { return rowShown(QStringLiteral("Inner")); }));
+    QObject* toast = m_client->find("sg_toast");
+    QVERIFY(toast);
+    // Words shown before have gone.
+    QTRY_VERIFY_WITH_TIMEOUT(!toast->property("show").toBool(), kWait);
+    const auto saysIt = [&] { return toast->property("show").toBool() && toast->property("text").toString() == refusal; };
+    const auto drop = [&](const QString& file, const QString& onRow) {
+        const QString local = m_local.filePath(QStringLiteral("words/%1-%2").arg(id).arg(file));
+        return writeLocal(local, pattern(1100, 'w')) && u.drop(u.await([&] { return rowShown(onRow); }), {QUrl::fromLocalFile(local)});
+    };
+    QString shown = QStringLiteral("Inner");
+    if (before == QLatin1String("folder")) {
+        const QJsonObject viewOnly{{"deviceId", m_sim.deviceId(0)}, {"gId", id}, {"accessId", m_sim.accessId()}, {"right", 2}};
+        QCOMPARE(m_sim.control("pubgroup/right", viewOnly).value("code").toInt(), 1);
+        QVERIFY(u.doubleClick(u.await([&] { return rowShown(QStringLiteral("Inner")); })));
+        shown = QStringLiteral("kept.txt");
+    } else {
+        QVERIFY(drop(QStringLiteral("first.bin"), shown));
+    }
+    QVERIFY2(QTest::qWaitFor(saysIt, kWait), qPrintable(m_client->toasts->shown.join(QLatin1String(" | "))));
+    // Half their time later the user drops a file: refused, the words again.
+    QTest::qWait(1500);
+    QVERIFY(drop(QStringLiteral("second.bin"), shown));
+    QElapsedTimer since;
+    since.start();
+    QVERIFY(u.drawn());
+    shot(QStringLiteral("view_only_words_after_") + before);
+    // Read for 2.5 s from the drop: the words are there all the while.
+    while (since.elapsed() < 2500) {
+        QVERIFY2(saysIt(), qPrintable(QStringLiteral("the words went %1 ms after the drop; the window said: %2")
+                                          .arg(since.elapsed())
+                                          .arg(m_client->toasts->shown.join(QLatin1String(" | ")))));
+        QTest::qWait(50);
+    }
+    QCOMPARE(sentOf(QStringLiteral("second.bin")), QString());
 }
 
 QTEST_MAIN(TestGroupRoads)

@@ -99,17 +99,12 @@ void TestLangRoads::cleanupTestCase()
 
 bool TestLangRoads::switchTo(const char* choice, const QString& language)
 {
-    WindowUser& u = user();
-    return m_client->userMenu(text("UserButton", "Setting")) && u.click(u.awaitNamed(choice))
-        && u.click(u.awaitNamed("settingsOk")) && QTest::qWaitFor([&] {
-               return !u.named("settingsOk") && m_client->sdk->property("language").toString() == language;
-           }, kWait);
+    return m_client->switchLanguage(choice, language);
 }
 
 bool TestLangRoads::backToTheDevice()
 {
-    WindowUser& u = user();
-    return u.click(u.await([&] { return u.withProperty("deviceId", m_sim.deviceId(0)); }));
+    return m_client->showDevice(m_sim.deviceId(0));
 }
 
 void TestLangRoads::signInAndOpenTheDevice()

@@ -563,6 +563,8 @@ void TstCatalogues::wordings_data()
     QTest::newRow("link delete button") << "en" << "ExtlinkListPage" << "I know the risk" << "" << "I know the risk";
     QTest::newRow("group delete check") << "en" << "PubGroupListPage" << "I know the risk" << "" << "I know the risk";
     QTest::newRow("upload full") << "en" << "ZandorilUpload" << "Capacity is full" << "" << "Storage is full";
+    // An upload's first state is no BitTorrent's.
+    QTest::newRow("upload preparing") << "en" << "transfer" << "File Parsing" << "" << "Preparing the file";
     QTest::newRow("copy full") << "en" << "CopyFailModel" << "Capacity is full" << "" << "Storage is full";
     QTest::newRow("upload full, zh") << "zh_CN" << "ZandorilUpload" << "Capacity is full" << ""
                                      << QStringLiteral("\u5b58\u50a8\u7a7a\u95f4\u5df2\u6ee1");

@@ -6,6 +6,7 @@
 #include "manager/downloadfailure.h"
 #include "manager/failurereason.h"
 #include "models/file/basemodel.h"
+#include "storages/zandorilupload.h"
 #include "utils/languageswitch.h"
 #include "zrresources.h"
 
@@ -109,6 +110,14 @@ void TestRetranslation::keptReasonReadsInTheLanguageNow_data()
     // Kept as the source text by the upload's own wording.
     QTest::newRow("an upload's reason") << QStringLiteral("Capacity is full") << QStringLiteral("Capacity is full")
                                         << QStringLiteral("\u5b58\u50a8\u7a7a\u95f4\u5df2\u6ee1");
+    // An upload whose connection broke off says so, and what to do, as a
+    // download does.
+    QTest::newRow("an upload cut off") << ZandorilUpload::errorText(-1)
+                                       << QStringLiteral("The connection to the device broke off. Check the network, "
+                                                         "then start the upload again.")
+                                       << QStringLiteral("\u4e0e\u8bbe\u5907\u7684\u8fde\u63a5\u5df2\u4e2d\u65ad\u3002"
+                                                         "\u8bf7\u68c0\u67e5\u7f51\u7edc\uff0c\u7136\u540e\u91cd\u65b0"
+                                                         "\u5f00\u59cb\u4e0a\u4f20\u3002");
     // Words stored by an older version, or a device's, as they stand.
     const QString older = QStringLiteral("\u4e0e\u8bbe\u5907\u7684\u8fde\u63a5\u5df2\u4e2d\u65ad\u3002");
     QTest::newRow("words stored by an older version") << older << older << older;

@@ -26,6 +26,7 @@ private slots:
     void refusedNamesStayEditable();
     void emptyRootShowsNoData();
     void rootItselfIsADestination();
+    void safeBoxRootListsTheBoxsFolders();
     void outsideStorageByPath();
     void groupFolders();
     void answerForAnotherRootIsDropped();
@@ -298,6 +299,28 @@ void TestPickerTree::emptyRootShowsNoData()
 
 // With nothing selected a device root is the destination itself; a cleared
 // tree offers nothing.
+// The safe box's root (a move inside the box) lists the box's own folders,
+// each a safe-box folder, never the disk's; its sub-folders come from the box.
+void TestPickerTree::safeBoxRootListsTheBoxsFolders()
+{
+    for (const char* dir : {".safebox/Letters/Old", ".safebox/Receipts"})
+        QVERIFY(m_kit.mkdir(dir));
+    QVariantMap box = disk();
+    box["name"] = QStringLiteral("SafeBox Disk");
+    box["isSafeBox"] = true;
+    box["upPath"] = QStringLiteral("/SafeBox Disk");
+    Tree t(m_kit.device());
+    QVERIFY(open(t, box));
+    QCOMPARE(rows(t.model), (QStringList {"Letters/0/0", "Receipts/0/0"}));
+    QVERIFY(click(t, 0, true));
+    QCOMPARE(rows(t.model), (QStringList {"Letters/0/1", "Old/1/0", "Receipts/0/0"}));
+    QVERIFY(click(t, 1, true));
+    const QVariantMap old = t.model.getSelectData();
+    QCOMPARE(old.value("name").toString(), QStringLiteral("Old"));
+    QVERIFY(old.value("isSafeBox").toBool());
+    QCOMPARE(qint64(old.value("fid").toLongLong()), m_kit.id(".safebox/Letters/Old"));
+}
+
 void TestPickerTree::rootItselfIsADestination()
 {
     Tree t(m_kit.device());

@@ -9,7 +9,8 @@
 // than the last; ZR_HELPER_EMPTY_MESSAGE sends an empty message instead;
 // ZR_HELPER_NAME_ONLY prints the name and ends without a guard;
 // ZR_HELPER_NOFILE=n limits the process to n descriptors; ZR_HELPER_IDLE_MS=n
-// closes connections that complete no frame for n ms.
+// closes connections that complete no frame for n ms; ZR_HELPER_SEND_MS=n
+// gives a secondary n ms to hand its message over (3000 otherwise).
 #include "storages/singleapp/singleapplication.h"
 #include "storages/singleapp/singleapplicationprivate.h"
 
@@ -65,7 +66,10 @@ int main(int argc, char* argv[])
         const QByteArray message = qEnvironmentVariableIsSet("ZR_HELPER_EMPTY_MESSAGE")
                                        ? QByteArray()
                                        : QCoreApplication::arguments().join(QLatin1Char(' ')).toUtf8();
-        const bool sent = app.sendMessage(message, 3000);
+        const int sendMs = qEnvironmentVariableIsSet("ZR_HELPER_SEND_MS")
+                               ? qEnvironmentVariableIntValue("ZR_HELPER_SEND_MS")
+                               : 3000;
+        const bool sent = app.sendMessage(message, sendMs);
         say("secondary " + QByteArray::number(app.instanceId()) + " " + QByteArray::number(sent ? 1 : 0));
         return 0;
     }

@@ -1,32 +1,24 @@
 // The single-instance guard across real processes: a helper program built
-// around the guard plays the client's launches.
-#include "clientenv.h"
-#include "devicesimfixture.h"
+// around the guard plays the client's launches. The client's own launches are
+// tested in tst_singleapphandover.cpp and tst_singleappquit.cpp.
+#include "singleappkit.h"
 
 #include "storages/singleapp/instanceblock.h"
 #include "storages/singleapp/singleapplicationprivate.h"
-#include "storages/zandorilsdk.h"
 
 #include <QtCore/QCryptographicHash>
-#include <QtCore/QDataStream>
-#include <QtCore/QProcess>
 #include <QtCore/QSet>
-#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
-#include <QtNetwork/QLocalServer>
-#include <QtNetwork/QLocalSocket>
 #include <QtTest/QtTest>
 
-#include <memory>
 #include <vector>
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using namespace singleapptest;
 
-const int kWaitMs = 15000;
+namespace {
 
 // The private runtime folder the helpers of the running test share; a fresh
 // one per test function, so launches of different tests never meet.
@@ -133,229 +125,6 @@ mode_t modeOf(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
 }
 
-// The client with its own data and runtime folders, against the test server.
-class ClientRun {
-public:
-    ClientRun(const DeviceSimFixture& sim, const IsolatedClientEnv& env, const QStringList& args = QStringList())
-    {
-        process.setProcessEnvironment(env.environment(sim.cloudHost(), sim.wsUrl()));
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(ZR_CLIENT_PATH), args);
-    }
-    ~ClientRun()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(process.processId()), SIGCONT);
-            process.kill();
-            process.waitForFinished(kWaitMs);
-        }
-    }
-    bool said(const char* text)
-    {
-        log += process.readAll();
-        return log.contains(text);
-    }
-
-    QProcess process;
-    QByteArray log;
-};
-
-const QByteArray kClientConfig("[Environment]\nApp=1\n");
-
-QByteArray initBody(const QString& name, quint8 type, quint32 instanceId, bool breakChecksum)
-{
-    QByteArray body;
-    QDataStream stream(&body, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_5_6);
-    stream << name.toLatin1() << type << instanceId;
-    quint16 checksum = qChecksum(body.constData(), static_cast<uint>(body.size()));
-    if (breakChecksum)
-        checksum ^= 1;
-    stream << checksum;
-    return body;
-}
-
-QByteArray header(quint64 length)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_5_6);
-    stream << length;
-    return bytes;
-}
-
-// Writes one frame and waits for the primary's acknowledgement byte.
-bool confirmedFrame(QLocalSocket& socket, const QByteArray& frame)
-{
-    socket.write(frame);
-    socket.flush();
-    if (!socket.waitForReadyRead(kWaitMs))
-        return false;
-    return socket.read(1) == "\n";
-}
-
-// A connection to the primary that has passed its init message.
-bool openChecked(QLocalSocket& socket, const QString& path, const QString& name)
-{
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(kWaitMs))
-        return false;
-    const QByteArray body = initBody(name, SingleApplicationPrivate::MessageSend, 7, false);
-    return confirmedFrame(socket, header(body.size())) && confirmedFrame(socket, body);
-}
-
-QString clientSocket(const IsolatedClientEnv& env)
-{
-    const QStringList sockets = QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System);
-    return sockets.size() == 1 ? env.runtimeDir() + "/" + sockets.first() : QString();
-}
-
-QByteArray clientLog(const IsolatedClientEnv& env)
-{
-    QByteArray all;
-    for (const QFileInfo& info : QDir(env.dataDir() + "/logs").entryInfoList(QDir::Files, QDir::Name)) {
-        QFile file(info.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            all += file.readAll();
-    }
-    return all;
-}
-
-// Holds count connections to the primary: each has announced its init
-// message, and every 2 s each completes one more frame (init, then one-byte
-// messages from 6 s on), so the primary never closes one for idling.
-class PlaceHolder {
-public:
-    PlaceHolder(const QString& path, int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            m_sockets.emplace_back(new QLocalSocket());
-            m_sockets.back()->connectToServer(path);
-            m_steps.push_back(0);
-            if (!m_sockets.back()->waitForConnected(kWaitMs) || !step(i))
-                return;
-        }
-        m_name = QFileInfo(path).completeBaseName();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (size_t i = 0; i < m_sockets.size(); ++i)
-                step(i);
-        });
-        m_timer.start(2000);
-    }
-    bool isHolding() const { return !m_name.isEmpty(); }
-    int stillOpen() const
-    {
-        return int(std::count_if(m_sockets.cbegin(), m_sockets.cend(), [](const std::unique_ptr<QLocalSocket>& s) {
-            return s->state() == QLocalSocket::ConnectedState;
-        }));
-    }
-
-private:
-    bool step(size_t i)
-    {
-        QLocalSocket& socket = *m_sockets[i];
-        if (socket.state() != QLocalSocket::ConnectedState)
-            return false;
-        const int n = m_steps[i]++;
-        const QString name = QFileInfo(socket.fullServerName()).completeBaseName();
-        const QByteArray body = initBody(name, SingleApplicationPrivate::MessageSend, 7, false);
-        if (n == 0)
-            return confirmedFrame(socket, header(body.size()));
-        if (n == 1)
-            return confirmedFrame(socket, body);
-        return confirmedFrame(socket, n % 2 ? header(1) : QByteArray("x"));
-    }
-
-    std::vector<std::unique_ptr<QLocalSocket>> m_sockets;
-    std::vector<int> m_steps;
-    QTimer m_timer;
-    QString m_name;
-};
-
-// Plays a running primary on the socket: acknowledges every frame, but closes
-// the first `dropFirst` connections when their init message arrives, without
-// an acknowledgement. Records the messages that arrive.
-class ScriptedPrimary {
-public:
-    ScriptedPrimary(const QString& path, int dropFirst)
-        : m_dropFirst(dropFirst)
-    {
-        QLocalServer::removeServer(path);
-        m_server.listen(path);
-        QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
-            while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-                const int number = ++connections;
-                auto frames = std::make_shared<int>(0);
-                auto length = std::make_shared<quint64>(0);
-                QObject::connect(socket, &QLocalSocket::readyRead, socket, [=] {
-                    for (;;) {
-                        const bool inHeader = *frames % 2 == 0;
-                        const qint64 need = inHeader ? 8 : qint64(*length);
-                        if (socket->bytesAvailable() < need || (need == 0 && !inHeader))
-                            return;
-                        const QByteArray frame = socket->read(need);
-                        if (inHeader) {
-                            QDataStream stream(frame);
-                            stream >> *length;
-                        } else if (*frames == 1 && number <= m_dropFirst) {
-                            socket->abort();
-                            return;
-                        } else if (*frames > 1) {
-                            messages << frame;
-                        }
-                        ++*frames;
-                        socket->write("\n");
-                        socket->flush();
-                    }
-                });
-                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    bool isListening() const { return m_server.isListening(); }
-
-    int connections = 0;
-    QList<QByteArray> messages;
-
-private:
-    QLocalServer m_server;
-    int m_dropFirst;
-};
-
-// The client up as the running instance, with folders of its own, against the
-// test server: its window has asked for the newest version.
-class PrimaryClient {
-public:
-    PrimaryClient()
-        : env(kClientConfig)
-    {
-    }
-    bool start()
-    {
-        if (!sim.start() || !env.isReady())
-            return false;
-        run.reset(new ClientRun(sim, env));
-        if (!QTest::qWaitFor([this] { return sim.requests("latest").size() == 1; }, 30000))
-            return false;
-        socket = clientSocket(env);
-        return !socket.isEmpty();
-    }
-
-    DeviceSimFixture sim;
-    IsolatedClientEnv env;
-    std::unique_ptr<ClientRun> run;
-    QString socket;
-};
-
-// Writes bytes the primary must refuse: it hangs up without an acknowledgement.
-bool hungUpOn(QLocalSocket& socket, const QByteArray& bytes)
-{
-    socket.write(bytes);
-    socket.flush();
-    const bool closed = socket.waitForDisconnected(kWaitMs) || socket.state() == QLocalSocket::UnconnectedState;
-    return closed && socket.readAll().isEmpty();
-}
-
 } // namespace
 
 class TestSingleApp : public QObject {
@@ -371,7 +140,6 @@ private slots:
     void damagedBlockIsTakenOverAfterFiveSeconds();
     void peerMessagesAreChecked_data();
     void peerMessagesAreChecked();
-    void clientHandsASecondLaunchToTheRunningOne();
 
     void guardLivesInThePrivateRuntimeFolder();
     void unopenableGuardDoesNotStopTheClient_data();
@@ -379,14 +147,7 @@ private slots:
     void oversizedAnnouncementsAreRefused_data();
     void oversizedAnnouncementsAreRefused();
     void idleConnectionFloodIsBounded();
-    void secondLaunchGetsPastAPeerHoldingEveryConnection();
     void launchDroppedBeforeItsMessageTriesAgain();
-    void hostilePeerFloodLeavesTheLogBounded();
-    void launchToAHeldClient_data();
-    void launchToAHeldClient();
-    void terminationTakesTheQuitRoad_data();
-    void terminationTakesTheQuitRoad();
-    void clientStartsBesideAUsersClient();
 
 private:
     std::unique_ptr<QTemporaryDir> m_runtime;
@@ -444,7 +205,9 @@ void TestSingleApp::secondLaunchHandsItsCommandLine()
     Launch primary;
     QTRY_VERIFY_WITH_TIMEOUT(primary.has("primary"), kWaitMs);
 
-    Launch second(args, emptyMessage ? QStringList{"ZR_HELPER_EMPTY_MESSAGE"} : QStringList());
+    // An empty message waits out its whole time for an acknowledgement that
+    // never comes: a short one.
+    Launch second(args, emptyMessage ? QStringList{"ZR_HELPER_EMPTY_MESSAGE", "ZR_HELPER_SEND_MS=300"} : QStringList());
     QVERIFY(second.process.waitForFinished(kWaitMs));
     QVERIFY(second.finishedWith(0));
     QCOMPARE(second.lineWith("secondary "), QByteArray(emptyMessage ? "secondary 1 0" : "secondary 1 1"));
@@ -606,64 +369,6 @@ void TestSingleApp::peerMessagesAreChecked()
     QVERIFY(!primary.has("started"));
 }
 
-void TestSingleApp::clientHandsASecondLaunchToTheRunningOne()
-{
-    DeviceSimFixture sim;
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
-    // Folders of its own: other clients of this build (a user's, another
-    // test's) are never taken for the running one.
-    IsolatedClientEnv env(kClientConfig);
-    QVERIFY(env.isReady());
-
-    ClientRun first(sim, env);
-    QVERIFY(first.process.waitForStarted(kWaitMs));
-    // Up with its window: the window has started the version check.
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
-    QVERIFY(first.said("ZandorilSdk::init -  primary"));
-
-    const QString link = QStringLiteral("quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2");
-    ClientRun second(sim, env, QStringList{"-a", link});
-    QVERIFY(second.process.waitForFinished(kWaitMs));
-    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second.process.exitCode(), 0);
-    second.said("");
-    QVERIFY2(!second.log.contains("app home dir"), second.log.constData()); // no engine, no application object
-
-    // One line: the launch, its arguments with the code masked, and the link taken.
-    QTRY_VERIFY_WITH_TIMEOUT(first.said("args extlink Ab1"), kWaitMs);
-    QVERIFY(first.said("ZandorilSdk::receivedMessage - 1 \""));
-    QVERIFY(first.said("<share link Ab1>"));
-    QCOMPARE(first.process.state(), QProcess::Running);
-
-    // Arguments arrive as they were given, never split again: a link whose
-    // text holds " --argument <another link>" opens neither link, and what
-    // follows a space in a code is no more logged than the code.
-    const QString other = QStringLiteral("quorvella://s.quorvella.net/share?shareId=Cd2&code=q7W1");
-    for (const QString& value : {link + " --argument " + other, link + " tail9"}) {
-        ClientRun next(sim, env, QStringList{"-a", value});
-        QVERIFY(next.process.waitForFinished(kWaitMs));
-        QCOMPARE(next.process.exitCode(), 0);
-    }
-    const auto refused = [&] {
-        first.said("");
-        return first.log.count("args extlink not valid");
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(refused(), 2, kWaitMs);
-    QCOMPARE(first.log.count("args extlink "), 3);
-
-    // No extraction code, nor what followed one, appears in a log line of either process.
-    for (const char* secret : {"x9Z2", "q7W1", "tail9"}) {
-        QVERIFY2(!first.log.contains(secret), secret);
-        QVERIFY(!second.log.contains(secret));
-        const QFileInfoList logs = QDir(env.dataDir() + "/logs").entryInfoList(QDir::Files);
-        for (const QFileInfo& info : logs) {
-            QFile file(info.filePath());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QVERIFY(!file.readAll().contains(secret));
-        }
-    }
-}
-
 void TestSingleApp::guardLivesInThePrivateRuntimeFolder()
 {
     const QString name = helperBlockName();
@@ -815,27 +520,6 @@ void TestSingleApp::idleConnectionFloodIsBounded()
     QCOMPARE(primary.process.state(), QProcess::Running);
 }
 
-void TestSingleApp::secondLaunchGetsPastAPeerHoldingEveryConnection()
-{
-    PrimaryClient client;
-    QVERIFY2(client.start(), qPrintable(client.sim.errorString()));
-
-    // One peer takes every place the primary serves at once and keeps each one
-    // busy enough never to be closed for idling.
-    PlaceHolder peer(client.socket, SingleApplicationPrivate::kMaxConnections);
-    QVERIFY(peer.isHolding());
-
-    // A user's launch with a link gets through all the same, within its own limit.
-    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
-    QTRY_VERIFY_WITH_TIMEOUT(second.process.state() == QProcess::NotRunning, kWaitMs);
-    second.said("");
-    QVERIFY2(second.process.exitCode() == 0, second.log.constData());
-    QTRY_VERIFY_WITH_TIMEOUT(client.run->said("<share link Ab1>"), kWaitMs);
-    // It took the place of one of the peer's connections, no more.
-    QVERIFY(peer.stillOpen() >= SingleApplicationPrivate::kMaxConnections - 1);
-    QCOMPARE(client.run->process.state(), QProcess::Running);
-}
-
 void TestSingleApp::launchDroppedBeforeItsMessageTriesAgain()
 {
     // A primary that closes the launch's first connection before acknowledging
@@ -861,225 +545,6 @@ void TestSingleApp::launchDroppedBeforeItsMessageTriesAgain()
     QCOMPARE(primary.connections, 2);
     // Delivered once, on the second connection.
     QCOMPARE(primary.messages, QList<QByteArray>{helperPath() + " again"});
-}
-
-void TestSingleApp::hostilePeerFloodLeavesTheLogBounded()
-{
-    PrimaryClient client;
-    QVERIFY2(client.start(), qPrintable(client.sim.errorString()));
-    ClientRun& first = *client.run;
-    const QString name = QFileInfo(client.socket).completeBaseName();
-    const int before = clientLog(client.env).size();
-
-    // Thousands of launch messages, some with line breaks in them...
-    QElapsedTimer flood;
-    flood.start();
-    QLocalSocket socket;
-    QVERIFY(openChecked(socket, client.socket, name));
-    const QByteArray link("quorvella://s.quorvella.net/share?shareId=F1&code=f1");
-    for (int i = 0; i < 3000; ++i) {
-        QByteArray message = QByteArray("zandoril\0-a\0", 12) + link + '\0';
-        if (i % 2)
-            message += "\n2026-01-01 Crit: forged" + QByteArray(1, '\0');
-        QVERIFY(confirmedFrame(socket, header(message.size())));
-        QVERIFY(confirmedFrame(socket, message));
-        // The client's output is read as it comes: a full pipe would stop it.
-        if (i % 20 == 0) {
-            QCoreApplication::processEvents();
-            first.said("");
-        }
-    }
-    // ...and hundreds of connections the primary has to close.
-    for (int i = 0; i < 300; ++i) {
-        QLocalSocket bad;
-        bad.connectToServer(client.socket);
-        QVERIFY(bad.waitForConnected(kWaitMs));
-        QVERIFY(hungUpOn(bad, header(~quint64(0))));
-        if (i % 20 == 0) {
-            QCoreApplication::processEvents();
-            first.said("");
-        }
-    }
-
-    // A launch afterwards still gets through.
-    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
-    QVERIFY(second.process.waitForFinished(kWaitMs));
-    QCOMPARE(second.process.exitCode(), 0);
-    // What went unlogged is counted, in a line of its own when the window ends.
-    const int window = ZandorilSdk::kLaunchWindowMs;
-    QTRY_VERIFY_WITH_TIMEOUT(clientLog(client.env).contains("more messages (not logged one by one)"), 3 * window);
-    QTRY_VERIFY_WITH_TIMEOUT(clientLog(client.env).contains("more connections closed (not logged one by one)"),
-                             3 * window);
-
-    // Each ten seconds of the flood (however long the machine made it) left
-    // ten messages and ten closed connections logged and a line for the rest,
-    // and two raises of the window a second: a record or more a message before.
-    const qint64 windows = flood.elapsed() / window + 2;
-    const QByteArray grown = clientLog(client.env).mid(before);
-    const int records = int(grown.count("\n\n2"));
-    QVERIFY2(grown.count("receivedMessage") <= windows * (ZandorilSdk::kLaunchRecords + 1),
-             qPrintable(QString::number(grown.count("receivedMessage"))));
-    QVERIFY2(grown.count("connection closed") <= windows * (SingleApplicationPrivate::kWarningsPerWindow + 1),
-             qPrintable(QString::number(grown.count("connection closed"))));
-    QVERIFY2(records <= windows * 60, qPrintable(QString::number(records)));
-    QVERIFY2(grown.size() <= records * 512, qPrintable(QString::number(grown.size())));
-    // A message is one line of its own: nothing in it starts another.
-    QVERIFY(!grown.contains("\nforged"));
-    QVERIFY(!grown.contains("\n2026-01-01 Crit: forged"));
-    QCOMPARE(first.process.state(), QProcess::Running);
-}
-
-void TestSingleApp::launchToAHeldClient_data()
-{
-    QTest::addColumn<int>("heldMs"); // -1: until the launch has ended
-    // Hung: the launch fails, says so, and starts no client of its own.
-    QTest::newRow("hung") << -1;
-    // Busy (a loaded machine, a page loading on its window): the launch
-    // waits, and its link opens.
-    QTest::newRow("busy for half a second") << 500;
-}
-
-// A running client that does not answer at once (stopped, as a hung or busy
-// one would be) when a second launch hands it a link.
-void TestSingleApp::launchToAHeldClient()
-{
-    QFETCH(int, heldMs);
-    DeviceSimFixture sim;
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
-    IsolatedClientEnv env(kClientConfig);
-    QVERIFY(env.isReady());
-    ClientRun first(sim, env);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
-
-    const auto pid = static_cast<pid_t>(first.process.processId());
-    QVERIFY(::kill(pid, SIGSTOP) == 0);
-    ClientRun second(sim, env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
-    if (heldMs < 0) {
-        QVERIFY(second.process.waitForFinished(kWaitMs));
-        QVERIFY(::kill(pid, SIGCONT) == 0);
-    } else {
-        // Held from when the launch is about to hand its arguments over.
-        QTRY_VERIFY_WITH_TIMEOUT(second.said("ZandorilSdk::main - app"), kWaitMs);
-        QTest::qWait(heldMs);
-        QVERIFY(::kill(pid, SIGCONT) == 0);
-        QTRY_COMPARE_WITH_TIMEOUT(second.process.state(), QProcess::NotRunning, kWaitMs);
-    }
-    second.said("");
-    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
-    if (heldMs < 0) {
-        QCOMPARE(second.process.exitCode(), 1);
-        QVERIFY2(second.log.contains("did not take"), second.log.constData());
-        QVERIFY(!second.log.contains("app home dir"));
-        QVERIFY(!second.log.contains("x9Z2"));
-        QCOMPARE(sim.requests("latest").size(), 1);
-    } else {
-        QVERIFY2(second.process.exitCode() == 0, second.log.constData());
-        QTRY_VERIFY_WITH_TIMEOUT(first.said("args extlink Ab1"), kWaitMs);
-        QCOMPARE(first.process.state(), QProcess::Running);
-    }
-}
-
-void TestSingleApp::terminationTakesTheQuitRoad_data()
-{
-    QTest::addColumn<int>("signalNumber");
-    QTest::addColumn<int>("when"); // 0 its first line, 1 its instance up (window loading), 2 its window up
-    QTest::newRow("SIGTERM") << int(SIGTERM) << 2;
-    QTest::newRow("SIGINT") << int(SIGINT) << 2;
-    QTest::newRow("SIGTERM during start-up") << int(SIGTERM) << 1;
-    // Its first line comes after the signals are taken, before anything else.
-    QTest::newRow("SIGTERM as it starts") << int(SIGTERM) << 0;
-    QTest::newRow("SIGINT as it starts") << int(SIGINT) << 0;
-}
-
-void TestSingleApp::terminationTakesTheQuitRoad()
-{
-    QFETCH(int, signalNumber);
-    QFETCH(int, when);
-    DeviceSimFixture sim;
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
-    IsolatedClientEnv env(kClientConfig);
-    QVERIFY(env.isReady());
-    ClientRun client(sim, env);
-    if (when == 0) {
-        // Read as it comes, not polled: the signal follows the line at once.
-        while (!client.said("ZandorilSdk::main - "))
-            QVERIFY2(client.process.waitForReadyRead(30000), client.log.constData());
-    } else if (when == 1) {
-        // The instance's socket is up before the window loads (the first
-        // start stores no language any more to wait for).
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System).isEmpty(), 30000);
-    } else {
-        QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
-    }
-    if (when > 0) {
-        const QStringList sockets = QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System);
-        client.said("");
-        QVERIFY2(sockets.size() == 1, client.log.right(6000).constData());
-    }
-
-    QVERIFY(::kill(static_cast<pid_t>(client.process.processId()), signalNumber) == 0);
-    QVERIFY(client.process.waitForFinished(kWaitMs));
-    // The window's quit routine ran: release, logout, the event loop's end.
-    client.said("");
-    // A client that crashed: its exit code is the signal that ended it.
-    if (client.process.exitStatus() != QProcess::NormalExit)
-        qWarning().noquote() << "client ended by signal" << client.process.exitCode() << ", its last words:"
-                             << client.log.right(4000);
-    QCOMPARE(client.process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(client.process.exitCode(), 0);
-    QVERIFY2(client.said("ZandorilSdk::release - "), client.log.constData());
-    QVERIFY(client.said("ZandorilSdk::~ZandorilSdk - over."));
-    // The window went before the application object its bindings read.
-    QVERIFY2(!client.log.contains("TypeError"), client.log.constData());
-
-    // The guard let go: no socket left, the block names no primary.
-    QVERIFY(QDir(env.runtimeDir()).entryList(QStringList{"*.socket"}, QDir::System).isEmpty());
-    const QStringList blocks = QDir(env.runtimeDir()).entryList(QStringList{"*.block"}, QDir::Files);
-    QCOMPARE(blocks.size(), 1);
-    const QString name = blocks.first().chopped(int(sizeof(".block") - 1));
-    QFile blockFile(env.runtimeDir() + "/" + name + ".block");
-    QVERIFY(blockFile.open(QIODevice::ReadOnly));
-    const QByteArray bytes = blockFile.readAll();
-    QCOMPARE(bytes.size(), int(sizeof(InstancesInfo)));
-    InstancesInfo info;
-    memcpy(&info, bytes.constData(), sizeof(info));
-    QCOMPARE(info.checksum, SingleApplicationPrivate::blockChecksumOf(&info));
-    QCOMPARE(info.primary, quint8(0));
-    QCOMPARE(info.primaryPid, qint64(-1));
-}
-
-void TestSingleApp::clientStartsBesideAUsersClient()
-{
-    DeviceSimFixture sim;
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
-    // A user's client of this very build, in the session's own runtime folder.
-    QTemporaryDir userData;
-    QVERIFY(userData.isValid());
-    QProcess user;
-    QProcessEnvironment userEnv = QProcessEnvironment::systemEnvironment();
-    userEnv.insert("ZR_DATA_DIR", userData.path());
-    userEnv.insert("QT_QPA_PLATFORM", "offscreen");
-    userEnv.insert("QT_QUICK_BACKEND", "software");
-    user.setProcessEnvironment(userEnv);
-    user.setProcessChannelMode(QProcess::MergedChannels);
-    user.start(QStringLiteral(ZR_CLIENT_PATH), QStringList());
-    QVERIFY(user.waitForStarted(kWaitMs));
-    QByteArray userLog;
-    // Up, whether it runs or handed itself to a client the user already had open.
-    QTRY_VERIFY_WITH_TIMEOUT((userLog += user.readAll()).contains("ZandorilSdk::main - app "), 30000);
-
-    // The test's client comes up as a client of its own all the same.
-    IsolatedClientEnv env(kClientConfig);
-    QVERIFY(env.isReady());
-    ClientRun client(sim, env);
-    QTRY_VERIFY_WITH_TIMEOUT(sim.requests("latest").size() == 1, 30000);
-    QVERIFY2(client.said("ZandorilSdk::init -  primary"), client.log.constData());
-
-    // A launch that handed itself over has ended already (waitForFinished
-    // then answers false).
-    user.terminate();
-    QVERIFY(user.waitForFinished(kWaitMs) || user.state() == QProcess::NotRunning);
 }
 
 QTEST_GUILESS_MAIN(TestSingleApp)

@@ -409,7 +409,7 @@ void TestTransferPage::statusWording()
     upRow("interrupted.txt", 3, 100, TransferState::PausedOnClose);
     QVERIFY(loadPage());
     QTRY_COMPARE_WITH_TIMEOUT(rows(), 7, kWaitMs);
-    QTRY_COMPARE(statusOf(0), QString("BT file Parsing"));
+    QTRY_COMPARE(statusOf(0), QString("Preparing the file"));
     QCOMPARE(statusOf(1), QString("Waiting"));
     QCOMPARE(statusOf(2), QString("Paused"));
     QCOMPARE(statusOf(3), QString("Paused"));

@@ -164,7 +164,8 @@ void TestUploadParts::failureTexts_data()
     QTest::newRow("404") << 404 << "File does not exist";
     QTest::newRow("20203") << 20203 << "Space by remove";
     QTest::newRow("7") << 7 << "Unknown error";
-    QTest::newRow("-1") << -1 << "Unknown error";
+    // The connection broke off: said as a download says it, with what to do.
+    QTest::newRow("-1") << -1 << "The connection to the device broke off. Check the network, then start the upload again.";
 }
 
 void TestUploadParts::failureTexts()

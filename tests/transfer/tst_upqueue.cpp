@@ -20,6 +20,7 @@
 #include "types/deviceinfo.h"
 #include "types/transferstate.h"
 #include "utils/handoff.h"
+#include "zrresources.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
@@ -31,6 +32,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QTranslator>
 #include <QtCore/QUrlQuery>
 #include <QtTest/QtTest>
 
@@ -148,6 +150,8 @@ private slots:
     void retriedFileKeepsItsFolders();
     void stopAfterLastByteStillFinishes();
     void refusedStartFailsThroughRetries();
+    void failureSaysWhatHappened_data();
+    void failureSaysWhatHappened();
     void pauseAndStartResume();
     void closedTabLeavesItPausedWithANote();
     void deleteRunningFolderStopsIt();
@@ -681,6 +685,93 @@ void TestUpQueue::refusedStartFailsThroughRetries()
     waitStopped(q, 2);
     QCOMPARE(q.finished.size(), 1);
     QCOMPARE(m_sim.readDeviceFile(0, "offline.bin"), data);
+}
+
+void TestUpQueue::failureSaysWhatHappened_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("english");   // %1: the local file
+    QTest::addColumn<QString>("chinese");
+    QTest::newRow("the connection breaks off")
+        << "cut" << "The connection to the device broke off. Check the network, then start the upload again."
+        << QStringLiteral("\u4e0e\u8bbe\u5907\u7684\u8fde\u63a5\u5df2\u4e2d\u65ad\u3002\u8bf7\u68c0\u67e5\u7f51\u7edc"
+                          "\uff0c\u7136\u540e\u91cd\u65b0\u5f00\u59cb\u4e0a\u4f20\u3002");
+    QTest::newRow("the file cannot be read")
+        << "unreadable" << "The file could not be read to check it. Make sure it can be opened, then start the upload again."
+        << QStringLiteral("\u65e0\u6cd5\u8bfb\u53d6\u8be5\u6587\u4ef6\u4ee5\u8fdb\u884c\u6821\u9a8c\u3002\u8bf7\u786e"
+                          "\u8ba4\u6587\u4ef6\u53ef\u4ee5\u6253\u5f00\uff0c\u7136\u540e\u91cd\u65b0\u5f00\u59cb\u4e0a"
+                          "\u4f20\u3002");
+    // Checked, then cut short before its bytes go.
+    QTest::newRow("the file shrinks before it is sent")
+        << "shrinks"
+        << "The file \"%1\" could not be read while it was sent. Make sure it is still there and unchanged, then start "
+           "the upload again."
+        << QStringLiteral("\u53d1\u9001\u65f6\u65e0\u6cd5\u8bfb\u53d6\u6587\u4ef6\u201c%1\u201d\u3002\u8bf7\u786e"
+                          "\u8ba4\u8be5\u6587\u4ef6\u4ecd\u5728\u539f\u5904\u4e14\u672a\u88ab\u6539\u52a8\uff0c"
+                          "\u7136\u540e\u91cd\u65b0\u5f00\u59cb\u4e0a\u4f20\u3002");
+    QTest::newRow("the device gives no task")
+        << "no task" << "The device lost track of this upload. Start the upload again."
+        << QStringLiteral("\u8bbe\u5907\u4e22\u5931\u4e86\u6b64\u6b21\u4e0a\u4f20\u7684\u4efb\u52a1\u3002\u8bf7"
+                          "\u91cd\u65b0\u5f00\u59cb\u4e0a\u4f20\u3002");
+    QTest::newRow("the device would resume past the file's end")
+        << "far offset" << "The device asked to go on from a point the file does not have. Start the upload again."
+        << QStringLiteral("\u8bbe\u5907\u8981\u6c42\u4ece\u6587\u4ef6\u4e2d\u4e0d\u5b58\u5728\u7684\u4f4d\u7f6e"
+                          "\u7ee7\u7eed\u4e0a\u4f20\u3002\u8bf7\u91cd\u65b0\u5f00\u59cb\u4e0a\u4f20\u3002");
+}
+
+// A failed upload says what happened and what to do, in the language the
+// user reads it in: a connection that broke off on every try, a file that
+// cannot be read for its checksum (a link to a folder), one cut short after
+// its checksum, a device that gave no task for it, one that would resume it
+// past its end.
+void TestUpQueue::failureSaysWhatHappened()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, english);
+    QFETCH(QString, chinese);
+    const QString name = QStringLiteral("worded.bin");
+    DeviceSimFixture::Fault f;
+    f.path = QStringLiteral("/netsdk/upload/create");
+    f.count = -1;
+    if (how == QLatin1String("unreadable")) {
+        QVERIFY(QDir().mkpath(local("AFolder")));
+        QVERIFY(QFile::link(local("AFolder"), local(name)));
+    } else {
+        QVERIFY(!writeLocal(name, 3000).isEmpty());
+        if (how == QLatin1String("cut")) {
+            f.path = QStringLiteral("/netsdk/upload/chunk");
+            f.drop = true;
+        } else if (how == QLatin1String("shrinks")) {
+            f.count = 1;
+            f.holdName = name;
+        } else {
+            f.hasRaw = true;
+            f.raw = how == QLatin1String("no task") ? R"({"code":1,"info":"","data":{"taskId":"","received":0}})"
+                                                    : R"({"code":1,"info":"","data":{"taskId":"far","received":3001}})";
+        }
+        QVERIFY(m_sim.scriptFault(f));
+    }
+    UpQueue q(m_session);
+    q.manager->addUpFiles(deviceFolder(QString()), urls({name}), false);
+    if (how == QLatin1String("shrinks")) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(name), 1, kWaitMs);
+        QVERIFY(QFile::resize(local(name), 1000));
+        QVERIFY(m_sim.releaseHeldReplies(name));
+    }
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 1);
+    const QString kept = UpQueue::row(q.failed).msg;
+    QVERIFY(!m_sim.deviceFileExists(0, name));
+
+    zrInitResources();
+    for (const auto& [language, words] : {std::make_pair("en", english), std::make_pair("zh_CN", chinese)}) {
+        QTranslator catalogue;
+        QVERIFY(catalogue.load(QStringLiteral(":/i18n/zandoril_ui_") + QLatin1String(language)));
+        QCoreApplication::installTranslator(&catalogue);
+        const QString shown = FailureReason::shown(kept);
+        QCoreApplication::removeTranslator(&catalogue);
+        QCOMPARE(shown, QString(words).replace(QLatin1String("%1"), QDir::toNativeSeparators(local(name))));
+    }
 }
 
 void TestUpQueue::pauseAndStartResume()

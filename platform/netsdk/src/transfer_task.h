@@ -29,6 +29,10 @@ const int kLocalFileError = -2;
 // The local file could not take the bytes because its disk is full (or the
 // user's quota is used up).
 const int kDiskFull = -4;
+// An upload's task as the device answered it: no task at all, or a resume
+// offset the file does not have. Either way the upload starts again.
+const int kNoUploadTask = -5;
+const int kBadResumeOffset = -6;
 
 // A file descriptor closed with its owner.
 class unique_fd {

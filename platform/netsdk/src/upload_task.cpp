@@ -194,11 +194,11 @@ bool upload_task::create_task(std::string& task_id, long long& received)
     if (!callback("on_task", [&] { observer_->on_task(task_id); }))
         return false;
     if (task_id.empty()) {
-        fail("no upload task", kTransportError);
+        fail("no upload task", kNoUploadTask);
         return false;
     }
     if (received < 0 || received > file_size()) {
-        fail("device reports a bad resume offset", kTransportError);
+        fail("device reports a bad resume offset", kBadResumeOffset);
         return false;
     }
     return received < file_size() || callback("on_progress", [&] { observer_->on_progress(file_size(), received); });

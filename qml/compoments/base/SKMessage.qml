@@ -50,10 +50,8 @@ Item {
         hideTimer.stop()
         show = true
         boxTop = 80
-        // A toast shown while another is displayed with the same time keeps
-        // the running deadline.
-        if (displayTimer.running && showTime === ms)
-            return
+        // Each showing gets its whole time, also over a toast still shown:
+        // words said again, or in its place, are there long enough to read.
         showTime = ms
         displayTimer.restart()
     }

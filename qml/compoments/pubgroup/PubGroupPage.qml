@@ -81,10 +81,14 @@ Rectangle {
         page.openSubFolder.connect(root.openFolder)
         page.rightAsked.connect(root.askRight)
     }
-    // Back on the group list: it shows the groups as they are now.
+    // Back on the group list: it shows the groups as they are now. Back on a
+    // folder of the group: it shows the right the device gives now, which may
+    // have changed while a folder below it was open.
     function afterPop() {
         if (stack.depth <= 1)
             groupList.refershData()
+        else
+            askRight()
         if (stack.depth < searchIndex) {
             tool.clearQueryText()
             isSearch = false

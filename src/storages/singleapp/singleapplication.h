@@ -51,10 +51,10 @@ public:
     QString currentUser() const;
     QStringList userData() const;
 
-    // Secondary only: hands message to the primary; true when both frames were
-    // acknowledged within timeout ms each. A connection the primary closes
-    // before it took the message is made again while the timeout lasts. False
-    // at once in the primary.
+    // Secondary only: hands message to the primary; true when the connection
+    // and both frames of the message were acknowledged within timeout ms, all
+    // together. A connection the primary closes before it took the message is
+    // made again while the timeout lasts. False at once in the primary.
     bool sendMessage(const QByteArray& message, int timeout = 100);
 
     // Milliseconds of a monotonic clock; the election measures how long the

@@ -343,8 +343,10 @@ bool SingleApplicationPrivate::deliverMessage(int msecs, const QByteArray& msg)
     for (;;) {
         if (!connectToPrimary(remaining(msecs, time), MessageSend))
             return false;
-        // The message has its own time, whatever the connection took.
-        if (writeConfirmedMessage(msecs, msg))
+        // One bound for the whole hand-over: what the connection took is gone
+        // from the message's time, so a client that answers the connection
+        // late and then hangs is given up on within msecs, not twice that.
+        if (writeConfirmedMessage(remaining(msecs, time), msg))
             return true;
         // Closed before the primary took it (never after: the primary
         // acknowledges a message before it acts on it), so it goes again.

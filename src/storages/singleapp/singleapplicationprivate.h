@@ -83,7 +83,7 @@ public:
     bool connectToPrimary(int msecs, ConnectionType connectionType);
     // sendMessage's road: msg as a confirmed message on a connection of type
     // MessageSend, on a new connection while msecs last if the primary closed
-    // one before it took msg.
+    // one before it took msg; msecs bounds the whole road.
     bool deliverMessage(int msecs, const QByteArray& msg);
     QByteArray initMessage(ConnectionType connectionType) const;
     // The last frame went unacknowledged because the primary closed the connection.

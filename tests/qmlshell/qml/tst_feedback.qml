@@ -271,18 +271,26 @@ Item {
             compare(t.showTime, 500)
         }
 
-        function test_secondToastKeepsFirstDeadline() {
+        // A toast shown over another takes its place at once and stays its
+        // own whole time: words shown late in the first one's time are not
+        // gone before they can be read.
+        function test_secondToastStaysItsOwnTime_data() {
+            return [
+                { tag: "other words", second: "second" },
+                { tag: "the same words again", second: "first" }
+            ]
+        }
+        function test_secondToastStaysItsOwnTime(data) {
             var t = createTemporaryObject(toastComp, root)
-            var start = Date.now()
-            t.info("first", 0.4)
-            wait(0)
-            t.success("second", 0.4)
-            compare(t.text, "second")
+            t.info("first", 0.6)
+            wait(400)
+            var shown = Date.now()
+            t.success(data.second, 0.6)
+            compare(t.text, data.second)
             compare(t.type, "success")
             compare(t.show, true)
-            tryCompare(t, "show", false, 2000)
-            // Gone about when the first would have gone, not 0.4 s after the second.
-            verify(Date.now() - start < 1000)
+            tryCompare(t, "show", false, 3000)
+            verify(Date.now() - shown >= 550, "shown " + (Date.now() - shown) + " ms")
         }
 
         function test_hidesAfterItsTime() {
