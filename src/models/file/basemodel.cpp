@@ -217,6 +217,23 @@ void BaseModel::toggleAll()
         selectRows({});
         return;
     }
+    if (gathersAll()) {
+        // Every item as it is now, named at once: no page arithmetic, and
+        // nothing that arrives later is chosen by it. Until the answer the
+        // rows there are show selected, and no count says "all".
+        m_all = true;
+        const bool gathering = canFetchMore(QModelIndex());
+        if (gathering) {
+            m_allFetching = true;
+            emit fetchingAllChanged();
+        }
+        selectEveryRow();
+        if (gathering)
+            gatherAll();
+        else if (rows == 0)
+            endAll();
+        return;
+    }
     if (!m_allWired) {
         m_allWired = true;
         // Rows that come in while "all" holds are selected at once, so that no
@@ -244,6 +261,16 @@ void BaseModel::toggleAll()
     m_allFetching = true;
     emit fetchingAllChanged();
     fetchRest();
+}
+
+void BaseModel::allGathered(bool whole)
+{
+    if (m_allFetching) {
+        m_allFetching = false;
+        emit fetchingAllChanged();
+    }
+    if (!whole)
+        endAll();
 }
 
 void BaseModel::cancelAll()
