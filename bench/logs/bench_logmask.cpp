@@ -1,7 +1,9 @@
 // Every line the log writes passes the secret masking: this prints, for each
 // kind of line the client writes, the median time to format a record with the
-// masking and the time of the masking alone, in microseconds per line.
-// Built, not run by CI.
+// masking and the time of the masking alone, in microseconds per line; then
+// the masking of very long lines (1 MiB and 10 MiB of characters) of several
+// kinds, in milliseconds per line, which shows that its work grows with the
+// line's length and no more. Built, not run by CI.
 //
 //   bench_logmask [lines per run, default 20000] [runs, default 7]
 #include "median.h"
@@ -13,6 +15,7 @@
 #include <QtCore/QElapsedTimer>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -35,13 +38,16 @@ double microsPerLine(int lines, int runs, const std::function<void()>& once)
     return median(samples);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// A line of `size` characters made of `piece` over and over.
+QString repeated(const QString& piece, int size)
 {
-    QCoreApplication app(argc, argv);
-    const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
-    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+    QString line = piece.repeated(size / piece.size() + 1);
+    line.truncate(size);
+    return line;
+}
+
+void shortLines(int lines, int runs)
+{
     const std::vector<Kind> kinds = {
         {"plain words", QStringLiteral("ZandorilTab::onConnectState - connected, local network 1 device zd-0001")},
         {"a request body", QStringLiteral("ZandorilNet::apiReqest - getFileList /device/directTransfer.json "
@@ -65,5 +71,40 @@ int main(int argc, char** argv)
         });
         std::printf("%-24s %14.2f %14.2f\n", kind.name, record, mask);
     }
+}
+
+void longLines(int runs)
+{
+    const std::vector<Kind> pieces = {
+        {"prose", QStringLiteral("the device answered, 3 files listed in folder 4711: photos, notes; ")},
+        {"key=value", QStringLiteral("name=a&password=S3cr&token: t-1 pageNo=1,")},
+        {"JSON", QStringLiteral("{\"pageNo\":1,\"deviceToken\":\"t-1\",\"newPassword\":\"S3cr\",\"name\":\"a b\"},")},
+        {"qDebug containers", QStringLiteral("QMap((\"password\", QVariant(QString, \"S3cr\"))(\"n\", QVariant(int, 1))) ")},
+        {"encoded", QStringLiteral("%2525%22pass%E2%81%A3word%22%3A&amp;quot;S&#61;1 ")},
+        {"hostile", QStringLiteral("pass_\\u00&amp;%25'\"::(\"<password [a_Token ")},
+        {"Chinese", QString::fromUtf8("链接：https://s.example/share?shareId=s-1 提取码：k7Q2，请妥善保管。")},
+    };
+    std::printf("\n%-20s %8s %12s\n", "long line", "MiB", "masking ms");
+    for (const int mebibytes : {1, 10}) {
+        for (const Kind& piece : pieces) {
+            const QString line = repeated(piece.line, mebibytes << 20);
+            const double ms = microsPerLine(1, runs, [&] {
+                volatile int size = SecretMask::line(line).size();
+                (void)size;
+            }) / 1000.0;
+            std::printf("%-20s %8d %12.1f\n", piece.name, mebibytes, ms);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+    shortLines(lines, runs);
+    longLines(runs);
     return 0;
 }

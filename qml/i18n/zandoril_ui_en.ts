@@ -251,6 +251,34 @@
 </context>
 <context>
     <name>BaseModel</name>
+    <message numerus="yes">
+        <source>Select all stopped: %1 of %n items are selected.</source>
+        <translation>
+            <numerusform>Select all stopped: %1 of %n item is selected.</numerusform>
+            <numerusform>Select all stopped: %1 of %n items are selected.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Select all stopped: %n items are selected.</source>
+        <translation>
+            <numerusform>Select all stopped: %n item is selected.</numerusform>
+            <numerusform>Select all stopped: %n items are selected.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</source>
+        <translation>
+            <numerusform>The list changed while all its items were loading: %1 of %n item is selected. Check it before you act on it.</numerusform>
+            <numerusform>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</source>
+        <translation>
+            <numerusform>The list changed while all its items were loading: %n item is selected. Check it before you act on it.</numerusform>
+            <numerusform>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Still loading all items. Try again once they are loaded.</source>
         <translation>Still loading all items. Try again once they are loaded.</translation>
@@ -886,6 +914,10 @@
         <translation>The device cannot be reached. Check the connection, then start the download again.</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is in the way of the download&apos;s temporary file. Remove it, then start the download again.</source>
+        <translation>&quot;%1&quot; is in the way of the download&apos;s temporary file. Remove it, then start the download again.</translation>
+    </message>
+    <message>
         <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
         <translation>The device sent %1 of a file of %2: the download is incomplete. Start it again.</translation>
     </message>
@@ -1261,6 +1293,13 @@ Code:
 </context>
 <context>
     <name>FileListModel</name>
+    <message numerus="yes">
+        <source>%1 of %n items deleted, %2 not deleted (%3).</source>
+        <translation>
+            <numerusform>%1 of %n item deleted, %2 not deleted (%3).</numerusform>
+            <numerusform>%1 of %n items deleted, %2 not deleted (%3).</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Network Error</source>
         <translation>Network exception</translation>
@@ -2670,6 +2709,13 @@ Code:
 </context>
 <context>
     <name>RecycleListModel</name>
+    <message numerus="yes">
+        <source>%1 of %n items deleted, %2 not deleted (%3).</source>
+        <translation>
+            <numerusform>%1 of %n item deleted, %2 not deleted (%3).</numerusform>
+            <numerusform>%1 of %n items deleted, %2 not deleted (%3).</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Operation Successfully.</source>
         <translation>Done.</translation>
@@ -3304,6 +3350,13 @@ Code:
 </context>
 <context>
     <name>ShareBaseModel</name>
+    <message numerus="yes">
+        <source>%1 of %n items deleted, %2 not deleted (%3).</source>
+        <translation>
+            <numerusform>%1 of %n item deleted, %2 not deleted (%3).</numerusform>
+            <numerusform>%1 of %n items deleted, %2 not deleted (%3).</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Copy to success</source>
         <translation>Copied</translation>

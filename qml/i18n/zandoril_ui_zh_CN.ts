@@ -250,6 +250,30 @@
 </context>
 <context>
     <name>BaseModel</name>
+    <message numerus="yes">
+        <source>Select all stopped: %1 of %n items are selected.</source>
+        <translation>
+            <numerusform>全选已停止：共 %n 项，已选中 %1 项。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Select all stopped: %n items are selected.</source>
+        <translation>
+            <numerusform>全选已停止：已选中 %n 项。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</source>
+        <translation>
+            <numerusform>加载全部项目期间列表有变化：共 %n 项，已选中 %1 项。操作前请先核对。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</source>
+        <translation>
+            <numerusform>加载全部项目期间列表有变化：已选中 %n 项。操作前请先核对。</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Still loading all items. Try again once they are loaded.</source>
         <translation>仍在加载全部项目，加载完成后再试。</translation>
@@ -883,6 +907,10 @@
         <translation>无法连接到设备。请检查连接，然后重新开始下载。</translation>
     </message>
     <message>
+        <source>&quot;%1&quot; is in the way of the download&apos;s temporary file. Remove it, then start the download again.</source>
+        <translation>“%1”挡住了下载的临时文件。请将它移走，然后重新开始下载。</translation>
+    </message>
+    <message>
         <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
         <translation>设备只发送了 %2 文件中的 %1：下载不完整。请重新开始下载。</translation>
     </message>
@@ -1257,6 +1285,12 @@ Code:
 </context>
 <context>
     <name>FileListModel</name>
+    <message numerus="yes">
+        <source>%1 of %n items deleted, %2 not deleted (%3).</source>
+        <translation>
+            <numerusform>共 %n 项，已删除 %1 项，%2 项未删除（%3）。</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Network Error</source>
         <translation>网络异常</translation>
@@ -2657,6 +2691,12 @@ Code:
 </context>
 <context>
     <name>RecycleListModel</name>
+    <message numerus="yes">
+        <source>%1 of %n items deleted, %2 not deleted (%3).</source>
+        <translation>
+            <numerusform>共 %n 项，已删除 %1 项，%2 项未删除（%3）。</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Operation Successfully.</source>
         <translation>操作成功。</translation>
@@ -3289,6 +3329,12 @@ Code:
 </context>
 <context>
     <name>ShareBaseModel</name>
+    <message numerus="yes">
+        <source>%1 of %n items deleted, %2 not deleted (%3).</source>
+        <translation>
+            <numerusform>共 %n 项，已删除 %1 项，%2 项未删除（%3）。</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Copy to success</source>
         <translation>复制成功</translation>

@@ -72,6 +72,13 @@ QString DownloadFailure::notSaved(const QString& folder, int error)
                 {QDir::toNativeSeparators(folder), reason(error)});
 }
 
+QString DownloadFailure::inTheWay(const QString& path)
+{
+    return kept(QT_TR_NOOP("\"%1\" is in the way of the download's temporary file. Remove it, then start the "
+                           "download again."),
+                {QDir::toNativeSeparators(path)});
+}
+
 QString DownloadFailure::notListed(const QString& reason)
 {
     if (reason.isEmpty())

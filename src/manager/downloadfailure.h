@@ -33,6 +33,9 @@ public:
     static QString folderNotMade(const QString& folder, int error);
     // The finished file could not be put in its folder; error: the errno.
     static QString notSaved(const QString& folder, int error);
+    // Something the client cannot remove (a folder that holds files, one of
+    // another user's) is where the download's temporary file goes.
+    static QString inTheWay(const QString& path);
     // A folder's entries could not be listed (reason: what the listing said,
     // may be empty).
     static QString notListed(const QString& reason);

@@ -1,10 +1,12 @@
 #include "downloadfile.h"
 
 #include "utils/localname.h"
+#include "utils/logcategories.h"
 #include "utils/privatefile.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDebug>
 #include <QtCore/QtEndian>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -36,6 +38,8 @@ const char* const kSizeValidator = "v:";
 constexpr int kMd5Digits = 32;
 // What is read of a note of a placed file at most.
 constexpr int kMaxPlacedNote = 8192;
+// What is read of a note of a copy under way at most: a path.
+constexpr int kMaxCopyNote = 4096;
 // A kept digest: a count of bytes, a space and the library's digest.
 constexpr int kMaxKeptDigest = 64;
 constexpr int kMaxDigestRecord = 20 + 1 + kMaxKeptDigest;
@@ -90,14 +94,16 @@ long writeSome(int fd, const char* data, size_t size)
     return static_cast<long>(::write(fd, data, size));
 }
 
-// Copies from to to, replacing what to held; 0 or the errno. A copy that
-// fails is removed.
+// Copies from to to, a file made anew there: what held the name goes (a link
+// or a second name of a file elsewhere, never followed; a FIFO, never opened).
+// 0 or the errno. A copy that fails is removed.
 int copyWhole(const QString& from, const QString& to)
 {
     const int in = PrivateFile::openRead(from);
     if (in < 0)
         return errno;
-    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Readable as the user's umask says, like any file the user saves.
+    const int out = PrivateFile::create(to, 0666);
     if (out < 0) {
         const int error = errno;
         ::close(in);
@@ -167,11 +173,46 @@ namespace {
 // was written instead).
 bool unmark(const QString& temp);
 
+// The copy a note beside temp names, and the note: the copy only while it is
+// one of this user's regular files with no other name, under the hidden name
+// this very temporary file gives it (a note names nothing else).
+void removeCopyLeft(const QString& temp)
+{
+    const QString note = copyNotePath(temp);
+    QByteArray text;
+    if (PrivateFile::read(note, kMaxCopyNote + 1, text) && text.size() <= kMaxCopyNote) {
+        const QString part = QFile::decodeName(text);
+        const QFileInfo named(part);
+        const QByteArray native = QFile::encodeName(part);
+        struct stat st {};
+        if (named.isAbsolute() && named.fileName() == partName(temp) && ::lstat(native.constData(), &st) == 0 &&
+            S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid())
+            ::unlink(native.constData());
+    }
+    QFile::remove(note);
+}
+
 // What a kill while a side file was written left beside temp.
 void removeLeftSides(const QString& temp)
 {
     QFile::remove(PrivateFile::sidePath(validatorPath(temp)));
     QFile::remove(PrivateFile::sidePath(digestPath(temp)));
+}
+
+// A copy of temp made as part, named in a note before it is made: a run killed
+// while it copies leaves the note, which removeTemp and the start sweep find
+// the copy by. 0 or the errno; a copy that fails goes with its note.
+int copyToPart(const QString& temp, const QString& part)
+{
+    // A temporary folder too full for the note (the download took its last
+    // bytes) does not keep a whole file from its place: the copy is made
+    // without one, and only a kill while it copies would leave it behind.
+    if (!PrivateFile::write(copyNotePath(temp), QFile::encodeName(part)))
+        qCWarning(lcTransfer) << "DownloadFile - no note of the copy could be kept, errno" << errno;
+    const int error = copyWhole(temp, part);
+    if (error)
+        QFile::remove(copyNotePath(temp));
+    return error;
 }
 
 // The digest kept for temp when it covers some of the have bytes there.
@@ -280,6 +321,10 @@ void removeTemp(const QString& temp)
     QFile::remove(digestPath(temp));
     QFile::remove(placedPath(temp));
     removeLeftSides(temp);
+    // A copy a killed run was making in a download folder. (A placed row's
+    // end needs no look: its copy got its name and the note went then; a
+    // kill between leaves the note alone, which the next sweep takes.)
+    removeCopyLeft(temp);
 }
 
 void unmarkPlaced(const QString& folder)
@@ -315,12 +360,12 @@ qint64 keptBytes(const QString& temp, qint64 fileSize)
     return resumeFrom(temp, fileSize, readValidator(temp)).offset;
 }
 
-bool isTempName(const QString& name, QString* base)
+namespace {
+// letter, 12 and 32 hexadecimal digits, then nothing or a side file's suffix.
+bool isTempShaped(const QString& name, QLatin1Char letter, QString* base)
 {
-    // "q", 12 and 32 hexadecimal digits (DownFileInfo::tempPrefix, getPUID),
-    // then nothing or a side file's suffix.
     constexpr int kBase = 1 + 12 + 1 + 32;
-    if (name.size() < kBase || name.at(0) != QLatin1Char('q') || name.at(13) != QLatin1Char('_') ||
+    if (name.size() < kBase || name.at(0) != letter || name.at(13) != QLatin1Char('_') ||
         (name.size() > kBase && name.at(kBase) != QLatin1Char('.')))
         return false;
     for (int i = 1; i < kBase; ++i) {
@@ -331,6 +376,19 @@ bool isTempName(const QString& name, QString* base)
     if (base)
         *base = name.left(kBase);
     return true;
+}
+} // namespace
+
+bool isTempName(const QString& name, QString* base)
+{
+    // DownFileInfo::tempPrefix, getPUID.
+    return isTempShaped(name, QLatin1Char('q'), base);
+}
+
+bool isSingleTempName(const QString& name, QString* base)
+{
+    // SingleFileDownManager::tempPathOf.
+    return isTempShaped(name, QLatin1Char('s'), base);
 }
 
 bool isMd5(const QString& text)
@@ -387,6 +445,21 @@ Expected expected(const DownFileInfo& row, const QString& validator)
 QString placedPath(const QString& temp)
 {
     return temp + QStringLiteral(".placed");
+}
+
+QString partName(const QString& temp)
+{
+    return QLatin1Char('.') + QFileInfo(temp).fileName() + QStringLiteral(".part");
+}
+
+QString partPath(const QString& temp, const QString& folder)
+{
+    return folder + QLatin1Char('/') + partName(temp);
+}
+
+QString copyNotePath(const QString& temp)
+{
+    return temp + QStringLiteral(".copy");
 }
 
 namespace {
@@ -576,13 +649,13 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
 {
     // On another disk the file is copied beside its final name first: a
     // disk that fills up leaves no partial file under a name of the user's.
-    const QString part = folder + QStringLiteral("/.") + QFileInfo(temp).fileName() + QStringLiteral(".part");
+    const QString part = partPath(temp, folder);
     QString source = temp;
     // Only the file the library wrote gets a name, never a link or anything
     // else put in its place since.
     int failure = PrivateFile::isRegular(temp) ? 0 : EINVAL;
     if (g_alwaysCopy && failure == 0) {
-        failure = copyWhole(temp, part);
+        failure = copyToPart(temp, part);
         source = part;
     }
     // A second name for the file is its place and its note at once: no file
@@ -618,7 +691,7 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
             if (marked)
                 unmark(temp);
             linking = false;
-            failure = copyWhole(temp, part);
+            failure = copyToPart(temp, part);
             source = part;
             --n;
             continue;
@@ -631,22 +704,28 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         }
         const int moved = renameIfFree(source, path);
         if (moved == 0) {
-            // Remembered, the temporary file stays for its row (see above).
-            if (source != temp && !remember)
-                QFile::remove(temp);
+            if (source != temp) {
+                // The copy has its name: the note of where it was made goes.
+                QFile::remove(copyNotePath(temp));
+                // Remembered, the temporary file stays for its row (see above).
+                if (!remember)
+                    QFile::remove(temp);
+            }
             out = path;
             return true;
         }
         if (moved == EXDEV && source == temp) {
-            failure = copyWhole(temp, part);
+            failure = copyToPart(temp, part);
             source = part;
             --n;   // the same name, now from the copy
         } else if (moved != EEXIST) {
             failure = moved;
         }
     }
-    if (source != temp)
+    if (source != temp) {
         QFile::remove(part);
+        QFile::remove(copyNotePath(temp));
+    }
     if (remember)
         QFile::remove(placedPath(temp));
     if (marked)

@@ -26,8 +26,9 @@ QString validatorPath(const QString& temp);
 QString readValidator(const QString& temp, bool* present = nullptr);
 // Keeps validator for temp ("" removes what was kept). Safe on any thread.
 void keepValidator(const QString& temp, const QString& validator);
-// Removes temp and what is kept beside it; a second name of a placed file
-// takes the queue's mark off that file first.
+// Removes temp and what is kept beside it, and a copy of it a killed run was
+// making in a download folder; a second name of a placed file takes the
+// queue's mark off that file first.
 void removeTemp(const QString& temp);
 // Takes the queue's mark off every placed file whose second name lies in
 // folder, for a sweep of the folder that does not know the queue's names.
@@ -62,6 +63,8 @@ qint64 keptBytes(const QString& temp, qint64 fileSize);
 // Whether name is one of the download queues' temporary files or a side file
 // of one; base, when given, receives the temporary file's own name.
 bool isTempName(const QString& name, QString* base = nullptr);
+// The same for the single-file fetcher's, which no run leaves to the next.
+bool isSingleTempName(const QString& name, QString* base = nullptr);
 // The device's MD5 a validator names ("" when it names none).
 QString md5Of(const QString& validator);
 // Whether text is an MD5 as the device writes one (32 hexadecimal digits).
@@ -101,6 +104,14 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
 bool placedBefore(const DownFileInfo& row, const QString& temp, const struct stat& held, const QString& folder,
                   QString& out);
 QString placedPath(const QString& temp);
+// A folder on another disk gets the file as a copy under a hidden name of
+// temp's own first (partPath), and where that copy is made is noted beside
+// temp (copyNotePath) before it is: a run killed while it copies leaves the
+// note, by which removeTemp and the start sweep remove that copy and nothing
+// else.
+QString partName(const QString& temp);
+QString partPath(const QString& temp, const QString& folder);
+QString copyNotePath(const QString& temp);
 // How much later than noted a placed file's change time may be and still be
 // the placing's own (giving it its name changes it once more); any later
 // change is someone else's, and the file no longer passes for the one placed.

@@ -577,8 +577,12 @@ void QVDownloadManager::rowDeleted(const DownFileInfo& row)
 {
     if (row.fId == m_named.fId)
         m_named = DownFileInfo();
-    if (row.isFolder)
+    if (row.isFolder) {
+        // Its sub rows went with it, and what their files left (a copy in a
+        // download folder among them) goes once the deletes at hand are done.
+        sweepLater();
         return;
+    }
     DownFileInfo scoped = row;
     if (scoped.accessId.isEmpty() && scoped.deviceId.isEmpty()) {
         scoped.accessId = scopeAccess();
@@ -624,11 +628,12 @@ void QVDownloadManager::emitPage(int ok, const QList<DownFileInfo>& rows)
 void QVDownloadManager::removeLeftTemp(DBHelp& db, const QString& tempFolder, const std::atomic<bool>* stop)
 {
     // Listed before the rows are read: a row comes before its file, so a file
-    // listed here whose row is not read below has none.
+    // listed here whose row is not read below has none. The single-file
+    // fetcher's need no row: no run leaves them to the next.
     const QStringList names = QDir(tempFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     bool any = false;
     for (const QString& name : names)
-        any = any || DownloadFile::isTempName(name);
+        any = any || DownloadFile::isTempName(name) || DownloadFile::isSingleTempName(name);
     if (!any)
         return;
     QSet<QString> owned;
@@ -644,19 +649,33 @@ void QVDownloadManager::removeLeftTemp(DBHelp& db, const QString& tempFolder, co
         if (stop && stop->load())
             return;
         QString base;
-        if (!DownloadFile::isTempName(name, &base) || owned.contains(base))
+        if (!DownloadFile::isSingleTempName(name, &base) &&
+            (!DownloadFile::isTempName(name, &base) || owned.contains(base)))
             continue;
         const QString temp = tempFolder + QLatin1Char('/') + base;
         if (Utils::isFileInUse(temp))
             continue;
-        if (name == base)
-            DownloadFile::removeTemp(temp);
-        else
-            QFile::remove(tempFolder + QLatin1Char('/') + name);
+        // The file and all beside it, a copy it was making elsewhere too.
+        DownloadFile::removeTemp(temp);
         ++removed;
     }
     if (removed > 0)
         qCDebug(lcTransfer) << "QVDownloadManager::removeLeftTemp - removed" << removed << "files without a row.";
+}
+
+void QVDownloadManager::sweepLater()
+{
+    if (m_sweepPending)
+        return;
+    m_sweepPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sweepPending = false;
+            if (m_db)
+                removeLeftTemp(*m_db, tempFolder());
+        },
+        Qt::QueuedConnection);
 }
 
 // Looked at once per start of the queue, not per file.
@@ -675,14 +694,18 @@ void QVDownloadManager::clearOwnTemp()
     const QDir dir(Utils::getAppTempPath());
     const QFileInfoList files = dir.entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& fi : files) {
-        if (Utils::isFileInUse(fi.absoluteFilePath()))
-            continue;
-        // A second name of a placed file takes the queue's mark off it.
         QString base;
-        if (DownloadFile::isTempName(fi.fileName(), &base) && base == fi.fileName())
-            DownloadFile::removeTemp(fi.absoluteFilePath());
-        else
-            QFile::remove(fi.absoluteFilePath());
+        if (!DownloadFile::isTempName(fi.fileName(), &base)) {
+            if (!Utils::isFileInUse(fi.absoluteFilePath()))
+                QFile::remove(fi.absoluteFilePath());
+            continue;
+        }
+        // The whole family goes, unless its file is at work: a second name
+        // of a placed file takes the queue's mark off it, a copy a killed run
+        // was making in a download folder goes with its note.
+        const QString temp = dir.filePath(base);
+        if (!Utils::isFileInUse(temp))
+            DownloadFile::removeTemp(temp);
     }
 }
 

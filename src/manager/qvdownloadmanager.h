@@ -65,12 +65,15 @@ public:
     bool isExtlink() const { return m_mode == 1; }
     bool isDevice() const { return m_mode == 0; }
 
-    // At start, off the GUI thread: the queues' temporary files (and side
-    // files) in tempFolder whose row is gone, of every user and device, are
-    // removed: a run killed between a row's end and the drop of its file's
-    // second name leaves it there for good. The second name only, never the
-    // file placed under the user's name, which keeps no mark of the queue.
-    // Nothing goes when the rows could not all be read; stop ends it early.
+    // At start, off the GUI thread, and after a folder is deleted: the
+    // queues' temporary files (and side files) in tempFolder whose row is
+    // gone, of every user and device, are removed, and so are the single-file
+    // fetcher's, which no run leaves to the next: a run killed between a
+    // row's end and the drop of its file's second name leaves it there for
+    // good. The second name only, never the file placed under the user's
+    // name, which keeps no mark of the queue; a copy a killed run was making
+    // in a download folder goes too, by the note it left. Nothing goes when
+    // the rows could not all be read; stop ends it early.
     static void removeLeftTemp(DBHelp& db, const QString& tempFolder, const std::atomic<bool>* stop = nullptr);
 
 signals:
@@ -170,6 +173,8 @@ private:
     bool insertFolder(DownFileInfo& folder, int kind);
     bool listTree(const DownFileInfo& top, int kind, QList<DownFileInfo>& subRows, QString& message);
     void clearOwnTemp();
+    // Runs removeLeftTemp once the requests at hand are served.
+    void sweepLater();
     QString tempFolder();
 
     Zandoril* m_zr = nullptr;
@@ -180,6 +185,7 @@ private:
     // The folder row whose local name is chosen, as stored: its later files
     // need not read it again.
     DownFileInfo m_named;
+    bool m_sweepPending = false;
     std::atomic<int> m_mode{0};
     OwnThread m_thread;
 };

@@ -208,10 +208,13 @@ void QVDownTask::downloadData()
     const bool holds = ::lstat(QFile::encodeName(m_tempPath).constData(), &held) == 0;
     if (holds && finishPlacedBefore(held))
         return;
-    // Anything but a regular file in its place (a link, a FIFO) goes: the
-    // library makes the file anew.
-    if (holds)
-        PrivateFile::removeUnlessRegular(m_tempPath);
+    // Anything but a regular file in its place (a link, a FIFO, an empty
+    // folder) goes: the library makes the file anew. What cannot go is named,
+    // once: no attempt mends it, and the device is not to blame.
+    if (holds && !PrivateFile::removeUnlessRegular(m_tempPath)) {
+        fail(DownloadFailure::kLocalFile, DownloadFailure::inTheWay(m_tempPath));
+        return;
+    }
     // What an earlier run (or a run before a restart) fetched is continued,
     // from the same remote version only.
     m_sideFile = false;
@@ -242,7 +245,11 @@ void QVDownTask::downloadData()
     if (!m_down->start(info, false)) {
         // Nothing will be reported for a transfer that never began.
         qCWarning(lcTransfer) << "QVDownTask::downloadData - the transfer did not start, fId" << row.fId;
-        fail(kTransferFailure, DownloadFailure::notStarted());
+        // The library could not make its file: something took its place since.
+        if (!PrivateFile::removeUnlessRegular(m_tempPath))
+            fail(DownloadFailure::kLocalFile, DownloadFailure::inTheWay(m_tempPath));
+        else
+            fail(kTransferFailure, DownloadFailure::notStarted());
     }
 }
 

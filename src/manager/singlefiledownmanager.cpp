@@ -90,14 +90,20 @@ void SingleFileDownManager::oStartFile(DownFileInfo fileInfo)
     m_row = fileInfo;
     m_row.fileState = TransferState::Running;
     m_tempPath = tempPathOf(m_row);
-    // The library makes the file anew, never through a link in its place.
-    PrivateFile::removeUnlessRegular(m_tempPath);
-    sdk::cores::model::down_file_info info = DownloadFile::record(m_row, m_tempPath, 0);
     Utils::setFileInUse(m_tempPath, true);
+    // The library makes the file anew from its first byte, never through a
+    // link or a second name of a file elsewhere in its place; what cannot be
+    // removed from there is named.
+    if (!PrivateFile::clearPlace(m_tempPath)) {
+        fail(DownloadFailure::inTheWay(m_tempPath));
+        return;
+    }
+    sdk::cores::model::down_file_info info = DownloadFile::record(m_row, m_tempPath, 0);
     if (!m_down->start(info, false)) {
         // A transfer that never began reports nothing: say so instead of
         // leaving the pop-up waiting.
-        fail(DownloadFailure::notStarted());
+        fail(PrivateFile::removeUnlessRegular(m_tempPath) ? DownloadFailure::notStarted()
+                                                          : DownloadFailure::inTheWay(m_tempPath));
     }
 }
 

@@ -3,11 +3,15 @@
 #include "storages/zandoril.h"
 #include "types/userinfo.h"
 #include "utils/logcategories.h"
+#include "utils/privatefile.h"
 #include "utils/utils.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QMetaObject>
 #include <QtCore/QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 ZrDownloadFile::ZrDownloadFile(Zandoril* zr, FileI* owner, QObject* parent)
     : ZandorilDownload(parent)
@@ -65,8 +69,14 @@ bool ZrDownloadFile::start(const ZrFileInfo& info, qint64 start, const QString& 
         if (m_file.isOpen())
             m_file.close();
         m_file.setFileName(m_fName);
-        if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        // Written from its first byte into a file made anew: never through a
+        // link, never into a FIFO put where it goes.
+        const int fd = PrivateFile::create(m_fName, 0600, O_RDWR);
+        if (fd < 0 || !m_file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
             qCWarning(lcMedia) << "ZrDownloadFile::start - cannot open the segment file" << m_fName << m_file.errorString();
+        }
     }
     QString user;
     if (!info.isUsb && info.ower.isEmpty() && m_gateway)

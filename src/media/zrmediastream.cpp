@@ -7,10 +7,13 @@
 #include "storages/zandorilsdk.h"
 #include "storages/zandoriltab.h"
 #include "utils/logcategories.h"
-
+#include "utils/privatefile.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutexLocker>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -214,7 +217,11 @@ bool ZrMediaStream::open(const char* uri)
             return false;
         }
         m_file.setFileName(m_fName);
-        if (!m_file.open(QIODevice::ReadWrite)) {
+        // The cache's own file only: never through a link, never a FIFO.
+        const int fd = PrivateFile::openOwn(m_fName, O_RDWR);
+        if (fd < 0 || !m_file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
             qCWarning(lcMedia) << "ZrMediaStream::open - cannot open" << m_fName << m_file.errorString();
             return false;
         }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "apibase.h"
+#include "batchoutcome.h"
 
 #include <iosfwd>
 
-// Answer of a deletion from the recycle bin: code and message only.
+// Answer of a deletion from the recycle bin: code and message, and what its
+// batches did.
 class RecycleDeleteFileResp : public APIBase {
 public:
+    BatchOutcome batches;
 };
 
 Q_DECLARE_METATYPE(RecycleDeleteFileResp)

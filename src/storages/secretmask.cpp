@@ -10,64 +10,120 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <atomic>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
 
 const char* const kMask = "***";
 
-// A key as every spelling of it reads: lower case, without "_" and "-"
-// ("access_token", "accessToken" and "Access-Token" are one key).
-std::string folded(const std::string& key)
-{
-    std::string out;
-    for (const unsigned char c : key) {
-        if (c != '_' && c != '-')
-            out += char(std::tolower(c));
-    }
-    return out;
-}
+// Characters the scanner read for the line at hand (each time it read them),
+// counted while some thread asks for that cost (SecretMask::line with reads).
+std::atomic<int> g_counting{0};
+thread_local qint64 t_reads = 0;
 
-struct SecretKey {
-    const char* name;
-    // "code" is one only where its value is text: result codes use it too.
-    bool textOnly;
+// Where a secret's name may stand in a longer key.
+enum class Reach {
+    Word,       // only as a whole word ("old"; "threshold" and "isOld" are none)
+    Part,       // also as the last part of a compound ("userPass", "USER_PASS"; not "bypass")
+    Anywhere,   // also at the end of any word ("csrftoken", "newpassword", "新密码")
 };
 
-// The one list of keys whose values are secrets, in the client's, the
-// library's and the headers' spellings, folded.
+// Which values of the key are secrets.
+enum class Numbers {
+    Secret,           // all of them
+    TextAfterColon,   // "code": a number after ":" or "," is a result code, after "=" a link's code
+    Text,             // "errCode": a number is a result code wherever it stands
+};
+
+struct SecretKey {
+    const char* name;   // folded: lower case, without "_" and "-" (UTF-8)
+    Reach reach;
+    Numbers numbers;
+};
+
+// The one list of names whose values are secrets, in the client's, the
+// library's, the headers' and the Chinese texts' spellings, folded. A longer
+// key that ends with one of them is one too, as far as its reach allows.
 const std::vector<SecretKey>& secretKeys()
 {
+    constexpr Reach any = Reach::Anywhere;
+    constexpr Numbers all = Numbers::Secret;
     static const std::vector<SecretKey> keys = {
-        {"password", false}, {"passwd", false}, {"pass", false}, {"pwd", false}, {"old", false},
-        {"oldpwd", false}, {"newpwd", false}, {"pwdhash", false}, {"passwordhash", false},
-        {"operatecode", false}, {"oldoperatecode", false}, {"newoperatecode", false},
-        {"safetyboxpwd", false}, {"safeboxpwd", false},
-        {"codeparam", false}, {"captcha", false}, {"authcode", false}, {"verifycode", false},
-        {"extracode", false}, {"extractedcode", false}, {"sharecode", false},
-        {"cookie", false}, {"dcscookie", false}, {"sessioncookie", false},
-        {"codetoken", false}, {"devicetoken", false}, {"token", false}, {"accesstoken", false},
-        {"sharetoken", false}, {"authorization", false},
-        {"devicekey", false}, {"appkey", false},
-        {"code", true},
+        {"password", any, all}, {"passwd", any, all}, {"pwd", any, all}, {"pass", Reach::Part, all},
+        {"old", Reach::Word, all}, {"oldpwd", any, all}, {"newpwd", any, all}, {"pwdhash", any, all},
+        {"passwordhash", any, all}, {"operatecode", any, all}, {"oldoperatecode", any, all},
+        {"newoperatecode", any, all}, {"safetyboxpwd", any, all}, {"safeboxpwd", any, all},
+        {"codeparam", any, all}, {"captcha", any, all}, {"authcode", any, all}, {"verifycode", any, all},
+        {"extracode", any, all}, {"extractcode", any, all}, {"extractioncode", any, all},
+        {"extractedcode", any, all}, {"sharecode", any, all},
+        {"cookie", any, all}, {"dcscookie", any, all}, {"sessioncookie", any, all},
+        {"codetoken", any, all}, {"devicetoken", any, all}, {"token", any, all}, {"accesstoken", any, all},
+        {"sharetoken", any, all}, {"authorization", any, all}, {"devicekey", any, all}, {"appkey", any, all},
+        {"code", Reach::Part, Numbers::TextAfterColon},
+        // password, extraction code, verification code, security (operate) code
+        {u8"密码", any, all}, {u8"提取码", any, all}, {u8"验证码", any, all}, {u8"安全码", any, all},
     };
     return keys;
 }
 
-const SecretKey* findKey(const std::string& key)
+// A cookie's value runs on through its "; name=value" pairs.
+bool holdsPairs(const SecretKey& key)
 {
-    const std::string name = folded(key);
-    for (const SecretKey& k : secretKeys()) {
-        if (name == k.name)
-            return &k;
-    }
-    return nullptr;
+    const size_t length = std::strlen(key.name);
+    return length >= 6 && std::strcmp(key.name + length - 6, "cookie") == 0;
 }
 
-// ---- addresses whose query carries a share link ----
+bool isAsciiLetter(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(char32_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+char32_t folded(char32_t c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// A line with parts of it replaced by the mask, built as the scan goes.
+class MaskedLine {
+public:
+    explicit MaskedLine(const QString& line) : m_line(line) {}
+    // The line as it is up to `from`, then the mask in place of what runs to `to`.
+    void mask(int from, int to)
+    {
+        if (!m_masked)
+            m_out.reserve(m_line.size() + 16);   // one allocation for the usual line
+        m_masked = true;
+        m_out.append(m_line.constData() + m_done, from - m_done);
+        m_out += QLatin1String(kMask);
+        m_done = to;
+    }
+    // Where the line is taken as it is from.
+    int done() const { return m_done; }
+    QString result()
+    {
+        if (!m_masked)
+            return m_line;
+        m_out.append(m_line.constData() + m_done, m_line.size() - m_done);
+        return m_out;
+    }
+
+private:
+    const QString& m_line;
+    QString m_out;
+    int m_done = 0;
+    bool m_masked = false;
+};
+
+// ---- addresses ----
 
 // A query that carries a share link inside one of its values (its "shareId",
 // in whatever encoding): the link's text there may hold its code under a
@@ -93,15 +149,10 @@ bool carriesNestedShareLink(const QString& query)
     return false;
 }
 
-bool isAsciiLetter(char32_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool isSchemeChar(QChar c)
 {
     const char16_t u = c.unicode();
-    return isAsciiLetter(u) || (u >= '0' && u <= '9') || u == '+' || u == '.' || u == '-';
+    return isAsciiLetter(u) || isAsciiDigit(u) || u == '+' || u == '.' || u == '-';
 }
 
 bool endsAddress(QChar c)
@@ -110,16 +161,36 @@ bool endsAddress(QChar c)
            || c == QLatin1Char('>');
 }
 
+bool endsAuthority(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('\\');
+}
+
+// The password of an address's user part ("user:password@host"): the part of
+// the line between its ":" and its "@", or an empty range.
+std::pair<int, int> userPassword(const QString& line, int authority, int end)
+{
+    int colon = -1;
+    int at = -1;
+    for (int k = authority; k < end && !endsAuthority(line.at(k)); ++k) {
+        if (line.at(k) == QLatin1Char('@'))
+            at = k;
+        else if (line.at(k) == QLatin1Char(':') && colon < 0 && at < 0)
+            colon = k;
+    }
+    return colon >= 0 && at > colon + 1 ? std::make_pair(colon + 1, at) : std::make_pair(0, 0);
+}
+
 // Every address in the line ("scheme://..."; one in quotes runs to the
 // closing quote, as Qt's own messages quote one with its blanks decoded, any
-// other to a blank) whose query carries a share link keeps only its site and
-// page. Each character is looked at a bounded number of times.
-QString maskNestedLinks(const QString& line)
+// other to a blank): the password of its user part becomes the mask, and
+// where its query carries a share link it keeps only its site and page. Each
+// character is looked at a bounded number of times.
+QString maskAddresses(const QString& line)
 {
     constexpr int kMaxScheme = 32;
     const QLatin1String separator("://");
-    QString out;
-    int done = 0;
+    MaskedLine masked(line);
     for (int from = 0, p = 0; (p = line.indexOf(separator, from)) >= 0; from = p + separator.size()) {
         int start = p;
         while (start > 0 && p - start < kMaxScheme && isSchemeChar(line.at(start - 1)))
@@ -137,34 +208,34 @@ QString maskNestedLinks(const QString& line)
             while (end < line.size() && !endsAddress(line.at(end)))
                 ++end;
         }
-        int query = p + separator.size();
+        const auto password = userPassword(line, p + separator.size(), end);
+        if (password.second > password.first)
+            masked.mask(password.first, password.second);
+        int query = qMax(p + int(separator.size()), masked.done());
         while (query < end && line.at(query) != QLatin1Char('?'))
             ++query;
         int queryEnd = query;
         while (queryEnd < end && line.at(queryEnd) != QLatin1Char('#'))
             ++queryEnd;
-        if (query < end && carriesNestedShareLink(line.mid(query + 1, queryEnd - query - 1))) {
-            out += line.midRef(done, query + 1 - done);
-            out += QLatin1String(kMask);
-            done = queryEnd;
-        }
+        if (query < end && carriesNestedShareLink(line.mid(query + 1, queryEnd - query - 1)))
+            masked.mask(query + 1, queryEnd);
         p = qMax(p, end - int(separator.size()));
     }
-    return done == 0 ? line : out + line.midRef(done);
+    return masked.result();
 }
 
 // ---- a line as the masking reads it ----
 
 // One character of a line as it reads once its encodings are undone
 // (percent- and entity-encoding, any number of times; backslash escapes as
-// qDebug and JSON write them; full-width forms), and the part of the line it
-// was read from.
+// qDebug and JSON write them; full-width forms; surrogate pairs), and the
+// part of the line it was read from.
 struct Unit {
     char32_t c = 0;
     int from = 0;
     int to = 0;
     quint8 depth = 0;    // the backslashes before a quote
-    bool noise = false;  // no character a key or a separator is made of: NUL, an invalid byte...
+    bool noise = false;  // no character a key or a separator is made of: NUL, an invalid byte, an invisible one...
 };
 
 int hexValue(QChar c)
@@ -212,9 +283,25 @@ char32_t halfWidth(char32_t c)
     return c;
 }
 
+// Characters that show nothing: format characters, and the other code
+// points that a text may ignore by default (joiners, variation selectors,
+// fillers, tags); NUL and an invalid byte.
 bool isNoise(char32_t c)
 {
-    return c == 0 || c == 0xFFFD || c == 0xAD || (c >= 0x200B && c <= 0x200F) || c == 0x2060 || c == 0xFEFF;
+    if (c < 0xAD)
+        return c == 0;
+    static const std::pair<char32_t, char32_t> kIgnorable[] = {
+        {0x034F, 0x034F}, {0x115F, 0x1160}, {0x17B4, 0x17B5}, {0x180B, 0x180F}, {0x2065, 0x2065},
+        {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0xFFFD, 0xFFFD},
+        {0xE0000, 0xE0FFF},
+    };
+    for (const auto& range : kIgnorable) {
+        if (c >= range.first && c <= range.second)
+            return true;
+    }
+    if (c >= 0x2070 && c < 0xFEFF)   // no format character in between (CJK text, most symbols)
+        return false;
+    return QChar::category(uint(c)) == QChar::Other_Format;
 }
 
 // "%XX" at i, with any number of "25" after the "%": the byte, its end in
@@ -347,15 +434,19 @@ bool readEscape(const QString& s, Unit& u)
     return true;
 }
 
-// The character that starts at i (i inside the line). Read from where the
-// one before it ended, so that a line is read in one pass, in no more memory
-// than the character itself.
-Unit unitAt(const QString& s, int i)
+void countRead(const Unit& u)
+{
+    if (g_counting.load(std::memory_order_relaxed) > 0)
+        t_reads += u.to - u.from;
+}
+
+Unit encodedUnitAt(const QString& s, int i)
 {
     Unit u;
     u.from = i;
     u.to = i + 1;
-    u.c = s.at(i).unicode();
+    const QChar first = s.at(i);
+    u.c = first.unicode();
     // A run of backslashes that escapes nothing reads as one character.
     if (u.c == '%')
         readPercent(s, u);
@@ -363,8 +454,27 @@ Unit unitAt(const QString& s, int i)
         readEntity(s, u);
     else if (u.c == '\\')
         readEscape(s, u);
+    else if (first.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+        u = {QChar::surrogateToUcs4(first, s.at(i + 1)), i, i + 2};
     u.c = halfWidth(u.c);
     u.noise = u.noise || isNoise(u.c);
+    countRead(u);
+    return u;
+}
+
+// The character that starts at i (i inside the line). Read from where the
+// one before it ended, so that a line is read in one pass, in no more memory
+// than the character itself.
+inline Unit unitAt(const QString& s, int i)
+{
+    const char16_t c = s.at(i).unicode();
+    if (c == 0 || c >= 0x80 || c == '%' || c == '&' || c == '\\')
+        return encodedUnitAt(s, i);
+    Unit u;   // most of a line: a character as it stands
+    u.c = c;
+    u.from = i;
+    u.to = i + 1;
+    countRead(u);
     return u;
 }
 
@@ -377,11 +487,16 @@ bool peek(const QString& s, int k, Unit& u)
     return true;
 }
 
+bool is(const Unit& u, char32_t c)
+{
+    return !u.noise && u.c == c;
+}
+
 // ---- keys, separators and values ----
 
 bool isWord(const Unit& u)
 {
-    return !u.noise && (isAsciiLetter(u.c) || (u.c >= '0' && u.c <= '9') || u.c == '_');
+    return !u.noise && (isAsciiLetter(u.c) || isAsciiDigit(u.c) || u.c == '_');
 }
 
 bool isQuote(const Unit& u)
@@ -398,36 +513,60 @@ bool isPadding(const Unit& u)
 // What ends a value that is not in quotes.
 bool endsValue(const Unit& u)
 {
-    static const char32_t kEnds[] = {'&', ';', ',', '#', '\'', '"', '<', '>', '(', ')', '[', ']', '{', '}', '\\'};
+    static const char32_t kEnds[] = {'&', ';', ',', '#', '\'', '"', '<', '>', '(', ')', '[', ']', '{', '}', '\\',
+                                     0x3001, 0x3002};
     return !u.noise && (u.c <= ' ' || std::find(std::begin(kEnds), std::end(kEnds), u.c) != std::end(kEnds));
 }
 
-// The keys as a tree of letters, so that one walk from a character finds
+// The keys as a tree of characters, so that one walk from a character finds
 // every key that starts there.
 struct KeyTree {
     struct Node {
-        std::array<int, 26> next;
+        std::array<int, 26> letters;                   // a to z
+        std::vector<std::pair<char32_t, int>> others;  // any other character
         const SecretKey* key = nullptr;
-        Node() { next.fill(-1); }
+        Node() { letters.fill(-1); }
     };
     std::vector<Node> nodes{1};
-    size_t longest = 0;
+    int longest = 0;
 
     KeyTree()
     {
         for (const SecretKey& key : secretKeys()) {
+            const QVector<uint> name = QString::fromUtf8(key.name).toUcs4();
             int node = 0;
-            for (const char* c = key.name; *c; ++c) {
-                const int letter = *c - 'a';
-                if (nodes[size_t(node)].next[size_t(letter)] < 0) {
-                    nodes[size_t(node)].next[size_t(letter)] = int(nodes.size());
+            for (const uint c : name) {
+                int child = next(node, c);
+                if (child < 0) {
+                    child = int(nodes.size());
+                    link(node, c, child);
                     nodes.emplace_back();
                 }
-                node = nodes[size_t(node)].next[size_t(letter)];
+                node = child;
             }
             nodes[size_t(node)].key = &key;
-            longest = std::max(longest, std::strlen(key.name));
+            longest = std::max(longest, int(name.size()));
         }
+    }
+    // The node after `node` by the folded character c; -1 where none.
+    int next(int node, char32_t c) const
+    {
+        const Node& n = nodes[size_t(node)];
+        if (c >= 'a' && c <= 'z')
+            return n.letters[size_t(c - 'a')];
+        for (const auto& other : n.others) {
+            if (other.first == c)
+                return other.second;
+        }
+        return -1;
+    }
+    void link(int node, char32_t c, int child)
+    {
+        Node& n = nodes[size_t(node)];
+        if (c >= 'a' && c <= 'z')
+            n.letters[size_t(c - 'a')] = child;
+        else
+            n.others.emplace_back(c, child);
     }
 };
 
@@ -435,6 +574,125 @@ const KeyTree& keyTree()
 {
     static const KeyTree tree;
     return tree;
+}
+
+// Where a key starts within a word.
+enum class At {
+    WordStart,   // no word character before it
+    Part,        // a part of a compound: after "_", a digit, or a camelCase step
+    Inside,      // anywhere else inside a word
+};
+
+bool isLower(const Unit& u)
+{
+    return !u.noise && u.c >= 'a' && u.c <= 'z';
+}
+
+bool isUpper(const Unit& u)
+{
+    return !u.noise && u.c >= 'A' && u.c <= 'Z';
+}
+
+At positionOf(const QString& s, const Unit& before, const Unit& u)
+{
+    if (!isWord(before))
+        return At::WordStart;
+    if (before.c == '_' || isAsciiDigit(before.c))
+        return At::Part;
+    if (!isUpper(u))
+        return At::Inside;
+    if (isLower(before))
+        return At::Part;
+    Unit next;   // the last capital of a run before a lower-case one: "HTTPToken"
+    return peek(s, u.to, next) && isLower(next) ? At::Part : At::Inside;
+}
+
+// A key found at a place in a word: which values of it are secrets there.
+struct Found {
+    const SecretKey* key = nullptr;
+    Numbers numbers = Numbers::Secret;
+};
+
+bool reaches(const SecretKey& key, At at)
+{
+    switch (key.reach) {
+    case Reach::Anywhere: return true;
+    case Reach::Part: return at != At::Inside;
+    case Reach::Word: return at == At::WordStart;
+    }
+    return false;
+}
+
+// Every key that starts at i and may stand there: accept(found, its end) for
+// each, shortest first, while accept says to go on. What is no part of a
+// spelling ("_", "-", an invisible character) inside a key is passed over.
+template <typename Accept>
+void walkKeys(const KeyTree& tree, const QString& s, int i, At at, Accept accept)
+{
+    int skipped = 0;
+    int node = 0;
+    Unit u;
+    for (int j = i; peek(s, j, u);) {
+        if (j > i && (u.noise || u.c == '_' || u.c == '-')) {
+            if (++skipped > tree.longest)
+                return;
+            j = u.to;
+            continue;
+        }
+        if (u.noise || (node = tree.next(node, folded(u.c))) < 0)
+            return;
+        j = u.to;
+        const SecretKey* key = tree.nodes[size_t(node)].key;
+        if (key && reaches(*key, at)) {
+            const bool numbersKept = key->numbers == Numbers::TextAfterColon && at != At::WordStart;
+            if (!accept(Found{key, numbersKept ? Numbers::Text : key->numbers}, j))
+                return;
+        }
+    }
+}
+
+bool startsKey(const KeyTree& tree, const Unit& u)
+{
+    return !u.noise && tree.next(0, folded(u.c)) >= 0;
+}
+
+// The secret key that a whole key names, by the rules of a line ("newPassword",
+// "refresh_token"; digits may end it); none where it names none.
+Found findKey(const std::string& name)
+{
+    const QString key = QString::fromStdString(name);
+    Found found;
+    Unit before;
+    for (int i = 0; i < key.size() && !found.key;) {
+        const Unit u = unitAt(key, i);
+        if (startsKey(keyTree(), u)) {
+            walkKeys(keyTree(), key, i, positionOf(key, before, u), [&](const Found& f, int end) {
+                while (end < key.size() && isAsciiDigit(key.at(end).unicode()))
+                    ++end;
+                if (end == key.size())
+                    found = f;
+                return true;
+            });
+        }
+        before = u;
+        i = u.to;
+    }
+    return found;
+}
+
+// What the word a key starts in stands after: the first name of a pair as
+// qDebug writes one ('("key", value)', "QPair(key,value)"), or an element's
+// name ("<key>value</key>").
+struct Context {
+    bool pair = false;
+    bool element = false;
+};
+
+Context contextOf(const Unit& before, const Unit& beforeThat)
+{
+    const bool pair = (isQuote(before) && is(beforeThat, '('))
+                      || (is(before, '(') && (isWord(beforeThat) || is(beforeThat, '(')));
+    return {pair, is(before, '<')};
 }
 
 // A value found: the part of the line to mask, and where to read on.
@@ -460,7 +718,7 @@ int skipScheme(const QString& s, int k)
     std::string word;
     Unit u;
     while (word.size() < 8 && peek(s, end, u) && isAsciiLetter(u.c) && !u.noise) {
-        word += char(std::tolower(int(u.c)));
+        word += char(folded(u.c));
         end = u.to;
     }
     if (std::find_if(std::begin(kSchemes), std::end(kSchemes), [&](const char* scheme) { return word == scheme; })
@@ -479,78 +737,294 @@ bool isInteger(const QString& s, int from, int to)
         return false;
     for (int k = from; k < to; k = u.to) {
         u = unitAt(s, k);
-        if (u.c < '0' || u.c > '9')
+        if (!isAsciiDigit(u.c))
             return false;
     }
     return true;
 }
 
-// The value after a key that ends at k: the key's closing quote, "=" or
-// ":" with blanks around, and a value in quotes (to the quote that closes
-// it at the same escaping, or to the line's end) or up to what ends a value.
-bool valueAfter(const QString& s, int k, const SecretKey& key, Value& value)
+// ---- separators ----
+
+enum class Separator { None, Equals, Colon, Comma };
+
+// Signs of other scripts and notations that mean ":" or "=" and have no
+// compatibility form that says so.
+Separator separatorLike(char32_t c)
+{
+    static const char32_t kColons[] = {0x02D0, 0x02F8, 0x0589, 0x05C3, 0x0703, 0x0704, 0x0705, 0x0706, 0x0707,
+                                       0x0708, 0x0709, 0x1365, 0x1366, 0x1804, 0x205A, 0x2236, 0x2982, 0xA4FD,
+                                       0xA789};
+    static const char32_t kEquals[] = {0x1400, 0x2254, 0x2255, 0x2E40, 0x30A0, 0xA78A};
+    if (std::binary_search(std::begin(kColons), std::end(kColons), c))
+        return Separator::Colon;
+    if (std::binary_search(std::begin(kEquals), std::end(kEquals), c))
+        return Separator::Equals;
+    // Small, vertical, super- and subscript forms ("﹕", "﹦", "⁼", "⩴").
+    if (QChar::decompositionTag(uint(c)) == QChar::NoDecomposition)
+        return Separator::None;
+    const QString form = QChar::decomposition(uint(c));
+    const bool signs = !form.isEmpty() && std::all_of(form.begin(), form.end(), [](QChar d) {
+        return d == QLatin1Char(':') || d == QLatin1Char('=');
+    });
+    if (!signs)
+        return Separator::None;
+    return form.endsWith(QLatin1Char('=')) ? Separator::Equals : Separator::Colon;
+}
+
+Separator separatorOf(const Unit& u, const Context& context)
+{
+    if (u.noise)
+        return Separator::None;
+    if (u.c == '=')
+        return Separator::Equals;
+    if (u.c == ':')
+        return Separator::Colon;
+    if (u.c == ',')
+        return context.pair ? Separator::Comma : Separator::None;
+    return u.c < 0x80 ? Separator::None : separatorLike(u.c);
+}
+
+// After the separator: the rest of a two-sign one ("=>", ":=", "=="), then
+// blanks. -1 where the ":" is half of a scope ("Class::method").
+int afterSeparator(const QString& s, int k, Separator separator)
 {
     Unit u;
-    if (peek(s, k, u) && isQuote(u))
+    if (separator == Separator::Colon && peek(s, k, u) && is(u, ':'))
+        return -1;
+    const bool twoSigns = peek(s, k, u) && (is(u, '=') || (separator == Separator::Equals && is(u, '>')));
+    if (separator != Separator::Comma && twoSigns)
         k = u.to;
-    k = skipPadding(s, k);
-    if (!peek(s, k, u) || u.noise || (u.c != '=' && u.c != ':'))
-        return false;
-    const bool colon = u.c == ':';
-    k = u.to;
-    if (colon && peek(s, k, u) && u.c == ':')   // a scope, as in "Class::method"
-        return false;
-    k = skipPadding(s, k);
-    Unit open;
-    if (!peek(s, k, open))
-        return false;
-    if (isQuote(open)) {
-        Unit close;
-        int at = open.to;
-        while (peek(s, at, close) && !(isQuote(close) && close.c == open.c && close.depth == open.depth))
-            at = close.to;
-        const bool closed = at < s.size();
-        if (at == open.to)
-            return false;
-        value = {open.to, at, closed ? close.to : at};
-        return true;
+    return skipPadding(s, k);
+}
+
+// "[]" or "[0]" after a key, and the "]" of a key inside brackets
+// ("user[password]"): a few groups, each short.
+int skipBrackets(const QString& s, int k)
+{
+    constexpr int kMaxGroups = 4;
+    constexpr int kMaxIndex = 32;
+    Unit u;
+    for (int group = 0; group < kMaxGroups && peek(s, k, u); ++group) {
+        if (is(u, ']')) {
+            k = u.to;
+            continue;
+        }
+        if (!is(u, '['))
+            break;
+        int at = u.to;
+        for (int length = 0; length < kMaxIndex && peek(s, at, u) && isWord(u); ++length)
+            at = u.to;
+        if (!peek(s, at, u) || !is(u, ']'))
+            break;
+        k = u.to;
     }
+    return k;
+}
+
+// ---- values ----
+
+// A value in quotes from `open`: to the quote that closes it at the same
+// escaping, or to the line's end.
+bool quotedValue(const QString& s, const Unit& open, Value& value)
+{
+    Unit close;
+    int at = open.to;
+    while (peek(s, at, close) && !(isQuote(close) && close.c == open.c && close.depth == open.depth))
+        at = close.to;
+    if (at == open.to)
+        return false;
+    value = {open.to, at, at < s.size() ? close.to : at};
+    return true;
+}
+
+// A value in brackets from `open` (what a list, an object or a type's debug
+// form holds): to its closing bracket, or to the line's end.
+bool groupValue(const QString& s, int from, char32_t open, char32_t close, Value& value)
+{
+    int depth = 1;
+    Unit u;
+    int at = from;
+    for (; peek(s, at, u); at = u.to) {
+        if (is(u, open))
+            ++depth;
+        else if (is(u, close) && --depth == 0)
+            break;
+    }
+    if (at == from)
+        return false;
+    value = {from, at, at < s.size() ? u.to : at};
+    return true;
+}
+
+char32_t closingOf(const Unit& u)
+{
+    if (is(u, '('))
+        return ')';
+    if (is(u, '['))
+        return ']';
+    return is(u, '{') ? '}' : 0;
+}
+
+// A Qt type's debug form at k ("QVariant(", "QJsonValue(", "std::pair("):
+// where its parenthesis opens, or -1.
+int debugFormAt(const QString& s, int k)
+{
+    constexpr int kMaxName = 40;
+    static const char32_t kStd[] = {'s', 't', 'd', ':', ':'};
+    bool qtType = true;
+    bool stdType = true;
+    int length = 0;
+    Unit u;
+    for (; length < kMaxName && peek(s, k, u) && (isWord(u) || is(u, ':')); ++length, k = u.to) {
+        qtType = qtType && (length > 1 || (length == 0 ? u.c == 'Q' : isUpper(u)));
+        stdType = stdType && (length >= 5 || u.c == kStd[length]);
+    }
+    return ((qtType && length > 1) || (stdType && length > 5)) && peek(s, k, u) && is(u, '(') ? u.to : -1;
+}
+
+// The type name a debug form may start with ("QString, " in "QVariant(QString, "S")",
+// "string, " in "QJsonValue(string, "S")"): where the value after it starts.
+int skipTypeName(const QString& s, int k)
+{
+    constexpr int kMaxType = 64;
+    int angles = 0;
+    Unit u;
+    int at = k;
+    for (int length = 0; length < kMaxType && peek(s, at, u); ++length, at = u.to) {
+        if (is(u, ',') && angles == 0)
+            return length > 0 && isAsciiLetter(unitAt(s, k).c) ? skipPadding(s, u.to) : k;
+        if (is(u, '<'))
+            ++angles;
+        else if (is(u, '>'))
+            --angles;
+        else if (!isWord(u) && !is(u, ':') && !(angles > 0 && (is(u, ',') || is(u, ' '))))
+            return k;
+    }
+    return k;
+}
+
+// A value that is no text in quotes: up to what ends a value; a cookie's
+// runs on through its further "name=value" pairs.
+bool plainValue(const QString& s, int k, const SecretKey& key, Value& value)
+{
     const int from = skipScheme(s, k);
+    Unit u;
     int to = from;
     while (peek(s, to, u) && !endsValue(u))
         to = u.to;
-    if (to == from || (key.textOnly && colon && isInteger(s, from, to)))
+    if (to == from)
+        return false;
+    for (; holdsPairs(key) && peek(s, to, u) && is(u, ';');) {
+        static const QStringList kAttributes = {"path", "domain", "expires", "maxage", "samesite",
+                                                "secure", "httponly", "priority", "partitioned"};
+        const int next = skipPadding(s, u.to);
+        QString name;
+        bool named = false;
+        int end = next;
+        for (; peek(s, end, u) && !endsValue(u); end = u.to) {
+            named = named || is(u, '=');
+            if (!named && isAsciiLetter(u.c) && name.size() < 16)
+                name += QChar(char16_t(folded(u.c)));
+        }
+        if (end == next || !named || kAttributes.contains(name))
+            break;
+        to = end;
+    }
+    value = {from, to, to};
+    return true;
+}
+
+// The value that starts at k: in quotes, in brackets, inside a type's debug
+// form, or plain. A number is kept where the key's numbers are result codes.
+bool valueAt(const QString& s, int k, const SecretKey& key, bool numbersKept, Value& value)
+{
+    Unit open;
+    if (!peek(s, k, open))
+        return false;
+    Value found;
+    bool ok = false;
+    if (isQuote(open)) {
+        ok = quotedValue(s, open, found);
+        numbersKept = false;
+    } else if (const char32_t close = closingOf(open)) {
+        ok = groupValue(s, open.to, open.c, close, found);
+    } else if (const int inside = debugFormAt(s, k); inside >= 0) {
+        const int at = skipTypeName(s, inside);
+        Unit first;
+        if (peek(s, at, first) && isQuote(first)) {
+            ok = quotedValue(s, first, found);
+            numbersKept = false;
+        } else {
+            ok = groupValue(s, at, '(', ')', found);
+            found.resume = found.to;   // the form's own ")" is read on
+        }
+    } else {
+        ok = plainValue(s, k, key, found);
+    }
+    if (!ok || (numbersKept && isInteger(s, found.from, found.to)))
+        return false;
+    value = found;
+    return true;
+}
+
+// An element's text after "<key": its attributes up to ">" (a few), then
+// up to the next "<". Nothing where the element closes itself or is empty.
+bool elementValue(const QString& s, int k, Value& value)
+{
+    constexpr int kMaxAttributes = 256;
+    Unit u;
+    if (!peek(s, k, u) || (!is(u, '>') && !isPadding(u)))
+        return false;
+    Unit last = u;
+    for (int length = 0; !is(u, '>'); ++length) {
+        if (length == kMaxAttributes || is(u, '<') || !peek(s, u.to, u))
+            return false;
+        if (!is(u, '>'))
+            last = u;
+    }
+    if (is(last, '/'))
+        return false;
+    const int from = u.to;
+    int to = from;
+    while (peek(s, to, u) && !is(u, '<'))
+        to = u.to;
+    if (skipPadding(s, from) >= to)
         return false;
     value = {from, to, to};
     return true;
 }
 
-// The longest key that starts at i and is followed by a value. What is no
-// part of a spelling ("_", "-", an invalid byte) inside a key is passed over.
-bool keyValueAt(const QString& s, int i, Value& value)
+// The value after a key that ends at k: digits that number the key, its
+// closing quote, brackets, a separator with blanks around, and a value; or
+// an element's text.
+bool valueAfter(const QString& s, int k, const Found& key, const Context& context, Value& value)
 {
-    const KeyTree& tree = keyTree();
-    size_t skipped = 0;
-    bool found = false;
-    int node = 0;
     Unit u;
-    for (int j = i; peek(s, j, u);) {
-        if (j > i && (u.noise || u.c == '_' || u.c == '-')) {
-            if (++skipped > tree.longest)
-                break;
-            j = u.to;
-            continue;
-        }
-        if (u.noise || !isAsciiLetter(u.c))
-            break;
-        node = tree.nodes[size_t(node)].next[size_t(std::tolower(int(u.c)) - 'a')];
-        if (node < 0)
-            break;
-        j = u.to;
-        const SecretKey* key = tree.nodes[size_t(node)].key;
-        if (key && valueAfter(s, j, *key, value))
-            found = true;
-    }
+    while (peek(s, k, u) && !u.noise && isAsciiDigit(u.c))
+        k = u.to;
+    if (context.element && elementValue(s, k, value))
+        return true;
+    if (peek(s, k, u) && isQuote(u))
+        k = u.to;
+    k = skipPadding(s, skipBrackets(s, k));
+    if (!peek(s, k, u))
+        return false;
+    const Separator separator = separatorOf(u, context);
+    if (separator == Separator::None || (k = afterSeparator(s, u.to, separator)) < 0)
+        return false;
+    const bool numbersKept = key.numbers == Numbers::Text
+                             || (key.numbers == Numbers::TextAfterColon && separator != Separator::Equals);
+    return valueAt(s, k, *key.key, numbersKept, value);
+}
+
+// The longest key that starts at i and is followed by a value.
+bool keyValueAt(const KeyTree& tree, const QString& s, int i, At at, const Context& context, Value& value)
+{
+    bool found = false;
+    walkKeys(tree, s, i, at, [&](const Found& key, int end) {
+        found = valueAfter(s, end, key, context, value) || found;
+        return true;
+    });
     return found;
 }
 
@@ -558,34 +1032,57 @@ bool keyValueAt(const QString& s, int i, Value& value)
 // becomes the mask. Each character is read a bounded number of times.
 QString maskValues(const QString& line)
 {
-    QString out;
-    int done = 0;
-    bool afterWord = false;
+    const KeyTree& tree = keyTree();
+    MaskedLine masked(line);
+    Unit before;       // the character before i
+    Unit beforeThat;   // and the one before that
+    Context word;      // what the word at i stands after
     for (int i = 0; i < line.size();) {
         const Unit u = unitAt(line, i);
+        if (!isWord(before))
+            word = contextOf(before, beforeThat);
         Value value;
-        if (!afterWord && !u.noise && isAsciiLetter(u.c) && keyValueAt(line, i, value)) {
-            out += line.midRef(done, value.from - done);
-            out += QLatin1String(kMask);
-            done = value.to;
+        if (startsKey(tree, u) && keyValueAt(tree, line, i, positionOf(line, before, u), word, value)) {
+            masked.mask(value.from, value.to);
             i = value.resume;
-            afterWord = false;
+            before = beforeThat = Unit();
             continue;
         }
-        afterWord = isWord(u);
+        beforeThat = before;
+        before = u;
         i = u.to;
     }
-    return done == 0 ? line : out + line.midRef(done);
+    return masked.result();
 }
 
-// Whether the line has anything a key's value could follow.
+// Whether the line has anything a key's value could follow: a separator, an
+// encoding, a character of another script, a pair as qDebug writes one, an
+// element.
 bool maySeparate(const QString& line)
 {
+    bool pair = false;      // a "(" came: a "," may separate a pair
+    bool element = false;   // a "<" came: a ">" may close an element's name
     for (const QChar c : line) {
         switch (c.unicode()) {
-        case '=': case ':': case '%': case '&': case '\\': case 0xFF1D: case 0xFF1A:
+        case '=': case ':': case '%': case '&': case '\\':
             return true;
+        case '(':
+            pair = true;
+            break;
+        case '<':
+            element = true;
+            break;
+        case ',':
+            if (pair)
+                return true;
+            break;
+        case '>':
+            if (element)
+                return true;
+            break;
         default:
+            if (c.unicode() >= 0x80)
+                return true;
             break;
         }
     }
@@ -599,8 +1096,9 @@ void maskValue(Json::Value& value, int depth)
     if (value.isObject()) {
         for (const auto& name : value.getMemberNames()) {
             Json::Value& child = value[name];
-            if (const SecretKey* key = findKey(name)) {
-                if (key->textOnly ? child.isString() : !child.isNull())
+            const Found found = findKey(name);
+            if (found.key) {
+                if (found.numbers == Numbers::Secret ? !child.isNull() : child.isString())
                     child = kMask;
                 continue;
             }
@@ -616,8 +1114,8 @@ void maskValue(Json::Value& value, int depth)
 
 bool SecretMask::isSecretKey(const std::string& key)
 {
-    const SecretKey* found = findKey(key);
-    return found && !found->textOnly;
+    const Found found = findKey(key);
+    return found.key && found.numbers == Numbers::Secret;
 }
 
 std::string SecretMask::body(const std::string& text)
@@ -654,8 +1152,8 @@ QString SecretMask::argument(const QString& argument)
         // Key=value pairs anywhere in the text, whether or not it reads as a URL.
         auto pairs = pair.globalMatch(form);
         while (pairs.hasNext()) {
-            const std::string key = pairs.next().captured(1).toStdString();
-            if (findKey(key))
+            const Found found = findKey(pairs.next().captured(1).toStdString());
+            if (found.key && found.numbers != Numbers::Text)
                 secret = true;
         }
         const QString link = form.mid(qMax(0, form.indexOf(QLatin1Char('=')) + 1));
@@ -672,7 +1170,18 @@ QString SecretMask::line(const QString& text)
 {
     if (!maySeparate(text))
         return text;
-    return maskValues(maskNestedLinks(text));
+    return maskValues(maskAddresses(text));
+}
+
+QString SecretMask::line(const QString& text, qint64* reads)
+{
+    ++g_counting;
+    t_reads = 0;
+    QString masked = line(text);
+    if (reads)
+        *reads = t_reads;
+    --g_counting;
+    return masked;
 }
 
 QString SecretMask::arguments(const QStringList& arguments)

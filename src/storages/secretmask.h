@@ -16,8 +16,9 @@ public:
     static std::string body(const std::string& text);
     static QString qbody(const std::string& text);
     // Whether a key names a secret, in any of its spellings (snake_case,
-    // camelCase, a header's); the extraction code "code" is one only where its
-    // value is text, since result codes use the same key.
+    // camelCase, a header's), alone or as the end of a longer key
+    // ("newPassword", "refresh_token"); the extraction code "code" is one only
+    // where its value is text, since result codes use the same key.
     static bool isSecretKey(const std::string& key);
     // A command line (or one argument) as a log may show it: an argument that
     // is or holds a link with a secret value (an extraction code, a token...),
@@ -28,13 +29,21 @@ public:
     // included): the value of a secret key becomes "***" in every form a line
     // can hold it: key=value or key: value, quoted or not (as qDebug quotes a
     // text), as a JSON member (quoted again, or with escaped keys), as a
-    // header (with its authorization scheme kept), the key, the separator and
-    // the value percent- or entity-encoded any number of times, in full-width
-    // forms or broken by a byte that is no text; "code" only with a text
-    // value after ":", since result codes use the same key. An address whose
-    // query carries a share link in one of its values (a link shared to a
-    // site, its code under a translated label) keeps only its site and page.
-    // The words around stay as they are; the work grows with the line's
-    // length and no more.
+    // header (with its authorization scheme kept, every pair of a cookie), as
+    // an XML element, in qDebug's forms of Qt's containers and variants, the
+    // key, the separator and the value percent- or entity-encoded any number
+    // of times, in full-width forms, broken by a byte that is no text or by
+    // an invisible character. A key is one where it ends with a secret's name
+    // ("user_password"), in English or Chinese; a separator is one of any
+    // script that means ":" or "=" ("=>", ":=" and "[]=" too); "code" only
+    // with a text value after ":", since result codes use the same key. The
+    // password of an address's user part goes too, and an address whose query
+    // carries a share link in one of its values (a link shared to a site, its
+    // code under a translated label) keeps only its site and page. The words
+    // around stay as they are; the work grows with the line's length and no
+    // more.
     static QString line(const QString& text);
+    // The same, and in *reads the number of characters the masking read to
+    // do it (its cost: each character a bounded number of times).
+    static QString line(const QString& text, qint64* reads);
 };

@@ -142,6 +142,16 @@ template <typename Items, typename SendBatch> Items sendInBatches(const Items& i
     return sent;
 }
 
+// A batch the device took joins what the series did; passes ok on.
+bool tookBatch(bool ok, const QMap<int, qint64>& batch, BatchOutcome& outcome)
+{
+    if (ok) {
+        for (auto it = batch.cbegin(); it != batch.cend(); ++it)
+            outcome.done.insert(it.key(), it.value());
+    }
+    return ok;
+}
+
 // File and folder ids are written whole as 64-bit numbers. A group id is a
 // 32-bit field of the commands that name a target group: one that does not fit
 // is refused, never cut to another group's id.
@@ -878,10 +888,13 @@ void ZandorilDevice::oFileDelete(ZR_HANDLE h, QMap<int, qint64> fileIds, bool is
 {
     job(h, [this, h, fileIds, isForce](const Deliver& deliver) {
         DeleteDirOrFileResp response;
+        BatchOutcome outcome;
         const QMap<int, qint64> sent = sendInBatches(fileIds, [&](const QMap<int, qint64>& batch) {
             DeleteDirOrFileReq r(batch, isForce);
-            return send(ZrCommands::DeleteDirOrFile, r, response);
+            return tookBatch(send(ZrCommands::DeleteDirOrFile, r, response), batch, outcome);
         });
+        outcome.asked = fileIds.size();
+        response.batches = outcome;
         deliver([&] { emit rFileDelete(h, sent, response); });
     });
 }
@@ -945,10 +958,13 @@ void ZandorilDevice::oRecycleDeleteFile(ZR_HANDLE h, QMap<int, qint64> fileIds)
             h, [this, h, fileIds](const RecycleDeleteFileResp& r) { emit rRecycleDeleteFile(h, fileIds, r); });
     job(h, [this, h, fileIds](const Deliver& deliver) {
         RecycleDeleteFileResp response;
+        BatchOutcome outcome;
         const QMap<int, qint64> sent = sendInBatches(fileIds, [&](const QMap<int, qint64>& batch) {
             RecycleDeleteFileReq r(batch);
-            return send(ZrCommands::DeleteRecycleFile, r, response);
+            return tookBatch(send(ZrCommands::DeleteRecycleFile, r, response), batch, outcome);
         });
+        outcome.asked = fileIds.size();
+        response.batches = outcome;
         deliver([&] { emit rRecycleDeleteFile(h, sent, response); });
     });
 }

@@ -2,6 +2,7 @@
 
 #include "utils/languageswitch.h"
 #include "utils/logcategories.h"
+#include "utils/privatefile.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDebug>
@@ -11,6 +12,8 @@
 #include <QtNetwork/QNetworkRequest>
 #include <QtNetwork/QSslCertificate>
 #include <QtNetwork/QSslConfiguration>
+
+#include <unistd.h>
 
 namespace {
 
@@ -152,9 +155,13 @@ void ZandorilUpgrade::startDownload(const QUrl& url)
         return;
     }
     m_part.setFileName(partialPath());
-    // Unbuffered: what arrived is in the file at once, not held back in a
-    // write buffer while the server pauses (until the stall time-out closes it).
-    if (!m_part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // Made anew, never written through a link or into a FIFO that took the
+    // name. Unbuffered: what arrived is in the file at once, not held back in
+    // a write buffer while the server pauses (until the stall time-out closes it).
+    const int fd = PrivateFile::create(partialPath(), 0666);
+    if (fd < 0 || !m_part.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         qCWarning(lcUpgrade) << "ZandorilUpgrade::startDownload - cannot write" << partialPath() << m_part.errorString();
         fail(tr("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(path())));
         return;

@@ -1,5 +1,6 @@
 #include "loghandler.h"
 
+#include "privatefile.h"
 #include "utils.h"
 #include "storages/secretmask.h"
 #include "utils/logcategories.h"
@@ -84,9 +85,12 @@ void LogHandler::releaseLog()
 bool LogHandler::openLog()
 {
     releaseLog();
-    // Owner-only from the first byte on.
-    const QByteArray native = QFile::encodeName(m_logname);
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // Owner-only from the first byte on. Only the client's own file is
+    // appended to; anything else of that name (a link to a file elsewhere, a
+    // FIFO, whose open would hold the start) gives way to a file made anew.
+    int fd = PrivateFile::openOwn(m_logname, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    if (fd < 0)
+        fd = PrivateFile::create(m_logname, 0600);
     if (fd < 0) {
         g_openErrno = errno;
         return false;

@@ -86,19 +86,40 @@ bool PrivateFile::read(const QString& path, qint64 max, QByteArray& out)
     return ok;
 }
 
-bool PrivateFile::write(const QString& path, const QByteArray& text)
+int PrivateFile::create(const QString& path, mode_t mode, int access)
 {
     const QByteArray name = native(path);
     // A file made here, never one a name there pointed at.
     if (::unlink(name.constData()) != 0 && errno != ENOENT)
-        return false;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return -1;
+    return ::open(name.constData(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+int PrivateFile::openOwn(const QString& path, int flags, mode_t mode)
+{
+    // Not blocking: a FIFO there is refused below, never waited on.
+    const int fd = ::open(native(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool PrivateFile::write(const QString& path, const QByteArray& text)
+{
+    const int fd = create(path);
     if (fd < 0)
         return false;
     const bool written = writeAll(fd, text.constData(), text.size());
     if (::close(fd) == 0 && written)
         return true;
-    ::unlink(name.constData());
+    ::unlink(native(path).constData());
     return false;
 }
 
@@ -113,15 +134,34 @@ bool PrivateFile::replace(const QString& path, const QByteArray& text)
     // A rename replaces the name itself, a link there too, never what it names.
     if (write(side, text) && ::rename(native(side).constData(), native(path).constData()) == 0)
         return true;
-    // Nothing is kept rather than an old text (a folder there stays).
+    // The old text stays: a disk too full for the new one must not take the
+    // last good one with it (a kept digest still names bytes the file holds).
     ::unlink(native(side).constData());
-    ::unlink(native(path).constData());
     return false;
 }
 
-void PrivateFile::removeUnlessRegular(const QString& path)
+namespace {
+
+bool removeEntry(const QByteArray& name, bool keepRegular)
 {
     struct stat st {};
-    if (::lstat(native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        ::unlink(native(path).constData());
+    if (::lstat(name.constData(), &st) != 0 || (keepRegular && S_ISREG(st.st_mode)))
+        return true;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(name.constData()) == 0 || errno == ENOENT;
+    // Only an empty folder goes (rmdir refuses any other), and only one of
+    // this user's: what someone else put there is theirs to remove.
+    return st.st_uid == ::geteuid() && (::rmdir(name.constData()) == 0 || errno == ENOENT);
+}
+
+} // namespace
+
+bool PrivateFile::removeUnlessRegular(const QString& path)
+{
+    return removeEntry(native(path), true);
+}
+
+bool PrivateFile::clearPlace(const QString& path)
+{
+    return removeEntry(native(path), false);
 }

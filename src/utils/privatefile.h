@@ -3,13 +3,15 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
-// The files the client keeps in its own folders (a download's temporary file
-// and what is kept beside it), opened only as the client made them: a
-// regular file, never through a symbolic link (which would read or write a
-// file elsewhere) and never a FIFO or a device (whose open or read would hold
-// the thread until someone else acts).
+// The files the client writes, in its own folders or the user's (a download's
+// temporary file and what is kept beside it, a copy placed in the download
+// folder, caches, logs), opened only as the client made them: a regular file,
+// never through a symbolic link or a second name (which would read or write
+// a file elsewhere) and never a FIFO or a device (whose open or read would
+// hold the thread until someone else acts).
 class PrivateFile {
 public:
     // Whether path itself, not what a link there names, is a regular file;
@@ -23,17 +25,35 @@ public:
     // Up to max bytes from the start of the regular file at path; false where
     // there is none or it cannot be read.
     static bool read(const QString& path, qint64 max, QByteArray& out);
-    // Writes text to a file made anew at path (what was there is removed
-    // first, a folder excepted; owner only). False, and nothing left at path,
-    // when it cannot.
+    // A descriptor of a file made anew at path for writing (access: O_WRONLY
+    // or O_RDWR; close-on-exec), or -1 with errno set: what was there is
+    // removed first, the name itself and never what a link there names, a
+    // folder excepted (EISDIR); the file is then made with
+    // O_CREAT|O_EXCL|O_NOFOLLOW, so what is open is a file made here and
+    // nothing that took the name meanwhile.
+    static int create(const QString& path, mode_t mode = 0600, int access = O_WRONLY);
+    // A descriptor of the client's own regular file at path for writing in
+    // place or appending (flags: O_WRONLY or O_RDWR, O_APPEND, O_CREAT),
+    // made when missing; -1 with errno set for anything else there: ELOOP for
+    // a link, EINVAL for a FIFO, a device, a file of another owner or one
+    // with a second name (a hard link to a file elsewhere), and never waiting
+    // on a FIFO's other end.
+    static int openOwn(const QString& path, int flags, mode_t mode = 0600);
+    // Writes text to a file made anew at path (create; owner only). False,
+    // and nothing left at path, when it cannot.
     static bool write(const QString& path, const QByteArray& text);
     // Writes text beside path and renames it over, so that a reader finds the
-    // old text or the new one, never half of one. False, and neither left,
-    // when it cannot.
+    // old text or the new one, never half of one. False when it cannot (a
+    // full disk): what path held stays as it was, and nothing beside it.
     static bool replace(const QString& path, const QByteArray& text);
     // The name replace writes beside path first.
     static QString sidePath(const QString& path);
-    // Removes what is at path unless it is a regular file or a folder (a link,
-    // a FIFO, a socket): the file is then made anew by whoever writes it.
-    static void removeUnlessRegular(const QString& path);
+    // Removes what is at path unless it is a regular file (a link, a FIFO, a
+    // socket, an empty folder of this user's): the file is then made anew by
+    // whoever writes it. False when something stays in the way there (a
+    // folder that holds something, or another user's).
+    static bool removeUnlessRegular(const QString& path);
+    // Removes whatever is at path, a regular file too, as removeUnlessRegular
+    // does the rest: for a file that is always written from its first byte.
+    static bool clearPlace(const QString& path);
 };

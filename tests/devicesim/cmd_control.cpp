@@ -86,7 +86,8 @@ void addFault(Context& ctx)
         return;
     }
     f.holdName = ctx.str("holdName");
-    f.hold = ctx.flag("hold") || !f.holdName.empty();
+    f.holdBefore = ctx.flag("holdBefore");
+    f.hold = ctx.flag("hold") || !f.holdName.empty() || f.holdBefore;
     if (f.remaining == 0 || f.remaining < -1) {
         ctx.reply(400, "count must be positive or -1");
         return;

@@ -296,9 +296,11 @@ void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::
     }
     Fault fault;
     const bool faulty = m_state.takeFault(ctx.command, path, dev ? dev->id : std::string(), fault);
+    if (faulty && fault.holdBefore)
+        m_state.holdReply(fault.holdName);
     if (faulty && !applyFault(fault, ctx)) {
         // A scripted answer in place of the handler's can be held as well.
-        if (fault.hold)
+        if (fault.hold && !fault.holdBefore)
             m_state.holdReply(fault.holdName);
         return;
     }
@@ -312,7 +314,7 @@ void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::
     } else {
         e->handler(ctx);
     }
-    if (faulty && fault.hold)
+    if (faulty && fault.hold && !fault.holdBefore)
         m_state.holdReply(fault.holdName);
     if (faulty && fault.trickleMs > 0)
         trickle(m_state, res, fault.trickleMs);

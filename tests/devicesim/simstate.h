@@ -91,6 +91,9 @@ struct Fault {
     // hold is released on its own, so a test can let replies go in its order.
     bool hold = false;
     std::string holdName;
+    // Held before the handler acts instead (released alike): what the test
+    // changes meanwhile, as another client would, is in the answer.
+    bool holdBefore = false;
 };
 
 struct ShareLink {

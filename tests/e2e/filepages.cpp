@@ -109,6 +109,35 @@ QString FilePages::statusOf(QQuickItem* bar)
     return parts.join(QLatin1Char(' '));
 }
 
+QQuickItem* FilePages::headBox() const
+{
+    QQuickItem* top = view();
+    for (QQuickItem* i : top ? PageHost::itemsUnder(top) : QList<QQuickItem*>()) {
+        if (!WindowUser::isType(i, "CellHeadBar"))
+            continue;
+        for (QQuickItem* box : PageHost::itemsUnder(i)) {
+            if (box->property("source").toString().contains(QLatin1String("/check_")))
+                return box;
+        }
+    }
+    return nullptr;
+}
+
+bool FilePages::headBoxTicked() const
+{
+    QQuickItem* box = headBox();
+    return box && box->property("source").toString().contains(QLatin1String("check_on"));
+}
+
+QQuickItem* FilePages::checkBox(const QString& name) const
+{
+    QQuickItem* r = row(name);
+    return r ? u.first([&](QQuickItem* i) {
+        return r->isAncestorOf(i) && i->property("source").toString().contains(QLatin1String("/check_"));
+    })
+             : nullptr;
+}
+
 QQuickItem* FilePages::column(int index) const
 {
     QQuickItem* top = view();
@@ -162,20 +191,18 @@ bool FilePages::selectRow(const QString& name) const
         return false;
     if (selectedNames() == QStringList{name})
         return true;
-    if (selectedNames().contains(name) && !u.click(row(name)))
+    // A list that reloads meanwhile replaces its rows: the user finds the row
+    // again and clicks it.
+    const auto clickRow = [&] { return QTest::qWaitFor([&] { return u.click(row(name)); }, kWait); };
+    if (selectedNames().contains(name) && !clickRow())
         return false;
-    return u.click(row(name)) && QTest::qWaitFor([&] { return selectedNames() == QStringList{name}; }, kWait);
+    return clickRow() && QTest::qWaitFor([&] { return selectedNames() == QStringList{name}; }, kWait);
 }
 
 bool FilePages::addToSelection(const QString& name) const
 {
-    QQuickItem* r = u.await([&] { return row(name); });
-    // The check mark at the row's start.
-    QQuickItem* box = r ? u.first([&](QQuickItem* i) {
-        return r->isAncestorOf(i) && i->property("source").toString().contains(QLatin1String("/check_"));
-    })
-                        : nullptr;
-    return u.click(box) && QTest::qWaitFor([&] { return selectedNames().contains(name); }, kWait);
+    return u.await([&] { return row(name); }) && u.click(checkBox(name))
+        && QTest::qWaitFor([&] { return selectedNames().contains(name); }, kWait);
 }
 
 QQuickItem* FilePages::toolButton(const QString& icon) const

@@ -46,6 +46,12 @@ public:
     // The status bar's words: "Total 7 items, loaded 7, selected 0".
     QString status() const;
     static QString statusOf(QQuickItem* bar);
+    // The select-all box of the head bar of the level on top, and whether it
+    // shows ticked.
+    QQuickItem* headBox() const;
+    bool headBoxTicked() const;
+    // The check box at a row's start.
+    QQuickItem* checkBox(const QString& name) const;
     // A column head of the level on top: 0 name, 1 time, 2 size.
     QQuickItem* column(int index) const;
     // The column whose head shows the sort arrow, and the way it points:

@@ -6,7 +6,6 @@
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
-#include "pagehost.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
@@ -45,9 +44,8 @@ private slots:
 
 private:
     QString downloads() const { return m_local.filePath(QStringLiteral("Downloads")); }
-    // The select-all box of the head bar of the level on top, and whether it shows ticked.
-    QQuickItem* headBox();
-    bool headBoxTicked() { return headBox() && headBox()->property("source").toString().contains("check_on"); }
+    QQuickItem* headBox() { return files().headBox(); }
+    bool headBoxTicked() { return files().headBoxTicked(); }
 };
 
 void TestSelectAllRoads::initTestCase()
@@ -57,20 +55,6 @@ void TestSelectAllRoads::initTestCase()
         QVERIFY(m_sim.writeDeviceFile(0, kFolder + "/" + fileName(i), "bytes of " + fileName(i).toUtf8()));
     QVERIFY(pointClient(downloads()));
     QVERIFY(startClient());
-}
-
-QQuickItem* TestSelectAllRoads::headBox()
-{
-    QQuickItem* top = files().view();
-    for (QQuickItem* i : top ? PageHost::itemsUnder(top) : QList<QQuickItem*>()) {
-        if (WindowUser::isType(i, "CellHeadBar")) {
-            for (QQuickItem* box : PageHost::itemsUnder(i)) {
-                if (box->property("source").toString().contains(QLatin1String("/check_")))
-                    return box;
-            }
-        }
-    }
-    return nullptr;
 }
 
 void TestSelectAllRoads::signInAndOpenTheFolder()

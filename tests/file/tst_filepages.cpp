@@ -329,7 +329,9 @@ void TestFilePages::folderOpensOnDoubleClickOnly()
     QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(cellNamed("Documents")));
     QTRY_VERIFY_WITH_TIMEOUT(topList() != root && topList()->rowCount() == 2, 20000);
     QTest::qWait(100); // no late click selects another row of the first level
-    QCOMPARE(root->selectNum(), qint64(1));
+    // The level left keeps nothing chosen (coming back up shows no stale
+    // tick); its current row is still the folder opened.
+    QCOMPARE(root->selectNum(), qint64(0));
     QCOMPARE(root->rows().at(int(root->currentSelected())).name, QStringLiteral("Documents"));
     QTRY_VERIFY(cellNamed("report.pdf"));
     auto* bar = findByType("PG_BreadCAndDiskPanel");

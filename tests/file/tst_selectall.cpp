@@ -5,6 +5,7 @@
 // true at every moment: while the rest comes in, the rows selected are the
 // rows loaded and the head box is not ticked, and an action opened then waits.
 
+#include "listids.h"
 #include "listtestkit.h"
 #include "pubgroupkit.h"
 #include "queuedspy.h"
@@ -17,7 +18,6 @@
 #include "models/share/shareuserfilemodel.h"
 #include "types/pubgroup.h"
 
-#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -38,33 +38,6 @@ struct Kind {
     std::function<void(BaseListModel&)> act;
     QString command;
 };
-
-// The ids of a list's rows (its files).
-QList<qint64> idsOf(BaseListModel& m)
-{
-    QList<ZrFileInfo> rows;
-    if (auto* files = qobject_cast<FileListModel*>(&m))
-        rows = files->rows();
-    else if (auto* group = qobject_cast<FileRowsModel*>(&m))
-        rows = group->rows();
-    QList<qint64> out;
-    for (const ZrFileInfo& f : rows)
-        out << f.id;
-    return out;
-}
-
-// The whole numbers in the bodies of requests.
-QSet<qint64> numbersIn(const QJsonArray& requests)
-{
-    static const QRegularExpression number(QStringLiteral("(?<![0-9.])[0-9]+(?![0-9.])"));
-    QSet<qint64> out;
-    for (const QJsonValue& r : requests) {
-        auto it = number.globalMatch(r.toObject().value(QStringLiteral("body")).toString());
-        while (it.hasNext())
-            out.insert(it.next().captured().toLongLong());
-    }
-    return out;
-}
 
 int s_group = 0;
 qint64 s_label = 0;
@@ -317,7 +290,8 @@ void TestSelectAll::everyItemActedOn()
     m.actOn(BaseModel::heldOf(held), [&] { k.act(m); });
     // The service may send the ids in several requests.
     const auto notActedOn = [&] {
-        const QSet<qint64> sent = numbersIn(m_kit.sent(k.command));
+        const QList<qint64> sentList = numbersIn(m_kit.sent(k.command));
+        const QSet<qint64> sent(sentList.cbegin(), sentList.cend());
         return int(std::count_if(ids.cbegin(), ids.cend(), [&](qint64 id) { return !sent.contains(id); }));
     };
     QTRY_COMPARE_WITH_TIMEOUT(notActedOn(), 0, kWait);

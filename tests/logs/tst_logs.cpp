@@ -1,12 +1,16 @@
 #include "clientenv.h"
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 
+#include "storages/secretmask.h"
 #include "utils/logcategories.h"
 #include "utils/loghandler.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -46,6 +50,18 @@ QList<QByteArray> records(const QByteArray& text)
     }
     return out;
 }
+
+// The text part of the record the log writes for a message.
+QString recordText(const QString& message)
+{
+    const QMessageLogContext context("a.cpp", 1, "f", nullptr);
+    const QByteArray record = LogHandler::formatRecord(QtWarningMsg, context, message);
+    const QByteArray head("Warn :(a.cpp:1, f)- ");
+    const int at = record.indexOf(head);
+    return at < 0 || !record.endsWith('\n') ? QStringLiteral("<no record>")
+                                            : QString::fromUtf8(record.mid(at + head.size()).chopped(1));
+}
+
 using CategoryFn = const QLoggingCategory& (*)();
 const struct {
     CategoryFn category;
@@ -226,15 +242,182 @@ private slots:
             << "passwordLength=3 tokens=2 errCode: 7444 newCode: 3 captchaType=1 JobGate::Pass pass(gate)";
         QTest::newRow("result codes stay") << "onGetPubGroupMemList: code: -1001 message: \"x\" {\"code\":2150}"
                                            << "onGetPubGroupMemList: code: -1001 message: \"x\" {\"code\":2150}";
+
+        // Every pair of a cookie header, not only the first.
+        QTest::newRow("cookie pairs") << "Cookie: lang=en; sid=S3cr; theme=dark" << "Cookie: ***";
+        QTest::newRow("cookie pairs without blanks") << "Cookie: lang=en;sid=S3cr next" << "Cookie: *** next";
+        QTest::newRow("cookie pairs, encoded") << "cookie=lang%3Den%3B%20sid%3DS3cr&x=1" << "cookie=***&x=1";
+        QTest::newRow("cookie pairs in a longer header")
+            << "Set-Cookie: lang=en; sid=S3cr; Path=/; HttpOnly" << "Set-Cookie: ***; Path=/; HttpOnly";
+
+        // A secret's name at the end of a longer key, in any spelling.
+        QTest::newRow("after an underscore") << "refresh_token=S3cr user_password=S3cr USER_PASS=S3cr"
+                                             << "refresh_token=*** user_password=*** USER_PASS=***";
+        QTest::newRow("camelCase JSON key") << "{\"newPassword\":\"S3cr\",\"userPwd\":\"S3cr\"}"
+                                            << "{\"newPassword\":\"***\",\"userPwd\":\"***\"}";
+        QTest::newRow("camelCase key: value") << "ZandorilUser::x oldPasswordHash: S3cr, userPass: S3cr"
+                                              << "ZandorilUser::x oldPasswordHash: ***, userPass: ***";
+        QTest::newRow("one word") << "csrftoken=S3cr newpassword=S3cr recaptcha=S3cr"
+                                  << "csrftoken=*** newpassword=*** recaptcha=***";
+        QTest::newRow("numbered key") << "password2=S3cr pwd1: S3cr" << "password2=*** pwd1: ***";
+
+        // The share link's code in its other spellings, digits only included.
+        QTest::newRow("extraction code spellings")
+            << "extractCode=S3cr extract_code=S3cr extractCode=1234 extractionCode: 1234 {\"extractCode\":1234}"
+            << "extractCode=*** extract_code=*** extractCode=*** extractionCode: *** {\"extractCode\":***}";
+
+        // Separators of other scripts and notations.
+        QTest::newRow("small colon") << QString::fromUtf8("password\uFE55S3cr x")
+                                     << QString::fromUtf8("password\uFE55*** x");
+        QTest::newRow("ratio sign") << QString::fromUtf8("password\u2236S3cr x")
+                                    << QString::fromUtf8("password\u2236*** x");
+        QTest::newRow("modifier colon") << QString::fromUtf8("password\uA789S3cr x")
+                                        << QString::fromUtf8("password\uA789*** x");
+        QTest::newRow("small equals") << QString::fromUtf8("password\uFE66S3cr x")
+                                      << QString::fromUtf8("password\uFE66*** x");
+        QTest::newRow("colon equals") << QString::fromUtf8("password := S3cr, password\u2254S3cr")
+                                      << QString::fromUtf8("password := ***, password\u2254***");
+        QTest::newRow("fat arrow") << "{password => S3cr, token=>S3cr}" << "{password => ***, token=>***}";
+        QTest::newRow("brackets") << "password[]=S3cr&user[password]=S3cr&password%5B0%5D=S3cr"
+                                  << "password[]=***&user[password]=***&password%5B0%5D=***";
+        QTest::newRow("XML element") << "<user><password>S3cr S3cr</password></user>"
+                                     << "<user><password>***</password></user>";
+        QTest::newRow("XML element with attributes") << "<Password type=\"text\">S3cr</Password>"
+                                                     << "<Password type=\"text\">***</Password>";
+        QTest::newRow("XML element, entities") << "&lt;password&gt;S3cr&lt;/password&gt;"
+                                               << "&lt;password&gt;***&lt;/password&gt;";
+
+        // Invisible characters inside a key.
+        QTest::newRow("combining grapheme joiner") << QString::fromUtf8("pass\u034Fword=S3cr")
+                                                   << QString::fromUtf8("pass\u034Fword=***");
+        QTest::newRow("Mongolian vowel separator") << QString::fromUtf8("pass\u180Eword=S3cr")
+                                                   << QString::fromUtf8("pass\u180Eword=***");
+        QTest::newRow("invisible separator") << QString::fromUtf8("pass\u2063word=S3cr")
+                                             << QString::fromUtf8("pass\u2063word=***");
+        QTest::newRow("other format characters")
+            << QString::fromUtf8("pass\u2066word=S3cr tok\uFE0Fen=S3cr pass\U000E0020word=S3cr")
+            << QString::fromUtf8("pass\u2066word=*** tok\uFE0Fen=*** pass\U000E0020word=***");
+
+        // The password in the user part of an address, of any scheme.
+        QTest::newRow("user part of an address") << "mount smb://admin:S3cr@host/share done"
+                                                 << "mount smb://admin:***@host/share done";
+        QTest::newRow("user part with a port and a query") << "'https://ann:p%40ss@host:8080/p?q=1' ftp://u:S3cr@h"
+                                                           << "'https://ann:***@host:8080/p?q=1' ftp://u:***@h";
+
+        // qDebug's forms of Qt containers, quoted and not.
+        QTest::newRow("QVariantMap") << "QMap((\"password\", QVariant(QString, \"S3cr\")))"
+                                     << "QMap((\"password\", QVariant(QString, \"***\")))";
+        QTest::newRow("QVariantHash")
+            << "QHash((\"token\", QVariant(QString, \"S3cr\"))(\"name\", QVariant(QString, \"a\")))"
+            << "QHash((\"token\", QVariant(QString, \"***\"))(\"name\", QVariant(QString, \"a\")))";
+        QTest::newRow("QMap of texts") << "QMap((\"password\", \"S3cr\"))" << "QMap((\"password\", \"***\"))";
+        QTest::newRow("QPair") << "QPair(\"password\",\"S3cr\") std::pair(\"pwd\",\"S3cr\")"
+                               << "QPair(\"password\",\"***\") std::pair(\"pwd\",\"***\")";
+        QTest::newRow("containers without quotes") << "QMap((password, QVariant(QString, S3cr))) QPair(token,S3cr)"
+                                                   << "QMap((password, QVariant(QString, ***))) QPair(token,***)";
+        QTest::newRow("map inside a variant")
+            << "QVariant(QVariantMap, QMap((\"password\", QVariant(QString, \"S3cr\"))))"
+            << "QVariant(QVariantMap, QMap((\"password\", QVariant(QString, \"***\"))))";
+        QTest::newRow("variant after a key")
+            << "password: QVariant(QString, \"S3cr\") token= QJsonValue(string, \"S3cr\")"
+            << "password: QVariant(QString, \"***\") token= QJsonValue(string, \"***\")";
+        QTest::newRow("JSON array value") << "{\"password\":[\"S3cr\"],\"x\":1}" << "{\"password\":[***],\"x\":1}";
+        QTest::newRow("QJsonObject") << "QJsonObject({\"password\":\"S3cr\"})" << "QJsonObject({\"password\":\"***\"})";
+
+        // A share text in Chinese, and the other secrets under their Chinese names.
+        QTest::newRow("Chinese share text")
+            << QString::fromUtf8("链接：https://s.example/share?shareId=s-1 提取码：k7Q2")
+            << QString::fromUtf8("链接：https://s.example/share?shareId=s-1 提取码：***");
+        QTest::newRow("Chinese share text on lines")
+            << QString::fromUtf8("报告\nhttps://s.example/share?shareId=s-1\n提取码：\nk7Q2")
+            << QString::fromUtf8("报告\nhttps://s.example/share?shareId=s-1\n提取码：\n***");
+        QTest::newRow("Chinese keys, separators and blanks")
+            << QString::fromUtf8("提取码:k7Q2，密码：hunter2。提取码 ： 1234 新密码：S3cr 验证码：123456 安全码： 9876")
+            << QString::fromUtf8("提取码:***，密码：***。提取码 ： *** 新密码：*** 验证码：*** 安全码： ***");
     }
     void masksSecrets()
     {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        const QMessageLogContext context("a.cpp", 1, "f", nullptr);
-        const QByteArray record = LogHandler::formatRecord(QtWarningMsg, context, text);
-        QCOMPARE(QString::fromUtf8(record.mid(2 + 24, record.size() - 3 - 24)),
-                 QStringLiteral("Warn :(a.cpp:1, f)- ") + expected);
+        QCOMPARE(SecretMask::line(text), expected);
+        QCOMPARE(recordText(text), expected);
+    }
+
+    // Words that merely name a secret, keys that are not one, and the forms
+    // above with ordinary keys: the log keeps them as they are.
+    void readableTextStaysReadable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("prose") << "the password was wrong; token expired, passwords must match, enter the code again";
+        QTest::newRow("prose with punctuation") << "Cookie count 2; 5 tokens left => retry, ratio 3\u2236 4";
+        QTest::newRow("prose in parentheses") << "fields (password, email) are required";
+        QTest::newRow("keys that contain a name but are none")
+            << "passwordLength=3 tokens=2 cookies=3 captchaType=1 tokenExpiry=60 passport=x";
+        QTest::newRow("words that end in a name") << "bypass=1 threshold=5 compass=north barcode=12 decode=1";
+        QTest::newRow("result codes under other names") << "errCode=7444 statusCode: 200 {\"resultCode\":0}";
+        QTest::newRow("scopes and calls") << "ZandorilUser::token() JobGate::Pass pass(gate) Cookie::parse";
+        QTest::newRow("addresses without a password")
+            << "https://host:8080/p?mail=a@b.c smb://host/share http://ann@host/x mailto a@b.c";
+        QTest::newRow("markup around a name") << "<b>password</b> reset, <token/> missing";
+        QTest::newRow("containers of ordinary keys")
+            << "QMap((\"name\", QVariant(QString, \"Ann\"))) QPair(\"size\",\"3\") "
+               "QMap((\"code\", QVariant(int, 2150))) QHash((\"errCode\", 7444))";
+        QTest::newRow("Chinese prose")
+            << QString::fromUtf8("登录失败，账号或密码错误。请输入提取码。验证码已发送。"
+                                 "保险箱密码为6位数字，忘记后无法找回，请妥善保管。服务未能完成此请求（代码 2150）。");
+    }
+    void readableTextStaysReadable()
+    {
+        QFETCH(QString, text);
+        QCOMPARE(SecretMask::line(text), text);
+        QCOMPARE(recordText(text), text);
+    }
+
+    // Request bodies and command-line arguments know the secret keys by the
+    // same meaning as the lines do.
+    void bodiesKnowKeysByMeaning_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("camelCase password") << "newPassword" << QJsonValue("S3cr") << true;
+        QTest::newRow("token after an underscore") << "refresh_token" << QJsonValue("S3cr") << true;
+        QTest::newRow("extraction code, underscore") << "extract_code" << QJsonValue("S3cr") << true;
+        QTest::newRow("extraction code, digits") << "extractCode" << QJsonValue(1234) << true;
+        QTest::newRow("code as text") << "code" << QJsonValue("k7Q2") << true;
+        QTest::newRow("result code") << "code" << QJsonValue(2150) << false;
+        QTest::newRow("error code") << "errCode" << QJsonValue(7444) << false;
+        QTest::newRow("length of a password") << "passwordLength" << QJsonValue(3) << false;
+        QTest::newRow("count of tokens") << "tokens" << QJsonValue(2) << false;
+    }
+    void bodiesKnowKeysByMeaning()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, secret);
+        const QJsonObject sent{{key, value}, {"name", "visible"}};
+        const std::string masked =
+            SecretMask::body(QJsonDocument(sent).toJson(QJsonDocument::Compact).toStdString());
+        const QJsonObject shown = QJsonDocument::fromJson(QByteArray::fromStdString(masked)).object();
+        QCOMPARE(shown.value("name").toString(), QStringLiteral("visible"));
+        QCOMPARE(shown.value(key), secret ? QJsonValue("***") : value);
+    }
+    void argumentsKnowKeysByMeaning_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("expected");
+        const QString link = QStringLiteral("quorvella://s.example/share?shareId=s-1&");
+        QTest::newRow("extraction code, underscore") << link + "extract_code=k7Q2" << "<share link s-1>";
+        QTest::newRow("extraction code, camelCase") << link + "extractCode=1234" << "<share link s-1>";
+        QTest::newRow("token after an underscore") << link + "refresh_token=t-1" << "<share link s-1>";
+        QTest::newRow("error code") << link + "errCode=7444" << link + "errCode=7444";
+        QTest::newRow("length of a password") << link + "passwordLength=3" << link + "passwordLength=3";
+    }
+    void argumentsKnowKeysByMeaning()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, expected);
+        QCOMPARE(SecretMask::argument(argument), expected);
     }
 
     // A NUL inside a message cuts nothing: what follows it is written, and
@@ -266,6 +449,41 @@ private slots:
         QVERIFY2(record.endsWith(" password=*** end\n"), record.right(200).constData());
         QVERIFY(!record.contains("S3cr"));
         QVERIFY2(elapsed < 20000, qPrintable(QString::number(elapsed)));
+    }
+
+    // Long lines of pieces that a search would try again and again (keys
+    // that never get a value, separators and brackets without keys, quotes
+    // that never close, encodings within encodings): the masking reads each
+    // character a few times, so eight times the line is eight times the work
+    // (a search that starts again from each character would do 64 times as
+    // much).
+    void maskingWorkGrowsWithTheLine_data()
+    {
+        QTest::addColumn<QString>("piece");
+        for (const char* piece : {"pass_", "password ", "passwordpassword", "p_a_s_s_w_o_r_d", "password2222",
+                                  "HTTPTOKENx", "aA_b1Cc", "HTTPTokenHTTPToken", "password[", "<password ",
+                                  "<password a=\"1\"", "<password/>", "(\"password\"", "(password,", "QVariant(Q",
+                                  "password: QVariant(", "pass%252525255F", "pas\\\\\\\\s", "&amp;amp;amp;#61;",
+                                  "password%2525252520", "code: 11111111111111111111 ", "Cookie: a=1;", "smb://a:",
+                                  "://@", "password=\"", "password=(", "\u63d0\u53d6\u7801\u63d0\u53d6",
+                                  "\u5bc6\u7801 ", "pass\u2063\u2063\u2063\u2063\u2063\u2063\u2063\u2063word"})
+            QTest::newRow(piece) << QString::fromUtf8(piece);
+    }
+    void maskingWorkGrowsWithTheLine()
+    {
+        QFETCH(QString, piece);
+        constexpr int kShort = 1 << 12;
+        // "x= " lets the line past the quick look for a separator.
+        const QString shortLine = "x= " + piece.repeated(kShort / piece.size());
+        const QString longLine = "x= " + piece.repeated(8 * kShort / piece.size());
+        qint64 shortReads = 0;
+        qint64 longReads = 0;
+        SecretMask::line(shortLine, &shortReads);
+        SecretMask::line(longLine, &longReads);
+        const QByteArray figures = QByteArray::number(shortReads) + " then " + QByteArray::number(longReads);
+        QVERIFY2(shortReads >= shortLine.size() - 3, figures.constData());
+        QVERIFY2(longReads <= 9 * shortReads, figures.constData());
+        QVERIFY2(longReads <= 32 * qint64(longLine.size()), figures.constData());
     }
 
     // Qt's own warnings reach the file through the same masking.
@@ -300,6 +518,38 @@ private slots:
         QVERIFY(recs.at(0).contains(" Debug:(tst_logs.cpp:"));
         QVERIFY(recs.at(1).contains(" Warn :(tst_logs.cpp:"));
         QVERIFY(recs.at(1).endsWith("TstLogs::setup - second line"));
+    }
+
+    void logNameTakenBySomethingElse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to a file elsewhere") << "link";
+        QTest::newRow("a second name of a file elsewhere") << "hard link";
+        QTest::newRow("a FIFO") << "fifo";
+    }
+
+    // Something other than the client's own file where the log goes: the log
+    // is a file made anew, the file elsewhere stays as it was, and the start
+    // does not wait on a FIFO.
+    void logNameTakenBySomethingElse()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(logDir()));
+        const QString name = Utils::getLogname(m_clock);
+        const QString outside = m_dir->path() + "/outside.txt";
+        QFile elsewhere(outside);
+        QVERIFY(elsewhere.open(QIODevice::WriteOnly) && elsewhere.write("the user's") == 10);
+        elsewhere.close();
+        PlantedEntry planted(kind, outside, name, 10000);
+        QVERIFY(planted.made());
+        LogHandler::logging();
+        qDebug("TstLogs::taken - a line of its own");
+        QVERIFY2(!planted.waitedOn(), "the log waited on a FIFO");
+        QCOMPARE(readAll(outside), QByteArray("the user's"));
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(name).constData(), &st) == 0);
+        QVERIFY2(S_ISREG(st.st_mode) && st.st_nlink == 1, "the log is not a file of its own");
+        QVERIFY(readAll(name).endsWith("TstLogs::taken - a line of its own\n"));
     }
 
     // Every area's records keep the one record format, with the caller's file,

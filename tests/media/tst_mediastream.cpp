@@ -1,10 +1,12 @@
 // The media stream against the test device server, without libmpv: segments
 // start where a seek lands, reads wait for their bytes and come back exact, and
-// a stop ends a waiting read at once. A received share link's file goes through
+// a stop ends a waiting read at once, and a segment is a file of its own
+// whatever was put where it goes. A received share link's file goes through
 // the application object's library instance for the link.
 
 #include "clientwindow.h"
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 
 #include "media/zrdownloadfile.h"
 #include "media/zrmediaplayer.h"
@@ -124,6 +126,8 @@ private slots:
     void failedAppendStopsSegment_data();
     void failedAppendStopsSegment();
     void cacheNamesAreHashes();
+    void plantedSegmentIsNotFollowed_data();
+    void plantedSegmentIsNotFollowed();
     void playersKeepTheirOwnSegments();
     void localFile();
     void requestRecord_data();
@@ -571,6 +575,48 @@ void TstMediaStream::cacheNamesAreHashes()
     QCOMPARE(QFileInfo(m_stream->fName()).size(), qint64(content.size()));
     QCOMPARE(QDir(m_data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QVERIFY(!QFileInfo::exists(m_data.filePath(QStringLiteral("outside"))));
+}
+
+void TstMediaStream::plantedSegmentIsNotFollowed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a file outside") << "link";
+    QTest::newRow("a second name of a file outside") << "hard link";
+    QTest::newRow("a FIFO") << "fifo";
+}
+
+// Something other than the stream's own file where a segment goes: the
+// segment is a file made anew, the bytes read back are the device's, nothing
+// waits on a FIFO, and the file outside stays as it was.
+void TstMediaStream::plantedSegmentIsNotFollowed()
+{
+    QFETCH(QString, kind);
+    const QByteArray content = pattern(200000, 9);
+    const ZrFileInfo file = sharedFile(QStringLiteral("Videos/planted.mp4"), content);
+    m_player->setSource(file.toJSValue());
+    const QString cache = m_player->cachedPath();
+    QVERIFY(QDir().mkpath(cache));
+    const QString segment = cache + QLatin1Char('/') + ZrDownloadFile::segmentName(file, 0);
+    const QString outside = m_data.filePath(QStringLiteral("outside.bin"));
+    const QByteArray outsideBytes = "a file of the user's, outside the media cache";
+    {
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(outsideBytes) == outsideBytes.size());
+    }
+    PlantedEntry planted(kind, outside, segment, 10000);
+    QVERIFY(planted.made());
+
+    m_stream->begin();
+    QVERIFY(m_stream->open("stream://planted.mp4"));
+    QCOMPARE(m_stream->seek(0), qint64(0));
+    const QByteArray read = readBytes(content.size());
+    const bool waited = planted.waitedOn();
+    m_stream->stop();
+    QVERIFY2(!waited, "the stream waited on a FIFO in its cache");
+    QVERIFY(read == content);
+    QFile after(outside);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), outsideBytes);
 }
 
 // Two players at once on two files of the same name that have no checksum:

@@ -4,7 +4,7 @@
 // signature does not match, a push server that never holds a poll; a save
 // path that is a link or a FIFO.
 #include "netsdktest.h"
-#include "../transfer/plantedfifo.h"
+#include "plantedfifo.h"
 
 #include <netsdk/json_number.h>
 #include <netsdk/req_proto.h>

@@ -359,7 +359,8 @@ bool DeviceSimFixture::scriptFault(const Fault& fault)
                   {QStringLiteral("trickleMs"), fault.trickleMs},
                   {QStringLiteral("range"), fault.range},
                   {QStringLiteral("hold"), fault.hold},
-                  {QStringLiteral("holdName"), fault.holdName}};
+                  {QStringLiteral("holdName"), fault.holdName},
+                  {QStringLiteral("holdBefore"), fault.holdBefore}};
     if (fault.deviceIndex >= 0) {
         if (!device(fault.deviceIndex)) {
             m_error = QStringLiteral("no such device");

@@ -85,6 +85,10 @@ public:
         // A named hold (implies hold) is released by its name alone.
         bool hold = false;
         QString holdName;
+        // Held before the handler acts instead (released alike, implies
+        // hold): a change the test makes meanwhile, as another client would,
+        // is in the answer.
+        bool holdBefore = false;
 
         static Fault replyCode(const QString& command, int code, int count = 1, const QString& info = QString());
     };

@@ -3,10 +3,12 @@
 // retries, the end of a missing file, silent downloads, text in place of a
 // picture, resumed and restarted partial files, cache names that stay in the
 // cache folder whatever a device or a link supplies, pictures past their bound
-// and a cache folder kept under its bound.
+// and a cache folder kept under its bound; links, second names and FIFOs put
+// where it keeps a picture.
 
 #include "devicesession.h"
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 #include "queuedspy.h"
 
 #include "manager/networkshare.h"
@@ -26,6 +28,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -151,6 +155,8 @@ private slots:
     void resultBeforeTheStartReturns_data();
     void resultBeforeTheStartReturns();
     void retryWhileTheFailedTryIsReleased();
+    void plantedEntriesAreNotFollowed_data();
+    void plantedEntriesAreNotFollowed();
 
 private:
     ZandorilThumb& thumb() { return *m_thumb; }
@@ -739,6 +745,60 @@ void TestThumbCache::retryWhileTheFailedTryIsReleased()
     QCOMPARE(fileRequests(small), 2);
     QTRY_COMPARE(thumb().runningCount(), 0);
     thumb().removeEventFilter(&watch);
+}
+
+void TestThumbCache::plantedEntriesAreNotFollowed_data()
+{
+    QTest::addColumn<QString>("place");   // the partial picture, or the cached one
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a file outside as the partial picture") << "partial" << "link";
+    QTest::newRow("a second name of a file outside as the partial picture") << "partial" << "hard link";
+    QTest::newRow("a FIFO as the partial picture") << "partial" << "fifo";
+    QTest::newRow("a link to a picture outside as a cached one, shown again later") << "cached" << "link";
+}
+
+// Something other than the cache's own file where it keeps a picture: the
+// picture fetched is a file of its own, nothing waits on a FIFO, and a file
+// outside keeps its bytes and its time.
+void TestThumbCache::plantedEntriesAreNotFollowed()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, kind);
+    const QByteArray picture = pictureBytes(300, 200, 9);
+    const qint64 id = put("Pictures/planted.jpg", picture);
+    const ThumbInfo info = small(id);
+    const QString cached = info.path(cacheRoot());
+    const QString planted = place == "cached" ? cached : info.path(cacheRoot(), "jpg") + "_tmp";
+    QVERIFY(QDir().mkpath(QFileInfo(planted).path()));
+    const QString outside = m_cache.path() + "/outside.jpg";
+    const QByteArray outsideBytes = pictureBytes(64, 64, 3);
+    QFile outsideFile(outside);
+    QVERIFY(outsideFile.open(QIODevice::WriteOnly) && outsideFile.write(outsideBytes) == outsideBytes.size());
+    outsideFile.close();
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addDays(-3);
+    QVERIFY(outsideFile.open(QIODevice::ReadWrite) &&
+            outsideFile.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    outsideFile.close();
+    PlantedEntry entry(kind, outside, planted, 10000);
+    QVERIFY(entry.made());
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    const QUrl shown = thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0);
+    if (place == "partial") {
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(1).toInt(), kFinished);
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(cached).constData(), &st) == 0);
+        QVERIFY2(S_ISREG(st.st_mode) && st.st_nlink == 1, "the picture is not a file of its own");
+        QVERIFY(!QImage(cached).isNull());
+    } else {
+        QCOMPARE(shown, QUrl::fromLocalFile(cached));
+    }
+    QVERIFY2(!entry.waitedOn(), "the cache waited on a FIFO");
+    QFile after(outside);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), outsideBytes);
+    QCOMPARE(QFileInfo(outside).lastModified().toUTC().toSecsSinceEpoch(), longAgo.toSecsSinceEpoch());
 }
 
 QTEST_GUILESS_MAIN(TestThumbCache)

@@ -9,6 +9,8 @@
 //           md5Limit: the size above which such a device takes a file without its MD5
 //           down: save id name size folder(0|1)
 //                 noAttributes=1: as on a file system without extended attributes
+//                 stallCopyAfter=N: a copy to another disk stops for good after
+//                 N bytes (the process is killed in the middle of it)
 //           up:   path (local files or folders to upload, to the device root,
 //                 separated by "|")
 //                 an empty path: no new rows, the queue starts with what it holds
@@ -29,8 +31,28 @@
 #include <QtCore/QMap>
 #include <QtCore/QTextStream>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+
+#include <unistd.h>
+
+namespace {
+// Bytes a copy to another disk may still write before it stops for good.
+std::atomic<long> g_copyRoom{-1};
+long writeThenStall(int fd, const void* data, unsigned long size)
+{
+    const long room = g_copyRoom.load();
+    if (room <= 0) {
+        for (;;)
+            ::pause();
+    }
+    const long n = static_cast<long>(::write(fd, data, qMin<unsigned long>(size, static_cast<unsigned long>(room))));
+    if (n > 0)
+        g_copyRoom -= n;
+    return n;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -70,6 +92,10 @@ int main(int argc, char** argv)
     if (args.at(1) == QLatin1String("down")) {
         DownloadFile::CopySeam seam;
         seam.noAttributes = kv.value("noAttributes") == QLatin1String("1");
+        if (kv.contains("stallCopyAfter")) {
+            g_copyRoom = kv.value("stallCopyAfter").toLong();
+            seam.write = &writeThenStall;
+        }
         DownloadFile::setCopySeam(seam);
         down.init(&session);
         QObject::connect(&down, &QVDownloadManager::rAddDownFiles, [](ZR_HANDLE, bool ok) {

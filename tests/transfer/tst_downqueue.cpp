@@ -4,18 +4,23 @@
 // failed listing, a second queue's temporary files, and a client killed in
 // the middle of a download that resumes after a restart, or killed after it
 // placed a file and before it let the file's row go, or whose kept bytes got
-// a FIFO beside them.
+// a FIFO beside them; a download folder on another disk than the temporary
+// folder, with something put where the copy goes or the client killed while
+// it copies; something in the way of a temporary file; a temporary folder's
+// disk that fills up.
 
 #include "devicesimfixture.h"
 #include "keptdigest.h"
 #include "plantedfifo.h"
 #include "queuesession.h"
 #include "recorder.h"
+#include "smalldisk.h"
 #include "transferenv.h"
 
 #include "../db/dbtestutil.h"
 #include "manager/downloadfailure.h"
 #include "manager/downloadfile.h"
+#include "manager/failurereason.h"
 #include "manager/qvdownloadmanager.h"
 #include "manager/transfertypes.h"
 #include "storages/zandorildevice.h"
@@ -136,10 +141,19 @@ private slots:
     void rowShowsWhatItsFileKeeps();
     void fifoBesideKeptBytesHoldsNoThread_data();
     void fifoBesideKeptBytesHoldsNoThread();
+    void crossDiskCopyIsAFileOfItsOwn_data();
+    void crossDiskCopyIsAFileOfItsOwn();
+    void killedCrossDiskCopyLeavesNothing_data();
+    void killedCrossDiskCopyLeavesNothing();
+    void folderAtTheTemporaryPath_data();
+    void folderAtTheTemporaryPath();
+    void fullTemporaryDiskKeepsItsDigest();
 
 private:
-    // Starts the client process that queues chosen and downloads it.
-    void startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs, bool noAttributes = false);
+    // Starts the client process that queues chosen and downloads it into
+    // saveFolder (the download folder when empty).
+    void startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs, bool noAttributes = false,
+                    const QString& saveFolder = QString(), const QStringList& extra = {});
     ZrFileInfo entry(const QString& relPath, int device = 0);
     QString save(const QString& name) const { return m_env->downloads() + "/" + name; }
     // Writes count files under relFolder; returns their contents by relative path.
@@ -1160,16 +1174,19 @@ void TestDownQueue::killHoldingPart(const ZrFileInfo& chosen, bool folder, qint6
 }
 
 void TestDownQueue::startChild(QProcess& child, const ZrFileInfo& chosen, bool folder, int retryMs,
-                               bool noAttributes)
+                               bool noAttributes, const QString& saveFolder, const QStringList& extra)
 {
     const DeviceSession::Target t = DeviceSession::targetOf(m_sim, 0);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(ZR_TRANSFER_CHILD,
-                {"down", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
-                 "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
-                 "db=" + m_env->dbPath(), "retryMs=" + QString::number(retryMs), "save=" + m_env->downloads(),
-                 "id=" + QString::number(chosen.id), "name=" + chosen.name, "size=" + QString::number(chosen.fileLen),
-                 QString("folder=") + (folder ? "1" : "0"), QString("noAttributes=") + (noAttributes ? "1" : "0")});
+                QStringList{"down", "cloudUrl=" + t.cloudUrl, "cloudHost=" + t.cloudHost, "accessId=" + t.accessId,
+                            "deviceId=" + t.deviceId, "deviceSn=" + t.deviceSn, "port=" + QString::number(t.port),
+                            "db=" + m_env->dbPath(), "retryMs=" + QString::number(retryMs),
+                            "save=" + (saveFolder.isEmpty() ? m_env->downloads() : saveFolder),
+                            "id=" + QString::number(chosen.id), "name=" + chosen.name,
+                            "size=" + QString::number(chosen.fileLen), QString("folder=") + (folder ? "1" : "0"),
+                            QString("noAttributes=") + (noAttributes ? "1" : "0")} +
+                    extra);
 }
 
 // Starts the client process on chosen and kills it once it put the first file
@@ -1707,6 +1724,265 @@ void TestDownQueue::leftoversWithoutRowGo()
     QVERIFY(::stat(QFile::encodeName(placed).constData(), &st) == 0);
     QCOMPARE(int(st.st_nlink), 1);
     QCOMPARE(::listxattr(QFile::encodeName(placed).constData(), nullptr, 0), ssize_t(0));
+}
+
+namespace {
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+// Where the queue copies a finished file first in a folder on another disk
+// than its temporary file: a hidden name of the temporary file's own.
+QString partIn(const QString& folder, const QString& temp)
+{
+    return folder + "/." + QFileInfo(temp).fileName() + ".part";
+}
+// Whether path itself (not what a link there names) is a regular file with
+// no other name.
+bool isFileOfItsOwn(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+QStringList everythingIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+void TestDownQueue::crossDiskCopyIsAFileOfItsOwn_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a link to a file outside") << "link";
+    QTest::newRow("a second name of a file outside") << "hard link";
+    QTest::newRow("a FIFO") << "fifo";
+}
+
+// The download folder lies on another disk than the temporary folder, so the
+// finished file is copied there under a hidden name first; that name is
+// predictable, and something is put there while the file downloads. The copy
+// is made anew (never written through a link or a second name, never waiting
+// on a FIFO), the file placed is the device's, byte-exact, a file of its own,
+// and the file outside stays as it was.
+void TestDownQueue::crossDiskCopyIsAFileOfItsOwn()
+{
+    QFETCH(QString, planted);
+    SmallDisk disk(m_env->root() + "/otherdisk", 16);
+    if (!disk.mounted())
+        QSKIP("No small disk could be mounted for the download folder here.");
+    const QString folder = disk.path() + "/Downloads";
+    const QString outside = disk.path() + "/outside.txt";
+    const QByteArray outsideText = "a file of the user's, outside the download folder";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(TransferEnv::writeFile(outside, outsideText));
+    // Less than a pipe holds: a copy written into a FIFO ends, and the FIFO
+    // would be placed in the file's stead.
+    const QByteArray content = TransferEnv::pattern(40000, 3);
+    QVERIFY(m_sim.writeDeviceFile(0, "Cross/c.bin", content));
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/file";
+    hold.holdName = "first";
+    QVERIFY(m_sim.scriptFault(hold));
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, folder, {entry("Cross/c.bin")}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies("first") == 1 && !q.started.isEmpty(), kWaitMs);
+    // The row is at the device: where its copy goes is known now.
+    const DownFileInfo row = q.rows(q.started).first();
+    const QString part = partIn(folder, row.tempSavePathIn(m_env->temp()));
+    PlantedEntry entry(planted, outside, part, kWaitMs / 2);
+    QVERIFY(entry.made());
+    QVERIFY(m_sim.releaseHeldReplies("first"));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QVERIFY2(!entry.waitedOn(), "the queue waited on a FIFO in the download folder");
+    QCOMPARE(TransferEnv::readFile(outside), outsideText);
+    QVERIFY(isFileOfItsOwn(outside));
+    QCOMPARE(q.rows(q.failed).size(), 0);
+    QCOMPARE(q.rows(q.finished).size(), 1);
+    QVERIFY2(isFileOfItsOwn(folder + "/c.bin"), "the download was placed as something other than a file of its own");
+    QCOMPARE(TransferEnv::readFile(folder + "/c.bin"), content);
+    QCOMPARE(everythingIn(folder), QStringList{"c.bin"});
+    QCOMPARE(m_env->tempFiles(), QStringList());
+}
+
+void TestDownQueue::killedCrossDiskCopyLeavesNothing_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("a file, then Delete") << false << "delete";
+    QTest::newRow("a file, then a restart") << false << "restart";
+    QTest::newRow("a file of a folder, then Delete of the folder") << true << "delete";
+    QTest::newRow("a file whose row went, then the start sweep") << false << "sweep";
+}
+
+// The client is killed while it copies a finished file to a download folder
+// on another disk. Deleting the row afterwards, the next run's placing, or
+// (the row gone) the sweep at start leave nothing of the client's anywhere:
+// not the hidden copy in the download folder, not the temporary folder's
+// files; names that only look like the copy's (another row's, or this very
+// name in another folder) are the user's and stay.
+void TestDownQueue::killedCrossDiskCopyLeavesNothing()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, then);
+    SmallDisk disk(m_env->root() + "/otherdisk", 24);
+    if (!disk.mounted())
+        QSKIP("No small disk could be mounted for the download folder here.");
+    const QString saveFolder = disk.path() + "/Downloads";
+    QVERIFY(QDir().mkpath(saveFolder));
+    const QMap<QString, QByteArray> files = writeFolder("Copied", folder ? 2 : 1, 3 * 1024 * 1024);
+    const ZrFileInfo chosen = folder ? entry("Copied") : entry("Copied/f000.bin");
+    const qint64 copied = 1024 * 1024;
+
+    QProcess child;
+    startChild(child, chosen, folder, 20, false, saveFolder, {"stallCopyAfter=" + QString::number(copied)});
+    QVERIFY(child.waitForStarted(kWaitMs));
+    const QString local = folder ? saveFolder + "/Copied" : saveFolder;
+    QString part;
+    const auto copying = [&] {
+        const QStringList names = QDir(local).entryList({".q*.part"}, QDir::Files | QDir::Hidden);
+        if (names.size() != 1 || QFileInfo(local + "/" + names.first()).size() != copied)
+            return false;
+        part = local + "/" + names.first();
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(copying(), kWaitMs);
+    child.kill();
+    QVERIFY(child.waitForFinished(kWaitMs));
+    // The user's: this very name in another folder, and another row's.
+    const QString elsewhere = disk.path() + "/elsewhere/" + QFileInfo(part).fileName();
+    const QString anotherRows = local + "/.q" + QString(12, 'a') + "_" + QString(32, 'b') + ".part";
+    QVERIFY(QDir().mkpath(QFileInfo(elsewhere).path()));
+    QVERIFY(TransferEnv::writeFile(elsewhere, "the user's"));
+    QVERIFY(TransferEnv::writeFile(anotherRows, "the user's too"));
+
+    QVERIFY(m_sim.clearFaults());
+    Queue q(m_session);
+    if (then == "restart") {
+        restartAfterKill(q, false);
+        QCOMPARE(q.rows(q.failed).size(), 0);
+        QCOMPARE(TransferEnv::readFile(saveFolder + "/f000.bin"), files.first());
+    } else if (then == "delete") {
+        Recorder page(q.manager.get(), &QVDownloadManager::rDownFileList);
+        QVERIFY(q.manager->getDownFileList(1, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(page.size(), 1, kWaitMs);
+        const QList<DownFileInfo> rows = page.at(0).at(1).value<QList<DownFileInfo>>();
+        QCOMPARE(rows.size(), 1);
+        q.manager->deleteFile(rows.first());
+        QTRY_COMPARE_WITH_TIMEOUT(q.finished.size(), 1, kWaitMs);
+    } else {
+        RawDb db(m_env->dbPath());
+        QVERIFY(db.exec("DELETE FROM qv_down_file"));
+        DBHelp reader(2, m_env->dbPath());
+        QVDownloadManager::removeLeftTemp(reader, m_env->temp());
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(!QFileInfo::exists(part), "the copy the killed run was making stayed", kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(everythingIn(m_env->temp()), QStringList(), kWaitMs);
+    QCOMPARE(TransferEnv::readFile(elsewhere), QByteArray("the user's"));
+    QCOMPARE(TransferEnv::readFile(anotherRows), QByteArray("the user's too"));
+    QStringList left{QFileInfo(anotherRows).fileName()};
+    if (then == "restart")
+        left << "f000.bin";
+    std::sort(left.begin(), left.end());
+    QCOMPARE(everythingIn(local), left);
+}
+
+void TestDownQueue::folderAtTheTemporaryPath_data()
+{
+    QTest::addColumn<bool>("holdsAFile");
+    QTest::newRow("an empty folder: removed, the file downloaded") << false;
+    QTest::newRow("a folder holding a file: the row fails once, naming it") << true;
+}
+
+// A folder where a row's temporary file goes: an empty one of the user's is
+// the client's to remove, and the file downloads; one that holds something
+// fails the row at once, saying which path is in the way, without asking the
+// device for anything or blaming it.
+void TestDownQueue::folderAtTheTemporaryPath()
+{
+    QFETCH(bool, holdsAFile);
+    const QByteArray content = TransferEnv::pattern(60000, 5);
+    QVERIFY(m_sim.writeDeviceFile(0, "Way/w.bin", content));
+    // The row's id is the next the table gives: its temporary path is known
+    // before it is added.
+    DownFileInfo row;
+    row.fId = sequence("qv_down_file") + 1;
+    row.fileName = "w.bin";
+    row.accessId = m_sim.accessId();
+    row.deviceId = m_sim.deviceId(0);
+    const QString temp = row.tempSavePathIn(m_env->temp());
+    QVERIFY(QDir().mkpath(temp));
+    if (holdsAFile)
+        QVERIFY(TransferEnv::writeFile(temp + "/kept.txt", "someone's"));
+
+    Queue q(m_session);
+    Recorder progress(q.manager.get(), &QVDownloadManager::rDownloadProgress);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Way/w.bin")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.started).first().fId, row.fId);
+    if (!holdsAFile) {
+        QCOMPARE(q.rows(q.failed).size(), 0);
+        QCOMPARE(TransferEnv::readFile(save("w.bin")), content);
+        QCOMPARE(everythingIn(m_env->temp()), QStringList());
+        return;
+    }
+    QCOMPARE(q.rows(q.failed).size(), 1);
+    QCOMPARE(FailureReason::shown(q.rows(q.failed).first().msg),
+             QStringLiteral("\"%1\" is in the way of the download's temporary file. Remove it, then start the "
+                            "download again.")
+                 .arg(QDir::toNativeSeparators(temp)));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
+    // Failed at once: no attempt waited to try again.
+    progress.settle();
+    QCOMPARE(progress.size(), 0);
+    QCOMPARE(TransferEnv::readFile(temp + "/kept.txt"), QByteArray("someone's"));
+    QVERIFY(!QFileInfo::exists(save("w.bin")));
+}
+
+// The temporary folder's disk fills up in the middle of a file the device
+// names by size and time only, after the client kept a digest of the bytes it
+// had (the first answer broke off, the next went on until the disk was full):
+// the row fails once, the digest still names bytes the file holds, and once
+// space is freed the download goes on after them, not from the first byte.
+void TestDownQueue::fullTemporaryDiskKeepsItsDigest()
+{
+    SmallDisk disk(m_env->temp(), 6);
+    if (!disk.mounted())
+        QSKIP("No small disk could be mounted for the temporary folder here.");
+    const QByteArray content = TransferEnv::pattern(17 * 1024 * 1024 + 5, 8);
+    QVERIFY(m_sim.writeDeviceFile(0, "Full/big.bin", content));
+    const qint64 cut = 3 * 1024 * 1024;
+    DeviceSimFixture::Fault cutOnce;
+    cutOnce.path = "/netsdk/file";
+    cutOnce.cutAfterBytes = cut;
+    QVERIFY(m_sim.scriptFault(cutOnce));
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Full/big.bin")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 1);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 2);
+    const DownFileInfo failed = q.rows(q.failed).first();
+    const QString temp = failed.tempSavePathIn(m_env->temp());
+    const QByteArray record = TransferEnv::readFile(DownloadFile::digestPath(temp));
+    QVERIFY2(!record.isEmpty(), "the digest of the bytes kept was thrown away");
+    const QList<QByteArray> fields = record.split(' ');
+    QCOMPARE(fields.size(), 2);
+    const qint64 kept = fields.at(0).toLongLong();
+    QVERIFY2(kept >= cut && kept <= QFileInfo(temp).size(), record.constData());
+    QCOMPARE(QString::fromLatin1(fields.at(1)), keptDigestOf(temp, kept));
+
+    QVERIFY(disk.grow(64));
+    QVERIFY(m_sim.clearRequests());
+    q.stopped.clear();
+    q.manager->startFile(failed);
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.finished).size(), 1);
+    QVERIFY(TransferEnv::readFile(save("big.bin")) == content);
+    const QJsonArray fetches = m_sim.requests(QString(), "/netsdk/file");
+    QCOMPARE(fetches.size(), 1);
+    QCOMPARE(fetches.at(0).toObject().value("headers").toObject().value("Range").toString(),
+             QStringLiteral("bytes=%1-").arg(kept));
 }
 
 QTEST_GUILESS_MAIN(TestDownQueue)

@@ -11,6 +11,7 @@
 #include "plantedfifo.h"
 #include "queuesession.h"
 #include "recorder.h"
+#include "smalldisk.h"
 #include "transferenv.h"
 
 #include "manager/downloadfailure.h"
@@ -133,42 +134,6 @@ struct TaskEnds {
     Recorder pause;
     Recorder error;
     Recorder progress;
-};
-
-// A small disk of its own (tmpfs, owner only) at path, where this process may
-// mount one; unmounted again when it goes, and the folder removed when it
-// made it.
-class SmallDisk {
-public:
-    SmallDisk(const QString& path, int mebibytes)
-        : m_path(path)
-        , m_made(!QFileInfo::exists(path))
-    {
-        QDir().mkpath(path);
-        m_mounted =
-            mount({"-t", "tmpfs", "-o", QStringLiteral("size=%1m,mode=0700").arg(mebibytes), "tmpfs", path});
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_path});
-        if (m_made)
-            QDir(m_path).removeRecursively();
-    }
-    bool mounted() const { return m_mounted; }
-    QString path() const { return m_path; }
-    bool grow(int mebibytes) { return mount({"-o", QStringLiteral("remount,size=%1m").arg(mebibytes), m_path}); }
-
-private:
-    static bool mount(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral("mount"), args);
-        return p.waitForFinished(kWaitMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    QString m_path;
-    bool m_made = false;
-    bool m_mounted = false;
 };
 
 // The lines the log is given while it lives, from any thread.

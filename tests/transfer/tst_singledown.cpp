@@ -1,10 +1,13 @@
 // Opening a document: the single-file fetcher and the model behind the pop-up,
 // against the test device server, with the desktop's URL opener intercepted;
-// a link put where it keeps its temporary file.
+// links and folders put where it keeps its temporary file or makes its copy
+// in a download folder on another disk.
 
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 #include "queuesession.h"
 #include "recorder.h"
+#include "smalldisk.h"
 #include "transferenv.h"
 
 #include "manager/downloadfailure.h"
@@ -57,7 +60,8 @@ private slots:
     void failureShowsTheMessage();
     void closingRemovesTemporaryFile();
     void secondFileStopsTheFirst();
-    void linkAsTemporaryFileIsNotFollowed();
+    void plantedPlacesAreNotFollowed_data();
+    void plantedPlacesAreNotFollowed();
 
 private:
     QVariantMap entryMap(const QString& relPath);
@@ -254,11 +258,37 @@ void TestSingleDown::secondFileStopsTheFirst()
     QCOMPARE(m_opener.opened, QList<QUrl>{QUrl::fromLocalFile(m_env->downloads() + "/second.pdf")});
 }
 
-// A link to a file outside, where the fetcher keeps the document's temporary
-// file: the link goes, the file it named stays as it was, and the document
-// opens as a file of its own.
-void TestSingleDown::linkAsTemporaryFileIsNotFollowed()
+void TestSingleDown::plantedPlacesAreNotFollowed_data()
 {
+    QTest::addColumn<QString>("place");   // the temporary file, or the copy to another disk
+    QTest::addColumn<QString>("kind");    // what is put there
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a link to a file outside as the temporary file") << "temporary" << "link" << true;
+    QTest::newRow("a second name of a file outside as the temporary file") << "temporary" << "hard link" << true;
+    QTest::newRow("a link to a file outside as the copy to another disk") << "copy" << "link" << true;
+    QTest::newRow("an empty folder as the temporary file: removed") << "temporary" << "empty folder" << true;
+    QTest::newRow("a folder holding a file as the temporary file: named") << "temporary" << "full folder" << false;
+}
+
+// Something other than the file the fetcher makes, where it keeps the
+// document's temporary file or, for a download folder on another disk, where
+// it copies the document first: a link goes and the file it named stays as it
+// was, an empty folder goes, and the document opens as a file of its own; a
+// folder that holds something fails the document at once, naming it.
+void TestSingleDown::plantedPlacesAreNotFollowed()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, kind);
+    QFETCH(bool, opens);
+    std::unique_ptr<SmallDisk> disk;
+    QString folder = m_env->downloads();
+    if (place == "copy") {
+        disk.reset(new SmallDisk(m_env->root() + "/otherdisk", 8));
+        if (!disk->mounted())
+            QSKIP("No small disk could be mounted for the download folder here.");
+        folder = disk->path();
+    }
+    m_session.setDownloadPath(folder);
     const QByteArray content = TransferEnv::pattern(120000, 4);
     QVERIFY(m_sim.writeDeviceFile(0, "docs/linked.pdf", content));
     const QVariantMap entry = entryMap("docs/linked.pdf");
@@ -267,12 +297,19 @@ void TestSingleDown::linkAsTemporaryFileIsNotFollowed()
     row.fileName = entry.value("name").toString();
     row.accessId = m_session.getCurDeviceInfo().accessId;
     row.deviceId = m_session.getCurDeviceInfo().deviceId;
+    const QString temp = SingleFileDownManager::tempPathOf(row);
+    // The copy is made under a hidden name of the temporary file's own.
+    const QString planted = place == "copy" ? folder + "/." + QFileInfo(temp).fileName() + ".part" : temp;
     const QString outside = m_env->root() + "/outside.txt";
     const QByteArray outsideText = "a file of the user's, outside the client's folders";
-    QFile outsideFile(outside);
-    QVERIFY(outsideFile.open(QIODevice::WriteOnly) && outsideFile.write(outsideText) == outsideText.size());
-    outsideFile.close();
-    QVERIFY(QFile::link(outside, SingleFileDownManager::tempPathOf(row)));
+    QVERIFY(TransferEnv::writeFile(outside, outsideText));
+    if (kind.endsWith("link")) {
+        QVERIFY(PlantedEntry(kind, outside, planted, 0).made());
+    } else {
+        QVERIFY(QDir().mkpath(planted));
+        if (kind == "full folder")
+            QVERIFY(TransferEnv::writeFile(planted + "/kept.txt", "someone's"));
+    }
 
     FileDownModel model;
     model.setZr(&m_session);
@@ -281,11 +318,29 @@ void TestSingleDown::linkAsTemporaryFileIsNotFollowed()
     Recorder failed(&model, &FileDownModel::sDownFail);
     model.start(entry);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size() + failed.size(), 1, kWaitMs);
-    QCOMPARE(finished.size(), 1);
+    m_session.setDownloadPath(m_env->downloads());
     QCOMPARE(TransferEnv::readFile(outside), outsideText);
-    const QString path = m_env->downloads() + "/linked.pdf";
+    const QString path = folder + "/linked.pdf";
+    if (!opens) {
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(),
+                 QStringLiteral("\"%1\" is in the way of the download's temporary file. Remove it, then start "
+                                "the download again.")
+                     .arg(QDir::toNativeSeparators(temp)));
+        QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
+        QCOMPARE(TransferEnv::readFile(planted + "/kept.txt"), QByteArray("someone's"));
+        QVERIFY(!QFileInfo::exists(path));
+        QDir(planted).removeRecursively();
+        return;
+    }
+    QCOMPARE(finished.size(), 1);
     QVERIFY2(!QFileInfo(path).isSymLink(), "the document was placed as a link");
     QCOMPARE(TransferEnv::readFile(path), content);
+    QCOMPARE(m_opener.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"linked.pdf"});
+    QCOMPARE(QDir(m_env->temp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_MAIN(TestSingleDown)

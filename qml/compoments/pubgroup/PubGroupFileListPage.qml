@@ -122,6 +122,10 @@ Rectangle {
             files.fileOpen()
     }
 
+    // Left for another level (a folder opened, a search): nothing stays
+    // chosen here, so coming back up shows no stale choice.
+    StackView.onDeactivating: files.singleSelect(-1)
+
     PubFileListModel {
         id: files
         objectName: "pubFileModel"

@@ -25,6 +25,10 @@ Rectangle {
 
     signal openFolder(var fileInfo)
 
+    // Left for another level (a folder opened): nothing stays chosen here,
+    // so coming back up shows no stale choice.
+    StackView.onDeactivating: if (root.listModel) root.listModel.singleSelect(-1)
+
     function refreshData() { listModel.refreshData() }
     // Each action acts on held, a snapshot of the rows pointed at: the menu's,
     // taken when it opened (pointedAt(), through its show()), or the tool

@@ -57,7 +57,6 @@ void AllListModel::fetchFolder()
         return refused();
     m_isLoading = true;
     m_disks->setRefreshSelected(m_disks->currentSelected());
-    m_loadNum = m_list.size();
     const QString serial = disk.value(QStringLiteral("SerialNo")).toString();
     m_listOrder = hasKeyword() ? ListOrder() : ListOrder::of(m_sortType, m_isSort);
     if (hasKeyword())

@@ -37,6 +37,8 @@ public:
     int sortType() const { return m_sortType; }
     void setSortType(int type);
     bool isSambaModel() const { return m_my.isSamba; }
+    // A share's listing carries no total: fileNum counts the rows loaded.
+    qint64 sourceTotal() const override { return sambaMode() ? -1 : m_fileNum; }
 
 signals:
     void diskModelChanged();

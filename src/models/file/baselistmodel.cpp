@@ -5,6 +5,20 @@
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
+#include <QtCore/QSet>
+
+namespace {
+
+// What tells two entries of a listing apart: a device file's id; an entry of
+// attached storage or a Samba share (ids of their own, or none) by its path.
+QString keyOf(const ZrFileInfo& f)
+{
+    if (f.id != 0 && !f.isUsb && !f.isSamba)
+        return QStringLiteral("i") + QString::number(f.id);
+    return f.filePath.isEmpty() ? QString() : QStringLiteral("p") + f.filePath;
+}
+
+} // namespace
 
 BaseListModel::BaseListModel(QObject* parent)
     : BaseModel(parent)
@@ -200,4 +214,45 @@ void BaseListModel::announceSelection()
     emit selectIsLovesChanged();
     emit isAllChanged();
     emit isCheckChanged();
+}
+
+QList<ZrFileInfo> BaseListModel::newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace)
+{
+    pageTaken();
+    QSet<QString> keys;
+    if (!replace) {
+        for (const ZrFileInfo& f : held)
+            keys.insert(keyOf(f));
+    }
+    QList<ZrFileInfo> fresh;
+    fresh.reserve(page.size());
+    for (const ZrFileInfo& f : page) {
+        const QString key = keyOf(f);
+        if (!key.isEmpty() && keys.contains(key))
+            continue;
+        if (!key.isEmpty())
+            keys.insert(key);
+        fresh.append(f);
+    }
+    if (replace)
+        m_listingMoved = false;
+    if (fresh.size() != page.size()) {
+        qCWarning(lcUi) << metaObject()->className() << "page -" << page.size() - fresh.size()
+                        << "entries already held; left out.";
+        m_listingMoved = true;
+    }
+    return fresh;
+}
+
+void BaseListModel::takeTotal(qint64 total, bool first)
+{
+    if (!first && total != m_fileNum)
+        m_listingMoved = true;
+    setFileNum(total);
+}
+
+bool BaseListModel::listingDiffers() const
+{
+    const qint64 total = sourceTotal();
+    return m_listingMoved || (total >= 0 && total != rowCount());
 }

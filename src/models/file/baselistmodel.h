@@ -210,8 +210,9 @@ protected:
     bool pageOutstanding() const override { return m_isLoading; }
     bool everyRowSelected() const override { return m_selectedItems.size() >= rowCount(); }
     // An answer of this kind drops the selection; a page that comes in under
-    // "select all" is selected instead.
-    bool dropsSelection(OperType kind) const { return kind != OT_Page || !allChosen(); }
+    // "select all" is selected instead, and one a gathering asked for keeps
+    // what the user left chosen.
+    bool dropsSelection(OperType kind) const { return kind != OT_Page || !pageKeepsChoice(); }
     // The selection now, in ascending row order; rows no longer in the list
     // are left out. The base knows no records: only the row-to-id map.
     HeldSelection selectionNow() const override;
@@ -231,6 +232,22 @@ protected:
     // What an operation acts on (chosen()), as files: the snapshot actOn runs
     // it on, else the selection now.
     FileSelection acting() const { return FileSelection(chosen()); }
+
+    // A page's entries that held (the rows, unless the page replaces them)
+    // has not: each entry is held once, whatever a page brings again (the
+    // listing moved under the paging, or a device that repeats itself).
+    // Marks the listing moved when it leaves any out, and a new one on replace.
+    QList<ZrFileInfo> newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace);
+    // The total a page's answer gives (first: the listing's first page). The
+    // list's own changes (a new folder, rows deleted) are in m_fileNum: any
+    // other difference is the source's, and marks the listing moved.
+    void takeTotal(qint64 total, bool first);
+    // The rows are not the listing as its source counts it: it moved under
+    // the paging, or its total differs from the rows.
+    bool listingDiffers() const;
+    // Since its first page, the listing moved under the paging: an entry
+    // came again, the total changed, or a page came empty before the end.
+    bool m_listingMoved = false;
 
     QPointer<QObject> m_zr;
     QPointer<QObject> m_thumb;

@@ -174,6 +174,15 @@ void BaseModel::actOn(const HeldSelection& held, const std::function<void()>& op
     operation();
 }
 
+int BaseModel::showHeld(const QVariant& held)
+{
+    const HeldSelection picked = heldOf(held);
+    if (picked.isEmpty())
+        return 0;
+    selectAgain(picked);
+    return selectionNow().size();
+}
+
 int BaseModel::rowOfHeld(const QVariant& id) const
 {
     const int n = rowCount();
@@ -207,11 +216,40 @@ namespace {
 // A bound on the pages one "select all" asks for (a list that never says it
 // has ended stops here).
 constexpr int kMostAllPages = 5000;
+// How often a list that changed while it was gathered is gathered again
+// before the user is told.
+constexpr int kMostGatherings = 3;
 } // namespace
+
+void BaseModel::wireAll()
+{
+    if (m_allWired)
+        return;
+    m_allWired = true;
+    // Rows that come in while "all" holds are selected at once, so that no
+    // count ever reads them as left out; replaced rows end "all", but for
+    // the list gathered again.
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_all)
+            selectEveryRow();
+    });
+    connect(this, &QAbstractItemModel::modelReset, this, [this] {
+        // The list gathered again resets its rows twice (emptied, then its
+        // first page): "all" holds through both.
+        if (m_allRegathering && m_all) {
+            selectEveryRow();
+        } else if (m_all) {
+            endAll();
+            selectRows({});
+        }
+    });
+    // Every page answer ends its overlay: the next page goes out once the
+    // answer has been taken in.
+    connect(this, &BaseModel::sg_cancelLading, this, &BaseModel::fetchRest, Qt::QueuedConnection);
+}
 
 void BaseModel::toggleAll()
 {
-    const int rows = rowCount();
     if (m_all || coversAll()) {
         endAll();
         selectRows({});
@@ -230,34 +268,18 @@ void BaseModel::toggleAll()
         selectEveryRow();
         if (gathering)
             gatherAll();
-        else if (rows == 0)
+        else if (rowCount() == 0)
             endAll();
         return;
     }
-    if (!m_allWired) {
-        m_allWired = true;
-        // Rows that come in while "all" holds are selected at once, so that no
-        // count ever reads them as left out; replaced rows end "all".
-        connect(this, &QAbstractItemModel::rowsInserted, this, [this] {
-            if (m_all)
-                selectEveryRow();
-        });
-        connect(this, &QAbstractItemModel::modelReset, this, [this] {
-            if (m_all) {
-                endAll();
-                selectRows({});
-            }
-        });
-        // Every page answer ends its overlay: the next page goes out once the
-        // answer has been taken in.
-        connect(this, &BaseModel::sg_cancelLading, this, &BaseModel::fetchRest, Qt::QueuedConnection);
-    }
+    wireAll();
     m_all = true;
     m_allRows = -1;
     m_allPages = 0;
+    m_allRounds = 0;
+    m_allPageTaken = false;
     selectEveryRow();
-    if (!canFetchMore(QModelIndex()) && rows > 0)
-        return;
+    // A whole list is checked against its source as well: it ends here at once.
     m_allFetching = true;
     emit fetchingAllChanged();
     fetchRest();
@@ -284,6 +306,7 @@ void BaseModel::cancelAll()
 void BaseModel::endAll()
 {
     m_all = false;
+    m_allRegathering = false;
     if (m_allFetching) {
         m_allFetching = false;
         emit fetchingAllChanged();
@@ -301,6 +324,11 @@ void BaseModel::checkAll()
         endAll();
 }
 
+bool BaseModel::pageKeepsChoice() const
+{
+    return m_all || m_allPageOut;
+}
+
 void BaseModel::selectEveryRow()
 {
     const QScopedValueRollback<bool> selecting(m_allSelecting, true);
@@ -314,24 +342,82 @@ void BaseModel::selectEveryRow()
 
 void BaseModel::fetchRest()
 {
-    if (!m_allFetching || pageOutstanding())
+    if (pageOutstanding())
+        return;
+    // Runs after every answer has been taken in: the page asked for, if any,
+    // has landed, and a list gathered again has its first page.
+    m_allPageOut = false;
+    m_allRegathering = false;
+    if (!m_allFetching)
         return;
     selectEveryRow();
-    if (!canFetchMore(QModelIndex())) {
-        // Every item is listed and selected: "all" holds, and the counts say so.
+    if (!canFetchMore(QModelIndex()))
+        return finishGathering();
+    // The page before brought nothing new and moved nothing on (the device
+    // ran dry, or a list that does not tell its pages): "all" stops here.
+    const bool advanced = rowCount() != m_allRows || m_allPageTaken;
+    m_allPageTaken = false;
+    if (!advanced || ++m_allPages > kMostAllPages) {
+        qCWarning(lcUi) << metaObject()->className() << "select all - stopped at" << rowCount() << "rows.";
+        return stopGathering(QString());
+    }
+    m_allRows = rowCount();
+    fetchMore(QModelIndex());
+    if (!pageOutstanding()) // refused on its way (the list said why): nothing went out
+        return stopGathering(QString());
+    m_allPageOut = true;
+}
+
+void BaseModel::finishGathering()
+{
+    if (!changedWhileGathered()) {
+        // Every item is listed, once, and selected: "all" holds, and the counts say so.
         m_allFetching = false;
         emit fetchingAllChanged();
         return;
     }
-    // The page before brought nothing (it failed, or the device ran dry):
-    // what is selected stays, and "all" no longer holds.
-    if (rowCount() == m_allRows || ++m_allPages > kMostAllPages) {
-        qCWarning(lcUi) << metaObject()->className() << "select all - stopped at" << rowCount() << "rows.";
-        endAll();
-        return;
+    qCWarning(lcUi) << metaObject()->className() << "select all - the list changed while it was gathered;"
+                    << rowCount() << "rows, the source says" << sourceTotal();
+    if (++m_allRounds < kMostGatherings) {
+        m_allRegathering = true;
+        m_allRows = -1;
+        m_allPageTaken = false;
+        if (gatherAgain() && pageOutstanding()) {
+            m_allPageOut = true;
+            return;
+        }
+        m_allRegathering = false;
     }
-    m_allRows = rowCount();
-    fetchMore(QModelIndex());
-    if (!pageOutstanding()) // refused on its way: nothing went out
-        endAll();
+    const qint64 total = sourceTotal();
+    const int selected = selectionNow().size();
+    endAll();
+    // Nothing has been sent: the user knows before acting on it.
+    const QString words = total >= 0
+        ? tr("The list changed while all its items were loading: %1 of %n items are selected. Check them before "
+             "you act on them.", "", int(total)).arg(selected)
+        : tr("The list changed while all its items were loading: %n items are selected. Check them before you act "
+             "on them.", "", selected);
+    notifyStatus(ToastCode::NothingSelected, words, ToastInfo);
+}
+
+bool BaseModel::gatheringFailed(const QString& reason)
+{
+    if (!m_allFetching)
+        return false;
+    stopGathering(reason);
+    return true;
+}
+
+void BaseModel::stopGathering(const QString& reason)
+{
+    const qint64 total = sourceTotal();
+    const int selected = selectionNow().size();
+    endAll();
+    QString words = total >= 0
+        ? tr("Select all stopped: %1 of %n items are selected.", "", int(total)).arg(selected)
+        : tr("Select all stopped: %n items are selected.", "", selected);
+    const QString why = ToastText::of(ToastCode::Failure, reason, ToastError).trimmed();
+    if (!why.isEmpty())
+        words += QLatin1Char(' ') + why;
+    notifyStatus(ToastCode::Failure, words, ToastError);
 }

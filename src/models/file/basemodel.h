@@ -81,6 +81,10 @@ public:
     // snapshot of several items, or a list that cannot look rows up, leaves
     // the current row as it is.
     Q_INVOKABLE bool selectHeld(const QVariant& held);
+    // The selection becomes the items a snapshot holds that the list shows
+    // now, found by id (a reload under the open menu emptied it): what an
+    // action acts on shows chosen, and every count agrees. Returns how many.
+    Q_INVOKABLE int showHeld(const QVariant& held);
     // Runs operation, a function of the page that calls one of this list's
     // operations, on held, a snapshot, in place of the selection now. An
     // empty snapshot runs nothing and says so.
@@ -136,6 +140,21 @@ protected:
     // there are and pages in the rest through the list's own page requests
     // (fetchMore), one at a time; rows that arrive while "all" holds are
     // selected too. Called again once "all" holds, nothing stays selected.
+    //
+    // What a list tells the gathering, beyond its pages:
+    // - changedWhileGathered(), once no page is left: whether its rows are
+    //   not the list as its source counts it now (an item came twice, the
+    //   source's total moved or differs from the rows, a change notice came).
+    //   The list is then gathered again from its first page (gatherAgain(),
+    //   a bounded number of times), or the user is told before anything is
+    //   sent;
+    // - gatheringFailed(reason) from a page's failure: "all" ends with words
+    //   that say so and how many items are selected (the reason in them);
+    // - pageTaken() for every page it took in: a page whose items were all
+    //   held already still moves the gathering on.
+    // A list whose chosen set needs no pages (a local table) answers
+    // canFetchMore() false: "all" then holds at once, and selectRows() gets
+    // every row.
     void toggleAll();
     // "All" holds: rows that arrive are selected as they come.
     bool allChosen() const { return m_all; }
@@ -165,6 +184,19 @@ protected:
     // The items gatherAll() asked for are chosen (whole), or could not be
     // read: "all" no longer holds, what is selected stays.
     void allGathered(bool whole);
+    // See toggleAll().
+    virtual bool changedWhileGathered() const { return false; }
+    virtual bool gatherAgain() { return false; }
+    // How many items the list's source says there are; -1: it does not say.
+    virtual qint64 sourceTotal() const { return -1; }
+    // A page of a gathering failed: "all" ends, said with reason; false when
+    // no gathering was under way (the list says the failure itself).
+    bool gatheringFailed(const QString& reason);
+    void pageTaken() { m_allPageTaken = true; }
+    // Whether the page that has just come in leaves the selection as it is:
+    // while "all" holds, and for the page a gathering asked for even when
+    // the user ended "all" meanwhile (an untick stays the user's choice).
+    bool pageKeepsChoice() const;
     // An action on the selection now while "select all" still pages: said,
     // and true (the action waits until every item is there).
     bool waitsForAll();
@@ -193,8 +225,14 @@ private:
 
     void endAll();
     void selectEveryRow();
+    void wireAll();
     // The next page of a "select all", once the one before has answered.
     void fetchRest();
+    // No page is left: the list checked against its source, and gathered
+    // again where it changed meanwhile.
+    void finishGathering();
+    // The gathering ends short of every item: said, with what is selected.
+    void stopGathering(const QString& reason);
     bool refusesPartial(const HeldSelection& held);
     void notifyStillLoading();
 
@@ -202,8 +240,12 @@ private:
     bool m_allFetching = false;
     bool m_allWired = false;
     bool m_allSelecting = false;
+    bool m_allPageOut = false; // a page the gathering asked for is on its way
+    bool m_allPageTaken = false;
+    bool m_allRegathering = false; // the next reset of the rows is the list gathered again
     int m_allRows = -1; // rows when the last page of "all" was asked
     int m_allPages = 0;
+    int m_allRounds = 0; // gatherings again after a change
 
     ZrHandle m_handle;
     ZrHandle m_opHandle;

@@ -29,7 +29,6 @@ void ComposeListModel::fetchMore(const QModelIndex& parent)
     if (m_isLoading || !m_hasMore)
         return;
     m_isLoading = true;
-    m_loadNum = m_list.size();
     ZandorilDevice* zr = device();
     if (!zr || !zr->getMediaFilelist(handle(), m_modelType, m_loadNum, kMediaPage, kDateType, m_isSort)) {
         m_isLoading = false;
@@ -58,7 +57,9 @@ void ComposeListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp re
     }
     qCDebug(lcUi) << "ComposeListModel::rMediaFilelist - get count " << resp.list.size();
     takeRows(resp.list, false);
-    m_loadNum = m_list.size();
+    // The position the device's next page starts from: every entry it gave,
+    // those already held included.
+    m_loadNum += resp.list.size();
     m_isLoading = false;
     if (resp.list.size() < kMediaPage)
         m_hasMore = false;

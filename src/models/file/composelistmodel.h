@@ -22,6 +22,7 @@ public:
     void setIsSort(bool sort);
     // False while more rows may come: fileNum then counts the rows loaded so far.
     bool totalKnown() const { return !m_hasMore; }
+    qint64 sourceTotal() const override { return totalKnown() ? m_fileNum : -1; }
 
 signals:
     void isSortChanged();

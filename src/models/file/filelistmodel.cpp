@@ -131,26 +131,40 @@ void FileListModel::setIsFileModel(bool isFileModel)
 
 void FileListModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
 {
+    const QList<ZrFileInfo> fresh = newEntries(m_list, rows, replace);
     if (replace) {
         beginResetModel();
-        m_list = rows;
+        m_list = fresh;
         endResetModel();
-    } else if (!rows.isEmpty()) {
-        beginInsertRows(QModelIndex(), m_list.size(), m_list.size() + rows.size() - 1);
-        m_list.append(rows);
+    } else if (!fresh.isEmpty()) {
+        beginInsertRows(QModelIndex(), m_list.size(), m_list.size() + fresh.size() - 1);
+        m_list.append(fresh);
         endInsertRows();
     }
 }
 
+bool FileListModel::changedWhileGathered() const
+{
+    return listingDiffers();
+}
+
+bool FileListModel::gatherAgain()
+{
+    refreshData();
+    fetchMore(QModelIndex());
+    return m_isLoading;
+}
+
 void FileListModel::takePage(const QList<ZrFileInfo>& rows, qint64 totalPages, qint64 fileNum)
 {
-    takeRows(rows, m_pageNo == 1);
-    if (m_pageNo < totalPages)
+    const bool first = m_pageNo == 1;
+    takeRows(rows, first);
+    if (m_pageNo < totalPages && (first || !rows.isEmpty()))
         ++m_pageNo;
     else
         m_hasMore = false;
     m_isLoading = false;
-    setFileNum(fileNum);
+    takeTotal(fileNum, first);
     emit loadFileNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
@@ -163,6 +177,9 @@ void FileListModel::listFailed(const APIBase& resp, bool toastWithRows)
     const QString message = QString::fromStdString(resp.message);
     if (m_list.isEmpty())
         setDefaultState(DS_Error, message);
+    // A page "select all" asked for: its words say the failure, and what is selected.
+    if (gatheringFailed(message))
+        return;
     if (!m_list.isEmpty() || toastWithRows)
         notifyStatus(resp.code, message, ToastError);
 }
@@ -177,11 +194,19 @@ void FileListModel::rFilelist(ZR_HANDLE handle, DirPathResp resp)
         listFailed(resp, true);
         return;
     }
-    takeRows(resp.list, m_loadNum == 0);
-    setFileNum(resp.fileNum);
-    m_loadNum = m_list.size();
+    const bool first = m_loadNum == 0;
+    takeRows(resp.list, first);
+    takeTotal(resp.fileNum, first);
+    // The position the device's next page starts from: every entry it gave,
+    // those already held included.
+    m_loadNum += resp.list.size();
     if (m_loadNum >= m_fileNum)
         m_hasMore = false;
+    if (!first && resp.list.isEmpty() && m_hasMore) {
+        // The device ran dry before its own total: nothing more to ask for.
+        m_listingMoved = true;
+        m_hasMore = false;
+    }
     m_isLoading = false;
     emit loadFileNumChanged();
     emit isAllChanged();
@@ -200,17 +225,7 @@ void FileListModel::rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSa
         listFailed(resp, false);
         return;
     }
-    takeRows(resp.list, m_pageNo == 1);
-    if (m_pageNo < resp.totalPages)
-        ++m_pageNo;
-    else
-        m_hasMore = false;
-    m_isLoading = false;
-    setFileNum(resp.fileNum);
-    emit loadFileNumChanged();
-    emit isAllChanged();
-    emit isCheckChanged();
-    stateChanged(OT_Page);
+    takePage(resp.list, resp.totalPages, resp.fileNum);
 }
 
 void FileListModel::stateChanged(OperType kind)
@@ -319,7 +334,7 @@ void FileListModel::multiSelect(int row)
 
 bool FileListModel::isAll() const
 {
-    return coversAll();
+    return coversAll() && !changedWhileGathered();
 }
 
 bool FileListModel::selectIsFiles() const
@@ -388,10 +403,24 @@ int FileListModel::removeItems(const QMap<int, qint64>& rows)
         endRemoveRows();
     }
     qCDebug(lcUi) << "------------------------removeItems:" << rows.size();
-    m_loadNum = m_list.size();
+    // They left the device's listing too: its next page starts as many earlier.
+    m_loadNum = qMax(0, m_loadNum - now.size());
     // What left the list: a refresh since the request may have taken some of
     // the rows out already.
     return now.size();
+}
+
+bool FileListModel::partlyDone(const BatchOutcome& did, int code, const QString& words, OperType kind)
+{
+    if (did.done.isEmpty())
+        return false;
+    dropRows(did.done);
+    toastFailure(code, words);
+    stateChanged(kind);
+    // The refused batch may have been done in part: what the device holds
+    // now is read again.
+    refreshData();
+    return true;
 }
 
 int FileListModel::dropRows(const QMap<int, qint64>& rows)
@@ -556,6 +585,8 @@ void FileListModel::rNewFolder(ZR_HANDLE handle, qint64 parentId, QString dirNam
     beginInsertRows(QModelIndex(), at, at);
     m_list.insert(at, row);
     endInsertRows();
+    // The device lists it among the rows held: its next page starts one later.
+    ++m_loadNum;
     followRows([at](int old) { return old >= at ? old + 1 : old; });
     placeRow(at);
     // The folder now holds one entry more: the total never reads below the rows shown.
@@ -629,7 +660,7 @@ int FileListModel::placeRow(int row)
         beginRemoveRows(QModelIndex(), row, row);
         m_list.removeAt(row);
         endRemoveRows();
-        m_loadNum = m_list.size();
+        m_loadNum = qMax(0, m_loadNum - 1);
         followRows([row](int old) { return old == row ? -1 : old > row ? old - 1 : old; });
         emit loadFileNumChanged();
         return -1;
@@ -697,7 +728,13 @@ void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delete
     if (ZandorilDevice* zr = device())
         zr->cancelLading();
     if (resp.Failed()) {
-        toastFailure(kDeleteFailed, tr("Delete files failed(%1)").arg(resp.code));
+        const BatchOutcome& did = resp.batches;
+        const QString partly = tr("%1 of %n items deleted, %2 not deleted (%3).", nullptr, did.asked)
+                                   .arg(did.done.size())
+                                   .arg(did.asked - did.done.size())
+                                   .arg(resp.code);
+        if (!partlyDone(did, kDeleteFailed, partly, OT_Delete))
+            toastFailure(kDeleteFailed, tr("Delete files failed(%1)").arg(resp.code));
         return;
     }
     dropRows(rows);
@@ -737,6 +774,11 @@ void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> 
     cancelLading();
     if (resp.Failed()) {
         toastFailure(kMoveFailed, tr("Move files failed(%1)").arg(resp.code));
+        // The files go one by one and the first refusal stops the rest: those
+        // before it have gone, which the answer does not tell. What the
+        // device holds now is read again.
+        if (rows.size() > 1)
+            refreshData();
         return;
     }
     dropRows(rows);

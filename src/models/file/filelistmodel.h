@@ -127,6 +127,11 @@ protected:
     void takeRows(const QList<ZrFileInfo>& rows, bool replace);
     // A page asked for by number: rows taken, next page or the end, counts announced.
     void takePage(const QList<ZrFileInfo>& rows, qint64 totalPages, qint64 fileNum);
+    // "Select all" checks the rows against the device's total, and lists
+    // again from the first page when the listing moved under its paging.
+    bool changedWhileGathered() const override;
+    bool gatherAgain() override;
+    qint64 sourceTotal() const override { return m_fileNum; }
     // Nothing selected: the info toast, and false.
     bool requireSelection(int code = 100200);
     // A request the device service refused to send: the network toast.
@@ -146,6 +151,11 @@ protected:
     // (found by id) are taken out and the total lowered by as many. Returns
     // how many went.
     int dropRows(const QMap<int, qint64>& rows);
+    // A batched operation that failed after some batches went through: the
+    // rows done leave, the toast (code, words) says how many were and were
+    // not done, and the list is read again from the device. False when
+    // nothing was done (the plain failure is the caller's).
+    bool partlyDone(const BatchOutcome& did, int code, const QString& words, OperType kind);
     // Changes every row a request carried (found again by id) and announces role.
     void markRows(const QMap<int, qint64>& rows, const std::function<void(ZrFileInfo&)>& mark, int role);
     // The row that now holds the file a request carried at row, or -1.

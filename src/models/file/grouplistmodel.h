@@ -65,6 +65,8 @@ public:
     }
     bool isAll() const override;
     bool everyRowSelected() const override;
+    // Its rows are days; the device gives no total of them.
+    qint64 sourceTotal() const override { return -1; }
     // A row is a day: selecting it selects every file of the day.
     void selectRows(const QList<int>& rows) override;
     qint64 loadFileNum() const override;

@@ -74,7 +74,6 @@ void PerfListModel::fetchFolder()
         return;
     ZandorilDevice* zr = device();
     const QString serial = disk.value(QStringLiteral("SerialNo")).toString();
-    m_loadNum = m_list.size();
     bool sent = false;
     if (zr && hasKeyword())
         sent = zr->searchFilelist(handle(), serial, m_my.id, m_keyword, false, m_pageNo, m_pageSize);

@@ -48,6 +48,8 @@ public:
     void setThumbGetCount(qint64 ignored);
     void setThumbRetCount(qint64 ignored);
     bool busy() const { return m_working.load() != 0; }
+    // A share's listing carries no total: fileNum counts the rows loaded.
+    qint64 sourceTotal() const override { return sambaMode() ? -1 : m_fileNum; }
 
 signals:
     void diskModelChanged();

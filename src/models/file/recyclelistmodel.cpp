@@ -125,8 +125,16 @@ void RecycleListModel::rRecycleDeleteFile(ZR_HANDLE handle, QMap<int, qint64> ro
         return;
     if (ZandorilDevice* zr = device())
         zr->cancelLading();
-    if (resp.Failed())
-        return toastFailure(kBinFailed, QString::fromStdString(resp.message));
+    if (resp.Failed()) {
+        const BatchOutcome& did = resp.batches;
+        const QString partly = tr("%1 of %n items deleted, %2 not deleted (%3).", nullptr, did.asked)
+                                   .arg(did.done.size())
+                                   .arg(did.asked - did.done.size())
+                                   .arg(QString::fromStdString(resp.message));
+        if (!partlyDone(did, kBinFailed, partly, OT_DeletePermanently))
+            toastFailure(kBinFailed, QString::fromStdString(resp.message));
+        return;
+    }
     leftBin(rows, OT_DeletePermanently);
 }
 

@@ -39,6 +39,8 @@ public:
 
     int previews(QList<ZrFileInfo>& out, Common::MediaType type) override;
     bool isAll() const override;
+    // A share's or a disk's listing carries no total of its entries.
+    qint64 sourceTotal() const override { return -1; }
     qint64 loadFileNum() const override { return m_rows.size(); }
     bool isCheck() const override { return !m_selectedItems.isEmpty(); }
     void stateChanged(OperType kind) override;

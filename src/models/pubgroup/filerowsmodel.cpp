@@ -124,19 +124,29 @@ void FileRowsModel::announceRows()
 
 void FileRowsModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
 {
+    const QList<ZrFileInfo> fresh = newEntries(m_rows, rows, replace);
     if (replace) {
         // What was selected stays so where the new rows still hold it.
         const HeldSelection before = selectionNow();
         beginResetModel();
-        m_rows = rows;
+        m_rows = fresh;
         m_selectedItems.clear();
         endResetModel();
-        selectAgain(before);
-    } else if (!rows.isEmpty()) {
-        beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
-        m_rows.append(rows);
+        // A list gathered again for "select all" has every row selected already.
+        if (!allChosen())
+            selectAgain(before);
+    } else if (!fresh.isEmpty()) {
+        beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + fresh.size() - 1);
+        m_rows.append(fresh);
         endInsertRows();
     }
+}
+
+bool FileRowsModel::gatherAgain()
+{
+    resetData();
+    fetchMore(QModelIndex());
+    return m_isLoading;
 }
 
 bool FileRowsModel::staleReply()
@@ -160,7 +170,10 @@ void FileRowsModel::pageFailed(const APIBase& resp, const char* where)
     loadingDone();
     if (m_rows.isEmpty())
         setDefaultState(DS_Error, QString::fromStdString(resp.message));
-    else
+    // A page "select all" asked for: its words say the failure, and what is selected.
+    if (gatheringFailed(QString::fromStdString(resp.message)))
+        return;
+    if (!m_rows.isEmpty())
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
 }
 

@@ -67,8 +67,13 @@ protected:
     bool requireSelection();
     void announceRows();
     // A page: replaces the rows on the first one (the selection kept on the
-    // same files, by id), else appends them.
+    // same files, by id), else appends those not held yet.
     void takeRows(const QList<ZrFileInfo>& rows, bool replace);
+    // "Select all" checks the rows against the device's total, and lists
+    // again from the first page when the listing moved under its paging.
+    bool changedWhileGathered() const override { return listingDiffers(); }
+    bool gatherAgain() override;
+    qint64 sourceTotal() const override { return m_fileNum; }
     // A failed page: a toast over shown rows, else the error placeholder.
     void pageFailed(const APIBase& resp, const char* where);
     // Removes the rows whose index is in rows (highest first); returns how many.

@@ -200,6 +200,8 @@ void PubFileBaseModel::onCreatePubDir(ZR_HANDLE handle, CreatePubDirResp resp)
     beginInsertRows(QModelIndex(), 0, 0);
     m_rows.prepend(folder);
     endInsertRows();
+    // The device lists it among the rows held: its next page starts one later.
+    ++m_loadNum;
     singleSelect(-1);
     setFileNum(m_fileNum + 1);
     emit loadFileNumChanged();
@@ -222,6 +224,8 @@ void PubFileBaseModel::onModifyPubDirOrFile(ZR_HANDLE handle, APIBase resp, QStr
 void PubFileBaseModel::filesGone(const QList<qint64>& ids)
 {
     const int removed = removeIds(ids);
+    // They left the device's listing too: its next page starts as many earlier.
+    m_loadNum = qMax(0, m_loadNum - removed);
     dataCheck();
     singleSelect(-1);
     setFileNum(m_fileNum - removed);

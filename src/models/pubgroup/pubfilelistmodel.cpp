@@ -24,7 +24,6 @@ void PubFileListModel::loadData()
     }
     if (m_loadNum == 0)
         showLoading();
-    m_loadNum = m_rows.size();
     service->getPubFileList(handle(), m_loadNum, m_pageSize, m_isSort, m_sortType, m_group.gId, m_my.id,
                             false, m_keyword);
 }
@@ -40,11 +39,16 @@ void PubFileListModel::onGetPubFileList(ZR_HANDLE handle, GetPubFileListResp res
         pageFailed(resp, "-----PubFileListModel::onGetPubFileList:");
         return;
     }
-    takeRows(resp.list, m_loadNum == 0);
-    m_loadNum = m_rows.size();
+    const bool first = m_loadNum == 0;
+    takeRows(resp.list, first);
+    // The position the device's next page starts from: every entry it gave,
+    // those already held included.
+    m_loadNum += resp.list.size();
     // An empty page ends the list whatever total the device claims.
-    m_hasMore = !resp.list.isEmpty() && m_rows.size() < resp.totalNum;
+    m_hasMore = !resp.list.isEmpty() && m_loadNum < resp.totalNum;
+    if (!first && resp.list.isEmpty() && m_loadNum < resp.totalNum)
+        m_listingMoved = true;
     loadingDone();
-    setFileNum(resp.totalNum);
+    takeTotal(resp.totalNum, first);
     announceRows();
 }

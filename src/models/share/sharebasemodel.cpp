@@ -53,7 +53,8 @@ void ShareBaseModel::takePage(const APIBase& resp, const QList<ZrFileInfo>& rows
         pageFailed(resp, where);
         return;
     }
-    takeRows(rows, m_pageNo == 1);
+    const bool first = m_pageNo == 1;
+    takeRows(rows, first);
     // An empty page ends the list whatever count of pages the device claims.
     if (m_pageNo < totalPages && !rows.isEmpty()) {
         ++m_pageNo;
@@ -61,7 +62,7 @@ void ShareBaseModel::takePage(const APIBase& resp, const QList<ZrFileInfo>& rows
         m_hasMore = false;
     }
     loadingDone();
-    setFileNum(total);
+    takeTotal(total, first);
     announceRows();
 }
 
@@ -103,6 +104,19 @@ void ShareBaseModel::onFileDelete(ZR_HANDLE handle, QMap<int, qint64> selection,
     if (!isMine(handle, "ShareBaseModel::onFileDelete"))
         return;
     cancelLading();
+    const BatchOutcome& did = resp.batches;
+    if (resp.Failed() && !did.done.isEmpty()) {
+        // Stopped part-way: what went leaves, the words say how far, and the
+        // list is read again (the refused batch may have been done in part).
+        removeIds(did.done.values());
+        notifyStatus(resp.code,
+                     tr("%1 of %n items deleted, %2 not deleted (%3).", nullptr, did.asked)
+                         .arg(did.done.size())
+                         .arg(did.asked - did.done.size())
+                         .arg(resp.code),
+                     ToastError);
+        return refreshData();
+    }
     if (resp.Failed()) {
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
         return;

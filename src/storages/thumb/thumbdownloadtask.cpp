@@ -5,6 +5,7 @@
 #include "storages/zandoril.h"
 #include "types/userinfo.h"
 #include "utils/logcategories.h"
+#include "utils/privatefile.h"
 
 #include <netsdk/zandoril_network_sdk.h>
 
@@ -14,6 +15,10 @@
 #include <QtCore/QUrl>
 
 #include <chrono>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using sdk::cores::model::down_file_info;
 using sdk::cores::zandoril::DOWNLOAD_FINISHED;
@@ -53,7 +58,13 @@ ThumbDownloadTask* ThumbDownloadTask::init(const ThumbInfo& info)
             QFile::remove(tmp);
         m_offset = 0;
     } else {
-        m_offset = QFileInfo(tmp).size();
+        // Only the cache's own file is continued: anything else there (a link
+        // or a second name of a file elsewhere, a FIFO) goes.
+        struct stat st {};
+        const bool own = PrivateFile::isRegular(tmp, &st) && st.st_nlink == 1;
+        if (!own && ThumbPaths::isUnder(tmp, m_root))
+            PrivateFile::clearPlace(tmp);
+        m_offset = own ? qint64(st.st_size) : 0;
         if (m_maxBytes > 0 && m_offset > m_maxBytes) {
             dropTemp();
             m_offset = 0;
@@ -171,7 +182,14 @@ long long ThumbDownloadTask::on_stream(const void* data, long long len, long lon
     if (tooLarge(m_offset + len))
         return 0;
     if (!m_file.isOpen()) {
-        if (!ThumbPaths::isUnder(m_file.fileName(), m_root) || !m_file.open(QIODevice::ReadWrite)) {
+        // Made anew for the first byte, else the cache's own file continued;
+        // never through a link, never a FIFO.
+        const int fd = !ThumbPaths::isUnder(m_file.fileName(), m_root) ? -1
+            : m_offset == 0 ? PrivateFile::create(m_file.fileName())
+                            : PrivateFile::openOwn(m_file.fileName(), O_WRONLY);
+        if (fd < 0 || !m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            if (fd >= 0)
+                ::close(fd);
             if (claimReport())
                 report(-1, QStringLiteral("thumb file save path open failed."));
             return 0;

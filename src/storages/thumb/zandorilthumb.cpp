@@ -21,6 +21,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 // Small requests past this many waiting go to the front: the newest pictures
@@ -287,9 +290,10 @@ QUrl ZandorilThumb::exsitThumb(const ThumbInfo& info)
         // Used now: the trim takes the pictures not shown for longest first.
         const QDateTime now = QDateTime::currentDateTimeUtc();
         if (file.lastModified().secsTo(now) > kTouchAfterSecs) {
-            QFile touched(path);
-            if (touched.open(QIODevice::ReadWrite))
-                touched.setFileTime(now, QFileDevice::FileModificationTime);
+            // The name itself is touched, never what a link there names, and
+            // nothing is opened (a FIFO would hold the thread).
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
         }
         return QUrl::fromLocalFile(file.absoluteFilePath());
     }

@@ -168,6 +168,10 @@ Page {
     property var menuPointed: null
     function actOnPointed(pointed, operation) {
         menuPointed = pointed
+        // What the menu acts on shows chosen in its list again (a reload
+        // under the open menu emptied the selection): every count agrees.
+        if (pointed && pointed.list && pointed.list === ml)
+            pointed.list.showHeld(pointed.rows)
         try {
             root[operation]()
         } finally {

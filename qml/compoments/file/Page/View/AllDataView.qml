@@ -54,6 +54,9 @@ Rectangle {
     // on screen (the page on top reads it; a level hidden under another, or
     // on a tab behind, changes nothing).
     readonly property var dropFolder: list.parentModel
+    // Left for another level (a folder opened, a search): nothing stays
+    // chosen here, so coming back up shows no stale choice.
+    StackView.onDeactivating: list.singleSelect(-1)
 
     // Uploads that ran have ended: the level on top of the stack shows what they brought.
     Connections {

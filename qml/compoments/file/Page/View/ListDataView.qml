@@ -39,6 +39,10 @@ Rectangle {
     readonly property bool menuOpen: body.menuOpen
     signal rowDoubleClicked(int index)
 
+    // Left for another level (a folder opened, a search): nothing stays
+    // chosen here, so coming back up shows no stale choice.
+    StackView.onDeactivating: if (view.listModel) view.listModel.singleSelect(-1)
+
     Connections {
         target: view.listModel
         ignoreUnknownSignals: true

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -80,4 +81,38 @@ private:
     std::condition_variable m_wake;
     bool m_stop = false;
     std::thread m_watch;
+};
+
+// What a test puts at path, where the client makes a file of its own: "link"
+// (to the file outside), "hard link" (a second name of it) or "fifo" (a
+// PlantedFifo let go after boundMs).
+class PlantedEntry {
+public:
+    PlantedEntry(const QString& kind, const QString& outside, const QString& path, int boundMs)
+    {
+        const QByteArray from = QFile::encodeName(outside);
+        const QByteArray to = QFile::encodeName(path);
+        if (kind == QLatin1String("link")) {
+            m_made = ::symlink(from.constData(), to.constData()) == 0;
+        } else if (kind == QLatin1String("hard link")) {
+            m_made = ::link(from.constData(), to.constData()) == 0;
+        } else if (kind == QLatin1String("fifo")) {
+            m_fifo.reset(new PlantedFifo(path, boundMs));
+            m_made = m_fifo->made();
+        }
+    }
+
+    bool made() const { return m_made; }
+    // Whether something waited on the FIFO until its bound; the FIFO's watch
+    // ends here.
+    bool waitedOn()
+    {
+        const bool waited = m_fifo && m_fifo->released();
+        m_fifo.reset();
+        return waited;
+    }
+
+private:
+    bool m_made = false;
+    std::unique_ptr<PlantedFifo> m_fifo;
 };

@@ -1,0 +1,291 @@
+// "Select all" in the client's real window while another client changes the
+// folder through the test device server, and choices that must not outlive
+// what they were made on, by clicks only. The server holds the folder's next
+// page until the change is made: a file added on top, or a file the list
+// shows deleted. Every file the device holds then is selected once, the head
+// box, the status bar and the Delete question agree, and Delete empties the
+// folder sending each id once. A page that fails says that "all" stopped.
+// Going up by the path bar leaves nothing ticked; after a reload under an
+// open menu, the question and the status bar say the same count.
+// Screenshots go to $ZR_TEST_ARTIFACTS (e2e_allchanges_*.png).
+#include "roadclient.h"
+
+#include "devicesimfixture.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtQuick/QQuickItem>
+#include <QtTest/QtTest>
+
+namespace {
+
+constexpr int kWait = WindowUser::kWaitMs;
+constexpr int kFiles = 130; // pages of 60: 60, 60, 10
+
+QString fileName(int i)
+{
+    return QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+QString status(int total, int loaded, int selected)
+{
+    return QStringLiteral("Total %1 %2, loaded %3, selected %4")
+        .arg(total)
+        .arg(total == 1 ? QStringLiteral("item") : QStringLiteral("items"))
+        .arg(loaded)
+        .arg(selected);
+}
+
+} // namespace
+
+class TestAllChangesRoads : public RoadTest {
+    Q_OBJECT
+public:
+    TestAllChangesRoads()
+        : RoadTest(QStringLiteral("e2e_allchanges_"))
+    {
+    }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase() { endRoad(); }
+
+    void signIn();
+    void selectAllWhileTheFolderChangesThenDelete_data();
+    void selectAllWhileTheFolderChangesThenDelete();
+    void failingPageSaysAllStopped();
+    void clickUnderTheCoverChangesNothing();
+    void pathBarUpLeavesNothingTicked();
+    void reloadUnderTheMenuThenDeleteCountsAgree();
+
+private:
+    // A folder of kFiles files, f000 to f129: the All page lists them by
+    // name, last first (its default order), f129 to f070 on its first page.
+    bool fillFolder(const QString& folder);
+    // From the device's root, the folder opened, its first page shown.
+    bool openFromTheRoot(const QString& folder);
+    // The folder's next page waits on the server before it is listed.
+    bool holdNextPage();
+    bool nextPageHeld() { return QTest::qWaitFor([&] { return m_sim.heldReplies("next") == 1; }, kWait); }
+    QString path(const QString& rel) const { return m_sim.deviceRoot(0) + QLatin1Char('/') + rel; }
+    // The main window's question, and its text once shown.
+    QObject* question() { return m_client->find("sg_alert"); }
+    QString questionShown()
+    {
+        QObject* q = question();
+        return q && QTest::qWaitFor([&] { return q->property("isShow").toBool(); }, kWait)
+            ? q->property("massage").toString()
+            : QString();
+    }
+    QStringList filesOnDevice(const QString& folder) const { return QDir(path(folder)).entryList(QDir::Files); }
+};
+
+void TestAllChangesRoads::initTestCase()
+{
+    QVERIFY(startServer());
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Documents/readme.txt"), "read me"));
+    for (const char* folder : {"Added", "Deleted", "Failing", "Covered"})
+        QVERIFY(fillFolder(QString::fromLatin1(folder)));
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Up/Inner/inside.txt"), "inside"));
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Up/keep.txt"), "keep"));
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Landing/") + name, QByteArray("bytes of ") + name));
+    QVERIFY(pointClient());
+    QVERIFY(startClient());
+}
+
+void TestAllChangesRoads::cleanup()
+{
+    m_sim.releaseHeldReplies();
+    m_sim.clearFaults();
+    stepEnded();
+}
+
+bool TestAllChangesRoads::fillFolder(const QString& folder)
+{
+    for (int i = 0; i < kFiles; ++i) {
+        const QString rel = folder + QLatin1Char('/') + fileName(i);
+        if (!m_sim.writeDeviceFile(0, rel, "bytes of " + rel.toUtf8()))
+            return false;
+    }
+    return true;
+}
+
+bool TestAllChangesRoads::openFromTheRoot(const QString& folder)
+{
+    return files().backToTheRoot(QStringLiteral("All"), folder) && files().openFolder(folder)
+        && QTest::qWaitFor([&] { return files().status() == status(kFiles, 60, 0); }, kWait) && files().settled();
+}
+
+bool TestAllChangesRoads::holdNextPage()
+{
+    DeviceSimFixture::Fault f;
+    f.command = QStringLiteral("getDirPath");
+    f.holdBefore = true;
+    f.holdName = QStringLiteral("next");
+    return m_sim.scriptFault(f);
+}
+
+void TestAllChangesRoads::signIn()
+{
+    QVERIFY(m_client->signIn(m_sim));
+    QVERIFY(m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents")));
+}
+
+void TestAllChangesRoads::selectAllWhileTheFolderChangesThenDelete_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("a file added on top") << "Added" << true;
+    QTest::newRow("a listed file deleted") << "Deleted" << false;
+}
+
+// The head box while page 2 waits; another client's change; the page goes.
+// Then Delete and the question's OK: every file goes, each id sent once.
+void TestAllChangesRoads::selectAllWhileTheFolderChangesThenDelete()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, added);
+    WindowUser& u = user();
+    QVERIFY(openFromTheRoot(folder));
+    QVERIFY(holdNextPage());
+    QVERIFY(u.click(files().headBox()));
+    QVERIFY(nextPageHeld());
+    // On top of the first page, or one of its rows.
+    QVERIFY(files().row(QStringLiteral("f129.txt")) && files().row(QStringLiteral("f120.txt")));
+    if (added)
+        QVERIFY(m_sim.writeDeviceFile(0, folder + QStringLiteral("/g-new.txt"), "new"));
+    else
+        QVERIFY(QFile::remove(path(folder + QStringLiteral("/f120.txt"))));
+    QVERIFY(m_sim.releaseHeldReplies(QStringLiteral("next")));
+
+    const int now = kFiles + (added ? 1 : -1);
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(now, now, now), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(files().headBoxTicked() && files().settled(), kWait);
+    shot(QStringLiteral("all_selected_") + folder.toLower());
+    const QStringList listed = filesOnDevice(folder);
+    QCOMPARE(listed.size(), now);
+
+    m_sim.clearRequests();
+    QVERIFY(u.click(files().toolButton(QStringLiteral("delete"))));
+    QCOMPARE(questionShown(), QStringLiteral("Move the selected items to the recycle bin? (%1 selected)").arg(now));
+    shot(QStringLiteral("delete_question_") + folder.toLower());
+    QVERIFY(u.click(question()->property("okButton").value<QQuickItem*>()));
+    QTRY_COMPARE_WITH_TIMEOUT(filesOnDevice(folder), QStringList(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(0, 0, 0), kWait);
+    // Each file's id went out once, in batches the device all took.
+    QList<qint64> sent;
+    static const QRegularExpression number(QStringLiteral("[0-9]{6,}"));
+    for (const QJsonValue& r : m_sim.requests(QStringLiteral("deleteDirOrFile"))) {
+        auto it = number.globalMatch(r.toObject().value(QStringLiteral("body")).toString());
+        while (it.hasNext())
+            sent << it.next().captured().toLongLong();
+    }
+    QCOMPARE(sent.size(), now);
+    QCOMPARE(QSet<qint64>(sent.cbegin(), sent.cend()).size(), now);
+    QVERIFY2(!m_client->toasts->shown.join('\n').contains(QStringLiteral("failed")),
+             qPrintable(m_client->toasts->shown.join('\n')));
+    shot(QStringLiteral("deleted_") + folder.toLower());
+}
+
+// Page 2 fails under the head box: "all" ends with words that say so and
+// how many are selected; the head box is not ticked.
+void TestAllChangesRoads::failingPageSaysAllStopped()
+{
+    QVERIFY(openFromTheRoot(QStringLiteral("Failing")));
+    QVERIFY(m_sim.scriptFault(DeviceSimFixture::Fault::replyCode(QStringLiteral("getDirPath"), 2001, 1,
+                                                                  QStringLiteral("disk asleep"))));
+    const QString said = m_client->toasts->firstAfter([&] { return user().click(files().headBox()); });
+    QCOMPARE(said, QStringLiteral("error: Select all stopped: 60 of 130 items are selected. Disk asleep."));
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(kFiles, 60, 60), kWait);
+    QVERIFY(files().settled());
+    QVERIFY(!files().headBoxTicked());
+    shot("all_stopped");
+}
+
+// While "all" loads, the rows are covered: a click on a row's check box
+// lands on the cover and changes nothing; every file ends selected.
+void TestAllChangesRoads::clickUnderTheCoverChangesNothing()
+{
+    WindowUser& u = user();
+    QVERIFY(openFromTheRoot(QStringLiteral("Covered")));
+    QVERIFY(holdNextPage());
+    QVERIFY(u.click(files().headBox()));
+    QVERIFY(nextPageHeld());
+    QQuickItem* box = files().checkBox(fileName(kFiles - 4));
+    QVERIFY(box && u.busy());
+    QVERIFY(u.drawn());
+    QTest::mouseClick(u.window, Qt::LeftButton, Qt::NoModifier, u.centre(box));
+    QVERIFY(u.drawn());
+    QCOMPARE(files().status(), status(kFiles, 60, 60));
+    shot("click_under_the_cover");
+    QVERIFY(m_sim.releaseHeldReplies(QStringLiteral("next")));
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(kFiles, kFiles, kFiles), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(files().headBoxTicked(), kWait);
+}
+
+// A folder opened by a double click (which selects it), then back up by the
+// path bar: nothing there is ticked, and a Delete of one file takes that
+// file alone.
+void TestAllChangesRoads::pathBarUpLeavesNothingTicked()
+{
+    WindowUser& u = user();
+    QVERIFY(files().backToTheRoot(QStringLiteral("All"), QStringLiteral("Up")));
+    QVERIFY(files().openFolder(QStringLiteral("Up")));
+    QVERIFY(files().openFolder(QStringLiteral("Inner")));
+    QVERIFY(files().shows(QStringLiteral("inside.txt")));
+    QVERIFY(u.click(u.await([&] { return u.withText(QStringLiteral("Up")); })));
+    QVERIFY(files().shows(QStringLiteral("keep.txt")));
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(2, 2, 0), kWait);
+    QCOMPARE(files().selectedNames(), QStringList());
+    shot("up_by_the_path_bar");
+
+    QVERIFY(files().selectRow(QStringLiteral("keep.txt")));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("delete"))));
+    QCOMPARE(questionShown(), QStringLiteral("Move the selected items to the recycle bin? (1 selected)"));
+    QVERIFY(u.click(question()->property("okButton").value<QQuickItem*>()));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sim.deviceFileExists(0, QStringLiteral("Up/keep.txt")), kWait);
+    QVERIFY(m_sim.deviceFileExists(0, QStringLiteral("Up/Inner/inside.txt")));
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(1, 1, 0), kWait);
+}
+
+// b.txt right-clicked; an upload ends under the open menu and the folder
+// reloads; then Delete: the question, the status bar and the row say one
+// selected, and OK deletes b.txt alone.
+void TestAllChangesRoads::reloadUnderTheMenuThenDeleteCountsAgree()
+{
+    WindowUser& u = user();
+    QVERIFY(files().backToTheRoot(QStringLiteral("All"), QStringLiteral("Landing")));
+    QVERIFY(files().openFolder(QStringLiteral("Landing")));
+    QVERIFY(files().shows(QStringLiteral("b.txt")));
+    DeviceSimFixture::Fault held;
+    held.path = QStringLiteral("/netsdk/upload/finish");
+    held.holdName = QStringLiteral("landing");
+    const QString local = m_local.filePath(QStringLiteral("landing/z.txt"));
+    QVERIFY(m_sim.scriptFault(held) && writeLocal(local, "landed"));
+    QVERIFY(u.drop(files().row(QStringLiteral("a.txt")), {QUrl::fromLocalFile(local)}));
+    QVERIFY(QTest::qWaitFor([&] { return m_sim.heldReplies(QStringLiteral("landing")) == 1; }, kWait));
+
+    QVERIFY(files().selectRow(QStringLiteral("b.txt")));
+    QVERIFY(u.click(files().row(QStringLiteral("b.txt")), Qt::RightButton));
+    QVERIFY(files().menuEntry(QStringLiteral("Open")));
+    QVERIFY(m_sim.releaseHeldReplies(QStringLiteral("landing")));
+    QVERIFY(QTest::qWaitFor([&] { return files().row(QStringLiteral("z.txt")) != nullptr; }, kWait));
+    QVERIFY(u.click(files().menuEntry(QStringLiteral("Delete"))));
+    QCOMPARE(questionShown(), QStringLiteral("Move the selected items to the recycle bin? (1 selected)"));
+    QCOMPARE(files().status(), status(4, 4, 1));
+    QCOMPARE(files().selectedNames(), QStringList{QStringLiteral("b.txt")});
+    shot("question_after_a_reload");
+    QVERIFY(u.click(question()->property("okButton").value<QQuickItem*>()));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sim.deviceFileExists(0, QStringLiteral("Landing/b.txt")), kWait);
+    for (const char* name : {"a.txt", "c.txt", "z.txt"})
+        QVERIFY2(m_sim.deviceFileExists(0, QStringLiteral("Landing/") + name), name);
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(3, 3, 0), kWait);
+}
+
+QTEST_MAIN(TestAllChangesRoads)
+#include "tst_allchangesroads.moc"

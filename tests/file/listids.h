@@ -1,0 +1,38 @@
+#pragma once
+
+// The ids a list holds and the ids that went out: what the "select all"
+// tests compare.
+
+#include "models/file/filelistmodel.h"
+#include "models/pubgroup/filerowsmodel.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
+
+// The ids of a list's rows (its files), in row order.
+inline QList<qint64> idsOf(BaseListModel& m)
+{
+    QList<ZrFileInfo> rows;
+    if (auto* files = qobject_cast<FileListModel*>(&m))
+        rows = files->rows();
+    else if (auto* group = qobject_cast<FileRowsModel*>(&m))
+        rows = group->rows();
+    QList<qint64> out;
+    for (const ZrFileInfo& f : rows)
+        out << f.id;
+    return out;
+}
+
+// The whole numbers in the bodies of requests, each as often as it was sent.
+inline QList<qint64> numbersIn(const QJsonArray& requests)
+{
+    static const QRegularExpression number(QStringLiteral("(?<![0-9.])[0-9]+(?![0-9.])"));
+    QList<qint64> out;
+    for (const QJsonValue& r : requests) {
+        auto it = number.globalMatch(r.toObject().value(QStringLiteral("body")).toString());
+        while (it.hasNext())
+            out << it.next().captured().toLongLong();
+    }
+    return out;
+}

@@ -1,0 +1,398 @@
+// "Select all" while the list changes under it, against real folders of the
+// test device server: another client adds a file on top, or deletes one the
+// list holds, while the next page is on its way (the server holds the page
+// until the change is made). The gathering ends with every item of the
+// folder as it is now, each once, and the action that follows sends each id
+// once and only ids that are there. A gathering that cannot end whole says
+// so before anything is sent; a batched delete that stops part-way says how
+// far it got and shows what the device holds; a page that lands after the
+// user's untick keeps the user's choice.
+
+#include "listids.h"
+#include "listtestkit.h"
+#include "pubgroupkit.h"
+
+#include "models/file/filelistmodel.h"
+#include "models/pubgroup/pubfilelistmodel.h"
+#include "types/pubgroup.h"
+#include "types/zrfolderinfo.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kWait = 20000;
+constexpr int kPage = 60;
+
+int s_group = 0;
+
+// One kind of list: where its files lie on the device, the model as its page
+// sets it up, the command of its pages and the one its delete sends.
+struct Kind {
+    QString dir;
+    std::function<BaseListModel*(ListTestKit&)> make;
+    QString pageCommand;
+    QString deleteCommand;
+    bool pinned = false; // group files need ids that fit the group commands
+};
+
+Kind kindOf(const QString& name)
+{
+    if (name == QLatin1String("search")) {
+        return {QStringLiteral("big"),
+                [](ListTestKit&) {
+                    auto* m = new FileListModel;
+                    m->setKeyword(QStringLiteral("n"));
+                    return m;
+                },
+                QStringLiteral("findFile2"), QStringLiteral("deleteDirOrFile")};
+    }
+    if (name == QLatin1String("group files")) {
+        return {pubgroupkit::folderOf(s_group),
+                [](ListTestKit&) {
+                    auto* m = new PubFileListModel;
+                    m->setThumb(nullptr);
+                    PubGroup g;
+                    g.gId = s_group;
+                    g.gName = QStringLiteral("many");
+                    g.diskSerial = QStringLiteral("DISK-1");
+                    m->setGroupInfo(g.toJsonValue());
+                    return m;
+                },
+                QStringLiteral("getPubFileList"), QStringLiteral("deletePubDirOrFile"), true};
+    }
+    return {QStringLiteral("big"),
+            [](ListTestKit& kit) {
+                auto* m = new FileListModel;
+                m->setMy(kit.folderMap(QStringLiteral("big")));
+                return m;
+            },
+            QStringLiteral("getDirPath"), QStringLiteral("deleteDirOrFile")};
+}
+
+bool fetchingAll(const BaseListModel& m) { return m.property("fetchingAll").toBool(); }
+
+} // namespace
+
+class TestAllChanges : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    void init()
+    {
+        QVERIFY(m_kit.m_sim.releaseHeldReplies());
+        QVERIFY(m_kit.reset());
+    }
+
+    void everyItemOnceUnderAChange_data();
+    void everyItemOnceUnderAChange();
+    void pageBringingHeldEntriesAddsNoRow();
+    void keepsChangingIsSaidBeforeAnythingIsSent();
+    void failedPageSaysAllStopped();
+    void untickWhileGatheringIsKept();
+    void partlyDoneDeleteSaysHowFarAndReadsAgain();
+    void moveStoppedPartWayReadsAgain();
+
+private:
+    // n files in the kind's folder, each a second older than the one before.
+    bool fill(const Kind& k, int n);
+    // The ids of the files the device holds in the kind's folder now.
+    QSet<qint64> onDevice(const Kind& k);
+    // The list as its page holds it, its first page in.
+    std::unique_ptr<BaseListModel> shown(const Kind& k);
+    // A folder of n files, shown.
+    std::unique_ptr<BaseListModel> folderShown(int n)
+    {
+        const Kind k = kindOf(QStringLiteral("folder"));
+        return fill(k, n) ? shown(k) : nullptr;
+    }
+    // Holds the kind's next page before the device lists it (hold's name).
+    bool holdNextPage(const Kind& k, const QString& hold);
+    bool waitHeld(const QString& hold)
+    {
+        return QTest::qWaitFor([&] { return m_kit.m_sim.heldReplies(hold) == 1; }, kWait);
+    }
+    // Another client's changes: a new file on top of the folder (the newest,
+    // first by name too), and a file the list holds deleted.
+    bool addOnTop(const Kind& k, const QString& name);
+    bool deleteOne(const Kind& k, const QString& name);
+
+    ListTestKit m_kit;
+};
+
+bool TestAllChanges::fill(const Kind& k, int n)
+{
+    if (!m_kit.fill(k.dir, n))
+        return false;
+    for (int i = 0; k.pinned && i < n; ++i) {
+        if (!pubgroupkit::pin(m_kit, QStringLiteral("%1/n%2.txt").arg(k.dir).arg(i, 3, 10, QLatin1Char('0'))))
+            return false;
+    }
+    return true;
+}
+
+QSet<qint64> TestAllChanges::onDevice(const Kind& k)
+{
+    QSet<qint64> out;
+    for (const QString& name : QDir(m_kit.root() + "/" + k.dir).entryList(QDir::Files))
+        out.insert(m_kit.id(k.dir + "/" + name));
+    return out;
+}
+
+std::unique_ptr<BaseListModel> TestAllChanges::shown(const Kind& k)
+{
+    std::unique_ptr<BaseListModel> m(k.make(m_kit));
+    m->setZr(m_kit.device());
+    // As a view does: after a reload it pulls the first page again.
+    BaseListModel* model = m.get();
+    QObject::connect(model, &QAbstractItemModel::modelReset, model, [model] {
+        QTimer::singleShot(0, model, [model] {
+            if (model->canFetchMore(QModelIndex()))
+                model->fetchMore(QModelIndex());
+        });
+    });
+    m->fetchMore(QModelIndex());
+    if (!QTest::qWaitFor([&] { return !m->isLoading() && m->rowCount() > 0; }, kWait))
+        return nullptr;
+    return m;
+}
+
+bool TestAllChanges::holdNextPage(const Kind& k, const QString& hold)
+{
+    DeviceSimFixture::Fault f;
+    f.command = k.pageCommand;
+    f.holdBefore = true;
+    f.holdName = hold;
+    return m_kit.m_sim.scriptFault(f);
+}
+
+bool TestAllChanges::addOnTop(const Kind& k, const QString& name)
+{
+    const QString rel = k.dir + "/" + name;
+    return m_kit.write(rel) && m_kit.age(rel, QDateTime::currentDateTimeUtc().addSecs(60))
+        && (!k.pinned || pubgroupkit::pin(m_kit, rel));
+}
+
+bool TestAllChanges::deleteOne(const Kind& k, const QString& name)
+{
+    return QFile::remove(m_kit.root() + "/" + k.dir + "/" + name);
+}
+
+void TestAllChanges::everyItemOnceUnderAChange_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("added");
+    for (const char* kind : {"folder", "search", "group files"}) {
+        QTest::addRow("%s, a file added on top", kind) << kind << true;
+        QTest::addRow("%s, a listed file deleted", kind) << kind << false;
+    }
+}
+
+// 130 files, the first page shown; select all, and the change lands while
+// page 2 is on its way. Every file the device holds now is selected, once;
+// the head box and the counts say so; the delete then sends each id once
+// and empties the folder.
+void TestAllChanges::everyItemOnceUnderAChange()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, added);
+    if (kind == QLatin1String("group files"))
+        QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
+    const Kind k = kindOf(kind);
+    const int files = 2 * kPage + 10;
+    QVERIFY(fill(k, files));
+    std::unique_ptr<BaseListModel> list = shown(k);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    QCOMPARE(m.rowCount(), kPage);
+    Feedback feedback(&m);
+
+    QVERIFY(holdNextPage(k, QStringLiteral("next")));
+    m.allSelect();
+    QVERIFY(waitHeld(QStringLiteral("next")));
+    QVERIFY(added ? addOnTop(k, QStringLiteral("n-new.txt")) : deleteOne(k, QStringLiteral("n010.txt")));
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("next")));
+    QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && !m.isLoading(), kWait);
+
+    const QSet<qint64> there = onDevice(k);
+    QCOMPARE(there.size(), files + (added ? 1 : -1));
+    const QList<qint64> ids = idsOf(m);
+    const QSet<qint64> listed(ids.cbegin(), ids.cend());
+    QVERIFY2(listed == there && ids.size() == there.size(),
+             qPrintable(QStringLiteral("%1 rows: %2 listed twice, %3 on the device never listed, %4 listed but gone")
+                            .arg(ids.size())
+                            .arg(ids.size() - listed.size())
+                            .arg((there - listed).size())
+                            .arg((listed - there).size())));
+    QCOMPARE(m.selectNum(), qint64(there.size()));
+    QCOMPARE(m.fileNum(), qint64(there.size()));
+    QVERIFY(m.isAll());
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    m_kit.m_sim.clearRequests();
+    feedback.clear();
+    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] { m.fileDelete(); });
+    QTRY_VERIFY_WITH_TIMEOUT(onDevice(k).isEmpty(), kWait);
+    const QList<qint64> sent = numbersIn(m_kit.sent(k.deleteCommand));
+    for (qint64 id : there)
+        QVERIFY2(sent.count(id) == 1, qPrintable(QString::number(id)));
+    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 0, kWait);
+    QVERIFY2(feedback.lastLevel() != int(ToastError), qPrintable(feedback.lastText()));
+}
+
+// Scrolling on after another client put a file on top: the entry the page
+// brings again is no second row, and the next page asks on from where the
+// device's listing is.
+void TestAllChanges::pageBringingHeldEntriesAddsNoRow()
+{
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = folderShown(100);
+    QVERIFY(list);
+    auto& m = static_cast<FileListModel&>(*list);
+    QVERIFY(addOnTop(k, QStringLiteral("n-new.txt")));
+    m.fetchMore(QModelIndex());
+    QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading(), kWait);
+    const QList<qint64> ids = idsOf(m);
+    QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()).size(), ids.size());
+    QCOMPARE(ids.size(), 100); // the new file sits above the rows held: a refresh shows it
+    QCOMPARE(m.fileNum(), qint64(101));
+    QVERIFY(!m.canFetchMore(QModelIndex()));
+    QCOMPARE(m_kit.lastBody(QStringLiteral("getDirPath")).value("offset").toInt(), kPage);
+}
+
+// A folder that changes at every gathering: gathered again a bounded number
+// of times, then the user is told, before anything is sent, and the head box
+// does not claim "all".
+void TestAllChanges::keepsChangingIsSaidBeforeAnythingIsSent()
+{
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = folderShown(100);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    constexpr int kHolds = 8;
+    for (int i = 0; i < kHolds; ++i)
+        QVERIFY(holdNextPage(k, QStringLiteral("h%1").arg(i)));
+    m_kit.m_sim.clearRequests();
+    m.allSelect();
+    int changes = 0;
+    for (int i = 0; i < kHolds && fetchingAll(m); ++i) {
+        const QString hold = QStringLiteral("h%1").arg(i);
+        QVERIFY(QTest::qWaitFor([&] { return m_kit.m_sim.heldReplies(hold) == 1 || !fetchingAll(m); }, kWait));
+        if (m_kit.m_sim.heldReplies(hold) == 1)
+            QVERIFY(addOnTop(k, QStringLiteral("n-new%1.txt").arg(i)) && ++changes);
+        QVERIFY(m_kit.m_sim.releaseHeldReplies(hold));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && !m.isLoading(), kWait);
+    QVERIFY(changes > 1);
+    const QString said = QStringLiteral("The list changed while all its items were loading: %1 of %2 items are "
+                                        "selected. Check them before you act on them.")
+                             .arg(m.selectNum())
+                             .arg(m.fileNum());
+    QCOMPARE(feedback.lastText(), said);
+    QVERIFY(!m.isAll());
+    // Three gatherings of two pages, the first one's first page shown before.
+    QVERIFY(m_kit.sent(QStringLiteral("getDirPath")).size() <= 5);
+    QCOMPARE(m_kit.sent(QStringLiteral("deleteDirOrFile")).size(), 0);
+}
+
+// Page 2 fails under select all: "all" ends with words that say so, with
+// the device's reason and what is selected.
+void TestAllChanges::failedPageSaysAllStopped()
+{
+    std::unique_ptr<BaseListModel> list = folderShown(99);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    QVERIFY(m_kit.fail(QStringLiteral("getDirPath"), 2001, QStringLiteral("disk asleep")));
+    m.allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && !m.isLoading(), kWait);
+    QCOMPARE(m.selectNum(), qint64(kPage));
+    QVERIFY(!m.isAll());
+    QCOMPARE(feedback.lastText(), QStringLiteral("Select all stopped: 60 of 99 items are selected. Disk asleep."));
+    QCOMPARE(feedback.lastLevel(), int(ToastError));
+}
+
+// The user unticks a row while page 2 is on its way: "all" ends there, and
+// the page that lands keeps what the user left ticked.
+void TestAllChanges::untickWhileGatheringIsKept()
+{
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = folderShown(2 * kPage + 10);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    QVERIFY(holdNextPage(k, QStringLiteral("next")));
+    m.allSelect();
+    QVERIFY(waitHeld(QStringLiteral("next")));
+    m.multiSelect(3);
+    QCOMPARE(m.selectNum(), qint64(kPage - 1));
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("next")));
+    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 2 * kPage, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading(), kWait);
+    QCOMPARE(m.selectNum(), qint64(kPage - 1));
+    for (int row = 0; row < kPage; ++row)
+        QCOMPARE(m.selectedItems().contains(row), row != 3);
+    QVERIFY(!m.isAll());
+}
+
+// 25 files selected, one of them deleted meanwhile by another client: the
+// device takes the first batch of ten and refuses the second. The toast says
+// how many went and how many did not, and the list then shows what the
+// device holds.
+void TestAllChanges::partlyDoneDeleteSaysHowFarAndReadsAgain()
+{
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = folderShown(25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    m.allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && m.isAll(), kWait);
+    const QVariant held = m.selectionSnapshot();
+    QVERIFY(deleteOne(k, QStringLiteral("n015.txt")));
+    m.actOn(BaseModel::heldOf(held), [&] { m.fileDelete(); });
+    QTRY_COMPARE_WITH_TIMEOUT(feedback.lastLevel(), int(ToastError), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("10 of 25 items deleted, 15 not deleted (1004)."));
+    QCOMPARE(m_kit.sent(QStringLiteral("deleteDirOrFile")).size(), 2); // the stop at a refused batch stays
+    const QSet<qint64> there = onDevice(k);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading() && m.rowCount() == there.size(), kWait);
+    const QList<qint64> ids = idsOf(m);
+    QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()), there);
+    QCOMPARE(m.fileNum(), qint64(there.size()));
+}
+
+// Five files moved one by one; another client deleted the third meanwhile:
+// the device moves two and refuses the third. The list then shows what the
+// folder holds, not the two that went nor the one that is gone.
+void TestAllChanges::moveStoppedPartWayReadsAgain()
+{
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = folderShown(5);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    QVERIFY(m_kit.mkdir(QStringLiteral("dest")));
+    m.allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && m.isAll(), kWait);
+    const QVariant held = m.selectionSnapshot();
+    QVERIFY(deleteOne(k, QStringLiteral("n002.txt")));
+    ZrFolderInfo to;
+    to.fid = m_kit.id(QStringLiteral("dest"));
+    m.actOn(BaseModel::heldOf(held), [&] { m.fileMove(to.toJsonValue()); });
+    QTRY_COMPARE_WITH_TIMEOUT(feedback.lastLevel(), int(ToastError), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("Move files failed(1004)"));
+    QVERIFY(m_kit.exists(QStringLiteral("dest/n000.txt")) && m_kit.exists(QStringLiteral("dest/n001.txt")));
+    const QSet<qint64> there = onDevice(k);
+    QCOMPARE(there.size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading() && m.rowCount() == there.size(), kWait);
+    const QList<qint64> ids = idsOf(m);
+    QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()), there);
+}
+
+QTEST_MAIN(TestAllChanges)
+#include "tst_allchanges.moc"
