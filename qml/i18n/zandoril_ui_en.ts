@@ -3927,9 +3927,12 @@ Code:
         <source>Clear Data</source>
         <translation>Clear</translation>
     </message>
-    <message>
-        <source>Are you sure clear selete task ?</source>
-        <translation>Are you sure you want to clear selected tasks?</translation>
+    <message numerus="yes">
+        <source>Are you sure you want to clear %1 selected tasks?</source>
+        <translation>
+            <numerusform>Are you sure you want to clear %1 selected task?</numerusform>
+            <numerusform>Are you sure you want to clear %1 selected tasks?</numerusform>
+        </translation>
     </message>
     <message>
         <source>Transfer&gt; Finished</source>
@@ -3997,13 +4000,19 @@ Code:
         <source>ts_delete</source>
         <translation>Delete</translation>
     </message>
-    <message>
-        <source>Are you sure delete select download task ?</source>
-        <translation>Are you sure you want to delete the selected download task?</translation>
+    <message numerus="yes">
+        <source>Are you sure you want to delete %1 selected download tasks?</source>
+        <translation>
+            <numerusform>Are you sure you want to delete %1 selected download task?</numerusform>
+            <numerusform>Are you sure you want to delete %1 selected download tasks?</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Are you sure delete select upload task ?</source>
-        <translation>Are you sure you want to delete the selected upload task?</translation>
+    <message numerus="yes">
+        <source>Are you sure you want to delete %1 selected upload tasks?</source>
+        <translation>
+            <numerusform>Are you sure you want to delete %1 selected upload task?</numerusform>
+            <numerusform>Are you sure you want to delete %1 selected upload tasks?</numerusform>
+        </translation>
     </message>
     <message>
         <source>Transfer&gt; Download</source>

@@ -3905,9 +3905,11 @@ Code:
         <source>Are you sure clear all task ?</source>
         <translation>确定清除全部记录吗？</translation>
     </message>
-    <message>
-        <source>Are you sure clear selete task ?</source>
-        <translation>确定清除所选记录吗？</translation>
+    <message numerus="yes">
+        <source>Are you sure you want to clear %1 selected tasks?</source>
+        <translation>
+            <numerusform>确定清除所选的 %1 条记录吗？</numerusform>
+        </translation>
     </message>
     <message>
         <source>Transfer&gt; Finished</source>
@@ -3975,13 +3977,17 @@ Code:
         <source>ts_delete</source>
         <translation>删除</translation>
     </message>
-    <message>
-        <source>Are you sure delete select download task ?</source>
-        <translation>确定删除所选下载任务吗？</translation>
+    <message numerus="yes">
+        <source>Are you sure you want to delete %1 selected download tasks?</source>
+        <translation>
+            <numerusform>确定删除所选的 %1 个下载任务吗？</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Are you sure delete select upload task ?</source>
-        <translation>确定删除所选上传任务吗？</translation>
+    <message numerus="yes">
+        <source>Are you sure you want to delete %1 selected upload tasks?</source>
+        <translation>
+            <numerusform>确定删除所选的 %1 个上传任务吗？</numerusform>
+        </translation>
     </message>
     <message>
         <source>Transfer&gt; Download</source>

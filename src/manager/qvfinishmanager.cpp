@@ -67,6 +67,12 @@ bool QVFinishManager::init(Zandoril* zr, DBHelp* db)
     connect(this, &QVFinishManager::sDownFileList, this, &QVFinishManager::oDownFileList);
     connect(this, &QVFinishManager::sGetUpFileState, this, &QVFinishManager::oGetUpFileState);
     connect(this, &QVFinishManager::sGetDownFileState, this, &QVFinishManager::oGetDownFileState);
+    connect(this, &QVFinishManager::sUpFileRows, this, &QVFinishManager::oUpFileRows);
+    connect(this, &QVFinishManager::sDownFileRows, this, &QVFinishManager::oDownFileRows);
+    connect(this, &QVFinishManager::sFinishFileRows, this, &QVFinishManager::oFinishFileRows);
+    connect(this, &QVFinishManager::sUpFileAll, this, &QVFinishManager::oUpFileAll);
+    connect(this, &QVFinishManager::sDownFileAll, this, &QVFinishManager::oDownFileAll);
+    connect(this, &QVFinishManager::sFinishFileAll, this, &QVFinishManager::oFinishFileAll);
     connect(&finishNotices(), &FinishNotices::stored, this, [this](const QString& accessId, const QString& deviceId) {
         QString ownAccess, ownDevice;
         scope(ownAccess, ownDevice);
@@ -89,6 +95,18 @@ void QVFinishManager::scope(QString& accessId, QString& deviceId) const
     deviceId = device.deviceId;
 }
 
+template <typename Row>
+bool QVFinishManager::readRows(bool (DBHelp::*read)(int, int, const QString&, const QString&, QList<Row>&),
+                               int offset, int count, QList<Row>& rows)
+{
+    QString accessId, deviceId;
+    scope(accessId, deviceId);
+    if ((m_db->*read)(offset, count, accessId, deviceId, rows))
+        return true;
+    rows.clear();
+    return false;
+}
+
 // ---- requests ---------------------------------------------------------------------
 
 void QVFinishManager::getTotalNum() { emit sGetTotalNum(); }
@@ -99,6 +117,12 @@ void QVFinishManager::getUpFileList(int pageIndex, int pageSize) { emit sUpFileL
 void QVFinishManager::getDownFileList(int pageIndex, int pageSize) { emit sDownFileList(pageIndex, pageSize); }
 void QVFinishManager::getUpFileState() { emit sGetUpFileState(); }
 void QVFinishManager::getDownFileState() { emit sGetDownFileState(); }
+void QVFinishManager::getUpFileRows(int offset, int count) { emit sUpFileRows(offset, count); }
+void QVFinishManager::getDownFileRows(int offset, int count) { emit sDownFileRows(offset, count); }
+void QVFinishManager::getFinishFileRows(int offset, int count) { emit sFinishFileRows(offset, count); }
+void QVFinishManager::getUpFileAll(ZR_HANDLE ask) { emit sUpFileAll(ask); }
+void QVFinishManager::getDownFileAll(ZR_HANDLE ask) { emit sDownFileAll(ask); }
+void QVFinishManager::getFinishFileAll(ZR_HANDLE ask) { emit sFinishFileAll(ask); }
 
 void QVFinishManager::announceFinish(const QString& accessId, const QString& deviceId)
 {
@@ -128,11 +152,14 @@ void QVFinishManager::oGetTotalNum()
 
 void QVFinishManager::oGetFinishFileList(int pageIndex, int pageSize)
 {
-    QString accessId, deviceId;
-    scope(accessId, deviceId);
-    QList<FinishFileInfo> list;
-    const bool rs = m_db->getFinishFileList(pageIndex, pageSize, accessId, deviceId, list);
-    emit rGetFinishFileList(rs, rs ? list : QList<FinishFileInfo>());
+    oFinishFileRows((pageIndex - 1) * pageSize, pageSize);
+}
+
+void QVFinishManager::oFinishFileRows(int offset, int count)
+{
+    QList<FinishFileInfo> rows;
+    const bool rs = readRows(&DBHelp::getFinishFileRows, offset, count, rows);
+    emit rGetFinishFileList(rs, rows);
 }
 
 void QVFinishManager::oDeleteAll()
@@ -163,32 +190,34 @@ void QVFinishManager::oGetDownloadFailFiles(int pageIndex, int pageSize, DownFil
 
 void QVFinishManager::oUpFileList(int pageIndex, int pageSize)
 {
-    QString accessId, deviceId;
-    scope(accessId, deviceId);
-    QList<UploadFileInfo> list;
-    const bool rs = m_db->getUploadFileList(pageIndex, pageSize, accessId, deviceId, list);
-    if (!rs)
-        list.clear();
-    for (UploadFileInfo& row : list) {
+    oUpFileRows((pageIndex - 1) * pageSize, pageSize);
+}
+
+void QVFinishManager::oUpFileRows(int offset, int count)
+{
+    QList<UploadFileInfo> rows;
+    const bool rs = readRows(&DBHelp::getUploadFileRows, offset, count, rows);
+    for (UploadFileInfo& row : rows) {
         if (row.isFolder)
             row.num = m_db->getUploadSubFileNum(row.fId);
     }
-    emit rUpFileList(rs ? 1 : 0, list);
+    emit rUpFileList(rs ? 1 : 0, rows);
 }
 
 void QVFinishManager::oDownFileList(int pageIndex, int pageSize)
 {
-    QString accessId, deviceId;
-    scope(accessId, deviceId);
-    QList<DownFileInfo> list;
-    const bool rs = m_db->getDownFileList(pageIndex, pageSize, accessId, deviceId, list);
-    if (!rs)
-        list.clear();
-    for (DownFileInfo& row : list) {
+    oDownFileRows((pageIndex - 1) * pageSize, pageSize);
+}
+
+void QVFinishManager::oDownFileRows(int offset, int count)
+{
+    QList<DownFileInfo> rows;
+    const bool rs = readRows(&DBHelp::getDownFileRows, offset, count, rows);
+    for (DownFileInfo& row : rows) {
         if (row.isFolder)
             row.num = m_db->getDownSubFileNum(row.fId);
     }
-    emit rDownFileList(rs ? 1 : 0, list);
+    emit rDownFileList(rs ? 1 : 0, rows);
 }
 
 void QVFinishManager::oGetUpFileState()
@@ -209,6 +238,28 @@ void QVFinishManager::oGetDownFileState()
     if (!m_db->getDownFileState(accessId, deviceId, state))
         state = 2;
     emit rGetDownFileState(state);
+}
+
+// "Select all" reads a list to its end.
+void QVFinishManager::oUpFileAll(ZR_HANDLE ask)
+{
+    QList<UploadFileInfo> rows;
+    const bool rs = readRows(&DBHelp::getUploadFileRows, 0, -1, rows);
+    emit rUpFileAll(ask, rs, rows);
+}
+
+void QVFinishManager::oDownFileAll(ZR_HANDLE ask)
+{
+    QList<DownFileInfo> rows;
+    const bool rs = readRows(&DBHelp::getDownFileRows, 0, -1, rows);
+    emit rDownFileAll(ask, rs, rows);
+}
+
+void QVFinishManager::oFinishFileAll(ZR_HANDLE ask)
+{
+    QList<FinishFileInfo> rows;
+    const bool rs = readRows(&DBHelp::getFinishFileRows, 0, -1, rows);
+    emit rFinishFileAll(ask, rs, rows);
 }
 
 #include "qvfinishmanager.moc"

@@ -4,6 +4,7 @@
 #include "models/transfer/finishfileinfo.h"
 #include "models/transfer/uploadfileinfo.h"
 #include "utils/ownthread.h"
+#include "utils/zrhandles.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -46,6 +47,18 @@ public:
     void getDownFileList(int pageIndex, int pageSize);
     void getUpFileState();
     void getDownFileState();
+    // A list's rows from offset, count of them, answered as its pages are
+    // (rUpFileList, rDownFileList, rGetFinishFileList): a list asks from the
+    // rows it holds, so that rows gone above do not shift what it reads.
+    void getUpFileRows(int offset, int count);
+    void getDownFileRows(int offset, int count);
+    void getFinishFileRows(int offset, int count);
+    // Every task of a queue, or every finished row, in the lists' order and
+    // in one statement: what "select all" chooses. ask names the request; the
+    // answer carries it back.
+    void getUpFileAll(ZR_HANDLE ask);
+    void getDownFileAll(ZR_HANDLE ask);
+    void getFinishFileAll(ZR_HANDLE ask);
 
     // A transfer of that user and device finished and its row is stored
     // (called from a queue's thread): every reader of that scope says so to
@@ -63,6 +76,12 @@ signals:
     void sDownFileList(int pageIndex, int pageSize);
     void sGetUpFileState();
     void sGetDownFileState();
+    void sUpFileRows(int offset, int count);
+    void sDownFileRows(int offset, int count);
+    void sFinishFileRows(int offset, int count);
+    void sUpFileAll(ZR_HANDLE ask);
+    void sDownFileAll(ZR_HANDLE ask);
+    void sFinishFileAll(ZR_HANDLE ask);
 
     void rGetTotalNum(bool rs, int num);
     void rGetFinishFileList(bool rs, QList<FinishFileInfo> listData);
@@ -78,6 +97,9 @@ signals:
     void rGetUpFileState(int state);
     void rGetDownFileState(int state);
     void rFinishAdded();
+    void rUpFileAll(ZR_HANDLE ask, bool rs, QList<UploadFileInfo> files);
+    void rDownFileAll(ZR_HANDLE ask, bool rs, QList<DownFileInfo> files);
+    void rFinishFileAll(ZR_HANDLE ask, bool rs, QList<FinishFileInfo> files);
 
 private slots:
     void oGetTotalNum();
@@ -90,10 +112,22 @@ private slots:
     void oDownFileList(int pageIndex, int pageSize);
     void oGetUpFileState();
     void oGetDownFileState();
+    void oUpFileRows(int offset, int count);
+    void oDownFileRows(int offset, int count);
+    void oFinishFileRows(int offset, int count);
+    void oUpFileAll(ZR_HANDLE ask);
+    void oDownFileAll(ZR_HANDLE ask);
+    void oFinishFileAll(ZR_HANDLE ask);
 
 private:
     // The current user and device of the session.
     void scope(QString& accessId, QString& deviceId) const;
+    // Rows of a list of the session's scope read by read into rows (none
+    // when it failed), from offset, count of them (negative: to the end);
+    // whether they were read.
+    template <typename Row>
+    bool readRows(bool (DBHelp::*read)(int, int, const QString&, const QString&, QList<Row>&), int offset,
+                  int count, QList<Row>& rows);
 
     Zandoril* m_zr = nullptr;
     DBHelp* m_db = nullptr;

@@ -1384,10 +1384,11 @@ public:
         return true;
     }
 
-    bool page(int pageNo, int pageSize, const QString& accessId, const QString& deviceId, QList<Info>& out)
+    // The page statement from offset; SQLite takes a negative limit as none.
+    bool rows(int offset, int limit, const QString& accessId, const QString& deviceId, QList<Info>& out)
     {
         Statement q(m_db, m_t.page, m_t.pageLabel);
-        if (!q.exec(accessId, deviceId, (pageNo - 1) * pageSize, pageSize))
+        if (!q.exec(accessId, deviceId, offset, limit))
             return false;
         readTops(q, out);
         return true;
@@ -1780,7 +1781,13 @@ void DBHelp::parseUploadFileData(QSqlQuery& query, QList<UploadFileInfo>& out)
 bool DBHelp::getUploadFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
                                QList<UploadFileInfo>& out)
 {
-    return Queue<UploadFileInfo>(*this).page(pageNo, pageSize, accessId, deviceId, out);
+    return getUploadFileRows((pageNo - 1) * pageSize, pageSize, accessId, deviceId, out);
+}
+
+bool DBHelp::getUploadFileRows(int offset, int count, const QString& accessId, const QString& deviceId,
+                               QList<UploadFileInfo>& out)
+{
+    return Queue<UploadFileInfo>(*this).rows(offset, count, accessId, deviceId, out);
 }
 
 bool DBHelp::getTopUploadFileList(const QString& accessId, const QString& deviceId, QList<UploadFileInfo>& out)
@@ -2172,7 +2179,13 @@ void DBHelp::parseDownFileData(QSqlQuery& query, QList<DownFileInfo>& out)
 bool DBHelp::getDownFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
                              QList<DownFileInfo>& out)
 {
-    return Queue<DownFileInfo>(*this).page(pageNo, pageSize, accessId, deviceId, out);
+    return getDownFileRows((pageNo - 1) * pageSize, pageSize, accessId, deviceId, out);
+}
+
+bool DBHelp::getDownFileRows(int offset, int count, const QString& accessId, const QString& deviceId,
+                             QList<DownFileInfo>& out)
+{
+    return Queue<DownFileInfo>(*this).rows(offset, count, accessId, deviceId, out);
 }
 
 bool DBHelp::getTopDownFileList(const QString& accessId, const QString& deviceId, QList<DownFileInfo>& out)
@@ -2280,14 +2293,14 @@ bool DBHelp::getFinishFileTotalNum(const QString& accessId, const QString& devic
     return true;
 }
 
-bool DBHelp::getFinishFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
+bool DBHelp::getFinishFileRows(int offset, int count, const QString& accessId, const QString& deviceId,
                                QList<FinishFileInfo>& out)
 {
     Statement q(*this,
                 "select * from qv_finish_file where accessId = ? and deviceId = ? order by createTime desc "
                 "limit ?, ?",
                 "DBHelp::getFinishFileList");
-    if (!q.exec(accessId, deviceId, (pageNo - 1) * pageSize, pageSize))
+    if (!q.exec(accessId, deviceId, offset, count))
         return false;
     while (q.next()) {
         FinishFileInfo r;
@@ -2307,6 +2320,12 @@ bool DBHelp::getFinishFileList(int pageNo, int pageSize, const QString& accessId
         out.append(r);
     }
     return true;
+}
+
+bool DBHelp::getFinishFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
+                               QList<FinishFileInfo>& out)
+{
+    return getFinishFileRows((pageNo - 1) * pageSize, pageSize, accessId, deviceId, out);
 }
 
 bool DBHelp::deleteAllFinishFile(const QString& accessId, const QString& deviceId)

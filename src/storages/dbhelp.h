@@ -125,6 +125,10 @@ public:
     bool getUploadFileTotalNum(const QString& accessId, const QString& deviceId, int& count);
     bool getUploadFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
                            QList<UploadFileInfo>& out);
+    // The pages' rows from offset, count of them; a negative count reads to
+    // the end (every top row of the pair, in one statement).
+    bool getUploadFileRows(int offset, int count, const QString& accessId, const QString& deviceId,
+                           QList<UploadFileInfo>& out);
     bool getTopUploadFileList(const QString& accessId, const QString& deviceId, QList<UploadFileInfo>& out);
     bool getTopUploadSubFileList(const UploadFileInfo& folder, QList<UploadFileInfo>& out);
     bool hasUploadSubFileList(const UploadFileInfo& folder, QList<UploadFileInfo>& out);
@@ -175,6 +179,10 @@ public:
 
     bool getDownFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
                          QList<DownFileInfo>& out);
+    // The pages' rows from offset, count of them; a negative count reads to
+    // the end (every top row of the pair, in one statement).
+    bool getDownFileRows(int offset, int count, const QString& accessId, const QString& deviceId,
+                         QList<DownFileInfo>& out);
     bool getTopDownFileList(const QString& accessId, const QString& deviceId, QList<DownFileInfo>& out);
     bool getTopDwonSubFileList(const DownFileInfo& folder, QList<DownFileInfo>& out);
     bool haspDwonSubFileList(const DownFileInfo& folder, QList<DownFileInfo>& out);
@@ -197,6 +205,11 @@ public:
     // ---- Finished transfers ----------------------------------------------------
     bool getFinishFileTotalNum(const QString& accessId, const QString& deviceId, int& count);
     bool getFinishFileList(int pageNo, int pageSize, const QString& accessId, const QString& deviceId,
+                           QList<FinishFileInfo>& out);
+    // The pages' rows from offset, count of them; a negative count (SQLite's
+    // "none") reads to the end (every finished row of the pair, in one
+    // statement).
+    bool getFinishFileRows(int offset, int count, const QString& accessId, const QString& deviceId,
                            QList<FinishFileInfo>& out);
     bool deleteAllFinishFile(const QString& accessId, const QString& deviceId);
     bool deleteFinishFiles(const QList<FinishFileInfo>& rows);

@@ -286,7 +286,7 @@ void TestQueueRoads::deleteSelectedOutlivesTheFinishes()
     QVERIFY(alert);
     QTRY_VERIFY_WITH_TIMEOUT(alert->property("isShow").toBool(), kWait);
     QCOMPARE(alert->property("massage").toString(),
-             QStringLiteral("Are you sure you want to delete the selected download task?"));
+             QStringLiteral("Are you sure you want to delete 2 selected download tasks?"));
 
     // Under the open question: eleven finish, the eleventh reads the list again.
     for (int i = 0; i < 11; ++i)
@@ -367,7 +367,7 @@ void TestQueueRoads::choiceAndItsButtonOutliveTheReload()
     QVERIFY(alert);
     QTRY_VERIFY_WITH_TIMEOUT(alert->property("isShow").toBool(), kWait);
     QCOMPARE(alert->property("massage").toString(),
-             QStringLiteral("Are you sure you want to delete the selected download task?"));
+             QStringLiteral("Are you sure you want to delete 2 selected download tasks?"));
     QVERIFY(u.click(alert->property("okButton").value<QQuickItem*>()));
     QTRY_VERIFY_WITH_TIMEOUT(!alert->property("isShow").toBool(), kWait);
     QTRY_VERIFY2_WITH_TIMEOUT(sorted(queueNames()) == sorted({order.at(12), order.at(14)}),

@@ -202,30 +202,42 @@ public:
         return dragOver(target, urls) && release();
     }
     // Holds local files dragged over an item (enter, move), as a file
-    // manager's drag does before it lets go: what the window shows meanwhile
-    // is there to see. release() drops them where they are held.
-    bool dragOver(QQuickItem* target, const QList<QUrl>& urls) const
+    // manager's drag does before it lets go, offering those actions and
+    // proposing one: what the window shows meanwhile is there to see.
+    // release() drops them where they are held.
+    bool dragOver(QQuickItem* target, const QList<QUrl>& urls, Qt::DropActions offered = Qt::CopyAction,
+                  Qt::DropAction proposed = Qt::CopyAction) const
     {
         if (!ready(target))
             return false;
         m_drag = std::make_shared<QMimeData>();
         m_drag->setUrls(urls);
         m_dragAt = centre(target);
-        QDragEnterEvent enter(m_dragAt, Qt::CopyAction, m_drag.get(), Qt::LeftButton, Qt::NoModifier);
+        m_offered = offered;
+        m_proposed = proposed;
+        Offered<QDragEnterEvent> enter(m_dragAt, offered, proposed, m_drag.get());
         QCoreApplication::sendEvent(window, &enter);
-        QDragMoveEvent move(m_dragAt, Qt::CopyAction, m_drag.get(), Qt::LeftButton, Qt::NoModifier);
+        Offered<QDragMoveEvent> move(m_dragAt, offered, proposed, m_drag.get());
         QCoreApplication::sendEvent(window, &move);
+        m_dragTaken = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+        m_dropTaken = Qt::IgnoreAction;
         return true;
     }
     bool release() const
     {
         if (!m_drag)
             return false;
-        QDropEvent dropped(m_dragAt, Qt::CopyAction, m_drag.get(), Qt::LeftButton, Qt::NoModifier);
+        Offered<QDropEvent> dropped(m_dragAt, m_offered, m_proposed, m_drag.get());
         QCoreApplication::sendEvent(window, &dropped);
+        m_dropTaken = dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
         m_drag.reset();
         return true;
     }
+    // How the window takes the files held over it, and how it took the last
+    // drop: what a file manager reads to keep or delete its files
+    // (IgnoreAction: refused).
+    Qt::DropAction dragTaken() const { return m_dragTaken; }
+    Qt::DropAction dropTaken() const { return m_dropTaken; }
 
     // The user's answer to the next file or folder chooser the window opens:
     // these local paths (none: cancelled). Our choosers read it when they
@@ -240,7 +252,23 @@ public:
     QQuickWindow* window = nullptr;
 
 private:
+    // A drag event as a file manager sends it: the actions it offers, and
+    // the one it proposes (what the desktop's keys would choose).
+    template <typename Event>
+    struct Offered : Event {
+        Offered(const QPoint& at, Qt::DropActions offered, Qt::DropAction proposed, const QMimeData* data)
+            : Event(at, offered, data, Qt::LeftButton, Qt::NoModifier)
+        {
+            this->default_action = proposed;
+            this->drop_action = proposed;
+        }
+    };
+
     // The files held over the window by dragOver, and where.
     mutable std::shared_ptr<QMimeData> m_drag;
     mutable QPoint m_dragAt;
+    mutable Qt::DropActions m_offered = Qt::CopyAction;
+    mutable Qt::DropAction m_proposed = Qt::CopyAction;
+    mutable Qt::DropAction m_dragTaken = Qt::IgnoreAction;
+    mutable Qt::DropAction m_dropTaken = Qt::IgnoreAction;
 };

@@ -186,6 +186,14 @@ private slots:
     void reloadKeepsTheChoice();
     void nothingChosenSendsNothing_data();
     void nothingChosenSendsNothing();
+    void selectAllWhileTasksLeave_data();
+    void selectAllWhileTasksLeave();
+    void selectAllIsTheListAsItWas_data();
+    void selectAllIsTheListAsItWas();
+    void actionsWaitForTheWholeChoice_data();
+    void actionsWaitForTheWholeChoice();
+    void rowsStayInPlaceAtAnyDepth_data();
+    void rowsStayInPlaceAtAnyDepth();
 
 private:
     QString accessId() { return m_session.getCurDeviceInfo().accessId; }
@@ -223,6 +231,10 @@ private:
     // "finished"), and that kind's model bound to them.
     bool addRowsOf(const QString& kind, int rows);
     std::unique_ptr<QAbstractListModel> listOf(const QString& kind);
+    // What a list of that kind sends to delete its chosen rows, and the
+    // page answers the reader gives it.
+    std::unique_ptr<Recorder> deletesOf(const QString& kind);
+    std::unique_ptr<Recorder> pageAnswersOf(const QString& kind);
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -1613,6 +1625,24 @@ std::unique_ptr<QAbstractListModel> TestLists::listOf(const QString& kind)
     return m;
 }
 
+std::unique_ptr<Recorder> TestLists::deletesOf(const QString& kind)
+{
+    if (kind == QLatin1String("download queue"))
+        return std::make_unique<Recorder>(m_down.get(), &QVDownloadManager::sDeleteFiles);
+    if (kind == QLatin1String("upload queue"))
+        return std::make_unique<Recorder>(m_up.get(), &QVUploadManager::sDeleteUpFiles);
+    return std::make_unique<Recorder>(m_reader.get(), &QVFinishManager::sDeleteFinishFiles);
+}
+
+std::unique_ptr<Recorder> TestLists::pageAnswersOf(const QString& kind)
+{
+    if (kind == QLatin1String("download queue"))
+        return std::make_unique<Recorder>(m_reader.get(), &QVFinishManager::rDownFileList);
+    if (kind == QLatin1String("upload queue"))
+        return std::make_unique<Recorder>(m_reader.get(), &QVFinishManager::rUpFileList);
+    return std::make_unique<Recorder>(m_reader.get(), &QVFinishManager::rGetFinishFileList);
+}
+
 namespace {
 
 // A transfer list's selection as its page and status bar read it.
@@ -1696,8 +1726,8 @@ void TestLists::selectAllTakesEveryTask_data()
 }
 
 // A list of 75 rows shows its first page of 30; "select all" chooses all 75
-// (the rest is read), the counts are true at each change, and the action
-// that follows goes out for the 75.
+// (those not read yet too), the counts are true at each change, and the
+// action that follows goes out for the 75.
 void TestLists::selectAllTakesEveryTask()
 {
     QFETCH(QString, kind);
@@ -1709,15 +1739,19 @@ void TestLists::selectAllTakesEveryTask()
     const int selectedRole = selectedRoleOf(kind);
     QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 30, kWaitMs);
 
+    // Chosen are tasks, shown or not: the count never misses a row shown
+    // chosen, never counts more tasks than there are, and "all" is ticked
+    // only with every task chosen.
     QStringList untrue;
     const auto check = [&] {
         const int shown = f.shownSelected(selectedRole);
-        if (f.selectNum() != shown)
+        if (f.selectNum() < shown || f.selectNum() > kRows)
             untrue << QStringLiteral("selected %1, %2 shown chosen").arg(f.selectNum()).arg(shown);
-        if (f.isAll() && (f.selectNum() != kRows || list->rowCount() != kRows))
-            untrue << QStringLiteral("all ticked with %1 of %2 chosen").arg(f.selectNum()).arg(list->rowCount());
+        if (f.isAll() && (f.selectNum() != kRows || shown != list->rowCount()))
+            untrue << QStringLiteral("all ticked with %1 of %2 chosen").arg(f.selectNum()).arg(kRows);
     };
     const OnSignal counts(list.get(), SIGNAL(selectNumChanged()), check);
+    const OnSignal ticks(list.get(), SIGNAL(isAllChanged()), check);
 
     QVERIFY(QMetaObject::invokeMethod(list.get(), "allSelect"));
     QTRY_VERIFY2_WITH_TIMEOUT(f.isAll(), qPrintable(QStringLiteral("%1 chosen of %2 shown")
@@ -1725,16 +1759,13 @@ void TestLists::selectAllTakesEveryTask()
                                                         .arg(list->rowCount())),
                               kWaitMs);
     QCOMPARE(f.selectNum(), kRows);
+    // The rows read after show chosen as they come.
+    QTRY_VERIFY_WITH_TIMEOUT((f.readMore(), list->rowCount() == kRows), kWaitMs);
     QCOMPARE(f.shownSelected(selectedRole), kRows);
+    QVERIFY(f.isAll());
     QVERIFY2(untrue.isEmpty(), qPrintable(untrue.join("; ")));
 
-    std::unique_ptr<Recorder> sent;
-    if (kind == QLatin1String("download queue"))
-        sent.reset(new Recorder(m_down.get(), &QVDownloadManager::sDeleteFiles));
-    else if (kind == QLatin1String("upload queue"))
-        sent.reset(new Recorder(m_up.get(), &QVUploadManager::sDeleteUpFiles));
-    else
-        sent.reset(new Recorder(m_reader.get(), &QVFinishManager::sDeleteFinishFiles));
+    const std::unique_ptr<Recorder> sent = deletesOf(kind);
     QVERIFY(QMetaObject::invokeMethod(list.get(), "deleteSelect"));
     QTRY_COMPARE_WITH_TIMEOUT(sent->size(), 1, kWaitMs);
     QCOMPARE(sentCount(*sent, kind), kRows);
@@ -1747,20 +1778,37 @@ void TestLists::rowsLaidOverKeepTheirPlace_data()
     // The rows that must never have been removed: they stay where a view has them.
     QTest::addColumn<QList<int>>("staying");
     QTest::newRow("same rows") << QList<int>{1, 2, 3} << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
-    QTest::newRow("rows past page 1 go") << QList<int>{1, 2, 3, 4, 5} << QList<int>{1, 2, 3} << QList<int>{1, 2, 3};
+    QTest::newRow("rows no longer read go") << QList<int>{1, 2, 3, 4, 5} << QList<int>{1, 2, 3}
+                                            << QList<int>{1, 2, 3};
     QTest::newRow("a row gone above") << QList<int>{1, 2, 3, 4} << QList<int>{1, 3, 4, 5} << QList<int>{1, 3, 4};
     QTest::newRow("new rows on top") << QList<int>{3, 4} << QList<int>{1, 2, 3, 4} << QList<int>{3, 4};
     QTest::newRow("new rows between") << QList<int>{1, 4} << QList<int>{1, 2, 3, 4} << QList<int>{1, 4};
-    QTest::newRow("sorted anew: replaced from the first change")
-        << QList<int>{1, 2, 3, 4} << QList<int>{1, 3, 2, 4} << QList<int>{1};
+    QTest::newRow("sorted anew: one task moves") << QList<int>{1, 2, 3, 4} << QList<int>{1, 3, 2, 4}
+                                                 << QList<int>{1, 3, 4};
+    QTest::newRow("two swap places") << QList<int>{1, 2, 3, 4} << QList<int>{2, 1, 3, 4} << QList<int>{2, 3, 4};
     QTest::newRow("none left") << QList<int>{1, 2} << QList<int>{} << QList<int>{};
     QTest::newRow("none shown") << QList<int>{} << QList<int>{7, 8} << QList<int>{};
-    QTest::newRow("a task twice") << QList<int>{1, 1, 2} << QList<int>{1, 2} << QList<int>{1};
+    QTest::newRow("a task twice") << QList<int>{1, 1, 2} << QList<int>{1, 2} << QList<int>{1, 2};
+    QTest::newRow("read twice") << QList<int>{1, 2} << QList<int>{1, 2, 1} << QList<int>{1, 2};
+    // A list read as deep as 75 rows; the third task paused sinks to the
+    // foot of the waiting ones, the fifth finished: the other 73 stay.
+    QList<int> deep;
+    for (int id = 1; id <= 75; ++id)
+        deep << id;
+    QList<int> sunk = deep;
+    sunk.removeAll(3);
+    sunk.removeAll(5);
+    sunk.insert(60, 3);
+    QList<int> others = deep;
+    others.removeAll(3);
+    others.removeAll(5);
+    QTest::newRow("deep: one sinks, one goes") << deep << sunk << others;
 }
 
-// Page 1 read again is laid over the rows shown: the result is page 1, the
-// moves told match the rows at each step, and rows still there in the same
-// order are never removed.
+// The rows read again are laid over the rows shown: the result is what was
+// read (each task once), the moves told match the rows at each step, and
+// rows still there, but for the fewest whose order changed, are never
+// removed.
 void TestLists::rowsLaidOverKeepTheirPlace()
 {
     QFETCH(QList<int>, shown);
@@ -1785,9 +1833,14 @@ void TestLists::rowsLaidOverKeepTheirPlace()
     };
     moves.endInsert = [&] { QCOMPARE(rows.size(), sizeBefore + told); };
     layOverRows(rows, page1, [](int id) { return id; }, moves);
-    QCOMPARE(rows, page1);
+    QList<int> once; // each task once, where the read first has it
+    for (int id : page1) {
+        if (!once.contains(id))
+            once << id;
+    }
+    QCOMPARE(rows, once);
     for (int id : staying)
-        QVERIFY2(!removed.contains(id) || shown.count(id) > 1, qPrintable(QString::number(id)));
+        QVERIFY2(removed.count(id) == qMax(0, shown.count(id) - 1), qPrintable(QString::number(id)));
 }
 
 void TestLists::reloadKeepsTheChoice_data()
@@ -1803,8 +1856,8 @@ void TestLists::reloadKeepsTheChoice_data()
 
 // A list of 45 rows read to its end, the 4th and the 41st chosen (the second
 // on the second page); the list is read again: both stay chosen, found by
-// their ids, and as many rows show as before. The rows of page 1 keep their
-// place (no reset), so a view scrolled down stays where it was.
+// their ids, and as many rows show as before, read in one answer. The rows
+// keep their place (no reset), so a view scrolled down stays where it was.
 void TestLists::reloadKeepsTheChoice()
 {
     QFETCH(QString, kind);
@@ -1826,14 +1879,8 @@ void TestLists::reloadKeepsTheChoice()
     const QPersistentModelIndex eleventh = list->index(10, 0);
     const QString eleventhName = eleventh.data(nameRole).toString();
     QSignalSpy resets(list.get(), &QAbstractItemModel::modelReset);
-    // The list's pages as the reader answers them: page 1 and page 2 read again.
-    std::unique_ptr<Recorder> pages;
-    if (kind == QLatin1String("download queue"))
-        pages = std::make_unique<Recorder>(m_reader.get(), &QVFinishManager::rDownFileList);
-    else if (kind == QLatin1String("upload queue"))
-        pages = std::make_unique<Recorder>(m_reader.get(), &QVFinishManager::rUpFileList);
-    else
-        pages = std::make_unique<Recorder>(m_reader.get(), &QVFinishManager::rGetFinishFileList);
+    // The list's pages as the reader answers them: every row shown, read again at once.
+    const std::unique_ptr<Recorder> pages = pageAnswersOf(kind);
 
     int rows = kRows;
     if (change == QLatin1String("refresh")) {
@@ -1847,9 +1894,10 @@ void TestLists::reloadKeepsTheChoice()
         QVFinishManager::announceFinish(accessId(), deviceId());
         rows = kRows + 1;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(pages->size() >= 2, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pages->size() >= 1, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), rows, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(f.shownSelected(selectedRole), 2, kWaitMs);
+    QCOMPARE(pages->size(), 1);
     QCOMPARE(f.selectNum(), 2);
     QCOMPARE(chosenNames(*list, kind), chosen);
     QCOMPARE(resets.count(), 0);
@@ -1914,6 +1962,287 @@ void TestLists::nothingChosenSendsNothing()
     downDeletes.settle();
     finishDeletes.settle();
     QCOMPARE(upDeletes.size() + downDeletes.size() + finishDeletes.size(), 0);
+}
+
+namespace {
+
+// The fIds of the rows a request to the queue or the reader carried.
+QSet<int> sentIds(const Recorder& sent, const QString& kind)
+{
+    QSet<int> out;
+    const QVariant rows = sent.last().value(0);
+    if (kind.startsWith(QLatin1String("download")))
+        for (const DownFileInfo& r : rows.value<QList<DownFileInfo>>())
+            out.insert(r.fId);
+    else if (kind.startsWith(QLatin1String("upload")))
+        for (const UploadFileInfo& r : rows.value<QList<UploadFileInfo>>())
+            out.insert(r.fId);
+    else
+        for (const FinishFileInfo& r : rows.value<QList<FinishFileInfo>>())
+            out.insert(r.fId);
+    return out;
+}
+
+QSet<int> idsIn(RawDb& db, const char* table)
+{
+    QSet<int> out;
+    for (const QVariant& v : db.column(QStringLiteral("SELECT fId FROM %1").arg(QLatin1String(table))))
+        out.insert(v.toInt());
+    return out;
+}
+
+} // namespace
+
+void TestLists::selectAllWhileTasksLeave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("download queue, six downloads finish") << QStringLiteral("download queue");
+    QTest::newRow("upload queue, six tasks deleted one by one") << QStringLiteral("upload queue");
+}
+
+// A queue of 75 shows its first 30 rows; the view asks for more and "select
+// all" is clicked while the reader is busy, and six tasks leave the queue
+// from its top before it answers (they finish, or their row's Delete is
+// clicked). Every task left in the queue is chosen, each once, the head box
+// ticks, the list read to its end shows each of them once, and Delete sends
+// exactly those.
+void TestLists::selectAllWhileTasksLeave()
+{
+    QFETCH(QString, kind);
+    constexpr int kTasks = 75;
+    constexpr int kLeaving = 6;
+    const bool downloads = kind == QLatin1String("download queue");
+    Recorder finished(m_down.get(), &QVDownloadManager::rDownloadFinish);
+    if (downloads) {
+        QVERIFY(m_sim.scriptFault(fileHold()));
+        const QList<ZrFileInfo> entries = deviceFiles("leaving", kTasks, 500);
+        QCOMPARE(entries.size(), kTasks);
+        QVERIFY(!queueDownloads("leaving", entries).isEmpty());
+    } else {
+        QCOMPARE(addUp(kTasks).size(), kTasks);
+    }
+    const std::unique_ptr<QAbstractListModel> list = listOf(kind);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const ListFigures f(list.get());
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 30, kWaitMs);
+    if (downloads)
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() >= 1, kWaitMs);
+
+    // The reader busy: the next page, as the view scrolls, and "select all"
+    // wait behind it.
+    ReaderHold reader(m_reader.get());
+    f.readMore();
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "allSelect"));
+    for (int i = 0; i < kLeaving; ++i) {
+        if (downloads) {
+            QVERIFY2(letOneFinish(finished), qPrintable(QString::number(i)));
+        } else {
+            QVERIFY(QMetaObject::invokeMethod(list.get(), "deleteFile", Q_ARG(int, 0)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 30 - i - 1, kWaitMs);
+    }
+    if (downloads)
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies() >= 1, kWaitMs); // the seventh runs, held
+    reader.release();
+
+    RawDb db(m_env->dbPath());
+    const QSet<int> queued = idsIn(db, downloads ? "qv_down_file" : "qv_upload_file");
+    QCOMPARE(queued.size(), kTasks - kLeaving);
+    QTRY_VERIFY2_WITH_TIMEOUT(f.isAll() && f.selectNum() == queued.size(),
+                              qPrintable(QStringLiteral("%1 chosen of %2 queued, all %3")
+                                             .arg(f.selectNum())
+                                             .arg(queued.size())
+                                             .arg(f.isAll())),
+                              kWaitMs);
+    // Read to its end, the list shows every task left, each once.
+    QTRY_VERIFY_WITH_TIMEOUT((f.readMore(), !list->canFetchMore(QModelIndex())), kWaitMs);
+    QSet<int> shown;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        QVariantMap task;
+        QVERIFY(QMetaObject::invokeMethod(list.get(), "getFileData", Q_RETURN_ARG(QVariantMap, task), Q_ARG(int, row)));
+        shown.insert(task.value("fId").toInt());
+    }
+    QCOMPARE(list->rowCount(), queued.size());
+    QCOMPARE(shown, queued);
+    const std::unique_ptr<Recorder> sent = deletesOf(kind);
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "deleteSelect"));
+    QTRY_COMPARE_WITH_TIMEOUT(sent->size(), 1, kWaitMs);
+    QCOMPARE(sentCount(*sent, kind), queued.size());
+    QCOMPARE(sentIds(*sent, kind), queued);
+    if (downloads) {
+        QVERIFY(m_sim.clearFaults());
+        QVERIFY(m_sim.releaseHeldReplies());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_down->isRun(), kWaitMs);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(idsIn(db, downloads ? "qv_down_file" : "qv_upload_file"), QSet<int>(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 0, kWaitMs);
+    QCOMPARE(f.selectNum(), 0);
+}
+
+void TestLists::selectAllIsTheListAsItWas_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("upload queue, another upload queued") << QStringLiteral("upload queue");
+    QTest::newRow("finished, five transfers finish") << QStringLiteral("finished");
+}
+
+// "Select all" on a list of 75 that shows 30, every one chosen; then new rows
+// come in (uploads queued, transfers finished) and the list is read again.
+// The 75 stay chosen, the new rows are not, the head box no longer ticks, and
+// Delete sends exactly the 75.
+void TestLists::selectAllIsTheListAsItWas()
+{
+    QFETCH(QString, kind);
+    constexpr int kRows = 75;
+    constexpr int kNew = 5;
+    QVERIFY(addRowsOf(kind, kRows));
+    RawDb db(m_env->dbPath());
+    const char* table = kind == QLatin1String("finished") ? "qv_finish_file" : "qv_upload_file";
+    const QSet<int> before = idsIn(db, table);
+    const std::unique_ptr<QAbstractListModel> list = listOf(kind);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const ListFigures f(list.get());
+    const int selectedRole = selectedRoleOf(kind);
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 30, kWaitMs);
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "allSelect"));
+    QTRY_VERIFY_WITH_TIMEOUT(f.isAll() && f.selectNum() == kRows, kWaitMs);
+
+    if (kind == QLatin1String("finished")) {
+        for (int i = 0; i < kNew; ++i)
+            QVERIFY(addFinished(QStringLiteral("new%1").arg(i), false, false, 200000 + i, "/s", "/d") > 0);
+        QVFinishManager::announceFinish(accessId(), deviceId());
+    } else {
+        QVERIFY(addUp(kNew).size() == kRows + kNew);
+        emit m_up->rAddUpFiles(true);
+    }
+    // The new rows come in (on top of the finished list, at the foot of
+    // the queue), not chosen.
+    QTRY_VERIFY_WITH_TIMEOUT(!f.isAll(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT((f.readMore(), list->rowCount() == kRows + kNew), kWaitMs);
+    QCOMPARE(f.selectNum(), kRows);
+    QCOMPARE(f.shownSelected(selectedRole), kRows);
+    QVERIFY(!f.isAll());
+
+    const std::unique_ptr<Recorder> sent = deletesOf(kind);
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "deleteSelect"));
+    QTRY_COMPARE_WITH_TIMEOUT(sent->size(), 1, kWaitMs);
+    QCOMPARE(sentIds(*sent, kind), before);
+    QTRY_COMPARE_WITH_TIMEOUT(idsIn(db, table).size(), kNew, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), kNew, kWaitMs);
+    QCOMPARE(f.selectNum(), 0);
+}
+
+void TestLists::actionsWaitForTheWholeChoice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("download queue") << QStringLiteral("download queue");
+    QTest::newRow("upload queue") << QStringLiteral("upload queue");
+    QTest::newRow("finished") << QStringLiteral("finished");
+}
+
+// "Select all" on a list of 75 that shows 30, the reader slow to answer: a
+// question opened meanwhile is refused (the list says it is still loading),
+// and so is the Delete called straight; nothing goes out. Once every task is
+// there, the question holds all 75 and Delete sends them.
+void TestLists::actionsWaitForTheWholeChoice()
+{
+    QFETCH(QString, kind);
+    constexpr int kRows = 75;
+    QVERIFY(addRowsOf(kind, kRows));
+    const std::unique_ptr<QAbstractListModel> list = listOf(kind);
+    auto* model = qobject_cast<BaseModel*>(list.get());
+    QVERIFY(model);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 30, kWaitMs);
+    const std::unique_ptr<Recorder> sent = deletesOf(kind);
+
+    ReaderHold reader(m_reader.get());
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "allSelect"));
+    QSignalSpy toasts(model, &BaseModel::sg_notifyStatus);
+    const QVariant early = model->selectionSnapshot();
+    QVERIFY2(!model->holdsRows(early), qPrintable(QStringLiteral("a question on %1 of %2")
+                                                      .arg(model->heldCount(early))
+                                                      .arg(kRows)));
+    QVERIFY(QMetaObject::invokeMethod(list.get(), "deleteSelect"));
+    QCOMPARE(toasts.size(), 2);
+    for (const QList<QVariant>& toast : toasts)
+        QCOMPARE(toast.at(1).toString(), QStringLiteral("Still loading all items. Try again once they are loaded."));
+    sent->settle();
+    QCOMPARE(sent->size(), 0);
+
+    reader.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!model->fetchingAll() && ListFigures(list.get()).selectNum() == kRows, kWaitMs);
+    const QVariant question = model->selectionSnapshot();
+    QVERIFY(model->holdsRows(question));
+    QCOMPARE(model->heldCount(question), kRows);
+    model->actOn(BaseModel::heldOf(question), [&] { QMetaObject::invokeMethod(list.get(), "deleteSelect"); });
+    QTRY_COMPARE_WITH_TIMEOUT(sent->size(), 1, kWaitMs);
+    QCOMPARE(sentCount(*sent, kind), kRows);
+}
+
+void TestLists::rowsStayInPlaceAtAnyDepth_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("download queue, the eleventh of its top tasks deleted")
+        << QStringLiteral("download queue") << QStringLiteral("eleven deleted");
+    QTest::newRow("upload queue, refresh") << QStringLiteral("upload queue") << QStringLiteral("refresh");
+    QTest::newRow("finished, a transfer finishes") << QStringLiteral("finished") << QStringLiteral("finish");
+}
+
+// A list of 75 read to its end, a view on its 51st row: the list is read
+// again (every eleventh task gone, Refresh, a transfer that finished). The
+// row stays the same task and no row that is still there leaves the view,
+// read again in one answer.
+void TestLists::rowsStayInPlaceAtAnyDepth()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, change);
+    constexpr int kRows = 75;
+    QVERIFY(addRowsOf(kind, kRows));
+    const std::unique_ptr<QAbstractListModel> list = listOf(kind);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const ListFigures f(list.get());
+    QTRY_VERIFY_WITH_TIMEOUT((f.readMore(), list->rowCount() == kRows), kWaitMs);
+    const int nameRole = kind == QLatin1String("finished") ? int(TSFinishFileModel::FileNameRole)
+                                                           : int(TransferQueueModel::FileNameRole);
+    const QPersistentModelIndex pointed = list->index(50, 0);
+    const QString pointedName = pointed.data(nameRole).toString();
+    QStringList left;
+    QObject::connect(list.get(), &QAbstractItemModel::rowsAboutToBeRemoved,
+                     [&](const QModelIndex&, int first, int last) {
+                         for (int row = first; row <= last; ++row)
+                             left << list->index(row, 0).data(nameRole).toString();
+                     });
+    const std::unique_ptr<Recorder> pages = pageAnswersOf(kind);
+
+    QStringList gone;
+    int rows = kRows;
+    if (change == QLatin1String("eleven deleted")) {
+        Recorder finishes(m_down.get(), &QVDownloadManager::rDownloadFinish);
+        for (int i = 0; i < 11; ++i) {
+            gone << list->index(0, 0).data(nameRole).toString();
+            QVERIFY(QMetaObject::invokeMethod(list.get(), "deleteFile", Q_ARG(int, 0)));
+            QTRY_COMPARE_WITH_TIMEOUT(finishes.size(), i + 1, kWaitMs);
+            // The tenth removal is the last one by one: the eleventh reads the list again.
+            if (i < 10)
+                QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), kRows - i - 1, kWaitMs);
+        }
+        rows = kRows - 11;
+    } else if (change == QLatin1String("refresh")) {
+        QVERIFY(QMetaObject::invokeMethod(list.get(), "refershData"));
+    } else {
+        QVERIFY(addFinished(QStringLiteral("newest"), false, false, 200000, "/s", "/d") > 0);
+        QVFinishManager::announceFinish(accessId(), deviceId());
+        rows = kRows + 1;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(pages->size() >= 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), rows, kWaitMs);
+    QCoreApplication::processEvents();
+    QVERIFY(pointed.isValid());
+    QCOMPARE(pointed.data(nameRole).toString(), pointedName);
+    QCOMPARE(sorted(left), sorted(gone));
+    QCOMPARE(pages->size(), 1);
 }
 
 QTEST_MAIN(TestLists)

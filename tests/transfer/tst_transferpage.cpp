@@ -340,10 +340,10 @@ void TestTransferPage::bulkDeletesAskFirst_data()
     QTest::newRow("all downloads") << 1 << "ts_all_delete" << false
                                    << "Are you sure you want to delete all the download tasks?";
     QTest::newRow("selected downloads") << 1 << "ts_delete" << true
-                                        << "Are you sure you want to delete the selected download task?";
+                                        << "Are you sure you want to delete 3 selected download tasks?";
     QTest::newRow("all finished") << 2 << "ts_clear_all" << false << "Are you sure you want to clear all the tasks?";
     QTest::newRow("selected finished") << 2 << "ts_clear_select" << true
-                                       << "Are you sure you want to clear selected tasks?";
+                                       << "Are you sure you want to clear 3 selected tasks?";
 }
 
 void TestTransferPage::bulkDeletesAskFirst()

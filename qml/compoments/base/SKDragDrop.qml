@@ -10,7 +10,10 @@ import "js/modalkeys.js" as ModalKeys
 // its `dropRefusal`, when not empty, says why nothing may be uploaded there;
 // such a drop is refused with that text and sends nothing. While a dialog,
 // picker or menu is open the page under it takes no drop at all, as a
-// desktop window under a modal dialog: the drop is not accepted.
+// desktop window under a modal dialog: the drop is not accepted. A host
+// without the upload functions (the home tab) takes no drop either, and
+// shows no overlay. A drop is always taken as a copy: the upload reads the
+// files later, so the source must keep them.
 DropArea {
     id: root
     z: 99
@@ -21,6 +24,9 @@ DropArea {
     property string main_title: refusal !== "" ? refusal : qsTr("Drag and upload files to the %1").arg(targetName())
     property string icon_url: "qrc:/compoments/base/Image/drag_drop_files@2x.png"
     readonly property bool dragging: overlay.visible
+    // The host page uploads what is dropped (sg_uploadFiles and
+    // sg_uploadFiles2, a device's main page declares them).
+    readonly property bool uploads: typeof sg_uploadFiles === "function" && typeof sg_uploadFiles2 === "function"
 
     function isRoot(folder) {
         return folder === undefined || folder === null
@@ -41,17 +47,30 @@ DropArea {
         return ModalKeys.anyOpen(Window.contentItem)
     }
 
+    // Files, offered as a copy, to a page that uploads and has no dialog
+    // over it.
+    function takes(event) {
+        return uploads && event.hasUrls && (event.supportedActions & Qt.CopyAction) && !underDialog()
+    }
+
     onEntered: {
-        if (!drag.hasUrls || underDialog()) {
+        if (!takes(drag)) {
             drag.accepted = false
             return
         }
+        drag.accept(Qt.CopyAction)
         overlay.visible = true
+    }
+    onPositionChanged: {
+        if (overlay.visible)
+            drag.accept(Qt.CopyAction)
     }
     onExited: overlay.visible = false
     onDropped: {
         overlay.visible = false
-        if (!drop.hasUrls || underDialog()) {
+        if (!takes(drop)) {
+            if (!uploads)
+                console.warn("SKDragDrop - a drop on a page that uploads nothing is refused.")
             drop.accepted = false
             return
         }
@@ -66,13 +85,11 @@ DropArea {
                 sg_toast.info(refused)
             return
         }
-        if (isRoot(folder)) {
-            if (typeof sg_uploadFiles === "function")
-                sg_uploadFiles(urls, folder)
-        } else {
-            if (typeof sg_uploadFiles2 === "function")
-                sg_uploadFiles2(folder, urls)
-        }
+        drop.accept(Qt.CopyAction)
+        if (isRoot(folder))
+            sg_uploadFiles(urls, folder)
+        else
+            sg_uploadFiles2(folder, urls)
     }
 
     Rectangle {

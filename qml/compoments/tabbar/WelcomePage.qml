@@ -76,6 +76,9 @@ Item {
         DeviceLocalPage {}
     }
 
+    // Kept for the navigation, which resets its target. The home tab uploads
+    // nothing: it declares no upload functions, so the area takes no drop and
+    // shows no overlay.
     SKDragDrop {
         id: sg_drop_view
         anchors.fill: parent

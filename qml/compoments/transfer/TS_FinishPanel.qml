@@ -58,9 +58,9 @@ Rectangle {
                 enabled: root.hasNum
                 text: qsTr("Clear Data")
                 icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
-                // Clears the rows chosen when the question opened.
-                onClicked: TS.askOnChosen(root.tsModel, function(answer) {
-                    root.confirm(qsTr("Are you sure clear selete task ?"), answer)
+                // Clears the rows chosen when the question opened; it says how many.
+                onClicked: TS.askOnChosen(root.tsModel, function(answer, count) {
+                    root.confirm(qsTr("Are you sure you want to clear %1 selected tasks?", "", count).arg(count), answer)
                 }, function() { root.tsModel.deleteSelect() })
             }
         }

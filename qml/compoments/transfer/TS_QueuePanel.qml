@@ -104,10 +104,12 @@ Rectangle {
                 enabled: root.hasNum
                 text: qsTr("ts_delete")
                 icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
-                // Deletes the tasks chosen when the question opened.
-                onClicked: TS.askOnChosen(root.tsModel, function(answer) {
-                    root.confirm(root.isDown ? qsTr("Are you sure delete select download task ?")
-                                             : qsTr("Are you sure delete select upload task ?"), answer)
+                // Deletes the tasks chosen when the question opened; it says how many.
+                onClicked: TS.askOnChosen(root.tsModel, function(answer, count) {
+                    var text = root.isDown
+                            ? qsTr("Are you sure you want to delete %1 selected download tasks?", "", count)
+                            : qsTr("Are you sure you want to delete %1 selected upload tasks?", "", count)
+                    root.confirm(text.arg(count), answer)
                 }, function() { root.tsModel.deleteSelect() })
             }
         }

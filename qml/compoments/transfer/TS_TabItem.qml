@@ -2,6 +2,7 @@ import QtQuick 2.15
 import Zandoril.Theme 1.0
 
 // An entry of the transfer page's tab column: icon, name and a count badge.
+// The column is narrow: the margins leave the name whole beside "999+".
 Rectangle {
     id: root
     height: 40
@@ -16,7 +17,7 @@ Rectangle {
 
     Image {
         id: icon
-        x: 20
+        x: 16
         width: 20
         height: 20
         anchors.verticalCenter: parent.verticalCenter
@@ -24,9 +25,9 @@ Rectangle {
     }
     Text {
         anchors.left: icon.right
-        anchors.leftMargin: 10
+        anchors.leftMargin: 8
         anchors.right: badgeView.visible ? badgeView.left : parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
         textFormat: Text.PlainText
@@ -40,7 +41,7 @@ Rectangle {
         objectName: "ts_badge"
         visible: root.badge > 0
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         height: 16
         width: Math.max(16, badgeText.implicitWidth + 8)

@@ -255,6 +255,23 @@ void BaseModel::toggleAll()
         selectRows({});
         return;
     }
+    if (gathersAll()) {
+        // Every item as it is now, named at once: no page arithmetic, and
+        // nothing that arrives later is chosen by it. Until the answer the
+        // rows there are show selected, and no count says "all".
+        m_all = true;
+        const bool gathering = canFetchMore(QModelIndex());
+        if (gathering) {
+            m_allFetching = true;
+            emit fetchingAllChanged();
+        }
+        selectEveryRow();
+        if (gathering)
+            gatherAll();
+        else if (rowCount() == 0)
+            endAll();
+        return;
+    }
     wireAll();
     m_all = true;
     m_allRows = -1;
@@ -266,6 +283,16 @@ void BaseModel::toggleAll()
     m_allFetching = true;
     emit fetchingAllChanged();
     fetchRest();
+}
+
+void BaseModel::allGathered(bool whole)
+{
+    if (m_allFetching) {
+        m_allFetching = false;
+        emit fetchingAllChanged();
+    }
+    if (!whole)
+        endAll();
 }
 
 void BaseModel::cancelAll()

@@ -174,6 +174,16 @@ protected:
     }
     // A page request is out; its answer goes on paging. None by default.
     virtual bool pageOutstanding() const { return false; }
+    // A list that can name every item at once (a local table, read in one
+    // statement) gathers "select all" so instead of paging: toggleAll()
+    // selects the rows there are and calls gatherAll(), which asks; the list
+    // chooses what the answer names and calls allGathered(). Until then
+    // fetchingAll() holds and an action on the selection is refused.
+    virtual bool gathersAll() const { return false; }
+    virtual void gatherAll() {}
+    // The items gatherAll() asked for are chosen (whole), or could not be
+    // read: "all" no longer holds, what is selected stays.
+    void allGathered(bool whole);
     // See toggleAll().
     virtual bool changedWhileGathered() const { return false; }
     virtual bool gatherAgain() { return false; }

@@ -24,12 +24,19 @@ void DownloadFileModel::bindReader(QVFinishManager* reader)
 {
     connect(reader, &QVFinishManager::rDownFileList, this, &DownloadFileModel::rDownFileList);
     connect(reader, &QVFinishManager::rGetDownFileState, this, &DownloadFileModel::rGetDownFileState);
+    connect(reader, &QVFinishManager::rDownFileAll, this, &DownloadFileModel::rDownFileAll);
 }
 
-void DownloadFileModel::requestPage(int page, int size)
+void DownloadFileModel::requestRows(int offset, int count)
 {
     if (reader())
-        reader()->getDownFileList(page, size);
+        reader()->getDownFileRows(offset, count);
+}
+
+void DownloadFileModel::requestAll(ZR_HANDLE ask)
+{
+    if (reader())
+        reader()->getDownFileAll(ask);
 }
 
 void DownloadFileModel::getTaskState()

@@ -35,13 +35,15 @@ public slots:
     void rDownloadError(DownFileInfo fInfo) { onError(fInfo); }
     void rDownFileList(int rs, QList<DownFileInfo> files);
     void rGetDownFileState(int state) { setTaskState(state); }
+    void rDownFileAll(ZR_HANDLE ask, bool rs, QList<DownFileInfo> files) { takeAll(ask, rs, files); }
 
 signals:
     void downChanged();
 
 protected:
     void bindReader(QVFinishManager* reader) override;
-    void requestPage(int page, int size) override;
+    void requestRows(int offset, int count) override;
+    void requestAll(ZR_HANDLE ask) override;
     void getTaskState() override;
     QString emptyText() const override { return tr("No Download Task"); }
 };

@@ -37,7 +37,14 @@ public:
 
     void startAll() override { if (m_manager) m_manager->allStart(); }
     void pauseAll() override { if (m_manager) m_manager->allPause(); }
-    void deleteAll() override { if (m_manager) m_manager->allDelete(); }
+    void deleteAll() override
+    {
+        if (!m_manager)
+            return;
+        // Every task goes: none stays chosen.
+        chooseNone();
+        m_manager->allDelete();
+    }
     // The chosen tasks (chosen(): a question's snapshot under actOn, else the
     // selection now), by their records, whatever rows they are in now.
     void startSelect() override { sendChosen(&Queue::startMany, false); }
@@ -179,19 +186,26 @@ protected:
     }
 
     // Hands the chosen tasks to the queue in one call, in row order or from
-    // the bottom up; with none chosen, sends nothing and says so. A task that
+    // the bottom up; with none chosen, sends nothing and says so, and while
+    // "select all" still reads, sends nothing and says that. A task that
     // finished meanwhile is no longer the queue's: its delete finds no row.
-    void sendChosen(void (*send)(Manager&, const QList<Row>&), bool bottomUp)
+    // Deleted tasks are chosen no more.
+    void sendChosen(void (*send)(Manager&, const QList<Row>&), bool deletes)
     {
-        if (!m_manager)
+        if (!m_manager || refusesNow())
             return;
         QList<Row> rows = chosen().template records<Row>();
         if (rows.isEmpty()) {
             notifyNothingSelected();
             return;
         }
-        if (bottomUp)
+        if (deletes) {
             std::reverse(rows.begin(), rows.end());
+            QList<int> ids;
+            for (const Row& r : rows)
+                ids << r.fId;
+            unchoose(ids);
+        }
         send(*m_manager, rows);
     }
 
@@ -211,21 +225,16 @@ protected:
             rows.append(r);
         }
         m_goneWhileAsked.clear();
-        if (m_cursor.firstPage()) {
-            // What was chosen (a task clicked while the reload was read
-            // too) stays chosen, found by its id on the new rows, never by
-            // the row number it had.
-            const HeldSelection before = selectionNow();
-            rowsReplacing();
+        if (firstPage()) {
+            // Every row shown read again, laid over them: what stays stays
+            // in place, and what is chosen stays chosen (held by id).
             layOverRows(m_rows, rows, [](const Row& r) { return r.fId; }, rowMoves());
             if (!m_rows.isEmpty())
                 emit dataChanged(index(0), index(m_rows.size() - 1));
-            rowsReplaced(before);
         } else if (!rows.isEmpty()) {
             beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
             m_rows.append(rows);
             endInsertRows();
-            rowsAppended(m_rows.size() - rows.size(), m_rows.size() - 1);
         }
         pageDone(answer.size());
     }
@@ -300,7 +309,6 @@ protected:
             m_goneWhileAsked.insert(report.fId);
         taskGone(report.fId);
         if (m_finishCount >= kRemovalsBeforeReload) {
-            m_finishCount = 0;
             resetData();
             return;
         }
@@ -311,7 +319,7 @@ protected:
         beginRemoveRows(QModelIndex(), i, i);
         m_rows.removeAt(i);
         endRemoveRows();
-        selectionRowRemoved(i);
+        shownRowGone();
         requestTotal();
         emit loadNumChanged();
         dataCheck();

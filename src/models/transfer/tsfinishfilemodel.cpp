@@ -11,28 +11,29 @@
 #include <algorithm>
 
 TSFinishFileModel::TSFinishFileModel(QObject* parent)
-    : BaseModel(parent)
+    : TransferListModel(parent)
 {
 }
 
 QObject* TSFinishFileModel::zr() const
 {
-    return m_reader.data();
+    return reader();
 }
 
-void TSFinishFileModel::setZr(QObject* reader)
+void TSFinishFileModel::setZr(QObject* object)
 {
-    m_reader = qobject_cast<QVFinishManager*>(reader);
-    if (m_reader) {
-        connect(m_reader, &QVFinishManager::rGetTotalNum, this, &TSFinishFileModel::rGetTotalNum);
-        connect(m_reader, &QVFinishManager::rGetFinishFileList, this, &TSFinishFileModel::rGetFinishFileList);
-        connect(m_reader, &QVFinishManager::rDeleteAll, this, &TSFinishFileModel::rDeleteAll);
-        connect(m_reader, &QVFinishManager::rDeleteFinishFiles, this, &TSFinishFileModel::rDeleteFinishFiles);
-        connect(m_reader, &QVFinishManager::rFinishAdded, this, &TSFinishFileModel::rFinishAdded);
+    QVFinishManager* r = qobject_cast<QVFinishManager*>(object);
+    setReader(r);
+    if (r) {
+        connect(r, &QVFinishManager::rGetTotalNum, this, &TSFinishFileModel::rGetTotalNum);
+        connect(r, &QVFinishManager::rGetFinishFileList, this, &TSFinishFileModel::rGetFinishFileList);
+        connect(r, &QVFinishManager::rDeleteAll, this, &TSFinishFileModel::rDeleteAll);
+        connect(r, &QVFinishManager::rDeleteFinishFiles, this, &TSFinishFileModel::rDeleteFinishFiles);
+        connect(r, &QVFinishManager::rFinishAdded, this, &TSFinishFileModel::rFinishAdded);
+        connect(r, &QVFinishManager::rFinishFileAll, this, &TSFinishFileModel::rFinishFileAll);
     }
     emit zrChanged();
-    if (m_reader && m_wanted)
-        fetchMore(QModelIndex());
+    loadIfWanted();
 }
 
 int TSFinishFileModel::rowCount(const QModelIndex& parent) const
@@ -60,7 +61,7 @@ QVariant TSFinishFileModel::data(const QModelIndex& index, int role) const
     case SavePathRole:
         return r.savePath;
     case SelectedRole:
-        return m_select.contains(index.row());
+        return isSelected(index.row());
     default:
         return QVariant();
     }
@@ -79,79 +80,42 @@ QHash<int, QByteArray> TSFinishFileModel::roleNames() const
     return roles;
 }
 
-bool TSFinishFileModel::canFetchMore(const QModelIndex& parent) const
+void TSFinishFileModel::requestRows(int offset, int count)
 {
-    return !parent.isValid() && m_cursor.more();
+    if (reader())
+        reader()->getFinishFileRows(offset, count);
 }
 
-void TSFinishFileModel::fetchMore(const QModelIndex& parent)
+void TSFinishFileModel::requestCounts()
 {
-    if (parent.isValid())
-        return;
-    // A view may ask before QML has bound the reader: it loads once bound.
-    m_wanted = true;
-    loadPage();
+    if (reader())
+        reader()->getTotalNum();
 }
 
-void TSFinishFileModel::loadPage()
+void TSFinishFileModel::requestAll(ZR_HANDLE ask)
 {
-    if (!m_reader || !m_cursor.begin())
-        return;
-    m_reader->getFinishFileList(m_cursor.nextPage(), kPageSize);
-    m_reader->getTotalNum();
-}
-
-void TSFinishFileModel::resetData()
-{
-    // Also while a reload is under way: its answer may predate what made this
-    // one (rows deleted meanwhile) and is dropped. The rows and the choice
-    // stay until page 1 replaces them.
-    m_cursor.restart();
-    m_kept.reloading(m_rows.size());
-    if (m_wanted)
-        loadPage();
+    if (reader())
+        reader()->getFinishFileAll(ask);
 }
 
 void TSFinishFileModel::rGetFinishFileList(bool rs, QList<FinishFileInfo> listData)
 {
     Q_UNUSED(rs)
     // Another list on the same reader, or a page asked before a reload.
-    if (!m_cursor.accept())
+    if (!takeAnswer())
         return;
     takePage(listData);
-    m_cursor.done(listData.size());
-    // Read on while a row chosen before is not found again, "select all"
-    // wants the rest, or fewer rows show than before the reload.
-    if (m_cursor.more() && m_kept.readOn(m_rows.size()))
-        loadPage();
-    else
-        m_kept.settle();
-    emit loadNumChanged();
-    dataCheck();
-    emitSelection();
+    pageDone(listData.size());
 }
 
 void TSFinishFileModel::takePage(const QList<FinishFileInfo>& rows)
 {
-    if (m_cursor.firstPage()) {
-        // Page 1 replaces the rows, also by none: what was chosen stays
-        // chosen, found by its id; the rest is looked for on the next pages.
-        const HeldSelection before = selectionNow();
-        m_select.clear();
+    if (firstPage()) {
+        // Page 1, read as deep as the rows shown, is laid over them, also
+        // by none: what stays stays in place, what is chosen stays chosen.
         layOverRows(m_rows, rows, [](const FinishFileInfo& r) { return r.fId; }, rowMoves());
         if (!m_rows.isEmpty())
             emit dataChanged(index(0), index(m_rows.size() - 1));
-        m_kept.replacing();
-        selectAgain(before);
-        if (m_kept.everything()) {
-            for (int i = 0; i < m_rows.size(); ++i)
-                m_select.insert(i, m_rows.at(i).fId);
-        }
-        QSet<qlonglong> found;
-        for (qint64 id : m_select)
-            found.insert(id);
-        m_kept.firstPage(before, found);
-        selectionChanged(0, m_rows.size() - 1);
         return;
     }
     if (rows.isEmpty())
@@ -160,19 +124,6 @@ void TSFinishFileModel::takePage(const QList<FinishFileInfo>& rows)
     beginInsertRows(QModelIndex(), first, first + rows.size() - 1);
     m_rows.append(rows);
     endInsertRows();
-    for (int i = first; i < m_rows.size(); ++i) {
-        if (m_kept.claim(m_rows.at(i).fId) || m_kept.everything())
-            m_select.insert(i, m_rows.at(i).fId);
-    }
-    selectionChanged(first, m_rows.size() - 1);
-}
-
-void TSFinishFileModel::rGetTotalNum(bool rs, int num)
-{
-    if (!rs)
-        return;
-    m_total = num;
-    emit totalNumChanged();
 }
 
 void TSFinishFileModel::dataCheck()
@@ -187,20 +138,20 @@ void TSFinishFileModel::dataCheck()
 
 void TSFinishFileModel::clearAll()
 {
-    if (m_reader)
-        m_reader->deleteAll();
+    if (reader())
+        reader()->deleteAll();
 }
 
 void TSFinishFileModel::deleteItem(int itemIndex)
 {
-    if (!m_reader || itemIndex < 0 || itemIndex >= m_rows.size())
+    if (!reader() || itemIndex < 0 || itemIndex >= m_rows.size())
         return;
-    m_reader->deleteFinishFiles({m_rows.at(itemIndex)});
+    reader()->deleteFinishFiles({m_rows.at(itemIndex)});
 }
 
 void TSFinishFileModel::deleteSelect()
 {
-    if (!m_reader)
+    if (!reader() || refusesNow())
         return;
     // The rows chosen (a question's snapshot under actOn, else the selection
     // now), from the bottom up; none chosen: nothing sent, and said.
@@ -210,13 +161,15 @@ void TSFinishFileModel::deleteSelect()
         return;
     }
     std::reverse(rows.begin(), rows.end());
-    m_reader->deleteFinishFiles(rows);
+    reader()->deleteFinishFiles(rows);
 }
 
 void TSFinishFileModel::rDeleteAll(bool rs)
 {
-    if (rs)
-        resetData();
+    if (!rs)
+        return;
+    chooseNone();
+    resetData();
 }
 
 void TSFinishFileModel::rDeleteFinishFiles(bool rs, QList<FinishFileInfo> listData)
@@ -226,19 +179,19 @@ void TSFinishFileModel::rDeleteFinishFiles(bool rs, QList<FinishFileInfo> listDa
     if (!rs)
         return;
     QSet<int> ids;
-    for (const FinishFileInfo& r : listData) {
+    for (const FinishFileInfo& r : listData)
         ids.insert(r.fId);
-        m_kept.drop(r.fId);
-    }
+    const int shown = m_rows.size();
     for (int i = m_rows.size() - 1; i >= 0; --i) {
         if (ids.contains(m_rows.at(i).fId))
             removeRowAt(i);
     }
+    if (m_rows.size() < shown)
+        shownRowGone();
+    unchoose(ids.values());
     dataCheck();
-    if (m_reader)
-        m_reader->getTotalNum();
+    requestCounts();
     emit loadNumChanged();
-    emitSelection();
 }
 
 void TSFinishFileModel::removeRowAt(int row)
@@ -246,93 +199,6 @@ void TSFinishFileModel::removeRowAt(int row)
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.removeAt(row);
     endRemoveRows();
-    QMap<int, qint64> shifted;
-    for (auto it = m_select.cbegin(); it != m_select.cend(); ++it) {
-        if (it.key() != row)
-            shifted.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
-    }
-    m_select = shifted;
-}
-
-// ---- selection --------------------------------------------------------------------
-
-void TSFinishFileModel::emitSelection()
-{
-    emit isAllChanged();
-    emit selectNumChanged();
-    emit isCheckChanged();
-}
-
-void TSFinishFileModel::selectionChanged(int first, int last)
-{
-    if (first <= last)
-        emit dataChanged(index(first), index(last), {SelectedRole});
-    emitSelection();
-}
-
-void TSFinishFileModel::allSelect()
-{
-    if (isAll()) {
-        m_select.clear();
-        m_kept.forgetAway();
-    } else {
-        // Every row, those not read yet too: they are read and chosen.
-        for (int i = 0; i < m_rows.size(); ++i)
-            m_select.insert(i, m_rows.at(i).fId);
-        // Nothing shown yet: nothing to choose.
-        if (m_cursor.more() && m_rows.size() > 0) {
-            m_kept.chooseEverything();
-            loadPage();
-        }
-    }
-    selectionChanged(0, m_rows.size() - 1);
-}
-
-void TSFinishFileModel::singleSelect(int itemIndex)
-{
-    if (itemIndex < 0 || itemIndex >= m_rows.size())
-        return;
-    const bool wasSelected = m_select.contains(itemIndex);
-    m_select.clear();
-    m_kept.forgetAway();
-    if (!wasSelected)
-        m_select.insert(itemIndex, m_rows.at(itemIndex).fId);
-    selectionChanged(0, m_rows.size() - 1);
-}
-
-void TSFinishFileModel::multiSelect(int itemIndex)
-{
-    if (itemIndex < 0 || itemIndex >= m_rows.size())
-        return;
-    if (!m_select.remove(itemIndex))
-        m_select.insert(itemIndex, m_rows.at(itemIndex).fId);
-    selectionChanged(itemIndex, itemIndex);
-}
-
-HeldSelection TSFinishFileModel::selectionNow() const
-{
-    HeldSelection now;
-    for (auto it = m_select.cbegin(); it != m_select.cend(); ++it) {
-        if (it.key() >= 0 && it.key() < m_rows.size())
-            now.add(it.key(), qlonglong(it.value()), QVariant::fromValue(m_rows.at(it.key())));
-    }
-    now.items << m_kept.away().items;
-    return now;
-}
-
-QVariant TSFinishFileModel::idOfRow(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? QVariant(qlonglong(m_rows.at(row).fId)) : QVariant();
-}
-
-void TSFinishFileModel::selectRows(const QList<int>& rows)
-{
-    m_select.clear();
-    for (int row : rows) {
-        if (row >= 0 && row < m_rows.size())
-            m_select.insert(row, m_rows.at(row).fId);
-    }
-    selectionChanged(0, m_rows.size() - 1);
 }
 
 // ---- opening ----------------------------------------------------------------------

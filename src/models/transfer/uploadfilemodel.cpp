@@ -25,12 +25,19 @@ void UploadFileModel::bindReader(QVFinishManager* reader)
 {
     connect(reader, &QVFinishManager::rUpFileList, this, &UploadFileModel::rUpFileList);
     connect(reader, &QVFinishManager::rGetUpFileState, this, &UploadFileModel::rGetUpFileState);
+    connect(reader, &QVFinishManager::rUpFileAll, this, &UploadFileModel::rUpFileAll);
 }
 
-void UploadFileModel::requestPage(int page, int size)
+void UploadFileModel::requestRows(int offset, int count)
 {
     if (reader())
-        reader()->getUpFileList(page, size);
+        reader()->getUpFileRows(offset, count);
+}
+
+void UploadFileModel::requestAll(ZR_HANDLE ask)
+{
+    if (reader())
+        reader()->getUpFileAll(ask);
 }
 
 void UploadFileModel::getTaskState()

@@ -37,13 +37,15 @@ public slots:
     void rAddUpFiles(bool rs);
     void rUpFileList(int rs, QList<UploadFileInfo> files);
     void rGetUpFileState(int state) { setTaskState(state); }
+    void rUpFileAll(ZR_HANDLE ask, bool rs, QList<UploadFileInfo> files) { takeAll(ask, rs, files); }
 
 signals:
     void zrChanged();
 
 protected:
     void bindReader(QVFinishManager* reader) override;
-    void requestPage(int page, int size) override;
+    void requestRows(int offset, int count) override;
+    void requestAll(ZR_HANDLE ask) override;
     void getTaskState() override;
     QString emptyText() const override { return tr("No Upload Task"); }
     bool showsLoading() const override { return true; }

@@ -50,14 +50,15 @@ function roomForNotice(notice, panel, bottomY, gap) {
     return Math.max(0, bottomY - notice.mapToItem(panel, 0, 0).y + gap)
 }
 
-// A question about the rows chosen in list: ask(answer) shows it, and its
-// answer runs action on the rows chosen when it opened, by id, whatever the
-// list does meanwhile (a finish reloads a running queue). With none chosen,
-// nothing is asked and the list says so.
+// A question about the rows chosen in list: ask(answer, count) shows it,
+// naming how many it is about, and its answer runs action on the rows chosen
+// when it opened, by id, whatever the list does meanwhile (a finish reloads a
+// running queue). With none chosen, or while "select all" still reads the
+// list, nothing is asked and the list says so.
 function askOnChosen(list, ask, action) {
     var held = list.selectionSnapshot()
     if (list.holdsRows(held))
-        ask(Selection.held(list, action, held))
+        ask(Selection.held(list, action, held), list.heldCount(held))
 }
 
 // Whether a tool bar shows the buttons of the chosen rows (shown: it does
