@@ -3,6 +3,7 @@
 #pragma once
 
 #include "devicesimfixture.h"
+#include "../cpuspan.h"
 
 #include <netsdk/zandoril_network_sdk.h>
 
@@ -10,7 +11,6 @@
 #include <QtCore/QStringList>
 
 #include <sched.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -94,29 +94,6 @@ public:
 private:
     bool wanted_ = false;
     QProcess stress_;
-};
-
-// CPU time (user + system) of this process and of its children that ended,
-// from start() on: the library's threads, the work done here for curl (its
-// signatures), and the curl processes once waited for.
-class CpuSpan {
-public:
-    CpuSpan() { start(); }
-    void start() { at_ = now(); }
-    double seconds() const { return now() - at_; }
-
-private:
-    static double now()
-    {
-        double total = 0;
-        for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-            rusage u {};
-            if (getrusage(who, &u) == 0)
-                total += u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
-        }
-        return total;
-    }
-    double at_ = 0;
 };
 
 // One side's run: its throughput in MiB/s (negative when it failed) and the
