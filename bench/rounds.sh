@@ -24,7 +24,7 @@
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
-  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,/^set -e/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'
   exit 2
 fi
 head=$(cd "$1" && pwd)
@@ -36,6 +36,7 @@ cases=${6:-netsdk netsdk-md5 queue-big queue-many keptcheck}
 src=$(cd "$(dirname "$0")/.." && pwd)
 tool=${BENCH_ROUNDS:-$src/../shared/tools/bench-rounds}
 cores=${ZR_BENCH_CORES:-4-7}
+files=${ZR_BENCH_FILES:-10000}
 beside_dir=${TMPDIR:-/tmp}/zr-beside
 beside="rm -rf $beside_dir && CCACHE_DISABLE=1 cmake -S $src -B $beside_dir -G Ninja -Wno-dev >/dev/null \
 && CCACHE_DISABLE=1 cmake --build $beside_dir -- -j${ZR_JOBS:-3} >/dev/null"
@@ -66,7 +67,7 @@ run_case() {
     netsdk) args=("${lib_figures[@]}" "A=$old_a/$netsdk 1024 1" "head=$head/$netsdk 1024 1") ;;
     netsdk-md5) args=("${lib_figures[@]}" "A=$old_a/$netsdk 1024 1 --md5" "head=$head/$netsdk 1024 1 --md5") ;;
     queue-big) args=("${queue_figures[@]}" "A=$old_a/$queue big 1024 1" "head=$head/$queue big 1024 1") ;;
-    queue-many) args=("${queue_figures[@]}" "E=$old_e/$queue many 10000 1" "head=$head/$queue many 10000 1") ;;
+    queue-many) args=("${queue_figures[@]}" "E=$old_e/$queue many $files 1" "head=$head/$queue many $files 1") ;;
     keptcheck) args=("${kept_figures[@]}" "E=$old_e/$kept 300 1" "head=$head/$kept 300 1") ;;
     *) echo "unknown case: $name" >&2; exit 2 ;;
   esac

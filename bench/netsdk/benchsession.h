@@ -145,6 +145,8 @@ inline int alternate(int runs, long long mib, const std::vector<Side>& sides)
         std::printf("\n");
         std::fflush(stdout);
     }
+    if (runs < 1)
+        return 0;   // the warm-up alone (a profile's run): no median to take
     std::printf("median over %d runs of %lld MiB:", runs, mib);
     for (size_t k = 0; k < n; ++k)
         std::printf("%s %s %.1f MiB/s %.2f CPU s/GiB", k ? "," : "", sides[k].name, median(rate[k]), median(cpu[k]));
