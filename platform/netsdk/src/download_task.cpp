@@ -150,14 +150,14 @@ bool download_task::start()
             return false;
         // The client's own file, never one a link there names; not blocking
         // on a FIFO in its place, which is refused with anything else that is
-        // not a regular file.
+        // not a regular file. (On a regular file O_NONBLOCK changes nothing,
+        // so it stays set.)
         // Read back for the check of held bytes and for the MD5.
         const bool reads = check_kept_ || !info_.file_md5.empty();
         fd_.reset(::open(info_.save_path.c_str(),
                          (reads ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
         struct stat st {};
-        if (!fd_.valid() || ::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)
-            || ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (!fd_.valid() || ::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
             fd_.reset();
             return false;
         }
