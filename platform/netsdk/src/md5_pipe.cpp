@@ -81,8 +81,11 @@ void md5_pipe::written(long long size)
     written_.store(size);
     // Paired with wait_for, which publishes wanted_ before it looks at written_:
     // one of the two sees the other's store, so no wake-up is lost.
+    // The lock is only passed through (the waiter is then either before its
+    // look at written_ or inside its wait); the wake-up comes after it, so the
+    // woken thread does not wait for the lock as well.
     if (size >= wanted_.load()) {
-        std::lock_guard<std::mutex> hold(lock_);
+        { std::lock_guard<std::mutex> hold(lock_); }
         changed_.notify_all();
     }
 }
