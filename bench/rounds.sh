@@ -19,8 +19,8 @@
 # bench/transfer/bench_transfer_download (and bench_transfer_keptcheck for HEAD
 # and E). cases, default all: netsdk netsdk-md5 queue-big queue-many keptcheck.
 # ZR_BENCH_CORES (default 4-7) are the benchmark's processors; ZR_JOBS (default
-# 3) the beside build's compile jobs; BENCH_ROUNDS the tool, when not beside
-# the checkout.
+# 3) the beside build's compile jobs; ZR_BENCH_FILES (default 10000) the small
+# files' count; BENCH_ROUNDS the tool, when not beside the checkout.
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
