@@ -3,6 +3,7 @@
 #pragma once
 
 #include "devicesimfixture.h"
+#include "../cpuspan.h"
 
 #include <netsdk/zandoril_network_sdk.h>
 
@@ -10,7 +11,6 @@
 #include <QtCore/QStringList>
 
 #include <sched.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,29 +96,6 @@ private:
     QProcess stress_;
 };
 
-// CPU time (user + system) of this process and of its children that ended,
-// from start() on: the library's threads, the work done here for curl (its
-// signatures), and the curl processes once waited for.
-class CpuSpan {
-public:
-    CpuSpan() { start(); }
-    void start() { at_ = now(); }
-    double seconds() const { return now() - at_; }
-
-private:
-    static double now()
-    {
-        double total = 0;
-        for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-            rusage u {};
-            if (getrusage(who, &u) == 0)
-                total += u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
-        }
-        return total;
-    }
-    double at_ = 0;
-};
-
 // One side's run: its throughput in MiB/s (negative when it failed) and the
 // CPU seconds it used.
 struct Figure {
@@ -168,6 +145,8 @@ inline int alternate(int runs, long long mib, const std::vector<Side>& sides)
         std::printf("\n");
         std::fflush(stdout);
     }
+    if (runs < 1)
+        return 0;   // the warm-up alone (a profile's run): no median to take
     std::printf("median over %d runs of %lld MiB:", runs, mib);
     for (size_t k = 0; k < n; ++k)
         std::printf("%s %s %.1f MiB/s %.2f CPU s/GiB", k ? "," : "", sides[k].name, median(rate[k]), median(cpu[k]));

@@ -7,11 +7,13 @@
 //         queue sent (the listing pages, then every file), over one connection
 //         and over four.
 // curl sends the client's own headers, and signs each request inside its
-// timing as the library does; the server checks every signature. Built, not
-// run by CI.
+// timing as the library does; the server checks every signature. Each side's
+// CPU time (this process for the queue, the curl processes for curl) is
+// printed per file (many) or per GiB (big). Built, not run by CI.
 //
 //   bench_transfer_download big  [MiB, default 1024] [runs, default 3]
 //   bench_transfer_download many [files, default 10000] [runs, default 3]
+#include "../cpuspan.h"
 #include "curlreplay.h"
 #include "devicesimfixture.h"
 #include "queuesession.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -137,9 +140,12 @@ int main(int argc, char** argv)
     // Run 0 warms up the server, the page cache and the connections, and
     // records the requests curl replays; it is not counted.
     QList<CurlRequest> requests;
-    std::vector<double> queueRates, curlRates, curl4Rates;
+    std::vector<double> queueRates, curlRates, curl4Rates, queueCpu, curlCpu;
     const double unit = many ? 1.0 : 1024.0 * 1024.0;
     const double work = many ? double(amount) : double(bytes);
+    // CPU per file in ms (many), per GiB in seconds (big).
+    const double cpuUnit = many ? double(amount) / 1000.0 : double(bytes) / (1024.0 * 1024.0 * 1024.0);
+    const char* const cpuName = many ? "ms/file" : "s/GiB";
     for (int i = 0; i <= runs; ++i) {
         const QString target = out.filePath(QString("run%1").arg(i));
         clear(target);
@@ -158,10 +164,17 @@ int main(int argc, char** argv)
             continue;
         }
         // Each side writes into the same folder, emptied after each.
+        double qCpu = 0, cCpu = 0;
+        const auto timed = [](double& cpu, const std::function<double()>& side) {
+            const CpuSpan span;
+            const double seconds = side();
+            cpu = span.seconds();
+            return seconds;
+        };
         const std::vector<double> t = inTurn(
             i,
-            {[&] { return throughQueue(session, entries, target); },
-             [&] { return throughCurl(requests, out.path(), target, 1); },
+            {[&] { return timed(qCpu, [&] { return throughQueue(session, entries, target); }); },
+             [&] { return timed(cCpu, [&] { return throughCurl(requests, out.path(), target, 1); }); },
              many ? std::function<double()>([&] { return throughCurl(requests, out.path(), target, 4); })
                   : std::function<double()>()},
             target, {many ? amount : 1, bytes}, [&] { clear(target); });
@@ -173,10 +186,13 @@ int main(int argc, char** argv)
         }
         queueRates.push_back(work / q / unit);
         curlRates.push_back(work / c / unit);
+        queueCpu.push_back(qCpu / cpuUnit);
+        curlCpu.push_back(cCpu / cpuUnit);
         if (many)
             curl4Rates.push_back(work / c4 / unit);
-        std::printf("run %d: queue %.1f, curl %.1f, curl x4 %.1f %s\n", i, queueRates.back(), curlRates.back(),
-                    many ? curl4Rates.back() : 0.0, many ? "files/s" : "MiB/s");
+        std::printf("run %d: queue %.1f, curl %.1f, curl x4 %.1f %s; CPU queue %.3f, curl %.3f %s\n", i,
+                    queueRates.back(), curlRates.back(), many ? curl4Rates.back() : 0.0, many ? "files/s" : "MiB/s",
+                    queueCpu.back(), curlCpu.back(), cpuName);
         std::fflush(stdout);
     }
     const double qm = medianOf(queueRates);
@@ -185,6 +201,6 @@ int main(int argc, char** argv)
                 static_cast<long long>(amount), qm, cm, many ? "files/s" : "MiB/s", qm / cm);
     if (many)
         std::printf("; curl x4 %.1f, ratio %.2f", medianOf(curl4Rates), qm / medianOf(curl4Rates));
-    std::printf("\n");
+    std::printf("; CPU queue %.3f, curl %.3f %s\n", medianOf(queueCpu), medianOf(curlCpu), cpuName);
     return 0;
 }

@@ -634,6 +634,10 @@ void dropPlacedTemp(const QString& temp)
     ::unlink(QFile::encodeName(temp).constData());
     if (!marked)
         QFile::remove(placedPath(temp));
+}
+
+void removeHalfWrittenSides(const QString& temp)
+{
     removeLeftSides(temp);
 }
 

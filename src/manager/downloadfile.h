@@ -118,6 +118,10 @@ QString copyNotePath(const QString& temp);
 constexpr qint64 kPlacingMs = 2000;
 // The temporary name of a placed file whose row was let go.
 void dropPlacedTemp(const QString& temp);
+// What a kill while a side file was written left beside temp: looked for by
+// the attempt that finds something there (removeTemp and the start's sweep
+// remove it too), not at every placed file's end.
+void removeHalfWrittenSides(const QString& temp);
 
 // Test seam for the copy to another disk: copy even on one disk, and write
 // through another call (a full disk); and a file system that keeps no

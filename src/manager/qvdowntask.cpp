@@ -218,11 +218,18 @@ void QVDownTask::downloadData()
     // What an earlier run (or a run before a restart) fetched is continued,
     // from the same remote version only.
     m_sideFile = false;
-    QString validator = DownloadFile::readValidator(m_tempPath, &m_sideFile);
-    // A version kept beside no file names no bytes; the side file is still
-    // replaced before a byte is written, and goes when the file is placed.
+    // A version kept beside no file names no bytes, and is not read; the side
+    // file is still replaced before a byte is written, and goes when the file
+    // is placed.
+    struct stat side {};
+    const QString validator =
+        holds ? DownloadFile::readValidator(m_tempPath, &m_sideFile) : QString();
     if (!holds)
-        validator.clear();
+        m_sideFile = ::lstat(QFile::encodeName(DownloadFile::validatorPath(m_tempPath)).constData(), &side) == 0;
+    // A side file is written only beside held bytes or a kept version: where
+    // neither is, no kill can have left one half-written.
+    if (holds || m_sideFile)
+        DownloadFile::removeHalfWrittenSides(m_tempPath);
     // Only bytes that still are what the library wrote are continued: the
     // library checks them against the digest it gave of them first.
     const DownloadFile::Kept kept = DownloadFile::resumeFrom(m_tempPath, row.fileSize, validator);
@@ -272,6 +279,7 @@ bool QVDownTask::finishPlacedBefore(const struct stat& held)
     qCDebug(lcTransfer) << "QVDownTask::finishPlacedBefore - placed by an earlier run, fId" << row.fId;
     QFile::remove(DownloadFile::validatorPath(m_tempPath));
     QFile::remove(DownloadFile::digestPath(m_tempPath));
+    DownloadFile::removeHalfWrittenSides(m_tempPath);
     row.fileState = TransferState::Finished;
     row.savePath = path;
     row.fileSize = QFileInfo(path).size();

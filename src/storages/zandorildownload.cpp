@@ -72,6 +72,7 @@ bool ZandorilDownload::start(sdk::cores::model::down_file_info& info, bool isStr
             m_writtenMd5.clear();
         }
         m_validatorHeld = false;
+        m_finalHeld = false;
         m_validatorKept.store(false);
         download* task = nullptr;
         if (isLocal)
@@ -135,8 +136,25 @@ void ZandorilDownload::on_progress(long long total, long long done)
         keepValidator(lastValidator());
     }
     qint64 speed = 0;
-    if (m_progress.take(now(), total, done, speed))
-        emit downloadProgress(speed, done);
+    if (!m_progress.take(now(), total, done, speed))
+        return;
+    // All of the file is in: the status comes next, and the report goes with
+    // it, so that the receiver is woken once for both (a small file's only
+    // report is this one).
+    if (total >= 0 && done == total) {
+        m_finalProgress = {speed, done};
+        m_finalHeld = true;
+        return;
+    }
+    emit downloadProgress(speed, done);
+}
+
+void ZandorilDownload::sendFinalProgress()
+{
+    if (!m_finalHeld)
+        return;
+    m_finalHeld = false;
+    emit downloadProgress(m_finalProgress.first, m_finalProgress.second);
 }
 
 void ZandorilDownload::setValidatorSink(const ValidatorSink& sink, KeepValidator when)
@@ -194,6 +212,7 @@ void ZandorilDownload::on_status(int status, const std::string& msg, int errCode
 {
     if (m_done.exchange(true))
         return;
+    sendFinalProgress();
 
     if (status == sdk::cores::zandoril::DOWNLOAD_FINISHED) {
         emit downloadFinish();

@@ -5,6 +5,7 @@
 #include <netsdk/types.h>
 
 #include <QtCore/QObject>
+#include <QtCore/QPair>
 
 #include <atomic>
 #include <functional>
@@ -79,6 +80,8 @@ private:
     qint64 now() const;
     // Hands validator to the sink, on the library's thread.
     void keepValidator(const QString& validator);
+    // Emits the report of the whole file held back for the final status.
+    void sendFinalProgress();
     // Takes the held task and the instance that made it, leaving none held.
     sdk::cores::zandoril::download* takeTask(sdk::plugins::zandoril_network_sdk** owner);
 
@@ -94,6 +97,10 @@ private:
     KeepValidator m_keepWhen = KeepValidator::BeforeBytes;
     // On the library's thread: a validator that came and is not kept yet.
     bool m_validatorHeld = false;
+    // On the library's thread: the report of the whole file (speed, bytes),
+    // emitted just before the status.
+    bool m_finalHeld = false;
+    QPair<qint64, qint64> m_finalProgress;
     std::atomic<bool> m_validatorKept{false};
     mutable std::mutex m_validatorLock;
     QString m_validator;

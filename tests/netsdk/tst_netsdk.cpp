@@ -669,23 +669,32 @@ void TstNetsdk::fetchOnce(zandoril_network_sdk& sdk, const model::down_file_info
 }
 
 // The MD5 of the bytes written comes with a file written whole from its first
-// byte for a caller that named an MD5, never for bytes continued after held ones.
+// byte for a caller that named an MD5, never for bytes continued after held ones:
+// a small file's computed as it comes, a larger one's on a thread of its own.
 void TstNetsdk::downloadDigestOfWholeFileOnly_data()
 {
+    QTest::addColumn<int>("size");
     QTest::addColumn<bool>("named");
     QTest::addColumn<int>("held");
     QTest::addColumn<bool>("digest");
-    QTest::newRow("whole, MD5 named") << true << 0 << true;
-    QTest::newRow("whole, no MD5 named") << false << 0 << false;
-    QTest::newRow("continued after held bytes") << true << 1000 << false;
+    for (const int size : {4096 + 3, 200000}) {
+        QTest::addRow("%d, whole, MD5 named", size) << size << true << 0 << true;
+        QTest::addRow("%d, whole, no MD5 named", size) << size << false << 0 << false;
+        QTest::addRow("%d, continued after held bytes", size) << size << true << 1000 << false;
+    }
+    // At the size up to which the MD5 is computed as the bytes come, and past it.
+    QTest::newRow("64 KiB, whole, MD5 named") << 64 * 1024 << true << 0 << true;
+    QTest::newRow("64 KiB + 1, whole, MD5 named") << 64 * 1024 + 1 << true << 0 << true;
+    QTest::newRow("empty, MD5 named") << 0 << true << 0 << true;
 }
 
 void TstNetsdk::downloadDigestOfWholeFileOnly()
 {
+    QFETCH(int, size);
     QFETCH(bool, named);
     QFETCH(int, held);
     QFETCH(bool, digest);
-    const QByteArray content = randomBytes(200000, 12);
+    const QByteArray content = randomBytes(size, 12);
     const std::string md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toStdString();
     QVERIFY(sim.writeDeviceFile(0, "f/digest.bin", content));
     auto sdk = newSdk();
@@ -725,18 +734,24 @@ struct KeptObserver : TransferObserver {
 // digest that is not theirs, or one of an older form, continues nothing.
 void TstNetsdk::downloadContinuesKeptBytesByTheirDigest_data()
 {
+    QTest::addColumn<int>("size");
     QTest::addColumn<QString>("named");
     QTest::addColumn<bool>("continued");
-    QTest::newRow("the digest given: continued") << "given" << true;
-    QTest::newRow("another digest of the same form: from byte 0") << "forged" << false;
-    QTest::newRow("the MD5 of the same bytes, an older form: from byte 0") << "md5" << false;
+    const int large = 3 * 1024 * 1024 + 11;
+    const int small = 60 * 1024 + 11;   // its MD5 computed as the bytes come, the held ones read back first
+    QTest::newRow("the digest given: continued") << large << "given" << true;
+    QTest::newRow("another digest of the same form: from byte 0") << large << "forged" << false;
+    QTest::newRow("the MD5 of the same bytes, an older form: from byte 0") << large << "md5" << false;
+    QTest::newRow("small, the digest given: continued") << small << "given" << true;
+    QTest::newRow("small, another digest: from byte 0") << small << "forged" << false;
 }
 
 void TstNetsdk::downloadContinuesKeptBytesByTheirDigest()
 {
+    QFETCH(int, size);
     QFETCH(QString, named);
     QFETCH(bool, continued);
-    const QByteArray content = randomBytes(3 * 1024 * 1024 + 11, 14);
+    const QByteArray content = randomBytes(size, 14);
     const std::string md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex().toStdString();
     QVERIFY(sim.writeDeviceFile(0, "f/kept.bin", content));
     auto sdk = newSdk();
@@ -748,7 +763,7 @@ void TstNetsdk::downloadContinuesKeptBytesByTheirDigest()
     info.file_md5 = md5;
     DeviceSimFixture::Fault cut;
     cut.path = "/netsdk/file";
-    cut.cutAfterBytes = 2 * 1024 * 1024 + 3;
+    cut.cutAfterBytes = size * 2 / 3;
     QVERIFY(sim.scriptFault(cut));
     KeptObserver first;
     fetchOnce(*sdk, info, first);
@@ -790,22 +805,29 @@ void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<qint64>("holdAfter");
     QTest::addColumn<int>("pauseMs");
-    QTest::newRow("a few bytes") << 4 * 1024 * 1024 << qint64(100) << 0;
-    QTest::newRow("past a whole block") << 4 * 1024 * 1024 << qint64(3 * 1024 * 1024 + 5) << 0;
-    // Paused long enough for a digest of a part to be given as the rest
-    // begins to come; many blocks still come after it.
-    QTest::newRow("a few bytes, paused over a second, then many blocks") << 32 * 1024 * 1024 << qint64(100) << 1100;
+    QTest::addColumn<bool>("md5");
+    for (const bool md5 : {false, true}) {
+        const char* named = md5 ? ", MD5 named" : "";
+        QTest::addRow("a few bytes%s", named) << 4 * 1024 * 1024 << qint64(100) << 0 << md5;
+        QTest::addRow("past a MiB%s", named) << 4 * 1024 * 1024 << qint64(3 * 1024 * 1024 + 5) << 0 << md5;
+        // Paused long enough for a digest of a part to be given as the rest
+        // begins to come; many MiB still come after it.
+        QTest::addRow("a few bytes, paused over a second, then many MiB%s", named)
+            << 32 * 1024 * 1024 << qint64(100) << 1100 << md5;
+    }
 }
 
 // The server pauses its answer: every byte that came is in the file and
 // counted by progress before the rest arrives. Where a kept digest was given,
-// the last one names the whole file.
+// the last one names the whole file; where an MD5 was named, the one given
+// (its hashing waited for the rest meanwhile) is the whole file's.
 void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited()
 {
     QFETCH(int, size);
     QFETCH(qint64, holdAfter);
     QFETCH(int, pauseMs);
-    const QString hold = QString("awaited%1_%2").arg(holdAfter).arg(pauseMs);
+    QFETCH(bool, md5);
+    const QString hold = QString("awaited%1_%2_%3").arg(holdAfter).arg(pauseMs).arg(md5);
     const QString url = upgradetest::servePackage(sim, "awaited.bin", size);
     QVERIFY(!url.isEmpty());
     auto sdk = newSdk();
@@ -814,6 +836,10 @@ void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited()
     info.url = QString(url + "?hold=" + hold + "&holdAfter=" + QString::number(holdAfter)).toStdString();
     const QString save = tmp.filePath("awaited.bin");
     info.save_path = save.toStdString();
+    const std::string served = QCryptographicHash::hash(upgradetest::servedBytes(sim, "awaited.bin"),
+                                                        QCryptographicHash::Md5).toHex().toStdString();
+    if (md5)
+        info.file_md5 = served;
     KeptObserver obs;
     zandoril::download* task = sdk->http_download(info, &obs);
     QVERIFY(task && task->start());
@@ -830,6 +856,7 @@ void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited()
     sdk->release_download(task);
     QCOMPARE(obs.statuses.front(), int(zandoril::DOWNLOAD_FINISHED));
     QCOMPARE(upgradetest::fileBytes(save), upgradetest::servedBytes(sim, "awaited.bin"));
+    QCOMPARE(obs.digests, md5 ? std::vector<std::string>{served} : std::vector<std::string>());
     // Whatever a digest named, it named the bytes the file holds.
     for (const auto& kept : obs.kept)
         QCOMPARE(QString::fromStdString(kept.second), keptDigestOf(save, kept.first));

@@ -179,38 +179,54 @@ void TestDownload::unreachableSessionStartsNothing()
 
 void TestDownload::progressThrottle_data()
 {
-    // Each call: time (ms), total, done. Expected: the (speed, done) pairs emitted.
+    // Each call: time (ms), total, done; then the transfer's status. Expected:
+    // the (speed, done) pairs emitted, all of them before the end signal.
     QTest::addColumn<QList<QList<qint64>>>("calls");
+    QTest::addColumn<int>("status");
     QTest::addColumn<QList<QList<qint64>>>("emitted");
+    const int finished = sdk::cores::zandoril::DOWNLOAD_FINISHED;
     QTest::newRow("first report always, speed 0")
-        << QList<QList<qint64>>{{0, 100, 10}} << QList<QList<qint64>>{{0, 10}};
+        << QList<QList<qint64>>{{0, 100, 10}} << finished << QList<QList<qint64>>{{0, 10}};
     QTest::newRow("zero bytes keep reporting")
-        << QList<QList<qint64>>{{0, 100, 0}, {10, 100, 0}, {20, 100, 5}}
+        << QList<QList<qint64>>{{0, 100, 0}, {10, 100, 0}, {20, 100, 5}} << finished
         << QList<QList<qint64>>{{0, 0}, {0, 0}, {0, 5}};
     QTest::newRow("300 ms apart below total: dropped")
-        << QList<QList<qint64>>{{0, 5000, 100}, {300, 5000, 200}} << QList<QList<qint64>>{{0, 100}};
+        << QList<QList<qint64>>{{0, 5000, 100}, {300, 5000, 200}} << finished << QList<QList<qint64>>{{0, 100}};
     QTest::newRow("after a second: speed per second")
-        << QList<QList<qint64>>{{0, 5000, 100}, {500, 5000, 300}, {2000, 5000, 2100}}
+        << QList<QList<qint64>>{{0, 5000, 100}, {500, 5000, 300}, {2000, 5000, 2100}} << finished
         << QList<QList<qint64>>{{0, 100}, {1000, 2100}};
     QTest::newRow("reaching the total is never dropped")
-        << QList<QList<qint64>>{{0, 5000, 100}, {200, 5000, 5000}, {300, 5000, 5000}}
+        << QList<QList<qint64>>{{0, 5000, 100}, {200, 5000, 5000}, {300, 5000, 5000}} << finished
         << QList<QList<qint64>>{{0, 100}, {24500, 5000}};
     QTest::newRow("total in the same millisecond")
-        << QList<QList<qint64>>{{0, 5000, 100}, {0, 5000, 5000}} << QList<QList<qint64>>{{0, 100}, {0, 5000}};
+        << QList<QList<qint64>>{{0, 5000, 100}, {0, 5000, 5000}} << finished
+        << QList<QList<qint64>>{{0, 100}, {0, 5000}};
+    QTest::newRow("a small file's only report")
+        << QList<QList<qint64>>{{0, 4096, 4096}} << finished << QList<QList<qint64>>{{0, 4096}};
+    QTest::newRow("the total, then a failure")
+        << QList<QList<qint64>>{{0, 5000, 100}, {1000, 5000, 5000}} << 100400
+        << QList<QList<qint64>>{{0, 100}, {4900, 5000}};
 }
 
 void TestDownload::progressThrottle()
 {
     QFETCH(QList<QList<qint64>>, calls);
+    QFETCH(int, status);
     QFETCH(QList<QList<qint64>>, emitted);
     qint64 clock = 0;
     ZandorilDownload download;
     download.setClock([&clock] { return clock; });
     QSignalSpy progress(&download, &ZandorilDownload::downloadProgress);
+    int reportsBeforeEnd = -1;
+    const auto end = [&] { reportsBeforeEnd = progress.size(); };
+    connect(&download, &ZandorilDownload::downloadFinish, this, end);
+    connect(&download, &ZandorilDownload::downloadError, this, end);
     for (const QList<qint64>& call : calls) {
         clock = call.at(0);
         download.on_progress(call.at(1), call.at(2));
     }
+    download.on_status(status, "msg", status == sdk::cores::zandoril::DOWNLOAD_FINISHED ? 0 : 7);
+    QCOMPARE(reportsBeforeEnd, emitted.size());
     QCOMPARE(progress.size(), emitted.size());
     for (int i = 0; i < emitted.size(); ++i) {
         QCOMPARE(progress.at(i).at(0).toLongLong(), emitted.at(i).at(0));

@@ -1013,18 +1013,23 @@ void TestDownQueue::failedListingFailsTheFolder()
 
 // The device names a file's MD5 and sends other bytes of the same size: the
 // file is not placed and its row fails, however it was chosen; the next start
-// fetches it whole again.
+// fetches it whole again. A small file's MD5 is computed as its bytes come, a
+// larger one's on a thread of its own: both refuse.
 void TestDownQueue::bytesOtherThanTheirMd5Fail_data()
 {
     QTest::addColumn<bool>("inFolder");
-    QTest::newRow("a file chosen alone") << false;
-    QTest::newRow("a file of a chosen folder") << true;
+    QTest::addColumn<int>("size");
+    QTest::newRow("a file chosen alone") << false << 3000;
+    QTest::newRow("a file of a chosen folder") << true << 3000;
+    QTest::newRow("a larger file chosen alone") << false << 600 * 1024;
+    QTest::newRow("a larger file of a chosen folder") << true << 600 * 1024;
 }
 
 void TestDownQueue::bytesOtherThanTheirMd5Fail()
 {
     QFETCH(bool, inFolder);
-    const QByteArray content = TransferEnv::pattern(3000, 5);
+    QFETCH(int, size);
+    const QByteArray content = TransferEnv::pattern(size, 5);
     QVERIFY(m_sim.writeDeviceFile(0, "Checked/sum.bin", content));
     ZrFileInfo chosen = entry(inFolder ? "Checked" : "Checked/sum.bin");
     if (!inFolder)

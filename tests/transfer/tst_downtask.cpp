@@ -226,6 +226,8 @@ private slots:
     void keptBytesNeverWaitOnAFifo_data();
     void keptBytesNeverWaitOnAFifo();
     void killLeftoversGoWithTheTemporaryFile();
+    void halfWrittenSidesGoWithTheNextAttempt_data();
+    void halfWrittenSidesGoWithTheNextAttempt();
     void changeLoggedOnlyWhenThereWasOne_data();
     void changeLoggedOnlyWhenThereWasOne();
 
@@ -1190,6 +1192,47 @@ void TestDownTask::killLeftoversGoWithTheTemporaryFile()
     QCOMPARE(QDir(m_env->temp()).entryList({QFileInfo(temp).fileName() + "*"},
                                            QDir::AllEntries | QDir::Hidden | QDir::System),
              QStringList());
+}
+
+// A client killed while it wrote a side file leaves it half-written beside
+// what it held: the next attempt at the row finds and removes it, also where
+// it writes no side file of its own (a small file comes in one piece).
+void TestDownTask::halfWrittenSidesGoWithTheNextAttempt_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("have");
+    QTest::addColumn<bool>("withVersion");
+    QTest::newRow("beside held bytes of an unknown version, a small file") << 4096 << 1000 << false;
+    QTest::newRow("beside a version kept without a file, a small file") << 4096 << 0 << true;
+    QTest::newRow("beside held bytes and their version") << 700 * 1024 << 233 * 1024 << true;
+}
+
+void TestDownTask::halfWrittenSidesGoWithTheNextAttempt()
+{
+    QFETCH(int, size);
+    QFETCH(int, have);
+    QFETCH(bool, withVersion);
+    const QByteArray content = TransferEnv::pattern(size, 9);
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/sides.bin", content));
+    const DownFileInfo row = rowFor("docs/sides.bin");
+    QString temp;
+    row.getTempSavePath(temp);
+    if (have > 0) {
+        QFile part(temp);
+        QVERIFY(part.open(QIODevice::WriteOnly) && part.write(content.left(have)) == have);
+    }
+    if (withVersion)
+        DownloadFile::keepValidator(temp, "md5:" + md5Of(content));
+    for (const char* suffix : {".v.new", ".k.new"}) {
+        QFile half(temp + QLatin1String(suffix));
+        QVERIFY(half.open(QIODevice::WriteOnly) && half.write("hal") == 3);
+    }
+
+    const Ended ended = runToEnd(row);
+    QCOMPARE(ended.finished, 1);
+    QCOMPARE(TransferEnv::readFile(ended.row.savePath), content);
+    QVERIFY(!QFile::exists(temp + ".v.new"));
+    QVERIFY(!QFile::exists(temp + ".k.new"));
 }
 
 void TestDownTask::changeLoggedOnlyWhenThereWasOne_data()

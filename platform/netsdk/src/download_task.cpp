@@ -73,8 +73,14 @@ bool parse_content_range(const std::string& value, long long& first, long long& 
         && parse_number(range.substr(dash + 1), last) && first <= last;
 }
 
-// Bytes that come are written to the file in blocks of at most this size.
-const size_t kWriteBlock = 1024u * 1024u;
+// on_progress comes once this many bytes were written since the last one,
+// and whenever the lane has handed over all that came.
+const long long kProgressEvery = 1024 * 1024;
+// A file up to this size has its MD5 computed on the receiving thread: about
+// 0.1 ms of CPU at most (some 550 MB/s here), less than its request's round
+// trip, where a thread of its own costs about 40 us to start and end, plus its
+// wake-ups and a second read of the bytes.
+const long long kSmallMd5 = 64 * 1024;
 // Held bytes are read back for their check this much at a time.
 const size_t kCheckBlock = 256u * 1024u;
 // The kept digest names its hash: XXH3's 128 bits, canonical (big-endian) hex.
@@ -144,12 +150,14 @@ bool download_task::start()
             return false;
         // The client's own file, never one a link there names; not blocking
         // on a FIFO in its place, which is refused with anything else that is
-        // not a regular file.
+        // not a regular file. (On a regular file O_NONBLOCK changes nothing,
+        // so it stays set.)
+        // Read back for the check of held bytes and for the MD5.
+        const bool reads = check_kept_ || !info_.file_md5.empty();
         fd_.reset(::open(info_.save_path.c_str(),
-                         (check_kept_ ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+                         (reads ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
         struct stat st {};
-        if (!fd_.valid() || ::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)
-            || ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (!fd_.valid() || ::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
             fd_.reset();
             return false;
         }
@@ -173,6 +181,7 @@ bool download_task::start()
         }
     }
     done_ = offset_;
+    reported_ = offset_;
     kept_done_ = offset_;
     kept_named_ = !info_.kept_digest.empty();
     kept_at_ = std::chrono::steady_clock::now();
@@ -193,6 +202,7 @@ bool download_task::begin(const http_result& head)
     }
     body_ok_ = true;
     held_ = is_json(head.content_type);
+    begin_md5();
     return report_validator(head);
 }
 
@@ -204,21 +214,18 @@ bool download_task::report_validator(const http_result& head)
 
 bool download_task::restart_at_zero()
 {
-    // The MD5 under way reads bytes about to go: it starts again with them.
-    const bool md5 = md5_ != nullptr;
-    md5_.reset();
+    // The MD5 under way reads bytes about to go; it starts once the answer is known.
+    end_md5();
     if (!stream_ && (::ftruncate(fd_.get(), 0) != 0 || ::lseek(fd_.get(), 0, SEEK_SET) != 0)) {
         write_errno_ = errno;
         write_failed_ = true;
         return false;
     }
-    block_.clear();
     offset_ = 0;
     done_ = 0;
+    reported_ = 0;
     kept_done_ = 0;
     begin_hash();
-    if (md5)
-        begin_md5();
     return true;
 }
 
@@ -293,18 +300,9 @@ bool download_task::deliver(const char* bytes, size_t len)
     if (len == 0)
         return true;
     if (!stream_) {
-        // A small file takes no more room than its own bytes.
-        if (block_.capacity() == 0)
-            block_.reserve(expected_ > 0 ? static_cast<size_t>(std::min<long long>(expected_, kWriteBlock)) : kWriteBlock);
-        while (len > 0) {
-            const size_t n = std::min(len, kWriteBlock - block_.size());
-            block_.insert(block_.end(), bytes, bytes + n);
-            bytes += n;
-            len -= n;
-            if (block_.size() == kWriteBlock && !write_block())
-                return false;
-        }
-        return true;
+        if (!write_piece(bytes, len))
+            return false;
+        return done_ - reported_ < kProgressEvery || report_written();
     }
     const long long at = done_;
     done_ += static_cast<long long>(len);
@@ -315,36 +313,39 @@ bool download_task::deliver(const char* bytes, size_t len)
 
 bool download_task::idle()
 {
-    return write_block();
+    return stream_ || done_ == reported_ || report_written();
 }
 
-bool download_task::write_block()
+bool download_task::write_piece(const char* bytes, size_t len)
 {
-    if (block_.empty())
-        return true;
-    const size_t len = block_.size();
-    if (!write_all(fd_.get(), block_.data(), len)) {
+    if (!write_all(fd_.get(), bytes, len)) {
         write_errno_ = errno;
         write_failed_ = true;
-        block_.clear();
         return false;
     }
     // A digest that failed is not given: the next run fetches the file again.
-    if (hash_ && XXH3_128bits_update(hash_.get(), block_.data(), len) != XXH_OK)
+    if (hash_ && XXH3_128bits_update(hash_.get(), bytes, len) != XXH_OK)
         hash_.reset();
-    if (md5_)
-        md5_->feed(block_.data(), len);
-    block_.clear();
+    if (small_md5_)
+        small_md5_->update(bytes, len);
     done_ += static_cast<long long>(len);
+    if (md5_)
+        md5_->written(done_);
+    return true;
+}
+
+bool download_task::report_written()
+{
+    reported_ = done_;
     return report_kept(false) && callback("on_progress", [&] { observer_->on_progress(total_, done_); });
 }
 
 void download_task::finish(int status, const std::string& message, int err)
 {
     // What a failed transfer wrote is continued by the next one from its end;
-    // the bytes that came before the failure are written first.
+    // the bytes written since the last report are reported first.
     if (status != DOWNLOAD_FINISHED) {
-        if (!write_failed_ && !write_block() && halted())
+        if (done_ != reported_ && !report_written())
             return;
         if (!report_kept(true))
             return;
@@ -353,7 +354,7 @@ void download_task::finish(int status, const std::string& message, int err)
         // in place (a full disk): the next run would fetch the rest again.
         return;
     }
-    md5_.reset();
+    end_md5();
     fd_.reset();
     if (!claim_final())
         return;
@@ -365,7 +366,6 @@ void download_task::run()
     // Before anything is asked for: what the held bytes are decides the range.
     if (check_kept_ && !check_kept())
         return;
-    begin_md5();
     http_request rq;
     rq.method = http_request::GET;
     rq.url = url_;
@@ -416,20 +416,18 @@ void download_task::conclude(const http_result& result)
             finish(TRANSFER_FAILED, kMismatch, kRangeMismatch);
         return;
     }
-    if (empty && !report_validator(result))
-        return;
+    if (empty) {
+        begin_md5();
+        if (!report_validator(result))
+            return;
+    }
     if (held_ && !flush_held())
         return;
-    if (!write_block()) {
-        if (write_failed_)
-            finish_write_failure();
-        return;
-    }
     if (skip_ > 0 || (expected_ >= 0 && received_ != expected_)) {
         finish(TRANSFER_FAILED, kMismatch, kRangeMismatch);
         return;
     }
-    if (empty && !callback("on_progress", [&] { observer_->on_progress(total_, done_); }))
+    if ((empty || done_ != reported_) && !report_written())
         return;
     if (digest_wanted() && !report_digest())
         return;
@@ -446,6 +444,7 @@ bool download_task::conclude_error_reply(const http_result& result)
     if (result.status == 416 && offset_ > 0 && parse_content_range(result.content_range, first, last, size)
         && first < 0 && size == offset_) {
         total_ = offset_;
+        begin_md5();
         if (!report_validator(result))
             return false;
         if (!callback("on_progress", [&] { observer_->on_progress(total_, done_); }))
@@ -538,10 +537,31 @@ bool download_task::digest_so_far(std::string& digest) const
 
 void download_task::begin_md5()
 {
-    md5_.reset();
+    end_md5();
     if (stream_ || !hash_ || info_.file_md5.empty())
         return;
-    md5_ = md5_pipe::start(fd_.get(), done_, [this] { return halted(); });
+    if (total_ < 0 || total_ > kSmallMd5) {
+        md5_ = md5_pipe::start(fd_.get(), done_, [this] { return halted(); });
+        return;
+    }
+    // The bytes the file holds already are few: read back here.
+    std::vector<char> held(static_cast<size_t>(done_));
+    for (long long at = 0; at < done_;) {
+        const ssize_t n = ::pread(fd_.get(), held.data() + at, static_cast<size_t>(done_ - at), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;   // no digest: the caller reads the file instead
+        at += n;
+    }
+    small_md5_.reset(new md5_hash);
+    small_md5_->update(held.data(), held.size());
+}
+
+void download_task::end_md5()
+{
+    md5_.reset();
+    small_md5_.reset();
 }
 
 bool download_task::report_kept(bool force)
@@ -562,14 +582,14 @@ bool download_task::report_kept(bool force)
 
 bool download_task::digest_wanted() const
 {
-    return md5_ != nullptr;
+    return md5_ != nullptr || small_md5_ != nullptr;
 }
 
 bool download_task::report_digest()
 {
     std::string md5;
-    const bool ok = md5_->finish(md5);
-    md5_.reset();
+    const bool ok = md5_ ? md5_->finish(md5) : small_md5_->final(md5);
+    end_md5();
     if (!ok)
         return true;
     return callback("on_digest", [&] { observer_->on_digest(md5); });

@@ -36,9 +36,12 @@ private:
     bool data(const char* bytes, size_t len) override;
     bool idle() override;
     bool deliver(const char* bytes, size_t len);
-    // Writes the bytes gathered in block_ to the file and the digests, and
-    // reports them. False when the write failed or the transfer was halted.
-    bool write_block();
+    // Writes bytes that came to the file, where they are hashed while they are
+    // still in the processor's cache. False when the write failed.
+    bool write_piece(const char* bytes, size_t len);
+    // Reports the bytes in the file: progress, and the kept digest when a
+    // second has passed since the last one. False when halted meanwhile.
+    bool report_written();
     // Whether the reply's status and headers answer the range asked; sets
     // total_, expected_ and skip_ when they do.
     bool answers_range(const http_result& head);
@@ -57,9 +60,13 @@ private:
     void begin_hash();
     // The kept digest of the bytes hashed so far, leaving the hash going on.
     bool digest_so_far(std::string& digest) const;
-    // Where the caller named an MD5 and the file is known from its first byte:
-    // starts the MD5 of the whole file (what it holds, then what is written).
+    // Where the caller named an MD5 and the file is known from its first byte,
+    // once the answer's size is known: starts the MD5 of the whole file (what
+    // it holds, then what is written), here for a small file, else on a
+    // thread of its own.
     void begin_md5();
+    // Drops an MD5 under way (its bytes are about to go).
+    void end_md5();
     // Whether the caller is given the MD5 of the whole file: it named one to
     // check the file with, and every byte of the file went through the hash.
     bool digest_wanted() const;
@@ -104,12 +111,14 @@ private:
     bool kept_named_ = false;   // the caller holds a kept digest of this file: its last one covers the whole
     std::chrono::steady_clock::time_point kept_at_;
     std::string held_body_;
-    // Bytes that came and are not written yet (file variants). libcurl hands
-    // them over 16 KiB at a time; a write, a hash update and a report for each
-    // would cost more than the bytes. Written when full and whenever the lane
-    // has handed over all that came, so nothing waits here for the network.
-    std::vector<char> block_;
-    // The whole file's MD5 where the caller named one, on a thread of its own.
+    // Bytes are written as they come, straight from libcurl's receive buffer,
+    // and hashed there while they are hot; progress and the kept digest are
+    // reported by bytes and time, not per piece.
+    long long reported_ = 0;    // done_ at the last on_progress (or its start)
+    // A small file's MD5, where the caller named one: computed here as the
+    // bytes come, which costs less than a thread's start and hand-overs.
+    std::unique_ptr<md5_hash> small_md5_;
+    // A larger file's MD5 where the caller named one, on a thread of its own.
     // Last: it reads fd_, and ends before the file closes.
     std::unique_ptr<md5_pipe> md5_;
 };

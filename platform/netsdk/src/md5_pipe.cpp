@@ -6,25 +6,48 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace sdk {
 namespace netsdk_detail {
 
 namespace {
 
-// Bytes go to the hashing thread a block at a time (one hand-over per block,
-// not per chunk of the network), and at most this many blocks wait for it:
-// the memory a download holds for its hash, and how far the hash may lag.
-const size_t kBlock = 1024u * 1024u;
-const size_t kBacklog = 8;
-
-struct md_ctx_free {
-    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
+// The bytes are read back this much at a time: a block small enough to stay
+// in the processor's cache between the read and the hash, large enough that
+// the hashing thread wakes seldom.
+const long long kBlock = 256 * 1024;
+// wanted_ while the hashing thread does not wait.
+const long long kNotWaiting = LLONG_MAX;
 
 } // namespace
+
+md5_hash::md5_hash() : ctx_(EVP_MD_CTX_new()), ok_(ctx_ && EVP_DigestInit_ex(ctx_, EVP_md5(), nullptr) == 1)
+{
+}
+
+md5_hash::~md5_hash()
+{
+    EVP_MD_CTX_free(ctx_);
+}
+
+void md5_hash::update(const void* data, size_t len)
+{
+    ok_ = ok_ && EVP_DigestUpdate(ctx_, data, len) == 1;
+}
+
+bool md5_hash::final(std::string& md5)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    ok_ = ok_ && EVP_DigestFinal_ex(ctx_, digest, &len) == 1;
+    if (ok_)
+        cores::crypto::hex_encode(std::string(reinterpret_cast<const char*>(digest), len), md5);
+    return ok_;
+}
 
 std::unique_ptr<md5_pipe> md5_pipe::start(int fd, long long held, std::function<bool()> stopped)
 {
@@ -38,9 +61,8 @@ std::unique_ptr<md5_pipe> md5_pipe::start(int fd, long long held, std::function<
 }
 
 md5_pipe::md5_pipe(int fd, long long held, std::function<bool()> stopped)
-    : fd_(fd), held_(held), stopped_(std::move(stopped))
+    : fd_(fd), stopped_(std::move(stopped)), written_(held), wanted_(kNotWaiting)
 {
-    filling_.reserve(kBlock);
 }
 
 md5_pipe::~md5_pipe()
@@ -54,44 +76,34 @@ md5_pipe::~md5_pipe()
         thread_.join();
 }
 
-void md5_pipe::feed(const char* bytes, size_t len)
+void md5_pipe::written(long long size)
 {
-    while (len > 0) {
-        const size_t n = std::min(len, kBlock - filling_.size());
-        filling_.insert(filling_.end(), bytes, bytes + n);
-        bytes += n;
-        len -= n;
-        if (filling_.size() == kBlock)
-            hand_over();
+    written_.store(size);
+    // Paired with wait_for, which publishes wanted_ before it looks at written_:
+    // one of the two sees the other's store, so no wake-up is lost.
+    // The lock is only passed through (the waiter is then either before its
+    // look at written_ or inside its wait); the wake-up comes after it, so the
+    // woken thread does not wait for the lock as well.
+    if (size >= wanted_.load()) {
+        { std::lock_guard<std::mutex> hold(lock_); }
+        changed_.notify_all();
     }
 }
 
-void md5_pipe::hand_over()
+long long md5_pipe::wait_for(long long want)
 {
-    std::vector<char> next;
-    {
-        std::unique_lock<std::mutex> hold(lock_);
-        changed_.wait(hold, [this] { return ended_ || full_.size() < kBacklog; });
-        if (ended_) {
-            filling_.clear();   // a hash that ended takes nothing more
-            return;
-        }
-        full_.push_back(std::move(filling_));
-        if (!spare_.empty()) {
-            next = std::move(spare_.back());
-            spare_.pop_back();
-        }
-    }
-    changed_.notify_all();
-    next.clear();
-    next.reserve(kBlock);
-    filling_ = std::move(next);
+    const long long size = written_.load();
+    if (size >= want)
+        return size;
+    std::unique_lock<std::mutex> hold(lock_);
+    wanted_.store(want);
+    changed_.wait(hold, [&] { return quit_ || closed_ || written_.load() >= want; });
+    wanted_.store(kNotWaiting);
+    return written_.load();
 }
 
 bool md5_pipe::finish(std::string& md5)
 {
-    if (!filling_.empty())
-        hand_over();
     std::unique_lock<std::mutex> hold(lock_);
     closed_ = true;
     changed_.notify_all();
@@ -111,55 +123,40 @@ void md5_pipe::end(bool ok, const std::string& md5)
     changed_.notify_all();
 }
 
-// The bytes the file held before this transfer, read back from it.
-bool md5_pipe::hash_held(void* ctx)
-{
-    std::vector<char> block(kBlock);
-    for (long long at = 0; at < held_;) {
-        if (stopped_() || quit_)
-            return false;
-        const size_t want = static_cast<size_t>(std::min<long long>(static_cast<long long>(kBlock), held_ - at));
-        const ssize_t n = ::pread(fd_, block.data(), want, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0 || EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx), block.data(), static_cast<size_t>(n)) != 1)
-            return false;
-        at += n;
-    }
-    return true;
-}
-
 void md5_pipe::run()
 {
-    std::unique_ptr<EVP_MD_CTX, md_ctx_free> ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 || !hash_held(ctx.get())) {
-        end(false, std::string());
-        return;
-    }
+    md5_hash hash;
+    std::vector<char> block(static_cast<size_t>(kBlock));
+    long long at = 0;
     for (;;) {
-        std::vector<char> block;
-        {
-            std::unique_lock<std::mutex> hold(lock_);
-            changed_.wait(hold, [this] { return quit_ || closed_ || !full_.empty(); });
-            if (quit_ || full_.empty())
-                break;
-            block = std::move(full_.front());
-            full_.pop_front();
-        }
-        changed_.notify_all();
-        if (stopped_() || EVP_DigestUpdate(ctx.get(), block.data(), block.size()) != 1) {
+        // A block at a time, or what is left once nothing more comes.
+        const long long size = wait_for(at + kBlock);
+        if (quit_) {
             end(false, std::string());
             return;
         }
-        std::lock_guard<std::mutex> hold(lock_);
-        spare_.push_back(std::move(block));
+        if (at >= size)
+            break;   // all written is hashed, and nothing more comes
+        while (at < size) {
+            if (stopped_()) {
+                end(false, std::string());
+                return;
+            }
+            const size_t want = static_cast<size_t>(std::min(kBlock, size - at));
+            const ssize_t n = ::pread(fd_, block.data(), want, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n > 0)
+                hash.update(block.data(), static_cast<size_t>(n));
+            if (n <= 0 || !hash.valid()) {
+                end(false, std::string());
+                return;
+            }
+            at += n;
+        }
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
     std::string md5;
-    const bool ok = !quit_ && EVP_DigestFinal_ex(ctx.get(), digest, &len) == 1;
-    if (ok)
-        cores::crypto::hex_encode(std::string(reinterpret_cast<const char*>(digest), len), md5);
+    const bool ok = hash.final(md5);
     end(ok, md5);
 }
 

@@ -5,9 +5,15 @@ namespace netsdk_detail {
 
 bool transfer_task::launch()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (started_ || halted_.load())
-        return false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (started_ || halted_.load())
+            return false;
+        // From here on a halt waits for the thread. The lock is not held while
+        // the thread is handed its work: it takes the lock first thing, and
+        // would be woken a second time once the lock is let go.
+        started_ = true;
+    }
     owner_->transfer_thread_begins();
     try {
         // The thread owns the transfer until run() has returned, so a release
@@ -16,9 +22,14 @@ bool transfer_task::launch()
     } catch (const std::exception& e) {
         owner_->transfer_thread_ends();
         owner_->log(std::string("no thread for a transfer: ") + e.what());
+        // It never ran: a halt has nothing to wait for.
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            started_ = false;
+        }
+        finished_cv_.notify_all();
         return false;
     }
-    started_ = true;
     return true;
 }
 
@@ -38,8 +49,10 @@ void transfer_task::thread_main()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         finished_ = true;
-        finished_cv_.notify_all();
     }
+    // After the lock is let go, so that a waiter does not wake only to wait
+    // for it; the job's own reference keeps this object alive meanwhile.
+    finished_cv_.notify_all();
     // The last touch of the instance: it may be gone once this returns.
     owner_->transfer_thread_ends();
 }
@@ -63,7 +76,7 @@ void transfer_task::wait_finished()
     std::unique_lock<std::mutex> lock(mutex_);
     if (!started_ || thread_id_ == std::this_thread::get_id())
         return;   // never ran, or called from inside a callback: the thread ends by itself
-    finished_cv_.wait(lock, [this] { return finished_; });
+    finished_cv_.wait(lock, [this] { return finished_ || !started_; });
 }
 
 void transfer_task::perform(const http_request& request, http_result& result, body_sink* sink)

@@ -63,17 +63,23 @@ public:
     void run(std::function<void()> job)
     {
         std::list<std::thread> ended;
+        bool queued = false;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             take_over(ended);
             if (idle_ > jobs_.size()) {
                 // Each queued job has an idle thread of its own waiting for it.
                 jobs_.push_back(std::move(job));
-                wake_.notify_one();
+                queued = true;
             } else {
                 threads_.emplace_back([this, first = std::move(job)]() mutable { loop(std::move(first)); });
             }
         }
+        // Woken once the lock is free: woken under it, the thread would wake
+        // only to wait for the lock, and be woken a second time (on a busy
+        // processor each wake waits for a time slice).
+        if (queued)
+            wake_.notify_one();
         // Past their last step here: each join returns at once.
         for (std::thread& t : ended)
             t.join();
