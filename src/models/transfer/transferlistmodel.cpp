@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+QVFinishManager* TransferListModel::reader() const
+{
+    return m_reader.data();
+}
+
+void TransferListModel::setReader(QVFinishManager* reader)
+{
+    m_reader = reader;
+}
+
 void TransferListModel::loadIfWanted()
 {
     if (m_reader && m_wanted)

@@ -60,8 +60,9 @@ signals:
     void loadNumChanged();
 
 protected:
-    QVFinishManager* reader() const { return m_reader.data(); }
-    void setReader(QVFinishManager* reader) { m_reader = reader; }
+    // Out of line: the reader's class is only declared here.
+    QVFinishManager* reader() const;
+    void setReader(QVFinishManager* reader);
     // Once the reader is bound: a view that asked before is served now.
     void loadIfWanted();
 
