@@ -143,6 +143,12 @@ bool SimServer::start(int basePort, const TlsFiles& tls, std::string& error)
     // connections until they time out (library instances live as long as the
     // process), so a suite of many short-lived clients needs many workers.
     m_cloud->new_task_queue = [] { return new httplib::ThreadPool(256); };
+    // The control calls of the tests come here too: a test process that the
+    // machine holds off the processor for a few seconds in the middle of its
+    // handshake or request must not find its call dropped (the library's
+    // default gives up after 5 s without a byte).
+    m_cloud->set_read_timeout(60, 0);
+    m_cloud->set_write_timeout(60, 0);
     routeAll(*m_cloud, [this](const httplib::Request& req, httplib::Response& res) { onCloud(req, res); });
     if (basePort == 0) {
         m_cloudPort = m_cloud->bind_to_any_port("127.0.0.1");
