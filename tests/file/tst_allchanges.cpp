@@ -1,8 +1,9 @@
 // "Select all" while the list changes under it, against real folders of the
 // test device server: another client adds a file on top, or deletes one the
 // list holds, while the next page is on its way (the server holds the page
-// until the change is made). The gathering ends with every item of the
-// folder as it is now, each once, and the action that follows sends each id
+// until the change is made), in a folder, a search, group files, the recycle
+// bin, the safe box and a label's files. The gathering ends with every item
+// of the list as it is now, each once, and the action that follows sends each id
 // once and only ids that are there. A gathering that cannot end whole says
 // so before anything is sent; a batched delete that stops part-way says how
 // far it got and shows what the device holds; a page that lands after the
@@ -16,9 +17,11 @@
 #include "models/file/filelistmodel.h"
 #include "models/file/labellistmodel.h"
 #include "models/file/recyclelistmodel.h"
+#include "models/file/safeboxlistmodel.h"
 #include "models/pubgroup/pubfilelistmodel.h"
 #include "types/pubgroup.h"
 #include "types/zrfolderinfo.h"
+#include "utils/utils.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
@@ -47,6 +50,9 @@ struct Kind {
     // The list's items are the folder's files deleted into the recycle bin,
     // deleted for good by its delete.
     bool bin = false;
+    // What the list needs, once bound, before it shows its first page (the
+    // safe box its password).
+    std::function<bool(BaseListModel&)> open;
 };
 
 // The device's answer to a call made as another client (the kit's handle):
@@ -117,6 +123,25 @@ bool intoBin(ListTestKit& kit, const QStringList& rels)
     return !r.isEmpty() && r.at(2).value<DeleteDirOrFileResp>().Success();
 }
 
+// The device's safe box has the password, as a user set it before.
+bool boxPassword(ListTestKit& kit)
+{
+    QString pass = QStringLiteral("123456");
+    const QJsonObject body{{"deviceId", kit.m_sim.deviceId(0)}, {"password", Utils::getSha1(pass)}};
+    return kit.m_sim.control("safebox/password", body).value("code").toInt() == 1;
+}
+
+// The top of the safe box asks for the password once it knows the box has
+// one; the right one opens it.
+bool unlock(BaseListModel& list)
+{
+    auto& box = static_cast<SafeBoxListModel&>(list);
+    if (!QTest::qWaitFor([&] { return box.safePhase() == SafeBoxListModel::SP_Verify; }, kWait))
+        return false;
+    box.safeAuthPassword(QStringLiteral("123456"));
+    return QTest::qWaitFor([&] { return box.safePhase() == SafeBoxListModel::SP_Empty; }, kWait);
+}
+
 Kind kindOf(const QString& name)
 {
     if (name == QLatin1String("search")) {
@@ -126,7 +151,7 @@ Kind kindOf(const QString& name)
                     m->setKeyword(QStringLiteral("n"));
                     return m;
                 },
-                QStringLiteral("findFile2"), QStringLiteral("deleteDirOrFile"), nullptr};
+                QStringLiteral("findFile2"), QStringLiteral("deleteDirOrFile"), nullptr, false, nullptr};
     }
     if (name == QLatin1String("group files")) {
         return {pubgroupkit::folderOf(s_group),
@@ -140,7 +165,7 @@ Kind kindOf(const QString& name)
                     m->setGroupInfo(g.toJsonValue());
                     return m;
                 },
-                QStringLiteral("getPubFileList"), QStringLiteral("deletePubDirOrFile"), pinAll};
+                QStringLiteral("getPubFileList"), QStringLiteral("deletePubDirOrFile"), pinAll, false, nullptr};
     }
     if (name == QLatin1String("recycle bin")) {
         return {QStringLiteral("gone"),
@@ -149,7 +174,18 @@ Kind kindOf(const QString& name)
                     m->setModelType(Common::FT_Recycle);
                     return m;
                 },
-                QStringLiteral("getRecycleList"), QStringLiteral("deleteRecycleFile"), intoBin, true};
+                QStringLiteral("getRecycleList"), QStringLiteral("deleteRecycleFile"), intoBin, true, nullptr};
+    }
+    if (name == QLatin1String("safe box")) {
+        return {QStringLiteral(".safebox"),
+                [](ListTestKit& kit) -> BaseListModel* {
+                    if (!boxPassword(kit))
+                        return nullptr;
+                    auto* m = new SafeBoxListModel;
+                    m->setModelType(Common::FT_Safe);
+                    return m;
+                },
+                QStringLiteral("getSafetyBoxList"), QStringLiteral("deleteDirOrFile"), nullptr, false, unlock};
     }
     if (name == QLatin1String("label")) {
         return {QStringLiteral("tagged"),
@@ -159,7 +195,7 @@ Kind kindOf(const QString& name)
                     m->setMy(QVariantMap{{"id", QString::number(s_label)}, {"name", "many"}});
                     return m;
                 },
-                QStringLiteral("getFilePathForLabel2"), QStringLiteral("deleteDirOrFile"), labelAll};
+                QStringLiteral("getFilePathForLabel2"), QStringLiteral("deleteDirOrFile"), labelAll, false, nullptr};
     }
     return {QStringLiteral("big"),
             [](ListTestKit& kit) {
@@ -167,7 +203,7 @@ Kind kindOf(const QString& name)
                 m->setMy(kit.folderMap(QStringLiteral("big")));
                 return m;
             },
-            QStringLiteral("getDirPath"), QStringLiteral("deleteDirOrFile"), nullptr};
+            QStringLiteral("getDirPath"), QStringLiteral("deleteDirOrFile"), nullptr, false, nullptr};
 }
 
 bool fetchingAll(const BaseListModel& m) { return m.property("fetchingAll").toBool(); }
@@ -251,7 +287,11 @@ QSet<qint64> TestAllChanges::onDevice(const Kind& k)
 std::unique_ptr<BaseListModel> TestAllChanges::shown(const Kind& k)
 {
     std::unique_ptr<BaseListModel> m(k.make(m_kit));
+    if (!m)
+        return nullptr;
     m->setZr(m_kit.device());
+    if (k.open && !k.open(*m))
+        return nullptr;
     // As a view does: after a reload it pulls the first page again.
     BaseListModel* model = m.get();
     QObject::connect(model, &QAbstractItemModel::modelReset, model, [model] {
@@ -300,7 +340,7 @@ void TestAllChanges::everyItemOnceUnderAChange_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("added");
-    for (const char* kind : {"folder", "search", "group files", "recycle bin", "label"}) {
+    for (const char* kind : {"folder", "search", "group files", "recycle bin", "safe box", "label"}) {
         QTest::addRow("%s, a file added on top", kind) << kind << true;
         QTest::addRow("%s, a listed file deleted", kind) << kind << false;
     }
