@@ -2,7 +2,7 @@
 // test device server: another client adds a file on top, or deletes one the
 // list holds, while the next page is on its way (the server holds the page
 // until the change is made), in a folder, a search, group files, the recycle
-// bin, the safe box and a label's files. The gathering ends with every item
+// bin, the safe box, a label's files and the documents. The gathering ends with every item
 // of the list as it is now, each once, and the action that follows sends each id
 // once and only ids that are there. A gathering that cannot end whole says
 // so before anything is sent; a batched delete that stops part-way says how
@@ -14,6 +14,7 @@
 #include "pubgroupkit.h"
 #include "recorder.h"
 
+#include "models/file/doclistmodel.h"
 #include "models/file/filelistmodel.h"
 #include "models/file/labellistmodel.h"
 #include "models/file/recyclelistmodel.h"
@@ -187,6 +188,15 @@ Kind kindOf(const QString& name)
                 },
                 QStringLiteral("getSafetyBoxList"), QStringLiteral("deleteDirOrFile"), nullptr, false, unlock};
     }
+    if (name == QLatin1String("documents")) {
+        return {QStringLiteral("docs"),
+                [](ListTestKit&) {
+                    auto* m = new DocListModel;
+                    m->setModelType(Common::FT_Doc);
+                    return m;
+                },
+                QStringLiteral("getDocForType"), QStringLiteral("deleteDirOrFile"), nullptr, false, nullptr};
+    }
     if (name == QLatin1String("label")) {
         return {QStringLiteral("tagged"),
                 [](ListTestKit&) {
@@ -340,7 +350,7 @@ void TestAllChanges::everyItemOnceUnderAChange_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("added");
-    for (const char* kind : {"folder", "search", "group files", "recycle bin", "safe box", "label"}) {
+    for (const char* kind : {"folder", "search", "group files", "recycle bin", "safe box", "label", "documents"}) {
         QTest::addRow("%s, a file added on top", kind) << kind << true;
         QTest::addRow("%s, a listed file deleted", kind) << kind << false;
     }
