@@ -1,8 +1,9 @@
 // "Select all" while the list changes under it, against real folders of the
 // test device server: another client adds a file on top, or deletes one the
 // list holds, while the next page is on its way (the server holds the page
-// until the change is made). The gathering ends with every item of the
-// folder as it is now, each once, and the action that follows sends each id
+// until the change is made), in a folder, a search, group files, the recycle
+// bin, the safe box, a label's files and the documents. The gathering ends with every item
+// of the list as it is now, each once, and the action that follows sends each id
 // once and only ids that are there. A gathering that cannot end whole says
 // so before anything is sent; a batched delete that stops part-way says how
 // far it got and shows what the device holds; a page that lands after the
@@ -11,11 +12,17 @@
 #include "listids.h"
 #include "listtestkit.h"
 #include "pubgroupkit.h"
+#include "recorder.h"
 
+#include "models/file/doclistmodel.h"
 #include "models/file/filelistmodel.h"
+#include "models/file/labellistmodel.h"
+#include "models/file/recyclelistmodel.h"
+#include "models/file/safeboxlistmodel.h"
 #include "models/pubgroup/pubfilelistmodel.h"
 #include "types/pubgroup.h"
 #include "types/zrfolderinfo.h"
+#include "utils/utils.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QTimer>
@@ -29,6 +36,7 @@ constexpr int kWait = 20000;
 constexpr int kPage = 60;
 
 int s_group = 0;
+qint64 s_label = 0;
 
 // One kind of list: where its files lie on the device, the model as its page
 // sets it up, the command of its pages and the one its delete sends.
@@ -37,8 +45,103 @@ struct Kind {
     std::function<BaseListModel*(ListTestKit&)> make;
     QString pageCommand;
     QString deleteCommand;
-    bool pinned = false; // group files need ids that fit the group commands
+    // What a file put in the folder needs to be in the list: group files an
+    // id that fits the group commands, a label's files the label.
+    std::function<bool(ListTestKit&, const QStringList& rels)> mark;
+    // The list's items are the folder's files deleted into the recycle bin,
+    // deleted for good by its delete.
+    bool bin = false;
+    // What the list needs, once bound, before it shows its first page (the
+    // safe box its password).
+    std::function<bool(BaseListModel&)> open;
 };
+
+// The device's answer to a call made as another client (the kit's handle):
+// its arguments, or none when it did not come.
+template <typename Owner, typename... Args>
+QVariantList asked(ListTestKit& kit, void (Owner::*answer)(Args...), const std::function<bool(ZR_HANDLE)>& call)
+{
+    const ZR_HANDLE mine = reinterpret_cast<ZR_HANDLE>(&kit);
+    Recorder answers(kit.device(), answer);
+    if (!call(mine))
+        return {};
+    QVariantList out;
+    const bool came = QTest::qWaitFor(
+        [&] {
+            for (int i = 0; i < answers.size() && out.isEmpty(); ++i) {
+                if (answers.at(i).at(0).value<ZR_HANDLE>() == mine)
+                    out = answers.at(i);
+            }
+            return !out.isEmpty();
+        },
+        kWait);
+    return came ? out : QVariantList();
+}
+
+bool pinAll(ListTestKit& kit, const QStringList& rels)
+{
+    for (const QString& rel : rels) {
+        if (!pubgroupkit::pin(kit, rel))
+            return false;
+    }
+    return true;
+}
+
+bool labelAll(ListTestKit& kit, const QStringList& rels)
+{
+    QMap<int, qint64> ids;
+    for (const QString& rel : rels)
+        ids.insert(ids.size(), kit.id(rel));
+    const QVariantList r = asked(kit, &ZandorilDevice::rLabelRelate,
+                                 [&](ZR_HANDLE h) { return kit.device()->labelRelate(h, ids, {int(s_label)}); });
+    return !r.isEmpty() && r.at(3).value<RelateLabelResp>().Success();
+}
+
+qint64 newLabel(ListTestKit& kit)
+{
+    const QVariantList r = asked(kit, &ZandorilDevice::rLabelCreate,
+                                 [&](ZR_HANDLE h) { return kit.device()->labelCreate(h, QStringLiteral("many")); });
+    return r.isEmpty() ? 0 : r.at(2).value<CreateLabelResp>().labelId;
+}
+
+// The recycle bin as the device lists it, last deleted first.
+QList<ZrFileInfo> binned(ListTestKit& kit)
+{
+    const QVariantList r = asked(kit, &ZandorilDevice::rRecycleFilelist,
+                                 [&](ZR_HANDLE h) { return kit.device()->getRecycleFilelist(h, 1, 1000); });
+    return r.isEmpty() ? QList<ZrFileInfo>() : r.at(1).value<GetRecycleListResp>().list;
+}
+
+// Deletes the files into the bin, the last one first: the bin then lists
+// them in the order given.
+bool intoBin(ListTestKit& kit, const QStringList& rels)
+{
+    QMap<int, qint64> ids;
+    for (auto rel = rels.crbegin(); rel != rels.crend(); ++rel)
+        ids.insert(ids.size(), kit.id(*rel));
+    const QVariantList r = asked(kit, &ZandorilDevice::rFileDelete,
+                                 [&](ZR_HANDLE h) { return kit.device()->fileDelete(h, ids, false); });
+    return !r.isEmpty() && r.at(2).value<DeleteDirOrFileResp>().Success();
+}
+
+// The device's safe box has the password, as a user set it before.
+bool boxPassword(ListTestKit& kit)
+{
+    QString pass = QStringLiteral("123456");
+    const QJsonObject body{{"deviceId", kit.m_sim.deviceId(0)}, {"password", Utils::getSha1(pass)}};
+    return kit.m_sim.control("safebox/password", body).value("code").toInt() == 1;
+}
+
+// The top of the safe box asks for the password once it knows the box has
+// one; the right one opens it.
+bool unlock(BaseListModel& list)
+{
+    auto& box = static_cast<SafeBoxListModel&>(list);
+    if (!QTest::qWaitFor([&] { return box.safePhase() == SafeBoxListModel::SP_Verify; }, kWait))
+        return false;
+    box.safeAuthPassword(QStringLiteral("123456"));
+    return QTest::qWaitFor([&] { return box.safePhase() == SafeBoxListModel::SP_Empty; }, kWait);
+}
 
 Kind kindOf(const QString& name)
 {
@@ -49,7 +152,7 @@ Kind kindOf(const QString& name)
                     m->setKeyword(QStringLiteral("n"));
                     return m;
                 },
-                QStringLiteral("findFile2"), QStringLiteral("deleteDirOrFile")};
+                QStringLiteral("findFile2"), QStringLiteral("deleteDirOrFile"), nullptr, false, nullptr};
     }
     if (name == QLatin1String("group files")) {
         return {pubgroupkit::folderOf(s_group),
@@ -63,7 +166,46 @@ Kind kindOf(const QString& name)
                     m->setGroupInfo(g.toJsonValue());
                     return m;
                 },
-                QStringLiteral("getPubFileList"), QStringLiteral("deletePubDirOrFile"), true};
+                QStringLiteral("getPubFileList"), QStringLiteral("deletePubDirOrFile"), pinAll, false, nullptr};
+    }
+    if (name == QLatin1String("recycle bin")) {
+        return {QStringLiteral("gone"),
+                [](ListTestKit&) {
+                    auto* m = new RecycleListModel;
+                    m->setModelType(Common::FT_Recycle);
+                    return m;
+                },
+                QStringLiteral("getRecycleList"), QStringLiteral("deleteRecycleFile"), intoBin, true, nullptr};
+    }
+    if (name == QLatin1String("safe box")) {
+        return {QStringLiteral(".safebox"),
+                [](ListTestKit& kit) -> BaseListModel* {
+                    if (!boxPassword(kit))
+                        return nullptr;
+                    auto* m = new SafeBoxListModel;
+                    m->setModelType(Common::FT_Safe);
+                    return m;
+                },
+                QStringLiteral("getSafetyBoxList"), QStringLiteral("deleteDirOrFile"), nullptr, false, unlock};
+    }
+    if (name == QLatin1String("documents")) {
+        return {QStringLiteral("docs"),
+                [](ListTestKit&) {
+                    auto* m = new DocListModel;
+                    m->setModelType(Common::FT_Doc);
+                    return m;
+                },
+                QStringLiteral("getDocForType"), QStringLiteral("deleteDirOrFile"), nullptr, false, nullptr};
+    }
+    if (name == QLatin1String("label")) {
+        return {QStringLiteral("tagged"),
+                [](ListTestKit&) {
+                    auto* m = new LabelListModel;
+                    m->setModelType(Common::FT_Tag);
+                    m->setMy(QVariantMap{{"id", QString::number(s_label)}, {"name", "many"}});
+                    return m;
+                },
+                QStringLiteral("getFilePathForLabel2"), QStringLiteral("deleteDirOrFile"), labelAll, false, nullptr};
     }
     return {QStringLiteral("big"),
             [](ListTestKit& kit) {
@@ -71,7 +213,7 @@ Kind kindOf(const QString& name)
                 m->setMy(kit.folderMap(QStringLiteral("big")));
                 return m;
             },
-            QStringLiteral("getDirPath"), QStringLiteral("deleteDirOrFile")};
+            QStringLiteral("getDirPath"), QStringLiteral("deleteDirOrFile"), nullptr, false, nullptr};
 }
 
 bool fetchingAll(const BaseListModel& m) { return m.property("fetchingAll").toBool(); }
@@ -99,8 +241,10 @@ private slots:
     void moveStoppedPartWayReadsAgain();
 
 private:
-    // n files in the kind's folder, each a second older than the one before.
+    // n files in the kind's folder, each a second older than the one before:
+    // listed newest first, they come in name order.
     bool fill(const Kind& k, int n);
+    static QString nameOf(int i) { return QStringLiteral("n%1.txt").arg(i, 3, 10, QLatin1Char('0')); }
     // The ids of the files the device holds in the kind's folder now.
     QSet<qint64> onDevice(const Kind& k);
     // The list as its page holds it, its first page in.
@@ -127,18 +271,24 @@ private:
 
 bool TestAllChanges::fill(const Kind& k, int n)
 {
-    if (!m_kit.fill(k.dir, n))
-        return false;
-    for (int i = 0; k.pinned && i < n; ++i) {
-        if (!pubgroupkit::pin(m_kit, QStringLiteral("%1/n%2.txt").arg(k.dir).arg(i, 3, 10, QLatin1Char('0'))))
+    const QDateTime newest = QDateTime::currentDateTimeUtc();
+    QStringList rels;
+    for (int i = 0; i < n; ++i) {
+        rels << k.dir + "/" + nameOf(i);
+        if (!m_kit.write(rels.last()) || !m_kit.age(rels.last(), newest.addSecs(-i)))
             return false;
     }
-    return true;
+    return !k.mark || k.mark(m_kit, rels);
 }
 
 QSet<qint64> TestAllChanges::onDevice(const Kind& k)
 {
     QSet<qint64> out;
+    if (k.bin) {
+        for (const ZrFileInfo& f : binned(m_kit))
+            out.insert(f.id);
+        return out;
+    }
     for (const QString& name : QDir(m_kit.root() + "/" + k.dir).entryList(QDir::Files))
         out.insert(m_kit.id(k.dir + "/" + name));
     return out;
@@ -147,7 +297,11 @@ QSet<qint64> TestAllChanges::onDevice(const Kind& k)
 std::unique_ptr<BaseListModel> TestAllChanges::shown(const Kind& k)
 {
     std::unique_ptr<BaseListModel> m(k.make(m_kit));
+    if (!m)
+        return nullptr;
     m->setZr(m_kit.device());
+    if (k.open && !k.open(*m))
+        return nullptr;
     // As a view does: after a reload it pulls the first page again.
     BaseListModel* model = m.get();
     QObject::connect(model, &QAbstractItemModel::modelReset, model, [model] {
@@ -175,19 +329,28 @@ bool TestAllChanges::addOnTop(const Kind& k, const QString& name)
 {
     const QString rel = k.dir + "/" + name;
     return m_kit.write(rel) && m_kit.age(rel, QDateTime::currentDateTimeUtc().addSecs(60))
-        && (!k.pinned || pubgroupkit::pin(m_kit, rel));
+        && (!k.mark || k.mark(m_kit, {rel}));
 }
 
 bool TestAllChanges::deleteOne(const Kind& k, const QString& name)
 {
-    return QFile::remove(m_kit.root() + "/" + k.dir + "/" + name);
+    if (!k.bin)
+        return QFile::remove(m_kit.root() + "/" + k.dir + "/" + name);
+    QMap<int, qint64> ids;
+    for (const ZrFileInfo& f : binned(m_kit)) {
+        if (f.name == name)
+            ids.insert(0, f.id);
+    }
+    const QVariantList r = asked(m_kit, &ZandorilDevice::rRecycleDeleteFile,
+                                 [&](ZR_HANDLE h) { return ids.size() == 1 && m_kit.device()->recycleDeleteFile(h, ids); });
+    return !r.isEmpty() && r.at(2).value<RecycleDeleteFileResp>().Success();
 }
 
 void TestAllChanges::everyItemOnceUnderAChange_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("added");
-    for (const char* kind : {"folder", "search", "group files"}) {
+    for (const char* kind : {"folder", "search", "group files", "recycle bin", "safe box", "label", "documents"}) {
         QTest::addRow("%s, a file added on top", kind) << kind << true;
         QTest::addRow("%s, a listed file deleted", kind) << kind << false;
     }
@@ -196,13 +359,15 @@ void TestAllChanges::everyItemOnceUnderAChange_data()
 // 130 files, the first page shown; select all, and the change lands while
 // page 2 is on its way. Every file the device holds now is selected, once;
 // the head box and the counts say so; the delete then sends each id once
-// and empties the folder.
+// and empties the folder (the bin: its delete is for good).
 void TestAllChanges::everyItemOnceUnderAChange()
 {
     QFETCH(QString, kind);
     QFETCH(bool, added);
     if (kind == QLatin1String("group files"))
         QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
+    if (kind == QLatin1String("label"))
+        QVERIFY((s_label = newLabel(m_kit)) != 0);
     const Kind k = kindOf(kind);
     const int files = 2 * kPage + 10;
     QVERIFY(fill(k, files));
@@ -215,7 +380,7 @@ void TestAllChanges::everyItemOnceUnderAChange()
     QVERIFY(holdNextPage(k, QStringLiteral("next")));
     m.allSelect();
     QVERIFY(waitHeld(QStringLiteral("next")));
-    QVERIFY(added ? addOnTop(k, QStringLiteral("n-new.txt")) : deleteOne(k, QStringLiteral("n010.txt")));
+    QVERIFY(added ? addOnTop(k, QStringLiteral("n-new.txt")) : deleteOne(k, nameOf(10)));
     QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("next")));
     QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && !m.isLoading(), kWait);
 
@@ -236,7 +401,7 @@ void TestAllChanges::everyItemOnceUnderAChange()
 
     m_kit.m_sim.clearRequests();
     feedback.clear();
-    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] { m.fileDelete(); });
+    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] { k.bin ? m.fileDeletePermanently() : m.fileDelete(); });
     QTRY_VERIFY_WITH_TIMEOUT(onDevice(k).isEmpty(), kWait);
     const QList<qint64> sent = numbersIn(m_kit.sent(k.deleteCommand));
     for (qint64 id : there)
