@@ -2,7 +2,8 @@
 // test device server: another client adds a file on top, or deletes one the
 // list holds, while the next page is on its way (the server holds the page
 // until the change is made), in a folder, a search, group files, the recycle
-// bin, the safe box, a label's files and the documents. The gathering ends with every item
+// bin, the safe box, a label's files, the documents and the pictures (a list
+// whose device gives no total). The gathering ends with every item
 // of the list as it is now, each once, and the action that follows sends each id
 // once and only ids that are there. A gathering that cannot end whole says
 // so before anything is sent; a batched delete that stops part-way says how
@@ -14,6 +15,7 @@
 #include "pubgroupkit.h"
 #include "recorder.h"
 
+#include "models/file/composelistmodel.h"
 #include "models/file/doclistmodel.h"
 #include "models/file/filelistmodel.h"
 #include "models/file/labellistmodel.h"
@@ -54,6 +56,8 @@ struct Kind {
     // What the list needs, once bound, before it shows its first page (the
     // safe box its password).
     std::function<bool(BaseListModel&)> open;
+    // What the files are named with: the picture list shows pictures only.
+    QString ext = QStringLiteral("txt");
 };
 
 // The device's answer to a call made as another client (the kit's handle):
@@ -197,6 +201,16 @@ Kind kindOf(const QString& name)
                 },
                 QStringLiteral("getDocForType"), QStringLiteral("deleteDirOrFile"), nullptr, false, nullptr};
     }
+    if (name == QLatin1String("pictures")) {
+        return {QStringLiteral("pics"),
+                [](ListTestKit&) {
+                    auto* m = new ComposeListModel;
+                    m->setModelType(Common::FT_Image);
+                    return m;
+                },
+                QStringLiteral("getFileFromClassForDate3"), QStringLiteral("deleteDirOrFile"), nullptr, false, nullptr,
+                QStringLiteral("jpg")};
+    }
     if (name == QLatin1String("label")) {
         return {QStringLiteral("tagged"),
                 [](ListTestKit&) {
@@ -244,7 +258,10 @@ private:
     // n files in the kind's folder, each a second older than the one before:
     // listed newest first, they come in name order.
     bool fill(const Kind& k, int n);
-    static QString nameOf(int i) { return QStringLiteral("n%1.txt").arg(i, 3, 10, QLatin1Char('0')); }
+    static QString nameOf(int i, const QString& ext = QStringLiteral("txt"))
+    {
+        return QStringLiteral("n%1.%2").arg(i, 3, 10, QLatin1Char('0')).arg(ext);
+    }
     // The ids of the files the device holds in the kind's folder now.
     QSet<qint64> onDevice(const Kind& k);
     // The list as its page holds it, its first page in.
@@ -274,7 +291,7 @@ bool TestAllChanges::fill(const Kind& k, int n)
     const QDateTime newest = QDateTime::currentDateTimeUtc();
     QStringList rels;
     for (int i = 0; i < n; ++i) {
-        rels << k.dir + "/" + nameOf(i);
+        rels << k.dir + "/" + nameOf(i, k.ext);
         if (!m_kit.write(rels.last()) || !m_kit.age(rels.last(), newest.addSecs(-i)))
             return false;
     }
@@ -350,7 +367,8 @@ void TestAllChanges::everyItemOnceUnderAChange_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("added");
-    for (const char* kind : {"folder", "search", "group files", "recycle bin", "safe box", "label", "documents"}) {
+    for (const char* kind : {"folder", "search", "group files", "recycle bin", "safe box", "label", "documents",
+                             "pictures"}) {
         QTest::addRow("%s, a file added on top", kind) << kind << true;
         QTest::addRow("%s, a listed file deleted", kind) << kind << false;
     }
@@ -380,7 +398,7 @@ void TestAllChanges::everyItemOnceUnderAChange()
     QVERIFY(holdNextPage(k, QStringLiteral("next")));
     m.allSelect();
     QVERIFY(waitHeld(QStringLiteral("next")));
-    QVERIFY(added ? addOnTop(k, QStringLiteral("n-new.txt")) : deleteOne(k, nameOf(10)));
+    QVERIFY(added ? addOnTop(k, QStringLiteral("n-new.") + k.ext) : deleteOne(k, nameOf(10, k.ext)));
     QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("next")));
     QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && !m.isLoading(), kWait);
 
@@ -396,7 +414,7 @@ void TestAllChanges::everyItemOnceUnderAChange()
                             .arg((listed - there).size())));
     QCOMPARE(m.selectNum(), qint64(there.size()));
     QCOMPARE(m.fileNum(), qint64(there.size()));
-    QVERIFY(m.isAll());
+    QVERIFY2(m.isAll(), qPrintable(feedback.lastText()));
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     m_kit.m_sim.clearRequests();
