@@ -190,6 +190,8 @@ void TestMediaLists::lovePictures()
     Compose pictures(m_kit, kindOf(Common::FT_Image));
     QVERIFY(pictures.loadAll());
     pictures.model.allSelect();
+    // The list gives no total: "all" holds once it has been read again.
+    QTRY_VERIFY_WITH_TIMEOUT(!pictures.model.fetchingAll() && pictures.model.isAll(), 20000);
     QVERIFY(pictures.toastOf([&] { pictures.model.fileCollect(); }));
     QCOMPARE(pictures.feedback.lastLevel(), int(ToastSuccess));
 }

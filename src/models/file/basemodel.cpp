@@ -278,6 +278,7 @@ void BaseModel::toggleAll()
     m_allPages = 0;
     m_allRounds = 0;
     m_allPageTaken = false;
+    m_allGatheredOnce = false;
     selectEveryRow();
     // A whole list is checked against its source as well: it ends here at once.
     m_allFetching = true;
@@ -306,6 +307,7 @@ void BaseModel::cancelAll()
 void BaseModel::endAll()
 {
     m_all = false;
+    m_allGathered.clear();
     m_allRegathering = false;
     if (m_allFetching) {
         m_allFetching = false;
@@ -368,16 +370,40 @@ void BaseModel::fetchRest()
     m_allPageOut = true;
 }
 
+QSet<QString> BaseModel::rowIds() const
+{
+    QSet<QString> ids;
+    const int n = rowCount();
+    ids.reserve(n);
+    for (int row = 0; row < n; ++row)
+        ids.insert(idOfRow(row).toString());
+    return ids;
+}
+
 void BaseModel::finishGathering()
 {
-    if (!changedWhileGathered()) {
+    const bool moved = changedWhileGathered();
+    // The first gathering without a repeated item of a list with no total:
+    // read once more to confirm it, not a change.
+    bool confirming = false;
+    bool whole = !moved;
+    if (!moved && confirmsByReadingAgain()) {
+        QSet<QString> ids = rowIds();
+        confirming = !m_allGatheredOnce;
+        whole = !confirming && ids == m_allGathered;
+        m_allGathered = std::move(ids);
+    }
+    m_allGatheredOnce = !moved;
+    if (whole) {
         // Every item is listed, once, and selected: "all" holds, and the counts say so.
         m_allFetching = false;
         emit fetchingAllChanged();
+        m_allGathered.clear();
         return;
     }
-    qCWarning(lcUi) << metaObject()->className() << "select all - the list changed while it was gathered;"
-                    << rowCount() << "rows, the source says" << sourceTotal();
+    if (!confirming)
+        qCWarning(lcUi) << metaObject()->className() << "select all - the list changed while it was gathered;"
+                        << rowCount() << "rows, the source says" << sourceTotal();
     if (++m_allRounds < kMostGatherings) {
         m_allRegathering = true;
         m_allRows = -1;
@@ -387,6 +413,10 @@ void BaseModel::finishGathering()
             return;
         }
         m_allRegathering = false;
+        // The reading that was to confirm the list could not go out: the
+        // list did not change, "all" just stops.
+        if (confirming)
+            return stopGathering(QString());
     }
     const qint64 total = sourceTotal();
     const int selected = selectionNow().size();

@@ -5,6 +5,7 @@
 #include "storages/zandoril.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QSet>
 #include <QtQml/QJSValue>
 
 #include <functional>
@@ -148,6 +149,11 @@ protected:
     //   The list is then gathered again from its first page (gatherAgain(),
     //   a bounded number of times), or the user is told before anything is
     //   sent;
+    // - confirmsByReadingAgain(): its source gives no total, so that an item
+    //   taken out under the paging goes unnoticed (the next page starts one
+    //   item on). A finished gathering is then read once more from the first
+    //   page: the same items end "all", others are gathered again within the
+    //   same bound;
     // - gatheringFailed(reason) from a page's failure: "all" ends with words
     //   that say so and how many items are selected (the reason in them);
     // - pageTaken() for every page it took in: a page whose items were all
@@ -189,6 +195,9 @@ protected:
     virtual bool gatherAgain() { return false; }
     // How many items the list's source says there are; -1: it does not say.
     virtual qint64 sourceTotal() const { return -1; }
+    // See toggleAll(); no list by default (a list whose source gives no
+    // total and that reads its first page again in gatherAgain()).
+    virtual bool confirmsByReadingAgain() const { return false; }
     // A page of a gathering failed: "all" ends, said with reason; false when
     // no gathering was under way (the list says the failure itself).
     bool gatheringFailed(const QString& reason);
@@ -234,6 +243,8 @@ private:
     // The gathering ends short of every item: said, with what is selected.
     void stopGathering(const QString& reason);
     bool refusesPartial(const HeldSelection& held);
+    // The ids of the rows there are (by idOfRow).
+    QSet<QString> rowIds() const;
     void notifyStillLoading();
 
     bool m_all = false;
@@ -246,6 +257,10 @@ private:
     int m_allRows = -1; // rows when the last page of "all" was asked
     int m_allPages = 0;
     int m_allRounds = 0; // gatherings again after a change
+    // The ids the last gathering ended with, when no item came twice in it:
+    // what a reading again must name to confirm it.
+    QSet<QString> m_allGathered;
+    bool m_allGatheredOnce = false;
 
     ZrHandle m_handle;
     ZrHandle m_opHandle;

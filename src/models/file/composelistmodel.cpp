@@ -56,7 +56,9 @@ void ComposeListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp re
         return;
     }
     qCDebug(lcUi) << "ComposeListModel::rMediaFilelist - get count " << resp.list.size();
-    takeRows(resp.list, false);
+    // The first page replaces the rows: a reload, or the list gathered again,
+    // starts a listing of its own.
+    takeRows(resp.list, m_loadNum == 0);
     // The position the device's next page starts from: every entry it gave,
     // those already held included.
     m_loadNum += resp.list.size();

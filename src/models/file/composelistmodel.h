@@ -5,8 +5,9 @@
 
 // Pictures, videos, music or favourites of the whole device in one flat list,
 // paged by row offset in the chosen sort direction; every file operation is
-// the folder list's. The device's answers carry no total: it is known (the
-// rows loaded) once a short page ends the list.
+// the folder list's. The device's answers carry no total: the rows loaded
+// are the count once a short page ends the list, and a "select all" is
+// confirmed by reading the list again.
 class ComposeListModel : public FileListModel {
     Q_OBJECT
     Q_PROPERTY(bool isSort READ isSort WRITE setIsSort NOTIFY isSortChanged)
@@ -22,7 +23,12 @@ public:
     void setIsSort(bool sort);
     // False while more rows may come: fileNum then counts the rows loaded so far.
     bool totalKnown() const { return !m_hasMore; }
-    qint64 sourceTotal() const override { return totalKnown() ? m_fileNum : -1; }
+    // The device never says how many there are: a "select all" reads the
+    // list once more to confirm what it gathered.
+    qint64 sourceTotal() const override { return -1; }
+
+protected:
+    bool confirmsByReadingAgain() const override { return true; }
 
 signals:
     void isSortChanged();
