@@ -4,20 +4,31 @@
 // tests compare.
 
 #include "models/file/filelistmodel.h"
+#include "models/file/grouplistmodel.h"
+#include "models/file/medialistmodel.h"
+#include "models/file/sambalistmodel.h"
 #include "models/pubgroup/filerowsmodel.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 
-// The ids of a list's rows (its files), in row order.
+// The ids of a list's rows (its files), in row order: the entries of
+// attached storage, the files of every day of a list grouped by date.
 inline QList<qint64> idsOf(BaseListModel& m)
 {
     QList<ZrFileInfo> rows;
-    if (auto* files = qobject_cast<FileListModel*>(&m))
+    if (auto* storage = qobject_cast<SambaListModel*>(&m)) {
+        for (const USBInfo& e : storage->entries())
+            rows << e.toFileInfo();
+    } else if (auto* days = qobject_cast<GroupListModel*>(&m)) {
+        for (int day = 0; day < days->rowCount(); ++day)
+            rows += days->section(day)->rows();
+    } else if (auto* files = qobject_cast<FileListModel*>(&m)) {
         rows = files->rows();
-    else if (auto* group = qobject_cast<FileRowsModel*>(&m))
+    } else if (auto* group = qobject_cast<FileRowsModel*>(&m)) {
         rows = group->rows();
+    }
     QList<qint64> out;
     for (const ZrFileInfo& f : rows)
         out << f.id;

@@ -16,11 +16,14 @@
 #include "recorder.h"
 
 #include "models/file/composelistmodel.h"
+#include "models/file/disklistmodel.h"
 #include "models/file/doclistmodel.h"
 #include "models/file/filelistmodel.h"
+#include "models/file/grouplistmodel.h"
 #include "models/file/labellistmodel.h"
 #include "models/file/recyclelistmodel.h"
 #include "models/file/safeboxlistmodel.h"
+#include "models/file/usblistmodel.h"
 #include "models/pubgroup/pubfilelistmodel.h"
 #include "types/pubgroup.h"
 #include "types/zrfolderinfo.h"
@@ -58,6 +61,8 @@ struct Kind {
     std::function<bool(BaseListModel&)> open;
     // What the files are named with: the picture list shows pictures only.
     QString ext = QStringLiteral("txt");
+    // Attached storage: its delete names the entries by path.
+    bool byPath = false;
 };
 
 // The device's answer to a call made as another client (the kit's handle):
@@ -147,8 +152,54 @@ bool unlock(BaseListModel& list)
     return QTest::qWaitFor([&] { return box.safePhase() == SafeBoxListModel::SP_Empty; }, kWait);
 }
 
+// The page's disk list has chosen the storage (the first page asks for it),
+// and the list starts again, as the page's disk selector makes it.
+bool storageChosen(BaseListModel& list)
+{
+    auto& m = static_cast<SambaListModel&>(list);
+    QSignalSpy got(qobject_cast<DiskListModel*>(m.diskModel().value<QObject*>()), &DiskListModel::rGetDisk);
+    m.fetchMore(QModelIndex());
+    if (!got.wait(kWait))
+        return false;
+    m.refreshData();
+    return true;
+}
+
+Kind kindOf(const QString& name);
+
+// A Samba share's or a USB disk's folder (listed by name, paged by number),
+// and the pictures grouped by day (paged by offset): no total from the device.
+Kind outsideKindOf(const QString& name)
+{
+    if (name == QLatin1String("pictures by date")) {
+        Kind k = kindOf(QStringLiteral("pictures")); // the same files and commands, in days
+        k.make = [](ListTestKit&) -> BaseListModel* {
+            auto* m = new GroupListModel;
+            m->setModelType(Common::FT_Image);
+            return m;
+        };
+        return k;
+    }
+    const bool usb = name == QLatin1String("USB folder");
+    return {usb ? QStringLiteral("storage/usb") : QStringLiteral("storage/samba"),
+            [usb](ListTestKit& kit) -> BaseListModel* {
+                SambaListModel* m = usb ? new UsbListModel : new SambaListModel;
+                m->setModelType(usb ? Common::FT_Usb : Common::FT_Samb);
+                auto* disks = new DiskListModel(m);
+                disks->setOperType(usb ? DiskListModel::OutsideStorages : DiskListModel::SambaShares);
+                disks->setZr(kit.device());
+                m->setDiskModel(QVariant::fromValue<QObject*>(disks));
+                return m;
+            },
+            usb ? QStringLiteral("getUDiskPath") : QStringLiteral("getSambPath"), QStringLiteral("deleteFile"),
+            nullptr, false, storageChosen, QStringLiteral("txt"), true};
+}
+
 Kind kindOf(const QString& name)
 {
+    if (name == QLatin1String("Samba folder") || name == QLatin1String("USB folder")
+        || name == QLatin1String("pictures by date"))
+        return outsideKindOf(name);
     if (name == QLatin1String("search")) {
         return {QStringLiteral("big"),
                 [](ListTestKit&) {
@@ -264,6 +315,11 @@ private:
     }
     // The ids of the files the device holds in the kind's folder now.
     QSet<qint64> onDevice(const Kind& k);
+    // The same by path, as attached storage names them.
+    QHash<QString, qint64> pathsOnDevice(const Kind& k);
+    // The ids the kind's deletes named, each as often as it was sent (paths
+    // are looked up in paths, taken before the delete).
+    QList<qint64> sentIds(const Kind& k, const QHash<QString, qint64>& paths);
     // The list as its page holds it, its first page in.
     std::unique_ptr<BaseListModel> shown(const Kind& k);
     // A folder of n files, shown.
@@ -306,8 +362,30 @@ QSet<qint64> TestAllChanges::onDevice(const Kind& k)
             out.insert(f.id);
         return out;
     }
+    for (qint64 id : pathsOnDevice(k))
+        out.insert(id);
+    return out;
+}
+
+QHash<QString, qint64> TestAllChanges::pathsOnDevice(const Kind& k)
+{
+    QHash<QString, qint64> out;
     for (const QString& name : QDir(m_kit.root() + "/" + k.dir).entryList(QDir::Files))
-        out.insert(m_kit.id(k.dir + "/" + name));
+        out.insert("/" + k.dir + "/" + name, m_kit.id(k.dir + "/" + name));
+    return out;
+}
+
+QList<qint64> TestAllChanges::sentIds(const Kind& k, const QHash<QString, qint64>& paths)
+{
+    const QJsonArray sent = m_kit.sent(k.deleteCommand);
+    if (!k.byPath)
+        return numbersIn(sent);
+    QList<qint64> out;
+    for (const QJsonValue& r : sent) {
+        const QByteArray body = r.toObject().value("body").toString().toUtf8();
+        for (const QJsonValue& path : QJsonDocument::fromJson(body).object().value("fileNames").toArray())
+            out << paths.value(path.toString(), -1);
+    }
     return out;
 }
 
@@ -368,7 +446,7 @@ void TestAllChanges::everyItemOnceUnderAChange_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("added");
     for (const char* kind : {"folder", "search", "group files", "recycle bin", "safe box", "label", "documents",
-                             "pictures"}) {
+                             "pictures", "Samba folder", "USB folder", "pictures by date"}) {
         QTest::addRow("%s, a file added on top", kind) << kind << true;
         QTest::addRow("%s, a listed file deleted", kind) << kind << false;
     }
@@ -392,7 +470,7 @@ void TestAllChanges::everyItemOnceUnderAChange()
     std::unique_ptr<BaseListModel> list = shown(k);
     QVERIFY(list);
     BaseListModel& m = *list;
-    QCOMPARE(m.rowCount(), kPage);
+    QCOMPARE(idsOf(m).size(), kPage);
     Feedback feedback(&m);
 
     QVERIFY(holdNextPage(k, QStringLiteral("next")));
@@ -402,6 +480,7 @@ void TestAllChanges::everyItemOnceUnderAChange()
     QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("next")));
     QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && !m.isLoading(), kWait);
 
+    const QHash<QString, qint64> paths = pathsOnDevice(k);
     const QSet<qint64> there = onDevice(k);
     QCOMPARE(there.size(), files + (added ? 1 : -1));
     const QList<qint64> ids = idsOf(m);
@@ -413,7 +492,7 @@ void TestAllChanges::everyItemOnceUnderAChange()
                             .arg((there - listed).size())
                             .arg((listed - there).size())));
     QCOMPARE(m.selectNum(), qint64(there.size()));
-    QCOMPARE(m.fileNum(), qint64(there.size()));
+    QCOMPARE(k.byPath ? m.loadFileNum() : m.fileNum(), qint64(there.size()));
     QVERIFY2(m.isAll(), qPrintable(feedback.lastText()));
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
@@ -421,10 +500,10 @@ void TestAllChanges::everyItemOnceUnderAChange()
     feedback.clear();
     m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] { k.bin ? m.fileDeletePermanently() : m.fileDelete(); });
     QTRY_VERIFY_WITH_TIMEOUT(onDevice(k).isEmpty(), kWait);
-    const QList<qint64> sent = numbersIn(m_kit.sent(k.deleteCommand));
+    const QList<qint64> sent = sentIds(k, paths);
     for (qint64 id : there)
         QVERIFY2(sent.count(id) == 1, qPrintable(QString::number(id)));
-    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 0, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(idsOf(m).size(), 0, kWait);
     QVERIFY2(feedback.lastLevel() != int(ToastError), qPrintable(feedback.lastText()));
 }
 

@@ -579,7 +579,9 @@ void TestDiskLists::sambaDeleteRemovesWhatWasDeleted()
     Feedback feedback(list.get());
     list->fetchMore(QModelIndex());
     QVERIFY(answered(list.get()));
+    // A share gives no total: "all" holds once it has been read again.
     list->allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(!list->fetchingAll() && list->isAll(), 20000);
     const QJsonArray results{QJsonObject{{"isDelete", 1}}, QJsonObject{{"isDelete", 0}}, QJsonObject{{"isDelete", 1}}};
     QVERIFY(m_kit.answer("deleteFile", QJsonObject{{"deleteFiles", results}}));
     list->fileDelete();

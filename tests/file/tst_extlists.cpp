@@ -326,8 +326,13 @@ void TestExtLists::selection()
     QCOMPARE(m.selectNum(), qint64(1));
     m.singleSelect(2);
     QCOMPARE(m.selectNum(), qint64(0));
+    // A folder of attached storage gives no total: "all" holds once the
+    // folder has been read again and named the same entries.
     m.allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.fetchingAll(), 20000);
     QVERIFY(m.isAll());
+    QCOMPARE(m.selectNum(), qint64(4));
+    QCOMPARE(list.names(), (QStringList{"n000.txt", "n001.txt", "n002.txt", "n003.txt"}));
     m.allSelect();
     QVERIFY(!m.isCheck());
     QSignalSpy count(&m, &BaseListModel::selectNumChanged);

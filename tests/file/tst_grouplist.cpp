@@ -253,9 +253,15 @@ void TestGroupList::selectionAcrossSections()
     b->singleSelect(1, true);
     QCOMPARE(m_group->selectNum(), qint64(1));
     // Select all: every section not yet full becomes full; again clears all.
+    // The device gives no total: "all" holds once the list has been read
+    // again and named the same files, in days of its own.
     m_group->allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_group->fetchingAll(), 20000);
     QVERIFY(m_group->isAll());
     QCOMPARE(m_group->selectNum(), qint64(5));
+    QCOMPARE(m_group->rowCount(), 3);
+    a = m_group->section(0);
+    b = m_group->section(1);
     m_group->allSelect();
     QCOMPARE(m_group->selectNum(), qint64(0));
     // A day's header box toggles that day only.

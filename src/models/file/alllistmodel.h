@@ -37,7 +37,9 @@ public:
     int sortType() const { return m_sortType; }
     void setSortType(int type);
     bool isSambaModel() const { return m_my.isSamba; }
-    // A share's listing carries no total: fileNum counts the rows loaded.
+    // A share's listing carries no total: fileNum counts the rows loaded,
+    // and a "select all" reads the share once more to confirm what it
+    // gathered (its entries told apart by path).
     qint64 sourceTotal() const override { return sambaMode() ? -1 : m_fileNum; }
 
 signals:
@@ -51,6 +53,10 @@ public slots:
     void rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString diskSerial, QList<QString> fileNames,
                          CopySambToDeviceResp resp);
     void rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, UsbDeleteFileResp resp);
+
+protected:
+    bool confirmsByReadingAgain() const override { return sambaMode(); }
+    QSet<QString> itemIds() const override { return keysOf(m_list); }
 
 private:
     bool sambaMode() const { return m_modelType == Common::FT_Samb; }

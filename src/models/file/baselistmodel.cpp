@@ -218,30 +218,26 @@ void BaseListModel::announceSelection()
 
 QList<ZrFileInfo> BaseListModel::newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace)
 {
-    pageTaken();
-    QSet<QString> keys;
-    if (!replace) {
-        for (const ZrFileInfo& f : held)
-            keys.insert(keyOf(f));
-    }
-    QList<ZrFileInfo> fresh;
-    fresh.reserve(page.size());
-    for (const ZrFileInfo& f : page) {
-        const QString key = keyOf(f);
-        if (!key.isEmpty() && keys.contains(key))
-            continue;
-        if (!key.isEmpty())
-            keys.insert(key);
-        fresh.append(f);
-    }
+    return newEntriesBy(held, page, replace, keyOf);
+}
+
+void BaseListModel::entriesLeftOut(int left, bool replace)
+{
     if (replace)
         m_listingMoved = false;
-    if (fresh.size() != page.size()) {
-        qCWarning(lcUi) << metaObject()->className() << "page -" << page.size() - fresh.size()
-                        << "entries already held; left out.";
+    if (left > 0) {
+        qCWarning(lcUi) << metaObject()->className() << "page -" << left << "entries already held; left out.";
         m_listingMoved = true;
     }
-    return fresh;
+}
+
+QSet<QString> BaseListModel::keysOf(const QList<ZrFileInfo>& entries)
+{
+    QSet<QString> keys;
+    keys.reserve(entries.size());
+    for (const ZrFileInfo& f : entries)
+        keys.insert(keyOf(f));
+    return keys;
 }
 
 void BaseListModel::takeTotal(qint64 total, bool first)

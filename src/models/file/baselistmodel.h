@@ -238,6 +238,13 @@ protected:
     // listing moved under the paging, or a device that repeats itself).
     // Marks the listing moved when it leaves any out, and a new one on replace.
     QList<ZrFileInfo> newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace);
+    // The same for entries of another kind, told apart by key(entry) (an
+    // empty key tells nothing apart).
+    template <typename Entry, typename Key>
+    QList<Entry> newEntriesBy(const QList<Entry>& held, const QList<Entry>& page, bool replace, Key key);
+    // What tells entries apart, as newEntries sees them: every entry's key (a
+    // device file's id, an entry of attached storage its path).
+    static QSet<QString> keysOf(const QList<ZrFileInfo>& entries);
     // The total a page's answer gives (first: the listing's first page). The
     // list's own changes (a new folder, rows deleted) are in m_fileNum: any
     // other difference is the source's, and marks the listing moved.
@@ -248,6 +255,12 @@ protected:
     // Since its first page, the listing moved under the paging: an entry
     // came again, the total changed, or a page came empty before the end.
     bool m_listingMoved = false;
+
+private:
+    // newEntriesBy's end: left entries of the page were held already.
+    void entriesLeftOut(int left, bool replace);
+
+protected:
 
     QPointer<QObject> m_zr;
     QPointer<QObject> m_thumb;
@@ -267,3 +280,26 @@ protected:
     Common::DocType m_docType = Common::DT_ALL;
     int m_menuType = 0;
 };
+
+template <typename Entry, typename Key>
+QList<Entry> BaseListModel::newEntriesBy(const QList<Entry>& held, const QList<Entry>& page, bool replace, Key key)
+{
+    pageTaken();
+    QSet<QString> keys;
+    if (!replace) {
+        for (const Entry& e : held)
+            keys.insert(key(e));
+    }
+    QList<Entry> fresh;
+    fresh.reserve(page.size());
+    for (const Entry& e : page) {
+        const QString k = key(e);
+        if (!k.isEmpty() && keys.contains(k))
+            continue;
+        if (!k.isEmpty())
+            keys.insert(k);
+        fresh.append(e);
+    }
+    entriesLeftOut(page.size() - fresh.size(), replace);
+    return fresh;
+}

@@ -370,7 +370,7 @@ void BaseModel::fetchRest()
     m_allPageOut = true;
 }
 
-QSet<QString> BaseModel::rowIds() const
+QSet<QString> BaseModel::itemIds() const
 {
     QSet<QString> ids;
     const int n = rowCount();
@@ -388,7 +388,7 @@ void BaseModel::finishGathering()
     bool confirming = false;
     bool whole = !moved;
     if (!moved && confirmsByReadingAgain()) {
-        QSet<QString> ids = rowIds();
+        QSet<QString> ids = itemIds();
         confirming = !m_allGatheredOnce;
         whole = !confirming && ids == m_allGathered;
         m_allGathered = std::move(ids);

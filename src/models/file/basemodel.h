@@ -198,6 +198,10 @@ protected:
     // See toggleAll(); no list by default (a list whose source gives no
     // total and that reads its first page again in gatherAgain()).
     virtual bool confirmsByReadingAgain() const { return false; }
+    // What a reading again compares: a key of every item the list holds; by
+    // default the ids of its rows (idOfRow). A list whose rows are not its
+    // items, or whose items go by another key, gives its own.
+    virtual QSet<QString> itemIds() const;
     // A page of a gathering failed: "all" ends, said with reason; false when
     // no gathering was under way (the list says the failure itself).
     bool gatheringFailed(const QString& reason);
@@ -243,8 +247,6 @@ private:
     // The gathering ends short of every item: said, with what is selected.
     void stopGathering(const QString& reason);
     bool refusesPartial(const HeldSelection& held);
-    // The ids of the rows there are (by idOfRow).
-    QSet<QString> rowIds() const;
     void notifyStillLoading();
 
     bool m_all = false;

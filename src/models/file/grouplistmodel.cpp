@@ -116,9 +116,13 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
         stateChanged(OT_Page);
         return;
     }
+    // Pages go by offset: a file put in above the files held makes the next
+    // page bring the last one held again, which is no second row. The first
+    // page starts a listing of its own (the list read again).
+    const QList<ZrFileInfo> fresh = newEntries(files(), resp.list, m_loadNum == 0);
     QStringList keys;
     QHash<QString, QList<ZrFileInfo>> byKey;
-    for (ZrFileInfo f : resp.list) {
+    for (ZrFileInfo f : fresh) {
         const QString key = f.sectionName();
         if (!byKey.contains(key))
             keys << key;
@@ -135,7 +139,7 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
         m_hasMore = false;
     m_loadNum += resp.list.size();
     m_isLoading = false;
-    setFileNum(m_fileNum + resp.list.size());
+    setFileNum(m_fileNum + fresh.size());
     emit loadFileNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
@@ -159,6 +163,19 @@ void GroupListModel::search(QString keyword)
     qCDebug(lcUi) << "GroupListModel::search -" << keyword;
     setKeyword(keyword);
     refreshData();
+}
+
+QList<ZrFileInfo> GroupListModel::files() const
+{
+    QList<ZrFileInfo> out;
+    for (MediaListModel* s : m_sections)
+        out += s->rows();
+    return out;
+}
+
+QSet<QString> GroupListModel::itemIds() const
+{
+    return keysOf(files());
 }
 
 QObject* GroupListModel::getItem(int index) const { return section(index); }

@@ -65,7 +65,8 @@ public:
     }
     bool isAll() const override;
     bool everyRowSelected() const override;
-    // Its rows are days; the device gives no total of them.
+    // Its rows are days; the device gives no total of them: a "select all"
+    // reads the list once more to confirm the files it gathered.
     qint64 sourceTotal() const override { return -1; }
     // A row is a day: selecting it selects every file of the day.
     void selectRows(const QList<int>& rows) override;
@@ -113,7 +114,14 @@ public slots:
     void onShareFileToUsers(ZR_HANDLE handle, int code, QString message);
     void rThumbFinished(ThumbInfo info, int code, QString message);
 
+protected:
+    bool confirmsByReadingAgain() const override { return true; }
+    // The files of every day: a day's header is no item.
+    QSet<QString> itemIds() const override;
+
 private:
+    // Every day's files, day after day.
+    QList<ZrFileInfo> files() const;
     void addToSection(const QString& key, const QList<ZrFileInfo>& files);
     void announceHeaders();
     // Nothing selected: the info toast, and false.

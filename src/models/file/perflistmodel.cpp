@@ -132,6 +132,8 @@ void PerfListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, Q
     if (resp.Failed())
         return toastFailure(ToastCode::Failure, tr("Get Samba File List failed(%1)").arg(resp.code));
     m_firstMore = false;
+    // The first page replaces the rows: the share read again starts clean.
+    const bool first = m_pageNo == 1;
     // The next page, or the end: without it the view would ask for the same
     // page again for ever.
     if (m_pageNo < resp.totalPages)
@@ -146,7 +148,7 @@ void PerfListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, Q
         f.mediaType();
         rows.append(f);
     }
-    takeRows(rows, false);
+    takeRows(rows, first);
     // The listing carries no total: the rows loaded so far are the count shown.
     setFileNum(m_list.size());
     emit loadFileNumChanged();

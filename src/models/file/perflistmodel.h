@@ -48,7 +48,9 @@ public:
     void setThumbGetCount(qint64 ignored);
     void setThumbRetCount(qint64 ignored);
     bool busy() const { return m_working.load() != 0; }
-    // A share's listing carries no total: fileNum counts the rows loaded.
+    // A share's listing carries no total: fileNum counts the rows loaded,
+    // and a "select all" reads the share once more to confirm what it
+    // gathered (its entries told apart by path).
     qint64 sourceTotal() const override { return sambaMode() ? -1 : m_fileNum; }
 
 signals:
@@ -65,6 +67,10 @@ public slots:
     void rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, UsbDeleteFileResp resp);
     void rFilelist(ZR_HANDLE handle, DirPathResp resp) override;
     void rSearchFilelist(ZR_HANDLE handle, QString keyword, bool isSafeBox, DirPathResp resp) override;
+
+protected:
+    bool confirmsByReadingAgain() const override { return sambaMode(); }
+    QSet<QString> itemIds() const override { return keysOf(m_list); }
 
 private:
     bool sambaMode() const { return m_modelType == Common::FT_Samb; }

@@ -13,6 +13,12 @@ constexpr int kQueued = 1;
 constexpr int kDownloadFailed = 303;
 constexpr int kCopyDone = 100270;
 
+// Entries of attached storage go by path.
+QString keyOf(const USBInfo& entry)
+{
+    return entry.filePath.isEmpty() ? QString() : QStringLiteral("p") + entry.filePath;
+}
+
 } // namespace
 
 SambaListModel::SambaListModel(QObject* parent)
@@ -150,13 +156,17 @@ void SambaListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, 
             setDefaultState(DS_Error, QString::fromStdString(rsp.message));
         return;
     }
-    if (m_pageNo == 1) {
+    // Pages go by number: an entry put in above the rows held makes the
+    // next page bring the last one held again, which is no second row.
+    const bool first = m_pageNo == 1;
+    const QList<USBInfo> fresh = newEntriesBy(m_rows, rsp.list, first, keyOf);
+    if (first) {
         beginResetModel();
-        m_rows = rsp.list;
+        m_rows = fresh;
         endResetModel();
-    } else if (!rsp.list.isEmpty()) {
-        beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rsp.list.size() - 1);
-        m_rows += rsp.list;
+    } else if (!fresh.isEmpty()) {
+        beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + fresh.size() - 1);
+        m_rows += fresh;
         endInsertRows();
     }
     if (m_pageNo < rsp.totalPages)
@@ -195,6 +205,15 @@ HeldSelection SambaListModel::selectionNow() const
             now.add(it.key(), qlonglong(it.value()), QVariant::fromValue(m_rows.at(it.key()).toFileInfo()));
     }
     return now;
+}
+
+QSet<QString> SambaListModel::itemIds() const
+{
+    QSet<QString> keys;
+    keys.reserve(m_rows.size());
+    for (const USBInfo& entry : m_rows)
+        keys.insert(keyOf(entry));
+    return keys;
 }
 
 QVariant SambaListModel::idOfRow(int row) const

@@ -39,7 +39,8 @@ public:
 
     int previews(QList<ZrFileInfo>& out, Common::MediaType type) override;
     bool isAll() const override;
-    // A share's or a disk's listing carries no total of its entries.
+    // A share's or a disk's listing carries no total of its entries: a
+    // "select all" reads the folder once more to confirm what it gathered.
     qint64 sourceTotal() const override { return -1; }
     qint64 loadFileNum() const override { return m_rows.size(); }
     bool isCheck() const override { return !m_selectedItems.isEmpty(); }
@@ -85,6 +86,9 @@ protected:
     bool inRows(int row) const { return row >= 0 && row < m_rows.size(); }
     HeldSelection selectionNow() const override;
     QVariant idOfRow(int row) const override;
+    bool confirmsByReadingAgain() const override { return true; }
+    // Entries are told apart by path.
+    QSet<QString> itemIds() const override;
     // A copy into the device finished: toast and state change.
     void copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind);
     Common::ExternalType storageType() const;
