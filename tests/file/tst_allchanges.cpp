@@ -298,6 +298,8 @@ private slots:
 
     void everyItemOnceUnderAChange_data();
     void everyItemOnceUnderAChange();
+    void changeUnderTheReadingAgain_data();
+    void changeUnderTheReadingAgain();
     void pageBringingHeldEntriesAddsNoRow();
     void keepsChangingIsSaidBeforeAnythingIsSent();
     void failedPageSaysAllStopped();
@@ -330,6 +332,15 @@ private:
     }
     // Holds the kind's next page before the device lists it (hold's name).
     bool holdNextPage(const Kind& k, const QString& hold);
+    // Holds each of the kind's next n pages, named h0, h1, ...
+    bool holdPages(const Kind& k, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            if (!holdNextPage(k, QStringLiteral("h%1").arg(i)))
+                return false;
+        }
+        return true;
+    }
     bool waitHeld(const QString& hold)
     {
         return QTest::qWaitFor([&] { return m_kit.m_sim.heldReplies(hold) == 1; }, kWait);
@@ -507,6 +518,55 @@ void TestAllChanges::everyItemOnceUnderAChange()
     QVERIFY2(feedback.lastLevel() != int(ToastError), qPrintable(feedback.lastText()));
 }
 
+void TestAllChanges::changeUnderTheReadingAgain_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"Samba folder", "USB folder", "pictures by date", "pictures"})
+        QTest::newRow(kind) << kind;
+}
+
+// A list whose device gives no total, gathered whole; another client puts a
+// file on top while page 2 of the reading again that is to confirm it is on
+// its way (the page brings the last entry of page 1 again, the new file is
+// above it). No entry is held twice, and "all" holds only for what the
+// device holds now; else the user is told before anything is sent.
+void TestAllChanges::changeUnderTheReadingAgain()
+{
+    QFETCH(QString, kind);
+    const Kind k = kindOf(kind);
+    const int files = 2 * kPage + 10;
+    std::unique_ptr<BaseListModel> list = fill(k, files) ? shown(k) : nullptr;
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    // Pages 2 and 3 of the gathering, then pages 1 and 2 read again.
+    constexpr int kHolds = 4;
+    QVERIFY(holdPages(k, kHolds));
+    m.allSelect();
+    for (int i = 0; i < kHolds; ++i) {
+        const QString hold = QStringLiteral("h%1").arg(i);
+        QVERIFY2(waitHeld(hold), qPrintable(hold));
+        if (i == kHolds - 1)
+            QVERIFY(addOnTop(k, QStringLiteral("n-new.") + k.ext));
+        QVERIFY(m_kit.m_sim.releaseHeldReplies(hold));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && !m.isLoading(), kWait);
+
+    const QSet<qint64> there = onDevice(k);
+    QCOMPARE(there.size(), files + 1);
+    const QList<qint64> ids = idsOf(m);
+    const QSet<qint64> listed(ids.cbegin(), ids.cend());
+    QCOMPARE(listed.size(), ids.size());
+    if (m.isAll()) {
+        QVERIFY2(listed == there, qPrintable(QStringLiteral("%1 on the device never listed").arg((there - listed).size())));
+        QCOMPARE(m.selectNum(), qint64(there.size()));
+    } else {
+        QCOMPARE(feedback.lastText(), QStringLiteral("The list changed while all its items were loading: %1 items are "
+                                                     "selected. Check them before you act on them.")
+                                          .arg(m.selectNum()));
+    }
+}
+
 // Scrolling on after another client put a file on top: the entry the page
 // brings again is no second row, and the next page asks on from where the
 // device's listing is.
@@ -538,8 +598,7 @@ void TestAllChanges::keepsChangingIsSaidBeforeAnythingIsSent()
     BaseListModel& m = *list;
     Feedback feedback(&m);
     constexpr int kHolds = 8;
-    for (int i = 0; i < kHolds; ++i)
-        QVERIFY(holdNextPage(k, QStringLiteral("h%1").arg(i)));
+    QVERIFY(holdPages(k, kHolds));
     m_kit.m_sim.clearRequests();
     m.allSelect();
     int changes = 0;
