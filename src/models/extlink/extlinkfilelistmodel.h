@@ -24,6 +24,13 @@ public slots:
     void rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkResListResp resp);
     void rDeviceShareReport(ZR_HANDLE handle, DeviceShareReportResp resp);
 
+protected:
+    // A level gives no count that follows its changes: "select all" ends on a
+    // reading again that names the same files (see BaseModel::toggleAll()).
+    bool changedWhileGathered() const override { return m_listingMoved; }
+    bool gatherAgain() override;
+    bool confirmsByReadingAgain() const override { return true; }
+
 private:
     void loadData();
     void dataCheck() override;
