@@ -28,6 +28,7 @@ private slots:
     void selectAllTakesEveryFailedTask();
     void selectAllUnderAChange_data();
     void selectAllUnderAChange();
+    void failedPageSaysAllStopped();
     void answerRemovesTheTasksByTheirIds();
     void shortListIsRefilled();
     void failedPageDoesNotBlockTheNext();
@@ -299,6 +300,23 @@ void TestCopyModels::selectAllUnderAChange()
     QCOMPARE(sentIds("deleteCopyFailLists"), sorted(there));
     QCOMPARE(failedOnDevice(), QList<qint64>());
     QCOMPARE(f.model.count(), 0);
+}
+
+// Page 2 fails under select all: "all" ends with words that say so, with the
+// device's reason and what is selected.
+void TestCopyModels::failedPageSaysAllStopped()
+{
+    failedCopies(70);
+    Failed f(m_kit.device(), false);
+    QVERIFY(answers(1, [&] { f.model.resetData(); }));
+    QVERIFY(m_kit.fail("copyFileFailLists", 2001, "disk asleep"));
+    f.model.allSelect();
+    QTRY_COMPARE_WITH_TIMEOUT(f.feedback.lastText(),
+                              QStringLiteral("Select all stopped: 50 of 70 items are selected. Disk asleep."), 20000);
+    QCOMPARE(f.feedback.lastLevel(), int(ToastError));
+    QVERIFY(!f.model.fetchingAll());
+    QVERIFY(!f.model.isAll());
+    QCOMPARE(BaseModel::heldOf(f.model.selectionSnapshot()).size(), 50);
 }
 
 void TestCopyModels::retriedAndDeleted_data()

@@ -72,6 +72,7 @@ private slots:
     void contentsSelectionAndDownload();
     void contentsEveryFileOnceUnderAChange_data();
     void contentsEveryFileOnceUnderAChange();
+    void contentsFailedPageSaysAllStopped();
     void unreachableContentsCanBeRetried();
     void contentsSayWhatHappened_data();
     void contentsSayWhatHappened();
@@ -611,6 +612,27 @@ void TstExtlinkModels::contentsEveryFileOnceUnderAChange()
     QTRY_VERIFY_WITH_TIMEOUT(QDir(save.path()).entryList(QDir::Files).size() == there.size(), 60000);
     const QStringList saved = QDir(save.path()).entryList(QDir::Files);
     QCOMPARE(QSet<QString>(saved.cbegin(), saved.cend()), there);
+}
+
+// Page 2 of a link's folder fails under select all: "all" ends with words
+// that say so, with the device's reason and what is selected, and the head
+// box is not ticked over a folder listed short.
+void TstExtlinkModels::contentsFailedPageSaysAllStopped()
+{
+    for (int i = 0; i < 70; ++i)
+        QVERIFY(m_w.sim.writeDeviceFile(0, QString("stops/f%1.txt").arg(i, 2, 10, QChar('0')), "x"));
+    auto folder = sharedFolder(m_w.createLink("Stops", "", {"stops"}));
+    QVERIFY(folder);
+    QVERIFY(fetch(*folder, 60));
+    Feedback fb(folder.get());
+    QVERIFY(m_w.sim.scriptFault(DeviceSimFixture::Fault::replyCode("getLinkDirPath", 2001, 1, "disk asleep")));
+    folder->allSelect();
+    QTRY_COMPARE_WITH_TIMEOUT(fb.lastToast(), QString("Select all stopped: 60 items are selected. Disk asleep."),
+                              LinkWorld::kWaitMs);
+    QVERIFY(!folder->fetchingAll());
+    QCOMPARE(folder->selectNum(), qint64(60));
+    QVERIFY(!folder->isAll());
+    QCOMPARE(fb.toasts.last().at(2).toInt(), int(ToastError));
 }
 
 void TstExtlinkModels::unreachableContentsCanBeRetried()

@@ -81,6 +81,7 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
         m_isLoading = false;
         m_hasMore = false;
         m_reloading = false;
+        m_cutShort = !m_rows.isEmpty();
         if (m_rows.isEmpty())
             showFailure(resp.code, message);
         // A page "select all" asked for: its words say so, and what is selected.
@@ -135,6 +136,7 @@ void ExtlinkFileListModel::resetData()
     setCurrentSelected(-1);
     beginResetModel();
     m_hasMore = true;
+    m_cutShort = false;
     m_isLoading = false;
     m_pageNo = 1;
     m_loadNum = 0;
