@@ -20,6 +20,7 @@ constexpr int kRefillBelow = 30;
 CopyFailModel::CopyFailModel(QObject* parent)
     : BaseModel(parent)
 {
+    connect(this, &BaseModel::fetchingAllChanged, this, &CopyFailModel::isAllChanged);
 }
 
 ZandorilDevice* CopyFailModel::device() const

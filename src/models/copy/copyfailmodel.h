@@ -40,7 +40,8 @@ public:
     QObject* zr() const { return m_zr; }
     void setZr(QObject* zr);
     qint64 fileNum() const { return m_fileNum; }
-    bool isAll() const { return coversAll(); }
+    // Ticked only once select all has checked the list against the device.
+    bool isAll() const { return coversAll() && !fetchingAll(); }
     bool isCheck() const { return !m_selected.isEmpty(); }
 
     Q_INVOKABLE int count() const { return m_rows.size(); }
