@@ -68,6 +68,7 @@ private slots:
     void deleteTakesTheGroupItNamed();
     void membersAddedAndRemoved();
     void pickerLeavesOutMeAndMembers();
+    void pickerSelectAllThroughAReload();
     void createFromThePicker();
     void reloadKeepsTheSelectedGroup_data();
     void reloadKeepsTheSelectedGroup();
@@ -438,6 +439,48 @@ void TestUserGroups::pickerLeavesOutMeAndMembers()
     picker.loadData();
     QVERIFY(done.wait(kWait));
     QCOMPARE(states.last().at(1).toString(), QStringLiteral("No User"));
+}
+
+// Every user of the picker ticked and held by its OK; another client's
+// change (a user joins, a ticked one is released) and a reading again land
+// before the answer. The OK still names the users ticked, by id; a select
+// all afterwards takes the users the device lists now, each once.
+void TestUserGroups::pickerSelectAllThroughAReload()
+{
+    auto put = [&](const QString& accessId, int isAuth) {
+        return m_sim.control("users/put", {{"deviceId", m_sim.deviceId(0)}, {"accessId", accessId},
+                                           {"markName", accessId.right(4)}, {"isAuth", isAuth}})
+                   .value("code").toInt() == 1;
+    };
+    QVERIFY(put(kTao, 1));
+    DeviceUserListModel picker;
+    QAbstractItemModelTester tester(&picker, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    m_dev->adopt(&picker);
+    picker.setUser(&m_dev->user());
+    QSignalSpy done(&picker, &DeviceUserListModel::sg_cancelLading);
+    auto userIds = [](const QJSValue& data) { return data.property("userIds").toVariant().toStringList(); };
+    picker.loadData();
+    QVERIFY(done.wait(kWait));
+    QCOMPARE(picker.rowCount(), 2);
+    picker.allSelect();
+    QVERIFY(picker.isAll());
+    const QVariant held = picker.selectionSnapshot();
+    const QStringList ticked = userIds(picker.getSelectData());
+    QCOMPARE(ticked, (QStringList{kLin, kTao}));
+
+    const QString joined = QStringLiteral("zr-user-0042");
+    QVERIFY(put(joined, 1));
+    QVERIFY(put(kTao, 0));
+    picker.loadData();
+    QVERIFY(done.wait(kWait));
+    QCOMPARE(picker.rowCount(), 2);
+    QJSValue answer;
+    picker.actOn(BaseModel::heldOf(held), [&] { answer = picker.getSelectData(); });
+    QCOMPARE(userIds(answer), ticked);
+
+    picker.allSelect();
+    QVERIFY(picker.isAll());
+    QCOMPARE(userIds(picker.getSelectData()), (QStringList{kLin, joined}));
 }
 
 void TestUserGroups::createFromThePicker()

@@ -26,6 +26,9 @@ private slots:
     void retriedAndDeleted_data();
     void retriedAndDeleted();
     void selectAllTakesEveryFailedTask();
+    void selectAllUnderAChange_data();
+    void selectAllUnderAChange();
+    void failedPageSaysAllStopped();
     void answerRemovesTheTasksByTheirIds();
     void shortListIsRefilled();
     void failedPageDoesNotBlockTheNext();
@@ -68,6 +71,32 @@ private:
     {
         return answerCount(m_kit.device(), {"rCopyFileFailLists", "rRetryCopyTask"}, n, action);
     }
+    // The failed tasks the device holds now, as another client reads them.
+    QList<qint64> failedOnDevice()
+    {
+        Recorder read(m_kit.device(), &ZandorilDevice::rCopyFileFailLists);
+        m_kit.device()->copyFileFailLists(ZR_HANDLE(this), 1, 1000);
+        QList<qint64> ids;
+        if (QTest::qWaitFor([&] { return !read.isEmpty(); }, 20000)) {
+            for (const CopyFileInfo& task : read.at(0).at(1).value<CopyFileFailListsResp>().list)
+                ids << task.curOperId;
+        }
+        return ids;
+    }
+    // The ids the last request of command named, in ascending order.
+    QList<qint64> sentIds(const QString& command)
+    {
+        QList<qint64> sent;
+        for (const QJsonValue& id : m_kit.lastBody(command).value("curOperIds").toArray())
+            sent << qint64(id.toDouble());
+        std::sort(sent.begin(), sent.end());
+        return sent;
+    }
+    static QList<qint64> sorted(QList<qint64> ids)
+    {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
     QStringList names(const CopyFailModel& m) const
     {
         QStringList out;
@@ -95,6 +124,7 @@ private:
 
 void TestCopyModels::init()
 {
+    QVERIFY(m_kit.m_sim.releaseHeldReplies());
     QVERIFY(m_kit.reset());
     QVERIFY(m_kit.mkdir("dest"));
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
@@ -203,13 +233,90 @@ void TestCopyModels::selectAllTakesEveryFailedTask()
     QTRY_VERIFY_WITH_TIMEOUT(f.model.isAll(), 20000);
     QVERIFY(!f.model.property("fetchingAll").toBool());
     QVERIFY(answers(1, [&] { f.model.batchDel(); }));
-    QList<qint64> sent;
-    for (const QJsonValue& id : m_kit.lastBody("deleteCopyFailLists").value("curOperIds").toArray())
-        sent << qint64(id.toDouble());
-    std::sort(sent.begin(), sent.end());
-    QList<qint64> all = ids;
-    std::sort(all.begin(), all.end());
-    QCOMPARE(sent, all);
+    QCOMPARE(sentIds("deleteCopyFailLists"), sorted(ids));
+}
+
+void TestCopyModels::selectAllUnderAChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a listed task deleted by another client") << "delete";
+    QTest::newRow("a listed task retried by another client") << "retry";
+    QTest::newRow("a task failing meanwhile") << "fail";
+}
+
+// 70 failed copies, the first page of 50 shown; select all, and the failed
+// list changes while page 2 is on its way (the server holds it until then).
+// Every failed task there is now is ticked, once, and "delete the ticked"
+// sends each of them once and empties the list.
+void TestCopyModels::selectAllUnderAChange()
+{
+    QFETCH(QString, change);
+    const QList<qint64> ids = failedCopies(70);
+    Failed f(m_kit.device(), false);
+    QVERIFY(answers(1, [&] { f.model.resetData(); }));
+    QCOMPARE(f.model.count(), 50);
+    DeviceSimFixture::Fault hold;
+    hold.command = QStringLiteral("copyFileFailLists");
+    hold.holdBefore = true;
+    hold.holdName = QStringLiteral("next");
+    QVERIFY(m_kit.m_sim.scriptFault(hold));
+    f.model.allSelect();
+    QVERIFY(QTest::qWaitFor([&] { return m_kit.m_sim.heldReplies("next") == 1; }, 20000));
+    if (change == QLatin1String("fail")) {
+        QVERIFY(m_kit.write("docs/late.txt"));
+        QVERIFY(copy("late.txt", 1) != 0);
+        step();
+    } else {
+        const bool retry = change == QLatin1String("retry");
+        // Both answer on the retry's signal.
+        Recorder done(m_kit.device(), &ZandorilDevice::rRetryCopyTask);
+        retry ? m_kit.device()->retryCopyTask(ZR_HANDLE(this), {{0, ids.at(10)}})
+              : m_kit.device()->deleteCopyFailLists(ZR_HANDLE(this), {{0, ids.at(10)}});
+        QVERIFY(QTest::qWaitFor([&] { return !done.isEmpty(); }, 20000));
+        QVERIFY(done.at(0).at(1).value<APIBase>().Success());
+    }
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("next"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.model.fetchingAll() && !f.model.canFetchMore(QModelIndex()), 20000);
+
+    const QList<qint64> there = failedOnDevice();
+    QCOMPARE(there.size(), change == QLatin1String("fail") ? 71 : 69);
+    const QSet<qint64> want(there.cbegin(), there.cend());
+    QList<qint64> held;
+    for (const QVariant& id : BaseModel::heldOf(f.model.selectionSnapshot()).ids())
+        held << id.toLongLong();
+    const QSet<qint64> ticked(held.cbegin(), held.cend());
+    QVERIFY2(ticked == want && held.size() == there.size() && f.model.count() == there.size(),
+             qPrintable(QStringLiteral("%1 rows, %2 ticked: %3 ticked twice, %4 failed tasks never ticked, %5 ticked "
+                                       "but gone")
+                            .arg(f.model.count())
+                            .arg(held.size())
+                            .arg(held.size() - ticked.size())
+                            .arg((want - ticked).size())
+                            .arg((ticked - want).size())));
+    QVERIFY(f.model.isAll());
+    QCOMPARE(f.model.fileNum(), qint64(there.size()));
+
+    QVERIFY(answers(1, [&] { f.model.batchDel(); }));
+    QCOMPARE(sentIds("deleteCopyFailLists"), sorted(there));
+    QCOMPARE(failedOnDevice(), QList<qint64>());
+    QCOMPARE(f.model.count(), 0);
+}
+
+// Page 2 fails under select all: "all" ends with words that say so, with the
+// device's reason and what is selected.
+void TestCopyModels::failedPageSaysAllStopped()
+{
+    failedCopies(70);
+    Failed f(m_kit.device(), false);
+    QVERIFY(answers(1, [&] { f.model.resetData(); }));
+    QVERIFY(m_kit.fail("copyFileFailLists", 2001, "disk asleep"));
+    f.model.allSelect();
+    QTRY_COMPARE_WITH_TIMEOUT(f.feedback.lastText(),
+                              QStringLiteral("Select all stopped: 50 of 70 items are selected. Disk asleep."), 20000);
+    QCOMPARE(f.feedback.lastLevel(), int(ToastError));
+    QVERIFY(!f.model.fetchingAll());
+    QVERIFY(!f.model.isAll());
+    QCOMPARE(BaseModel::heldOf(f.model.selectionSnapshot()).size(), 50);
 }
 
 void TestCopyModels::retriedAndDeleted_data()

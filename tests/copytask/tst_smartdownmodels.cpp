@@ -12,6 +12,10 @@
 #include "utils/common.h"
 #include "utils/utils.h"
 
+#include <QtCore/QSet>
+
+#include <algorithm>
+
 namespace {
 
 QString link(int n, const QString& extra = QString())
@@ -36,6 +40,9 @@ private slots:
     void failedFinishedPageDoesNotBlockTheNext();
     void failedCommandsKeepTheList();
     void chosenTasksOutliveTheReads();
+    void finishedSelectAllUnderAChange_data();
+    void finishedSelectAllUnderAChange();
+    void inProgressSelectAllThroughAReload();
     void rowsShowTheTask();
 
 private:
@@ -73,6 +80,35 @@ private:
         for (int i = 0; i < m.rowCount(); ++i)
             out << m.data(m.index(i), SmartDownModel::StatusRole).toInt();
         return out;
+    }
+    // The downIds of a list (1 in progress, 2 finished) as the device holds
+    // it now, read by another client.
+    QStringList onDevice(int vType)
+    {
+        Recorder read(m_kit.device(), &ZandorilDevice::rBtGetTaskList);
+        m_kit.device()->btGetTaskList(ZR_HANDLE(this), vType, 1, 1000);
+        QStringList ids;
+        if (QTest::qWaitFor([&] { return !read.isEmpty(); }, 20000)) {
+            for (const SmartDownInfo& task : read.at(0).at(1).value<BTGetTaskListResp>().list)
+                ids << task.downId;
+        }
+        return ids;
+    }
+    // Another client's command; true once the device said yes.
+    template <typename Signal, typename Call>
+    bool elsewhere(Signal answer, Call call)
+    {
+        Recorder done(m_kit.device(), answer);
+        call(ZR_HANDLE(this));
+        return QTest::qWaitFor([&] { return !done.isEmpty(); }, 20000)
+            && done.at(0).at(1).template value<APIBase>().Success();
+    }
+    static QStringList heldIds(const QVariant& held)
+    {
+        QStringList ids;
+        for (const QVariant& id : BaseModel::heldOf(held).ids())
+            ids << id.toString();
+        return ids;
     }
     // Runs every task in progress to its end (four reads of the running list).
     void finishAll()
@@ -301,6 +337,128 @@ void TestSmartDownModels::chosenTasksOutliveTheReads()
     QVERIFY(m_kit.exists("Downloads/movie2.mkv"));
     QCOMPARE(t.model.fileNum(), 1);
     QCOMPARE(name(0), QStringLiteral("movie1.mkv"));
+}
+
+void TestSmartDownModels::finishedSelectAllUnderAChange_data()
+{
+    QTest::addColumn<bool>("finishing");
+    QTest::newRow("a task finishing meanwhile") << true;
+    QTest::newRow("a listed task deleted by another client") << false;
+}
+
+// 70 finished tasks, the first page of 50 shown; select all, and the
+// finished list changes while page 2 is on its way (the server holds it
+// until then). Every finished task there is now is ticked, once, and the
+// delete of the ticked sends each of them once and empties the list.
+void TestSmartDownModels::finishedSelectAllUnderAChange()
+{
+    QFETCH(bool, finishing);
+    QVERIFY(answers(70, [&] {
+        for (int i = 0; i < 70; ++i)
+            m_kit.device()->btAddTask(ZR_HANDLE(this), link(i), 0, QString(), m_kit.id("Downloads"), QString());
+    }));
+    finishAll();
+    SmartDownFinishModel model;
+    model.setZr(m_kit.device());
+    Feedback feedback(&model);
+    QVERIFY(answers(1, [&] { model.fetchMore(QModelIndex()); }));
+    QCOMPARE(model.fileNum(), 50);
+    const QString listed = model.data(model.index(10), SmartDownFinishModel::FileNameRole).toString();
+
+    DeviceSimFixture::Fault hold;
+    hold.command = QStringLiteral("bt_GetTaskList");
+    hold.holdBefore = true;
+    hold.holdName = QStringLiteral("next");
+    QVERIFY(m_kit.m_sim.scriptFault(hold));
+    model.allSelect();
+    QVERIFY(QTest::qWaitFor([&] { return m_kit.m_sim.heldReplies("next") == 1; }, 20000));
+    if (finishing) {
+        QVERIFY(elsewhere(&ZandorilDevice::rBtAddTask, [&](ZR_HANDLE h) {
+            m_kit.device()->btAddTask(h, link(99), 0, QString(), m_kit.id("Downloads"), QString());
+        }));
+        finishAll();
+    } else {
+        const QString downId = BaseModel::heldOf(model.selectionSnapshot()).items.at(10).id.toString();
+        QVERIFY(elsewhere(&ZandorilDevice::rBtDeleteTask,
+                          [&](ZR_HANDLE h) { m_kit.device()->btDeleteTask(h, {downId}, true); }));
+        QVERIFY(!m_kit.exists("Downloads/" + listed));
+    }
+    QVERIFY(m_kit.m_sim.releaseHeldReplies("next"));
+    QTRY_VERIFY_WITH_TIMEOUT(!model.fetchingAll() && !model.canFetchMore(QModelIndex()), 20000);
+
+    const QStringList there = onDevice(2);
+    QCOMPARE(there.size(), finishing ? 71 : 69);
+    const QSet<QString> want(there.cbegin(), there.cend());
+    const QVariant held = model.selectionSnapshot();
+    const QStringList ids = heldIds(held);
+    const QSet<QString> ticked(ids.cbegin(), ids.cend());
+    QVERIFY2(ticked == want && ids.size() == there.size() && model.fileNum() == there.size(),
+             qPrintable(QStringLiteral("%1 rows, %2 ticked: %3 ticked twice, %4 finished tasks never ticked, %5 ticked "
+                                       "but gone")
+                            .arg(model.fileNum())
+                            .arg(ids.size())
+                            .arg(ids.size() - ticked.size())
+                            .arg((want - ticked).size())
+                            .arg((ticked - want).size())));
+    QVERIFY2(model.isAll(), qPrintable(feedback.lastText()));
+
+    QVERIFY(m_kit.m_sim.clearRequests());
+    model.actOn(BaseModel::heldOf(held), [&] { model.deleteSelect(false); });
+    QTRY_VERIFY_WITH_TIMEOUT(onDevice(2).isEmpty(), 20000);
+    QCOMPARE(m_kit.sent("bt_DeleteTask").size(), 1);
+    QStringList sent;
+    for (const QJsonValue& id : m_kit.lastBody("bt_DeleteTask").value("downId").toArray())
+        sent << id.toString();
+    std::sort(sent.begin(), sent.end());
+    QStringList all = there;
+    std::sort(all.begin(), all.end());
+    QCOMPARE(sent, all);
+}
+
+// Three tasks in progress, all ticked and held by a delete question; another
+// client adds a task and the ten-second reading lands before the answer.
+// The ticks stay on the three, the delete takes exactly them, and a select
+// all afterwards takes the new task, once.
+void TestSmartDownModels::inProgressSelectAllThroughAReload()
+{
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(elsewhere(&ZandorilDevice::rBtAddTask, [&](ZR_HANDLE h) {
+            m_kit.device()->btAddTask(h, link(i), 0, QString(), m_kit.id("Downloads"), QString());
+        }));
+    }
+    QVERIFY(elsewhere(&ZandorilDevice::rBtOperateTask, [&](ZR_HANDLE h) {
+        m_kit.device()->btOperateTask(h, SmartDownBaseModel::OpPause, SmartDownBaseModel::AllTasks, QString(), false);
+    }));
+    Tasks<SmartDownModel> t(m_kit.device());
+    QVERIFY(answers(1, [&] { t.model.loadData(); }));
+    QCOMPARE(t.model.fileNum(), 3);
+    t.model.allSelect();
+    QVERIFY(t.model.isAll());
+    const QVariant held = t.model.selectionSnapshot();
+    const QStringList three = heldIds(held);
+    QCOMPARE(three, onDevice(1));
+
+    QVERIFY(elsewhere(&ZandorilDevice::rBtAddTask, [&](ZR_HANDLE h) {
+        m_kit.device()->btAddTask(h, link(4), 0, QString(), m_kit.id("Downloads"), QString());
+    }));
+    QVERIFY(answers(1, [&] { t.model.loadData(); }));
+    QCOMPARE(t.model.fileNum(), 4);
+    QCOMPARE(t.model.selectNum(), 3);
+    QVERIFY(!t.model.isAll());
+    QCOMPARE(heldIds(t.model.selectionSnapshot()), three);
+
+    QVERIFY(m_kit.m_sim.clearRequests());
+    QVERIFY(answers(2, [&] { t.model.actOn(BaseModel::heldOf(held), [&] { t.model.deleteSelect(false); }); }));
+    QStringList sent;
+    for (const QJsonValue& id : m_kit.lastBody("bt_DeleteTask").value("downId").toArray())
+        sent << id.toString();
+    QCOMPARE(sent, three);
+    QTRY_COMPARE_WITH_TIMEOUT(t.model.fileNum(), 1, 20000);
+    const QStringList left = onDevice(1);
+    QCOMPARE(left.size(), 1);
+    t.model.allSelect();
+    QVERIFY(t.model.isAll());
+    QCOMPARE(heldIds(t.model.selectionSnapshot()), left);
 }
 
 void TestSmartDownModels::rowsShowTheTask()

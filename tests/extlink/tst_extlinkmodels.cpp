@@ -10,6 +10,7 @@
 #include <QtTest/QAbstractItemModelTester>
 #include <QtTest/QSignalSpy>
 #include <QtCore/QDir>
+#include <QtCore/QSet>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
@@ -69,6 +70,9 @@ private slots:
     void contentsLevels();
     void contentsPages();
     void contentsSelectionAndDownload();
+    void contentsEveryFileOnceUnderAChange_data();
+    void contentsEveryFileOnceUnderAChange();
+    void contentsFailedPageSaysAllStopped();
     void unreachableContentsCanBeRetried();
     void contentsSayWhatHappened_data();
     void contentsSayWhatHappened();
@@ -77,6 +81,7 @@ private slots:
     void thumbTypes_data();
     void thumbTypes();
     void fileRoleLinkList();
+    void fileRoleLinkListSelectAll();
     void codeAskedAgainWithoutKeychain();
 
 private:
@@ -84,6 +89,8 @@ private:
     std::unique_ptr<ExtlinkFileListModel> contents(const Extlink& link, const QVariantMap& folder = QVariantMap(),
                                                    bool deviceMode = false);
     static bool fetch(QAbstractItemModel& model, int rows);
+    // The contents of the one folder a link shares, opened from its top level.
+    std::unique_ptr<ExtlinkFileListModel> sharedFolder(const Extlink& link);
 
     LinkWorld m_w;
     Extlink m_open;       // no code: "Open folder" with "trip" and "notes.txt"
@@ -426,6 +433,18 @@ void TstExtlinkModels::ownLinksReloadedWhileAPageIsOnItsWay()
     QCOMPARE(column(model, "$Name"), (QStringList{"Locked", "Open folder"}));
 }
 
+std::unique_ptr<ExtlinkFileListModel> TstExtlinkModels::sharedFolder(const Extlink& link)
+{
+    auto top = contents(link);
+    if (!fetch(*top, 1))
+        return nullptr;
+    QueuedSpy opened(top.get(), "openFolder");
+    top->openFileItem(0);
+    if (!opened.wait(1000))
+        return nullptr;
+    return contents(link, opened.first().at(0).toMap());
+}
+
 void TstExtlinkModels::contentsLevels()
 {
     auto top = contents(m_open);
@@ -473,13 +492,8 @@ void TstExtlinkModels::contentsPages()
 {
     for (int i = 0; i < 61; ++i)
         QVERIFY(m_w.sim.writeDeviceFile(0, QString("many/f%1.txt").arg(i, 2, 10, QChar('0')), "x"));
-    const Extlink many = m_w.createLink("Many", "", {"many"});
-    auto top = contents(many);
-    QVERIFY(fetch(*top, 1));
-    QueuedSpy opened(top.get(), "openFolder");
-    top->openFileItem(0);
-    QVERIFY(opened.wait(1000));
-    auto folder = contents(many, opened.first().at(0).toMap());
+    auto folder = sharedFolder(m_w.createLink("Many", "", {"many"}));
+    QVERIFY(folder);
     QAbstractItemModelTester tester(folder.get());
     QVERIFY(fetch(*folder, 60));
     QVERIFY(folder->canFetchMore(QModelIndex()));
@@ -526,6 +540,99 @@ void TstExtlinkModels::contentsSelectionAndDownload()
     QTest::qWait(100);
     ownFb.toasts.settle();
     QVERIFY(ownFb.toasts.isEmpty());
+}
+
+void TstExtlinkModels::contentsEveryFileOnceUnderAChange_data()
+{
+    QTest::addColumn<bool>("added");
+    QTest::newRow("a file added on top") << true;
+    QTest::newRow("a listed file deleted") << false;
+}
+
+// A link's folder of 130 files, its first page shown; select all, and the
+// owner's device changes the folder while page 2 is on its way (the server
+// holds the page until then). Every file the folder holds now is selected,
+// once, and the download takes exactly those.
+void TstExtlinkModels::contentsEveryFileOnceUnderAChange()
+{
+    QFETCH(bool, added);
+    const QString dir = added ? QStringLiteral("grows") : QStringLiteral("shrinks");
+    const QString path = m_w.sim.deviceRoot(0) + "/" + dir;
+    // Each file a second older than the one before: the folder lists them in name order.
+    auto put = [&](const QString& name, const QDateTime& when) {
+        QFile file(path + "/" + name);
+        return m_w.sim.writeDeviceFile(0, dir + "/" + name, "x") && file.open(QIODevice::ReadWrite)
+            && file.setFileTime(when, QFileDevice::FileModificationTime);
+    };
+    const QDateTime newest = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < 130; ++i)
+        QVERIFY(put(QStringLiteral("n%1.txt").arg(i, 3, 10, QChar('0')), newest.addSecs(-i)));
+    auto folder = sharedFolder(m_w.createLink(dir, "", {dir}));
+    QVERIFY(folder);
+    QVERIFY(fetch(*folder, 60));
+    Feedback fb(folder.get());
+
+    DeviceSimFixture::Fault hold;
+    hold.command = QStringLiteral("getLinkDirPath");
+    hold.holdBefore = true;
+    hold.holdName = QStringLiteral("next");
+    QVERIFY(m_w.sim.scriptFault(hold));
+    folder->allSelect();
+    QVERIFY(QTest::qWaitFor([&] { return m_w.sim.heldReplies("next") == 1; }, LinkWorld::kWaitMs));
+    QVERIFY(added ? put(QStringLiteral("n-new.txt"), newest.addSecs(60)) : QFile::remove(path + "/n010.txt"));
+    QVERIFY(m_w.sim.releaseHeldReplies("next"));
+    QTRY_VERIFY_WITH_TIMEOUT(!folder->fetchingAll() && !folder->isLoading(), LinkWorld::kWaitMs);
+
+    const QStringList onDevice = QDir(path).entryList(QDir::Files);
+    const QSet<QString> there(onDevice.cbegin(), onDevice.cend());
+    QCOMPARE(there.size(), added ? 131 : 129);
+    const QStringList names = column(*folder, "$FileName");
+    const QSet<QString> listed(names.cbegin(), names.cend());
+    QVERIFY2(listed == there && names.size() == there.size(),
+             qPrintable(QStringLiteral("%1 rows: %2 listed twice, %3 on the device never listed, %4 listed but gone")
+                            .arg(names.size())
+                            .arg(names.size() - listed.size())
+                            .arg((there - listed).size())
+                            .arg((listed - there).size())));
+    QCOMPARE(folder->selectNum(), qint64(there.size()));
+    QVERIFY2(folder->isAll(), qPrintable(fb.lastToast()));
+
+    const QVariant held = folder->selectionSnapshot();
+    QSet<qint64> want;
+    for (const QString& name : there)
+        want.insert(m_w.sim.fileId(0, dir + "/" + name));
+    QList<qint64> heldIds;
+    for (const QVariant& id : BaseModel::heldOf(held).ids())
+        heldIds << id.toLongLong();
+    QCOMPARE(heldIds.size(), there.size());
+    QCOMPARE(QSet<qint64>(heldIds.cbegin(), heldIds.cend()), want);
+    QTemporaryDir save;
+    folder->actOn(BaseModel::heldOf(held), [&] { folder->fileDownload(save.path()); });
+    QTRY_COMPARE_WITH_TIMEOUT(fb.lastToast(), QString("Already added to download"), LinkWorld::kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(save.path()).entryList(QDir::Files).size() == there.size(), 60000);
+    const QStringList saved = QDir(save.path()).entryList(QDir::Files);
+    QCOMPARE(QSet<QString>(saved.cbegin(), saved.cend()), there);
+}
+
+// Page 2 of a link's folder fails under select all: "all" ends with words
+// that say so, with the device's reason and what is selected, and the head
+// box is not ticked over a folder listed short.
+void TstExtlinkModels::contentsFailedPageSaysAllStopped()
+{
+    for (int i = 0; i < 70; ++i)
+        QVERIFY(m_w.sim.writeDeviceFile(0, QString("stops/f%1.txt").arg(i, 2, 10, QChar('0')), "x"));
+    auto folder = sharedFolder(m_w.createLink("Stops", "", {"stops"}));
+    QVERIFY(folder);
+    QVERIFY(fetch(*folder, 60));
+    Feedback fb(folder.get());
+    QVERIFY(m_w.sim.scriptFault(DeviceSimFixture::Fault::replyCode("getLinkDirPath", 2001, 1, "disk asleep")));
+    folder->allSelect();
+    QTRY_COMPARE_WITH_TIMEOUT(fb.lastToast(), QString("Select all stopped: 60 items are selected. Disk asleep."),
+                              LinkWorld::kWaitMs);
+    QVERIFY(!folder->fetchingAll());
+    QCOMPARE(folder->selectNum(), qint64(60));
+    QVERIFY(!folder->isAll());
+    QCOMPARE(fb.toasts.last().at(2).toInt(), int(ToastError));
 }
 
 void TstExtlinkModels::unreachableContentsCanBeRetried()
@@ -685,6 +792,46 @@ void TstExtlinkModels::fileRoleLinkList()
     QVERIFY(!model.isFileModel());
     QVERIFY(!model.canFetchMore(QModelIndex()));
     QVERIFY(!model.roleNames().values().contains("$EditType"));
+}
+
+// The file-role link list holds the links given to it: "select all" ticks
+// them at once, by link id, and sends nothing. Links given again (its
+// reload) leave a snapshot taken before on the links it held; a select all
+// then takes the new links, each once.
+void TstExtlinkModels::fileRoleLinkListSelectAll()
+{
+    MyExtlinkListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setZr(m_w.device.get());
+    Feedback fb(&model);
+    model.setLinks({m_open, m_locked});
+    model.allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(!model.fetchingAll(), LinkWorld::kWaitMs);
+    QCOMPARE(m_w.sim.requests("getDirPath").size(), 0);
+    QCOMPARE(model.selectNum(), qint64(2));
+    QVERIFY2(model.isAll(), qPrintable(fb.lastToast()));
+    const QVariant held = model.selectionSnapshot();
+    QCOMPARE(BaseModel::heldOf(held).ids(), (QVariantList{qlonglong(m_open.fileId), qlonglong(m_locked.fileId)}));
+
+    Extlink extra = m_open;
+    extra.fileId = m_open.fileId + 1000;
+    extra.title = QStringLiteral("Extra");
+    model.setLinks({extra, m_locked, m_open});
+    QCOMPARE(model.selectNum(), qint64(0));
+    QStringList titles;
+    for (const QVariant& row : model.heldRows(held))
+        titles << row.toMap().value("title").toString();
+    QCOMPARE(titles, (QStringList{"Open folder", "Locked"}));
+    QCOMPARE(model.showHeld(held), 2);
+    QVERIFY(!model.isAll());
+    model.allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(!model.fetchingAll(), LinkWorld::kWaitMs);
+    QCOMPARE(BaseModel::heldOf(model.selectionSnapshot()).ids(),
+             (QVariantList{qlonglong(extra.fileId), qlonglong(m_locked.fileId), qlonglong(m_open.fileId)}));
+    QVERIFY(model.isAll());
+    QCOMPARE(m_w.sim.requests("getDirPath").size(), 0);
+    fb.toasts.settle();
+    QVERIFY2(fb.toasts.isEmpty(), qPrintable(fb.lastToast()));
 }
 
 // No keychain answers: the code given when the link was added lasts for that

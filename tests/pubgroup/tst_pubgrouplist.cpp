@@ -122,6 +122,7 @@ private slots:
     void refusalsShowTheDevicesMessage();
     void ownerChangeResetsEveryGroupList();
     void memberRightsAndRemoval();
+    void candidatesSelectAllThroughAReload();
     void memberChangesActOnTheMemberAsked_data();
     void memberChangesActOnTheMemberAsked();
     void memberChangeAnsweredAfterTheListMovedOn_data();
@@ -509,6 +510,48 @@ void TestPubGroupList::memberRightsAndRemoval()
     QVERIFY(candidates.model.isAll());
     QCOMPARE(candidates.model.getSelectData().value("userIds").toStringList(), ids);
     QCOMPARE(m_kit.lastBody("getPubGroupMemList").value("pageSize").toInt(), 200);
+}
+
+// The users who can be added, all ticked and held by the dialog's OK;
+// another client adds one of them to the group and the list is read again
+// before the answer. The OK still names the users ticked, by id; a select
+// all afterwards takes the users the list holds now, each once.
+void TestPubGroupList::candidatesSelectAllThroughAReload()
+{
+    const int g = createGroup(m_kit, "Family");
+    QVERIFY(g > 0);
+    Probe<PubGroupUserModel> candidates(m_kit);
+    candidates.model.setGroupId(g);
+    auto ids = [&] {
+        QStringList out;
+        for (const PubGroupUserInfo& u : candidates.model.rows())
+            out << u.accId;
+        return out;
+    };
+    auto read = [&] {
+        QSignalSpy ended(&candidates.model, &BaseModel::sg_cancelLading);
+        candidates.model.loadData();
+        return ended.wait(20000);
+    };
+    QVERIFY(read());
+    const QStringList before = ids();
+    QVERIFY(before.contains(kLin) && before.contains(kMei));
+    candidates.model.allSelect();
+    QVERIFY(candidates.model.isAll());
+    const QVariant held = candidates.model.selectionSnapshot();
+
+    QVERIFY(addMembers(m_kit, g, 1, {kMei}));
+    QVERIFY(read());
+    QStringList now = ids();
+    QCOMPARE(now.size(), before.size() - 1);
+    QVERIFY(!now.contains(kMei));
+    QVariantMap answer;
+    candidates.model.actOn(BaseModel::heldOf(held), [&] { answer = candidates.model.getSelectData(); });
+    QCOMPARE(answer.value("userIds").toStringList(), before);
+
+    candidates.model.allSelect();
+    QVERIFY(candidates.model.isAll());
+    QCOMPARE(candidates.model.getSelectData().value("userIds").toStringList(), now);
 }
 
 // A change answered after the selection moved on acts on the member it named;

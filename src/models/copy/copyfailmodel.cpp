@@ -1,5 +1,6 @@
 #include "copyfailmodel.h"
 
+#include "models/file/unheldentries.h"
 #include "storages/zandorildevice.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
@@ -19,6 +20,7 @@ constexpr int kRefillBelow = 30;
 CopyFailModel::CopyFailModel(QObject* parent)
     : BaseModel(parent)
 {
+    connect(this, &BaseModel::fetchingAllChanged, this, &CopyFailModel::isAllChanged);
 }
 
 ZandorilDevice* CopyFailModel::device() const
@@ -166,13 +168,14 @@ void CopyFailModel::onCopyFileFailLists(ZR_HANDLE handle, CopyFileFailListsResp 
     cancelLading();
     if (respData.Failed()) {
         const QString message = QString::fromStdString(respData.message);
-        if (m_rows.isEmpty())
-            setDefaultState(DS_Error, message);
-        else
-            notifyStatus(respData.code, message, ToastError);
         // Neither flag may outlive a failed page, or the list never asks again.
         m_busy = false;
         m_resetting = false;
+        if (m_rows.isEmpty())
+            setDefaultState(DS_Error, message);
+        // A page "select all" asked for: its words say so, and what is selected.
+        else if (!gatheringFailed(message))
+            notifyStatus(respData.code, message, ToastError);
         return;
     }
     // Paging moves on before the rows change: a view asks for the next page right then.
@@ -182,13 +185,20 @@ void CopyFailModel::onCopyFileFailLists(ZR_HANDLE handle, CopyFileFailListsResp 
         ++m_pageNo;
     m_busy = false;
     m_resetting = false;
+    pageTaken();
     if (append) {
-        if (!respData.list.isEmpty()) {
-            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + respData.list.size() - 1);
-            m_rows.append(respData.list);
+        // Each task once, whatever a page brings again.
+        const QList<CopyFileInfo> fresh = unheldEntries(
+            m_rows, respData.list, [](const CopyFileInfo& task) { return task.curOperId; }, m_listingMoved);
+        if (respData.fileNum != m_fileNum)
+            m_listingMoved = true;
+        if (!fresh.isEmpty()) {
+            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + fresh.size() - 1);
+            m_rows.append(fresh);
             endInsertRows();
         }
     } else {
+        m_listingMoved = false;
         beginResetModel();
         m_rows = respData.list;
         m_selected.clear();
@@ -212,6 +222,30 @@ void CopyFailModel::selectionChanged(int first, int last)
 void CopyFailModel::allSelect()
 {
     toggleAll();
+}
+
+bool CopyFailModel::gatherAgain()
+{
+    resetData();
+    return m_busy;
+}
+
+HeldSelection CopyFailModel::selectionNow() const
+{
+    HeldSelection now;
+    for (auto it = m_selected.cbegin(); it != m_selected.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < m_rows.size())
+            now.add(it.key(), qlonglong(it.value()));
+    }
+    return now;
+}
+
+QMap<int, qint64> CopyFailModel::chosenTasks() const
+{
+    QMap<int, qint64> tasks;
+    for (const HeldItem& item : chosen().items)
+        tasks.insert(tasks.size(), item.id.toLongLong());
+    return tasks;
 }
 
 QVariant CopyFailModel::idOfRow(int row) const
@@ -274,13 +308,13 @@ void CopyFailModel::singleDel(int itemIndex)
 void CopyFailModel::batchTry()
 {
     if (!waitsForAll())
-        send(true, m_selected);
+        send(true, chosenTasks());
 }
 
 void CopyFailModel::batchDel()
 {
     if (!waitsForAll())
-        send(false, m_selected);
+        send(false, chosenTasks());
 }
 
 // The rows that still show the named tasks, by task id: the list may have

@@ -40,7 +40,8 @@ public:
     QObject* zr() const { return m_zr; }
     void setZr(QObject* zr);
     qint64 fileNum() const { return m_fileNum; }
-    bool isAll() const { return coversAll(); }
+    // Ticked only once select all has checked the list against the device.
+    bool isAll() const { return coversAll() && !fetchingAll(); }
     bool isCheck() const { return !m_selected.isEmpty(); }
 
     Q_INVOKABLE int count() const { return m_rows.size(); }
@@ -68,10 +69,18 @@ public slots:
     void onRetryCopyTask(ZR_HANDLE handle, APIBase respData, QMap<int, qint64> selectItems);
 
 protected:
+    // The ticked tasks, by curOperId: what the batch buttons act on.
+    HeldSelection selectionNow() const override;
     QVariant idOfRow(int row) const override;
     void selectRows(const QList<int>& rows) override;
     bool everyRowSelected() const override { return m_selected.size() >= m_rows.size(); }
     bool pageOutstanding() const override { return m_busy; }
+    // Pages are asked by number: a task that leaves the list while the next
+    // page is on its way moves one task of that page onto the page before.
+    // The device's count of the list tells it, or a task that comes twice.
+    qint64 sourceTotal() const override { return m_fileNum; }
+    bool changedWhileGathered() const override { return m_listingMoved || m_fileNum != m_rows.size(); }
+    bool gatherAgain() override;
 
 private:
     ZandorilDevice* device() const;
@@ -79,6 +88,8 @@ private:
     void send(bool retry, const QMap<int, qint64>& tasks);
     void selectionChanged(int first, int last);
     void removeTasks(const QList<qint64>& ids);
+    // The chosen tasks (chosen()) as the commands name them.
+    QMap<int, qint64> chosenTasks() const;
 
     QPointer<QObject> m_zr;
     bool m_bound = false;
@@ -88,5 +99,7 @@ private:
     bool m_hasMore = false;
     bool m_busy = false;
     bool m_resetting = false;
+    // Since the first page, a page brought a task again or another count.
+    bool m_listingMoved = false;
     int m_pageNo = 1;
 };

@@ -25,6 +25,7 @@ ExtlinkFileBaseModel::ExtlinkFileBaseModel(QObject* parent)
     : BaseListModel(parent)
 {
     m_currentSelected = -1;
+    connect(this, &BaseModel::fetchingAllChanged, this, &BaseListModel::isAllChanged);
 }
 
 ExtlinkFileBaseModel::~ExtlinkFileBaseModel() = default;

@@ -53,7 +53,8 @@ public:
     void setExtlinkInfo(const QVariantMap& map);
     QVariantMap parentModel() const;
     qint64 loadFileNum() const override { return m_rows.size(); }
-    bool isAll() const override { return coversAll(); }
+    // Ticked only once select all has checked the level against its source.
+    bool isAll() const override { return coversAll() && !fetchingAll(); }
     bool isCheck() const override { return !m_selectedItems.isEmpty(); }
 
     Q_INVOKABLE void allSelect() override;

@@ -47,7 +47,6 @@ void ExtlinkFileListModel::loadData()
     qCDebug(lcUi) << "ExtlinkFileListModel::loadData - " << m_rows.size() << m_folder.id;
     if (m_rows.isEmpty())
         showLoading();
-    m_loadNum = m_rows.size();
     const ZR_HANDLE self = handle();
     const bool top = m_folder.id < 1;
     if (ZandorilDevice* device = deviceService()) {
@@ -77,33 +76,40 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
     qCDebug(lcUi) << "ExtlinkFileListModel::rGetExterLinkResList - " << m_loadNum << resp.list.size();
     if (resp.Failed()) {
         const QString message = QString::fromStdString(resp.message);
-        if (m_rows.isEmpty())
-            showFailure(resp.code, message);
-        else
-            notifyStatus(resp.code, message, ToastError);
         qCDebug(lcUi) << "ExtlinkFileListModel::rGetExterLinkResList - failed" << resp.code << message;
         // The view does not ask again by itself, but a refresh does.
         m_isLoading = false;
         m_hasMore = false;
         m_reloading = false;
+        m_cutShort = !m_rows.isEmpty();
+        if (m_rows.isEmpty())
+            showFailure(resp.code, message);
+        // A page "select all" asked for: its words say so, and what is selected.
+        else if (!gatheringFailed(message))
+            notifyStatus(resp.code, message, ToastError);
         return;
     }
     if (resp.list.size() < m_pageSize)
         m_hasMore = false;
-    if (m_loadNum > 0) {
-        if (!resp.list.isEmpty()) {
-            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + resp.list.size() - 1);
-            m_rows.append(resp.list);
+    // Each file once, whatever a page brings again (a file put on top while
+    // the next page was on its way); the next page starts after every entry
+    // the level gave, not after the rows.
+    const bool first = m_loadNum == 0;
+    const QList<ZrFileInfo> fresh = newEntries(m_rows, resp.list, first);
+    if (!first) {
+        if (!fresh.isEmpty()) {
+            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + fresh.size() - 1);
+            m_rows.append(fresh);
             endInsertRows();
         }
     } else {
         beginResetModel();
-        m_rows = resp.list;
+        m_rows = fresh;
         m_selectedItems.clear();
         endResetModel();
         setCurrentSelected(-1);
     }
-    m_loadNum = m_rows.size();
+    m_loadNum += resp.list.size();
     m_isLoading = false;
     m_reloading = false;
     m_fileNum = m_rows.size();
@@ -112,6 +118,13 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
     announceSelection();
     // What the level holds once it is listed: its rows, or that it is empty.
     dataCheck();
+}
+
+bool ExtlinkFileListModel::gatherAgain()
+{
+    resetData();
+    fetchMore(QModelIndex());
+    return m_isLoading;
 }
 
 void ExtlinkFileListModel::resetData()
@@ -123,6 +136,7 @@ void ExtlinkFileListModel::resetData()
     setCurrentSelected(-1);
     beginResetModel();
     m_hasMore = true;
+    m_cutShort = false;
     m_isLoading = false;
     m_pageNo = 1;
     m_loadNum = 0;

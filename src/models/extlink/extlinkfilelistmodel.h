@@ -16,6 +16,9 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+    // A level whose listing stopped at a failed page is not all there, however
+    // many of its rows are ticked.
+    bool isAll() const override { return !m_cutShort && ExtlinkFileBaseModel::isAll(); }
     Q_INVOKABLE void refreshData() override { resetData(); }
     Q_INVOKABLE void resetData() override;
     Q_INVOKABLE void reportExtlink(QString phone, int type, QString reason);
@@ -24,7 +27,15 @@ public slots:
     void rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkResListResp resp);
     void rDeviceShareReport(ZR_HANDLE handle, DeviceShareReportResp resp);
 
+protected:
+    // A level gives no count that follows its changes: "select all" ends on a
+    // reading again that names the same files (see BaseModel::toggleAll()).
+    bool changedWhileGathered() const override { return m_listingMoved; }
+    bool gatherAgain() override;
+    bool confirmsByReadingAgain() const override { return true; }
+
 private:
+    bool m_cutShort = false; // a page after the first failed: the rows end short
     void loadData();
     void dataCheck() override;
     // A level without rows whose listing failed: what happened, in the words

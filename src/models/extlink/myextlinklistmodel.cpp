@@ -55,3 +55,23 @@ void MyExtlinkListModel::setLinks(const QList<Extlink>& links)
     m_selectedItems.clear();
     endResetModel();
 }
+
+HeldSelection MyExtlinkListModel::selectionNow() const
+{
+    HeldSelection now;
+    for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
+        if (it.key() >= 0 && it.key() < m_links.size())
+            now.add(it.key(), qlonglong(m_links.at(it.key()).fileId), QVariant::fromValue(m_links.at(it.key())));
+    }
+    return now;
+}
+
+QVariant MyExtlinkListModel::idOfRow(int row) const
+{
+    return row >= 0 && row < m_links.size() ? QVariant(qlonglong(m_links.at(row).fileId)) : QVariant();
+}
+
+QVariantMap MyExtlinkListModel::heldRecordMap(const QVariant& record) const
+{
+    return record.userType() == qMetaTypeId<Extlink>() ? record.value<Extlink>().toJsonValue() : QVariantMap();
+}

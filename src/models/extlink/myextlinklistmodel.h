@@ -22,12 +22,24 @@ public:
         Q_UNUSED(parent)
         return false;
     }
+    // Nothing to page, whoever asks.
+    Q_INVOKABLE void fetchMore(const QModelIndex& parent) override { Q_UNUSED(parent) }
 
     // The current folder, as the file lists keep it; setting it announces nothing.
     QVariantMap my() const override { return m_my.toJSValue(); }
     void setMy(QVariantMap map) override { m_my.fromJSValue(map); }
 
     void setLinks(const QList<Extlink>& links);
+
+protected:
+    // Its items are the links given, whole: "select all" ticks them, by the
+    // device's link id, and neither pages nor gathers a folder again.
+    bool changedWhileGathered() const override { return false; }
+    bool gatherAgain() override { return false; }
+    qint64 sourceTotal() const override { return m_links.size(); }
+    HeldSelection selectionNow() const override;
+    QVariant idOfRow(int row) const override;
+    QVariantMap heldRecordMap(const QVariant& record) const override;
 
 private:
     QList<Extlink> m_links;

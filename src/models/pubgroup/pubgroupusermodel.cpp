@@ -210,11 +210,10 @@ void PubGroupUserModel::singleSelect(int itemIndex, bool isFocus)
 
 QVariantMap PubGroupUserModel::getSelectData() const
 {
+    // Under a dialog's snapshot, the users ticked when it opened, by id.
     QStringList ids;
-    for (int row : m_selected.keys()) {
-        if (row < m_rows.size())
-            ids << m_rows.at(row).accId;
-    }
+    for (const QVariant& id : chosen().ids())
+        ids << id.toString();
     return QVariantMap{{QStringLiteral("userIds"), ids}};
 }
 

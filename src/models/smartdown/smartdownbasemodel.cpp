@@ -12,6 +12,7 @@ SmartDownBaseModel::SmartDownBaseModel(const TaskRoles& roles, QObject* parent)
     : BaseModel(parent)
     , m_roles(roles)
 {
+    connect(this, &BaseModel::fetchingAllChanged, this, &SmartDownBaseModel::isAllChanged);
 }
 
 ZandorilDevice* SmartDownBaseModel::device() const

@@ -38,7 +38,8 @@ public:
     QObject* zr() const { return m_zr; }
     void setZr(QObject* zr);
     int fileNum() const { return m_rows.size(); }
-    bool isAll() const { return coversAll(); }
+    // Ticked only once select all has checked the list against the device.
+    bool isAll() const { return coversAll() && !fetchingAll(); }
     int selectNum() const { return m_selected.size(); }
     bool isCheck() const { return !m_selected.isEmpty(); }
 

@@ -1,5 +1,6 @@
 #include "smartdownfinishmodel.h"
 
+#include "models/file/unheldentries.h"
 #include "storages/zandorildevice.h"
 #include "utils/utils.h"
 
@@ -86,19 +87,38 @@ void SmartDownFinishModel::onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp d
     // Free before the rows change: a view asks for the next page right then.
     m_busy = false;
     m_resetting = false;
+    const bool first = m_pageNo <= 1;
+    if (first)
+        m_listingMoved = false;
+    else if (dataRsp.totalNum != m_total)
+        m_listingMoved = true;
+    m_total = dataRsp.totalNum;
+    pageTaken();
     if (!dataRsp.list.isEmpty()) {
-        if (m_pageNo <= 1) {
+        if (first) {
             beginResetModel();
             m_rows = dataRsp.list;
             endResetModel();
         } else {
-            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + dataRsp.list.size() - 1);
-            m_rows.append(dataRsp.list);
-            endInsertRows();
+            // Each task once, whatever a page brings again.
+            const QList<SmartDownInfo> fresh = unheldEntries(
+                m_rows, dataRsp.list, [](const SmartDownInfo& task) { return task.downId; }, m_listingMoved);
+            if (!fresh.isEmpty()) {
+                beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + fresh.size() - 1);
+                m_rows.append(fresh);
+                endInsertRows();
+            }
         }
     }
     emptyCheck();
     emitCounts();
+}
+
+bool SmartDownFinishModel::gatherAgain()
+{
+    refershData();
+    fetchMore(QModelIndex());
+    return m_busy;
 }
 
 void SmartDownFinishModel::allDelete(bool isDeleteFile)

@@ -37,10 +37,19 @@ public slots:
 protected:
     bool pageOutstanding() const override { return m_busy; }
     QVariant taskData(const SmartDownInfo& task, int role) const override;
+    // Pages are asked by number, last finished first: a task finishing or
+    // deleted while the next page is on its way shifts that page. The
+    // device's count tells it, or a task that comes twice.
+    qint64 sourceTotal() const override { return m_total; }
+    bool changedWhileGathered() const override { return m_listingMoved || m_total != m_rows.size(); }
+    bool gatherAgain() override;
 
 private:
     bool m_hasMore = true;
     bool m_busy = false;
     bool m_resetting = false;
     int m_pageNo = 0; // the last page asked for
+    int m_total = 0; // the device's count of the list, as its last page gave it
+    // Since the first page, a page brought a task again or another count.
+    bool m_listingMoved = false;
 };
