@@ -686,6 +686,9 @@ void TstNetsdk::downloadDigestOfWholeFileOnly_data()
     QTest::newRow("64 KiB, whole, MD5 named") << 64 * 1024 << true << 0 << true;
     QTest::newRow("64 KiB + 1, whole, MD5 named") << 64 * 1024 + 1 << true << 0 << true;
     QTest::newRow("empty, MD5 named") << 0 << true << 0 << true;
+    // Past the backlog the hashing thread waits for once it has caught up, and
+    // not a whole number of its reads: the tail comes by the file's end alone.
+    QTest::newRow("9 MiB + 3, whole, MD5 named") << 9 * 1024 * 1024 + 3 << true << 0 << true;
 }
 
 void TstNetsdk::downloadDigestOfWholeFileOnly()
@@ -872,6 +875,7 @@ void TstNetsdk::downloadStopAndRelease_data()
     QTest::newRow("release while the device is silent") << "silent";
     QTest::newRow("stop from a progress callback") << "callback";
     QTest::newRow("release right after start, repeated") << "race";
+    QTest::newRow("release while the MD5 waits for more of the file") << "md5 waits";
 }
 
 // No status after stop or release, release returns promptly, nothing hangs.
@@ -886,7 +890,30 @@ void TstNetsdk::downloadStopAndRelease()
     info.file_id = sim.fileId(0, "f/big.bin");
     info.save_path = tmp.filePath("big.bin").toStdString();
 
-    if (when == "silent") {
+    if (when == "md5 waits") {
+        // The answer stops after a MiB and some bytes: the file's MD5, named,
+        // has hashed what came and waits for more. The release ends it at
+        // once, with no status, while the device still holds the rest.
+        const qint64 holdAfter = 1024 * 1024 + 5;
+        const QString url = upgradetest::servePackage(sim, "md5waits.bin", content.size());
+        QVERIFY(!url.isEmpty());
+        model::down_file_info held;
+        held.type = 3;
+        held.url = QString(url + "?hold=md5waits&holdAfter=" + QString::number(holdAfter)).toStdString();
+        const QString save = tmp.filePath("md5waits.bin");
+        held.save_path = save.toStdString();
+        held.file_md5 = QCryptographicHash::hash(upgradetest::servedBytes(sim, "md5waits.bin"), QCryptographicHash::Md5)
+                            .toHex()
+                            .toStdString();
+        TransferObserver obs;
+        zandoril::download* task = sdk->http_download(held, &obs);
+        QVERIFY(task && task->start());
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(save).size(), holdAfter, 20000);
+        sdk->release_download(task);
+        QCOMPARE(obs.statusCount(), 0);
+        QVERIFY(obs.digests.empty());
+        QVERIFY(upgradetest::release(sim, "md5waits"));
+    } else if (when == "silent") {
         // The device holds its answer until the test lets it go.
         DeviceSimFixture::Fault f;
         f.path = "/netsdk/file";

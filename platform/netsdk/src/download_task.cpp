@@ -2,6 +2,12 @@
 
 #include <netsdk/crypto.h>
 
+// The kept digest's updates pick the widest vector unit the processor has; the
+// plain ones are built for the oldest (SSE2) and take three times the CPU here.
+#if defined(__x86_64__) && __has_include(<xxh_x86dispatch.h>)
+#include <xxh_x86dispatch.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>

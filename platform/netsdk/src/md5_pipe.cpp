@@ -17,9 +17,12 @@ namespace netsdk_detail {
 namespace {
 
 // The bytes are read back this much at a time: a block small enough to stay
-// in the processor's cache between the read and the hash, large enough that
-// the hashing thread wakes seldom.
+// in the processor's cache between the read and the hash.
 const long long kBlock = 256 * 1024;
+// Once the hashing thread has caught up with the writer it waits for this many
+// bytes more (or the file's end, or its owner) before it reads again: woken for
+// every block, it would take a time slice of a busy processor per block.
+const long long kBacklog = 8 * 1024 * 1024;
 // wanted_ while the hashing thread does not wait.
 const long long kNotWaiting = LLONG_MAX;
 
@@ -129,8 +132,8 @@ void md5_pipe::run()
     std::vector<char> block(static_cast<size_t>(kBlock));
     long long at = 0;
     for (;;) {
-        // A block at a time, or what is left once nothing more comes.
-        const long long size = wait_for(at + kBlock);
+        // A backlog at a time, or what is left once nothing more comes.
+        const long long size = wait_for(at + kBacklog);
         if (quit_) {
             end(false, std::string());
             return;
