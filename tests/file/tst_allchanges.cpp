@@ -302,6 +302,7 @@ private slots:
     void changeUnderTheReadingAgain();
     void pageBringingHeldEntriesAddsNoRow();
     void keepsChangingIsSaidBeforeAnythingIsSent();
+    void failedPageSaysAllStopped_data();
     void failedPageSaysAllStopped();
     void untickWhileGatheringIsKept();
     void partlyDoneDeleteSaysHowFarAndReadsAgain();
@@ -623,19 +624,36 @@ void TestAllChanges::keepsChangingIsSaidBeforeAnythingIsSent()
 }
 
 // Page 2 fails under select all: "all" ends with words that say so, with
-// the device's reason and what is selected.
+// the device's reason and what is selected (a list with no device total
+// cannot say of how many).
+void TestAllChanges::failedPageSaysAllStopped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("folder") << "folder" << "Select all stopped: 60 of 99 items are selected. Disk asleep.";
+    QTest::newRow("pictures") << "pictures" << "Select all stopped: 60 items are selected. Disk asleep.";
+    QTest::newRow("Samba folder") << "Samba folder" << "Select all stopped: 60 items are selected. Disk asleep.";
+    QTest::newRow("USB folder") << "USB folder" << "Select all stopped: 60 items are selected. Disk asleep.";
+    QTest::newRow("pictures by date") << "pictures by date"
+                                      << "Select all stopped: 60 items are selected. Disk asleep.";
+}
+
 void TestAllChanges::failedPageSaysAllStopped()
 {
-    std::unique_ptr<BaseListModel> list = folderShown(99);
+    QFETCH(QString, kind);
+    QFETCH(QString, words);
+    const Kind k = kindOf(kind);
+    QVERIFY(fill(k, 99));
+    std::unique_ptr<BaseListModel> list = shown(k);
     QVERIFY(list);
     BaseListModel& m = *list;
     Feedback feedback(&m);
-    QVERIFY(m_kit.fail(QStringLiteral("getDirPath"), 2001, QStringLiteral("disk asleep")));
+    QVERIFY(m_kit.fail(k.pageCommand, 2001, QStringLiteral("disk asleep")));
     m.allSelect();
     QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && !m.isLoading(), kWait);
     QCOMPARE(m.selectNum(), qint64(kPage));
     QVERIFY(!m.isAll());
-    QCOMPARE(feedback.lastText(), QStringLiteral("Select all stopped: 60 of 99 items are selected. Disk asleep."));
+    QCOMPARE(feedback.lastText(), words);
     QCOMPARE(feedback.lastLevel(), int(ToastError));
 }
 

@@ -112,7 +112,9 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        toastFailure(ToastCode::Failure, tr("Get File List failed(%1)").arg(resp.code));
+        // A page "select all" asked for: its words say the failure, and what is selected.
+        if (!gatheringFailed(QString::fromStdString(resp.message)))
+            toastFailure(ToastCode::Failure, tr("Get File List failed(%1)").arg(resp.code));
         stateChanged(OT_Page);
         return;
     }

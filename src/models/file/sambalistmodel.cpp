@@ -150,10 +150,12 @@ void SambaListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, 
     cancelLading();
     if (rsp.Failed()) {
         m_isLoading = false;
-        if (!m_rows.isEmpty())
-            toastFailure(rsp.code, QString::fromStdString(rsp.message));
-        else
-            setDefaultState(DS_Error, QString::fromStdString(rsp.message));
+        const QString message = QString::fromStdString(rsp.message);
+        if (m_rows.isEmpty())
+            setDefaultState(DS_Error, message);
+        // A page "select all" asked for: its words say the failure, and what is selected.
+        else if (!gatheringFailed(message))
+            toastFailure(rsp.code, message);
         return;
     }
     // Pages go by number: an entry put in above the rows held makes the
