@@ -25,6 +25,9 @@
 #include "models/file/safeboxlistmodel.h"
 #include "models/file/usblistmodel.h"
 #include "models/pubgroup/pubfilelistmodel.h"
+#include "models/share/sharealluserfilemodel.h"
+#include "models/share/shareuserdirmodel.h"
+#include "models/share/shareuserfilemodel.h"
 #include "types/pubgroup.h"
 #include "types/zrfolderinfo.h"
 #include "utils/utils.h"
@@ -63,6 +66,9 @@ struct Kind {
     QString ext = QStringLiteral("txt");
     // Attached storage: its delete names the entries by path.
     bool byPath = false;
+    // Another user's shared files: the list's action copies them into the
+    // folder "Copies" (deleteCommand names the copy), and they stay.
+    bool copies = false;
 };
 
 // The device's answer to a call made as another client (the kit's handle):
@@ -195,8 +201,73 @@ Kind outsideKindOf(const QString& name)
             nullptr, false, storageChosen, QStringLiteral("txt"), true};
 }
 
+// Another device user who shares files with the account.
+const char* const kSharer = "zr-user-0002";
+
+// Shares the files as the other user, the last one first: the share lists,
+// last shared on top, then list them in the order given.
+bool shareAll(ListTestKit& kit, const QStringList& rels)
+{
+    for (auto rel = rels.crbegin(); rel != rels.crend(); ++rel) {
+        const QJsonObject body{{"deviceId", kit.m_sim.deviceId(0)}, {"path", "/" + *rel}, {"owner", kSharer}};
+        if (kit.m_sim.control("usershare/add", body).value("code").toInt() != 1)
+            return false;
+    }
+    return true;
+}
+
+// What another user shares: all shared files (the Share tab's first page),
+// that user's own list, and a folder the user shares, opened. The copy is
+// what the lists offer on files not the account's.
+Kind shareKindOf(const QString& name)
+{
+    Kind k;
+    k.dir = QStringLiteral("shared");
+    k.deleteCommand = QStringLiteral("copyFilesUserToUser");
+    k.copies = true;
+    k.mark = shareAll;
+    if (name == QLatin1String("shared folder")) {
+        k.mark = nullptr; // its contents come with the folder
+        k.make = [](ListTestKit& kit) -> BaseListModel* {
+            auto* m = new ShareUserDirModel;
+            m->setThumb(nullptr);
+            m->setMy(kit.folderMap(QStringLiteral("shared")));
+            return m;
+        };
+        k.pageCommand = QStringLiteral("getUserShareFilesForDir");
+    } else if (name == QLatin1String("a user's shares")) {
+        k.make = [](ListTestKit&) -> BaseListModel* {
+            auto* m = new ShareUserFileModel;
+            m->setThumb(nullptr);
+            m->setAccessId(QString::fromLatin1(kSharer));
+            return m;
+        };
+        k.pageCommand = QStringLiteral("getUserShareFile");
+    } else {
+        k.make = [](ListTestKit&) -> BaseListModel* {
+            auto* m = new ShareAllUserFileModel;
+            m->setThumb(nullptr);
+            return m;
+        };
+        k.pageCommand = QStringLiteral("getShareFile");
+    }
+    return k;
+}
+
+// The copy's destination, "Copies" on the device.
+ZrFolderInfo copiesFolder(ListTestKit& kit)
+{
+    ZrFolderInfo to;
+    to.fid = kit.id(QStringLiteral("Copies"));
+    to.name = QStringLiteral("Copies");
+    to.serialNo = QStringLiteral("DISK-1");
+    return to;
+}
+
 Kind kindOf(const QString& name)
 {
+    if (name.startsWith(QLatin1String("shared")) || name == QLatin1String("a user's shares"))
+        return shareKindOf(name);
     if (name == QLatin1String("Samba folder") || name == QLatin1String("USB folder")
         || name == QLatin1String("pictures by date"))
         return outsideKindOf(name);
@@ -458,7 +529,8 @@ void TestAllChanges::everyItemOnceUnderAChange_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("added");
     for (const char* kind : {"folder", "search", "group files", "recycle bin", "safe box", "label", "documents",
-                             "pictures", "Samba folder", "USB folder", "pictures by date"}) {
+                             "pictures", "Samba folder", "USB folder", "pictures by date", "shared files",
+                             "a user's shares", "shared folder"}) {
         QTest::addRow("%s, a file added on top", kind) << kind << true;
         QTest::addRow("%s, a listed file deleted", kind) << kind << false;
     }
@@ -467,7 +539,8 @@ void TestAllChanges::everyItemOnceUnderAChange_data()
 // 130 files, the first page shown; select all, and the change lands while
 // page 2 is on its way. Every file the device holds now is selected, once;
 // the head box and the counts say so; the delete then sends each id once
-// and empties the folder (the bin: its delete is for good).
+// and empties the folder (the bin: its delete is for good); another user's
+// shared files are copied, each once.
 void TestAllChanges::everyItemOnceUnderAChange()
 {
     QFETCH(QString, kind);
@@ -508,14 +581,26 @@ void TestAllChanges::everyItemOnceUnderAChange()
     QVERIFY2(m.isAll(), qPrintable(feedback.lastText()));
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
+    QVERIFY(!k.copies || m_kit.mkdir(QStringLiteral("Copies")));
     m_kit.m_sim.clearRequests();
     feedback.clear();
-    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] { k.bin ? m.fileDeletePermanently() : m.fileDelete(); });
-    QTRY_VERIFY_WITH_TIMEOUT(onDevice(k).isEmpty(), kWait);
+    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] {
+        if (k.copies)
+            m.fileCopyTo(copiesFolder(m_kit).toJsonValue());
+        else
+            k.bin ? m.fileDeletePermanently() : m.fileDelete();
+    });
+    if (k.copies) {
+        const QDir copies(m_kit.root() + QStringLiteral("/Copies"));
+        QTRY_COMPARE_WITH_TIMEOUT(feedback.lastText(), QStringLiteral("Copy to success"), kWait);
+        QCOMPARE(copies.entryList(QDir::Files).size(), there.size());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(onDevice(k).isEmpty(), kWait);
+    }
     const QList<qint64> sent = sentIds(k, paths);
     for (qint64 id : there)
         QVERIFY2(sent.count(id) == 1, qPrintable(QString::number(id)));
-    QTRY_COMPARE_WITH_TIMEOUT(idsOf(m).size(), 0, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(idsOf(m).size(), k.copies ? there.size() : 0, kWait);
     QVERIFY2(feedback.lastLevel() != int(ToastError), qPrintable(feedback.lastText()));
 }
 
