@@ -2,6 +2,7 @@
 
 #include "models/file/basemodel.h"
 #include "models/file/fileselection.h"
+#include "models/file/unheldentries.h"
 #include "types/zrfileinfo.h"
 #include "utils/common.h"
 
@@ -285,21 +286,8 @@ template <typename Entry, typename Key>
 QList<Entry> BaseListModel::newEntriesBy(const QList<Entry>& held, const QList<Entry>& page, bool replace, Key key)
 {
     pageTaken();
-    QSet<QString> keys;
-    if (!replace) {
-        for (const Entry& e : held)
-            keys.insert(key(e));
-    }
-    QList<Entry> fresh;
-    fresh.reserve(page.size());
-    for (const Entry& e : page) {
-        const QString k = key(e);
-        if (!k.isEmpty() && keys.contains(k))
-            continue;
-        if (!k.isEmpty())
-            keys.insert(k);
-        fresh.append(e);
-    }
+    bool moved = false;
+    const QList<Entry> fresh = unheldEntries(replace ? QList<Entry>() : held, page, key, moved);
     entriesLeftOut(page.size() - fresh.size(), replace);
     return fresh;
 }
