@@ -15,6 +15,7 @@
 #include <macdockiconhandler.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
@@ -210,6 +211,10 @@ private:
 
 void TestMainWindow::initTestCase()
 {
+    // The test logger reads the current row without a lock: a line the
+    // discovery thread logs while the next row starts can crash it. Its debug
+    // lines say nothing these tests check.
+    QLoggingCategory::setFilterRules(QStringLiteral("zandoril.account.debug=false"));
     zrInitResources();
     QVERIFY(m_data.isValid());
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
