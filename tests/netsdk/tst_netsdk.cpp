@@ -774,7 +774,10 @@ void TstNetsdk::downloadContinuesKeptBytesByTheirDigest()
     QVERIFY(first.statuses.front() != zandoril::DOWNLOAD_FINISHED);
     QVERIFY(first.digests.empty());
     QVERIFY(!first.kept.empty());
+    // Every byte that came before the cut is in the file and kept, the last
+    // ones too, though they filled no whole block of the writes.
     const long long held = first.kept.back().first;
+    QCOMPARE(held, qint64(cut.cutAfterBytes));
     QCOMPARE(held, QFileInfo(save).size());
     QCOMPARE(QString::fromStdString(first.kept.back().second), keptDigestOf(save, held));
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -87,6 +88,12 @@ const long long kProgressEvery = 1024 * 1024;
 // trip, where a thread of its own costs about 40 us to start and end, plus its
 // wake-ups and a second read of the bytes.
 const long long kSmallMd5 = 64 * 1024;
+// Pieces come from libcurl 16 KiB at most. The file system's own cost per
+// write() is most of the CPU a download takes when each piece is written
+// alone; gathered into a block small enough to stay in the processor's cache,
+// the bytes are written at half the CPU. A larger block leaves the cache and
+// costs more again.
+const size_t kGather = 128u * 1024u;
 // Held bytes are read back for their check this much at a time.
 const size_t kCheckBlock = 256u * 1024u;
 // The kept digest names its hash: XXH3's 128 bits, canonical (big-endian) hex.
@@ -208,6 +215,10 @@ bool download_task::begin(const http_result& head)
     }
     body_ok_ = true;
     held_ = is_json(head.content_type);
+    // A file that fits one block is written as it comes: a buffer for it
+    // would cost more than it saves.
+    if (!stream_ && !gather_ && (total_ < 0 || total_ - done_ > static_cast<long long>(kGather)))
+        gather_.reset(new char[kGather]);
     begin_md5();
     return report_validator(head);
 }
@@ -229,6 +240,7 @@ bool download_task::restart_at_zero()
     }
     offset_ = 0;
     done_ = 0;
+    gathered_ = 0;
     reported_ = 0;
     kept_done_ = 0;
     begin_hash();
@@ -319,10 +331,35 @@ bool download_task::deliver(const char* bytes, size_t len)
 
 bool download_task::idle()
 {
-    return stream_ || done_ == reported_ || report_written();
+    return stream_ || (done_ == reported_ && gathered_ == 0) || report_written();
 }
 
 bool download_task::write_piece(const char* bytes, size_t len)
+{
+    if (!gather_)
+        return write_out(bytes, len);
+    while (len > 0) {
+        const size_t n = std::min(len, kGather - gathered_);
+        std::memcpy(gather_.get() + gathered_, bytes, n);
+        gathered_ += n;
+        bytes += n;
+        len -= n;
+        if (gathered_ == kGather && !write_gathered())
+            return false;
+    }
+    return true;
+}
+
+bool download_task::write_gathered()
+{
+    const size_t n = gathered_;
+    // A block that failed is not held either: the file and its digest end
+    // before it.
+    gathered_ = 0;
+    return n == 0 || write_out(gather_.get(), n);
+}
+
+bool download_task::write_out(const char* bytes, size_t len)
 {
     if (!write_all(fd_.get(), bytes, len)) {
         write_errno_ = errno;
@@ -342,6 +379,8 @@ bool download_task::write_piece(const char* bytes, size_t len)
 
 bool download_task::report_written()
 {
+    if (!write_gathered())
+        return false;
     reported_ = done_;
     return report_kept(false) && callback("on_progress", [&] { observer_->on_progress(total_, done_); });
 }
@@ -351,6 +390,9 @@ void download_task::finish(int status, const std::string& message, int err)
     // What a failed transfer wrote is continued by the next one from its end;
     // the bytes written since the last report are reported first.
     if (status != DOWNLOAD_FINISHED) {
+        // Bytes gathered are written first; a block that cannot be is fetched
+        // again by the next run, and the status says why this one ended.
+        write_gathered();
         if (done_ != reported_ && !report_written())
             return;
         if (!report_kept(true))
@@ -431,6 +473,10 @@ void download_task::conclude(const http_result& result)
         return;
     if (skip_ > 0 || (expected_ >= 0 && received_ != expected_)) {
         finish(TRANSFER_FAILED, kMismatch, kRangeMismatch);
+        return;
+    }
+    if (!write_gathered()) {
+        finish_write_failure();
         return;
     }
     if ((empty || done_ != reported_) && !report_written())

@@ -36,9 +36,14 @@ private:
     bool data(const char* bytes, size_t len) override;
     bool idle() override;
     bool deliver(const char* bytes, size_t len);
-    // Writes bytes that came to the file, where they are hashed while they are
-    // still in the processor's cache. False when the write failed.
+    // Writes bytes that came to the file, gathered into blocks for a file
+    // larger than one. False when a write failed.
     bool write_piece(const char* bytes, size_t len);
+    // Writes the bytes gathered so far. False when the write failed.
+    bool write_gathered();
+    // Writes bytes to the file, where they are hashed while they are still in
+    // the processor's cache. False when the write failed.
+    bool write_out(const char* bytes, size_t len);
     // Reports the bytes in the file: progress, and the kept digest when a
     // second has passed since the last one. False when halted meanwhile.
     bool report_written();
@@ -111,9 +116,13 @@ private:
     bool kept_named_ = false;   // the caller holds a kept digest of this file: its last one covers the whole
     std::chrono::steady_clock::time_point kept_at_;
     std::string held_body_;
-    // Bytes are written as they come, straight from libcurl's receive buffer,
-    // and hashed there while they are hot; progress and the kept digest are
-    // reported by bytes and time, not per piece.
+    // Bytes are gathered into blocks that stay in the processor's cache,
+    // written and hashed there while they are hot; progress and the kept
+    // digest are reported by bytes and time, not per piece. Everything
+    // gathered is written before anything is reported, so a report and the
+    // kept digest cover only bytes in the file.
+    std::unique_ptr<char[]> gather_;
+    size_t gathered_ = 0;
     long long reported_ = 0;    // done_ at the last on_progress (or its start)
     // A small file's MD5, where the caller named one: computed here as the
     // bytes come, which costs less than a thread's start and hand-overs.
