@@ -849,12 +849,14 @@ void TstNetsdk::downloadWritesWhatCameWhileTheRestIsAwaited()
     KeptObserver obs;
     zandoril::download* task = sdk->http_download(info, &obs);
     QVERIFY(task && task->start());
+    // The bytes reach the file before their progress is reported: the test
+    // waits for both while the rest is held back.
     QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(save).size(), holdAfter, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(obs.progressCount() > 0, 5000);
-    {
+    const auto lastProgress = [&obs] {
         std::lock_guard<std::mutex> l(obs.m);
-        QCOMPARE(obs.progress.back().second, holdAfter);
-    }
+        return obs.progress.empty() ? qint64(-1) : qint64(obs.progress.back().second);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(lastProgress(), holdAfter, 5000);
     QCOMPARE(obs.statusCount(), 0);
     QTest::qWait(pauseMs);
     QVERIFY(upgradetest::release(sim, hold));
