@@ -80,6 +80,7 @@ class TestCopyPages : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanupTestCase();
 
     void noticePollsAndStops();
     void closedFailureStaysClosed();
@@ -116,6 +117,14 @@ void TestCopyPages::initTestCase()
     registerZandorilQmlTypes();
     QVERIFY(m_translator.load(QStringLiteral(":/i18n/zandoril_ui_en")));
     QCoreApplication::installTranslator(&m_translator);
+}
+
+// The device's jobs log: they end, after the page that asks them, before the
+// test logger closes and frees its writers.
+void TestCopyPages::cleanupTestCase()
+{
+    m_host.close();
+    m_device.reset();
 }
 
 void TestCopyPages::init()

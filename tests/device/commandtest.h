@@ -114,6 +114,11 @@ public:
     ZR_HANDLE handle() const { return reinterpret_cast<ZR_HANDLE>(this); }
     ZandorilDevice& device() { return *m_device; }
 
+    // Ends the device service, which waits for its jobs under way. From the
+    // test's cleanupTestCase: a job ending later logs while the test logger
+    // closes and frees its writers.
+    void end() { m_device.reset(); }
+
     DeviceSimFixture m_sim;
     RecordingSession m_session;
     std::unique_ptr<ZandorilDevice> m_device;

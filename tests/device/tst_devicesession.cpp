@@ -40,6 +40,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // The services' jobs and threads log: they end before the test logger
+    // closes.
+    void cleanupTestCase() { m_sdk.reset(); }
 
     void connectsOnTheRouteTheDeviceAnswers_data();
     void connectsOnTheRouteTheDeviceAnswers();

@@ -41,6 +41,8 @@ class TestFileOps : public QObject {
 private slots:
     void initTestCase();
     void init();
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_device.reset(); }
 
     void copyChoice_data();
     void copyChoice();

@@ -497,6 +497,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_device.reset(); }
 
     void sendsEachCommand_data();
     void sendsEachCommand();

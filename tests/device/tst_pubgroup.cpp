@@ -28,6 +28,8 @@ class TestPubGroup : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(t.start(), qPrintable(t.m_sim.errorString())); }
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { t.end(); }
     void init() { QVERIFY(t.reset()); }
 
     void groupLifecycle();

@@ -17,6 +17,8 @@ class TestSmartDown : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(t.start(), qPrintable(t.m_sim.errorString())); }
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { t.end(); }
     void init();
 
     void addTaskBySourceAndTarget_data();

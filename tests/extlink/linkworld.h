@@ -28,7 +28,12 @@ class LinkWorld {
 public:
     static constexpr int kWaitMs = 20000;
 
-    ~LinkWorld()
+    ~LinkWorld() { end(); }
+
+    // Ends the services, each waiting for its jobs and threads. From the
+    // test's cleanupTestCase, after whatever the engine made: a job ending
+    // later logs while the test logger closes and frees its writers.
+    void end()
     {
         engine.reset();
         sdk.reset();

@@ -173,6 +173,10 @@ void TstExtlinkMedia::cleanupTestCase()
     if (m_window && player())
         player()->stop();
     m_window.reset();
+    // The services' jobs and threads log: they end before the test logger
+    // closes, after what the engine made.
+    m_component.reset();
+    m_w.end();
     QCoreApplication::removeTranslator(&m_english);
 }
 

@@ -56,6 +56,9 @@ class TstExtlinkModels : public QObject {
 private slots:
     void initTestCase();
     void init();
+    // The services' jobs and threads log: they end before the test logger
+    // closes.
+    void cleanupTestCase() { m_w.end(); }
     void receivedListStartsEmpty();
     void addingReceivedLinks();
     void addedLinksComeBackAndGo();

@@ -72,6 +72,13 @@ class TstExtlinkPages : public QObject {
 private slots:
     void initTestCase();
     void cleanup();
+    // The services' jobs and threads log: they end before the test logger
+    // closes, after what the engine made.
+    void cleanupTestCase()
+    {
+        m_component.reset();
+        m_w.end();
+    }
     void startLinkOpensTheAddDialog();
     void addBrowseAndComeBack();
     void protectedLinkAsksForItsCode();

@@ -49,6 +49,9 @@ class TstExtlinkService : public QObject {
 private slots:
     void initTestCase();
     void init();
+    // The services' jobs and threads log: they end before the test logger
+    // closes.
+    void cleanupTestCase() { m_w.end(); }
     void ownLinksCreateListDelete();
     void openWithWrongThenRightCode();
     void browseTopAndFolders();

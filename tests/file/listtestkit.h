@@ -154,6 +154,11 @@ public:
     QString root() const { return m_sim.deviceRoot(0); }
     ZandorilDevice* device() { return m_device.get(); }
 
+    // Ends the device service, which waits for its jobs under way. From the
+    // test's cleanupTestCase: a job ending later logs while the test logger
+    // closes and frees its writers.
+    void end() { m_device.reset(); }
+
     DeviceSimFixture m_sim;
     ModelSession m_session;
     std::unique_ptr<ZandorilDevice> m_device;

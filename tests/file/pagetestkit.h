@@ -32,6 +32,12 @@ public:
         return true;
     }
     ZandorilThumb* thumbs() { return m_thumbs.get(); }
+    // The thumbnails first: they go over the device's session.
+    void end()
+    {
+        m_thumbs.reset();
+        ListTestKit::end();
+    }
 
 private:
     QTemporaryDir m_cache;

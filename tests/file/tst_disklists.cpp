@@ -46,6 +46,8 @@ class TestDiskLists : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
     void init() { QVERIFY(m_kit.reset()); }
     // A test that failed under a hold lets its replies go.
     void cleanup() { m_kit.m_sim.releaseHeldReplies(); }

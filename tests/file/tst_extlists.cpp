@@ -94,6 +94,8 @@ class TestExtLists : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
     void init() { QVERIFY(m_kit.reset()); }
 
     void waitsForTheDiskList_data();

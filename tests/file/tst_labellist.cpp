@@ -31,6 +31,8 @@ class TestLabelList : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
     void init();
 
     void createdLabelsComeFirst();

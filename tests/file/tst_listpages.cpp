@@ -63,6 +63,13 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // The device's and the thumbnails' jobs log: they end before the test
+    // logger closes, after the page that asks them.
+    void cleanupTestCase()
+    {
+        m_host.close();
+        m_kit.end();
+    }
 
     void pagesListTheirRows_data();
     void pagesListTheirRows();

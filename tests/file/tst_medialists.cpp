@@ -35,6 +35,8 @@ class TestMediaLists : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
     void init() { QVERIFY(m_kit.reset()); }
 
     void pagesByOffset_data();

@@ -33,6 +33,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
 
     void nothingBeforeARun();
     void passesFollowTheQueue();

@@ -206,6 +206,8 @@ class TestSelectAll : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
     void init()
     {
         QVERIFY(m_kit.m_sim.releaseHeldReplies());

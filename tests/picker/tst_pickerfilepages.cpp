@@ -30,6 +30,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void moveGoesToThePickedFolder_data();
     void moveGoesToThePickedFolder();
@@ -75,6 +76,14 @@ void TestPickerFilePages::init()
 void TestPickerFilePages::cleanup()
 {
     m_host.close();
+}
+
+// The device's and the thumbnails' jobs log: they end before the test logger
+// closes, after the page that asks them.
+void TestPickerFilePages::cleanupTestCase()
+{
+    m_host.close();
+    m_kit.end();
 }
 
 bool TestPickerFilePages::open()

@@ -8,16 +8,19 @@
 #include "devicesimfixture.h"
 #include "pagehost.h"
 #include "queuesession.h"
+#include "threadlines.h"
 #include "transferenv.h"
 
 #include "manager/qvuploadmanager.h"
 #include "storages/qmlregistration.h"
 #include "storages/zandorildevice.h"
+#include "utils/zrhandles.h"
 #include "zrresources.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonObject>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTranslator>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
@@ -65,6 +68,7 @@ class TestPickerPage : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanupTestCase();
 
     void newFolderButtonPerOperation_data();
     void newFolderButtonPerOperation();
@@ -89,6 +93,7 @@ private:
     QString modelName(const char* listName, int row) const;
     bool waitTree();
     void save(const QString& name) { m_host.shoot(name, 0); }
+    void endServices();
 
     std::unique_ptr<TransferEnv> m_env;
     DeviceSimFixture m_sim;
@@ -127,6 +132,38 @@ void TestPickerPage::init()
     QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/storage/usb/Camera"));
     QVERIFY(m_sim.clearFaults());
     QVERIFY(loadPage());
+}
+
+// The page's listings run as the device's jobs on the shared pool and log
+// from there; the last test may leave one under way. The test logger closes
+// as soon as this returns and frees its writers while such a line may still
+// be going through them: everything that can log from another thread ends
+// here, each owner waiting for its threads, not after the test has run.
+void TestPickerPage::cleanupTestCase()
+{
+    {
+        const auto end = qScopeGuard([this] { endServices(); });
+        // A listing the device answers late is under way as the last test ends.
+        DeviceSimFixture::Fault late;
+        late.command = QStringLiteral("getFileDirPath");
+        late.delayMs = 1500;
+        QVERIFY(m_sim.clearFaults() && m_sim.clearRequests() && m_sim.scriptFault(late));
+        QVERIFY(m_device->getFileDirPath(ZrHandles::issue(), QString(), 0, false, false));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.requests(QStringLiteral("getFileDirPath")).isEmpty(), kWaitMs);
+    }
+    // Nothing of theirs is left to log: anything still on the pool would have
+    // logged the late answer by the time it is done.
+    OtherThreadLines after;
+    QVERIFY(Utils::gThreadPool()->waitForDone(kWaitMs));
+    const QStringList late = after.lines();
+    QVERIFY2(late.isEmpty(), qPrintable(QStringLiteral("logged after the end: ") + late.join(QLatin1Char('\n'))));
+}
+
+void TestPickerPage::endServices()
+{
+    m_host.close();
+    m_up.reset();
+    m_device.reset();
 }
 
 bool TestPickerPage::loadPage()

@@ -24,6 +24,8 @@ private slots:
     void init() { QVERIFY(m_kit.reset()); }
     // A test that failed under a hold lets its replies go.
     void cleanup() { m_kit.m_sim.releaseHeldReplies(); }
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
 
     void rootsPerOperation_data();
     void rootsPerOperation();

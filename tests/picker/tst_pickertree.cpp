@@ -15,6 +15,8 @@ class TestPickerTree : public QObject {
 private slots:
     void initTestCase();
     void init();
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
 
     void foldersAreFetchedOnce();
     void excludedFoldersNeverAppear_data();

@@ -27,6 +27,8 @@ class TestPubFiles : public QObject {
 private slots:
     void initTestCase();
     void init();
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
 
     void browsesFoldersAndPages();
     void searchesTheOpenFolder();

@@ -104,6 +104,8 @@ class TestPubGroupList : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
     void init();
     // A reply a failed test left held goes, so that the next counts its own.
     void cleanup() { m_kit.m_sim.releaseHeldReplies(); }

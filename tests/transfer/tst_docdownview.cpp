@@ -85,7 +85,7 @@ private:
     DeviceSimFixture m_sim;
     PageSession m_session;
     Opener m_opener;
-    SingleFileDownManager m_fetcher;
+    std::unique_ptr<SingleFileDownManager> m_fetcher;
     QTranslator m_translator;
     PageHost m_host;
 };
@@ -97,7 +97,8 @@ void TestDocDownView::initTestCase()
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
     QVERIFY(static_cast<QueueSession&>(m_session).connect(m_sim));
     m_session.setDownloadPath(m_env->downloads());
-    QVERIFY(m_fetcher.init(&m_session));
+    m_fetcher.reset(new SingleFileDownManager());
+    QVERIFY(m_fetcher->init(&m_session));
     QDesktopServices::setUrlHandler("file", &m_opener, "open");
     zrInitResources();
     registerZandorilQmlTypes();
@@ -109,6 +110,9 @@ void TestDocDownView::cleanupTestCase()
 {
     m_host.close();
     QDesktopServices::unsetUrlHandler("file");
+    // The download's thread logs: it ends before the test logger closes and
+    // frees its writers.
+    m_fetcher.reset();
 }
 
 void TestDocDownView::init()
@@ -125,7 +129,7 @@ bool TestDocDownView::loadPage()
 {
     QQmlContext* context = m_host.prepare();
     context->setContextProperty("session", &m_session);
-    context->setContextProperty("fetcher", &m_fetcher);
+    context->setContextProperty("fetcher", m_fetcher.get());
     return m_host.create(kPage, QUrl("qrc:/compoments/tabbar/DocPage.qml")) && m_host.exposed();
 }
 
@@ -173,7 +177,7 @@ void TestDocDownView::closingStopsAndRemovesTemporaryFile()
     hold.path = "/netsdk/file";
     hold.delayMs = 30000;
     QVERIFY(m_sim.scriptFault(hold));
-    Recorder paused(&m_fetcher, &SingleFileDownManager::rDownPause);
+    Recorder paused(m_fetcher.get(), &SingleFileDownManager::rDownPause);
 
     QVERIFY(QMetaObject::invokeMethod(doc(), "show", Q_ARG(QVariant, entryMap("docs/held.pdf"))));
     QTRY_VERIFY_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size() == 1 &&

@@ -137,6 +137,7 @@ class TestLists : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanupTestCase();
 
     void readerNeedsSession();
     void queueState_data();
@@ -262,6 +263,15 @@ void TestLists::initTestCase()
     QVERIFY(m_down->init(&m_session));
     m_up.reset(new QVUploadManager(nullptr));
     QVERIFY(m_up->init(&m_session));
+}
+
+// The queues' threads log: they end before the test logger closes and frees
+// its writers.
+void TestLists::cleanupTestCase()
+{
+    m_up.reset();
+    m_down.reset();
+    m_reader.reset();
 }
 
 void TestLists::init()

@@ -70,7 +70,7 @@ private:
     DeviceSimFixture m_sim;
     PageSession m_session;
     Opener m_opener;
-    SingleFileDownManager m_manager;
+    std::unique_ptr<SingleFileDownManager> m_manager;
 };
 
 void TestSingleDown::initTestCase()
@@ -80,13 +80,17 @@ void TestSingleDown::initTestCase()
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
     QVERIFY(static_cast<QueueSession&>(m_session).connect(m_sim));
     m_session.setDownloadPath(m_env->downloads());
-    QVERIFY(m_manager.init(&m_session));
+    m_manager.reset(new SingleFileDownManager());
+    QVERIFY(m_manager->init(&m_session));
     QDesktopServices::setUrlHandler("file", &m_opener, "open");
 }
 
 void TestSingleDown::cleanupTestCase()
 {
     QDesktopServices::unsetUrlHandler("file");
+    // The download's thread logs: it ends before the test logger closes and
+    // frees its writers.
+    m_manager.reset();
 }
 
 void TestSingleDown::init()
@@ -139,7 +143,7 @@ void TestSingleDown::downloadsAndOpens()
 
     FileDownModel model;
     model.setZr(&m_session);
-    model.setDown(&m_manager);
+    model.setDown(m_manager.get());
     Recorder progress(&model, &FileDownModel::sDownProgress);
     Recorder finished(&model, &FileDownModel::sDownFinish);
     Recorder failed(&model, &FileDownModel::sDownFail);
@@ -191,7 +195,7 @@ void TestSingleDown::failureShowsTheMessage()
 
     FileDownModel model;
     model.setZr(&m_session);
-    model.setDown(&m_manager);
+    model.setDown(m_manager.get());
     Recorder failed(&model, &FileDownModel::sDownFail);
     Recorder finished(&model, &FileDownModel::sDownFinish);
     model.start(entry);
@@ -215,8 +219,8 @@ void TestSingleDown::closingRemovesTemporaryFile()
 
     FileDownModel model;
     model.setZr(&m_session);
-    model.setDown(&m_manager);
-    Recorder paused(&m_manager, &SingleFileDownManager::rDownPause);
+    model.setDown(m_manager.get());
+    Recorder paused(m_manager.get(), &SingleFileDownManager::rDownPause);
     Recorder failed(&model, &FileDownModel::sDownFail);
     Recorder finished(&model, &FileDownModel::sDownFinish);
     QVariantMap entry = entryMap("docs/slow.pdf");
@@ -245,8 +249,8 @@ void TestSingleDown::secondFileStopsTheFirst()
 
     FileDownModel model;
     model.setZr(&m_session);
-    model.setDown(&m_manager);
-    Recorder paused(&m_manager, &SingleFileDownManager::rDownPause);
+    model.setDown(m_manager.get());
+    Recorder paused(m_manager.get(), &SingleFileDownManager::rDownPause);
     Recorder finished(&model, &FileDownModel::sDownFinish);
     model.start(entryMap("docs/first.pdf"));
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size(), 1, kWaitMs);
@@ -313,7 +317,7 @@ void TestSingleDown::plantedPlacesAreNotFollowed()
 
     FileDownModel model;
     model.setZr(&m_session);
-    model.setDown(&m_manager);
+    model.setDown(m_manager.get());
     Recorder finished(&model, &FileDownModel::sDownFinish);
     Recorder failed(&model, &FileDownModel::sDownFail);
     model.start(entry);

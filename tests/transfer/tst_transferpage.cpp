@@ -147,6 +147,12 @@ void TestTransferPage::cleanupTestCase()
 {
     m_host.close();
     QDesktopServices::unsetUrlHandler("file");
+    // The queues' threads log: they end before the test logger closes and
+    // frees its writers.
+    m_appReader.reset();
+    m_reader.reset();
+    m_down.reset();
+    m_up.reset();
 }
 
 void TestTransferPage::init()
