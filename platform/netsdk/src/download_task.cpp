@@ -91,8 +91,8 @@ const long long kSmallMd5 = 64 * 1024;
 // Pieces come from libcurl 16 KiB at most. The file system's own cost per
 // write() is most of the CPU a download takes when each piece is written
 // alone; gathered into a block small enough to stay in the processor's cache,
-// the bytes are written at half the CPU. A larger block leaves the cache and
-// costs more again.
+// the bytes are written at about half the CPU. A larger block can leave the
+// cache between the copy and the write, and then costs several times more.
 const size_t kGather = 128u * 1024u;
 // Held bytes are read back for their check this much at a time.
 const size_t kCheckBlock = 256u * 1024u;

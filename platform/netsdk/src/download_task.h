@@ -44,8 +44,9 @@ private:
     // Writes bytes to the file, where they are hashed while they are still in
     // the processor's cache. False when the write failed.
     bool write_out(const char* bytes, size_t len);
-    // Reports the bytes in the file: progress, and the kept digest when a
-    // second has passed since the last one. False when halted meanwhile.
+    // Writes what is gathered, then reports the bytes in the file: progress,
+    // and the kept digest when a second has passed since the last one. False
+    // when the write failed or the transfer was halted meanwhile.
     bool report_written();
     // Whether the reply's status and headers answer the range asked; sets
     // total_, expected_ and skip_ when they do.
