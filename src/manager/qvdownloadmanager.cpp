@@ -70,6 +70,8 @@ QVDownloadManager::~QVDownloadManager()
     // were made, while it still runs.
     auto release = [this] {
         releaseTasks();
+        delete m_settleTimer;
+        m_settleTimer = nullptr;
         // Reports the tasks made while they went are queued behind this call.
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
         m_expander.reset();
@@ -341,6 +343,8 @@ void QVDownloadManager::oNextFile()
 
 void QVDownloadManager::oAddDownFiles(ZR_HANDLE handle, QString savePath, QList<DownFileInfo> files, int fileType)
 {
+    // The rows are in the file when their answer goes out.
+    settle();
     m_tempFolder.clear();
     QList<DownFileInfo> fresh;
     for (DownFileInfo& row : files) {
@@ -605,6 +609,22 @@ void QVDownloadManager::finishCommitted(const DownFileInfo& row)
         DownloadFile::dropPlacedTemp(temp);
 }
 
+// The ends of small files go in one commit a few times a second while the next
+// ones run. A connection of another thread waiting to write goes first: the
+// step ends now, and the queue commits file by file until nobody waits.
+bool QVDownloadManager::holdStep(int ms)
+{
+    if (DBHelp::writerWaiting())
+        return false;
+    if (!m_settleTimer) {
+        m_settleTimer = new QTimer(this);
+        m_settleTimer->setSingleShot(true);
+        connect(m_settleTimer, &QTimer::timeout, this, [this] { settle(); });
+    }
+    m_settleTimer->start(ms);
+    return true;
+}
+
 // A file row whose transfer is not under way shows what its temporary file
 // keeps: the database holds the amount last written, which a run killed or
 // closed since may have passed. Only bytes a resume continues from count
@@ -672,6 +692,7 @@ void QVDownloadManager::sweepLater()
         this,
         [this] {
             m_sweepPending = false;
+            settle();
             if (m_db)
                 removeLeftTemp(*m_db, tempFolder());
         },

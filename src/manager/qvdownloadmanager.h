@@ -12,6 +12,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QTimer>
 
 #include <atomic>
 #include <memory>
@@ -156,6 +157,7 @@ private:
     void allDeleted() override { clearOwnTemp(); }
     void cachesCleared() override { m_named = DownFileInfo(); }
     void finishCommitted(const DownFileInfo& row) override;
+    bool holdStep(int ms) override;
     void emitRow(RowEvent event, const DownFileInfo& row) override;
     void emitStarted() override { emit rStart(); }
     void emitStopped() override { emit rStop(); }
@@ -186,6 +188,7 @@ private:
     // need not read it again.
     DownFileInfo m_named;
     bool m_sweepPending = false;
+    QTimer* m_settleTimer = nullptr;   // ends a held step; made on the manager's thread
     std::atomic<int> m_mode{0};
     OwnThread m_thread;
 };

@@ -4,6 +4,7 @@
 #include "qvtransfertask.h"
 #include "transfertypes.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QMutex>
@@ -123,6 +124,9 @@ protected:
     virtual void cachesCleared() {}
     // A finished row's end is in the file.
     virtual void finishCommitted(const Row& row) { Q_UNUSED(row) }
+    // Whether the manager keeps the step of a file's end open while the next
+    // file runs, and calls settle() itself within ms; false: it ends now.
+    virtual bool holdStep(int ms) { Q_UNUSED(ms) return false; }
 
     // The database stopped taking writes (message: why, and what to do).
     virtual void storeFault(const QString& message) = 0;
@@ -139,6 +143,7 @@ protected:
     // ---- Queue work (manager's thread) -------------------------------------------
     void qStart()
     {
+        settle();
         qCount();
         if (m_run) {
             emitStarted();
@@ -160,6 +165,7 @@ protected:
 
     void qStop(bool isDelete)
     {
+        settle();
         setRun(false);
         stopTasks([](const Running&) { return true; }, isDelete);
         emitStopped();
@@ -168,6 +174,7 @@ protected:
     // Stops everything without deleting; the tasks' pause reports follow.
     void qStopAll()
     {
+        settle();
         setRun(false);
         stopTasks([](const Running&) { return true; }, false);
         clearCaches();
@@ -243,6 +250,7 @@ protected:
 
     void qStartOne(Row row)
     {
+        settle();
         startClears(row);
         row.fileState = TransferState::Waiting;
         Store::write(*db(), row, false);
@@ -254,6 +262,7 @@ protected:
 
     void qStartMany(QList<Row> rows)
     {
+        settle();
         for (Row& row : rows) {
             startClears(row);
             row.fileState = TransferState::Waiting;
@@ -264,6 +273,7 @@ protected:
 
     void qPauseOne(Row row)
     {
+        settle();
         pauseRow(row);
         clearCaches();
         if (row.isFolder)
@@ -274,6 +284,7 @@ protected:
 
     void qPauseMany(QList<Row> rows)
     {
+        settle();
         for (Row& row : rows) {
             pauseRow(row);
             stopTaskOf(row, false);
@@ -284,6 +295,7 @@ protected:
 
     void qDeleteOne(const Row& row)
     {
+        settle();
         Store::remove(*db(), row);
         countIsStale();
         rowDeleted(row);
@@ -294,6 +306,7 @@ protected:
 
     void qDeleteMany(const QList<Row>& rows)
     {
+        settle();
         countIsStale();
         for (const Row& row : rows) {
             Store::remove(*db(), row);
@@ -306,12 +319,14 @@ protected:
 
     void qAllStart()
     {
+        settle();
         Store::allToWaiting(*db(), scopeAccess(), scopeDevice());
         qStart();
     }
 
     void qAllPause()
     {
+        settle();
         clearCaches();
         ++m_pauses;
         Store::allToPaused(*db(), scopeAccess(), scopeDevice());
@@ -320,6 +335,7 @@ protected:
 
     void qAllDelete()
     {
+        settle();
         Store::removeAll(*db(), scopeAccess(), scopeDevice());
         countIsStale();
         markAllDeleted();
@@ -358,6 +374,7 @@ protected:
     // finds it there.
     void qTaskKeepProgress(QObject* task, Row row)
     {
+        settle();
         if (!isTaskOf(task, row) || isDeleted(row))
             return;
         row.fileState = TransferState::Running;
@@ -410,11 +427,12 @@ protected:
         }
         removeTask(row);
         qNext();
-        settle();
+        settleOrHold(runningCount() > 0);
     }
 
     void qTaskPause(QObject* task, Row row)
     {
+        settle();
         if (!isTaskOf(task, row))
             return;
         if (row.isSubItem)
@@ -427,6 +445,7 @@ protected:
 
     void qTaskError(QObject* task, Row row)
     {
+        settle();
         if (!isTaskOf(task, row))
             return;
         if (row.isSubItem)
@@ -481,6 +500,7 @@ protected:
     // runs again when the folder does.
     void releaseTasks()
     {
+        settle();
         m_run = false;
         QList<Running> left;
         {
@@ -527,8 +547,9 @@ protected:
     void launch(Row row)
     {
         // Before anything that may wait (a remote folder made, a transfer
-        // started): the step's writes are in the file and reported.
-        settle();
+        // started): the step's writes are in the file and reported, unless
+        // the manager holds it while the transfer runs.
+        settleOrHold(true);
         if (!m_run)
             return;
         QString message;
@@ -614,8 +635,26 @@ protected:
     // Opens a step: the writes up to settle() go in one commit.
     void beginStep()
     {
-        if (!m_step)
+        if (!m_step) {
             m_step.reset(new StepOf<typename Store::Batch>(*db()));
+            m_stepOpened.start();
+        }
+    }
+
+    // Ends the step, or, while a transfer runs and the manager lets it (hook
+    // holdStep), keeps it open for the ends of the next files, up to
+    // kHoldStepMs from its start: a folder of small files then commits a few
+    // times a second instead of once per file, each commit followed by its
+    // reports. Anything else the queue is asked for ends it first. A run
+    // killed meanwhile loses no file: a placed file keeps its temporary name
+    // until its end is committed, and the next run finds it placed by it.
+    void settleOrHold(bool transferRuns)
+    {
+        if (!m_step)
+            return;
+        const qint64 left = kHoldStepMs - m_stepOpened.elapsed();
+        if (!transferRuns || !m_run || left <= 0 || !holdStep(int(left)))
+            settle();
     }
 
     // Ends the step: its writes committed, then its reports sent. A commit
@@ -1049,6 +1088,8 @@ private:
     QMap<int, qint64> m_subWritten;   // its sub rows running, by fId
     RecentRate m_folderRate;          // of its bytes
     std::unique_ptr<Step> m_step;                    // the step open, if any
+    QElapsedTimer m_stepOpened;                      // when it opened
+    static constexpr qint64 kHoldStepMs = 50;
     QList<QPair<RowEvent, Row>> m_held;              // its reports
     QList<Row> m_ended;                              // the rows it finished
     quint64 m_pauses = 0;                            // pauses made so far

@@ -471,6 +471,21 @@ private:
     bool m_closed = false;
 };
 
+namespace {
+// Statements running now that need the write lock first (see writerWaiting).
+std::atomic<int> g_lockClaims{0};
+
+bool onlyReads(const char* sql)
+{
+    return qstrnicmp(sql, "SELECT", 6) == 0;
+}
+} // namespace
+
+bool DBHelp::writerWaiting()
+{
+    return g_lockClaims.load(std::memory_order_relaxed) > 0;
+}
+
 // One run of a statement kept prepared on the calling thread's connection, by
 // the address of its literal text. The run ends with the object, so a read
 // never holds the file past its operation.
@@ -481,6 +496,8 @@ public:
         , m_label(label)
     {
         Connection& c = db.connection();
+        // Outside a transaction, a write waits for the lock whoever holds it.
+        m_claimsLock = c.depth == 0 && !onlyReads(sql);
         if (!c.db.isOpen()) {
             logFailure(m_label, QLatin1String(sql), c.db.lastError());
             m_db.noteFault(c.db.lastError());
@@ -519,7 +536,12 @@ public:
             return false;
         QSqlQuery& q = m_prepared->query;
         (bindv(q, values), ...);
-        if (q.exec()) {
+        if (m_claimsLock)
+            g_lockClaims.fetch_add(1, std::memory_order_relaxed);
+        const bool ran = q.exec();
+        if (m_claimsLock)
+            g_lockClaims.fetch_sub(1, std::memory_order_relaxed);
+        if (ran) {
             m_prepared->checkLayout();
             return true;
         }
@@ -545,6 +567,7 @@ private:
     DBHelp& m_db;
     Prepared* m_prepared = nullptr;
     const char* m_label;
+    bool m_claimsLock = false;
 };
 
 // BEGIN IMMEDIATE takes the write lock up front, so two connections never

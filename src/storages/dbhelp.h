@@ -56,6 +56,10 @@ public:
     // empty path restores the default).
     static void setDefaultFilePath(const QString& filePath);
     static QString defaultFilePath();
+    // Whether a statement that needs the write lock (a write or a transaction
+    // begun outside one) runs on a connection of this process now: a queue
+    // that keeps its transaction open lets it go first.
+    static bool writerWaiting();
 
     QString filePath() const { return m_path; }
     QString connectionBaseName() const { return m_name; }

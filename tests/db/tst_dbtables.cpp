@@ -8,6 +8,7 @@
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -159,6 +160,7 @@ private slots:
 
     // Finished transfers
     void finishedListAndDeletes();
+    void waitingWriterIsSeen();
 
     // Opened share links
     void linksScopedAndOrdered();
@@ -1022,6 +1024,35 @@ void TstDbTables::downDeletesAreScoped()
 }
 
 // ---- Finished transfers --------------------------------------------------------------
+
+// A write of another thread that waits for the lock shows, for a queue that
+// keeps its transaction open to let it go first; once in, it no longer does.
+void TstDbTables::waitingWriterIsSeen()
+{
+    QVERIFY(!DBHelp::writerWaiting());
+    // Reads need no lock: a reader on another thread while the lock is held
+    // is not a writer waiting.
+    QVERIFY(m_raw->exec("BEGIN IMMEDIATE"));
+    std::atomic<bool> read{false};
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        QList<DownFileInfo> rows;
+        read = m_db->getDownFileList(1, 10, kUser, kDev, rows);
+    }));
+    reader->start();
+    QVERIFY(reader->wait(10000));
+    QVERIFY(read.load());
+    QVERIFY(!DBHelp::writerWaiting());
+
+    std::atomic<bool> written{false};
+    std::unique_ptr<QThread> writer(QThread::create([&] { written = m_db->deleteAllFinishFile(kUser, kDev); }));
+    writer->start();
+    QTRY_VERIFY(DBHelp::writerWaiting());
+    QVERIFY(!writer->isFinished());
+    QVERIFY(m_raw->exec("COMMIT"));
+    QVERIFY(writer->wait(10000));
+    QVERIFY(written.load());
+    QVERIFY(!DBHelp::writerWaiting());
+}
 
 void TstDbTables::finishedListAndDeletes()
 {

@@ -23,6 +23,7 @@
 #include "manager/failurereason.h"
 #include "manager/qvdownloadmanager.h"
 #include "manager/transfertypes.h"
+#include "storages/dbhelp.h"
 #include "storages/zandorildevice.h"
 #include "types/transferstate.h"
 #include "utils/localname.h"
@@ -44,6 +45,7 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <memory>
 
@@ -129,6 +131,9 @@ private slots:
     void killedAfterPlacingFinishesOnRestart();
     void placedFileLeavesNothingBehind_data();
     void placedFileLeavesNothingBehind();
+    void killedAmongUncommittedEndsLosesNone_data();
+    void killedAmongUncommittedEndsLosesNone();
+    void otherWriterGetsInBetweenSmallFiles();
     void placedMarkTakesNoBlock_data();
     void placedMarkTakesNoBlock();
     void leftoversWithoutRowGo_data();
@@ -561,9 +566,10 @@ void TestDownQueue::filesRunOneAtATime()
     }
 }
 
-// A file's end and the next one's start are written together: a listener
-// that reads the database when a row is reported, from a connection of its
-// own, finds the row as reported, never the state before it.
+// A file's end and the next one's start are written together, and reported
+// once written: a listener that reads the database when a row is reported,
+// from a connection of its own, finds the row as reported or past it (the
+// ends of the next files may go in the same commit), never the state before it.
 void TestDownQueue::reportsFollowTheDatabase()
 {
     const QMap<QString, QByteArray> files = writeFolder("Told", 6, 3000);
@@ -582,9 +588,10 @@ void TestDownQueue::reportsFollowTheDatabase()
         QString found;
         if (row.isFolder && QLatin1String(what) == QLatin1String("start")) {
             const int left = db.value("SELECT count(1) FROM qv_down_sub_file WHERE pId = ?", {row.fId}).toInt();
-            const int state = db.value("SELECT fileState FROM qv_down_file WHERE fId = ?", {row.fId}).toInt();
-            if (left != row.num || state != int(TransferState::Running))
-                found = QStringLiteral("%1 sub rows in state %2").arg(left).arg(state);
+            // Null once the folder went on to the finished.
+            const QVariant state = db.value("SELECT fileState FROM qv_down_file WHERE fId = ?", {row.fId});
+            if (left > row.num || (state.isValid() && state.toInt() != int(TransferState::Running)))
+                found = QStringLiteral("%1 sub rows in state %2").arg(left).arg(state.toString());
         } else if (QLatin1String(what) == QLatin1String("finish")) {
             const int rows = db.value("SELECT count(1) FROM qv_down_file WHERE fId = ?", {row.fId}).toInt();
             if (rows != 0)
@@ -605,7 +612,7 @@ void TestDownQueue::reportsFollowTheDatabase()
     // Every row report goes out before the queue's stop.
     QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
     QMutexLocker locked(&lock);
-    QCOMPARE(wrong, QStringList());
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     // The folder starts at least once per file and ends once; each file starts and ends once.
     QVERIFY(seen.count(QStringLiteral("start Told")) >= 6);
     QCOMPARE(seen.count(QStringLiteral("finish Told")), 1);
@@ -1286,6 +1293,91 @@ void TestDownQueue::killedAfterPlacingFinishesOnRestart()
         QCOMPARE(db.column("SELECT savePath FROM qv_finish_file"), QVariantList{save("f000.bin")});
 }
 
+// The ends of small files are committed a few at a time while the next ones
+// run. A client killed with several of them placed and not yet committed
+// loses none and fetches none again: the next run finds each placed by its
+// temporary name (or its note).
+void TestDownQueue::killedAmongUncommittedEndsLosesNone_data()
+{
+    QTest::addColumn<bool>("noAttributes");
+    QTest::newRow("marked") << false;
+    QTest::newRow("no extended attributes: a note") << true;
+}
+
+void TestDownQueue::killedAmongUncommittedEndsLosesNone()
+{
+    QFETCH(bool, noAttributes);
+    const int count = 300;
+    const QMap<QString, QByteArray> files = writeFolder("Many", count, 512);
+    QProcess child;
+    startChild(child, entry("Many"), true, 20, noAttributes);
+    QVERIFY(child.waitForStarted(kWaitMs));
+    // Files in place beyond those whose ends are in the file: counted in the
+    // folder first, so that none placed later is taken for one of them.
+    RawDb db(m_env->dbPath());
+    const auto uncommitted = [&] {
+        const int placed = QDir(save("Many")).entryList(QDir::Files).size();
+        const int left = db.value("SELECT count(1) FROM qv_down_sub_file").toInt();
+        return left == 0 ? 0 : placed - (count - left);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(uncommitted() >= 2, kWaitMs);
+    child.kill();
+    QVERIFY(child.waitForFinished(kWaitMs));
+    const int fetchedBefore = m_sim.requests(QString(), "/netsdk/file").size();
+    QVERIFY(fetchedBefore < count);
+
+    Queue q(m_session);
+    restartAfterKill(q, noAttributes);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(q.rows(q.failed).size(), 0);
+    // Each file fetched once; only the one under way at the kill may be again.
+    const int fetched = fetchedBefore + m_sim.requests(QString(), "/netsdk/file").size();
+    QVERIFY2(fetched <= count + 1, qPrintable(QString::number(fetched)));
+    verifyFolder(files, "Many", save("Many"));
+    QCOMPARE(m_env->tempFiles(), QStringList());
+    QCOMPARE(db.value("SELECT count(1) FROM qv_down_sub_file").toInt(), 0);
+    QCOMPARE(db.value("SELECT count(1) FROM qv_down_file").toInt(), 0);
+}
+
+// Between two commits the queue holds the database's write lock. A write of
+// another thread (another queue's, the finished list's) that waits for it
+// goes first: it gets in again and again while the files run, never kept out
+// until they end or its wait runs out.
+void TestDownQueue::otherWriterGetsInBetweenSmallFiles()
+{
+    const int count = 1500;
+    writeFolder("Busy", count, 64);
+    Queue q(m_session);
+    std::atomic<bool> queueStopped{false};
+    connect(q.manager.get(), &QVDownloadManager::rStop, this, [&] { queueStopped = true; }, Qt::DirectConnection);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Busy")}));
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(save("Busy")).entryList(QDir::Files).size() >= 10, kWaitMs);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> inWhileRunning{0};
+    std::atomic<int> refused{0};
+    const QString dbPath = m_env->dbPath();
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        DBHelp other(0, dbPath);
+        while (!stop.load()) {
+            if (!other.deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device")))
+                ++refused;
+            else if (!queueStopped.load())
+                ++inWhileRunning;
+            QThread::msleep(2);
+        }
+    }));
+    writer->start();
+    QTRY_VERIFY_WITH_TIMEOUT(queueStopped.load(), 4 * kWaitMs);
+    stop = true;
+    QVERIFY(writer->wait(4 * kWaitMs));
+    QCOMPARE(refused.load(), 0);
+    QVERIFY2(inWhileRunning.load() >= 3, qPrintable(QString::number(inWhileRunning.load())));
+    QCOMPARE(q.rows(q.failed).size(), 0);
+    QCOMPARE(QDir(save("Busy")).entryList(QDir::Files).size(), count);
+}
+
 // A file placed and let go leaves nothing in the temporary folder while the
 // next one runs: no note per file written there and left for the end.
 void TestDownQueue::placedFileLeavesNothingBehind_data()
@@ -1311,12 +1403,15 @@ void TestDownQueue::placedFileLeavesNothingBehind()
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("first"), 1, kWaitMs);
     QVERIFY(releaseFirstHoldingLater());
 
-    // The second file is at the device: the first one's row was let go before.
+    // The second file is at the device: the first one's row is let go while
+    // it runs (its end is committed a moment after it, with any next ones').
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("later"), 1, kWaitMs);
     RawDb db(m_env->dbPath());
-    QCOMPARE(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 2, kWaitMs);
     QCOMPARE(QDir(save("Trail")).entryList(QDir::Files).size(), 1);
     // Only the running file's own temporary file, nothing of the first.
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->tempFiles().size(), 1, kWaitMs);
+    QCOMPARE(m_sim.heldReplies("later"), 1);
     const QStringList left = m_env->tempFiles();
     QCOMPARE(left.size(), 1);
     QCOMPARE(QFileInfo(m_env->temp() + "/" + left.first()).size(), qint64(0));
