@@ -83,6 +83,7 @@ void QVDownTask::initDelegate(Zandoril* session)
     connect(this, &QVDownTask::sStopTask, this, &QVDownTask::onStopTask);
     connect(this, &QVDownTask::sStartTry, this, &QVDownTask::onStartTry);
     connect(m_md5.get(), &FileMd5Asyn::resultFileMd5, this, &QVDownTask::resultFileMd5);
+    m_down->setFinalProgressWithFinish(true);
     m_down->init(session);
 }
 
@@ -313,6 +314,10 @@ void QVDownTask::onDownloadProgress(qint64 speed, qint64 written)
 
 void QVDownTask::onDownloadFinish()
 {
+    qint64 speed = 0;
+    qint64 written = 0;
+    if (m_down->takeFinalProgress(speed, written))
+        onDownloadProgress(speed, written);
     // The library's transfer is let go with the task (or before a retry): by
     // then its thread has ended, where here it may still be unwinding.
     // Finished while a delete was on its way: the row is gone, so is its file.

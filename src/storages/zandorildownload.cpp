@@ -157,6 +157,16 @@ void ZandorilDownload::sendFinalProgress()
     emit downloadProgress(m_finalProgress.first, m_finalProgress.second);
 }
 
+bool ZandorilDownload::takeFinalProgress(qint64& speed, qint64& done)
+{
+    if (!m_finalWithFinish || !m_finalHeld)
+        return false;
+    m_finalHeld = false;
+    speed = m_finalProgress.first;
+    done = m_finalProgress.second;
+    return true;
+}
+
 void ZandorilDownload::setValidatorSink(const ValidatorSink& sink, KeepValidator when)
 {
     m_validatorSink = sink;
@@ -212,12 +222,15 @@ void ZandorilDownload::on_status(int status, const std::string& msg, int errCode
 {
     if (m_done.exchange(true))
         return;
-    sendFinalProgress();
-
     if (status == sdk::cores::zandoril::DOWNLOAD_FINISHED) {
+        // Handed over by the finish's own event (its queue's lock orders the
+        // held report before it).
+        if (!m_finalWithFinish)
+            sendFinalProgress();
         emit downloadFinish();
         return;
     }
+    sendFinalProgress();
     // Only failures are logged: a line per finished file is a cost of its own in a large folder.
     qCDebug(lcTransfer) << "ZandorilDownload::on_status - status" << status << "errCode" << errCode << "msg"
                         << QString::fromStdString(msg).left(200);

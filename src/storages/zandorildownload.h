@@ -65,6 +65,15 @@ public:
     // bytes it checked ("" otherwise).
     QString writtenMd5() const;
 
+    // Whether a finished transfer's report of the whole file goes with the
+    // finish, for the receiver to take (takeFinalProgress), instead of as a
+    // report of its own: the receiver is then woken once per small file, not
+    // twice. Set before start().
+    void setFinalProgressWithFinish(bool with) { m_finalWithFinish = with; }
+    // On downloadFinish, with the above: the report of the whole file (speed,
+    // bytes), once; false when there is none.
+    bool takeFinalProgress(qint64& speed, qint64& done);
+
     // Clock in milliseconds since the epoch; a seam for the progress throttle.
     using Clock = std::function<qint64()>;
     void setClock(const Clock& clock);
@@ -101,6 +110,7 @@ private:
     // emitted just before the status.
     bool m_finalHeld = false;
     QPair<qint64, qint64> m_finalProgress;
+    bool m_finalWithFinish = false;
     std::atomic<bool> m_validatorKept{false};
     mutable std::mutex m_validatorLock;
     QString m_validator;

@@ -187,8 +187,10 @@ bool download_task::start()
         // A file that already ends at the offset is not truncated: a truncate,
         // even to its own size, makes the file system write an empty new file
         // out when it is closed, a disk write per small file.
+        // A file opened anew is at its start already.
         const bool sized = st.st_size == offset_;
-        if ((!sized && ::ftruncate(fd_.get(), offset_) != 0) || ::lseek(fd_.get(), offset_, SEEK_SET) != offset_) {
+        if ((!sized && ::ftruncate(fd_.get(), offset_) != 0) ||
+            (offset_ != 0 && ::lseek(fd_.get(), offset_, SEEK_SET) != offset_)) {
             fd_.reset();
             return false;
         }
