@@ -20,7 +20,11 @@
 # and E). cases, default all: netsdk netsdk-md5 queue-big queue-many keptcheck.
 # ZR_BENCH_CORES (default 4-7) are the benchmark's processors; ZR_JOBS (default
 # 3) the beside build's compile jobs; ZR_BENCH_FILES (default 10000) the small
-# files' count; BENCH_ROUNDS the tool, when not beside the checkout.
+# files' count; BENCH_ROUNDS the tool, when not beside the checkout;
+# ZR_BENCH_BEFORE a build of the head before a change, run as a third side
+# ("before") in the cases ZR_BENCH_BEFORE_CASES names (default: all but the
+# kept part's check), so that the change is measured against it in the same
+# rounds.
 set -euo pipefail
 
 if [ $# -lt 3 ]; then
@@ -63,6 +67,18 @@ run_case() {
     *) echo "unknown state: $state" >&2; exit 2 ;;
   esac
   local args
+  local before=()
+  if [ -n "${ZR_BENCH_BEFORE:-}" ] && [ "$name" != keptcheck ] &&
+     [[ " ${ZR_BENCH_BEFORE_CASES:-$name} " == *" $name "* ]]; then
+    local dir
+    dir=$(cd "$ZR_BENCH_BEFORE" && pwd)
+    case $name in
+      netsdk) before=("before=$dir/$netsdk 1024 1") ;;
+      netsdk-md5) before=("before=$dir/$netsdk 1024 1 --md5") ;;
+      queue-big) before=("before=$dir/$queue big 1024 1") ;;
+      queue-many) before=("before=$dir/$queue many $files 1") ;;
+    esac
+  fi
   case $name in
     netsdk) args=("${lib_figures[@]}" "A=$old_a/$netsdk 1024 1" "head=$head/$netsdk 1024 1") ;;
     netsdk-md5) args=("${lib_figures[@]}" "A=$old_a/$netsdk 1024 1 --md5" "head=$head/$netsdk 1024 1 --md5") ;;
@@ -72,7 +88,7 @@ run_case() {
     *) echo "unknown case: $name" >&2; exit 2 ;;
   esac
   echo "=== $name, state $state"
-  "$tool" -n "$rounds" --cores "$cores" "${load[@]}" "${args[@]}"
+  "$tool" -n "$rounds" --cores "$cores" "${load[@]}" "${args[@]}" "${before[@]}"
 }
 
 for state in $states; do
