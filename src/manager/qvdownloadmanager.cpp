@@ -467,6 +467,10 @@ void QVDownloadManager::withCode(DownFileInfo& row)
 bool QVDownloadManager::prepareLaunch(DownFileInfo& row, QString& message)
 {
     m_launchFolder.clear();
+    // A link's code may come from the keychain, which can take long: the
+    // write lock is not held meanwhile.
+    if (!row.shareId.isEmpty() && row.extractedCode.isEmpty())
+        settle();
     withCode(row);
     if (!row.isSubItem)
         return true;
