@@ -599,7 +599,7 @@ void QVDownloadManager::rowDeleted(const DownFileInfo& row)
     QString temp;
     scoped.getTempSavePath(temp);
     if (!Utils::isFileInUse(temp))
-        DownloadFile::removeTemp(temp);
+        DownloadFile::removeTemp(temp, scoped.isSubItem ? QString() : scoped.savePath);
 }
 
 // A placed file keeps its temporary name beside its final one until its row
