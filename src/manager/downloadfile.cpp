@@ -15,6 +15,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -682,6 +683,57 @@ void dropPlacedTemp(const QString& temp)
 void removeHalfWrittenSides(const QString& temp)
 {
     removeLeftSides(temp);
+}
+
+namespace {
+
+// Removes the folder name in dir while it is an empty folder of this user's;
+// true as well where nothing of that name is left.
+bool removeOwnEmptyFolder(int dir, const QString& name)
+{
+    const QByteArray entry = QFile::encodeName(name);
+    struct stat st {};
+    if (::fstatat(dir, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && ::unlinkat(dir, entry.constData(), AT_REMOVEDIR) == 0;
+}
+
+// The folders of levels below base, each opened as a folder without following
+// a link, removed from the deepest up to the first that holds something.
+void removeEmptyChain(int base, const QStringList& levels)
+{
+    std::vector<int> dirs{base};
+    for (int i = 0; i + 1 < levels.size(); ++i) {
+        const int fd = ::openat(dirs.back(), QFile::encodeName(levels.at(i)).constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            break;
+        dirs.push_back(fd);
+    }
+    int level = int(dirs.size()) - 1;
+    while (level >= 0 && removeOwnEmptyFolder(dirs[size_t(level)], levels.at(level)))
+        --level;
+    for (size_t i = 1; i < dirs.size(); ++i)
+        ::close(dirs[i]);
+}
+
+} // namespace
+
+void removeEmptyFolders(const QString& parent, const QString& name, const QSet<QString>& inner)
+{
+    // The folder chosen for the download is the user's, taken as it is named.
+    const int base = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (base < 0)
+        return;
+    QList<QStringList> chains;
+    for (const QString& path : inner)
+        chains.append(QStringList{name} + path.split(QLatin1Char('/'), Qt::SkipEmptyParts));
+    // A folder goes once the folders in it went.
+    std::sort(chains.begin(), chains.end(), [](const QStringList& a, const QStringList& b) { return a.size() > b.size(); });
+    chains.append(QStringList{name});
+    for (const QStringList& levels : qAsConst(chains))
+        removeEmptyChain(base, levels);
+    ::close(base);
 }
 
 void setCopySeam(const CopySeam& seam)

@@ -4,6 +4,7 @@
 
 #include <netsdk/types.h>
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <cerrno>
@@ -129,6 +130,12 @@ void dropPlacedTemp(const QString& temp);
 // the attempt that finds something there (removeTemp and the start's sweep
 // remove it too), not at every placed file's end.
 void removeHalfWrittenSides(const QString& temp);
+
+// Removes the folder name in parent and, inside it, the folders of each
+// relative path of inner, the deepest first, while they hold nothing: only
+// folders of this user's, by descriptor, never through a link. For a folder
+// the client made, whose download placed nothing there.
+void removeEmptyFolders(const QString& parent, const QString& name, const QSet<QString>& inner);
 
 // Test seam for the copy to another disk: copy even on one disk, and write
 // through another call (a full disk); and a file system that keeps no

@@ -8,6 +8,7 @@
 #include "storages/zandoril.h"
 #include "storages/zandorildownload.h"
 #include "utils/filemd5asyn.h"
+#include "utils/localname.h"
 #include "utils/privatefile.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
@@ -272,9 +273,10 @@ void QVDownTask::downloadData()
 bool QVDownTask::finishPlacedBefore(const struct stat& held)
 {
     DownFileInfo row = downInfo();
-    QString folder;
+    // Looked at, not made: a file placed before lies in a folder that is there.
+    const QString folder = row.downFolderPath(m_folderName);
     QString path;
-    if (!row.createDwonFolder(m_folderName, folder) ||
+    if (row.savePath.isEmpty() || !LocalName::isUnder(folder, row.savePath) ||
         !DownloadFile::placedBefore(row, m_tempPath, held, folder, path)) {
         // A second name of a file that is no longer the one placed (changed
         // since) is let go before anything writes through it.

@@ -154,6 +154,9 @@ private slots:
     void folderAtTheTemporaryPath();
     void copyNoteRemovesNothingElsewhere_data();
     void copyNoteRemovesNothingElsewhere();
+    void folderThatPlacedNothingLeavesNoFolder_data();
+    void folderThatPlacedNothingLeavesNoFolder();
+    void failedFolderAddedAgainStartsOver();
     void fullTemporaryDiskKeepsItsDigest();
 
 private:
@@ -2123,6 +2126,84 @@ void TestDownQueue::copyNoteRemovesNothingElsewhere()
     }
     QTRY_COMPARE_WITH_TIMEOUT(everythingIn(m_env->temp()), QStringList(), kWaitMs);
     QCOMPARE(TransferEnv::readFile(victim), victimText);
+}
+
+void TestDownQueue::folderThatPlacedNothingLeavesNoFolder_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("usersFolderThere");
+    QTest::addColumn<bool>("emptySubFolder");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("every file refused") << "refused" << false << false << QStringList();
+    QTest::newRow("a file cut short, tried again, then every file refused")
+        << "cut" << false << false << QStringList();
+    QTest::newRow("every file refused, the plain name the user's")
+        << "refused" << true << false << QStringList{"Failing", "Failing/mine"};
+    QTest::newRow("every file refused, an empty sub folder placed")
+        << "refused" << false << true << QStringList{"Failing", "Failing/Empty"};
+}
+
+// Every file of a chosen folder fails. The local folder the client made for
+// it (and the sub folders it made on the way) go when they hold nothing: no
+// empty folder is left for a download that placed nothing. A folder of the
+// user's stays, and so does an empty folder the download did place.
+void TestDownQueue::folderThatPlacedNothingLeavesNoFolder()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, usersFolderThere);
+    QFETCH(bool, emptySubFolder);
+    QFETCH(QStringList, left);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Failing/Sub/f%1.bin").arg(i), TransferEnv::pattern(70000, i)));
+    if (emptySubFolder)
+        QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/Failing/Empty"));
+    if (usersFolderThere)
+        QVERIFY(QDir().mkpath(save("Failing/mine")));
+    // Cut short first, a file's next attempt holds bytes and looks whether an
+    // earlier run placed it.
+    if (failure == "cut") {
+        DeviceSimFixture::Fault cut;
+        cut.path = "/netsdk/file";
+        cut.cutAfterBytes = 30000;
+        QVERIFY(m_sim.scriptFault(cut));
+    }
+    QVERIFY(refuseEveryFetch());
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Failing")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 1);
+    QVERIFY(q.rows(q.failed).first().isFolder);
+    QStringList found;
+    QDirIterator it(m_env->downloads(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next().mid(m_env->downloads().size() + 1);
+    found.sort();
+    QCOMPARE(found, left);
+}
+
+// A folder whose every file failed is chosen again while its failed row is
+// in the queue: as a file chosen again does, it starts over and arrives.
+void TestDownQueue::failedFolderAddedAgainStartsOver()
+{
+    const QMap<QString, QByteArray> files = writeFolder("Again", 2, 5000);
+    QVERIFY(refuseEveryFetch());
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Again")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 1);
+    QVERIFY(m_sim.clearFaults());
+    q.started.clear();
+    q.stopped.clear();
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Again")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QVERIFY(!q.started.isEmpty());
+    verifyFolder(files, "Again", save("Again"));
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_file").first().toInt(), 0);
+    QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
 }
 
 // The temporary folder's disk fills up in the middle of a file the device
