@@ -227,18 +227,24 @@ void removeLeftSides(const QString& temp)
 // with its note.
 int copyToPart(const QString& temp, const QString& part)
 {
-    // Anything in the copy's place goes as at the temporary path (a link, a
-    // FIFO, an empty folder of the user's), never followed or opened; what
-    // cannot go is named.
-    if (!PrivateFile::clearPlace(part))
-        return kPartInTheWay;
     const int in = PrivateFile::openRead(temp);
     if (in < 0)
         return errno;
-    // Readable as the user's umask says, like any file the user saves.
-    const int out = PrivateFile::create(part, 0666);
+    // Made anew (a link, a second name or a FIFO in its place goes, never
+    // followed or opened), readable as the user's umask says, like any file
+    // the user saves.
+    int out = PrivateFile::create(part, 0666);
+    // A folder in the copy's place goes as at the temporary path (an empty
+    // one of the user's); what cannot go is named.
+    if (out < 0 && errno == EISDIR) {
+        if (!PrivateFile::clearPlace(part)) {
+            ::close(in);
+            return kPartInTheWay;
+        }
+        out = PrivateFile::create(part, 0666);
+    }
     if (out < 0) {
-        const int error = errno == EISDIR ? kPartInTheWay : errno;
+        const int error = errno;
         ::close(in);
         return error;
     }
