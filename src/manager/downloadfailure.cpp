@@ -1,5 +1,6 @@
 #include "downloadfailure.h"
 
+#include "downloadfile.h"
 #include "failurereason.h"
 #include "utils/utils.h"
 
@@ -77,6 +78,16 @@ QString DownloadFailure::inTheWay(const QString& path)
     return kept(QT_TR_NOOP("\"%1\" is in the way of the download's temporary file. Remove it, then start the "
                            "download again."),
                 {QDir::toNativeSeparators(path)});
+}
+
+QString DownloadFailure::notPlaced(const QString& fileName, qint64 size, const QString& folder, const QString& part,
+                                   int error)
+{
+    if (isDiskFull(error))
+        return diskFull(fileName, size);
+    if (error == DownloadFile::kPartInTheWay)
+        return inTheWay(part);
+    return notSaved(folder, error);
 }
 
 QString DownloadFailure::notListed(const QString& reason)

@@ -36,6 +36,11 @@ public:
     // Something the client cannot remove (a folder that holds files, one of
     // another user's) is where the download's temporary file goes.
     static QString inTheWay(const QString& path);
+    // A whole file of size bytes could not be put in folder: the disk is full,
+    // something is in the way of its copy's hidden name (part), or else the
+    // errno error says why.
+    static QString notPlaced(const QString& fileName, qint64 size, const QString& folder, const QString& part,
+                             int error);
     // A folder's entries could not be listed (reason: what the listing said,
     // may be empty).
     static QString notListed(const QString& reason);

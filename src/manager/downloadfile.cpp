@@ -15,6 +15,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -94,53 +95,73 @@ long writeSome(int fd, const char* data, size_t size)
     return static_cast<long>(::write(fd, data, size));
 }
 
-// Copies from to to, a file made anew there: what held the name goes (a link
-// or a second name of a file elsewhere, never followed; a FIFO, never opened).
-// 0 or the errno. A copy that fails is removed.
-int copyWhole(const QString& from, const QString& to)
+// Copies what in holds to out from their first bytes. 0 or the errno.
+int copyBytes(int in, int out)
 {
-    const int in = PrivateFile::openRead(from);
-    if (in < 0)
-        return errno;
-    // Readable as the user's umask says, like any file the user saves.
-    const int out = PrivateFile::create(to, 0666);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
     std::vector<char> block(kCopyBlock);
-    int error = 0;
     for (;;) {
         const ssize_t got = ::read(in, block.data(), block.size());
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0) {
-            error = got < 0 ? errno : 0;
-            break;
-        }
+        if (got <= 0)
+            return got < 0 ? errno : 0;
         const char* p = block.data();
         size_t left = size_t(got);
-        while (left > 0 && error == 0) {
+        while (left > 0) {
             const long n = writeSome(out, p, left);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                error = n < 0 ? errno : ENOSPC;
-            else {
-                p += n;
-                left -= size_t(n);
-            }
+                return n < 0 ? errno : ENOSPC;
+            p += n;
+            left -= size_t(n);
         }
-        if (error)
-            break;
     }
-    ::close(in);
-    if (::close(out) != 0 && error == 0)
-        error = errno;
-    if (error)
-        ::unlink(QFile::encodeName(to).constData());
-    return error;
+}
+
+// A note of a copy under way: the device and inode of the file made, then its
+// path. What it names goes only while it is that very file.
+struct CopyNote {
+    dev_t device = 0;
+    ino_t inode = 0;
+    QString path;
+};
+
+QByteArray copyNote(const QString& part, const struct stat& made)
+{
+    return QByteArray::number(quint64(made.st_dev)) + ' ' + QByteArray::number(quint64(made.st_ino)) + '\n' +
+           QFile::encodeName(part);
+}
+
+bool readCopyNote(const QByteArray& text, CopyNote& out)
+{
+    const int end = text.indexOf('\n');
+    const QList<QByteArray> id = text.left(end).split(' ');
+    bool device = false;
+    bool inode = false;
+    if (end < 0 || id.size() != 2)
+        return false;
+    out.device = dev_t(id.at(0).toULongLong(&device));
+    out.inode = ino_t(id.at(1).toULongLong(&inode));
+    out.path = QFile::decodeName(text.mid(end + 1));
+    return device && inode && !out.path.isEmpty();
+}
+
+// Removes name in the folder at folderPath while it is the file noted (same
+// device and inode, a regular file of this user's with no other name): by
+// descriptor, so that nothing put in its place since goes, and never through
+// a link.
+void removeNotedFile(const QString& folderPath, const QString& name, const CopyNote& noted)
+{
+    const int dir = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    const QByteArray entry = QFile::encodeName(name);
+    struct stat st {};
+    if (::fstatat(dir, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_nlink == 1 && st.st_uid == ::geteuid() && st.st_dev == noted.device && st.st_ino == noted.inode)
+        ::unlinkat(dir, entry.constData(), 0);
+    ::close(dir);
 }
 
 // Written in place: a note cut short by a crash does not read as one, and
@@ -173,21 +194,21 @@ namespace {
 // was written instead).
 bool unmark(const QString& temp);
 
-// The copy a note beside temp names, and the note: the copy only while it is
-// one of this user's regular files with no other name, under the hidden name
-// this very temporary file gives it (a note names nothing else).
-void removeCopyLeft(const QString& temp)
+// The copy a note beside temp names, and the note. The copy goes only while
+// it is the very file the client made, under the hidden name this temporary
+// file gives it, and, where the row is known, in the folder it downloads to
+// (folder; empty: the row went, and the file made names its place alone).
+void removeCopyLeft(const QString& temp, const QString& folder)
 {
     const QString note = copyNotePath(temp);
     QByteArray text;
-    if (PrivateFile::read(note, kMaxCopyNote + 1, text) && text.size() <= kMaxCopyNote) {
-        const QString part = QFile::decodeName(text);
-        const QFileInfo named(part);
-        const QByteArray native = QFile::encodeName(part);
-        struct stat st {};
-        if (named.isAbsolute() && named.fileName() == partName(temp) && ::lstat(native.constData(), &st) == 0 &&
-            S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid())
-            ::unlink(native.constData());
+    CopyNote noted;
+    if (PrivateFile::read(note, kMaxCopyNote + 1, text) && text.size() <= kMaxCopyNote && readCopyNote(text, noted)) {
+        const QFileInfo part(noted.path);
+        const QString in = QDir::cleanPath(part.path());
+        if (part.isAbsolute() && part.fileName() == partName(temp) &&
+            (folder.isEmpty() || in == QDir::cleanPath(folder)))
+            removeNotedFile(in, part.fileName(), noted);
     }
     QFile::remove(note);
 }
@@ -199,19 +220,48 @@ void removeLeftSides(const QString& temp)
     QFile::remove(PrivateFile::sidePath(digestPath(temp)));
 }
 
-// A copy of temp made as part, named in a note before it is made: a run killed
-// while it copies leaves the note, which removeTemp and the start sweep find
-// the copy by. 0 or the errno; a copy that fails goes with its note.
+// A copy of temp made anew as part, and noted (which file it is, where)
+// before a byte is copied: a run killed while it copies leaves the note,
+// which removeTemp and the start sweep find the copy by. 0 or the errno
+// (kPartInTheWay: what holds part's name cannot go); a copy that fails goes
+// with its note.
 int copyToPart(const QString& temp, const QString& part)
 {
+    const int in = PrivateFile::openRead(temp);
+    if (in < 0)
+        return errno;
+    // Made anew (a link, a second name or a FIFO in its place goes, never
+    // followed or opened), readable as the user's umask says, like any file
+    // the user saves.
+    int out = PrivateFile::create(part, 0666);
+    // A folder in the copy's place goes as at the temporary path (an empty
+    // one of the user's); what cannot go is named.
+    if (out < 0 && errno == EISDIR) {
+        if (!PrivateFile::clearPlace(part)) {
+            ::close(in);
+            return kPartInTheWay;
+        }
+        out = PrivateFile::create(part, 0666);
+    }
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
     // A temporary folder too full for the note (the download took its last
     // bytes) does not keep a whole file from its place: the copy is made
     // without one, and only a kill while it copies would leave it behind.
-    if (!PrivateFile::write(copyNotePath(temp), QFile::encodeName(part)))
+    struct stat made {};
+    if (::fstat(out, &made) != 0 || !PrivateFile::write(copyNotePath(temp), copyNote(part, made)))
         qCWarning(lcTransfer) << "DownloadFile - no note of the copy could be kept, errno" << errno;
-    const int error = copyWhole(temp, part);
-    if (error)
+    int error = copyBytes(in, out);
+    ::close(in);
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    if (error) {
+        ::unlink(QFile::encodeName(part).constData());
         QFile::remove(copyNotePath(temp));
+    }
     return error;
 }
 
@@ -311,7 +361,7 @@ bool isKeptDigest(const QString& text)
     return !text.isEmpty() && text.size() <= kMaxKeptDigest && isPrintable(text);
 }
 
-void removeTemp(const QString& temp)
+void removeTemp(const QString& temp, const QString& folder)
 {
     // A second name of a placed file (changed since, so let go) takes the
     // queue's mark off the file first: the user's name keeps nothing of it.
@@ -324,7 +374,7 @@ void removeTemp(const QString& temp)
     // A copy a killed run was making in a download folder. (A placed row's
     // end needs no look: its copy got its name and the note went then; a
     // kill between leaves the note alone, which the next sweep takes.)
-    removeCopyLeft(temp);
+    removeCopyLeft(temp, folder);
 }
 
 void unmarkPlaced(const QString& folder)
@@ -639,6 +689,57 @@ void dropPlacedTemp(const QString& temp)
 void removeHalfWrittenSides(const QString& temp)
 {
     removeLeftSides(temp);
+}
+
+namespace {
+
+// Removes the folder name in dir while it is an empty folder of this user's;
+// true as well where nothing of that name is left.
+bool removeOwnEmptyFolder(int dir, const QString& name)
+{
+    const QByteArray entry = QFile::encodeName(name);
+    struct stat st {};
+    if (::fstatat(dir, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && ::unlinkat(dir, entry.constData(), AT_REMOVEDIR) == 0;
+}
+
+// The folders of levels below base, each opened as a folder without following
+// a link, removed from the deepest up to the first that holds something.
+void removeEmptyChain(int base, const QStringList& levels)
+{
+    std::vector<int> dirs{base};
+    for (int i = 0; i + 1 < levels.size(); ++i) {
+        const int fd = ::openat(dirs.back(), QFile::encodeName(levels.at(i)).constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            break;
+        dirs.push_back(fd);
+    }
+    int level = int(dirs.size()) - 1;
+    while (level >= 0 && removeOwnEmptyFolder(dirs[size_t(level)], levels.at(level)))
+        --level;
+    for (size_t i = 1; i < dirs.size(); ++i)
+        ::close(dirs[i]);
+}
+
+} // namespace
+
+void removeEmptyFolders(const QString& parent, const QString& name, const QSet<QString>& inner)
+{
+    // The folder chosen for the download is the user's, taken as it is named.
+    const int base = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (base < 0)
+        return;
+    QList<QStringList> chains;
+    for (const QString& path : inner)
+        chains.append(QStringList{name} + path.split(QLatin1Char('/'), Qt::SkipEmptyParts));
+    // A folder goes once the folders in it went.
+    std::sort(chains.begin(), chains.end(), [](const QStringList& a, const QStringList& b) { return a.size() > b.size(); });
+    chains.append(QStringList{name});
+    for (const QStringList& levels : qAsConst(chains))
+        removeEmptyChain(base, levels);
+    ::close(base);
 }
 
 void setCopySeam(const CopySeam& seam)

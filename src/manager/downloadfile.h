@@ -4,7 +4,10 @@
 
 #include <netsdk/types.h>
 
+#include <QtCore/QSet>
 #include <QtCore/QString>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -28,8 +31,9 @@ QString readValidator(const QString& temp, bool* present = nullptr);
 void keepValidator(const QString& temp, const QString& validator);
 // Removes temp and what is kept beside it, and a copy of it a killed run was
 // making in a download folder; a second name of a placed file takes the
-// queue's mark off that file first.
-void removeTemp(const QString& temp);
+// queue's mark off that file first. folder: the one the row downloads to,
+// where the row is known; a copy elsewhere is not its row's and stays.
+void removeTemp(const QString& temp, const QString& folder = QString());
 // Takes the queue's mark off every placed file whose second name lies in
 // folder, for a sweep of the folder that does not know the queue's names.
 void unmarkPlaced(const QString& folder);
@@ -90,7 +94,8 @@ qint64 sizeOf(const QString& validator);
 // never over anything that is there; a name taken meanwhile moves on to the
 // next. A folder on another disk gets a copy made under a hidden name first,
 // so no partial file ever carries a final name. out receives the path; on
-// failure error receives the system's errno. With remember, temp stays until
+// failure error receives the system's errno, kPartInTheWay where something
+// that cannot be removed holds that hidden name (partPath). With remember, temp stays until
 // the row is let go (dropPlacedTemp), as a second name of the placed file
 // (a hard link) or, where the folder cannot have one (another disk), beside a
 // note of where the copy went, written before it got its name: placedBefore
@@ -105,13 +110,16 @@ bool placedBefore(const DownFileInfo& row, const QString& temp, const struct sta
                   QString& out);
 QString placedPath(const QString& temp);
 // A folder on another disk gets the file as a copy under a hidden name of
-// temp's own first (partPath), and where that copy is made is noted beside
-// temp (copyNotePath) before it is: a run killed while it copies leaves the
-// note, by which removeTemp and the start sweep remove that copy and nothing
-// else.
+// temp's own first (partPath), made anew there, and which file that is and
+// where is noted beside temp (copyNotePath) before a byte is copied: a run
+// killed while it copies leaves the note, by which removeTemp and the start
+// sweep remove that very file and nothing else.
 QString partName(const QString& temp);
 QString partPath(const QString& temp, const QString& folder);
 QString copyNotePath(const QString& temp);
+// What holds a copy's hidden name and cannot go (a folder that holds
+// something, one of another user's): the system's word for it.
+constexpr int kPartInTheWay = EISDIR;
 // How much later than noted a placed file's change time may be and still be
 // the placing's own (giving it its name changes it once more); any later
 // change is someone else's, and the file no longer passes for the one placed.
@@ -122,6 +130,12 @@ void dropPlacedTemp(const QString& temp);
 // the attempt that finds something there (removeTemp and the start's sweep
 // remove it too), not at every placed file's end.
 void removeHalfWrittenSides(const QString& temp);
+
+// Removes the folder name in parent and, inside it, the folders of each
+// relative path of inner, the deepest first, while they hold nothing: only
+// folders of this user's, by descriptor, never through a link. For a folder
+// the client made, whose download placed nothing there.
+void removeEmptyFolders(const QString& parent, const QString& name, const QSet<QString>& inner);
 
 // Test seam for the copy to another disk: copy even on one disk, and write
 // through another call (a full disk); and a file system that keeps no

@@ -33,6 +33,10 @@ constexpr int kSamba = 4;
 // Folders listed for one chosen folder, at most: a device that nests folders
 // without end cannot keep the queue listing.
 constexpr int kMaxFoldersListed = 100000;
+// A failed folder's failed files are read this many at a time for the folders
+// they were to go in, up to as many as a folder may list.
+constexpr int kFailedPage = 1000;
+constexpr int kMaxFailedPages = FilesDataTaskHelp::kMaxEntries / kFailedPage + 1;
 
 // A folder row keeps how it is listed in taskId, which downloads leave unused
 // otherwise: a folder whose listing did not complete is listed again when it
@@ -599,7 +603,7 @@ void QVDownloadManager::rowDeleted(const DownFileInfo& row)
     QString temp;
     scoped.getTempSavePath(temp);
     if (!Utils::isFileInUse(temp))
-        DownloadFile::removeTemp(temp);
+        DownloadFile::removeTemp(temp, scoped.isSubItem ? QString() : scoped.savePath);
 }
 
 // A placed file keeps its temporary name beside its final one until its row
@@ -611,6 +615,30 @@ void QVDownloadManager::finishCommitted(const DownFileInfo& row)
     const QString temp = row.tempSavePathIn(tempFolder());
     if (!Utils::isFileInUse(temp))
         DownloadFile::dropPlacedTemp(temp);
+}
+
+// A folder whose files left all failed: the local folder made for it, and
+// the sub folders made on the way to those files, go while they hold nothing;
+// a file or an empty folder it placed keeps them, and so does anything else.
+// Looked at once, at its end, never per file.
+void QVDownloadManager::folderFailed(const DownFileInfo& folder)
+{
+    DownFileInfo stored;
+    // No local name: no local folder was made for it.
+    if (!Store::readTop(*m_db, folder.fId, stored) || stored.saveName.isEmpty())
+        return;
+    QSet<QString> inner;
+    QList<DownFileInfo> page;
+    for (int n = 1; n <= kMaxFailedPages; ++n) {
+        page.clear();
+        if (!m_db->getDownFailFileList(n, kFailedPage, stored, page))
+            return;
+        for (const DownFileInfo& sub : qAsConst(page))
+            inner.insert(LocalName::relativePath(sub.pNamePath));
+        if (page.size() < kFailedPage)
+            break;
+    }
+    DownloadFile::removeEmptyFolders(stored.savePath, LocalName::component(stored.saveName), inner);
 }
 
 // The ends of small files go in one commit a few times a second while the next

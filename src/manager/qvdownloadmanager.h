@@ -157,6 +157,7 @@ private:
     void allDeleted() override { clearOwnTemp(); }
     void cachesCleared() override { m_named = DownFileInfo(); }
     void finishCommitted(const DownFileInfo& row) override;
+    void folderFailed(const DownFileInfo& folder) override;
     bool holdStep(int ms) override;
     void emitRow(RowEvent event, const DownFileInfo& row) override;
     void emitStarted() override { emit rStart(); }

@@ -8,6 +8,7 @@
 #include "storages/zandoril.h"
 #include "storages/zandorildownload.h"
 #include "utils/filemd5asyn.h"
+#include "utils/localname.h"
 #include "utils/privatefile.h"
 #include "utils/utils.h"
 #include "utils/logcategories.h"
@@ -130,6 +131,11 @@ void QVDownTask::report(void (QVDownTask::*signal)(DownFileInfo))
         return;
     releaseTemp();
     emit(this->*signal)(downInfo());
+}
+
+void QVDownTask::removeTemp()
+{
+    DownloadFile::removeTemp(m_tempPath, downInfo().downFolderPath(m_folderName));
 }
 
 void QVDownTask::releaseTemp()
@@ -267,14 +273,15 @@ void QVDownTask::downloadData()
 bool QVDownTask::finishPlacedBefore(const struct stat& held)
 {
     DownFileInfo row = downInfo();
-    QString folder;
+    // Looked at, not made: a file placed before lies in a folder that is there.
+    const QString folder = row.downFolderPath(m_folderName);
     QString path;
-    if (!row.createDwonFolder(m_folderName, folder) ||
+    if (row.savePath.isEmpty() || !LocalName::isUnder(folder, row.savePath) ||
         !DownloadFile::placedBefore(row, m_tempPath, held, folder, path)) {
         // A second name of a file that is no longer the one placed (changed
         // since) is let go before anything writes through it.
         if (S_ISREG(held.st_mode) && held.st_nlink > 1)
-            DownloadFile::removeTemp(m_tempPath);
+            removeTemp();
         return false;
     }
     qCDebug(lcTransfer) << "QVDownTask::finishPlacedBefore - placed by an earlier run, fId" << row.fId;
@@ -341,7 +348,7 @@ void QVDownTask::onDownloadFinish()
         // is kept, and the next attempt starts from the first byte.
         qCWarning(lcTransfer) << "QVDownTask::onDownloadFinish - got" << m_heldSize << "bytes of" << want.size
                               << ", fId" << row.fId;
-        DownloadFile::removeTemp(m_tempPath);
+        removeTemp();
         fail(kRangeMismatch, DownloadFailure::incomplete(m_heldSize, want.size));
         return;
     }
@@ -375,7 +382,7 @@ void QVDownTask::resultFileMd5(QString md5)
         // Damaged on its way, or not what the device said it is: nothing of it
         // is kept, and the next attempt starts from the first byte.
         qCWarning(lcTransfer) << "QVDownTask::resultFileMd5 - the file does not match its MD5, fId" << downInfo().fId;
-        DownloadFile::removeTemp(m_tempPath);
+        removeTemp();
         fail(kTransferFailure, DownloadFailure::checkFailed());
         return;
     }
@@ -398,8 +405,8 @@ void QVDownTask::placeFile()
     int error = 0;
     if (!DownloadFile::moveToFreeName(row, m_tempPath, folder, path, &error, true)) {
         keepWholeFile();
-        fail(localFailure(error), DownloadFailure::isDiskFull(error) ? DownloadFailure::diskFull(row.fileName, size)
-                                                                     : DownloadFailure::notSaved(folder, error));
+        fail(localFailure(error), DownloadFailure::notPlaced(row.fileName, size, folder,
+                                                             DownloadFile::partPath(m_tempPath, folder), error));
         return;
     }
     // The file itself moved; only the side files kept beside it are left (a
@@ -433,7 +440,7 @@ void QVDownTask::keepWholeFile()
 void QVDownTask::onDownloadPause()
 {
     if (m_isDelete && !m_tempPath.isEmpty())
-        DownloadFile::removeTemp(m_tempPath);
+        removeTemp();
     DownFileInfo row = downInfo();
     row.fileState = TransferState::Paused;
     showHeld(row);
@@ -463,7 +470,7 @@ void QVDownTask::onDownloadError(int code, QString msg)
     // An answer that did not hold the range asked leaves held bytes that
     // cannot be trusted to continue: the next attempt starts from byte 0.
     if (code == kRangeMismatch && !m_tempPath.isEmpty())
-        DownloadFile::removeTemp(m_tempPath);
+        removeTemp();
     if (code == DownloadFailure::kDiskFull) {
         const DownloadFile::Expected want = DownloadFile::expected(downInfo(), m_down->lastValidator());
         const qint64 held = QFileInfo(m_tempPath).size();

@@ -75,6 +75,8 @@ private:
     void showHeld(DownFileInfo& row) const;
     void report(void (QVDownTask::*signal)(DownFileInfo));
     void setRow(const DownFileInfo& row);
+    // The temporary file and all its own (a copy of it only in the row's folder).
+    void removeTemp();
     void releaseTemp();
 
     Zandoril* m_session = nullptr;

@@ -159,8 +159,8 @@ void SingleFileDownManager::downloadFinish()
     QString path;
     int error = 0;
     if (!DownloadFile::moveToFreeName(m_row, m_tempPath, folder, path, &error)) {
-        fail(DownloadFailure::isDiskFull(error) ? DownloadFailure::diskFull(m_row.fileName, held)
-                                                : DownloadFailure::notSaved(folder, error));
+        fail(DownloadFailure::notPlaced(m_row.fileName, held, folder, DownloadFile::partPath(m_tempPath, folder),
+                                        error));
         return;
     }
     forgetTemp();

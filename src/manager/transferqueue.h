@@ -124,6 +124,8 @@ protected:
     virtual void cachesCleared() {}
     // A finished row's end is in the file.
     virtual void finishCommitted(const Row& row) { Q_UNUSED(row) }
+    // A folder ended failed: every sub row it has left failed.
+    virtual void folderFailed(const Row& folder) { Q_UNUSED(folder) }
     // Whether the manager keeps the step of a file's end open while the next
     // file runs, and calls settle() itself within ms; false: it ends now.
     virtual bool holdStep(int ms) { Q_UNUSED(ms) return false; }
@@ -996,6 +998,7 @@ private:
             showFolderBytes(folder);
             Store::write(*db(), folder, false);
             m_folder = folder;
+            folderFailed(folder);
             report(RowEvent::Error, folder);
             return;
         }

@@ -152,6 +152,11 @@ private slots:
     void killedCrossDiskCopyLeavesNothing();
     void folderAtTheTemporaryPath_data();
     void folderAtTheTemporaryPath();
+    void copyNoteRemovesNothingElsewhere_data();
+    void copyNoteRemovesNothingElsewhere();
+    void folderThatPlacedNothingLeavesNoFolder_data();
+    void folderThatPlacedNothingLeavesNoFolder();
+    void failedFolderAddedAgainStartsOver();
     void fullTemporaryDiskKeepsItsDigest();
 
 private:
@@ -170,6 +175,8 @@ private:
     bool releaseFirstHoldingLater();
     // The first two file fetches answer at once, the third is held on the device.
     bool holdThirdFetch();
+    // Every file fetch from now on finds the file gone (404).
+    bool refuseEveryFetch();
     // Every fetch breaks after cut bytes and the client process waits long
     // before trying again: it is killed while its temporary file holds them.
     void killHoldingPart(const ZrFileInfo& chosen, bool folder, qint64 cut);
@@ -280,6 +287,16 @@ bool TestDownQueue::holdThirdFetch()
     held.count = 1;
     held.delayMs = 30000;
     return m_sim.scriptFault(quick) && m_sim.scriptFault(held);
+}
+
+bool TestDownQueue::refuseEveryFetch()
+{
+    DeviceSimFixture::Fault gone;
+    gone.path = "/netsdk/file";
+    gone.count = -1;
+    gone.hasCode = true;
+    gone.code = 404;
+    return m_sim.scriptFault(gone);
 }
 
 int TestDownQueue::rowState(const QString& table, int fId)
@@ -1989,18 +2006,26 @@ void TestDownQueue::killedCrossDiskCopyLeavesNothing()
 
 void TestDownQueue::folderAtTheTemporaryPath_data()
 {
+    QTest::addColumn<bool>("atCopy");
     QTest::addColumn<bool>("holdsAFile");
-    QTest::newRow("an empty folder: removed, the file downloaded") << false;
-    QTest::newRow("a folder holding a file: the row fails once, naming it") << true;
+    QTest::newRow("an empty folder: removed, the file downloaded") << false << false;
+    QTest::newRow("a folder holding a file: the row fails once, naming it") << false << true;
+    QTest::newRow("at the copy's hidden name, an empty folder: removed, the file placed") << true << false;
+    QTest::newRow("at the copy's hidden name, a folder holding a file: fails once, naming it") << true << true;
 }
 
-// A folder where a row's temporary file goes: an empty one of the user's is
-// the client's to remove, and the file downloads; one that holds something
-// fails the row at once, saying which path is in the way, without asking the
-// device for anything or blaming it.
+// A folder where a row's temporary file goes, or where its copy to a download
+// folder on another disk goes under a hidden name: an empty one of the user's
+// is the client's to remove, and the file arrives; one that holds something
+// fails the row once, saying which path is in the way, without blaming the
+// device (and, at the temporary path, without asking it for anything).
 void TestDownQueue::folderAtTheTemporaryPath()
 {
+    QFETCH(bool, atCopy);
     QFETCH(bool, holdsAFile);
+    DownloadFile::CopySeam seam;
+    seam.alwaysCopy = atCopy;
+    DownloadFile::setCopySeam(seam);
     const QByteArray content = TransferEnv::pattern(60000, 5);
     QVERIFY(m_sim.writeDeviceFile(0, "Way/w.bin", content));
     // The row's id is the next the table gives: its temporary path is known
@@ -2011,9 +2036,10 @@ void TestDownQueue::folderAtTheTemporaryPath()
     row.accessId = m_sim.accessId();
     row.deviceId = m_sim.deviceId(0);
     const QString temp = row.tempSavePathIn(m_env->temp());
-    QVERIFY(QDir().mkpath(temp));
+    const QString inTheWay = atCopy ? partIn(m_env->downloads(), temp) : temp;
+    QVERIFY(QDir().mkpath(inTheWay));
     if (holdsAFile)
-        QVERIFY(TransferEnv::writeFile(temp + "/kept.txt", "someone's"));
+        QVERIFY(TransferEnv::writeFile(inTheWay + "/kept.txt", "someone's"));
 
     Queue q(m_session);
     Recorder progress(q.manager.get(), &QVDownloadManager::rDownloadProgress);
@@ -2022,7 +2048,9 @@ void TestDownQueue::folderAtTheTemporaryPath()
     QCOMPARE(q.rows(q.started).first().fId, row.fId);
     if (!holdsAFile) {
         QCOMPARE(q.rows(q.failed).size(), 0);
+        QVERIFY(isFileOfItsOwn(save("w.bin")));
         QCOMPARE(TransferEnv::readFile(save("w.bin")), content);
+        QCOMPARE(everythingIn(m_env->downloads()), QStringList{"w.bin"});
         QCOMPARE(everythingIn(m_env->temp()), QStringList());
         return;
     }
@@ -2030,13 +2058,152 @@ void TestDownQueue::folderAtTheTemporaryPath()
     QCOMPARE(FailureReason::shown(q.rows(q.failed).first().msg),
              QStringLiteral("\"%1\" is in the way of the download's temporary file. Remove it, then start the "
                             "download again.")
-                 .arg(QDir::toNativeSeparators(temp)));
-    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
-    // Failed at once: no attempt waited to try again.
-    progress.settle();
-    QCOMPARE(progress.size(), 0);
-    QCOMPARE(TransferEnv::readFile(temp + "/kept.txt"), QByteArray("someone's"));
+                 .arg(QDir::toNativeSeparators(inTheWay)));
+    // Failed once: the file was fetched (only the temporary path stops that)
+    // and no attempt tried again.
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), atCopy ? 1 : 0);
+    if (!atCopy) {
+        progress.settle();
+        QCOMPARE(progress.size(), 0);
+    }
+    QCOMPARE(TransferEnv::readFile(inTheWay + "/kept.txt"), QByteArray("someone's"));
     QVERIFY(!QFileInfo::exists(save("w.bin")));
+}
+
+void TestDownQueue::copyNoteRemovesNothingElsewhere_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("Delete of its row") << "delete";
+    QTest::newRow("the start sweep, its row gone") << "sweep";
+    QTest::newRow("the end of a queue that another download empties") << "drained";
+}
+
+// A note of a copy under way beside a row's temporary file, planted by
+// another program of the user's, names a file of the copy's hidden name in a
+// folder outside the one the row downloads to. Whatever ends the row's files
+// (its Delete, the start sweep once the row went, the end of the queue), that
+// file stays as it was; the note itself goes with the rest of the row's.
+void TestDownQueue::copyNoteRemovesNothingElsewhere()
+{
+    QFETCH(QString, then);
+    Queue q(m_session);
+    DownFileInfo row;
+    row.fId = 4300;
+    row.fileName = "noted.bin";
+    row.accessId = m_sim.accessId();
+    row.deviceId = m_sim.deviceId(0);
+    if (then == "delete") {
+        // A row of the queue that failed, and stays.
+        QVERIFY(m_sim.writeDeviceFile(0, "Noted/noted.bin", TransferEnv::pattern(20000)));
+        QVERIFY(refuseEveryFetch());
+        QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Noted/noted.bin")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+        QCOMPARE(q.rows(q.failed).size(), 1);
+        row = q.rows(q.failed).first();
+    }
+    const QString temp = row.tempSavePathIn(m_env->temp());
+    const QString outside = m_env->root() + "/outside";
+    const QString victim = partIn(outside, temp);
+    const QByteArray victimText = "a file of the user's, outside every download folder";
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(TransferEnv::writeFile(victim, victimText));
+    QVERIFY(QDir().mkpath(m_env->temp()));
+    QVERIFY(TransferEnv::writeFile(temp, "partial"));
+    QVERIFY(TransferEnv::writeFile(DownloadFile::copyNotePath(temp), QFile::encodeName(victim)));
+
+    if (then == "delete") {
+        q.manager->deleteFile(row);
+        QTRY_COMPARE_WITH_TIMEOUT(q.finished.size(), 1, kWaitMs);
+    } else if (then == "sweep") {
+        DBHelp reader(2, m_env->dbPath());
+        QVDownloadManager::removeLeftTemp(reader, m_env->temp());
+    } else {
+        const QByteArray content = TransferEnv::pattern(9000, 2);
+        QVERIFY(m_sim.writeDeviceFile(0, "Noted/other.bin", content));
+        QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Noted/other.bin")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+        QCOMPARE(TransferEnv::readFile(save("other.bin")), content);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(everythingIn(m_env->temp()), QStringList(), kWaitMs);
+    QCOMPARE(TransferEnv::readFile(victim), victimText);
+}
+
+void TestDownQueue::folderThatPlacedNothingLeavesNoFolder_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("usersFolderThere");
+    QTest::addColumn<bool>("emptySubFolder");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("every file refused") << "refused" << false << false << QStringList();
+    QTest::newRow("a file cut short, tried again, then every file refused")
+        << "cut" << false << false << QStringList();
+    QTest::newRow("every file refused, the plain name the user's")
+        << "refused" << true << false << QStringList{"Failing", "Failing/mine"};
+    QTest::newRow("every file refused, an empty sub folder placed")
+        << "refused" << false << true << QStringList{"Failing", "Failing/Empty"};
+}
+
+// Every file of a chosen folder fails. The local folder the client made for
+// it (and the sub folders it made on the way) go when they hold nothing: no
+// empty folder is left for a download that placed nothing. A folder of the
+// user's stays, and so does an empty folder the download did place.
+void TestDownQueue::folderThatPlacedNothingLeavesNoFolder()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, usersFolderThere);
+    QFETCH(bool, emptySubFolder);
+    QFETCH(QStringList, left);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Failing/Sub/f%1.bin").arg(i), TransferEnv::pattern(70000, i)));
+    if (emptySubFolder)
+        QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/Failing/Empty"));
+    if (usersFolderThere)
+        QVERIFY(QDir().mkpath(save("Failing/mine")));
+    // Cut short first, a file's next attempt holds bytes and looks whether an
+    // earlier run placed it.
+    if (failure == "cut") {
+        DeviceSimFixture::Fault cut;
+        cut.path = "/netsdk/file";
+        cut.cutAfterBytes = 30000;
+        QVERIFY(m_sim.scriptFault(cut));
+    }
+    QVERIFY(refuseEveryFetch());
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Failing")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 1);
+    QVERIFY(q.rows(q.failed).first().isFolder);
+    QStringList found;
+    QDirIterator it(m_env->downloads(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next().mid(m_env->downloads().size() + 1);
+    found.sort();
+    QCOMPARE(found, left);
+}
+
+// A folder whose every file failed is chosen again while its failed row is
+// in the queue: as a file chosen again does, it starts over and arrives.
+void TestDownQueue::failedFolderAddedAgainStartsOver()
+{
+    const QMap<QString, QByteArray> files = writeFolder("Again", 2, 5000);
+    QVERIFY(refuseEveryFetch());
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Again")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QCOMPARE(q.rows(q.failed).size(), 1);
+    QVERIFY(m_sim.clearFaults());
+    q.started.clear();
+    q.stopped.clear();
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Again")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    QVERIFY(!q.started.isEmpty());
+    verifyFolder(files, "Again", save("Again"));
+    RawDb db(m_env->dbPath());
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_file").first().toInt(), 0);
+    QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
 }
 
 // The temporary folder's disk fills up in the middle of a file the device

@@ -193,15 +193,20 @@ bool DownFileInfo::createFolderDir(QString& name, int n) const
     return false;
 }
 
+QString DownFileInfo::downFolderPath(const QString& folderName) const
+{
+    if (!isSubItem)
+        return savePath;
+    const QString inner = LocalName::relativePath(pNamePath);
+    QString path = savePath + QLatin1Char('/') + LocalName::component(folderName);
+    if (!inner.isEmpty())
+        path += QLatin1Char('/') + inner;
+    return path;
+}
+
 bool DownFileInfo::createDwonFolder(const QString& folderName, QString& out) const
 {
-    QString path = savePath;
-    if (isSubItem) {
-        const QString inner = LocalName::relativePath(pNamePath);
-        path = savePath + QLatin1Char('/') + LocalName::component(folderName);
-        if (!inner.isEmpty())
-            path += QLatin1Char('/') + inner;
-    }
+    const QString path = downFolderPath(folderName);
     // A folder that cannot be made is named in out all the same (for the
     // message); errno then tells why, 0 when the system did not say.
     out = path;

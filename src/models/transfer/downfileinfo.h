@@ -76,6 +76,8 @@ public:
     // cannot be created or would lie outside savePath; out then names it and
     // errno says why (0: no reason known).
     bool createDwonFolder(const QString& folderName, QString& out) const;
+    // The same folder's path, nothing made.
+    QString downFolderPath(const QString& folderName) const;
     // The first free path for this row's file in folder: name, name(1), ...
     bool getNewDownFile(const QString& folder, QString& out, int n) const;
     // The row's name as one safe local path component.
