@@ -117,6 +117,12 @@ ZandorilUpgrade* ZandorilUpgrade::setVersion(int version)
     return this;
 }
 
+bool ZandorilUpgrade::isPackageName(const QString& name)
+{
+    const QString package = QLatin1String(kPackageBase) + QLatin1String(kPackageSuffix);
+    return name == package || name == package + QLatin1String(kPartialSuffix);
+}
+
 QString ZandorilUpgrade::packagePath() const
 {
     return m_dir.absoluteFilePath(m_fileName);
