@@ -1,6 +1,7 @@
 #include "utils.h"
 
 #include "utils/logcategories.h"
+#include "utils/privatefile.h"
 
 #include <netsdk/crypto.h>
 
@@ -248,14 +249,22 @@ bool Utils::checkPathPermission(const QString& dir)
 bool Utils::ensurePrivateFile(const QString& path)
 {
     const QFileInfo fi(path);
-    if (!QFileInfo::exists(fi.absolutePath()))
-        QDir().mkpath(fi.absolutePath());
-    const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (!ensurePrivateFolder(fi.absolutePath(), false))
+        return false;
+    // Looked at without waiting on a FIFO and without following a link.
+    int fd = PrivateFile::openOwn(fi.absoluteFilePath(), O_RDONLY | O_CREAT, 0600);
+    if (fd < 0 && (errno == ELOOP || errno == EINVAL)) {
+        qCWarning(lcUtils) << "Utils::ensurePrivateFile - not the client's own file (a link, a FIFO, a second name "
+                              "or another user's file); a fresh one replaces it, nothing it named was touched:"
+                           << fi.absoluteFilePath();
+        fd = PrivateFile::create(fi.absoluteFilePath(), 0600);
+    }
     if (fd < 0)
         return false;
+    // Narrowed through the descriptor: the file looked at is the one changed.
+    const bool narrowed = ::fchmod(fd, 0600) == 0;
     ::close(fd);
-    return QFile::setPermissions(fi.absoluteFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return narrowed;
 }
 
 // ---- Identifiers ------------------------------------------------------------

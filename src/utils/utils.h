@@ -60,7 +60,10 @@ public:
     // temporary file there; never touches any other file.
     static bool checkPathPermission(const QString& dir);
     // Creates path (when missing) readable and writable by the owner only, and
-    // narrows the permissions of an existing file to the same.
+    // narrows the permissions of an existing file of the client's own to the
+    // same. Anything else at path (a link, a FIFO, a second name of a file
+    // elsewhere, another user's file) gives way to a fresh file, with a log
+    // line; its folder is made as the client's own (PrivateFolder::make).
     static bool ensurePrivateFile(const QString& path);
 
     // ---- Identifiers --------------------------------------------------------

@@ -1,9 +1,11 @@
 // The client started on its own data folder with something planted where it
-// keeps its folders (a link to the user's files, a folder of another user's):
-// what it writes and removes stays in what it made.
+// keeps its folders and its settings file (a link to the user's files, a FIFO,
+// a folder of another user's): what it writes and removes stays in what it
+// made, and a FIFO never holds its start.
 
 #include "clientenv.h"
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 
 #include "models/user/cconfig.h"
 #include "storages/dbhelp.h"
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr int kStartMs = 30000;
+constexpr int kFifoBoundMs = 8000;
 constexpr uid_t kNobody = 65534;
 // Shaped like the client's own cache names: even these are left where they are not its own.
 const QString kThumbShaped = QString(40, QLatin1Char('a'));
@@ -120,6 +123,9 @@ private slots:
     void initTestCase();
     void startOnAPlantedLogFolder_data();
     void startOnAPlantedLogFolder();
+    void startOnAPlantedSettingsFile_data();
+    void startOnAPlantedSettingsFile();
+    void settingsSavedAfterALinkTookTheirName();
     void clearingTheCacheStaysInItsOwnFolders_data();
     void clearingTheCacheStaysInItsOwnFolders();
     void clearingTheCacheRemovesOnlyItsOwnNames();
@@ -195,6 +201,71 @@ void TstAppObjectPlanted::startOnAPlantedLogFolder()
         QCOMPARE(QDir(logs).entryList(QDir::Files), QStringList{"theirs.txt"});
         QVERIFY(::chown(QFile::encodeName(logs).constData(), ::geteuid(), ::getegid()) == 0);
     }
+}
+
+void TstAppObjectPlanted::startOnAPlantedSettingsFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a link to the user's notes") << "link" << "config.ini";
+    QTest::newRow("a second name of the user's notes") << "hard link" << "config.ini";
+    QTest::newRow("a FIFO") << "fifo" << "config.ini";
+    QTest::newRow("a FIFO where the settings take their lock") << "fifo" << "config.ini.lock";
+}
+
+// config.ini taken by something other than the client's own file: the start
+// does not wait, the user's file stays as it was, and the settings go into a
+// fresh owner-only file.
+void TstAppObjectPlanted::startOnAPlantedSettingsFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    IsolatedClientEnv env;
+    QVERIFY(env.isReady());
+    UserFolder user;
+    QVERIFY(user.isReady());
+    const QString notes = user.path("notes.txt");
+    QVERIFY(writeFile(notes, "my notes\n"));
+    const int notesMode = int(lstatOf(notes).st_mode & 07777);
+    const QString config = env.dataDir() + "/config.ini";
+    PlantedEntry planted(kind, notes, env.dataDir() + "/" + name, kFifoBoundMs);
+    QVERIFY(planted.made());
+
+    StartedClient client(env, m_sim);
+    QTRY_VERIFY_WITH_TIMEOUT(client.hasLogged(), kStartMs);
+    QVERIFY(client.quit());
+    QVERIFY2(!planted.waitedOn(), "the client waited on a FIFO");
+
+    QCOMPARE(readFile(notes), QByteArray("my notes\n"));
+    QCOMPARE(int(lstatOf(notes).st_mode & 07777), notesMode);
+    const struct stat st = lstatOf(config);
+    QVERIFY2(S_ISREG(st.st_mode) && st.st_nlink == 1, "config.ini is not a file of the client's own");
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+    QCOMPARE(QSettings(config, QSettings::IniFormat).value("Environment/App").toInt(), 2);
+    if (name == "config.ini")
+        QVERIFY2(client.errors().contains("not the client's own"), qPrintable(client.errors()));
+}
+
+// A link that takes the settings file's name while the client runs: the next
+// save makes a fresh file, never writes through it.
+void TstAppObjectPlanted::settingsSavedAfterALinkTookTheirName()
+{
+    QVERIFY(useFreshData());
+    UserFolder user;
+    QVERIFY(user.isReady());
+    const QString notes = user.path("notes.txt");
+    QVERIFY(writeFile(notes, "my notes\n"));
+    {
+        CConfig config;
+        QVERIFY(QFile::remove(CConfig::filePath()));
+        QVERIFY(QFile::link(notes, CConfig::filePath()));
+        config.setAppLanguage("en");
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(readFile(notes), QByteArray("my notes\n"));
+    QVERIFY(S_ISREG(lstatOf(CConfig::filePath()).st_mode));
+    QCOMPARE(QSettings(CConfig::filePath(), QSettings::IniFormat).value("Environment/Lang").toString(),
+             QStringLiteral("en"));
 }
 
 void TstAppObjectPlanted::clearingTheCacheStaysInItsOwnFolders_data()
