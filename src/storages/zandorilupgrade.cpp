@@ -151,8 +151,9 @@ void ZandorilUpgrade::startDownload(const QUrl& url)
     m_saved = 0;
     emit progressChanged();
 
-    if (!m_dir.exists())
-        m_dir.mkpath(QStringLiteral("."));
+    // A folder of the client's own, never one a link names: the package's
+    // names are removed and renamed in it.
+    Utils::makePrivatePath(m_dir.absolutePath());
     QFile::remove(packagePath());
     QFile::remove(partialPath());
 
