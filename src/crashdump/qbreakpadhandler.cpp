@@ -80,6 +80,11 @@ QString QBreakpadHandler::version()
     return QStringLiteral("%1.%2.%3").arg(0).arg(4).arg(0);
 }
 
+bool QBreakpadHandler::isDumpName(const QString& name)
+{
+    return QDir::match(QString::fromLatin1(kDumpPattern), name);
+}
+
 bool QBreakpadHandler::crashLibraryAvailable()
 {
 #ifdef ZR_HAVE_CRASH_LIBRARY

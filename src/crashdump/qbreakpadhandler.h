@@ -23,6 +23,8 @@ public:
     // Whether this build carries the crash library; without it setDumpPath
     // installs nothing.
     static bool crashLibraryAvailable();
+    // Whether name is one the crash library gives its dumps.
+    static bool isDumpName(const QString& name);
 
     // Installs the crash handler for the folder (relative paths are taken from
     // the executable's folder). A later call moves the handler to the new folder.

@@ -38,8 +38,10 @@ bool NormalFileDownManager::init(sdk::plugins::zandoril_network_sdk* sdk)
     connect(this, &NormalFileDownManager::sDownError, this, &NormalFileDownManager::onDownError);
     m_headPath = Utils::getAppDataPath() + "headImg";
     m_tmpPath = Utils::getAppDataPath() + "tmp";
-    QDir().mkpath(m_headPath);
-    QDir().mkpath(m_tmpPath);
+    // Folders of the client's own, never one a link names: pictures are
+    // removed and renamed in them.
+    Utils::makePrivatePath(m_headPath);
+    Utils::makePrivatePath(m_tmpPath);
     return true;
 }
 

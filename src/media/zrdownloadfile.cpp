@@ -8,6 +8,7 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QMetaObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 
 #include <fcntl.h>
@@ -24,6 +25,12 @@ ZrDownloadFile::ZrDownloadFile(Zandoril* zr, FileI* owner, QObject* parent)
 ZrDownloadFile::~ZrDownloadFile()
 {
     stop();
+}
+
+bool ZrDownloadFile::isCacheName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(usb_)?[0-9a-f]{40}$|^[0-9a-f]{40}_(usb_)?[0-9]+$"));
+    return pattern.match(name).hasMatch();
 }
 
 QString ZrDownloadFile::segmentName(const ZrFileInfo& info, qint64 start)

@@ -54,6 +54,9 @@ public:
     // USB entry, else its checksum) and name, "_usb_" or "_", and the start.
     // Nothing a device supplies enters it as text.
     static QString segmentName(const ZrFileInfo& info, qint64 start);
+    // Whether name is one the stream cache gives its files: a segment's, or
+    // a whole file's (fileInfoSavePath).
+    static bool isCacheName(const QString& name);
     // The library's request for the bytes of info from start on. user: the
     // account asked for the file when the record names no owner.
     static sdk::cores::model::down_file_info request(const ZrFileInfo& info, qint64 start, const QString& user);

@@ -2,6 +2,7 @@
 
 #include "media/mpvlibrary.h"
 #include "media/mpvnode.h"
+#include "media/zrdownloadfile.h"
 #include "media/zrmediarenderer.h"
 #include "media/zrmediastream.h"
 #include "utils/logcategories.h"
@@ -286,7 +287,7 @@ void ZrMediaPlayer::stop()
         m_stream->stop();
     const QString folder = cachedPath();
     if (!folder.isEmpty())
-        Utils::clearFiles(folder);
+        Utils::clearFiles(folder, &ZrDownloadFile::isCacheName);
 }
 
 void ZrMediaPlayer::pause()

@@ -3,6 +3,7 @@
 #include "utils/loghandler.h"
 
 #include "manager/downloadfile.h"
+#include "media/zrdownloadfile.h"
 #include "manager/networkshare.h"
 #include "manager/normalfiledownmanager.h"
 #include "manager/qvdownloadmanager.h"
@@ -16,6 +17,7 @@
 #include "storages/tabsession.h"
 #include "storages/singleapp/logbudget.h"
 #include "storages/singleapp/singleapplication.h"
+#include "storages/thumb/thumbinfo.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
 #include "storages/zandorilextlink.h"
@@ -1097,15 +1099,30 @@ qint64 ZandorilSdk::calCachedSize(const QString& dir)
     return size;
 }
 
-QStringList ZandorilSdk::cacheFolders()
+namespace {
+// The temporary folder's own names: the download queues' and the single-file
+// fetcher's files with what is kept beside them, and the files named by an MD5
+// (the account's fetches, the head pictures).
+bool isTempFolderName(const QString& name)
+{
+    return DownloadFile::isTempName(name) || DownloadFile::isSingleTempName(name) ||
+           DownloadFile::isMd5(name.section(QLatin1Char('.'), 0, 0));
+}
+} // namespace
+
+QVector<ZandorilSdk::CacheFolder> ZandorilSdk::cacheFolders()
 {
     const QString cache = Utils::getAppCachedPath();
     const QString sep = QDir::separator();
     const QString data = Utils::getAppDataPath();
-    return {cache + sep + "medias",          cache + sep + "thumbs/small",
-            cache + sep + "thumbs/medium",   cache + sep + "thumbs/original",
-            data + "logs",                   data + "crashes",
-            data + "appver",                 Utils::getAppTempPath()};
+    return {{cache + sep + "medias", &ZrDownloadFile::isCacheName},
+            {cache + sep + "thumbs/small", &ThumbInfo::isCacheName},
+            {cache + sep + "thumbs/medium", &ThumbInfo::isCacheName},
+            {cache + sep + "thumbs/original", &ThumbInfo::isCacheName},
+            {data + "logs", &LogHandler::isLogName},
+            {data + "crashes", &QBreakpadHandler::isDumpName},
+            {data + "appver", &ZandorilUpgrade::isPackageName},
+            {Utils::getAppTempPath(), &isTempFolderName}};
 }
 
 void ZandorilSdk::calcCached()
@@ -1127,8 +1144,8 @@ void ZandorilSdk::clearCached()
     // A placed download's second name shares the user's file: the queue's
     // mark comes off that file before the name goes.
     DownloadFile::unmarkPlaced(Utils::getAppTempPath());
-    for (const QString& dir : cacheFolders())
-        Utils::clearFiles(dir);
+    for (const CacheFolder& folder : cacheFolders())
+        Utils::clearFiles(folder.path, folder.own);
     qCDebug(lcApp) << "ZandorilSdk::clearCached - over.";
     calcCached();
 }

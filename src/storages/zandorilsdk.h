@@ -21,6 +21,7 @@
 #include <QtQml/QJSValue>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CConfig;
@@ -127,8 +128,13 @@ public:
     static bool checkPathPermission(const QString& dir);
     // Bytes of the plain files under dir, recursively.
     static qint64 calCachedSize(const QString& dir);
-    // The folders whose files "clear cache" removes.
-    static QStringList cacheFolders();
+    // A folder whose files "clear cache" removes, with the names the client
+    // gives its files there (only those go).
+    struct CacheFolder {
+        QString path;
+        std::function<bool(const QString& name)> own;
+    };
+    static QVector<CacheFolder> cacheFolders();
 
     // Installs the crash-dump handler for "crashes/<version code>" under the
     // application-data folder. Nothing in the client calls it.

@@ -117,6 +117,12 @@ ZandorilUpgrade* ZandorilUpgrade::setVersion(int version)
     return this;
 }
 
+bool ZandorilUpgrade::isPackageName(const QString& name)
+{
+    const QString package = QLatin1String(kPackageBase) + QLatin1String(kPackageSuffix);
+    return name == package || name == package + QLatin1String(kPartialSuffix);
+}
+
 QString ZandorilUpgrade::packagePath() const
 {
     return m_dir.absoluteFilePath(m_fileName);
@@ -145,8 +151,9 @@ void ZandorilUpgrade::startDownload(const QUrl& url)
     m_saved = 0;
     emit progressChanged();
 
-    if (!m_dir.exists())
-        m_dir.mkpath(QStringLiteral("."));
+    // A folder of the client's own, never one a link names: the package's
+    // names are removed and renamed in it.
+    Utils::makePrivatePath(m_dir.absolutePath());
     QFile::remove(packagePath());
     QFile::remove(partialPath());
 

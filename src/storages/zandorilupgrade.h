@@ -31,6 +31,9 @@ public:
     explicit ZandorilUpgrade(QObject* parent = nullptr);
     ~ZandorilUpgrade() override;
 
+    // Whether name is one the upgrade gives the package in its folder, whole or partial.
+    static bool isPackageName(const QString& name);
+
     QString title() const;
     // The offer's notes; until a version is offered, that the check runs.
     QString descriptions() const;

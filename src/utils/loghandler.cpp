@@ -1,6 +1,7 @@
 #include "loghandler.h"
 
 #include "privatefile.h"
+#include "privatefolder.h"
 #include "utils.h"
 #include "storages/secretmask.h"
 #include "utils/logcategories.h"
@@ -24,6 +25,18 @@ QReadWriteLock LogHandler::m_loglock(QReadWriteLock::NonRecursive);
 namespace {
 std::atomic<qint64> g_maxFileSize{LogHandler::kMaxFileSize};
 int g_openErrno = 0;   // guarded by the log lock
+
+// kept: the log files' names as earlier versions wrote them (the dot matches any character).
+const QRegularExpression& logPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^zr_(.*)_log.txt$"));
+    return pattern;
+}
+
+QString logFolder()
+{
+    return Utils::getAppDataPath() + QStringLiteral("logs");
+}
 
 std::function<QDateTime()>& clockFn()
 {
@@ -85,6 +98,12 @@ void LogHandler::releaseLog()
 bool LogHandler::openLog()
 {
     releaseLog();
+    // Never into a folder the client did not make: another user's, or one
+    // that a link took the place of since.
+    if (!PrivateFolder::isOwn(QFileInfo(m_logname).path())) {
+        g_openErrno = EPERM;
+        return false;
+    }
     // Owner-only from the first byte on. Only the client's own file is
     // appended to; anything else of that name (a link to a file elsewhere, a
     // FIFO, whose open would hold the start) gives way to a file made anew.
@@ -107,6 +126,9 @@ bool LogHandler::openLog()
 
 void LogHandler::logging()
 {
+    // Said once the file is open, so that the words reach it too.
+    const QString folder = logFolder();
+    const PrivateFolder::Outcome made = PrivateFolder::make(folder);
     loggingRemove();
     QString name;
     {
@@ -124,26 +146,28 @@ void LogHandler::logging()
         }
     }
     qInstallMessageHandler(&LogHandler::messageOutput);
+    Utils::reportFolder(folder, made);
+}
+
+bool LogHandler::isLogName(const QString& name)
+{
+    return logPattern().match(name).hasMatch();
 }
 
 void LogHandler::loggingRemove()
 {
-    const QDir dir(Utils::getAppLogPath());
-    static const QRegularExpression pattern(QStringLiteral("^zr_(.*)_log.txt$"));
+    // By descriptor, in the client's own folder only, and only its own log
+    // files: anything else there is someone else's.
+    const PrivateFolder::Descriptor fd(PrivateFolder::open(Utils::getAppDataPath(), logFolder()));
     const QDate today = QDate::currentDate();
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name);
-    for (const QString& name : names) {
-        const auto match = pattern.match(name);
-        if (!match.hasMatch()) {
-            QFile::remove(dir.filePath(name));
+    for (const PrivateFolder::Entry& entry : PrivateFolder::entries(fd.get())) {
+        const auto match = logPattern().match(entry.name);
+        if (!match.hasMatch())
             continue;
-        }
         const QDateTime started =
             QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_hh_mm_ss"));
-        if (!started.isValid())
-            continue;
-        if (started.date().daysTo(today) >= 3)
-            QFile::remove(dir.filePath(name));
+        if (started.isValid() && started.date().daysTo(today) >= 3)
+            PrivateFolder::remove(fd.get(), entry);
     }
 }
 

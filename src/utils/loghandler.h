@@ -11,8 +11,10 @@
 // The process-wide log: every Qt message becomes one record on standard error
 // and in the current log file "logs/zr_<start time>_log.txt" under the
 // application-data folder. A new file starts at every launch and when the
-// current one reaches the size limit; at set-up the folder is cleaned of other
-// files and of log files 3 or more days old. The application object's
+// current one reaches the size limit; at set-up the folder is cleaned of log
+// files 3 or more days old (other names there stay). The folder is the
+// client's own: a link there gives way to a fresh folder, and into another
+// user's folder nothing is written. The application object's
 // logging(), loggingRemove() and messageOutput() are these.
 class LogHandler {
 public:
@@ -22,6 +24,8 @@ public:
     static void logging();
     static void loggingRemove();
     static void messageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    // Whether name is one the log gives its files.
+    static bool isLogName(const QString& name);
 
     // The record text exactly as written (without locking or I/O): the message
     // with its secrets masked (SecretMask::line).

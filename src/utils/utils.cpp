@@ -1,6 +1,7 @@
 #include "utils.h"
 
 #include "utils/logcategories.h"
+#include "utils/privatefile.h"
 
 #include <netsdk/crypto.h>
 
@@ -41,22 +42,14 @@ namespace {
 
 constexpr qint64 kBlock = 4096;
 
-// Creates path owner-only (0700) when missing; the parents it needs are made
-// as the system makes folders. An existing folder is narrowed to owner-only
-// when narrow is set and it belongs to this user.
-void ensurePrivateFolder(const QString& path, bool narrow)
+// A folder of the client's own at path (PrivateFolder::make); says what it
+// found there unless quiet (the log handler asks under its lock).
+bool ensurePrivateFolder(const QString& path, bool narrow, bool quiet = false)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(native.constData(), &st) == 0) {
-        if (narrow && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
-            ::chmod(native.constData(), st.st_mode & 0700);
-        return;
-    }
-    const QString parent = QFileInfo(path).path();
-    if (!QFileInfo::exists(parent))
-        QDir().mkpath(parent);
-    ::mkdir(native.constData(), 0700);
+    const PrivateFolder::Outcome outcome = PrivateFolder::make(path, narrow);
+    if (!quiet)
+        Utils::reportFolder(path, outcome);
+    return outcome != PrivateFolder::Outcome::Refused;
 }
 
 // The application-data folder without trailing "/". Only logs when asked to:
@@ -70,7 +63,7 @@ QString dataDir(bool logCreate)
     if (!QFileInfo::exists(abs)) {
         if (logCreate)
             qCDebug(lcUtils) << "Utils::getAppDataPath - create: " << abs;
-        ensurePrivateFolder(abs, false);
+        ensurePrivateFolder(abs, false, !logCreate);
         return abs;
     }
     // The folder of an older version is narrowed once: it holds the settings,
@@ -79,7 +72,7 @@ QString dataDir(bool logCreate)
     static QString narrowed;
     QMutexLocker lock(&narrowedMutex);
     if (narrowed != abs) {
-        ensurePrivateFolder(abs, true);
+        ensurePrivateFolder(abs, true, !logCreate);
         narrowed = abs;
     }
     return abs;
@@ -121,21 +114,24 @@ QString Utils::getAppTempPath()
 
 bool Utils::makePrivatePath(const QString& path)
 {
-    // Each missing folder from the deepest existing one down is made owner-only.
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString data = dataDir(true);
+    // Under the data folder each folder on the way is the client's own, as
+    // it made it; elsewhere the missing ones are made owner-only.
     QStringList missing;
-    QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    while (!at.isEmpty() && !QFileInfo::exists(at)) {
+    QString at = target;
+    while (at != data && !at.isEmpty() && (at.startsWith(data + QLatin1Char('/')) || !QFileInfo::exists(at))) {
         missing.prepend(at);
         const QString up = QFileInfo(at).path();
         if (up == at)
             break;
         at = up;
     }
-    for (const QString& folder : missing) {
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+    for (const QString& folder : qAsConst(missing)) {
+        if (!ensurePrivateFolder(folder, false))
             return false;
     }
-    return QFileInfo(path).isDir();
+    return QFileInfo(target).isDir();
 }
 
 QString Utils::getAppLogPath()
@@ -152,9 +148,21 @@ QString Utils::getLogname(const QDateTime& when)
 {
     // No logging here: the log handler calls this on rollover under its lock.
     const QString folder = dataDir(false) + QStringLiteral("/logs/");
-    ensurePrivateFolder(dataDir(false) + QStringLiteral("/logs"), false);
+    ensurePrivateFolder(dataDir(false) + QStringLiteral("/logs"), false, true);
     return folder + QStringLiteral("zr_") + when.toString(QStringLiteral("yyyy-MM-dd_hh_mm_ss"))
         + QStringLiteral("_log.txt");
+}
+
+void Utils::reportFolder(const QString& path, PrivateFolder::Outcome outcome)
+{
+    if (outcome == PrivateFolder::Outcome::Replaced)
+        qCWarning(lcUtils) << "Utils - the folder was not the client's own (a link or a FIFO had its name); "
+                              "a fresh folder replaces it, nothing it named was touched:"
+                           << path;
+    else if (outcome == PrivateFolder::Outcome::Refused)
+        qCWarning(lcUtils) << "Utils - the folder is not the client's own (another user's, or a file) and "
+                              "cannot be made: nothing is written or removed there:"
+                           << path;
 }
 
 QString Utils::getDownloadPath()
@@ -164,27 +172,33 @@ QString Utils::getDownloadPath()
 
 // ---- Files ------------------------------------------------------------------
 
-int Utils::clearFiles(const QString& dir, const QSet<QString>& keep)
+int Utils::clearFiles(const QString& dir, const OwnName& own, const QSet<QString>& keep)
 {
     const QSet<QString> kept = absolutePaths(keep);
-    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files);
-    for (const QFileInfo& fi : files) {
-        const QString path = fi.absoluteFilePath();
+    const QString folder = QFileInfo(dir).absoluteFilePath();
+    const PrivateFolder::Descriptor fd(PrivateFolder::open(dataDir(false), folder));
+    int listed = 0;
+    for (const PrivateFolder::Entry& entry : PrivateFolder::entries(fd.get())) {
+        if (!own(entry.name))
+            continue;
+        ++listed;
+        const QString path = folder + QLatin1Char('/') + entry.name;
         if (!kept.contains(path) && !isFileInUse(path))
-            QFile::remove(path);
+            PrivateFolder::remove(fd.get(), entry);
     }
-    return files.size();
+    return listed;
 }
 
-qint64 Utils::filesSize(const QString& dir, const QSet<QString>& keep)
+qint64 Utils::filesSize(const QString& dir, const OwnName& own, const QSet<QString>& keep)
 {
     const QSet<QString> kept = absolutePaths(keep);
+    const QString folder = QFileInfo(dir).absoluteFilePath();
+    const PrivateFolder::Descriptor fd(PrivateFolder::open(dataDir(false), folder));
     qint64 total = 0;
-    const QFileInfoList files = QDir(dir).entryInfoList(QDir::Files);
-    for (const QFileInfo& fi : files) {
-        const QString path = fi.absoluteFilePath();
-        if (!kept.contains(path) && !isFileInUse(path))
-            total += fi.size();
+    for (const PrivateFolder::Entry& entry : PrivateFolder::entries(fd.get())) {
+        const QString path = folder + QLatin1Char('/') + entry.name;
+        if (S_ISREG(entry.st.st_mode) && own(entry.name) && !kept.contains(path) && !isFileInUse(path))
+            total += qint64(entry.st.st_size);
     }
     return total;
 }
@@ -235,14 +249,22 @@ bool Utils::checkPathPermission(const QString& dir)
 bool Utils::ensurePrivateFile(const QString& path)
 {
     const QFileInfo fi(path);
-    if (!QFileInfo::exists(fi.absolutePath()))
-        QDir().mkpath(fi.absolutePath());
-    const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (!ensurePrivateFolder(fi.absolutePath(), false))
+        return false;
+    // Looked at without waiting on a FIFO and without following a link.
+    int fd = PrivateFile::openOwn(fi.absoluteFilePath(), O_RDONLY | O_CREAT, 0600);
+    if (fd < 0 && (errno == ELOOP || errno == EINVAL)) {
+        qCWarning(lcUtils) << "Utils::ensurePrivateFile - not the client's own file (a link, a FIFO, a second name "
+                              "or another user's file); a fresh one replaces it, nothing it named was touched:"
+                           << fi.absoluteFilePath();
+        fd = PrivateFile::create(fi.absoluteFilePath(), 0600);
+    }
     if (fd < 0)
         return false;
+    // Narrowed through the descriptor: the file looked at is the one changed.
+    const bool narrowed = ::fchmod(fd, 0600) == 0;
     ::close(fd);
-    return QFile::setPermissions(fi.absoluteFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return narrowed;
 }
 
 // ---- Identifiers ------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common.h"
+#include "privatefolder.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -9,6 +10,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 
+#include <functional>
 #include <string>
 
 class QThreadPool;
@@ -32,14 +34,21 @@ public:
     // Creates path and every missing folder above it owner-only; true when
     // path is a folder afterwards. Use it for any folder under getAppDataPath().
     static bool makePrivatePath(const QString& path);
+    // The log line that says what PrivateFolder::make found at path, where
+    // it was not a folder of the client's own.
+    static void reportFolder(const QString& path, PrivateFolder::Outcome outcome);
 
     // ---- Files ----------------------------------------------------------------
-    // Removes every plain file directly in dir (subfolders stay) and returns the
-    // number of files listed. Files in use (below) and those whose absolute
-    // path is in keep stay.
-    static int clearFiles(const QString& dir, const QSet<QString>& keep = QSet<QString>());
-    // Bytes of the plain files directly in dir that clearFiles(dir, keep) would remove.
-    static qint64 filesSize(const QString& dir, const QSet<QString>& keep = QSet<QString>());
+    // Whether a name is one the client gives the files of a folder of its own.
+    using OwnName = std::function<bool(const QString& name)>;
+    // Removes every file directly in dir under a name of the client's own
+    // (subfolders and other names stay) and returns the number of such files
+    // listed. Files in use (below) and those whose absolute path is in keep
+    // stay. dir is entered only as the client's own folder, by descriptor,
+    // never through a link (reached from the data folder when under it).
+    static int clearFiles(const QString& dir, const OwnName& own, const QSet<QString>& keep = QSet<QString>());
+    // Bytes of the regular files directly in dir that clearFiles(dir, own, keep) would remove.
+    static qint64 filesSize(const QString& dir, const OwnName& own, const QSet<QString>& keep = QSet<QString>());
     // Files being written right now (the current log file, partial files of
     // running transfers and upgrades): cache clearing leaves them alone.
     // Thread-safe.
@@ -51,7 +60,10 @@ public:
     // temporary file there; never touches any other file.
     static bool checkPathPermission(const QString& dir);
     // Creates path (when missing) readable and writable by the owner only, and
-    // narrows the permissions of an existing file to the same.
+    // narrows the permissions of an existing file of the client's own to the
+    // same. Anything else at path (a link, a FIFO, a second name of a file
+    // elsewhere, another user's file) gives way to a fresh file, with a log
+    // line; its folder is made as the client's own (PrivateFolder::make).
     static bool ensurePrivateFile(const QString& path);
 
     // ---- Identifiers --------------------------------------------------------

@@ -628,8 +628,9 @@ private slots:
         QTest::newRow("three days back, evening") << logName(today.addDays(-3), "23_59_59") << false;
         QTest::newRow("a month back") << logName(today.addDays(-30), "12_00_00") << false;
         QTest::newRow("not a time") << "zr_abcdef_log.txt" << true;
-        QTest::newRow("notes") << "notes.txt" << false;
-        QTest::newRow("partial name") << "zr_2020-01-01_00_00_00_log.txt.bak" << false;
+        // Not a log's name: not the client's to remove.
+        QTest::newRow("notes") << "notes.txt" << true;
+        QTest::newRow("partial name") << "zr_2020-01-01_00_00_00_log.txt.bak" << true;
     }
     void cleanupAtStart()
     {
@@ -678,12 +679,12 @@ private slots:
         LogHandler::logging();
         const QString current = LogHandler::currentLogName();
         qDebug("before clearing");
-        QFile old(logDir() + "/zr_2001-01-01_00_00_00_log.txt.old");
+        QFile old(logDir() + "/zr_2001-01-01_00_00_00_log.txt");
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("xyz");
         old.close();
-        QCOMPARE(Utils::filesSize(logDir()), qint64(3));
-        Utils::clearFiles(logDir());
+        QCOMPARE(Utils::filesSize(logDir(), &LogHandler::isLogName), qint64(3));
+        Utils::clearFiles(logDir(), &LogHandler::isLogName);
         QCOMPARE(logFiles(), QStringList{QFileInfo(current).fileName()});
         qDebug("after clearing");
         QCOMPARE(records(readAll(current)).size(), 2);

@@ -177,7 +177,7 @@ void TstMediaStream::cleanup()
     m_stream.reset();
     const QString cache = m_player->cachedPath();
     m_player.reset();
-    Utils::clearFiles(cache);
+    Utils::clearFiles(cache, &ZrDownloadFile::isCacheName);
 }
 
 ZrFileInfo TstMediaStream::sharedFile(const QString& relPath, const QByteArray& content)

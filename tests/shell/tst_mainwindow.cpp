@@ -781,7 +781,8 @@ void TestMainWindow::deviceTabFlaresIntoThePage()
 // kept; "Browse" sets the download folder to the one chosen.
 void TestMainWindow::settingsApplyAsTheyAreMade()
 {
-    const QString cached = Utils::getAppCachedPath() + "/thumbs/small/shot.bin";
+    // Named as the thumbnail cache names its pictures: clearing removes only such names.
+    const QString cached = Utils::getAppCachedPath() + "/thumbs/small/" + QString(40, QLatin1Char('5'));
     QVERIFY(cached.startsWith(m_data.path()));
     QVERIFY(QDir().mkpath(QFileInfo(cached).path()));
     Client client;

@@ -429,9 +429,14 @@ void TestStartup::cacheSizeAndClearing()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(size, 'x'));
     };
-    write(cache + "/medias/a.seg", 100);
+    // Named as the stream cache and the thumbnails name their files: only such names go.
+    const QString segment = cache + "/medias/" + QString(40, 'a') + "_0";
+    const QString thumb = cache + "/thumbs/small/" + QString(40, 'c');
+    const QString part = cache + "/medias/" + QString(40, 'e') + "_0";
+    const QString done = cache + "/medias/" + QString(40, 'f') + "_usb_4096";
+    write(segment, 100);
     write(cache + "/medias/keep/b.seg", 30);
-    write(cache + "/thumbs/small/c.png", 7);
+    write(thumb, 7);
     write(cache + "/other/d.bin", 3);
     write(Utils::getAppDataPath() + "logs/outside.txt", 1000); // not under the cache folder
     QSignalSpy changed(&sdk, &ZandorilSdk::cachedSizeChanged);
@@ -440,23 +445,23 @@ void TestStartup::cacheSizeAndClearing()
     sdk.calcCached();
     QCOMPARE(changed.size(), 1); // nothing changed on disk: no second signal
     sdk.clearCached();
-    QVERIFY(!QFile::exists(cache + "/medias/a.seg"));
-    QVERIFY(!QFile::exists(cache + "/thumbs/small/c.png"));
+    QVERIFY(!QFile::exists(segment));
+    QVERIFY(!QFile::exists(thumb));
     QVERIFY(QFile::exists(cache + "/medias/keep/b.seg")); // subfolders stay
     QVERIFY(QFile::exists(cache + "/other/d.bin"));       // not a folder clearing empties
     QCOMPARE(sdk.cachedSize(), 33.0);
 
     // A partial file being written stays; it counts while it is there.
-    write(cache + "/medias/part.seg", 50);
-    Utils::setFileInUse(cache + "/medias/part.seg", true);
-    write(cache + "/medias/done.seg", 5);
+    write(part, 50);
+    Utils::setFileInUse(part, true);
+    write(done, 5);
     sdk.calcCached();
     QCOMPARE(sdk.cachedSize(), 88.0);
     sdk.clearCached();
-    QVERIFY(QFile::exists(cache + "/medias/part.seg"));
-    QVERIFY(!QFile::exists(cache + "/medias/done.seg"));
+    QVERIFY(QFile::exists(part));
+    QVERIFY(!QFile::exists(done));
     QCOMPARE(sdk.cachedSize(), 83.0);
-    Utils::setFileInUse(cache + "/medias/part.seg", false);
+    Utils::setFileInUse(part, false);
 }
 
 // A finished download kept a second name in the temporary folder: clearing the

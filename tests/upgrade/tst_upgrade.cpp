@@ -49,6 +49,7 @@ private slots:
     void partialFileGrowsUntilThePackageIsWhole_data();
     void partialFileGrowsUntilThePackageIsWhole();
     void cancelHalfWayLeavesNoPackage();
+    void packageFolderTakenByALink();
     void installOpensOnlyACompletePackage();
     void handOverSaysHowItWent_data();
     void handOverSaysHowItWent();
@@ -299,6 +300,33 @@ void TstUpgrade::partialFileGrowsUntilThePackageIsWhole()
     const QJsonArray requests = packageRequests(m_sim);
     QVERIFY(!requests.isEmpty());
     QCOMPARE(requests.last().toObject().value("userAgent").toString(), QStringLiteral("Zandoril Quorvella PC"));
+}
+
+// The client's package folder is a link to the user's folder, where a file
+// of the package's name lies: the package goes into a fresh folder of the
+// client's own and the user's folder stays as it was.
+void TstUpgrade::packageFolderTakenByALink()
+{
+    QTemporaryDir user;
+    QVERIFY(user.isValid());
+    const QString theirs = user.filePath("zandoril_quorvella.dmg");
+    {
+        QFile file(theirs);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the user's") == 10);
+    }
+    QVERIFY(QFile::link(user.path(), folder()));
+    ZandorilUpgrade upgrader;
+    upgrader.setPath(folder())->setVersion(31320)->setUrl(m_url);
+    QSignalSpy done(&upgrader, &ZandorilUpgrade::downloadedChanged);
+    upgrader.start();
+    QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
+    const bool linkStayed = QFileInfo(folder()).isSymLink();
+    if (linkStayed)
+        QFile::remove(folder());   // the next test's clean-up would go through it
+    QCOMPARE(fileBytes(theirs), QByteArray("the user's"));
+    QCOMPARE(QDir(user.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"zandoril_quorvella.dmg"});
+    QVERIFY2(!linkStayed, "the package folder is still the link");
+    QCOMPARE(fileBytes(upgrader.packagePath()), servedBytes(m_sim, kPackage));
 }
 
 void TstUpgrade::cancelHalfWayLeavesNoPackage()

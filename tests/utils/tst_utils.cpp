@@ -370,24 +370,28 @@ private slots:
         QVERIFY(writeFile(d + "/inuse.log", "4444"));
         QVERIFY(QDir(d).mkdir("sub"));
         QVERIFY(writeFile(d + "/sub/deep", "333"));
+        // A name the client does not give its files there stays, and does not count.
+        QVERIFY(writeFile(d + "/notes.txt", "88888888"));
+        const auto own = [](const QString& name) { return name != "notes.txt"; };
         const QSet<QString> keep{d + "/inuse.log"};
-        QCOMPARE(Utils::filesSize(d, keep), qint64(3));
-        QCOMPARE(Utils::filesSize(d), qint64(7));
-        QCOMPARE(Utils::clearFiles(d, keep), 3);
+        QCOMPARE(Utils::filesSize(d, own, keep), qint64(3));
+        QCOMPARE(Utils::filesSize(d, own), qint64(7));
+        QCOMPARE(Utils::clearFiles(d, own, keep), 3);
         QVERIFY(!QFile::exists(d + "/one"));
         QVERIFY(!QFile::exists(d + "/two"));
         QVERIFY(QFile::exists(d + "/inuse.log"));
         QVERIFY(QFile::exists(d + "/sub/deep"));
-        QCOMPARE(Utils::clearFiles(d + "/missing"), 0);
+        QVERIFY(QFile::exists(d + "/notes.txt"));
+        QCOMPARE(Utils::clearFiles(d + "/missing", own), 0);
         // A file being written (a transfer's partial file) is neither counted nor removed.
         QVERIFY(writeFile(d + "/running.part", "55555"));
         Utils::setFileInUse(d + "/running.part", true);
-        QCOMPARE(Utils::filesSize(d), qint64(4));
-        Utils::clearFiles(d);
+        QCOMPARE(Utils::filesSize(d, own), qint64(4));
+        Utils::clearFiles(d, own);
         QVERIFY(QFile::exists(d + "/running.part"));
         Utils::setFileInUse(d + "/running.part", false);
-        QCOMPARE(Utils::filesSize(d), qint64(5));
-        Utils::clearFiles(d);
+        QCOMPARE(Utils::filesSize(d, own), qint64(5));
+        Utils::clearFiles(d, own);
         QVERIFY(!QFile::exists(d + "/running.part"));
     }
 

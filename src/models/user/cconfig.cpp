@@ -3,6 +3,7 @@
 #include "types/appmode.h"
 #include "utils/credentialstore.h"
 #include "utils/logcategories.h"
+#include "utils/privatefile.h"
 #include "utils/utils.h"
 
 #include <QtCore/QCryptographicHash>
@@ -36,18 +37,29 @@ const QString CConfig::kPasswordPlaceholder = QString(6, QChar(0x2022));
 CConfig::CConfig(QObject* parent)
     : QObject(parent)
 {
-    const QString path = filePath();
     // Created owner-only before the settings layer writes to it; its atomic
     // rewrites keep the permissions of the file they replace.
-    Utils::ensurePrivateFile(path);
-    m_settings = new QSettings(path, QSettings::IniFormat);
+    keepOwnFile();
+    m_settings = new QSettings(filePath(), QSettings::IniFormat);
     migratePassword();
 }
 
 CConfig::~CConfig()
 {
     qCDebug(lcConfig) << "CConfig::~CConfig - ";
+    keepOwnFile();
     delete m_settings;
+}
+
+void CConfig::keepOwnFile()
+{
+    // The settings layer opens the file by its name, to read with an open
+    // that waits on a FIFO and to save through a link into what it names,
+    // and so does the lock it takes beside it: before it does, both are the
+    // client's own or gone.
+    const QString path = filePath();
+    Utils::ensurePrivateFile(path);
+    PrivateFile::removeUnlessRegular(path + QStringLiteral(".lock"));
 }
 
 QString CConfig::filePath()
@@ -79,6 +91,7 @@ void CConfig::setValue(const char* group, const char* key, const QVariant& v)
     m_settings->beginGroup(QLatin1String(group));
     m_settings->setValue(QLatin1String(key), v);
     m_settings->endGroup();
+    sync();
 }
 
 void CConfig::removeValue(const char* group, const char* key)
@@ -87,6 +100,7 @@ void CConfig::removeValue(const char* group, const char* key)
     m_settings->beginGroup(QLatin1String(group));
     m_settings->remove(QLatin1String(key));
     m_settings->endGroup();
+    sync();
 }
 
 void CConfig::migratePassword()
@@ -99,7 +113,7 @@ void CConfig::migratePassword()
     m_settings->endGroup();
     if (!found)
         return;
-    m_settings->sync();
+    sync();
     if (old.isEmpty())
         return;
     // Made on the GUI thread: the keychain is not waited for here.
@@ -124,6 +138,7 @@ void CConfig::keepPassword(const QString& hash, QObject* context, std::function<
 
 void CConfig::sync()
 {
+    keepOwnFile();
     m_settings->sync();
 }
 
@@ -185,7 +200,6 @@ QString CConfig::deviceUUID()
     if (uuid.isEmpty()) {
         uuid = Utils::getUUID();
         setValue(kEnvironment, "DeviceUUID", uuid);
-        m_settings->sync();
     }
     return uuid;
 }

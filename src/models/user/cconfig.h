@@ -110,10 +110,12 @@ public:
     bool isReadLocalAcountInfo();
     void setIsReadLocalAcountInfo(bool value);
 
-    // Writes pending changes to the file now.
+    // Writes pending changes to the file now; every change is written at once.
     void sync();
 
 private:
+    // config.ini and the settings layer's lock beside it as the client's own (or gone).
+    static void keepOwnFile();
     void checkThread(const char* key) const;
     QVariant value(const char* group, const char* key) const;
     void setValue(const char* group, const char* key, const QVariant& value);

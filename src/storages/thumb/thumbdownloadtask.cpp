@@ -94,7 +94,7 @@ bool ThumbDownloadTask::tooLarge(qint64 bytes)
     return true;
 }
 
-QString ThumbDownloadTask::save_to_tmp_path() const { return save_to_path() + QStringLiteral("_tmp"); }
+QString ThumbDownloadTask::save_to_tmp_path() const { return save_to_path() + ThumbInfo::kPartSuffix; }
 
 QString ThumbDownloadTask::save_to_path() const { return m_info.path(m_root, QStringLiteral("jpg")); }
 

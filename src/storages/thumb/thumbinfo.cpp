@@ -4,6 +4,7 @@
 #include "utils/utils.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QRegularExpression>
 
 ThumbInfo::ThumbInfo(Common::MediaType type, const QString& prefix_)
     : mediaType(type)
@@ -66,6 +67,14 @@ QString ThumbInfo::key() const
 QString ThumbInfo::cacheName() const
 {
     return QString::fromLatin1(QCryptographicHash::hash(key().toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+const QLatin1String ThumbInfo::kPartSuffix("_tmp");
+
+bool ThumbInfo::isCacheName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{40}(%1)?$").arg(kPartSuffix));
+    return pattern.match(name).hasMatch();
 }
 
 QString ThumbInfo::path(const QString& root, const QString&) const

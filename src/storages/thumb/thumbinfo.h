@@ -36,6 +36,11 @@ public:
     // The cache file's name: a hash of the key, so that nothing a device or a
     // link supplies becomes part of a local path.
     QString cacheName() const;
+    // What a picture's file carries after cacheName() while it is fetched.
+    static const QLatin1String kPartSuffix;
+    // Whether name is one the cache gives its files: a cacheName(), whole or
+    // being fetched.
+    static bool isCacheName(const QString& name);
     // The cache file under root: "/small/", "/original/" or "/medium/" +
     // cacheName(). suffix does not enter the name.
     QString path(const QString& root, const QString& suffix = QString()) const;

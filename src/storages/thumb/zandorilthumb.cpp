@@ -86,8 +86,10 @@ ZandorilThumb* ZandorilThumb::init(Zandoril* session, const QString& path)
 void ZandorilThumb::setRoot(const QString& path)
 {
     const QString root = path + QStringLiteral("/thumbs");
-    for (const char* folder : {"/small/", "/medium/", "/original/"})
-        QDir().mkpath(root + QLatin1String(folder));
+    // The cache's own folders, never one a link names: the trim removes
+    // what it finds in them.
+    for (const char* folder : {"/small", "/medium", "/original"})
+        Utils::makePrivatePath(root + QLatin1String(folder));
     {
         QMutexLocker locker(&m_rootLock);
         m_root = root;

@@ -1,0 +1,134 @@
+#include "privatefolder.h"
+
+#include "privatefile.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStringList>
+
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The folder name in the folder at, never through a link, and only one of
+// this user's.
+int openOwnAt(int at, const QByteArray& name)
+{
+    const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
+}
+
+PrivateFolder::Outcome existing(const QByteArray& native, bool narrow)
+{
+    const int fd = openOwnAt(AT_FDCWD, native);
+    if (fd < 0)
+        return PrivateFolder::Outcome::Refused;
+    struct stat st {};
+    // Narrowed through the descriptor: the folder looked at is the one changed.
+    if (narrow && ::fstat(fd, &st) == 0 && (st.st_mode & 077))
+        ::fchmod(fd, st.st_mode & 0700);
+    ::close(fd);
+    return PrivateFolder::Outcome::Own;
+}
+
+} // namespace
+
+PrivateFolder::Descriptor::~Descriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+PrivateFolder::Outcome PrivateFolder::make(const QString& path, bool narrow)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return existing(native, narrow);
+        // A link, a FIFO or a socket holds no one's data: the name goes; a
+        // regular file may be someone's and stays.
+        if (S_ISREG(st.st_mode) || !PrivateFile::removeUnlessRegular(path))
+            return Outcome::Refused;
+        return ::mkdir(native.constData(), 0700) == 0 ? Outcome::Replaced : Outcome::Refused;
+    }
+    if (errno != ENOENT)
+        return Outcome::Refused;
+    const QString parent = QFileInfo(path).path();
+    if (!QFileInfo::exists(parent))
+        QDir().mkpath(parent);
+    if (::mkdir(native.constData(), 0700) == 0)
+        return Outcome::Made;
+    return errno == EEXIST && isOwn(path) ? Outcome::Own : Outcome::Refused;
+}
+
+bool PrivateFolder::isOwn(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
+int PrivateFolder::open(const QString& root, const QString& path)
+{
+    const QString top = QDir::cleanPath(root);
+    const QString folder = QDir::cleanPath(path);
+    QStringList below;
+    QString start = folder;
+    if (!top.isEmpty() && folder.startsWith(top + QLatin1Char('/'))) {
+        start = top;
+        below = folder.mid(top.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    }
+    int fd = openOwnAt(AT_FDCWD, QFile::encodeName(start));
+    for (const QString& name : qAsConst(below)) {
+        if (fd < 0)
+            break;
+        const int next = openOwnAt(fd, QFile::encodeName(name));
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+QVector<PrivateFolder::Entry> PrivateFolder::entries(int fd)
+{
+    QVector<Entry> out;
+    // A descriptor of its own for the listing, which closedir closes.
+    const int listed = fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return out;
+    }
+    ::rewinddir(dir);
+    while (const struct dirent* entry = ::readdir(dir)) {
+        Entry e;
+        e.native = QByteArray(entry->d_name);
+        if (e.native == "." || e.native == ".." ||
+            ::fstatat(fd, entry->d_name, &e.st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(e.st.st_mode))
+            continue;
+        e.name = QFile::decodeName(e.native);
+        out.append(e);
+    }
+    ::closedir(dir);
+    return out;
+}
+
+bool PrivateFolder::remove(int fd, const Entry& entry)
+{
+    return ::unlinkat(fd, entry.native.constData(), 0) == 0 || errno == ENOENT;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QVector>
+
+#include <sys/stat.h>
+
+// The folders the client keeps (the data folder, its logs, caches and
+// temporary folder), used only as the client made them: a folder of this
+// user's, never entered through a symbolic link (which would put the client's
+// files, and its clean-ups, in a folder elsewhere) nor one of another user's.
+// Removals go by descriptor, one name at a time, and only of names the caller
+// calls its own.
+class PrivateFolder {
+public:
+    enum class Outcome {
+        Own,        // this user's folder was there
+        Made,       // made now, owner-only
+        Replaced,   // a link (whatever it names), a FIFO or a socket had the name: the
+                    // name went, never what it named, and a folder was made in its place
+        Refused,    // a folder of another user's, a regular file (someone's data), or
+                    // nothing could be made: not to be entered
+    };
+
+    // Makes the folder at path owner-only (0700) when missing, the folders
+    // above it as the system makes folders; narrows this user's folder there
+    // to owner-only when narrow is set.
+    static Outcome make(const QString& path, bool narrow = false);
+    // Whether path itself, not what a link there names, is a folder of this user's.
+    static bool isOwn(const QString& path);
+    // A descriptor of the folder at path (close-on-exec), or -1 with errno
+    // set. Where path lies under root, it is reached from root one name at a
+    // time, none of them a link (ELOOP) and each a folder of this user's
+    // (EPERM otherwise); elsewhere path itself must be one.
+    static int open(const QString& root, const QString& path);
+    // Closes a descriptor of open's when it goes.
+    class Descriptor {
+    public:
+        explicit Descriptor(int fd) : m_fd(fd) {}
+        ~Descriptor();
+        Descriptor(const Descriptor&) = delete;
+        Descriptor& operator=(const Descriptor&) = delete;
+        int get() const { return m_fd; }
+        bool isOpen() const { return m_fd >= 0; }
+    private:
+        int m_fd;
+    };
+    // What is directly in the folder fd, folders left out: each name with
+    // its lstat, so that a link is seen as the link it is.
+    struct Entry {
+        QString name;
+        QByteArray native;
+        struct stat st;
+    };
+    static QVector<Entry> entries(int fd);
+    // Removes the entry's name from the folder fd (a link goes as a name,
+    // never what it names); true when it is gone.
+    static bool remove(int fd, const Entry& entry);
+};
