@@ -19,6 +19,7 @@
 #include "queuesession.h"
 #include "transferenv.h"
 
+#include "manager/failurereason.h"
 #include "manager/qvdownloadmanager.h"
 
 #include <QCoreApplication>
@@ -40,23 +41,33 @@
 namespace {
 
 // Queues the entries into folder and waits until the queue stops; the seconds
-// it took, or -1.
+// it took, or -1 (said why) when it did not stop or a row failed.
 double throughQueue(QueueSession& session, const QList<ZrFileInfo>& entries, const QString& folder)
 {
     QVDownloadManager queue;
     queue.init(&session);
     QEventLoop loop;
     bool stopped = false;
+    int failed = 0;
+    QString why;
     QObject::connect(&queue, &QVDownloadManager::rStop, &loop, [&] {
         stopped = true;
         loop.quit();
+    });
+    QObject::connect(&queue, &QVDownloadManager::rDownloadError, &loop, [&](const DownFileInfo& row) {
+        if (failed++ == 0)
+            why = row.fileName + ": " + FailureReason::shown(row.msg);
     });
     QTimer::singleShot(30 * 60 * 1000, &loop, &QEventLoop::quit);
     QElapsedTimer t;
     t.start();
     queue.addDownFiles(1, folder, entries);
     loop.exec();
-    return stopped ? t.nsecsElapsed() / 1e9 : -1;
+    if (failed > 0)
+        std::fprintf(stderr, "the queue failed %d rows, the first: %s\n", failed, qPrintable(why));
+    if (!stopped)
+        std::fprintf(stderr, "the queue did not stop\n");
+    return stopped && failed == 0 ? t.nsecsElapsed() / 1e9 : -1;
 }
 
 // Removes what a run wrote and lets the disk settle, outside the timing.
@@ -146,17 +157,22 @@ int main(int argc, char** argv)
     // CPU per file in ms (many), per GiB in seconds (big).
     const double cpuUnit = many ? double(amount) / 1000.0 : double(bytes) / (1024.0 * 1024.0 * 1024.0);
     const char* const cpuName = many ? "ms/file" : "s/GiB";
+    // What a run leaves under its folder: every file whole.
+    const QPair<qint64, qint64> whole{many ? amount : 1, bytes};
     for (int i = 0; i <= runs; ++i) {
         const QString target = out.filePath(QString("run%1").arg(i));
         clear(target);
         if (i == 0) {
             sim.clearRequests();
             const double q = throughQueue(session, entries, target);
+            const QPair<qint64, qint64> left = filesUnder(target);
             requests = recordedRequests(sim, {"/device/directTransfer.json", "/netsdk/file"});
             sim.clearRequests();
             clear(target);
-            if (q <= 0 || requests.isEmpty()) {
-                std::fprintf(stderr, "the warm-up run failed\n");
+            // A failed folder or file is no figure: the benchmark ends here.
+            if (q <= 0 || left != whole || requests.isEmpty()) {
+                std::fprintf(stderr, "the warm-up run failed: %.2f s, %lld of %lld files, %lld of %lld bytes\n", q,
+                             left.first, whole.first, left.second, whole.second);
                 return 1;
             }
             std::printf("warm-up: queue %.1f %s, %d requests to replay\n", work / q / unit,
@@ -177,7 +193,7 @@ int main(int argc, char** argv)
              [&] { return timed(cCpu, [&] { return throughCurl(requests, out.path(), target, 1); }); },
              many ? std::function<double()>([&] { return throughCurl(requests, out.path(), target, 4); })
                   : std::function<double()>()},
-            target, {many ? amount : 1, bytes}, [&] { clear(target); });
+            target, whole, [&] { clear(target); });
         const double q = t[0], c = t[1], c4 = t[2];
         sim.clearRequests();
         if (q <= 0 || c <= 0 || (many && c4 <= 0)) {

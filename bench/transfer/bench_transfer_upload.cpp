@@ -23,6 +23,7 @@
 #include "queuesession.h"
 #include "transferenv.h"
 
+#include "manager/failurereason.h"
 #include "manager/qvuploadmanager.h"
 #include "manager/qvuploadtask.h"
 #include "types/deviceinfo.h"
@@ -57,13 +58,20 @@ public:
 };
 
 // Queues the paths and waits for the queue to stop (or, with untilQueued, for
-// the rows to be written); the seconds it took, or -1.
+// the rows to be written); the seconds it took, or -1 (said why when a row
+// failed).
 double throughQueue(QueueSession& session, const QString& path, bool untilQueued = false)
 {
     QVUploadManager queue;
     queue.init(&session);
     QEventLoop loop;
     bool done = false;
+    int failed = 0;
+    QObject::connect(&queue, &QVUploadManager::rUploadError, &loop, [&](const UploadFileInfo& row) {
+        if (failed++ == 0)
+            std::fprintf(stderr, "the queue failed a row: %s: %s\n", qPrintable(row.fileName),
+                         qPrintable(FailureReason::shown(row.msg)));
+    });
     QObject::connect(&queue, &QVUploadManager::rStop, &loop, [&] {
         if (!queue.isRun()) {
             done = !untilQueued;
@@ -81,7 +89,7 @@ double throughQueue(QueueSession& session, const QString& path, bool untilQueued
     t.start();
     queue.addUpFiles(ZrFolderInfo(), {QUrl::fromLocalFile(path)}, true);
     loop.exec();
-    const double seconds = done ? t.nsecsElapsed() / 1e9 : -1;
+    const double seconds = done && failed == 0 ? t.nsecsElapsed() / 1e9 : -1;
     if (untilQueued) {
         QEventLoop stopLoop;
         QObject::connect(&queue, &QVUploadManager::rStop, &stopLoop, &QEventLoop::quit);
@@ -278,12 +286,15 @@ int main(int argc, char** argv)
             // Warms up, and shows curl the client's headers.
             sim.clearRequests();
             const double q = throughQueue(session, source);
+            const QPair<qint64, qint64> left = filesUnder(sim.deviceRoot(0));
             headers.create = clientHeaders(sim, "/netsdk/upload/create");
             headers.chunk = clientHeaders(sim, "/netsdk/upload/chunk");
             headers.finish = clientHeaders(sim, "/netsdk/upload/finish");
             sim.clearRequests();
-            if (q <= 0 || !headers.isValid()) {
-                std::fprintf(stderr, "the warm-up run failed\n");
+            // A failed upload is no figure: the benchmark ends here.
+            if (q <= 0 || left != whole || !headers.isValid()) {
+                std::fprintf(stderr, "the warm-up run failed: %.2f s, %lld of %lld files, %lld of %lld bytes\n", q,
+                             left.first, whole.first, left.second, whole.second);
                 return 1;
             }
             std::printf("warm-up: queue %.1f %s\n", work / q / unit, big ? "MiB/s" : "files/s");

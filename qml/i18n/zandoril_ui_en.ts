@@ -1611,6 +1611,10 @@ Code:
         <source>The folder holds too many files</source>
         <translation>The folder holds too many files</translation>
     </message>
+    <message>
+        <source>The device could not be reached</source>
+        <translation>The device could not be reached</translation>
+    </message>
 </context>
 <context>
     <name>GroupListModel</name>

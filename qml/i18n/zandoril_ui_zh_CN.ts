@@ -1600,6 +1600,10 @@ Code:
         <source>The folder holds too many files</source>
         <translation>文件夹中的文件过多</translation>
     </message>
+    <message>
+        <source>The device could not be reached</source>
+        <translation>无法连接到设备</translation>
+    </message>
 </context>
 <context>
     <name>GroupListModel</name>

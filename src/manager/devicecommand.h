@@ -27,10 +27,14 @@ inline QString kept(const char* source)
 // the library's response, the rest from its data). False when nothing was
 // answered or the answer failed; error then holds what to show the user: the
 // device's words, or a reason kept to be worded when shown (FailureReason).
+// unanswered, when given, tells whether nothing came back at all (no route, a
+// transport failure).
 template <typename Req, typename Resp>
 bool send(sdk::plugins::zandoril_network_sdk* sdk, Req& req, const std::string& command, Resp& resp,
-          QString& error)
+          QString& error, bool* unanswered = nullptr)
 {
+    if (unanswered)
+        *unanswered = true;
     if (!sdk) {
         error = kept(QT_TRANSLATE_NOOP("DeviceCommand", "Network Error"));
         return false;
@@ -43,6 +47,8 @@ bool send(sdk::plugins::zandoril_network_sdk* sdk, Req& req, const std::string& 
         error = kept(QT_TRANSLATE_NOOP("DeviceCommand", "Network Error"));
         return false;
     }
+    if (unanswered)
+        *unanswered = false;
     // A refusal's data is read too: it may propose another name.
     const bool read = r.data.empty() || resp.from(r.data);
     resp.code = r.code;

@@ -20,9 +20,14 @@
 #include "utils/localname.h"
 #include "utils/logcategories.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDebug>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QHash>
 #include <QtCore/QSet>
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -42,7 +47,32 @@ enum Kind {
 constexpr int kDeviceCondition = 2;
 constexpr int kGroupCondition = 3;
 
+std::atomic<int> g_routePauseMs{0};
+std::atomic<int> g_routeWaitMs{0};
+
 } // namespace
+
+void FilesDataTaskHelp::setRouteWait(int firstPauseMs, int boundMs)
+{
+    g_routePauseMs = firstPauseMs;
+    g_routeWaitMs = boundMs;
+}
+
+void FilesDataTaskHelp::abandon()
+{
+    QMutexLocker locker(&m_waitLock);
+    m_abandoned = true;
+    m_waitEnd.wakeAll();
+}
+
+bool FilesDataTaskHelp::pause(int ms)
+{
+    QMutexLocker locker(&m_waitLock);
+    const QDeadlineTimer deadline(ms);
+    while (!m_abandoned && !deadline.hasExpired())
+        m_waitEnd.wait(&m_waitLock, deadline);
+    return !m_abandoned;
+}
 
 FilesDataTaskHelp::FilesDataTaskHelp(QObject* parent)
     : QObject(parent)
@@ -62,11 +92,7 @@ bool FilesDataTaskHelp::getSubFileTask(DownFileInfo& folder, int kind, QList<Dow
     m_total = 0;
     m_collected.clear();
     m_error.clear();
-    bool ok = false;
-    if (m_session) {
-        ok = m_session->device_online(NetworkShare::extlink(folder.shareId, folder.extractedCode),
-                                      [this, kind](Sdk* sdk, bool) { return listByKind(sdk, kind); });
-    }
+    const bool ok = m_session && listWaitingForRoute(kind);
     if (!ok) {
         if (m_error.isEmpty())
             m_error = FailureReason::keep("FilesDataTaskHelp", QT_TR_NOOP("Network Error"));
@@ -83,6 +109,45 @@ bool FilesDataTaskHelp::getSubFileTask(DownFileInfo& folder, int kind, QList<Dow
     }
     m_collected.clear();
     return true;
+}
+
+// A page that came back refused, or a folder too large, fails the listing at
+// once. One not answered, or a session without a route, is what a lost route
+// looks like: the listing waits for it and goes on from that page (the pages
+// before are kept, and the page numbers move on only with a page answered),
+// so no page is listed twice and none is missed. A share link's instance
+// does not come back by itself: its listing fails as it stands.
+bool FilesDataTaskHelp::listWaitingForRoute(int kind)
+{
+    const NetworkShare share = NetworkShare::extlink(m_folder.shareId, m_folder.extractedCode);
+    const bool waits = m_folder.shareId.isEmpty();
+    const int bound = g_routeWaitMs > 0 ? g_routeWaitMs.load() : kRouteWaitMs;
+    int pauseMs = g_routePauseMs > 0 ? g_routePauseMs.load() : kRoutePauseMs;
+    QElapsedTimer lost;
+    for (;;) {
+        bool reached = false;
+        m_unanswered = false;
+        const bool ok = m_session->device_online(share, [this, kind, &reached](Sdk* sdk, bool) {
+            reached = true;
+            return listByKind(sdk, kind);
+        });
+        if (ok)
+            return true;
+        if (!waits || (reached && !m_unanswered))
+            return false;
+        if (!lost.isValid()) {
+            qCInfo(lcTransfer) << "FilesDataTaskHelp::listWaitingForRoute - no route, folder fId" << m_folder.fId
+                               << "waits at page" << m_page;
+            lost.start();
+        }
+        if (lost.elapsed() >= bound) {
+            m_error = FailureReason::keep("FilesDataTaskHelp", QT_TR_NOOP("The device could not be reached"));
+            return false;
+        }
+        if (!pause(std::min<qint64>(pauseMs, bound - lost.elapsed())))
+            return false;
+        pauseMs = std::min(pauseMs * 2, kRouteLongestPauseMs);
+    }
 }
 
 bool FilesDataTaskHelp::listByKind(Sdk* sdk, int kind)
@@ -133,7 +198,7 @@ bool FilesDataTaskHelp::pages(Sdk* sdk, const std::string& command, MakeReq make
     for (;;) {
         Req req = makeReq();
         Resp resp;
-        if (!DeviceCommand::send(sdk, req, command, resp, m_error) || !collect(resp.list))
+        if (!DeviceCommand::send(sdk, req, command, resp, m_error, &m_unanswered) || !collect(resp.list))
             return false;
         if (resp.list.isEmpty() || !more(resp))
             return true;

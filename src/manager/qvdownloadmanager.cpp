@@ -70,6 +70,9 @@ QVDownloadManager::QVDownloadManager(QObject* parent)
 
 QVDownloadManager::~QVDownloadManager()
 {
+    // A listing waiting for a lost route lets the thread go first.
+    if (m_expander)
+        m_expander->abandon();
     // Tasks and the database connection go on the manager's thread, where they
     // were made, while it still runs.
     auto release = [this] {

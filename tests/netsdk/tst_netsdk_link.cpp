@@ -1,7 +1,9 @@
 // The network library's link to a device over time: a connected device that
 // stops answering is reported, its route changes or ends, and a reconnection
-// brings it back; the push channel's pace.
+// brings it back; a device slow to answer keeps its route; the push channel's
+// pace.
 #include "netsdktest.h"
+#include "watch_pace.h"
 
 #include <QtTest>
 
@@ -23,10 +25,20 @@ private slots:
     void deviceLoss_data();
     void deviceLoss();
     void deviceStillAnswering();
+    void busyDeviceKeepsItsRoute_data();
+    void busyDeviceKeepsItsRoute();
+    void silentDeviceLostInBound();
     void pushBacksOff_data();
     void pushBacksOff();
 
 private:
+    // An instance connected on the LAN, reporting to obs, whose watch looks
+    // at the device only after a failed call; null when it did not connect.
+    std::unique_ptr<zandoril_network_sdk> connectedSdk(SessionObserver& obs, SdkOptions options = SdkOptions());
+    // A device call that the device drops: the watch looks at the device.
+    bool failCall(zandoril_network_sdk& sdk);
+    int pings() { return sim.requests(QString(), "/netsdk/ping").size(); }
+
     DeviceSimFixture sim;
     QTemporaryDir tmp;
 };
@@ -163,19 +175,12 @@ void TstNetsdkLink::deviceLoss()
 // and calls go on on the same route.
 void TstNetsdkLink::deviceStillAnswering()
 {
-    SdkOptions options;
-    options.heartbeatSeconds = 0;
-    auto sdk = newSdk(sim, options);
     SessionObserver obs;
-    sdk->set_observer(&obs);
-    QVERIFY(connectLan(sim, *sdk));
+    auto sdk = connectedSdk(obs);
+    QVERIFY(sdk);
     QVERIFY(sim.clearRequests());
-    DeviceSimFixture::Fault f;
-    f.command = "echo";
-    f.drop = true;
-    QVERIFY(sim.scriptFault(f));
+    QVERIFY(failCall(*sdk));
     protocol::response resp;
-    QVERIFY(!sdk->api_req("{}", "echo", "/device/directTransfer.json", 5, &resp));
     QTRY_VERIFY_WITH_TIMEOUT(!sim.requests(QString(), "/netsdk/ping").isEmpty(), 10000);
     QVERIFY(sdk->api_req("{}", "echo", "/device/directTransfer.json", 5, &resp));
     QCOMPARE(resp.code, 1);
@@ -183,6 +188,140 @@ void TstNetsdkLink::deviceStillAnswering()
     const auto seen = obs.networkSeen();
     QCOMPARE(seen.size(), size_t(1));
     QCOMPARE(int(seen.front()), int(zandoril::LOCAL_LAN));
+}
+
+namespace {
+
+// The watch's waits at a tenth in the tests of a slow device: its tries on
+// the LAN wait 200, 500 and 1000 ms, its search then 200 ms on the LAN and
+// 500 ms on the relay.
+constexpr int kPace = 10;
+constexpr qint64 kTriesMs = (2000 + 5000 + 10000) * kPace / 100;
+constexpr qint64 kSearchMs = (2000 + 5000) * kPace / 100;
+// What a loaded machine may add to the waits.
+constexpr qint64 kSlackMs = 10000;
+
+// Sets the watch's pace for one test.
+struct WatchPace {
+    explicit WatchPace(int percent) { sdk::netsdk_detail::set_watch_pace(percent); }
+    ~WatchPace() { sdk::netsdk_detail::set_watch_pace(100); }
+};
+
+} // namespace
+
+std::unique_ptr<zandoril_network_sdk> TstNetsdkLink::connectedSdk(SessionObserver& obs, SdkOptions options)
+{
+    options.heartbeatSeconds = 0;
+    auto sdk = newSdk(sim, options);
+    sdk->set_observer(&obs);
+    return connectLan(sim, *sdk) ? std::move(sdk) : nullptr;
+}
+
+bool TstNetsdkLink::failCall(zandoril_network_sdk& sdk)
+{
+    DeviceSimFixture::Fault f;
+    f.command = "echo";
+    f.drop = true;
+    protocol::response resp;
+    return sim.scriptFault(f) && !sdk.api_req("{}", "echo", "/device/directTransfer.json", 5, &resp);
+}
+
+void TstNetsdkLink::busyDeviceKeepsItsRoute_data()
+{
+    QTest::addColumn<bool>("receiving");   // else: pings answered late
+    QTest::newRow("pings answered after the first wait, within the second") << false;
+    QTest::newRow("pings unanswered while a download receives") << true;
+}
+
+// A busy device is not a lost one: a ping answered after the first wait but
+// within the longer second one, or bytes that keep coming to a download on
+// the route while no ping is answered, keep the route; nothing is reported.
+void TstNetsdkLink::busyDeviceKeepsItsRoute()
+{
+    QFETCH(bool, receiving);
+    WatchPace pace(kPace);
+    QVERIFY(sim.writeDeviceFile(0, "busy/slow.bin", randomBytes(6000, 3)));
+    SdkOptions options;
+    options.minSpeedBytes = 0;
+    SessionObserver obs;
+    auto sdk = connectedSdk(obs, options);
+    QVERIFY(sdk);
+    QVERIFY(sim.clearRequests());
+
+    DeviceSimFixture::Fault ping;
+    ping.path = "/netsdk/ping";
+    const QString holdName = QStringLiteral("busy pings %1").arg(QTest::currentDataTag());
+    if (receiving) {
+        ping.count = -1;
+        ping.holdName = holdName;
+    } else {
+        ping.count = 2;
+        ping.delayMs = 350;   // past the first wait (200 ms), within the second (500 ms)
+    }
+    QVERIFY(sim.scriptFault(ping));
+    TransferObserver down;
+    zandoril::download* task = nullptr;
+    if (receiving) {
+        // A byte every 2 ms: the download receives all through the tries.
+        DeviceSimFixture::Fault trickle;
+        trickle.path = "/netsdk/file";
+        trickle.trickleMs = 2;
+        QVERIFY(sim.scriptFault(trickle));
+        model::down_file_info info;
+        info.file_id = sim.fileId(0, "busy/slow.bin");
+        info.save_path = tmp.filePath("busy-slow.bin").toStdString();
+        task = sdk->http_download(info, &down);
+        QVERIFY(task && task->start());
+        QTRY_COMPARE_WITH_TIMEOUT(sim.requests(QString(), "/netsdk/file").size(), 1, 10000);
+    }
+    // Three failed calls, each making the watch look again once it is done
+    // with the look before: a watch that gave the route up would have said
+    // so before its third ping (two missed tries, then the search).
+    for (int looks = 1; looks <= 3; ++looks) {
+        QVERIFY(failCall(*sdk));
+        QTRY_VERIFY_WITH_TIMEOUT(pings() >= looks, kTriesMs + kSearchMs + kSlackMs);
+    }
+    const auto seen = obs.networkSeen();
+    QCOMPARE(seen.size(), size_t(1));
+    QCOMPARE(int(seen.front()), int(zandoril::LOCAL_LAN));
+    if (task)
+        sdk->release_download(task);
+    QVERIFY(sim.releaseHeldReplies(holdName));
+    // Calls go on on the same route.
+    protocol::response resp;
+    QVERIFY(sdk->api_req("{}", "echo", "/device/directTransfer.json", 5, &resp));
+    QCOMPARE(sim.requests("echo").last().toObject().value("role").toString(), QString("device"));
+}
+
+// A device that answers nothing any more is given up, but only after every
+// try on its route, each waiting longer, and the search of the others: no
+// sooner than the tries' waits, and within the tries' and the search's.
+void TstNetsdkLink::silentDeviceLostInBound()
+{
+    WatchPace pace(kPace);
+    SessionObserver obs;
+    auto sdk = connectedSdk(obs);
+    QVERIFY(sdk);
+    DeviceSimFixture::Fault ping;
+    ping.path = "/netsdk/ping";
+    ping.count = -1;
+    ping.holdName = QStringLiteral("silent pings");
+    QVERIFY(sim.scriptFault(ping));
+    QVERIFY(sim.clearRequests());
+
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(failCall(*sdk));
+    QTRY_COMPARE_WITH_TIMEOUT(obs.lastNetwork(), int(zandoril::NONE), kTriesMs + kSearchMs + kSlackMs);
+    const qint64 elapsed = waited.elapsed();
+    QVERIFY2(elapsed >= kTriesMs, qPrintable(QStringLiteral("lost after %1 ms").arg(elapsed)));
+    QVERIFY2(elapsed < kTriesMs + kSearchMs + kSlackMs, qPrintable(QStringLiteral("lost after %1 ms").arg(elapsed)));
+    const auto seen = obs.networkSeen();
+    QCOMPARE(seen.size(), size_t(3));
+    QCOMPARE(int(seen[1]), int(zandoril::CONNECTE));
+    // Three tries on the LAN, then the LAN and the relay once each.
+    QCOMPARE(pings(), 5);
+    QVERIFY(sim.releaseHeldReplies(ping.holdName));
 }
 
 void TstNetsdkLink::pushBacksOff_data()

@@ -78,6 +78,13 @@ bool DeviceSession::connect(const Target& target)
     return m_connected;
 }
 
+bool DeviceSession::reconnect()
+{
+    sdk::cores::protocol::response result;
+    m_connected = m_sdk->reconnect_device(&result);
+    return m_connected;
+}
+
 QVector<bool> DeviceSession::wakeups()
 {
     QMutexLocker locker(&m_lock);

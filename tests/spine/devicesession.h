@@ -45,6 +45,9 @@ public:
     bool connect(const Target& target);
     // The route the library reported: 2 same local network, 4 remote.
     int route() const { return m_route.load(); }
+    // Connects again to the same device, as a device tab does once the
+    // library reported the route lost; false when the device does not answer.
+    bool reconnect();
 
     // Takes the session offline (is_online false, no device call goes out) and
     // back, as a device tab does when its link drops and returns.

@@ -21,6 +21,7 @@
 #include "manager/downloadfailure.h"
 #include "manager/downloadfile.h"
 #include "manager/failurereason.h"
+#include "manager/filesdatataskhelp.h"
 #include "manager/qvdownloadmanager.h"
 #include "manager/transfertypes.h"
 #include "storages/dbhelp.h"
@@ -38,6 +39,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QMutex>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtTest/QtTest>
 
 #include <fcntl.h>
@@ -122,6 +124,8 @@ private slots:
     void endedQueueSaysWhy();
     void sameFileTwiceIsOneRow();
     void failedListingFailsTheFolder();
+    void listingWaitsForLostRoute_data();
+    void listingWaitsForLostRoute();
     void bytesOtherThanTheirMd5Fail_data();
     void bytesOtherThanTheirMd5Fail();
     void otherQueuesTemporaryFilesStay();
@@ -1033,6 +1037,79 @@ void TestDownQueue::failedListingFailsTheFolder()
     QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 2, kWaitMs);
     verifyFolder(files, "Unlisted", save("Unlisted"));
     QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
+}
+
+void TestDownQueue::listingWaitsForLostRoute_data()
+{
+    QTest::addColumn<bool>("back");   // the route comes back within the bound
+    QTest::newRow("route back") << true;
+    QTest::newRow("route not back") << false;
+}
+
+// The device goes out of reach while its folder's second page is asked for,
+// and the library gives the route up: the listing is not failed for that, it
+// waits for the route. Back, it goes on from that page and every file comes
+// once (no page taken twice, none missed); not back within the bound, the
+// folder fails saying the device could not be reached.
+void TestDownQueue::listingWaitsForLostRoute()
+{
+    QFETCH(bool, back);
+    FilesDataTaskHelp::setRouteWait(20, back ? kWaitMs : 300);
+    const auto restore = qScopeGuard([this] {
+        FilesDataTaskHelp::setRouteWait(0, 0);
+        m_sim.setOnline(0, true);
+        if (m_session.route() == 0)
+            m_session.reconnect();
+    });
+    const QString folder = QStringLiteral("Roaming%1").arg(back);
+    const QMap<QString, QByteArray> files = writeFolder(folder, 250, 3000);
+    const int subsBefore = sequence("qv_down_sub_file");
+    DeviceSimFixture::Fault first;
+    first.command = "getDirPath";
+    first.delayMs = 1;
+    DeviceSimFixture::Fault second = first;
+    second.delayMs = 0;
+    second.holdName = QStringLiteral("second page %1").arg(back);
+    second.holdBefore = true;
+    QVERIFY(m_sim.scriptFault(first) && m_sim.scriptFault(second));
+
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry(folder)}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(second.holdName), 1, kWaitMs);
+    QVERIFY(m_sim.setOnline(0, false));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.route(), 0, kWaitMs);
+    QVERIFY(m_sim.releaseHeldReplies(second.holdName));
+    if (back) {
+        QVERIFY(m_sim.setOnline(0, true));
+        QVERIFY(m_session.reconnect());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(q.stopped.size(), 1, kWaitMs);
+    QVERIFY(q.added.at(0).at(1).toBool());
+    RawDb db(m_env->dbPath());
+    if (!back) {
+        QCOMPARE(db.column("SELECT fileState FROM qv_down_file"), QVariantList{int(TransferState::Failed)});
+        const QString unreached = FailureReason::keep("FilesDataTaskHelp", "The device could not be reached");
+        QCOMPARE(db.column("SELECT msg FROM qv_down_file"), QVariantList{DownloadFailure::notListed(unreached)});
+        QCOMPARE(db.column("SELECT count(1) FROM qv_down_sub_file").first().toInt(), 0);
+        return;
+    }
+    // The second page was asked again, once it could be answered, and then the third.
+    QList<int> asked;
+    for (const QJsonValue& r : m_sim.requests("getDirPath")) {
+        const QJsonObject body = QJsonDocument::fromJson(r.toObject().value("body").toString().toUtf8()).object();
+        asked.append(body.value("pageNo").toInt());
+    }
+    QCOMPARE(asked, (QList<int>{1, 2, 2, 3}));
+    QCOMPARE(sequence("qv_down_sub_file") - subsBefore, 250);
+    const QJsonArray fetched = m_sim.requests(QString(), "/netsdk/file");
+    QSet<QString> each;
+    for (const QJsonValue& r : fetched)
+        each.insert(r.toObject().value("query").toString());
+    QCOMPARE(fetched.size(), 250);
+    QCOMPARE(each.size(), 250);
+    verifyFolder(files, folder, save(folder));
+    QCOMPARE(db.column("SELECT count(1) FROM qv_finish_file").first().toInt(), 1);
+    QCOMPARE(db.column("SELECT count(1) FROM qv_down_file").first().toInt(), 0);
 }
 
 // The device names a file's MD5 and sends other bytes of the same size: the

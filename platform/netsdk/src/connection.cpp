@@ -2,14 +2,35 @@
 // that answers: LAN, UPnP, relay), share links, and the watch that notices a
 // connected device that stops answering.
 #include "sdk_impl.h"
+#include "watch_pace.h"
 
 #include "netsdk/req_proto.h"
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace sdk {
+namespace netsdk_detail {
+
+namespace {
+std::atomic<int> g_watch_pace{100};
+}
+
+void set_watch_pace(int percent)
+{
+    g_watch_pace.store(std::max(1, percent));
+}
+
+long watch_wait_ms(long ms)
+{
+    return std::max(1L, ms * g_watch_pace.load() / 100);
+}
+
+} // namespace netsdk_detail
+
 namespace plugins {
 
 using namespace netsdk_detail;
@@ -24,6 +45,11 @@ const long kLanPingMs = 2000;
 const long kUpnpPingMs = 3000;
 const long kRelayPingMs = 5000;
 const long kTokenMs = 15000;
+// The watch's tries of a ping on the route it looks at, each waiting longer:
+// a busy device (a loaded machine, a device indexing its disk) answers late,
+// and a route is given up only once the longest wait has passed. A try waits
+// at least the route's own probe time-out.
+const long kPingTriesMs[] = {2000, 5000, 10000};
 
 std::string base_of(const std::string& ip, const std::string& port)
 {
@@ -196,11 +222,14 @@ bool zandoril_network_sdk::impl::fetch_token(const cores::model::device_info& de
 // The first route on which the device answers: LAN, UPnP, relay.
 zandoril_network_sdk::impl::status_t zandoril_network_sdk::impl::find_route(const route_t& next, bool watched)
 {
-    if (!next.lan_base.empty() && ping(next, next.lan_base, kLanPingMs, watched))
+    // The watch's search runs at its pace; a switch's at the named waits.
+    auto wait = [watched](long ms) { return watched ? watch_wait_ms(ms) : ms; };
+    if (!next.lan_base.empty() && ping(next, next.lan_base, wait(kLanPingMs), watched))
         return zr::LOCAL_LAN;
-    if (!next.upnp_base.empty() && ping(next, next.upnp_base, kUpnpPingMs, watched))
+    if (!next.upnp_base.empty() && ping(next, next.upnp_base, wait(kUpnpPingMs), watched))
         return zr::UPNP_LAN;
-    if (!next.device_id.empty() && !next.relay_base.empty() && ping(next, next.relay_base, kRelayPingMs, watched))
+    if (!next.device_id.empty() && !next.relay_base.empty()
+        && ping(next, next.relay_base, wait(kRelayPingMs), watched))
         return zr::REMOTE_WAN;
     return zr::NONE;
 }
@@ -296,6 +325,7 @@ bool zandoril_network_sdk::impl::open_extlink_locked(const cores::model::extlink
 void zandoril_network_sdk::impl::heard_from_device()
 {
     last_heard_ms.store(now_ms());
+    device_progress.fetch_add(1, std::memory_order_relaxed);
 }
 
 void zandoril_network_sdk::impl::suspect_device()
@@ -361,8 +391,7 @@ uint64_t zandoril_network_sdk::impl::still_current(const route_t& seen)
 // reconnect_device starts a new one). A switch made meanwhile wins.
 void zandoril_network_sdk::impl::check_device(const route_t& seen)
 {
-    const long timeout = ping_ms(seen.status);
-    if (ping(seen, seen.base(), timeout, true) || ping(seen, seen.base(), timeout, true)) {
+    if (still_answers(seen)) {
         heard_from_device();
         return;
     }
@@ -381,11 +410,28 @@ void zandoril_network_sdk::impl::check_device(const route_t& seen)
             return;
         route_ = next.status == zr::NONE ? route_t() : next;
         route_.generation = ++generation_;
+        live_generation.store(route_.generation);
         seq = ++report_seq_;
     }
     if (next.status != zr::NONE)
         heard_from_device();
     report_network(seq, next.status, next.status == zr::NONE ? "device lost" : route_name(next.status));
+}
+
+// Whether the device still answers on route `seen`: a ping, tried again with
+// longer waits. An answer to any call, or bytes received by a transfer on
+// the route, since a try's ping was sent count as that ping's answer.
+bool zandoril_network_sdk::impl::still_answers(const route_t& seen)
+{
+    const long probe = ping_ms(seen.status);
+    for (long wait : kPingTriesMs) {
+        const uint64_t before = device_progress.load();
+        if (ping(seen, seen.base(), watch_wait_ms(std::max(probe, wait)), true) || device_progress.load() != before)
+            return true;
+        if (watch.stopping())
+            return false;
+    }
+    return false;
 }
 
 } // namespace plugins

@@ -134,14 +134,16 @@ std::string validator_of(const std::string& etag)
 
 download_task::download_task(plugins::zandoril_network_sdk::impl* owner, const cores::model::down_file_info& info,
                              cores::zandoril::download_observer* observer, std::string url,
-                             std::vector<std::string> headers, bool stream, bool device_peer)
+                             std::vector<std::string> headers, bool stream, bool device_peer,
+                             uint64_t route_generation)
     : transfer_task(owner),
       info_(info),
       observer_(observer),
       url_(std::move(url)),
       headers_(std::move(headers)),
       stream_(stream),
-      device_peer_(device_peer)
+      device_peer_(device_peer),
+      route_generation_(route_generation)
 {
 }
 
@@ -333,6 +335,12 @@ bool download_task::deliver(const char* bytes, size_t len)
 
 bool download_task::idle()
 {
+    // Once per wake-up, not per piece: a device that sends is no lost one,
+    // however late it answers the watch's ping.
+    if (device_peer_ && received_ != noted_) {
+        noted_ = received_;
+        owner_->note_progress(route_generation_);
+    }
     return stream_ || (done_ == reported_ && gathered_ == 0) || report_written();
 }
 

@@ -21,10 +21,11 @@ const int kRangeMismatch = -3;
 class download_task : public transfer_task, public cores::zandoril::download, private body_sink {
 public:
     // url: the whole address; stream: deliver chunks instead of writing
-    // save_path; device_peer: the device itself, not a plain URL.
+    // save_path; device_peer: the device itself, not a plain URL, on the
+    // route of generation route_generation.
     download_task(plugins::zandoril_network_sdk::impl* owner, const cores::model::down_file_info& info,
                   cores::zandoril::download_observer* observer, std::string url,
-                  std::vector<std::string> headers, bool stream, bool device_peer);
+                  std::vector<std::string> headers, bool stream, bool device_peer, uint64_t route_generation);
     ~download_task() override;
 
     bool start() override;
@@ -91,6 +92,8 @@ private:
     std::vector<std::string> headers_;
     bool stream_;
     bool device_peer_;
+    uint64_t route_generation_;
+    long long noted_ = 0;       // received_ when the watch was last told of bytes
     unique_fd fd_;
     long long offset_ = 0;      // first byte asked for
     long long done_ = 0;        // bytes now in the file (file offset of the next byte)

@@ -208,6 +208,7 @@ uint64_t zandoril_network_sdk::impl::set_route(route_t route)
     std::lock_guard<std::mutex> lock(state_mutex);
     route.generation = ++generation_;
     route_ = std::move(route);
+    live_generation.store(route_.generation);
     return ++report_seq_;
 }
 

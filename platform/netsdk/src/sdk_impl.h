@@ -105,6 +105,13 @@ struct zandoril_network_sdk::impl {
     // that stops answering is reported, and its route changed or ended.
     void heard_from_device();
     void suspect_device();
+    // A transfer made on the route of that generation received bytes: the
+    // device still sends, however late it answers a ping. Any thread; cheap.
+    void note_progress(uint64_t generation)
+    {
+        if (generation == live_generation.load(std::memory_order_relaxed))
+            device_progress.fetch_add(1, std::memory_order_relaxed);
+    }
 
     // on_network_status, after the library's own locks are let go. A report
     // is dropped when a newer state (a later seq) was reported meanwhile.
@@ -175,6 +182,7 @@ private:
     void watch_loop();
     bool watch_due();
     void check_device(const route_t& seen);
+    bool still_answers(const route_t& seen);
     uint64_t still_current(const route_t& seen);
 
     // push_channel.cpp
@@ -214,6 +222,10 @@ private:
     netsdk_detail::background_loop watch;
     bool watch_suspect = false;
     std::atomic<long long> last_heard_ms{0};
+    // Answers and received bytes of the device on the current route (its
+    // generation, written under state_mutex), counted for the watch.
+    std::atomic<uint64_t> device_progress{0};
+    std::atomic<uint64_t> live_generation{0};
 
     // Push thread; push_lane under its lock.
     netsdk_detail::background_loop push;

@@ -233,7 +233,8 @@ static cores::zandoril::download* make_download(zandoril_network_sdk::impl* d,
         std::vector<std::string> headers;
         if (info.type != 3)
             headers = d->headers(zandoril_network_sdk::impl::DEVICE, "", nullptr, 0, route.token);
-        auto task = std::make_shared<download_task>(d, info, observer, url, std::move(headers), stream, info.type != 3);
+        auto task = std::make_shared<download_task>(d, info, observer, url, std::move(headers), stream, info.type != 3,
+                                                    route.generation);
         cores::zandoril::download* handle = task.get();
         d->adopt(handle, std::move(task));
         return handle;
