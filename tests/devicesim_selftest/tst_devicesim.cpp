@@ -45,6 +45,7 @@ private:
     DeviceSimFixture m_sim;
     QNetworkAccessManager m_nam;
     QString m_token;
+    int m_agedCalls = 0;
 
     QNetworkRequest request(const QString& url, const QByteArray& cmd = QByteArray(),
                             const QString& token = QString())
@@ -944,13 +945,16 @@ private slots:
     }
 
     // Writes count files named <prefix><nnn><suffix> into folder of device 1,
-    // the nth changed an hour ago plus n seconds (a list changed just now is
+    // the nth changed over an hour ago plus n seconds (a list changed just now is
     // not kept: the file system's clock may not tell the next change from
     // it); returns their names, newest first.
     QStringList writeAged(const QString& folder, int count, const QString& prefix, const QString& suffix)
     {
         const QString dir = m_sim.deviceRoot(1) + QLatin1Char('/') + folder;
-        const time_t base = ::time(nullptr) - 3600;
+        // Each call an hour and a few minutes back, never at a time used
+        // before: a folder made again in the same place may get the same
+        // inode, and must not look as it was.
+        const time_t base = ::time(nullptr) - 3600 - 300 * ++m_agedCalls;
         QStringList names;
         for (int i = 0; i < count; ++i) {
             const QString name = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')) + suffix;
@@ -968,6 +972,22 @@ private slots:
             ::utimes(QFile::encodeName(folders.next()).constData(), old);
         ::utimes(QFile::encodeName(m_sim.deviceRoot(1)).constData(), old);
         return names;
+    }
+
+    // Device 1 holds nothing the lists over the whole device show but what
+    // the test writes: what earlier tests and the server's start left goes.
+    bool emptyDevice1()
+    {
+        const QDir root(m_sim.deviceRoot(1));
+        bool ok = true;
+        for (const QFileInfo& e : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot)) {
+            if (e.fileName() == QLatin1String("storage") || e.fileName().startsWith(QLatin1Char('.')))
+                continue;
+            ok = ok && (e.isDir() && !e.isSymLink() ? QDir(e.filePath()).removeRecursively()
+                                                    : QFile::remove(e.filePath()));
+        }
+        return ok;
     }
 
     // One page of device 1's pictures ("media") or documents ("docs"), newest
@@ -1018,6 +1038,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QString, change);
         const QString suffix = list == QLatin1String("media") ? QStringLiteral(".jpg") : QStringLiteral(".pdf");
+        QVERIFY(emptyDevice1());
         const QString root = m_sim.deviceRoot(1) + QStringLiteral("/whole");
         QStringList names = writeAged(QStringLiteral("whole/a"), 14, QStringLiteral("a"), suffix)
             + writeAged(QStringLiteral("whole/b/deep"), 11, QStringLiteral("b"), suffix);
@@ -1058,6 +1079,7 @@ private slots:
     void wholeDevicePageCostsItsPage()
     {
         const int pageSize = 60;
+        QVERIFY(emptyDevice1());
         QStringList names;
         for (int f = 0; f < 3; ++f)
             names += writeAged(QStringLiteral("large/f%1").arg(f), 1000, QStringLiteral("p%1-").arg(f),
