@@ -38,6 +38,9 @@ constexpr int kMaxFoldersListed = 100000;
 constexpr int kFailedPage = 1000;
 constexpr int kMaxFailedPages = FilesDataTaskHelp::kMaxEntries / kFailedPage + 1;
 
+// A held step's longest wait when a test lengthens it (setHoldTimerMs).
+std::atomic<int> g_holdTimerMs{0};
+
 // A folder row keeps how it is listed in taskId, which downloads leave unused
 // otherwise: a folder whose listing did not complete is listed again when it
 // runs.
@@ -77,6 +80,8 @@ QVDownloadManager::~QVDownloadManager()
     // were made, while it still runs.
     auto release = [this] {
         releaseTasks();
+        if (m_writerWake)
+            DBHelp::stopWaking(m_writerWake);
         delete m_settleTimer;
         m_settleTimer = nullptr;
         // Reports the tasks made while they went are queued behind this call.
@@ -646,7 +651,8 @@ void QVDownloadManager::folderFailed(const DownFileInfo& folder)
 
 // The ends of small files go in one commit a few times a second while the next
 // ones run. A connection of another thread waiting to write goes first: the
-// step ends now, and the queue commits file by file until nobody waits.
+// step ends now, or as soon as it starts to wait while the step is held, and
+// the queue commits file by file until nobody waits.
 bool QVDownloadManager::holdStep(int ms)
 {
     if (DBHelp::writerWaiting())
@@ -655,9 +661,21 @@ bool QVDownloadManager::holdStep(int ms)
         m_settleTimer = new QTimer(this);
         m_settleTimer->setSingleShot(true);
         connect(m_settleTimer, &QTimer::timeout, this, [this] { settle(); });
+        m_writerWake = DBHelp::wakeWhenWriterWaits(m_settleTimer, [this] {
+            if (m_settleTimer->isActive()) {
+                m_settleTimer->stop();
+                settle();
+            }
+        });
     }
-    m_settleTimer->start(ms);
+    const int lengthened = g_holdTimerMs.load();
+    m_settleTimer->start(lengthened > 0 ? lengthened : ms);
     return true;
+}
+
+void QVDownloadManager::setHoldTimerMs(int ms)
+{
+    g_holdTimerMs = ms;
 }
 
 // A file row whose transfer is not under way shows what its temporary file

@@ -77,6 +77,10 @@ public:
     // the rows could not all be read; stop ends it early.
     static void removeLeftTemp(DBHelp& db, const QString& tempFolder, const std::atomic<bool>* stop = nullptr);
 
+    // How long a held step waits at most for the next file's end; 0 or less:
+    // what is left of the queue's own limit. Tests lengthen it.
+    static void setHoldTimerMs(int ms);
+
 signals:
     void sStart();
     void sStop(bool isDelete);
@@ -190,6 +194,7 @@ private:
     DownFileInfo m_named;
     bool m_sweepPending = false;
     QTimer* m_settleTimer = nullptr;   // ends a held step; made on the manager's thread
+    int m_writerWake = 0;              // ends it when a writer waits (DBHelp::wakeWhenWriterWaits)
     std::atomic<int> m_mode{0};
     OwnThread m_thread;
 };

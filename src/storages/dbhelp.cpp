@@ -479,11 +479,91 @@ bool onlyReads(const char* sql)
 {
     return qstrnicmp(sql, "SELECT", 6) == 0;
 }
+
+// A statement that finds the write lock held looks again this often, until
+// kLockWaitMs: SQLite's own handler sleeps longer the longer it waits, and so
+// misses the short gaps a busy queue leaves between its commits.
+constexpr int kLockLookMs = 1;
+constexpr qint64 kLockWaitMs = 5000;   // the driver's own time-out
+std::atomic<quint64> g_lockLooks{0};
+
+struct WriterWake {
+    int id = 0;
+    QObject* context = nullptr;
+    std::function<void()> wake;
+};
+std::mutex g_wakesMutex;
+std::vector<WriterWake> g_wakes;
+int g_wakeSerial = 0;
+
+// The batches open on this thread, which a write of another connection here
+// lets go first.
+thread_local std::vector<DBHelp::Batch*> t_openBatches;
+
+void wakeForWriter()
+{
+    std::lock_guard<std::mutex> lock(g_wakesMutex);
+    for (const WriterWake& w : g_wakes)
+        QMetaObject::invokeMethod(w.context, w.wake, Qt::QueuedConnection);
+}
+
+int lookAgainForLock(void*, int looks)
+{
+    // A connection is used only on the thread that opened it: one wait at a
+    // time per thread.
+    thread_local QElapsedTimer waited;
+    if (looks == 0) {
+        waited.start();
+        wakeForWriter();
+    } else if (waited.elapsed() >= kLockWaitMs) {
+        return 0;
+    }
+    g_lockLooks.fetch_add(1, std::memory_order_relaxed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLockLookMs));
+    return 1;
+}
+
+void lookAgainOften(sqlite3* handle)
+{
+    if (handle)
+        sqlite3_busy_handler(handle, lookAgainForLock, nullptr);
+}
+
+void yieldBatchesBesides(DBHelp& db)
+{
+    const std::vector<DBHelp::Batch*> open = t_openBatches;
+    for (DBHelp::Batch* batch : open)
+        if (batch->owner() != &db)
+            batch->yield();
+}
 } // namespace
 
 bool DBHelp::writerWaiting()
 {
     return g_lockClaims.load(std::memory_order_relaxed) > 0;
+}
+
+quint64 DBHelp::lockLooks()
+{
+    return g_lockLooks.load(std::memory_order_relaxed);
+}
+
+int DBHelp::wakeWhenWriterWaits(QObject* context, std::function<void()> wake)
+{
+    std::lock_guard<std::mutex> lock(g_wakesMutex);
+    WriterWake w;
+    w.id = ++g_wakeSerial;
+    w.context = context;
+    w.wake = std::move(wake);
+    g_wakes.push_back(std::move(w));
+    return g_wakeSerial;
+}
+
+void DBHelp::stopWaking(int id)
+{
+    std::lock_guard<std::mutex> lock(g_wakesMutex);
+    g_wakes.erase(std::remove_if(g_wakes.begin(), g_wakes.end(), [id](const WriterWake& w) { return w.id == id; }),
+                  g_wakes.end());
 }
 
 // One run of a statement kept prepared on the calling thread's connection, by
@@ -498,6 +578,8 @@ public:
         Connection& c = db.connection();
         // Outside a transaction, a write waits for the lock whoever holds it.
         m_claimsLock = c.depth == 0 && !onlyReads(sql);
+        if (m_claimsLock && !t_openBatches.empty())
+            yieldBatchesBesides(db);
         if (!c.db.isOpen()) {
             logFailure(m_label, QLatin1String(sql), c.db.lastError());
             m_db.noteFault(c.db.lastError());
@@ -635,8 +717,10 @@ DBHelp::Batch::Batch(DBHelp& db)
     if (c.depth > 0)
         return;
     m_active = Statement(m_db, "BEGIN IMMEDIATE", "DBHelp::Batch").exec();
-    if (m_active)
+    if (m_active) {
         ++c.depth;
+        t_openBatches.push_back(this);
+    }
 }
 
 DBHelp::Batch::~Batch()
@@ -646,9 +730,28 @@ DBHelp::Batch::~Batch()
 
 bool DBHelp::Batch::commit()
 {
+    if (m_yielded) {
+        m_yielded = false;
+        return m_yieldCommitted;
+    }
     if (!m_active)
         return true;
+    return end();
+}
+
+void DBHelp::Batch::yield()
+{
+    // Not inside one of its own transactions, which must stay whole.
+    if (!m_active || m_db.connection().depth != 1)
+        return;
+    m_yielded = true;
+    m_yieldCommitted = end();
+}
+
+bool DBHelp::Batch::end()
+{
     m_active = false;
+    t_openBatches.erase(std::remove(t_openBatches.begin(), t_openBatches.end(), this), t_openBatches.end());
     Transaction::leave(m_db);
     if (Statement(m_db, "COMMIT", "DBHelp::Batch").exec())
         return true;
@@ -755,6 +858,7 @@ bool DBHelp::openOnThisThread(QSqlDatabase& db)
         qCDebug(lcDb) << "DBHelp::Init - open db<" << m_path << "> failed." << db.lastError().text();
         return false;
     }
+    lookAgainOften(handleOf(db));
     // A commit appends to the write-ahead log instead of syncing the journal
     // and the file; NORMAL syncs at checkpoints only. A killed client keeps
     // every commit, a power loss may drop the last ones. SQLite gives the -wal
@@ -904,10 +1008,9 @@ bool DBHelp::init2(const QString& name)
 bool DBHelp::checkWritable(QSqlDatabase& db)
 {
     QSqlQuery query(db);
-    int busyMs = -1;
-    if (query.exec(QStringLiteral("PRAGMA busy_timeout")) && query.next())
-        busyMs = query.value(0).toInt();
-    query.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    sqlite3* const handle = handleOf(db);
+    if (handle)
+        sqlite3_busy_timeout(handle, 0);
     bool writable = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
     QSqlError error = query.lastError();
     if (writable) {
@@ -922,8 +1025,7 @@ bool DBHelp::checkWritable(QSqlDatabase& db)
     } else {
         writable = (error.nativeErrorCode().toInt() & 0xff) == kSqliteBusy;
     }
-    if (busyMs >= 0)
-        query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyMs));
+    lookAgainOften(handle);
     if (writable)
         return true;
     qCDebug(lcDb) << "DBHelp::Init - the file cannot be written." << error.text();

@@ -60,6 +60,15 @@ public:
     // begun outside one) runs on a connection of this process now: a queue
     // that keeps its transaction open lets it go first.
     static bool writerWaiting();
+    // How often statements of this process looked again for the write lock
+    // another connection held (the calls of their busy handler).
+    static quint64 lockLooks();
+    // From now on wake runs on context's thread, queued, whenever a statement
+    // of this process starts waiting for the write lock another connection
+    // holds: a queue that keeps its transaction open lets it go then. The
+    // returned id ends it (stopWaking), on context's thread, before it goes.
+    static int wakeWhenWriterWaits(QObject* context, std::function<void()> wake);
+    static void stopWaking(int id);
 
     QString filePath() const { return m_path; }
     QString connectionBaseName() const { return m_name; }
@@ -245,10 +254,19 @@ public:
         Batch& operator=(const Batch&) = delete;
         // False when what was written in the batch was rolled back.
         bool commit();
+        // Commits what was written so far; later writes go each on its own.
+        // Called before a write of another connection on this thread, which
+        // would otherwise wait for a batch that nothing there can end.
+        void yield();
+        const DBHelp* owner() const { return &m_db; }
 
     private:
+        bool end();
+
         DBHelp& m_db;
         bool m_active = false;
+        bool m_yielded = false;
+        bool m_yieldCommitted = false;
     };
 
 private:

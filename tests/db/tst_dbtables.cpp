@@ -5,6 +5,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QSemaphore>
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
 
@@ -161,6 +162,9 @@ private slots:
     // Finished transfers
     void finishedListAndDeletes();
     void waitingWriterIsSeen();
+    void waitingWriterLooksAgainOften_data();
+    void waitingWriterLooksAgainOften();
+    void writeBesideOpenBatchOnItsThread();
 
     // Opened share links
     void linksScopedAndOrdered();
@@ -1052,6 +1056,73 @@ void TstDbTables::waitingWriterIsSeen()
     QVERIFY(writer->wait(10000));
     QVERIFY(written.load());
     QVERIFY(!DBHelp::writerWaiting());
+}
+
+// A write that finds the lock held looks again at a short interval on every
+// connection, whatever made it ready: it gets in at the first free moment,
+// not after a sleep that grew with its wait. Counted by its looks: hundreds
+// within one busy time-out, where sleeps that grow make a few dozen.
+void TstDbTables::waitingWriterLooksAgainOften_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("tables made ready on the writing thread") << 0;
+    QTest::newRow("upload queue's") << 1;
+    QTest::newRow("download queue's") << 2;
+}
+
+void TstDbTables::waitingWriterLooksAgainOften()
+{
+    QFETCH(int, mode);
+    const quint64 kLooks = 200;
+    const QString path = m_dir->filePath("quorvella.db");
+    QSemaphore opened;
+    QSemaphore held;
+    std::atomic<bool> written{false};
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        DBHelp other(mode, path);
+        int count = -1;
+        other.getFinishFileTotalNum(kUser, kDev, count);   // this thread's connection, opened
+        opened.release();
+        held.acquire();
+        written = other.deleteAllFinishFile(kUser, kDev);
+    }));
+    writer->start();
+    QVERIFY(opened.tryAcquire(1, 10000));
+    QVERIFY(m_raw->exec("BEGIN IMMEDIATE"));
+    const quint64 before = DBHelp::lockLooks();
+    held.release();
+    const bool lookedOften = QTest::qWaitFor([&] { return DBHelp::lockLooks() - before >= kLooks; }, 4000);
+    const quint64 looks = DBHelp::lockLooks() - before;
+    const bool waited = !writer->isFinished();
+    QVERIFY(m_raw->exec("COMMIT"));
+    QVERIFY(writer->wait(10000));
+    QVERIFY2(lookedOften, qPrintable(QStringLiteral("%1 looks").arg(looks)));
+    QVERIFY(waited);
+    QVERIFY(written.load());
+}
+
+// A batch kept open on a thread (the download queue's held step) lets a write
+// of another connection on the same thread go first, without waiting: nothing
+// else on that thread could end the batch meanwhile. What the batch wrote is
+// in the file then, and what it writes later too.
+void TstDbTables::writeBesideOpenBatchOnItsThread()
+{
+    DBHelp queue(2, m_dir->filePath("quorvella.db"));
+    FinishFileInfo early;
+    early.fileName = QStringLiteral("early");
+    early.accessId = kUser;
+    early.deviceId = kDev;
+    FinishFileInfo late = early;
+    late.fileName = QStringLiteral("late");
+    DBHelp::Batch batch(queue);
+    QVERIFY(queue.addFinishFile(early));
+    const quint64 before = DBHelp::lockLooks();
+    QVERIFY(m_db->deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device")));
+    QCOMPARE(DBHelp::lockLooks(), before);
+    QCOMPARE(m_raw->count("qv_finish_file"), 1);
+    QVERIFY(queue.addFinishFile(late));
+    QVERIFY(batch.commit());
+    QCOMPARE(m_raw->count("qv_finish_file"), 2);
 }
 
 void TstDbTables::finishedListAndDeletes()

@@ -158,6 +158,13 @@ void registerControlCommands(Registry& r)
             ctx.ok();
         }
     });
+    r.control("device/visited", [](Context& ctx) {
+        if (SimDevice* dev = deviceOf(ctx)) {
+            Json::Value data(Json::objectValue);
+            data["visited"] = Json::UInt64(dev->visited.load());
+            ctx.ok(data);
+        }
+    });
     r.control("device/restart", [](Context& ctx) {
         if (SimDevice* dev = deviceOf(ctx)) {
             ctx.state.expireTokens(dev->id);

@@ -2,6 +2,7 @@
 // the file operations with real effects on the device folder (create, rename,
 // move, copy, delete into the recycle folder, favourites).
 #include "filecatalog.h"
+#include "fileindex.h"
 #include "handlers.h"
 #include "safebox.h"
 
@@ -80,6 +81,33 @@ namespace {
         ctx.ok(pageOf(*ctx.device, ctx.state.accessId, entries, pageNo, ctx.int64("pageSize", 60)));
     }
 
+    // The entries of the page a request asks for: "pageNo" (from 1) or
+    // "offset", the number of entries the client already holds.
+    void pageWindow(Context& ctx, size_t& first, size_t& size)
+    {
+        const int64_t pageSize = std::clamp<int64_t>(ctx.int64("pageSize", 60), 1, 1000);
+        first = size_t(jHas(ctx.body, "pageNo")
+                ? (std::clamp<int64_t>(ctx.int64("pageNo"), 1, int64_t(1) << 30) - 1) * pageSize
+                : std::max<int64_t>(ctx.int64("offset"), 0));
+        size = size_t(pageSize);
+    }
+
+    // A list over the whole device from its kept walk (fileindex.h), checked
+    // for the page the request asks; cacheable: keep hangs on the files alone.
+    Listing wholeDevice(Context& ctx, const std::string& key, bool cacheable,
+        const std::function<bool(const FolderEntry&)>& keep, SortBy by, bool ascending)
+    {
+        size_t first = 0;
+        size_t size = 0;
+        pageWindow(ctx, first, size);
+        return wholeDeviceList(*ctx.device, key, cacheable, keep, by, ascending, first, size);
+    }
+
+    void replyWholeDevicePage(Context& ctx, const Listing& entries)
+    {
+        ctx.ok(pageOf(*ctx.device, ctx.state.accessId, *entries, ctx.int64("pageNo"), ctx.int64("pageSize", 60)));
+    }
+
     Json::Value diskJson(Context& ctx, const std::string& name, const std::string& serial, const std::string& root)
     {
         std::error_code ec;
@@ -123,13 +151,12 @@ namespace {
                 entries.end());
             sortEntries(entries, by, ascending);
         };
-        const int64_t size = std::clamp<int64_t>(ctx.int64("pageSize", 60), 1, 1000);
-        const int64_t first = jHas(ctx.body, "pageNo")
-            ? (std::clamp<int64_t>(ctx.int64("pageNo"), 1, int64_t(1) << 30) - 1) * size
-            : std::max<int64_t>(ctx.int64("offset"), 0);
+        size_t first = 0;
+        size_t size = 0;
+        pageWindow(ctx, first, size);
         Listing entries;
-        if (!sortedListing(*ctx.device, rel, std::to_string(int(by)) + std::to_string(ascending), arrange,
-                size_t(first), size_t(size), entries)) {
+        if (!sortedListing(*ctx.device, rel, std::to_string(int(by)) + std::to_string(ascending), arrange, first, size,
+                entries)) {
             ctx.reply(kNotFound, "folder not found");
             return;
         }
@@ -182,34 +209,35 @@ namespace {
     {
         const std::string word = ctx.str("keyValue");
         SimDevice& dev = *ctx.device;
-        replyPage(ctx,
-            filesWhere(
-                ctx, "/", [&](const FolderEntry& e) { return isFavourite(dev, e.id) && containsWord(e.name, word); }),
-            SortBy::Name, true, ctx.int64("pageNo"));
+        replyWholeDevicePage(ctx,
+            wholeDevice(ctx, std::string(), false,
+                [&](const FolderEntry& e) { return isFavourite(dev, e.id) && containsWord(e.name, word); },
+                SortBy::Name, true));
     }
 
     void findDocFile(Context& ctx)
     {
         const std::string word = ctx.str("keyValue");
-        replyPage(ctx,
-            filesWhere(ctx, "/",
-                [&](const FolderEntry& e) { return inDocClass(e, DocClass::All) && containsWord(e.name, word); }),
-            SortBy::Name, true, ctx.int64("pageNo"));
+        replyWholeDevicePage(ctx,
+            wholeDevice(ctx, "findDocFile\n" + word, true,
+                [&](const FolderEntry& e) { return inDocClass(e, DocClass::All) && containsWord(e.name, word); },
+                SortBy::Name, true));
     }
 
     void findFileForType(Context& ctx)
     {
-        const FileClass c = fileClassOf(ctx.str("type"));
+        const std::string type = ctx.str("type");
+        const FileClass c = fileClassOf(type);
         const std::string word = ctx.str("keyValue");
         SimDevice& dev = *ctx.device;
-        replyPage(ctx,
-            filesWhere(ctx, "/",
-                [&](const FolderEntry& e) {
-                    if (e.isDir || !containsWord(e.name, word))
-                        return false;
-                    return c == FileClass::Favourite ? isFavourite(dev, e.id) : inClass(e, c);
-                }),
-            SortBy::Name, true, ctx.int64("pageNo"));
+        const auto keep = [&](const FolderEntry& e) {
+            if (e.isDir || !containsWord(e.name, word))
+                return false;
+            return c == FileClass::Favourite ? isFavourite(dev, e.id) : inClass(e, c);
+        };
+        replyWholeDevicePage(ctx,
+            wholeDevice(ctx, "findFileForType\n" + std::to_string(int(c)) + "\n" + word, c != FileClass::Favourite,
+                keep, SortBy::Name, true));
     }
 
     void getDocForType(Context& ctx)
@@ -219,8 +247,10 @@ namespace {
             ctx.reply(kRefused, "unknown document type");
             return;
         }
-        replyPage(ctx, filesWhere(ctx, "/", [&](const FolderEntry& e) { return inDocClass(e, c); }),
-            SortBy::Modified, ctx.flag("isSort"), ctx.int64("pageNo"));
+        const bool ascending = ctx.flag("isSort");
+        replyWholeDevicePage(ctx,
+            wholeDevice(ctx, "getDocForType\n" + std::to_string(int(c)) + std::to_string(ascending), true,
+                [&](const FolderEntry& e) { return inDocClass(e, c); }, SortBy::Modified, ascending));
     }
 
     // Pictures, videos and music by last change, newest first unless "isSort"
@@ -228,12 +258,15 @@ namespace {
     void getMediaByClass(Context& ctx)
     {
         const FileClass c = fileClassOf(ctx.str("className"));
+        const bool ascending = ctx.flag("isSort");
         SimDevice& dev = *ctx.device;
-        std::vector<FolderEntry> entries = filesWhere(ctx, "/", [&](const FolderEntry& e) {
-            return !e.isDir && (c == FileClass::Favourite ? isFavourite(dev, e.id) : inClass(e, c));
-        });
-        sortEntries(entries, SortBy::Modified, ctx.flag("isSort"));
-        Json::Value page = requestedPage(ctx, entries);
+        const Listing entries = wholeDevice(ctx, "getMediaByClass\n" + std::to_string(int(c)) + std::to_string(ascending),
+            c != FileClass::Favourite,
+            [&](const FolderEntry& e) {
+                return !e.isDir && (c == FileClass::Favourite ? isFavourite(dev, e.id) : inClass(e, c));
+            },
+            SortBy::Modified, ascending);
+        Json::Value page = requestedPage(ctx, *entries);
         Json::Value data(Json::objectValue);
         data["listPath"] = page["listPath"];
         ctx.ok(data);

@@ -14,30 +14,25 @@ namespace {
 
 // Folders kept per device; the least recently used goes first.
 constexpr size_t kMaxListings = 32;
-// A folder changed this close to the listing may change again within the
-// same tick of the file system's clock, unseen: such a listing is not kept.
-constexpr int64_t kRacyNs = 2'000'000'000;
-
-int64_t nsOf(const struct timespec& t)
-{
-    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
 bool statOf(const fs::path& p, struct stat& st)
 {
     return ::stat(p.c_str(), &st) == 0;
 }
 
-int64_t nowNs()
+} // namespace
+
+int64_t nsOfStamp(const struct timespec& t)
+{
+    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+int64_t wallNowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-// Whether the entries first..first+count are as they were listed at builtNs:
-// the same kind and size, and not changed since a little before the listing
-// (a change in the same tick of the file system's clock would not show).
-bool pageUnchanged(const SimDevice& dev, const std::vector<FolderEntry>& entries, size_t first, size_t count,
+bool entriesAsListed(const SimDevice& dev, const std::vector<FolderEntry>& entries, size_t first, size_t count,
     int64_t builtNs)
 {
     for (size_t i = first; i < entries.size() && i < first + count; ++i) {
@@ -45,13 +40,11 @@ bool pageUnchanged(const SimDevice& dev, const std::vector<FolderEntry>& entries
         struct stat st {};
         if (!statOf(dev.root / e.rel.substr(1), st) || S_ISDIR(st.st_mode) != e.isDir)
             return false;
-        if ((!e.isDir && int64_t(st.st_size) != e.size) || nsOf(st.st_mtim) >= builtNs - kRacyNs)
+        if ((!e.isDir && int64_t(st.st_size) != e.size) || nsOfStamp(st.st_mtim) >= builtNs - kRacyNs)
             return false;
     }
     return true;
 }
-
-} // namespace
 
 bool sortedListing(SimDevice& dev, const std::string& rel, const std::string& order,
     const std::function<void(std::vector<FolderEntry>&)>& arrange, size_t first, size_t count, Listing& out)
@@ -69,21 +62,21 @@ bool sortedListing(SimDevice& dev, const std::string& rel, const std::string& or
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
         auto it = cache.slots.find(key);
-        if (it != cache.slots.end() && it->second.mtimeNs == nsOf(before.st_mtim) &&
+        if (it != cache.slots.end() && it->second.mtimeNs == nsOfStamp(before.st_mtim) &&
             it->second.inode == uint64_t(before.st_ino) && it->second.idGeneration == generation &&
-            pageUnchanged(dev, *it->second.entries, first, count, it->second.builtNs)) {
+            entriesAsListed(dev, *it->second.entries, first, count, it->second.builtNs)) {
             it->second.lastUse = ++cache.uses;
             out = it->second.entries;
             return true;
         }
     }
-    const int64_t built = nowNs();
+    const int64_t built = wallNowNs();
     auto entries = std::make_shared<std::vector<FolderEntry>>();
     if (!listFolder(dev, norm, *entries))
         return false;
     arrange(*entries);
     out = entries;
-    if (built - nsOf(before.st_mtim) < kRacyNs)
+    if (built - nsOfStamp(before.st_mtim) < kRacyNs)
         return true;
     std::lock_guard<std::mutex> lock(cache.mutex);
     if (cache.slots.size() >= kMaxListings && !cache.slots.count(key)) {
@@ -92,7 +85,7 @@ bool sortedListing(SimDevice& dev, const std::string& rel, const std::string& or
         cache.slots.erase(oldest);
     }
     ListingCache::Slot& slot = cache.slots[key];
-    slot.mtimeNs = nsOf(before.st_mtim);
+    slot.mtimeNs = nsOfStamp(before.st_mtim);
     slot.builtNs = built;
     slot.inode = uint64_t(before.st_ino);
     slot.idGeneration = generation;

@@ -7,6 +7,7 @@
 #include "simstate.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,16 @@ struct FolderEntry {
 bool listFolder(SimDevice& dev, const std::string& rel, std::vector<FolderEntry>& out);
 
 using Listing = std::shared_ptr<const std::vector<FolderEntry>>;
+
+// A folder or file changed this close before a listing may change again within
+// the same tick of the file system's clock, unseen: such a listing is not kept.
+constexpr int64_t kRacyNs = 2'000'000'000;
+int64_t nsOfStamp(const struct timespec& t);
+int64_t wallNowNs();
+// Whether the entries first..first+count are as they were listed at builtNs:
+// the same kind and size, and not changed since a little before the listing.
+bool entriesAsListed(const SimDevice& dev, const std::vector<FolderEntry>& entries, size_t first, size_t count,
+    int64_t builtNs);
 
 // The folder's entries (listFolder) after arrange has filtered and sorted them,
 // from the device's listing cache while the folder, its id table and the

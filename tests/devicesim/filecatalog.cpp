@@ -133,6 +133,7 @@ namespace {
         for (const FolderEntry& e : entries) {
             if (!keepReserved && isReservedPath(e.rel))
                 continue;
+            ++dev.visited;
             visit(e);
             if (e.isDir)
                 walk(dev, e.rel, keepReserved, visit, depth + 1);

@@ -44,6 +44,23 @@ struct ListingCache {
     uint64_t uses = 0;
 };
 
+// The whole device's entries from one walk (fileindex.cpp) and the lists made
+// of them, kept while no folder the walk saw changed since.
+struct WholeDeviceIndex {
+    struct Folder {
+        std::string rel;
+        uint64_t inode = 0;
+        int64_t mtimeNs = 0;
+    };
+    std::mutex mutex;
+    bool kept = false;
+    int64_t builtNs = 0;
+    uint64_t idGeneration = 0;
+    std::vector<Folder> folders;   // the root's first
+    std::shared_ptr<const std::vector<FolderEntry>> entries;
+    std::map<std::string, std::shared_ptr<const std::vector<FolderEntry>>> lists;
+};
+
 struct SimDevice {
     int index = 0;
     std::string id;
@@ -59,6 +76,10 @@ struct SimDevice {
     std::atomic<bool> online{true};
     IdTable ids{&root};   // declared after root: follows files under it
     ListingCache listings;
+    WholeDeviceIndex wholeIndex;
+    // Entries the lists over the whole device looked at on disk: a page's
+    // cost, which the self-test counts.
+    std::atomic<uint64_t> visited{0};
 };
 
 // A scripted fault; empty match fields match anything, remaining -1 = forever.

@@ -2,6 +2,7 @@
 // that the server and its fixture can be trusted by every end-to-end test.
 #include "devicesimfixture.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSslCertificate>
@@ -44,6 +45,7 @@ private:
     DeviceSimFixture m_sim;
     QNetworkAccessManager m_nam;
     QString m_token;
+    int m_agedCalls = 0;
 
     QNetworkRequest request(const QString& url, const QByteArray& cmd = QByteArray(),
                             const QString& token = QString())
@@ -940,6 +942,159 @@ private slots:
             QVERIFY2(stamp >= before && stamp <= after, qPrintable(QString::number(stamp)));
         }
         QVERIFY(found);
+    }
+
+    // Writes count files named <prefix><nnn><suffix> into folder of device 1,
+    // the nth changed over an hour ago plus n seconds (a list changed just now is
+    // not kept: the file system's clock may not tell the next change from
+    // it); returns their names, newest first.
+    QStringList writeAged(const QString& folder, int count, const QString& prefix, const QString& suffix)
+    {
+        const QString dir = m_sim.deviceRoot(1) + QLatin1Char('/') + folder;
+        // Each call an hour and a few minutes back, never at a time used
+        // before: a folder made again in the same place may get the same
+        // inode, and must not look as it was.
+        const time_t base = ::time(nullptr) - 3600 - 300 * ++m_agedCalls;
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            const QString name = prefix + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')) + suffix;
+            if (!m_sim.writeDeviceFile(1, folder + QLatin1Char('/') + name, QByteArray(i % 7 + 1, 'm')))
+                return QStringList();
+            const struct timeval when[2] = {{base + i, 0}, {base + i, 0}};
+            if (::utimes(QFile::encodeName(dir + QLatin1Char('/') + name).constData(), when) != 0)
+                return QStringList();
+            names.prepend(name);
+        }
+        // Every folder of the device, those the server made at its start too.
+        const struct timeval old[2] = {{base, 0}, {base, 0}};
+        QDirIterator folders(m_sim.deviceRoot(1), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (folders.hasNext())
+            ::utimes(QFile::encodeName(folders.next()).constData(), old);
+        ::utimes(QFile::encodeName(m_sim.deviceRoot(1)).constData(), old);
+        return names;
+    }
+
+    // Device 1 holds nothing the lists over the whole device show but what
+    // the test writes: what earlier tests and the server's start left goes.
+    bool emptyDevice1()
+    {
+        const QDir root(m_sim.deviceRoot(1));
+        bool ok = true;
+        for (const QFileInfo& e : root.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot)) {
+            if (e.fileName() == QLatin1String("storage") || e.fileName().startsWith(QLatin1Char('.')))
+                continue;
+            ok = ok && (e.isDir() && !e.isSymLink() ? QDir(e.filePath()).removeRecursively()
+                                                    : QFile::remove(e.filePath()));
+        }
+        return ok;
+    }
+
+    // One page of device 1's pictures ("media") or documents ("docs"), newest
+    // first: the names, and the total where the list gives one (else -1).
+    QStringList wholeDevicePage(const QString& list, int pageNo, int pageSize, qint64& total)
+    {
+        const bool media = list == QLatin1String("media");
+        QJsonObject body{{QStringLiteral("pageNo"), pageNo}, {QStringLiteral("pageSize"), pageSize},
+                         {QStringLiteral("isSort"), false}};
+        if (media)
+            body.insert(QStringLiteral("className"), QString::fromUtf8("\xe5\x9b\xbe\xe7\x89\x87"));
+        else
+            body.insert(QStringLiteral("docType"), QString::fromUtf8("\xe5\x85\xa8\xe9\x83\xa8"));
+        const QJsonObject r = m_sim.deviceCommand(1, media ? QStringLiteral("getFileFromClassForDate3")
+                                                           : QStringLiteral("getDocForType"), body);
+        const QJsonObject d = r.value(QStringLiteral("data")).toObject();
+        total = d.contains(QStringLiteral("fileNum")) ? qint64(d.value(QStringLiteral("fileNum")).toDouble()) : -1;
+        QStringList names;
+        for (const QJsonValue& e : d.value(QStringLiteral("listPath")).toArray())
+            names << e.toObject().value(QStringLiteral("name")).toString();
+        return names;
+    }
+
+    qint64 visited(int device)
+    {
+        const QJsonObject r = m_sim.control(QStringLiteral("device/visited"), {{"deviceId", m_sim.deviceId(device)}});
+        return qint64(r.value(QStringLiteral("data")).toObject().value(QStringLiteral("visited")).toDouble(-1));
+    }
+
+    // The lists over the whole device keep what they read between pages; each
+    // page is still the one a walk of the device would give at that moment,
+    // in the same order and with the same total, whatever changed on disk
+    // behind the server's back since the page before.
+    void wholeDeviceListFollowsChanges_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("change");
+        for (const char* list : {"media", "docs"}) {
+            QTest::addRow("%s, file added", list) << list << "add";
+            QTest::addRow("%s, file removed", list) << list << "remove";
+            QTest::addRow("%s, file removed in a folder of its own", list) << list << "remove nested";
+            QTest::addRow("%s, nothing", list) << list << "none";
+        }
+    }
+
+    void wholeDeviceListFollowsChanges()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, change);
+        const QString suffix = list == QLatin1String("media") ? QStringLiteral(".jpg") : QStringLiteral(".pdf");
+        QVERIFY(emptyDevice1());
+        const QString root = m_sim.deviceRoot(1) + QStringLiteral("/whole");
+        QStringList names = writeAged(QStringLiteral("whole/a"), 14, QStringLiteral("a"), suffix)
+            + writeAged(QStringLiteral("whole/b/deep"), 11, QStringLiteral("b"), suffix);
+        QCOMPARE(names.size(), 25);
+        // Newest first across both folders (their times interleave).
+        std::sort(names.begin(), names.end(), [&](const QString& x, const QString& y) {
+            const auto at = [&](const QString& n) {
+                return QFileInfo(root + (n.startsWith('a') ? QStringLiteral("/a/") : QStringLiteral("/b/deep/")) + n)
+                    .lastModified();
+            };
+            return at(x) != at(y) ? at(x) > at(y) : x < y;
+        });
+        qint64 total = 0;
+        QCOMPARE(wholeDevicePage(list, 1, 10, total), names.mid(0, 10));
+        QCOMPARE(total, list == QLatin1String("media") ? -1 : 25);
+        if (change == QLatin1String("add")) {
+            QVERIFY(m_sim.writeDeviceFile(1, QStringLiteral("whole/a/new") + suffix, "n"));
+            names.prepend(QStringLiteral("new") + suffix);
+        } else if (change == QLatin1String("remove") || change == QLatin1String("remove nested")) {
+            // One on a page still to come.
+            const bool nested = change == QLatin1String("remove nested");
+            QString gone;
+            for (const QString& n : names.mid(10))
+                if (gone.isEmpty() && n.startsWith(nested ? 'b' : 'a'))
+                    gone = n;
+            QVERIFY(QFile::remove(root + (nested ? QStringLiteral("/b/deep/") : QStringLiteral("/a/")) + gone));
+            names.removeOne(gone);
+        }
+        QCOMPARE(wholeDevicePage(list, 2, 10, total), names.mid(10, 10));
+        QCOMPARE(total, list == QLatin1String("media") ? -1 : qint64(names.size()));
+        QCOMPARE(wholeDevicePage(list, 3, 10, total), names.mid(20, 10));
+        QVERIFY(QDir(root).removeRecursively());
+    }
+
+    // A page of a list over a large device reads a number of entries in
+    // proportion to the page, not to the device: a client selecting all of
+    // thousands of pictures asks for every page.
+    void wholeDevicePageCostsItsPage()
+    {
+        const int pageSize = 60;
+        QVERIFY(emptyDevice1());
+        QStringList names;
+        for (int f = 0; f < 3; ++f)
+            names += writeAged(QStringLiteral("large/f%1").arg(f), 1000, QStringLiteral("p%1-").arg(f),
+                               QStringLiteral(".jpg"));
+        QCOMPARE(names.size(), 3000);
+        qint64 total = 0;
+        QCOMPARE(wholeDevicePage(QStringLiteral("media"), 1, pageSize, total).size(), pageSize);
+        const qint64 before = visited(1);
+        QVERIFY(before >= 3000);
+        const int pages = 5;
+        for (int p = 2; p < 2 + pages; ++p)
+            QCOMPARE(wholeDevicePage(QStringLiteral("media"), p, pageSize, total).size(), pageSize);
+        const qint64 spent = visited(1) - before;
+        QVERIFY2(spent <= pages * 2 * pageSize, qPrintable(QStringLiteral("%1 entries looked at").arg(spent)));
+        QVERIFY(QDir(m_sim.deviceRoot(1) + QStringLiteral("/large")).removeRecursively());
     }
 
     void sampleAndShutdown()

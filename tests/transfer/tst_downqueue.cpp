@@ -138,6 +138,7 @@ private slots:
     void killedAmongUncommittedEndsLosesNone_data();
     void killedAmongUncommittedEndsLosesNone();
     void otherWriterGetsInBetweenSmallFiles();
+    void waitingWriterEndsAHeldStep();
     void placedMarkTakesNoBlock_data();
     void placedMarkTakesNoBlock();
     void leftoversWithoutRowGo_data();
@@ -209,6 +210,7 @@ void TestDownQueue::initTestCase()
 void TestDownQueue::cleanup()
 {
     DownloadFile::setCopySeam(DownloadFile::CopySeam());
+    QVDownloadManager::setHoldTimerMs(0);
 }
 
 void TestDownQueue::init()
@@ -1470,6 +1472,34 @@ void TestDownQueue::otherWriterGetsInBetweenSmallFiles()
     QVERIFY2(inWhileRunning.load() >= 3, qPrintable(QString::number(inWhileRunning.load())));
     QCOMPARE(q.rows(q.failed).size(), 0);
     QCOMPARE(QDir(save("Busy")).entryList(QDir::Files).size(), count);
+}
+
+// A step the queue holds while the next file runs ends as soon as a write of
+// another thread waits for the lock, not when the hold runs out: with the hold
+// lengthened past the writer's wait, the writer gets in while the third file
+// is still on its way, and the second file's end is in the file by then.
+void TestDownQueue::waitingWriterEndsAHeldStep()
+{
+    writeFolder("Held", 3, 64);
+    QVERIFY(holdThirdFetch());
+    QVDownloadManager::setHoldTimerMs(10 * 60 * 1000);
+    Queue q(m_session);
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Held")}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size(), 3, kWaitMs);
+    std::atomic<int> written{-1};
+    const QString dbPath = m_env->dbPath();
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        DBHelp other(0, dbPath);
+        written = other.deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device")) ? 1 : 0;
+    }));
+    writer->start();
+    QVERIFY(writer->wait(kWaitMs));
+    QCOMPARE(written.load(), 1);
+    RawDb db(dbPath);
+    const QVariantList left = db.column(QStringLiteral("SELECT COUNT(*) FROM qv_down_sub_file WHERE fileState <> ?"),
+                                        {int(TransferState::Finished)});
+    QCOMPARE(left.value(0).toInt(), 1);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 3);
 }
 
 // A file placed and let go leaves nothing in the temporary folder while the
