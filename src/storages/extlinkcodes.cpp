@@ -1,5 +1,6 @@
 #include "extlinkcodes.h"
 
+#include "storages/secretvalues.h"
 #include "utils/credentialstore.h"
 #include "utils/logcategories.h"
 
@@ -37,6 +38,7 @@ void ExtlinkCodes::remember(const QString& shareId, const QString& code)
 {
     if (shareId.isEmpty() || code.isEmpty() || code.size() > kMaxCode)
         return;
+    SecretValues::add(code);
     Kept& k = kept();
     QMutexLocker lock(&k.mutex);
     if (k.codes.value(shareId) == code)
@@ -60,6 +62,7 @@ QString ExtlinkCodes::code(const QString& shareId)
     if (CredentialStore::instance()->read(keyOf(shareId), secret) != CredentialStore::Result::Ok
         || secret.size() > kMaxCode)
         return QString();
+    SecretValues::add(secret);
     k.codes.insert(shareId, secret);
     return secret;
 }
