@@ -125,6 +125,7 @@ public:
         while (!queue.empty()) {
             const int parent = queue.front();
             queue.pop_front();
+            addRow(parent);
             const Node& p = m_nodes[size_t(parent)];
             for (const auto& child : p.children) {
                 Node& n = m_nodes[size_t(child.second)];
@@ -169,7 +170,10 @@ private:
         int free = 0;        // the longest form, found anywhere, that ends here
         bool word = false;   // a form found only as a whole word ends here
         int words = 0;       // the next suffix where such a form ends (0: none)
+        int row = -1;        // its steps in m_rows, for a node near the root
     };
+    static constexpr int kRowDepth = 3;
+    static constexpr char16_t kAscii = 128;
 
     int childOf(int node, char16_t c) const
     {
@@ -180,11 +184,30 @@ private:
         return -1;
     }
 
+    // The steps from a node near the root by every ASCII character, so that
+    // most of a line, which never reaches deeper, takes one look-up a
+    // character. Made in breadth-first order: the node's suffix has its row.
+    void addRow(int node)
+    {
+        Node& n = m_nodes[size_t(node)];
+        if (n.depth > kRowDepth)
+            return;
+        n.row = int(m_rows.size());
+        m_rows.resize(m_rows.size() + kAscii);
+        for (char16_t c = 0; c < kAscii; ++c) {
+            const int child = childOf(node, c);
+            m_rows[size_t(n.row) + c] = child >= 0 ? child : step(n.fail, c);
+        }
+    }
+
     int step(int node, char16_t c) const
     {
         for (;;) {
             if (node == 0)
                 return m_root[c];
+            const int row = m_nodes[size_t(node)].row;
+            if (row >= 0 && c < kAscii)
+                return m_rows[size_t(row) + c];
             const auto& children = m_nodes[size_t(node)].children;
             const auto it = std::lower_bound(children.begin(), children.end(), std::make_pair(c, 0));
             if (it != children.end() && it->first == c)
@@ -218,6 +241,7 @@ private:
 
     std::vector<Node> m_nodes{1};
     std::vector<int> m_root;   // the root's step by every UTF-16 unit
+    std::vector<int> m_rows;   // steps by ASCII characters from nodes near the root
 };
 
 // The values held, and the matcher of their forms that lines read. A change
