@@ -38,12 +38,12 @@ void ExtlinkCodes::remember(const QString& shareId, const QString& code)
 {
     if (shareId.isEmpty() || code.isEmpty() || code.size() > kMaxCode)
         return;
-    SecretValues::add(code);
     Kept& k = kept();
     QMutexLocker lock(&k.mutex);
     if (k.codes.value(shareId) == code)
         return;
     k.codes.insert(shareId, code);
+    SecretValues::add(code);
     if (!CredentialStore::instance()->write(keyOf(shareId), code))
         qCDebug(lcConfig) << "ExtlinkCodes::remember - no keychain: the code is kept for this run only, share"
                           << shareId;
