@@ -6,16 +6,35 @@
 // line's length and no more. Built, not run by CI.
 //
 //   bench_logmask [lines per run, default 20000] [runs, default 7]
+//   bench_logmask sizes [runs, default 5]
+//
+// "sizes" masks a hostile line (the forms an attacker would pile up: keys
+// that never get a value, separators of every kind, quotes and blocks that
+// never close, encodings within encodings) and an ordinary one (prose, JSON,
+// key=value, Chinese) of 1, 4 and 16 MiB, with the secret values a signed-in
+// client holds, and prints the median milliseconds per MiB of each: about the
+// same at every size where the work grows with the line and no more. The same
+// source builds against the head before a change (without the value
+// registry), so ../shared/tools/bench-rounds can take both in turn:
+//
+//   bench-rounds -n 7 --figure 'hostile 16=hostile 16 MiB: ([0-9.]+)' 'head=build/bench/logs/bench_logmask sizes' \
+//       'before=../before/build/bench/logs/bench_logmask sizes'
 #include "median.h"
 
 #include "storages/secretmask.h"
 #include "utils/loghandler.h"
+#if __has_include("storages/secretvalues.h")
+#include "storages/secretvalues.h"
+#define ZR_BENCH_VALUES 1
+#endif
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QStringList>
 
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,11 +116,64 @@ void longLines(int runs)
     }
 }
 
+// What a signed-in client holds: a password, its digest, cookies, tokens,
+// codes (sixteen values, none of them in the lines).
+void holdValues()
+{
+#ifdef ZR_BENCH_VALUES
+    SecretValues::add(QStringLiteral("hunter2-typed"));
+    SecretValues::add(QStringLiteral("F3A1D1C3B9A0C0A8A6A7E5D3F1B2C4D6E8F0A1B2"));
+    SecretValues::addCookie(QStringLiteral("zr_session=q1w2e3r4t5y6u7i8o9p0; lang=en; dcs=Zx9Cv8Bn7Mm6"));
+    SecretValues::add(QStringLiteral("k7Q2"));
+    SecretValues::add(QStringLiteral("493817"));
+    for (int i = 0; i < 10; ++i)
+        SecretValues::add(QStringLiteral("tok-%1-a8f7d6s5a4").arg(i));
+#endif
+}
+
+void lineSizes(int runs)
+{
+    const QStringList hostile = {
+        QStringLiteral("pass_\\u00&amp;%25'\"::(\"<password [a_Token "), QStringLiteral("password "),
+        QStringLiteral("| password |"), QStringLiteral("password\t"), QString::fromUtf8("\u201Cpassword\u201D\uFF1A"),
+        QString::fromUtf8("\u5BC6\u7801\u662F"), QStringLiteral("password: |"), QString::fromUtf8("p\u0430ssword "),
+        QStringLiteral("smb://a:b/c/"), QString::fromUtf8("password \u21D2"), QStringLiteral("sign=%2525"),
+        QStringLiteral("tok-1-a8f7d6s"), QStringLiteral("k7Q"), QStringLiteral("hunter2-type"),
+    };
+    const QStringList ordinary = {
+        QStringLiteral("the device answered, 3 files listed in folder 4711: photos, notes; "),
+        QStringLiteral("{\"pageNo\":1,\"pageSize\":60,\"parentId\":4711,\"name\":\"a b\"},"),
+        QStringLiteral("name=a&size=3&pageNo=1 "),
+        QString::fromUtf8("链接：https://s.example/share?shareId=s-1 已复制，请妥善保管。"),
+    };
+    holdValues();
+    for (const auto& kind : {std::make_pair("hostile", hostile), std::make_pair("ordinary", ordinary)}) {
+        for (const int mebibytes : {1, 4, 16}) {
+            // Pieces in runs of 64, one kind after another, to the size.
+            QString line;
+            line.reserve(mebibytes << 20);
+            for (int k = 0; line.size() < (mebibytes << 20); ++k)
+                line += kind.second.at(k % kind.second.size()).repeated(64);
+            line.truncate(mebibytes << 20);
+            const double ms = microsPerLine(1, runs, [&] {
+                volatile int size = SecretMask::line(line).size();
+                (void)size;
+            }) / 1000.0;
+            std::printf("%s %d MiB: %.2f ms/MiB\n", kind.first, mebibytes, ms / mebibytes);
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "sizes") {
+        lineSizes(argc > 2 ? std::max(1, atoi(argv[2])) : 5);
+        return 0;
+    }
     const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
     shortLines(lines, runs);

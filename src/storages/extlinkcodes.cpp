@@ -1,5 +1,6 @@
 #include "extlinkcodes.h"
 
+#include "storages/secretvalues.h"
 #include "utils/credentialstore.h"
 #include "utils/logcategories.h"
 
@@ -42,6 +43,7 @@ void ExtlinkCodes::remember(const QString& shareId, const QString& code)
     if (k.codes.value(shareId) == code)
         return;
     k.codes.insert(shareId, code);
+    SecretValues::add(code);
     if (!CredentialStore::instance()->write(keyOf(shareId), code))
         qCDebug(lcConfig) << "ExtlinkCodes::remember - no keychain: the code is kept for this run only, share"
                           << shareId;
@@ -60,6 +62,7 @@ QString ExtlinkCodes::code(const QString& shareId)
     if (CredentialStore::instance()->read(keyOf(shareId), secret) != CredentialStore::Result::Ok
         || secret.size() > kMaxCode)
         return QString();
+    SecretValues::add(secret);
     k.codes.insert(shareId, secret);
     return secret;
 }

@@ -1,5 +1,7 @@
 #include "secretmask.h"
 
+#include "secretvalues.h"
+
 #include <netsdk/req_proto.h>
 
 #include <QtCore/QRegularExpression>
@@ -63,9 +65,13 @@ const std::vector<SecretKey>& secretKeys()
         {"cookie", any, all}, {"dcscookie", any, all}, {"sessioncookie", any, all},
         {"codetoken", any, all}, {"devicetoken", any, all}, {"token", any, all}, {"accesstoken", any, all},
         {"sharetoken", any, all}, {"authorization", any, all}, {"devicekey", any, all}, {"appkey", any, all},
+        {"apikey", any, all}, {"secret", Reach::Part, all}, {"sign", Reach::Part, all}, {"sessionid", any, all},
         {"code", Reach::Part, Numbers::TextAfterColon},
-        // password, extraction code, verification code, security (operate) code
+        // password, extraction code, verification code, security (operate) code, in Simplified and
+        // Traditional characters; passphrase
         {u8"密码", any, all}, {u8"提取码", any, all}, {u8"验证码", any, all}, {u8"安全码", any, all},
+        {u8"密碼", any, all}, {u8"提取碼", any, all}, {u8"驗證碼", any, all}, {u8"安全碼", any, all},
+        {u8"口令", any, all},
     };
     return keys;
 }
@@ -87,9 +93,29 @@ bool isAsciiDigit(char32_t c)
     return c >= '0' && c <= '9';
 }
 
+// Cyrillic and Greek letters that look like a Latin one, and that letter:
+// a key spelt with them ("p\u0430ssword") reads as the key.
+char32_t latinLookalike(char32_t c)
+{
+    static const std::pair<char32_t, char> kLookalikes[] = {
+        {0x0391, 'a'}, {0x0392, 'b'}, {0x0395, 'e'}, {0x0396, 'z'}, {0x0397, 'h'}, {0x0399, 'i'}, {0x039A, 'k'},
+        {0x039C, 'm'}, {0x039D, 'n'}, {0x039F, 'o'}, {0x03A1, 'p'}, {0x03A4, 't'}, {0x03A5, 'y'}, {0x03A7, 'x'},
+        {0x03B1, 'a'}, {0x03B9, 'i'}, {0x03BA, 'k'}, {0x03BD, 'v'}, {0x03BF, 'o'}, {0x03C1, 'p'}, {0x03C5, 'u'},
+        {0x0405, 's'}, {0x0406, 'i'}, {0x0408, 'j'}, {0x0410, 'a'}, {0x0412, 'b'}, {0x0415, 'e'}, {0x041A, 'k'},
+        {0x041C, 'm'}, {0x041D, 'h'}, {0x041E, 'o'}, {0x0420, 'p'}, {0x0421, 'c'}, {0x0422, 't'}, {0x0425, 'x'},
+        {0x0430, 'a'}, {0x0435, 'e'}, {0x043E, 'o'}, {0x0440, 'p'}, {0x0441, 'c'}, {0x0443, 'y'}, {0x0445, 'x'},
+        {0x0455, 's'}, {0x0456, 'i'}, {0x0458, 'j'}, {0x04BB, 'h'}, {0x0501, 'd'}, {0x051B, 'q'}, {0x051D, 'w'},
+    };
+    const auto it = std::lower_bound(std::begin(kLookalikes), std::end(kLookalikes), std::make_pair(c, '\0'),
+                                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return it != std::end(kLookalikes) && it->first == c ? char32_t(it->second) : c;
+}
+
 char32_t folded(char32_t c)
 {
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    if (c >= 'A' && c <= 'Z')
+        return c + ('a' - 'A');
+    return c >= 0x0391 && c <= 0x051D ? latinLookalike(c) : c;
 }
 
 // A line with parts of it replaced by the mask, built as the scan goes.
@@ -166,17 +192,34 @@ bool endsAuthority(QChar c)
     return c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('\\');
 }
 
+bool isPort(const QString& line, int from, int to)
+{
+    for (int k = from; k < to; ++k) {
+        if (!isAsciiDigit(line.at(k).unicode()))
+            return false;
+    }
+    return to > from;
+}
+
 // The password of an address's user part ("user:password@host"): the part of
-// the line between its ":" and its "@", or an empty range.
+// the line between its ":" and its "@", or an empty range. A password typed
+// with a "/" in it runs on past that "/" to an "@" before the query, unless
+// the ":" gave a port ("host:8080/p/@x").
 std::pair<int, int> userPassword(const QString& line, int authority, int end)
 {
     int colon = -1;
     int at = -1;
-    for (int k = authority; k < end && !endsAuthority(line.at(k)); ++k) {
-        if (line.at(k) == QLatin1Char('@'))
+    int slash = -1;
+    for (int k = authority; k < end; ++k) {
+        const QChar c = line.at(k);
+        if (c == QLatin1Char('@'))
             at = k;
-        else if (line.at(k) == QLatin1Char(':') && colon < 0 && at < 0)
+        else if (c == QLatin1Char(':') && colon < 0 && at < 0 && slash < 0)
             colon = k;
+        else if (c == QLatin1Char('/') && colon >= 0 && at < 0 && slash < 0 && !isPort(line, colon + 1, k))
+            slash = k;
+        else if (endsAuthority(c) && (slash < 0 || at >= 0 || c != QLatin1Char('/')))
+            break;
     }
     return colon >= 0 && at > colon + 1 ? std::make_pair(colon + 1, at) : std::make_pair(0, 0);
 }
@@ -499,9 +542,28 @@ bool isWord(const Unit& u)
     return !u.noise && (isAsciiLetter(u.c) || isAsciiDigit(u.c) || u.c == '_');
 }
 
+// Typographic quotes open and close with different signs.
+constexpr char32_t kOpenDouble = 0x201C;
+constexpr char32_t kCloseDouble = 0x201D;
+constexpr char32_t kOpenSingle = 0x2018;
+constexpr char32_t kCloseSingle = 0x2019;
+
 bool isQuote(const Unit& u)
 {
-    return !u.noise && (u.c == '"' || u.c == '\'');
+    return !u.noise
+           && (u.c == '"' || u.c == '\'' || u.c == kOpenDouble || u.c == kCloseDouble || u.c == kOpenSingle
+               || u.c == kCloseSingle);
+}
+
+bool closes(const Unit& open, const Unit& close)
+{
+    if (!isQuote(close) || close.depth != open.depth)
+        return false;
+    if (open.c == kOpenDouble)
+        return close.c == kCloseDouble || close.c == kOpenDouble;
+    if (open.c == kOpenSingle)
+        return close.c == kCloseSingle || close.c == kOpenSingle;
+    return close.c == open.c;
 }
 
 // What may stand around a separator: blanks, in any encoding ("+" in a form).
@@ -686,13 +748,15 @@ Found findKey(const std::string& name)
 struct Context {
     bool pair = false;
     bool element = false;
+    bool cell = false;   // a table's cell: "| key | value |"
 };
 
 Context contextOf(const Unit& before, const Unit& beforeThat)
 {
     const bool pair = (isQuote(before) && is(beforeThat, '('))
                       || (is(before, '(') && (isWord(beforeThat) || is(beforeThat, '(')));
-    return {pair, is(before, '<')};
+    const bool cell = is(before, '|') || (is(before, ' ') && is(beforeThat, '|'));
+    return {pair, is(before, '<'), cell};
 }
 
 // A value found: the part of the line to mask, and where to read on.
@@ -745,7 +809,20 @@ bool isInteger(const QString& s, int from, int to)
 
 // ---- separators ----
 
-enum class Separator { None, Equals, Colon, Comma };
+enum class Separator {
+    None,
+    Equals,
+    Colon,
+    Comma,
+    Is,     // "是": only before a value that is no Chinese word ("密码是必填项" is a sentence)
+    Cell,   // a table's "|": the value is the next cell
+    Tab,    // a tab alone between a key and its value
+};
+
+bool isHan(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
 
 // Signs of other scripts and notations that mean ":" or "=" and have no
 // compatibility form that says so.
@@ -754,7 +831,8 @@ Separator separatorLike(char32_t c)
     static const char32_t kColons[] = {0x02D0, 0x02F8, 0x0589, 0x05C3, 0x0703, 0x0704, 0x0705, 0x0706, 0x0707,
                                        0x0708, 0x0709, 0x1365, 0x1366, 0x1804, 0x205A, 0x2236, 0x2982, 0xA4FD,
                                        0xA789};
-    static const char32_t kEquals[] = {0x1400, 0x2254, 0x2255, 0x2E40, 0x30A0, 0xA78A};
+    // ... and arrows ("password \u21D2 S")
+    static const char32_t kEquals[] = {0x1400, 0x2192, 0x21D2, 0x2254, 0x2255, 0x2E40, 0x30A0, 0xA78A};
     if (std::binary_search(std::begin(kColons), std::end(kColons), c))
         return Separator::Colon;
     if (std::binary_search(std::begin(kEquals), std::end(kEquals), c))
@@ -781,6 +859,10 @@ Separator separatorOf(const Unit& u, const Context& context)
         return Separator::Colon;
     if (u.c == ',')
         return context.pair ? Separator::Comma : Separator::None;
+    if (u.c == '|')
+        return context.cell ? Separator::Cell : Separator::None;
+    if (u.c == 0x662F)
+        return Separator::Is;
     return u.c < 0x80 ? Separator::None : separatorLike(u.c);
 }
 
@@ -792,7 +874,7 @@ int afterSeparator(const QString& s, int k, Separator separator)
     if (separator == Separator::Colon && peek(s, k, u) && is(u, ':'))
         return -1;
     const bool twoSigns = peek(s, k, u) && (is(u, '=') || (separator == Separator::Equals && is(u, '>')));
-    if (separator != Separator::Comma && twoSigns)
+    if ((separator == Separator::Equals || separator == Separator::Colon) && twoSigns)
         k = u.to;
     return skipPadding(s, k);
 }
@@ -829,7 +911,7 @@ bool quotedValue(const QString& s, const Unit& open, Value& value)
 {
     Unit close;
     int at = open.to;
-    while (peek(s, at, close) && !(isQuote(close) && close.c == open.c && close.depth == open.depth))
+    while (peek(s, at, close) && !closes(open, close))
         at = close.to;
     if (at == open.to)
         return false;
@@ -994,6 +1076,66 @@ bool elementValue(const QString& s, int k, Value& value)
     return true;
 }
 
+// A table's next cell from k: up to its "|" or the line's end, without the
+// blanks before them.
+bool cellValue(const QString& s, int k, Value& value)
+{
+    Unit u;
+    int to = k;
+    for (int at = k; peek(s, at, u) && !is(u, '|') && !is(u, '\n');) {
+        at = u.to;
+        if (!isPadding(u))
+            to = at;
+    }
+    if (to == k)
+        return false;
+    value = {k, to, to};
+    return true;
+}
+
+// A block after "key:" as YAML writes one ("|" or ">", with "-", "+" or an
+// indent's digit): the lines below it, as far as they are indented as the
+// first of them.
+bool blockValue(const QString& s, int k, Value& value)
+{
+    Unit u;
+    if (!peek(s, k, u) || !(is(u, '|') || is(u, '>')))
+        return false;
+    k = u.to;
+    for (int n = 0; n < 2 && peek(s, k, u) && (is(u, '-') || is(u, '+') || (!u.noise && isAsciiDigit(u.c))); ++n)
+        k = u.to;
+    while (peek(s, k, u) && (is(u, ' ') || is(u, '\t') || is(u, '\r')))
+        k = u.to;
+    if (!peek(s, k, u) || !is(u, '\n'))
+        return false;
+    k = u.to;
+    int indent = 0;
+    while (peek(s, k, u) && is(u, ' ')) {
+        ++indent;
+        k = u.to;
+    }
+    int to = k;
+    for (;;) {
+        while (peek(s, to, u) && !is(u, '\n'))
+            to = u.to;
+        if (indent == 0 || !peek(s, to, u))
+            break;
+        int next = u.to;
+        int spaces = 0;
+        while (spaces < indent && peek(s, next, u) && is(u, ' ')) {
+            ++spaces;
+            next = u.to;
+        }
+        if (spaces < indent)
+            break;
+        to = next;
+    }
+    if (to == k)
+        return false;
+    value = {k, to, to};
+    return true;
+}
+
 // The value after a key that ends at k: digits that number the key, its
 // closing quote, brackets, a separator with blanks around, and a value; or
 // an element's text.
@@ -1006,12 +1148,24 @@ bool valueAfter(const QString& s, int k, const Found& key, const Context& contex
         return true;
     if (peek(s, k, u) && isQuote(u))
         k = u.to;
-    k = skipPadding(s, skipBrackets(s, k));
+    k = skipBrackets(s, k);
+    const bool tab = peek(s, k, u) && is(u, '\t');
+    k = skipPadding(s, k);
     if (!peek(s, k, u))
         return false;
-    const Separator separator = separatorOf(u, context);
-    if (separator == Separator::None || (k = afterSeparator(s, u.to, separator)) < 0)
+    Separator separator = separatorOf(u, context);
+    if (separator != Separator::None)
+        k = afterSeparator(s, u.to, separator);
+    else if (tab)
+        separator = Separator::Tab;
+    if (separator == Separator::None || k < 0)
         return false;
+    if (separator == Separator::Cell)
+        return cellValue(s, k, value);
+    if (separator == Separator::Is && (!peek(s, k, u) || isHan(u.c)))
+        return false;
+    if (separator == Separator::Colon && blockValue(s, k, value))
+        return true;
     const bool numbersKept = key.numbers == Numbers::Text
                              || (key.numbers == Numbers::TextAfterColon && separator != Separator::Equals);
     return valueAt(s, k, *key.key, numbersKept, value);
@@ -1064,7 +1218,7 @@ bool maySeparate(const QString& line)
     bool element = false;   // a "<" came: a ">" may close an element's name
     for (const QChar c : line) {
         switch (c.unicode()) {
-        case '=': case ':': case '%': case '&': case '\\':
+        case '=': case ':': case '%': case '&': case '\\': case '|': case '\t':
             return true;
         case '(':
             pair = true;
@@ -1168,9 +1322,12 @@ QString SecretMask::argument(const QString& argument)
 
 QString SecretMask::line(const QString& text)
 {
-    if (!maySeparate(text))
-        return text;
-    return maskValues(maskAddresses(text));
+    // The values the client holds first: a value with blanks in it is masked
+    // whole before a key's value, which ends at a blank, could cut it.
+    const QString held = SecretValues::mask(text);
+    if (!maySeparate(held))
+        return held;
+    return maskValues(maskAddresses(held));
 }
 
 QString SecretMask::line(const QString& text, qint64* reads)

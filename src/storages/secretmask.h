@@ -26,17 +26,22 @@ public:
     static QString arguments(const QStringList& arguments);
     static QString argument(const QString& argument);
     // A log line as the log writes it, whoever wrote it (Qt's own warnings
-    // included): the value of a secret key becomes "***" in every form a line
-    // can hold it: key=value or key: value, quoted or not (as qDebug quotes a
-    // text), as a JSON member (quoted again, or with escaped keys), as a
-    // header (with its authorization scheme kept, every pair of a cookie), as
-    // an XML element, in qDebug's forms of Qt's containers and variants, the
-    // key, the separator and the value percent- or entity-encoded any number
-    // of times, in full-width forms, broken by a byte that is no text or by
-    // an invisible character. A key is one where it ends with a secret's name
-    // ("user_password"), in English or Chinese; a separator is one of any
-    // script that means ":" or "=" ("=>", ":=" and "[]=" too); "code" only
-    // with a text value after ":", since result codes use the same key. The
+    // included): every value the client holds (SecretValues) becomes "***"
+    // wherever it stands, and so does the value of a secret key in every form
+    // a line can hold it: key=value or key: value, quoted or not (as qDebug
+    // quotes a text, or in typographic quotes), as a JSON member (quoted
+    // again, or with escaped keys), as a header (with its authorization
+    // scheme kept, every pair of a cookie), as an XML element, as a table's
+    // next cell, as a YAML block below the key, in qDebug's forms of Qt's
+    // containers and variants, the key, the separator and the value percent-
+    // or entity-encoded any number of times, in full-width forms, broken by a
+    // byte that is no text or by an invisible character, or spelt with
+    // Cyrillic or Greek letters that look like Latin ones. A key is one where
+    // it ends with a secret's name ("user_password"), in English or Chinese
+    // (Simplified or Traditional); a separator is one of any script that
+    // means ":" or "=" ("=>", ":=", "[]=" and arrows too), a tab alone, or
+    // "是" before a value that is no Chinese word; "code" only with a text
+    // value after ":", since result codes use the same key. The
     // password of an address's user part goes too, and an address whose query
     // carries a share link in one of its values (a link shared to a site, its
     // code under a translated label) keeps only its site and page. The words

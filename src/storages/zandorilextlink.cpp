@@ -10,6 +10,7 @@
 #include "storages/extlinkcodes.h"
 #include "storages/qmlregistration.h"
 #include "storages/secretmask.h"
+#include "storages/secretvalues.h"
 #include "storages/zandorilsdk.h"
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
@@ -212,8 +213,11 @@ void ZandorilExtlink::oDeviceShareGetToken(ZR_HANDLE handle, QString shareId, QS
 {
     job([this, handle, shareId, extractedCode] {
         DeviceShareGetTokenResp resp;
+        SecretValues::add(extractedCode);
         httpReqest(DeviceShareGetTokenReq(shareId, extractedCode).to_string(), "deviceShareGetToken", kTokenPath,
                    m_timeout, resp);
+        SecretValues::add(resp.deviceToken);
+        SecretValues::addCookie(resp.dcsCookie);
         if (!ZrHandles::isRetired(handle))
             emit rDeviceShareGetToken(handle, resp, extractedCode);
     });

@@ -4,6 +4,7 @@
 #include "manager/qvfinishmanager.h"
 #include "manager/qvuploadmanager.h"
 #include "manager/singlefiledownmanager.h"
+#include "storages/secretvalues.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
 #include "storages/zandorilsdk.h"
@@ -125,6 +126,8 @@ void ZandorilTab::loginDevice(QJSValue value, QString account, QString pwd)
     emit sg_showLoading();
     m_session->initNetwork();
     QString hash = Utils::getSha1(pwd);
+    SecretValues::add(pwd);
+    SecretValues::add(hash);
     DeviceInfo device = currentDevice();
     m_session->user()->loginDevice(m_session->handle(), device, account, hash);
 }

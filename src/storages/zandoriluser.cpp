@@ -38,6 +38,7 @@
 #include "protocols/sendbinddevicecodereq.h"
 #include "protocols/setversionreq.h"
 #include "protocols/zrcommands.h"
+#include "storages/secretvalues.h"
 #include "storages/zandoriludp.h"
 #include "types/replycode.h"
 #include "utils/logcategories.h"
@@ -383,6 +384,7 @@ void ZandorilUser::onGetAuthCodeToken(QString account, QString captchaType)
             }
             // The verification's later requests go out with this cookie.
             setSDKCookie(cookie);
+            SecretValues::add(qtext(reply.codeToken));
         }
         emit rAuthCodeToken(reply);
     });
@@ -395,11 +397,15 @@ void ZandorilUser::onCheckImgDotVerify(QString account, QString captchaType, QSt
         QString codeParam;
         if (!Utils::aesEncrypt(getShortSessionId(), dataParam, codeParam))
             qCWarning(lcAccount) << "ZandorilUser::checkImgDotVerify - the answer could not be encrypted.";
+        // The answer, and the Base64 text it is sent as.
+        SecretValues::add(dataParam);
+        SecretValues::add(codeParam);
         setSDKCookie(sessionCookie());
         CheckVerityImageReq request(utf8(account), utf8(m_deviceUUID), utf8(captchaType), utf8(codeParam));
         AuthCodeTokenResp reply;
         httpReqest(request.to_string(), "getAuthCodeToken", kAuthCodeTokenPath, reply);
         const QString token = reply.Success() ? qtext(reply.codeToken) : QString();
+        SecretValues::add(token);
         emit rCheckImgDotVerify(reply.code, qtext(reply.message), token);
     });
 }
@@ -417,6 +423,7 @@ void ZandorilUser::onSendBindDeviceCode(int vType, QString account, QString code
 void ZandorilUser::onBindDeviceLogin(int vType, QString account, QString authCode)
 {
     invoke([this, vType, account, authCode] {
+        SecretValues::add(authCode);
         BindDeviceLgoinReq request(vType, utf8(account), utf8(authCode), utf8(m_deviceUUID));
         request.deviceName = utf8(bindDeviceName(m_machineName));
         QString message;
@@ -771,7 +778,10 @@ bool ZandorilUser::deviceCloudCall(const std::string& body, const std::string& c
 QString ZandorilUser::operateCodeDigest(const QString& code)
 {
     QString typed = code;
-    return Utils::getSha1(typed).toLower();
+    const QString digest = Utils::getSha1(typed).toLower();
+    SecretValues::add(code);
+    SecretValues::add(digest);
+    return digest;
 }
 
 // ---- QR-code login ------------------------------------------------------------
@@ -794,6 +804,7 @@ void ZandorilUser::onGetAppLoginUrl()
             const QString cookie = qtext(reply.cookie);
             if (cookie.isEmpty())
                 qCDebug(lcAccount) << "ZandorilUser::getAppLoginUrl - no session cookie with the code";
+            SecretValues::addCookie(cookie);
             QMutexLocker locker(&m_state);
             m_sessionCookie = cookie;
             url = qtext(reply.loginUrl);
@@ -1260,6 +1271,7 @@ void ZandorilUser::setUserInfo(const UserInfo& user)
 
 void ZandorilUser::setSDKUserInfo(const UserInfo& user)
 {
+    SecretValues::addCookie(user.cookie);
     setUserInfo(user);
     sdk::cores::model::user_info record;
     record.access_id = utf8(user.accessId);
@@ -1273,6 +1285,7 @@ void ZandorilUser::setSDKUserInfo(const UserInfo& user)
 
 void ZandorilUser::setSDKCookie(const QString& cookie)
 {
+    SecretValues::addCookie(cookie);
     sdk::cores::model::user_info record;
     record.cookie = utf8(cookie);
     if (Zandoril* session = zrNet()) {
@@ -1314,6 +1327,9 @@ DeviceInfo2 ZandorilUser::getCurrentDeviceInfo2() const
 void ZandorilUser::clear()
 {
     QMutexLocker locker(&m_state);
+    // The session's cookies go with it.
+    SecretValues::removeCookie(m_user.cookie);
+    SecretValues::removeCookie(m_sessionCookie);
     m_user = UserInfo();
     m_device = DeviceInfo();
 }

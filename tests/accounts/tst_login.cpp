@@ -6,6 +6,7 @@
 
 #include "models/user/cconfig.h"
 #include "models/user/usermodel.h"
+#include "storages/secretmask.h"
 #include "storages/zandoriluser.h"
 #include "utils/memorycredentialstore.h"
 
@@ -26,6 +27,12 @@ const QString kPlaceholder = QStringLiteral("<placeholder>");
 QString sha1(const QString& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
+}
+
+// Whether the log masks value by itself, with no key before it.
+bool held(const QString& value)
+{
+    return SecretMask::line("a " + value + " b") == QLatin1String("a *** b");
 }
 
 QJsonObject bodyOf(const QJsonValue& request)
@@ -216,7 +223,8 @@ void TestLogin::bindCodeGoesByPhoneOrMail()
     QCOMPARE(request.value("codeToken").toString(), tokens.at(0).at(0).toString());
     QCOMPARE(request.value("version").toString(), QStringLiteral("3.0"));
 
-    m_model->bindDeviceLogin(m_sim.control("account/bindcode").value("data").toObject().value("code").toString());
+    const QString bindCode = m_sim.control("account/bindcode").value("data").toObject().value("code").toString();
+    m_model->bindDeviceLogin(bindCode);
     waitFor(results);
     QCOMPARE(results.at(0).at(0).toInt(), 1);
     const UserInfo user = m_user->getCurrentUserInfo();
@@ -225,6 +233,10 @@ void TestLogin::bindCodeGoesByPhoneOrMail()
     // The cookie is the transport's, with the test service set's prefix.
     QVERIFY(user.cookie.startsWith("nzqt.sid=s%3A"));
     QVERIFY(m_user->isUserLogin());
+    // What the sign-in took and got is known to the log by its value.
+    for (const QString& value : {m_sim.demoPassword(), sha1(m_sim.demoPassword()).toUpper(), tokens.at(0).at(0).toString(),
+                                 bindCode, user.cookie, user.cookie.section('=', 1)})
+        QVERIFY2(held(value), qPrintable(value));
     const QJsonObject bind = bodyOf(m_sim.requests("bindDeviceLogin").at(0));
     QCOMPARE(bind.value("vType").toInt(), byMail ? 2 : 1);
     QCOMPARE(bind.value("osType").toInt(), 3);
@@ -235,6 +247,11 @@ void TestLogin::bindCodeGoesByPhoneOrMail()
     waitFor(results, 2);
     QCOMPARE(results.at(1).at(0).toInt(), 1);
     QCOMPARE(m_sim.requests("getAuthCodeToken").size(), 0);
+    // Signed out, the session's cookie is let go.
+    const QString cookie = m_user->getCurrentUserInfo().cookie;
+    QVERIFY(held(cookie));
+    m_user->clear();
+    QVERIFY(!held(cookie));
 }
 
 void TestLogin::captchaCheckResults_data()
@@ -279,6 +296,9 @@ void TestLogin::captchaCheckResults()
     QVERIFY(!check.value("codeParam").toString().isEmpty());
     QVERIFY(!check.value("codeParam").toString().contains("pPoint"));
     QCOMPARE(check.value("codeType").toInt(), 1);
+    // The answer and the Base64 text it went as are known to the log.
+    QVERIFY(held(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))));
+    QVERIFY(held(check.value("codeParam").toString()));
 }
 
 void TestLogin::freeDownloadPath()

@@ -12,6 +12,7 @@
 #include "protocols/getexternallinklistresp.h"
 #include "storages/dbhelp.h"
 #include "storages/extlinkcodes.h"
+#include "storages/secretmask.h"
 
 #include <QtCore/QDirIterator>
 
@@ -183,6 +184,9 @@ void TstExtlinkService::openWithWrongThenRightCode()
     QVERIFY(right.Success());
     QCOMPARE(right.shareId, m_link.shareId);
     QVERIFY(!right.deviceToken.isEmpty());
+    // The code and the token are known to the log by their values.
+    for (const QString& value : {QStringLiteral("k7Q2"), right.deviceToken})
+        QCOMPARE(SecretMask::line("a " + value + " b"), QStringLiteral("a *** b"));
 }
 
 void TstExtlinkService::browseTopAndFolders()

@@ -3,18 +3,22 @@
 #include "plantedfifo.h"
 
 #include "storages/secretmask.h"
+#include "storages/secretvalues.h"
 #include "utils/logcategories.h"
 #include "utils/loghandler.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
+
+#include <json/writer.h>
 
 #include <iterator>
 #include <memory>
@@ -24,6 +28,14 @@
 #include <sys/stat.h>
 
 namespace {
+// A text as jsoncpp writes it (other scripts as "\u" escapes), in quotes.
+QString jsoncppText(const QString& text)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return QString::fromStdString(Json::writeString(builder, Json::Value(text.toStdString())));
+}
+
 const QRegularExpression kRecord(
     "^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} (Debug|Info |Warn |Crit |Fatal):\\((.*):(\\d+), (.*)\\)- (.*)$",
     QRegularExpression::DotMatchesEverythingOption);
@@ -365,12 +377,176 @@ private slots:
         QTest::newRow("Chinese prose")
             << QString::fromUtf8("登录失败，账号或密码错误。请输入提取码。验证码已发送。"
                                  "保险箱密码为6位数字，忘记后无法找回，请妥善保管。服务未能完成此请求（代码 2150）。");
+        // The separators and keys that the forms below add, in ordinary text.
+        QTest::newRow("Chinese sentences with 是")
+            << QString::fromUtf8("密码是必填项，提取码是四位字符。口令已更改，密碼錯誤。");
+        QTest::newRow("arrows between words") << QString::fromUtf8("Settings \u2192 Storage; a \u21D2 b");
+        QTest::newRow("table of ordinary cells") << "| name | size |\n| a.txt | 3 |";
+        QTest::newRow("words that end in a new key") << "design=1 assign=2 secrets=3 sessions=4 keys=5";
+        QTest::newRow("Russian and Greek words") << QString::fromUtf8("токен: новый, пароль: старый, κωδικός: νέος");
     }
     void readableTextStaysReadable()
     {
         QFETCH(QString, text);
         QCOMPARE(SecretMask::line(text), text);
         QCOMPARE(recordText(text), text);
+    }
+
+    // More forms a line may carry a key's value in: S never reaches the
+    // record, the words around it stay.
+    void masksSecretsInMoreForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("secrets");
+        QTest::addColumn<QStringList>("kept");
+        const QStringList s{"S3crVal9"};
+        const QStringList words{"before", "after"};
+        const auto row = [&](const char* name, const char* text) {
+            QTest::newRow(name) << QString::fromUtf8(text) << s << words;
+        };
+        row("double arrow", "before password \u21D2 S3crVal9 after");
+        row("arrow", "before password\u2192S3crVal9 after");
+        row("curly double quotes", "before {\u201Cpassword\u201D: \u201CS3crVal9\u201D} after");
+        row("curly single quotes", "before \u2018password\u2019=\u2018S3crVal9\u2019 after");
+        row("Chinese key in curly quotes", "before \u201C\u5BC6\u7801\u201D\uFF1AS3crVal9 after");
+        row("password is", "before \u5BC6\u7801\u662F S3crVal9 after");
+        row("extraction code is", "before \u63D0\u53D6\u7801\u662FS3crVal9 after");
+        row("extraction code, Traditional", "before \u63D0\u53D6\u78BC\uFF1AS3crVal9 after");
+        row("password, Traditional", "before \u5BC6\u78BC\uFF1AS3crVal9 after");
+        row("passphrase", "before \u53E3\u4EE4\uFF1AS3crVal9 after");
+        row("table cells", "before\n| password | S3crVal9 |\n| name | after |");
+        row("block on the next line", "before\npassword: |\n  S3crVal9\nafter: 1");
+        row("Cyrillic letter in a key", "before p\u0430ssword=S3crVal9 after");
+        row("Cyrillic letter in token", "before t\u043Eken: S3crVal9 after");
+        row("Greek letter in token", "before t\u03BFken=S3crVal9 after");
+        row("client secret", "before client_secret=S3crVal9&after=1");
+        row("API key", "before api_key=S3crVal9 after");
+        row("signature", "before ts=1&sign=S3crVal9 after");
+        row("session id", "before sessionId=S3crVal9 after");
+        row("tab", "before password\tS3crVal9 after");
+        QTest::newRow("slash in an address's password")
+            << "before smb://admin:Kx9/Zq7w@host/share after" << QStringList{"Kx9", "Zq7w"}
+            << QStringList{"before", "smb://admin:", "@host/share after"};
+    }
+    void masksSecretsInMoreForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, secrets);
+        QFETCH(QStringList, kept);
+        for (const QString& shown : {SecretMask::line(text), recordText(text)}) {
+            for (const QString& secret : secrets)
+                QVERIFY2(!shown.contains(secret), qPrintable(shown));
+            for (const QString& word : kept)
+                QVERIFY2(shown.contains(word), qPrintable(shown));
+        }
+    }
+
+    // Values the client holds are masked by their value, in each form the
+    // client and its libraries write them, where no key names them.
+    void heldValuesAreMaskedInEveryForm_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("after");
+        const QString odd = QString::fromUtf8("Pa5 \"w/rd\\\u00E9&1");
+        const QString plain = QStringLiteral("k7Q2zz9TTq");
+        const QString percent = QString::fromLatin1(QUrl::toPercentEncoding(odd));
+        const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{odd}).toJson(QJsonDocument::Compact));
+        QString quoted;
+        QDebug(&quoted).nospace() << odd;
+        QString quotedJson;
+        QDebug(&quotedJson).nospace() << json;
+        QTest::newRow("as it is") << plain << "ZandorilTab::x - opened " << plain << " now";
+        QTest::newRow("inside a word") << plain << "opened x" << plain << "y now";
+        QTest::newRow("percent-encoded") << odd << "GET /a?q=" << percent << "&x=1 now";
+        QTest::newRow("percent-encoded, small letters") << odd << "GET /a?q=" << percent.toLower() << " now";
+        QTest::newRow("JSON text") << odd << "reply [\"" << json.mid(2, json.size() - 4) << "\"] now";
+        const QString escaped = jsoncppText(odd);
+        QTest::newRow("JSON text, other scripts escaped") << odd << "reply \"" << escaped.mid(1, escaped.size() - 2) << "\" now";
+        QTest::newRow("as qDebug quotes it") << odd << "line \"" << quoted.mid(1, quoted.size() - 2) << "\" now";
+        const int inner = quotedJson.indexOf(QLatin1String("Pa5"));
+        QTest::newRow("JSON as qDebug quotes it") << odd << "line " + quotedJson.left(inner)
+                                                << quotedJson.mid(inner, quotedJson.size() - inner - 4)
+                                                << quotedJson.right(4) + " now";
+        QTest::newRow("a SHA-1") << QStringLiteral("5baa61e4c9b93f3f0682250b6cf8331b7ee68fd8") << "hash "
+                                 << QStringLiteral("5baa61e4c9b93f3f0682250b6cf8331b7ee68fd8") << " now";
+        QTest::newRow("short code as a word") << QStringLiteral("k7Q2") << "share " << QStringLiteral("k7Q2") << " now";
+        QTest::newRow("short code after an escape") << QStringLiteral("k7Q2") << "q=a%0A" << QStringLiteral("k7Q2")
+                                                    << "&b now";
+        QTest::newRow("Chinese value") << QString::fromUtf8("密钥九号") << QString::fromUtf8("说")
+                                       << QString::fromUtf8("密钥九号") << QString::fromUtf8("了 now");
+    }
+    void heldValuesAreMaskedInEveryForm()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, before);
+        QFETCH(QString, form);
+        QFETCH(QString, after);
+        QVERIFY2(!form.isEmpty() && (before + after).indexOf(form) < 0, qPrintable(form));
+        const QString text = before + form + after;
+        SecretValues::add(value);
+        const QString shown = recordText(text);
+        const QString masked = SecretMask::line(text);
+        SecretValues::remove(value);
+        QCOMPARE(shown, before + "***" + after);
+        QCOMPARE(masked, shown);
+        // Once the client lets it go, the value reads as text again.
+        QCOMPARE(recordText(text), text);
+    }
+
+    // A key in one log call and its value in the next: the value is known.
+    void valueLoggedApartFromItsKey()
+    {
+        LogHandler::logging();
+        SecretValues::add(QStringLiteral("Hx7-pq9Lm"));
+        SecretValues::addCookie(QStringLiteral("lang=en; zr_sid=c00kieV4l"));
+        qCDebug(lcAccount) << "ZandorilUser::login - the password follows";
+        qCDebug(lcAccount) << "Hx7-pq9Lm";
+        qCDebug(lcAccount) << "ZandorilUser::login - session" << QStringLiteral("c00kieV4l");
+        SecretValues::remove(QStringLiteral("Hx7-pq9Lm"));
+        SecretValues::removeCookie(QStringLiteral("lang=en; zr_sid=c00kieV4l"));
+        const QByteArray text = readAll(LogHandler::currentLogName());
+        QVERIFY2(!text.contains("Hx7-pq9Lm") && !text.contains("c00kieV4l"), text.constData());
+        QVERIFY2(text.contains("ZandorilUser::login - session \"***\""), text.constData());
+        QCOMPARE(records(text).size(), 3);
+    }
+
+    // Short or common values do not turn ordinary words into stars.
+    void shortValuesLeaveWordsAlone_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three characters") << "abc" << "abc def abc" << "abc def abc";
+        QTest::newRow("three digits") << "123" << "got 123 files" << "got 123 files";
+        QTest::newRow("four letters inside words") << "test" << "testing contest test." << "testing contest ***.";
+        QTest::newRow("six digits inside a number") << "123456" << "size 91234567 and 123456" << "size 91234567 and ***";
+        QTest::newRow("empty") << "" << "a  b" << "a  b";
+        QTest::newRow("long value inside a word") << "hunter22" << "xhunter22y" << "x***y";
+    }
+    void shortValuesLeaveWordsAlone()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        SecretValues::add(value);
+        const QString shown = recordText(text);
+        SecretValues::remove(value);
+        QCOMPARE(shown, expected);
+    }
+
+    // The values held are bounded: past the limit the oldest goes.
+    void heldValuesAreBounded()
+    {
+        const auto valueOf = [](int i) { return QStringLiteral("bound-%1-value").arg(i); };
+        for (int i = 0; i <= SecretValues::kMaxValues; ++i)
+            SecretValues::add(valueOf(i));
+        const QString first = recordText(valueOf(0));
+        const QString last = recordText(valueOf(SecretValues::kMaxValues));
+        SecretValues::clear();
+        QCOMPARE(first, valueOf(0));
+        QCOMPARE(last, QStringLiteral("***"));
     }
 
     // Request bodies and command-line arguments know the secret keys by the
@@ -466,7 +642,10 @@ private slots:
                                   "password: QVariant(", "pass%252525255F", "pas\\\\\\\\s", "&amp;amp;amp;#61;",
                                   "password%2525252520", "code: 11111111111111111111 ", "Cookie: a=1;", "smb://a:",
                                   "://@", "password=\"", "password=(", "\u63d0\u53d6\u7801\u63d0\u53d6",
-                                  "\u5bc6\u7801 ", "pass\u2063\u2063\u2063\u2063\u2063\u2063\u2063\u2063word"})
+                                  "\u5bc6\u7801 ", "pass\u2063\u2063\u2063\u2063\u2063\u2063\u2063\u2063word",
+                                  "| password |", "| password | |", "password\t", "\u201cpassword\u201d\uff1a\u201c",
+                                  "\u5bc6\u7801\u662f", "password: |", "password: |\n  ", "p\u0430ssword ",
+                                  "smb://a:b/c/", "password \u21d2", "\u2018password\u2019=\u2018"})
             QTest::newRow(piece) << QString::fromUtf8(piece);
     }
     void maskingWorkGrowsWithTheLine()

@@ -1,5 +1,6 @@
 #include "safeboxlistmodel.h"
 
+#include "storages/secretvalues.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
@@ -82,7 +83,10 @@ void SafeBoxListModel::safeSetPassword(QString pass, QString next)
     if (m_phase != SP_Startup || !checkPassword(pass, next))
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->setSafetyBoxPwd(opHandle(), QString(), Utils::getSha1(pass), 0))
+    SecretValues::add(pass);
+    const QString hash = Utils::getSha1(pass);
+    SecretValues::add(hash);
+    if (!zr || !zr->setSafetyBoxPwd(opHandle(), QString(), hash, 0))
         return refused();
     showLoading();
 }
@@ -106,7 +110,10 @@ void SafeBoxListModel::safeAuthPassword(QString pass)
     if (m_phase != SP_Verify || !checkPassword(pass, QString()))
         return;
     ZandorilDevice* zr = device();
-    if (!zr || !zr->checkSafetyBoxPwd(opHandle(), Utils::getSha1(pass)))
+    SecretValues::add(pass);
+    const QString hash = Utils::getSha1(pass);
+    SecretValues::add(hash);
+    if (!zr || !zr->checkSafetyBoxPwd(opHandle(), hash))
         return refused();
     showLoading();
 }

@@ -2,6 +2,7 @@
 
 #include "models/transfer/downfileinfo.h"
 #include "models/user/cconfig.h"
+#include "storages/secretvalues.h"
 #include "storages/zandoriluser.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
@@ -13,6 +14,7 @@ UserModel::UserModel(QObject* parent)
     , m_config(new CConfig(this))
 {
     m_config->readPassword(this, [this](QString hash, bool keychain) {
+        SecretValues::add(hash);
         m_remembered = hash;
         // A keychain that answers but holds no password (a remembered account
         // from before it kept any) can keep one: only a write of ours that it
@@ -66,7 +68,10 @@ QString UserModel::passwordHash(const QString& password) const
     if (!m_remembered.isEmpty() && password == CConfig::kPasswordPlaceholder)
         return m_remembered;
     QString typed = password;
-    return Utils::getSha1(typed);
+    const QString hash = Utils::getSha1(typed);
+    SecretValues::add(typed);
+    SecretValues::add(hash);
+    return hash;
 }
 
 int UserModel::verifyType(const QString& account)
@@ -111,6 +116,7 @@ void UserModel::saveAccount(QString account, QString password)
 {
     // The sign-in goes on at once; the keychain's answer comes later.
     m_config->saveAccountAsync(account, password, this, [this](QString hash, bool kept) {
+        SecretValues::add(hash);
         m_remembered = hash;
         m_keychain = kept;
         emit accountChanged();
