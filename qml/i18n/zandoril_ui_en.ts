@@ -1697,8 +1697,8 @@ Code:
     <message numerus="yes">
         <source>Select %1</source>
         <translation>
-            <numerusform>Select %1 item</numerusform>
-            <numerusform>Select %1 items</numerusform>
+            <numerusform>%1 selected</numerusform>
+            <numerusform>%1 selected</numerusform>
         </translation>
     </message>
     <message>
@@ -2353,9 +2353,12 @@ Code:
         <source>Clear Up Tip</source>
         <translation>Empty the recycle bin</translation>
     </message>
-    <message>
-        <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
-        <translation>A deleted file cannot be retrieved. Delete it?</translation>
+    <message numerus="yes">
+        <source>Delete %n item(s) permanently? They cannot be retrieved.</source>
+        <translation>
+            <numerusform>Delete %n item permanently? It cannot be retrieved.</numerusform>
+            <numerusform>Delete %n items permanently? They cannot be retrieved.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Delete File Tip</source>
@@ -2642,9 +2645,12 @@ Code:
         <source>Rename</source>
         <translation>Rename</translation>
     </message>
-    <message>
-        <source>Pub_file_delete_tip</source>
-        <translation>The files will be deleted from the group for every member. Continue?</translation>
+    <message numerus="yes">
+        <source>Delete %n item(s) from the group? No member will see them any more.</source>
+        <translation>
+            <numerusform>Delete %n item from the group? No member will see it any more.</numerusform>
+            <numerusform>Delete %n items from the group? No member will see them any more.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Delete files</source>

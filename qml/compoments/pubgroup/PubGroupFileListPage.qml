@@ -102,7 +102,8 @@ Rectangle {
         if (!files.holdsRows(held))
             return
         sg_alert.conform = onHeld(held, function() { files.fileDelete() })
-        sg_alert.show(qsTr("Pub_file_delete_tip"), qsTr("Delete files"))
+        sg_alert.show(qsTr("Delete %n item(s) from the group? No member will see them any more.", "",
+                           files.heldCount(held)), qsTr("Delete files"))
     }
     function open(file) {
         if (!file.isFile) {

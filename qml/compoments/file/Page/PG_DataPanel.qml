@@ -347,7 +347,8 @@ Page {
     function fileDeletePermanently() {
         var p = chosen()
         if (p)
-            confirm(qsTr("Delete file cannot be retrieved. Are you sure to delete it?"), qsTr("Delete File Tip"),
+            confirm(qsTr("Delete %n item(s) permanently? They cannot be retrieved.", "", p.list.heldCount(p.rows)),
+                    qsTr("Delete File Tip"),
                     onChosen(p, function(list) { list.fileDeletePermanently() }))
     }
     function fileRestore() {
