@@ -1921,6 +1921,21 @@ Code:
     </message>
 </context>
 <context>
+    <name>LaunchNoticeWindow</name>
+    <message>
+        <source>Quorvella is not responding</source>
+        <translation>Quorvella is not responding</translation>
+    </message>
+    <message>
+        <source>Quorvella is already running but did not answer in time, so nothing was opened. Try again in a moment. If this keeps happening, quit Quorvella and start it again.</source>
+        <translation>Quorvella is already running but did not answer in time, so nothing was opened. Try again in a moment. If this keeps happening, quit Quorvella and start it again.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>LeftPanel</name>
     <message>
         <source>m_devices</source>

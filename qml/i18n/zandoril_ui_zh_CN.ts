@@ -1905,6 +1905,21 @@ Code:
     </message>
 </context>
 <context>
+    <name>LaunchNoticeWindow</name>
+    <message>
+        <source>Quorvella is not responding</source>
+        <translation>Quorvella 未响应</translation>
+    </message>
+    <message>
+        <source>Quorvella is already running but did not answer in time, so nothing was opened. Try again in a moment. If this keeps happening, quit Quorvella and start it again.</source>
+        <translation>Quorvella 已在运行，但未及时响应，因此没有打开任何内容。请稍后再试；如果问题反复出现，请退出 Quorvella 后重新启动。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
     <name>LeftPanel</name>
     <message>
         <source>m_devices</source>
