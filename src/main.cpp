@@ -1,3 +1,4 @@
+#include "storages/singleapp/launchnotice.h"
 #include "storages/singleapp/singleapplication.h"
 #include "storages/zandorilsdk.h"
 #include "utils/logcategories.h"
@@ -40,9 +41,14 @@ int main(int argc, char* argv[])
         // The running instance raises its window and takes these arguments,
         // as a list: an argument is never split at its spaces.
         if (!app.sendMessage(ZandorilSdk::launchMessage(QCoreApplication::arguments()), kHandOverMs)) {
-            // Nothing opens: no second client, and no link dropped without a word.
+            // Nothing opens: no second client, and no link dropped without a
+            // word: the user who opened it sees why, until dismissing it.
             qCCritical(lcApp) << "ZandorilSdk::main - the running client did not take this launch's arguments; "
                            "nothing was opened.";
+            zrInitResources();
+            LaunchNotice notice;
+            if (notice.show())
+                app.exec();
             return 1;
         }
         return 0;

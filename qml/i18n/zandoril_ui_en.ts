@@ -1701,8 +1701,8 @@ Code:
     <message numerus="yes">
         <source>Select %1</source>
         <translation>
-            <numerusform>Select %1 item</numerusform>
-            <numerusform>Select %1 items</numerusform>
+            <numerusform>%1 selected</numerusform>
+            <numerusform>%1 selected</numerusform>
         </translation>
     </message>
     <message>
@@ -1922,6 +1922,21 @@ Code:
     <message>
         <source>Delete</source>
         <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchNoticeWindow</name>
+    <message>
+        <source>Quorvella is not responding</source>
+        <translation>Quorvella is not responding</translation>
+    </message>
+    <message>
+        <source>Quorvella is already running but did not answer in time, so nothing was opened. Try again in a moment. If this keeps happening, quit Quorvella and start it again.</source>
+        <translation>Quorvella is already running but did not answer in time, so nothing was opened. Try again in a moment. If this keeps happening, quit Quorvella and start it again.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -2357,9 +2372,12 @@ Code:
         <source>Clear Up Tip</source>
         <translation>Empty the recycle bin</translation>
     </message>
-    <message>
-        <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
-        <translation>A deleted file cannot be retrieved. Delete it?</translation>
+    <message numerus="yes">
+        <source>Delete %n item(s) permanently? They cannot be retrieved.</source>
+        <translation>
+            <numerusform>Delete %n item permanently? It cannot be retrieved.</numerusform>
+            <numerusform>Delete %n items permanently? They cannot be retrieved.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Delete File Tip</source>
@@ -2646,9 +2664,12 @@ Code:
         <source>Rename</source>
         <translation>Rename</translation>
     </message>
-    <message>
-        <source>Pub_file_delete_tip</source>
-        <translation>The files will be deleted from the group for every member. Continue?</translation>
+    <message numerus="yes">
+        <source>Delete %n item(s) from the group? No member will see them any more.</source>
+        <translation>
+            <numerusform>Delete %n item from the group? No member will see it any more.</numerusform>
+            <numerusform>Delete %n items from the group? No member will see them any more.</numerusform>
+        </translation>
     </message>
     <message>
         <source>Delete files</source>

@@ -62,7 +62,7 @@
     </message>
     <message>
         <source>Select %1</source>
-        <translation>已选 %1 项</translation>
+        <translation>已选择%1项</translation>
     </message>
     <message>
         <source>Name</source>
@@ -1688,7 +1688,7 @@ Code:
     <message numerus="yes">
         <source>Select %1</source>
         <translation>
-            <numerusform>已选 %1 项</numerusform>
+            <numerusform>已选择%1项</numerusform>
         </translation>
     </message>
     <message>
@@ -1906,6 +1906,21 @@ Code:
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchNoticeWindow</name>
+    <message>
+        <source>Quorvella is not responding</source>
+        <translation>Quorvella 未响应</translation>
+    </message>
+    <message>
+        <source>Quorvella is already running but did not answer in time, so nothing was opened. Try again in a moment. If this keeps happening, quit Quorvella and start it again.</source>
+        <translation>Quorvella 已在运行，但未及时响应，因此没有打开任何内容。请稍后再试；如果问题反复出现，请退出 Quorvella 后重新启动。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -2341,9 +2356,11 @@ Code:
         <source>Clear Up Tip</source>
         <translation>清空提示</translation>
     </message>
-    <message>
-        <source>Delete file cannot be retrieved. Are you sure to delete it?</source>
-        <translation>删除后文件无法找回，确定删除吗？</translation>
+    <message numerus="yes">
+        <source>Delete %n item(s) permanently? They cannot be retrieved.</source>
+        <translation>
+            <numerusform>确定永久删除选中的 %n 项吗？删除后无法找回。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Delete File Tip</source>
@@ -2628,9 +2645,11 @@ Code:
         <source>Rename</source>
         <translation>重命名</translation>
     </message>
-    <message>
-        <source>Pub_file_delete_tip</source>
-        <translation>文件将从群组中删除，所有成员都将无法查看。是否继续？</translation>
+    <message numerus="yes">
+        <source>Delete %n item(s) from the group? No member will see them any more.</source>
+        <translation>
+            <numerusform>确定从群组中删除选中的 %n 项吗？所有成员都将无法查看。</numerusform>
+        </translation>
     </message>
     <message>
         <source>Delete files</source>
@@ -4744,7 +4763,7 @@ Code:
     </message>
     <message>
         <source>quorvella system tray</source>
-        <translation>quorvella system tray</translation>
+        <translation>Quorvella 系统托盘</translation>
     </message>
     <message>
         <source>&amp;Show</source>
@@ -4767,7 +4786,7 @@ Code:
     <name>transfer</name>
     <message>
         <source>File Parsing</source>
-        <translation>文件解析中</translation>
+        <translation>正在准备文件</translation>
     </message>
     <message>
         <source>Waiting</source>

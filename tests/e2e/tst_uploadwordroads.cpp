@@ -202,7 +202,8 @@ void TestUploadWordRoads::chineseWindowSaysWhyInChinese()
     QCOMPARE(rowSaid(QStringLiteral("notask.bin")), failedRow(noTask));
     shot("failed_zh");
 
-    QVERIFY(firstStateReads(QStringLiteral("second.bin"), QStringLiteral("\u6587\u4ef6\u89e3\u6790\u4e2d")));
+    // "Preparing the file", as the English says, not "parsing".
+    QVERIFY(firstStateReads(QStringLiteral("second.bin"), QStringLiteral("\u6b63\u5728\u51c6\u5907\u6587\u4ef6")));
 }
 
 QTEST_MAIN(TestUploadWordRoads)

@@ -289,6 +289,62 @@ QStringList chineseProblemsOf(const Catalogue& catalogue)
     return problems;
 }
 
+// Chinese entries that read as their English source by right, each with why:
+// names stay names in every language.
+struct SameInBoth {
+    const char* context;
+    const char* source;
+    const char* reason;
+};
+const SameInBoth kSameInBoth[] = {
+    {"SKDragDrop", "Quorvella", "the product's name"},
+    {"ZandorilSdk", "Quorvella", "the product's name"},
+    {"QObject", "Vennidor", "a device model's name"},
+    {"ShareExtlinkAlert", "QQ", "a messaging service's name"},
+    {"SettingsDialog", "English", "a language is offered in its own words"},
+    {"DeviceBaseView", "device_ip", "an abbreviation Chinese writes in Latin letters too"},
+    {"DeviceBaseView", "device_mac", "an abbreviation Chinese writes in Latin letters too"},
+    {"HP_MenuPanel", "hp_usb", "an abbreviation Chinese writes in Latin letters too"},
+};
+
+bool mayReadTheSame(const Entry& entry)
+{
+    return std::any_of(std::cbegin(kSameInBoth), std::cend(kSameInBoth), [&](const SameInBoth& same) {
+        return entry.context == QLatin1String(same.context) && entry.source == QLatin1String(same.source);
+    });
+}
+
+// Words, as against placeholders, markup and punctuation alone ("%1: %2").
+bool hasWords(const QString& text)
+{
+    static const QRegularExpression noise(QStringLiteral("%(\\d+|n)|<[^>]*>|&\\w+;"));
+    const QString rest = QString(text).remove(noise);
+    return std::any_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// What a Chinese catalogue must not hold: a text of the client's own left as
+// its English source, or as the English catalogue words it, unless named in
+// kSameInBoth.
+QStringList untranslatedProblemsOf(const Catalogue& chinese, const Catalogue& english)
+{
+    QHash<QString, QStringList> worded;
+    for (const Entry& entry : english.entries)
+        worded.insert(entry.key(), entry.translations);
+    QStringList problems;
+    for (const Entry& entry : chinese.entries) {
+        if (mayReadTheSame(entry))
+            continue;
+        const QStringList englishWords = worded.value(entry.key()) + QStringList{entry.source};
+        for (const QString& text : entry.translations) {
+            if (hasWords(text) && englishWords.contains(text)) {
+                problems << QStringLiteral("english      %1 reads \"%2\"").arg(entry.where(), text);
+                break;
+            }
+        }
+    }
+    return problems;
+}
+
 void writeFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -320,6 +376,9 @@ private slots:
     void chineseCheckerFindsEachFault_data();
     void chineseCheckerFindsEachFault();
     void chineseReadsAsChinese();
+    void untranslatedCheckerFindsEachFault_data();
+    void untranslatedCheckerFindsEachFault();
+    void chineseLeavesNoTextInEnglish();
     void wordings_data();
     void wordings();
 };
@@ -515,6 +574,58 @@ void TstCatalogues::chineseReadsAsChinese()
     const Catalogue chinese = readCatalogue(QDir(QStringLiteral(ZR_SOURCE_ROOT)).filePath(kCatalogues.last()));
     QVERIFY2(chinese.error.isEmpty(), qPrintable(chinese.error));
     const QStringList problems = chineseProblemsOf(chinese);
+    if (!problems.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("\n") + problems.join(QLatin1Char('\n'))));
+}
+
+void TstCatalogues::untranslatedCheckerFindsEachFault_data()
+{
+    QTest::addColumn<QByteArray>("chinese");
+    QTest::addColumn<QByteArray>("english");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray tip = "<message><source>tray tip</source><translation>%1</translation></message>\n";
+    const QByteArray english = QByteArray(tip).replace("%1", "Tray tip");
+    QTest::newRow("translated") << QByteArray(tip).replace("%1", "\xe6\x89\x98\xe7\x9b\x98") << english
+                                << QStringList();
+    QTest::newRow("left as its source") << QByteArray(tip).replace("%1", "tray tip") << english
+                                        << QStringList{"english      [Page] \"tray tip\" reads \"tray tip\""};
+    QTest::newRow("left as the English wording") << english << english
+                                                 << QStringList{"english      [Page] \"tray tip\" reads \"Tray tip\""};
+    const QByteArray count = "<message numerus=\"yes\"><source>%n file(s)</source><translation>"
+                             "<numerusform>%1</numerusform></translation></message>\n";
+    QTest::newRow("count left in English")
+        << QByteArray(count).replace("%1", "%n files") << QByteArray(count).replace("%1", "%n files")
+        << QStringList{"english      [Page] \"%n file(s)\" reads \"%n files\""};
+    const QByteArray pair = "<message><source>%1: %2</source><translation>%1: %2</translation></message>\n";
+    QTest::newRow("placeholders and marks alone") << pair << pair << QStringList();
+}
+
+void TstCatalogues::untranslatedCheckerFindsEachFault()
+{
+    QFETCH(QByteArray, chinese);
+    QFETCH(QByteArray, english);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    writeFile(root.filePath("zh.ts"), catalogue(chinese));
+    writeFile(root.filePath("en.ts"), catalogue(english));
+    const Catalogue zh = readCatalogue(root.filePath("zh.ts"));
+    const Catalogue en = readCatalogue(root.filePath("en.ts"));
+    QVERIFY2(zh.error.isEmpty() && en.error.isEmpty(), qPrintable(zh.error + en.error));
+    QCOMPARE(untranslatedProblemsOf(zh, en), expected);
+}
+
+// Every text of the client's own reads in Chinese in the Chinese catalogue;
+// only names may read the same in both.
+void TstCatalogues::chineseLeavesNoTextInEnglish()
+{
+    const QDir root(QStringLiteral(ZR_SOURCE_ROOT));
+    const Catalogue english = readCatalogue(root.filePath(kCatalogues.first()));
+    const Catalogue chinese = readCatalogue(root.filePath(kCatalogues.last()));
+    QVERIFY2(english.error.isEmpty() && chinese.error.isEmpty(), qPrintable(english.error + chinese.error));
+    const QStringList problems = untranslatedProblemsOf(chinese, english);
     if (!problems.isEmpty())
         QFAIL(qPrintable(QStringLiteral("\n") + problems.join(QLatin1Char('\n'))));
 }

@@ -31,9 +31,15 @@ const QByteArray kClientConfig("[Environment]\nApp=1\n");
 // The client with its own data and runtime folders, against the test server.
 class ClientRun {
 public:
-    ClientRun(const DeviceSimFixture& sim, const IsolatedClientEnv& env, const QStringList& args = QStringList())
+    // over: variables set over the client's environment (QT_QPA_PLATFORM=xcb
+    // puts its windows on the test's display).
+    ClientRun(const DeviceSimFixture& sim, const IsolatedClientEnv& env, const QStringList& args = QStringList(),
+              const QProcessEnvironment& over = QProcessEnvironment())
     {
-        process.setProcessEnvironment(env.environment(sim.cloudHost(), sim.wsUrl()));
+        QProcessEnvironment environment = env.environment(sim.cloudHost(), sim.wsUrl());
+        for (const QString& name : over.keys())
+            environment.insert(name, over.value(name));
+        process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(ZR_CLIENT_PATH), args);
     }

@@ -1,7 +1,10 @@
 // A second launch of the client, as real processes against the test server:
 // it hands its command line to the running client, gets past a peer that
 // holds every connection or floods the client, and gives up on a held client
-// within one bound; the client starts beside a user's own client.
+// within one bound, saying so in a window of its own in the user's language
+// until the user closes it; the client starts beside a user's own client.
+// Under Xvfb: the launch that gives up shows its window on the test's display.
+#include "processwindows.h"
 #include "singleappkit.h"
 
 #include "storages/singleapp/instanceblock.h"
@@ -80,9 +83,9 @@ private:
 // is let go, so that a launch meets the client as running, never its lock).
 class PrimaryClient {
 public:
-    explicit PrimaryClient(DeviceSimFixture& server)
+    explicit PrimaryClient(DeviceSimFixture& server, const QByteArray& config = kClientConfig)
         : sim(server)
-        , env(kClientConfig)
+        , env(config)
     {
     }
     bool start(bool window = true)
@@ -106,6 +109,24 @@ public:
     QString socket;
 };
 
+// A launch's windows on the test's display.
+QProcessEnvironment onDisplay()
+{
+    QProcessEnvironment over;
+    over.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return over;
+}
+
+// The launch that gave up shows its notice, and ends once the user closes
+// it: with 1, as a launch that opened nothing.
+bool noticeClosed(ClientRun& launch, ProcessWindows& windows)
+{
+    const qint64 pid = launch.process.processId();
+    return QTest::qWaitFor([&] { return !windows.shownTitles(pid).isEmpty(); }, kWaitMs)
+        && launch.process.state() == QProcess::Running && windows.closeAll(pid)
+        && launch.process.waitForFinished(kWaitMs);
+}
+
 } // namespace
 
 class TestSingleAppHandOver : public QObject {
@@ -119,6 +140,8 @@ private slots:
     void launchToAHeldClient_data();
     void launchToAHeldClient();
     void launchGivesUpWithinOneBound();
+    void givingUpSaysSoInTheUsersLanguage_data();
+    void givingUpSaysSoInTheUsersLanguage();
     void clientStartsBesideAUsersClient();
 
 private:
@@ -304,9 +327,13 @@ void TestSingleAppHandOver::launchToAHeldClient()
 
     const auto pid = static_cast<pid_t>(first.process.processId());
     QVERIFY(::kill(pid, SIGSTOP) == 0);
-    ClientRun second(sim, env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
+    ClientRun second(sim, env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"},
+                     onDisplay());
     if (heldMs < 0) {
-        QVERIFY(second.process.waitForFinished(kWaitMs));
+        ProcessWindows windows;
+        QVERIFY(windows.isReady());
+        QTRY_VERIFY_WITH_TIMEOUT(second.said("did not take"), kWaitMs);
+        QVERIFY(noticeClosed(second, windows));
         QVERIFY(::kill(pid, SIGCONT) == 0);
     } else {
         // Held from when the launch is about to hand its arguments over.
@@ -346,13 +373,18 @@ void TestSingleAppHandOver::launchGivesUpWithinOneBound()
     ScriptedPrimary held(client.socket, 0, 4000, true);
     QVERIFY(held.isListening());
 
-    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"});
-    // From when the launch is about to hand its arguments over.
+    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"},
+                     onDisplay());
+    // From when the launch is about to hand its arguments over to when it
+    // gives up (its notice then waits for the user).
     QTRY_VERIFY_WITH_TIMEOUT(second.said("ZandorilSdk::main - app"), kWaitMs);
     QElapsedTimer handOver;
     handOver.start();
-    QTRY_VERIFY_WITH_TIMEOUT(second.process.state() == QProcess::NotRunning, 3 * handOverMs);
+    QTRY_VERIFY_WITH_TIMEOUT(second.said("did not take"), 3 * handOverMs);
     const qint64 took = handOver.elapsed();
+    ProcessWindows windows;
+    QVERIFY(windows.isReady());
+    QVERIFY(noticeClosed(second, windows));
     QVERIFY(::kill(pid, SIGCONT) == 0);
     second.said("");
     QCOMPARE(held.connections, 1);
@@ -362,6 +394,53 @@ void TestSingleAppHandOver::launchGivesUpWithinOneBound()
     QVERIFY2(second.log.contains("did not take"), second.log.constData());
     // Well short of the connection's 4 s and a whole bound more.
     QVERIFY2(took < handOverMs + 2500, qPrintable(QStringLiteral("the launch gave up after %1 ms").arg(took)));
+}
+
+void TestSingleAppHandOver::givingUpSaysSoInTheUsersLanguage_data()
+{
+    QTest::addColumn<QByteArray>("choice"); // config.ini's line of the user's language
+    QTest::addColumn<QString>("system");    // the system's language
+    QTest::addColumn<QString>("title");
+
+    const QString english = QStringLiteral("Quorvella is not responding");
+    const QString chinese = QStringLiteral("Quorvella \u672a\u54cd\u5e94");
+    QTest::newRow("English chosen") << QByteArray("Lang=en\n") << "zh_CN.UTF-8" << english;
+    QTest::newRow("Chinese chosen") << QByteArray("Lang=zh_CN\n") << "en_GB.UTF-8" << chinese;
+    QTest::newRow("none chosen, a Chinese system") << QByteArray() << "zh_CN.UTF-8" << chinese;
+}
+
+// The running client holds the block and its socket but answers nothing
+// (stopped): a second launch with a link gives up, and says so in a window
+// titled in the language the client would speak, which stays until the user
+// closes it; the launch then ends with 1 and has opened nothing.
+void TestSingleAppHandOver::givingUpSaysSoInTheUsersLanguage()
+{
+    QFETCH(QByteArray, choice);
+    QFETCH(QString, system);
+    QFETCH(QString, title);
+    ProcessWindows windows;
+    QVERIFY(windows.isReady());
+    PrimaryClient client(m_sim, kClientConfig + choice);
+    QVERIFY(client.start(false));
+    const auto pid = static_cast<pid_t>(client.run->process.processId());
+    QVERIFY(::kill(pid, SIGSTOP) == 0);
+
+    QProcessEnvironment over = onDisplay();
+    over.insert(QStringLiteral("LC_ALL"), system);
+    over.insert(QStringLiteral("LANG"), system);
+    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"},
+                     over);
+    QTRY_VERIFY_WITH_TIMEOUT(second.said("did not take"), kWaitMs);
+    const qint64 launch = second.process.processId();
+    QTRY_COMPARE_WITH_TIMEOUT(windows.shownTitles(launch), QStringList{title}, kWaitMs);
+    // It waits for the user.
+    QCOMPARE(second.process.state(), QProcess::Running);
+    QVERIFY(windows.closeAll(launch));
+    QVERIFY(second.process.waitForFinished(kWaitMs));
+    QVERIFY(::kill(pid, SIGCONT) == 0);
+    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process.exitCode(), 1);
+    QVERIFY(!second.said("x9Z2"));
 }
 
 void TestSingleAppHandOver::clientStartsBesideAUsersClient()

@@ -16,7 +16,7 @@ TextInput {
     property color placeholderTextColor: Theme.textColor3
     property bool disableRightMenu: false
 
-    Text {
+    SKCutText {
         anchors.fill: parent
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: root.horizontalAlignment

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
 
-Text {
+SKCutText {
     font.family: Theme.fontFamily
     font.pixelSize: Theme.fontPixel
     color: Theme.textColor

@@ -158,7 +158,7 @@ Item {
             anchors.topMargin: 15
         }
 
-        Text {
+        SKCutText {
             id: titleText
             text: root.title
             textFormat: Text.PlainText

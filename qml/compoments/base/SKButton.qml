@@ -29,7 +29,7 @@ Button {
     onTextChanged: fitWidth()
     Component.onCompleted: fitWidth()
 
-    contentItem: Text {
+    contentItem: SKCutText {
         text: root.text
         textFormat: Text.PlainText
         font: root.font

@@ -122,7 +122,7 @@ DropArea {
                 anchors.horizontalCenter: parent.horizontalCenter
                 source: root.icon_url
             }
-            Text {
+            SKCutText {
                 anchors.top: icon.bottom
                 anchors.topMargin: 15
                 anchors.left: parent.left

@@ -17,7 +17,7 @@ Rectangle {
 
     signal clicked()
 
-    Text {
+    SKCutText {
         id: label
         x: 2.5
         anchors.verticalCenter: parent.verticalCenter

@@ -35,7 +35,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         source: root.selected ? root.img_on : root.img_off
     }
-    Text {
+    SKCutText {
         anchors.left: icon.right
         anchors.leftMargin: root.padding
         anchors.right: parent.right

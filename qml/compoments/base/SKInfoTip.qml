@@ -57,7 +57,7 @@ Popup {
                     height: 22
                     verticalAlignment: Text.AlignVCenter
                 }
-                Text {
+                SKCutText {
                     width: 300 - 2 * Theme.padding - 80
                     text: model.value
                     textFormat: Text.PlainText

@@ -19,7 +19,7 @@ Rectangle {
 
     signal menuClicked()
 
-    Text {
+    SKCutText {
         id: label
         anchors.left: parent.left
         anchors.right: parent.right

@@ -116,10 +116,12 @@ SKBaseAlertView {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 56
             height: 56
+            // A group (a user group, 2, or a public group, 5) shows the group
+            // picture of the lists, never the "add member" sign.
             source: root.iconUrl !== "" ? root.iconUrl
                   : root.iconType === 1 ? "qrc:/compoments/base/Image/fileType/type_folder@2x.png"
-                  : (root.iconType === 2 ? "qrc:/compoments/device/images/add_member@2x.png"
-                                         : "qrc:/compoments/base/Image/user_head@2x.png")
+                  : (root.iconType === 2 || root.iconType === 5 ? "qrc:/compoments/base/Image/cell/cell_group@2x.png"
+                                                                : "qrc:/compoments/base/Image/user_head@2x.png")
         }
         BaseField {
             id: nameField

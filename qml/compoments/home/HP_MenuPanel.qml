@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
 import "../main/View"
+import "../base"
 
 // The menu column of a device's home page: one entry per kind of content the
 // device offers, and the device size below them.
@@ -99,7 +100,7 @@ Rectangle {
                     height: parent.height
                     color: Theme.themeColor
                 }
-                Text {
+                SKCutText {
                     anchors.left: parent.left
                     anchors.leftMargin: 24
                     anchors.right: badgeBox.visible ? badgeBox.left : parent.right

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
+import "../base"
 
 // One entry of a context menu.
 MenuItem {
@@ -11,7 +12,7 @@ MenuItem {
     implicitHeight: 35
     height: visible ? 35 : 0
 
-    contentItem: Text {
+    contentItem: SKCutText {
         leftPadding: 12
         rightPadding: 12
         text: root.text

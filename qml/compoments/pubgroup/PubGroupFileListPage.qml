@@ -102,7 +102,9 @@ Rectangle {
         if (!files.holdsRows(held))
             return
         sg_alert.conform = onHeld(held, function() { files.fileDelete() })
-        sg_alert.show(qsTr("Pub_file_delete_tip"), qsTr("Delete files"))
+        var count = files.heldCount(held)
+        sg_alert.show(qsTr("Delete %n item(s) from the group? No member will see them any more.", "", count),
+                      qsTr("Delete files"))
     }
     function open(file) {
         if (!file.isFile) {

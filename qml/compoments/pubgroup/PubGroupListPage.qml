@@ -167,7 +167,7 @@ Rectangle {
                 Repeater {
                     model: [{ "v": $GName, "w": 0.3 }, { "v": $GUser, "w": 0.17 }, { "v": $CreateTime, "w": 0.19 },
                             { "v": $ModifyTime, "w": 0.19 }, { "v": $GSize, "w": 0.1 }]
-                    Text {
+                    SKCutText {
                         width: (list.width - 90) * modelData.w
                         text: modelData.v
                         elide: Text.ElideRight

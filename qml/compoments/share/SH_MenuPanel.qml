@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
 import "../device"
+import "../base"
 
 // The left side of the Share tab: "All File", then the users who share.
 Rectangle {
@@ -74,7 +75,7 @@ Rectangle {
                 height: 26
                 url: $UserHead
             }
-            Text {
+            SKCutText {
                 anchors.left: face.right
                 anchors.leftMargin: 10
                 anchors.right: parent.right
@@ -113,7 +114,7 @@ Rectangle {
                 color: Theme.themeColor
             }
         }
-        Text {
+        SKCutText {
             width: parent.width
             text: (capacity.size.userSize || "") + (capacity.size.totalSize ? " / " + capacity.size.totalSize : "")
             elide: Text.ElideRight

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import QtQuick.Shapes 1.15
 import Zandoril.Theme 1.0
+import "../base"
 
 // A device tab in the manner of a browser tab: rounded top corners, bottom
 // corners flaring out into the page below.
@@ -68,7 +69,7 @@ TabButton {
             source: root.leftIcon
             fillMode: Image.PreserveAspectFit
         }
-        Text {
+        SKCutText {
             Layout.fillWidth: true
             Layout.leftMargin: 6
             visible: root.textVisible

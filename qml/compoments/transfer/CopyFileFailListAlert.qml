@@ -138,7 +138,7 @@ Popup {
                     width: list.width - 16 - 16 - 12 - Theme.cellIconHeight - 8 - 90 - 150 - 80 - 10
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 3
-                    Text {
+                    SKCutText {
                         width: parent.width
                         text: model["$FileName"]
                         textFormat: Text.PlainText
@@ -147,7 +147,7 @@ Popup {
                         font.pixelSize: 13
                         color: Theme.textColor
                     }
-                    Text {
+                    SKCutText {
                         width: parent.width
                         text: model["$FileInfo"]
                         textFormat: Text.PlainText

@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtGraphicalEffects 1.15
 import Zandoril.Model 1.0
 import Zandoril.Theme 1.0
+import "../base"
 
 // The floating notice of the copies the device runs by itself: how many are
 // left, or that one failed (a click opens the failed copies). It polls while
@@ -128,7 +129,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             source: "qrc:/compoments/transfer/Image/copy_error@2x.png"
         }
-        Text {
+        SKCutText {
             objectName: "copyFailedText"
             anchors.left: errorIcon.right
             anchors.leftMargin: 8

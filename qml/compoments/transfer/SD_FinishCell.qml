@@ -56,7 +56,7 @@ Rectangle {
         height: Theme.cellIconHeight
         source: TS.iconOf(zrComm.getMediaTypeName(root.fileType))
     }
-    Text {
+    SKCutText {
         anchors.left: icon.right
         anchors.leftMargin: 8
         anchors.right: sizeText.left
@@ -69,7 +69,7 @@ Rectangle {
         font.pixelSize: 13
         color: Theme.textColor
     }
-    Text {
+    SKCutText {
         id: sizeText
         x: root.width - root.operateWidth - root.statusWidth - root.sizeWidth
         width: root.sizeWidth - 10

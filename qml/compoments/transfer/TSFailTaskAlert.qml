@@ -62,7 +62,7 @@ Popup {
             id: head
             width: parent.width
             height: 44
-            Text {
+            SKCutText {
                 id: titleText
                 objectName: "ts_fail_title"
                 anchors.left: parent.left
@@ -132,7 +132,7 @@ Popup {
                     anchors.verticalCenter: parent.verticalCenter
                     source: TS.iconOf(zrComm.getMediaTypeName(model["$FileType"]))
                 }
-                Text {
+                SKCutText {
                     anchors.left: icon.right
                     anchors.leftMargin: 8
                     width: 198
@@ -144,7 +144,7 @@ Popup {
                     font.pixelSize: 12
                     color: Theme.textColor
                 }
-                Text {
+                SKCutText {
                     x: 250
                     width: 80
                     anchors.verticalCenter: parent.verticalCenter

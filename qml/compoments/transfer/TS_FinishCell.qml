@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
 import "js/transfer.js" as TS
+import "../base"
 
 // One finished transfer: name, size, when it finished and in which direction,
 // and buttons that open its folder or take it off the list.
@@ -83,7 +84,7 @@ Rectangle {
         height: Theme.cellIconHeight
         source: TS.iconOf(zrComm.getMediaTypeName(root.fileType))
     }
-    Text {
+    SKCutText {
         anchors.left: icon.right
         anchors.leftMargin: 8
         anchors.right: sizeText.left
@@ -96,7 +97,7 @@ Rectangle {
         font.pixelSize: 13
         color: Theme.textColor
     }
-    Text {
+    SKCutText {
         id: sizeText
         x: root.width - root.operateWidth - root.statusWidth - root.sizeWidth
         width: root.sizeWidth - 10
@@ -120,7 +121,7 @@ Rectangle {
             source: root.isUp ? "qrc:/compoments/transfer/Image/ts_arrow_up@2x.png"
                               : "qrc:/compoments/transfer/Image/ts_arrow_down@2x.png"
         }
-        Text {
+        SKCutText {
             objectName: "ts_finish_status"
             width: parent.width - 18
             anchors.verticalCenter: parent.verticalCenter

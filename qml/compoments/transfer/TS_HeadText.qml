@@ -1,8 +1,9 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../base"
 
 // One column title of a transfer list.
-Text {
+SKCutText {
     height: Theme.cellHeadHeight
     verticalAlignment: Text.AlignVCenter
     elide: Text.ElideRight

@@ -68,7 +68,7 @@ Rectangle {
         height: Theme.cellIconHeight
         source: TS.iconOf(zrComm.getMediaTypeName(root.fileType))
     }
-    Text {
+    SKCutText {
         id: name
         anchors.left: icon.right
         anchors.leftMargin: 8
@@ -82,7 +82,7 @@ Rectangle {
         font.pixelSize: 13
         color: Theme.textColor
     }
-    Text {
+    SKCutText {
         id: sizeText
         objectName: "ts_size_text"
         x: root.width - root.operateWidth - root.statusWidth - root.sizeWidth

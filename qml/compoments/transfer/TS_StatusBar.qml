@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../base"
 
 // The counts under a transfer list.
 Rectangle {
@@ -11,7 +12,7 @@ Rectangle {
     property int loaded: 0
     property int selected: 0
 
-    Text {
+    SKCutText {
         objectName: "ts_status_counts"
         anchors.left: parent.left
         anchors.leftMargin: 16

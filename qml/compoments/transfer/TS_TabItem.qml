@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../base"
 
 // An entry of the transfer page's tab column: icon, name and a count badge.
 // The column is narrow: the margins leave the name whole beside "999+".
@@ -23,7 +24,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         source: "qrc:/compoments/transfer/Image/tab_" + root.icon_name + (root.selected ? "_on" : "_off") + "@2x.png"
     }
-    Text {
+    SKCutText {
         anchors.left: icon.right
         anchors.leftMargin: 8
         anchors.right: badgeView.visible ? badgeView.left : parent.right

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../base"
 
 // The line naming the list below it.
 Rectangle {
@@ -8,7 +9,7 @@ Rectangle {
 
     property alias text: label.text
 
-    Text {
+    SKCutText {
         id: label
         anchors.left: parent.left
         anchors.leftMargin: 16

@@ -18,6 +18,8 @@ class DiskListModel;
 class SambaListModel : public FileListModel {
     Q_OBJECT
     Q_PROPERTY(QVariant diskModel READ diskModel WRITE setDiskModel NOTIFY diskModelChanged)
+    // False while more pages may come: the rows loaded are no total yet.
+    Q_PROPERTY(bool totalKnown READ totalKnown NOTIFY loadFileNumChanged)
 public:
     explicit SambaListModel(QObject* parent = nullptr);
 
@@ -43,6 +45,7 @@ public:
     // "select all" reads the folder once more to confirm what it gathered.
     qint64 sourceTotal() const override { return -1; }
     qint64 loadFileNum() const override { return m_rows.size(); }
+    bool totalKnown() const { return !m_hasMore; }
     bool isCheck() const override { return !m_selectedItems.isEmpty(); }
     void stateChanged(OperType kind) override;
     int removeItems(const QMap<int, qint64>& rows) override;

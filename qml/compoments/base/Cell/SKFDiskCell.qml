@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import ".."
 
 // A storage root of the folder picker.
 Item {
@@ -31,7 +32,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             source: root.diskType
         }
-        Text {
+        SKCutText {
             anchors.left: icon.right
             anchors.leftMargin: 8
             anchors.right: parent.right

@@ -52,7 +52,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             source: "qrc:/compoments/base/Image/cell/cell_folder@2x.png"
         }
-        Text {
+        SKCutText {
             visible: root.editType <= 0
             anchors.left: icon.right
             anchors.leftMargin: 8

@@ -11,7 +11,7 @@ Item {
 
     signal clicked()
 
-    Text {
+    SKCutText {
         anchors.left: parent.left
         anchors.leftMargin: 10
         anchors.right: close.left

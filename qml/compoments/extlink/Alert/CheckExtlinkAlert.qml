@@ -55,7 +55,7 @@ ExtDialog {
                 height: 28
                 source: "qrc:/compoments/extlink/Image/extlink_link@2x.png"
             }
-            Text {
+            SKCutText {
                 width: root.width - 2 * Theme.margin - 40
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.link.title !== undefined ? root.link.title : ""

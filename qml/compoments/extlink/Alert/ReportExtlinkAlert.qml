@@ -81,7 +81,7 @@ ExtDialog {
                 border.color: typeBox.activeFocus || typeBox.popup.visible ? Theme.themeColor : Theme.borderColor
                 color: Theme.colorWhite
             }
-            contentItem: Text {
+            contentItem: SKCutText {
                 leftPadding: 8
                 rightPadding: typeBox.indicator.width + 8
                 text: typeBox.displayText

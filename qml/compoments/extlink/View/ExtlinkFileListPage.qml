@@ -103,7 +103,7 @@ Rectangle {
         onBusy: function(on) { on ? busyView.show() : busyView.dissmis() }
     }
 
-    component HeadText: Text {
+    component HeadText: SKCutText {
         height: parent.height
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -210,7 +210,7 @@ Rectangle {
                             source: "qrc:/compoments/extlink/Image/extlink_play@2x.png"
                         }
                     }
-                    Text {
+                    SKCutText {
                         anchors.left: icon.right
                         anchors.leftMargin: 8
                         anchors.right: parent.right

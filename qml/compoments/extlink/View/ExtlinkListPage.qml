@@ -90,7 +90,7 @@ Rectangle {
     readonly property real urlWidth: Math.max(120, (width - 20 - 120 - 140 - 80) * 0.6)
     readonly property real timeWidth: 140
 
-    component HeadText: Text {
+    component HeadText: SKCutText {
         height: parent.height
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -98,7 +98,7 @@ Rectangle {
         font.pixelSize: Theme.fontPixel
         color: Theme.textColor3
     }
-    component CellText: Text {
+    component CellText: SKCutText {
         height: Theme.cellHeight
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -156,7 +156,7 @@ Rectangle {
                         anchors.right: parent.right
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
-                        Text {
+                        SKCutText {
                             width: parent.width
                             text: model.$Name
                             textFormat: Text.PlainText
@@ -165,7 +165,7 @@ Rectangle {
                             font.pixelSize: Theme.fontPixel
                             color: Theme.textColor
                         }
-                        Text {
+                        SKCutText {
                             width: parent.width
                             visible: root.myExtlink
                             text: model.$UserVisitTime

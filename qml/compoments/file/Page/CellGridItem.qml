@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // One cell of the grid view: a card with the icon or thumbnail, the name below.
 CellItemBase {
@@ -81,7 +82,7 @@ CellItemBase {
         }
     }
 
-    Text {
+    SKCutText {
         anchors.top: card.bottom
         anchors.topMargin: 3
         anchors.left: parent.left

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // One row of the list view.
 CellItemBase {
@@ -47,7 +48,7 @@ CellItemBase {
         }
     }
 
-    Text {
+    SKCutText {
         id: name
         anchors.left: icon.right
         anchors.leftMargin: 10
@@ -73,7 +74,7 @@ CellItemBase {
         isLabel: root.isLabel
     }
 
-    Text {
+    SKCutText {
         id: time
         anchors.right: size.left
         anchors.verticalCenter: parent.verticalCenter
@@ -86,7 +87,7 @@ CellItemBase {
         color: Theme.textColor3
     }
 
-    Text {
+    SKCutText {
         id: size
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // A column title of the head bar with its sort arrow.
 Item {
@@ -12,7 +13,7 @@ Item {
 
     signal clicked()
 
-    Text {
+    SKCutText {
         id: title
         anchors.verticalCenter: parent.verticalCenter
         textFormat: Text.PlainText

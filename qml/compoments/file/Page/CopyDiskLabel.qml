@@ -32,7 +32,7 @@ Rectangle {
             Layout.preferredHeight: 30
             source: root.diskIcon
         }
-        Text {
+        SKCutText {
             Layout.fillWidth: true
             Layout.leftMargin: 2
             text: root.diskName
@@ -42,7 +42,7 @@ Rectangle {
             font.pixelSize: Theme.fontPixel
             color: Theme.textColor
         }
-        Text {
+        SKCutText {
             Layout.preferredWidth: 170
             text: root.diskSize
             textFormat: Text.PlainText

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // The header button that shows the chosen disk and opens the disk switcher.
 Rectangle {
@@ -28,7 +29,7 @@ Rectangle {
             height: 16
             anchors.verticalCenter: parent.verticalCenter
         }
-        Text {
+        SKCutText {
             id: label
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, 200)

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // One disk of the disk switcher: icon, name and used volume.
 Rectangle {
@@ -32,7 +33,7 @@ Rectangle {
         anchors.rightMargin: 5
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
-        Text {
+        SKCutText {
             width: parent.width
             text: root.diskName
             textFormat: Text.PlainText
@@ -42,7 +43,7 @@ Rectangle {
             font.bold: true
             color: root.selected ? Theme.themeColor : Theme.textColor
         }
-        Text {
+        SKCutText {
             width: parent.width
             text: qsTr("Volume ") + root.diskSize
             textFormat: Text.PlainText

@@ -30,7 +30,7 @@ Rectangle {
         height: 30
         source: root.icon
     }
-    Text {
+    SKCutText {
         anchors.left: picture.right
         anchors.leftMargin: 10
         anchors.right: timeText.left
@@ -40,7 +40,7 @@ Rectangle {
         color: Theme.textColor
         font.family: Theme.fontFamily
     }
-    Text {
+    SKCutText {
         id: timeText
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter

@@ -346,9 +346,11 @@ Page {
     }
     function fileDeletePermanently() {
         var p = chosen()
-        if (p)
-            confirm(qsTr("Delete file cannot be retrieved. Are you sure to delete it?"), qsTr("Delete File Tip"),
-                    onChosen(p, function(list) { list.fileDeletePermanently() }))
+        if (!p)
+            return
+        var count = p.list.heldCount(p.rows)
+        confirm(qsTr("Delete %n item(s) permanently? They cannot be retrieved.", "", count), qsTr("Delete File Tip"),
+                onChosen(p, function(list) { list.fileDeletePermanently() }))
     }
     function fileRestore() {
         var p = chosen()

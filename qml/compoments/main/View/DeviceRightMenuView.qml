@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // The device menu of a device tab: which device, how it is reached, the forum
 // and the device management page.
@@ -59,7 +60,7 @@ Popup {
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
-                Text {
+                SKCutText {
                     objectName: "deviceMenuName"
                     width: parent.width
                     text: root.device.deviceType === -1 ? qsTr("No_choose_device") : (root.device.deviceName || "")

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // Used and total space of the device, with a bar of the used and free shares.
 Item {
@@ -10,7 +11,7 @@ Item {
     // The session's deviceSize object: userSize, totalSize, pval, pval2.
     property var size: ({})
 
-    Text {
+    SKCutText {
         id: label
         anchors.left: parent.left
         anchors.right: parent.right

@@ -1,8 +1,9 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // How the device is reached, in words, from the session's netState.
-Text {
+SKCutText {
     id: root
     objectName: "networkStateView"
 

@@ -53,7 +53,7 @@ Popup {
         }
     }
 
-    component RowLabel: Text {
+    component RowLabel: SKCutText {
         width: root.labelWidth
         height: 30
         verticalAlignment: Text.AlignVCenter

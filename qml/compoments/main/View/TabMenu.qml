@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // One entry of a navigation column: icon over a short name, with a new-item
 // badge, a dot and a busy look. A name too wide for the column wraps onto a
@@ -45,7 +46,7 @@ Item {
                 onStopped: icon.rotation = 0
             }
         }
-        Text {
+        SKCutText {
             id: label
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

@@ -56,7 +56,7 @@ Item {
                 }
                 // The name alone: the used size is not known here, and a
                 // placeholder under it told nothing.
-                Text {
+                SKCutText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.userName
                     textFormat: Text.PlainText

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // A text button of the picture tool bar.
 Rectangle {
@@ -16,7 +17,7 @@ Rectangle {
 
     signal clicked()
 
-    Text {
+    SKCutText {
         id: label
         objectName: "picButtonLabel"
         anchors.fill: parent

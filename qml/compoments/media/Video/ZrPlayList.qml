@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Theme 1.0
+import "../../base"
 
 // The playlist as a list over the video: the selected file has a check mark;
 // a double click plays a file and closes the lists.
@@ -41,7 +42,7 @@ Rectangle {
             width: ListView.view.width
             height: Theme.itemHeight
             color: rowMouse.containsMouse ? Theme.colorBlack2 : Theme.transparent
-            Text {
+            SKCutText {
                 anchors.left: parent.left
                 anchors.right: mark.left
                 anchors.leftMargin: Theme.spacing

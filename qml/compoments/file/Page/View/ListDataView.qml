@@ -128,7 +128,7 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         // A list whose total the device does not give shows what it loaded so far, and that more may come.
-        moreMayCome: !!view.listModel && !view.totalIsLoaded && view.listModel.totalKnown === false
+        moreMayCome: !!view.listModel && view.listModel.totalKnown === false
         totalNum: !view.listModel ? 0 : view.totalIsLoaded || moreMayCome ? view.listModel.loadFileNum
                                                                           : view.listModel.fileNum
         loadNum: view.listModel ? view.listModel.loadFileNum : 0
