@@ -423,7 +423,8 @@ void TestCopyModels::rowWording_data()
     QTest::newRow("samba") << 2 << "/share/Music/a.mp3" << 404 << "Copy to SMB：Music" << "File does not exist";
     QTest::newRow("peripheral") << 5 << "x.jpg" << 20204 << "Copy to peripheral：x" << "Peripheral by remove";
     QTest::newRow("group") << 9 << "/g/x.jpg" << 6004 << "Copy to group：Family" << "Group is not exit";
-    QTest::newRow("kind 0") << 0 << "/a/b/x.jpg" << 500 << "" << "Unknown error";
+    QTest::newRow("kind 0") << 0 << "/a/b/x.jpg" << 500 << ""
+                            << "Copy To failed: the device could not carry out this request (code 500).";
     QTest::newRow("kind 12") << 12 << "/a/b/x.jpg" << 2201 << "" << "Unauthorized operation";
 }
 

@@ -29,6 +29,8 @@ constexpr int kWait = WindowUser::kWaitMs;
 // Uploads the device refuses for want of room: more rows than the list shows
 // above the copy notice.
 constexpr int kRefusedUploads = 14;
+// A copy failure's code the client has no words for.
+constexpr int kUnknownCopyCode = 7321;
 
 QString text(const char* context, const char* source)
 {
@@ -71,12 +73,14 @@ private slots:
     void runningUploadNeverShowsLessAfterARefresh();
     void copyNoticeHidesNoButtonOfTheRows();
     void copyFailuresCloseOnEscape();
+    void unknownCopyFailureSaysItsCode();
     void safeBoxPasswordHasTheKeyboard();
     void deviceSuccessReadsAsASentence();
     void createShareLinkAsksOkFirst();
     void linksPageInEnglish();
     void switchToChinese();
     void linksPathBarFollowsTheLanguage();
+    void unknownCopyFailureSaysItsCodeInChinese() { unknownCopyFailureSaysItsCode(); }
     void picturesCountAsTheyLoad();
     void qtFileChooserSpeaksChinese();
     void failedUploadsSayWhyInChinese();
@@ -111,6 +115,14 @@ void TestTextRoads::initTestCase()
                                                               {"steps", 1},
                                                               {"fail", 1}});
     QCOMPARE(added.value("code").toInt(), 1);
+    // Another, failed with a code the client has no words for.
+    const QJsonObject unknown = m_sim.control("copytask/add", {{"deviceId", m_sim.deviceId(0)},
+                                                                {"from", "Documents/readme.txt"},
+                                                                {"to", "Pictures"},
+                                                                {"steps", 1},
+                                                                {"fail", 1},
+                                                                {"failcode", kUnknownCopyCode}});
+    QCOMPARE(unknown.value("code").toInt(), 1);
     const QJsonObject link = m_sim.control("sharelink/create", {{"deviceId", m_sim.deviceId(0)},
                                                                 {"path", "/Documents"},
                                                                 {"title", "Locked notes"},
@@ -297,6 +309,39 @@ void TestTextRoads::copyFailuresCloseOnEscape()
     const QRgb enabledFill = Contrast::fillOf(ticked, pixels(sceneRect(retry)).adjusted(3, 3, -3, -3));
     QVERIFY2(Contrast::ratio(fill, enabledFill) >= 1.5,
              qPrintable(QColor(fill).name() + QLatin1String(" against ") + QColor(enabledFill).name()));
+    u.key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("opened").toBool(), kWait);
+}
+
+// The failed copies' list: the copy the device failed with a code the client
+// has no words for says that the copy failed and the code, in the window's
+// language.
+void TestTextRoads::unknownCopyFailureSaysItsCode()
+{
+    WindowUser& u = user();
+    const bool chinese = m_client->sdk->property("language").toString() == QLatin1String("zh_CN");
+    const QString said = (chinese ? QStringLiteral("复制失败：设备未能完成此请求（代码 %1）。")
+                                  : QStringLiteral("Copy failed: the device could not carry out this request (code %1)."))
+                             .arg(kUnknownCopyCode);
+    QObject* dialog = m_client->find("copyFailList");
+    QVERIFY(openCopyFailures(dialog));
+    QQuickItem* reason = u.await([&]() -> QQuickItem* {
+        QQuickItem* rows = u.named("copyFailRows");
+        return rows ? u.first([&](QQuickItem* i) {
+            return i->inherits("QQuickText") && rows->isAncestorOf(i) && i->property("text").toString() == said;
+        })
+                    : nullptr;
+    });
+    QVERIFY(u.drawn());
+    shot(QStringLiteral("copy_unknown_code_") + (chinese ? "zh" : "en"));
+    if (!reason) {
+        QStringList texts;
+        for (QQuickItem* i : u.shown()) {
+            if (i->inherits("QQuickText") && u.named("copyFailRows")->isAncestorOf(i))
+                texts << i->property("text").toString();
+        }
+        QFAIL(qPrintable(QStringLiteral("no row says \"%1\"; the rows say: %2").arg(said, texts.join(" | "))));
+    }
     u.key(Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("opened").toBool(), kWait);
 }

@@ -3,8 +3,10 @@
 #include "models/file/unheldentries.h"
 #include "storages/zandorildevice.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 #include "utils/utils.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
@@ -14,6 +16,8 @@ namespace {
 constexpr int kPageSize = 50;
 // A list this short that misses tasks on later pages is read again.
 constexpr int kRefillBelow = 30;
+// The action a failed task was, as the copy commands name it.
+const char* const kCopyAction = "Copy To";
 
 } // namespace
 
@@ -70,7 +74,10 @@ QString CopyFailModel::errorText(int failcode)
     case 20203: return tr("Space by remove");
     case 20204: return tr("Peripheral by remove");
     case 20205: return tr("Folder by remove");
-    default: return tr("Unknown error");
+    // A code without words of ours: that the copy failed, and the code.
+    default:
+        return ToastText::ofFailure(failcode, QString(), ToastText::Answerer::Device,
+                                    QCoreApplication::translate("CommandAction", kCopyAction));
     }
 }
 
