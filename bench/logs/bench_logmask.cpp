@@ -17,8 +17,10 @@
 // source builds against the head before a change (without the value
 // registry), so ../shared/tools/bench-rounds can take both in turn:
 //
-//   bench-rounds -n 7 --figure 'hostile 16=hostile 16 MiB: ([0-9.]+)' 'head=build/bench/logs/bench_logmask sizes' \
+//   bench-rounds -n 7 --figure 'hostile 16=hostile 16 MiB: ([0-9.]+)'
+//       'head=build/bench/logs/bench_logmask sizes'
 //       'before=../before/build/bench/logs/bench_logmask sizes'
+// (one command line)
 #include "median.h"
 
 #include "storages/secretmask.h"
