@@ -137,14 +137,13 @@ void AllListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, Usb
     if (!isMine(handle, "AllListModel::rUsbDelteFile"))
         return;
     cancelLading();
-    if (resp.Failed()) {
-        toastFailure(ToastCode::Failure, tr("Usb Delete File <%1> failed(%2)", nullptr, fileNames.size()).arg(fileNames.size()).arg(resp.code));
+    const QString failure = tr("Usb Delete File <%1> failed(%2)", nullptr, fileNames.size()).arg(fileNames.size()).arg(resp.code);
+    if (batched().answered(pathAnswerOf(resp, fileNames, failure)))
         return;
-    }
-    for (int i = 0; i < resp.deleteFiles.size() && i < fileNames.size(); ++i) {
-        if (resp.deleteFiles.at(i).isDelete == 1)
-            removeByPath(fileNames.at(i));
-    }
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, failure);
+    for (const QString& path : qAsConst(fileNames))
+        removeByPath(path);
     m_loadNum = m_list.size();
     setFileNum(m_list.size());
     stateChanged(OT_UsbDelete);
