@@ -4857,4 +4857,52 @@ Code:
         <translation>%1, %2</translation>
     </message>
 </context>
+<context>
+    <name>BatchedAction</name>
+    <message numerus="yes">
+        <source>%1 chosen: %2 deleted, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 deleted, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 deleted, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 moved, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 moved, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 moved, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 restored, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 restored, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 restored, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 deleted, %3 not deleted, %4 already gone.</source>
+        <translation>%1 chosen: %2 deleted, %3 not deleted, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 deleted, %3 not deleted.</source>
+        <translation>%1 chosen: %2 deleted, %3 not deleted.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved, %3 not moved, %4 already gone.</source>
+        <translation>%1 chosen: %2 moved, %3 not moved, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved, %3 not moved.</source>
+        <translation>%1 chosen: %2 moved, %3 not moved.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 restored, %3 not restored, %4 already gone.</source>
+        <translation>%1 chosen: %2 restored, %3 not restored, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 restored, %3 not restored.</source>
+        <translation>%1 chosen: %2 restored, %3 not restored.</translation>
+    </message>
+</context>
 </TS>

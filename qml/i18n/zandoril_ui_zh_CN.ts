@@ -4827,4 +4827,49 @@ Code:
         <translation>%1，%2</translation>
     </message>
 </context>
+<context>
+    <name>BatchedAction</name>
+    <message numerus="yes">
+        <source>%1 chosen: %2 deleted, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已删除 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 moved, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已移动 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 restored, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已还原 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 deleted, %3 not deleted, %4 already gone.</source>
+        <translation>已选 %1 项：已删除 %2 项，%3 项未删除，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 deleted, %3 not deleted.</source>
+        <translation>已选 %1 项：已删除 %2 项，%3 项未删除。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved, %3 not moved, %4 already gone.</source>
+        <translation>已选 %1 项：已移动 %2 项，%3 项未移动，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved, %3 not moved.</source>
+        <translation>已选 %1 项：已移动 %2 项，%3 项未移动。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 restored, %3 not restored, %4 already gone.</source>
+        <translation>已选 %1 项：已还原 %2 项，%3 项未还原，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 restored, %3 not restored.</source>
+        <translation>已选 %1 项：已还原 %2 项，%3 项未还原。</translation>
+    </message>
+</context>
 </TS>

@@ -6,7 +6,9 @@
 // box, the status bar and the Delete question agree, and Delete empties the
 // folder sending each id once. A page that fails says that "all" stopped.
 // Going up by the path bar leaves nothing ticked; after a reload under an
-// open menu, the question and the status bar say the same count.
+// open menu, the question and the status bar say the same count. After "all"
+// is selected, another client deletes a listed file and adds one: Delete
+// does every other file, leaves the new one alone and says so truly.
 // Screenshots go to $ZR_TEST_ARTIFACTS (e2e_allchanges_*.png).
 #include "roadclient.h"
 
@@ -61,6 +63,7 @@ private slots:
     void clickUnderTheCoverChangesNothing();
     void pathBarUpLeavesNothingTicked();
     void reloadUnderTheMenuThenDeleteCountsAgree();
+    void goneFileKeepsNothingFromBeingDeleted();
 
 private:
     // A folder of kFiles files, f000 to f129: the All page lists them by
@@ -88,7 +91,7 @@ void TestAllChangesRoads::initTestCase()
 {
     QVERIFY(startServer());
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Documents/readme.txt"), "read me"));
-    for (const char* folder : {"Added", "Deleted", "Failing", "Covered"})
+    for (const char* folder : {"Added", "Deleted", "Failing", "Covered", "Gone"})
         QVERIFY(fillFolder(QString::fromLatin1(folder)));
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Up/Inner/inside.txt"), "inside"));
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Up/keep.txt"), "keep"));
@@ -285,6 +288,31 @@ void TestAllChangesRoads::reloadUnderTheMenuThenDeleteCountsAgree()
     for (const char* name : {"a.txt", "c.txt", "z.txt"})
         QVERIFY2(m_sim.deviceFileExists(0, QStringLiteral("Landing/") + name), name);
     QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(3, 3, 0), kWait);
+}
+
+// All 130 selected and the head box ticked; then another client deletes a
+// listed file (its batch is refused after the device did the files before
+// it) and adds one no page showed. Delete and OK: the 129 others go, the new
+// file stays and shows, nothing is ticked, and the toast says what happened.
+void TestAllChangesRoads::goneFileKeepsNothingFromBeingDeleted()
+{
+    WindowUser& u = user();
+    QVERIFY(openFromTheRoot(QStringLiteral("Gone")));
+    QVERIFY(u.click(files().headBox()));
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(kFiles, kFiles, kFiles), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(files().headBoxTicked() && files().settled(), kWait);
+    QVERIFY(QFile::remove(path(QStringLiteral("Gone/f115.txt"))));
+    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Gone/g-new.txt"), "new"));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("delete"))));
+    QVERIFY(!questionShown().isEmpty());
+    QVERIFY(u.click(question()->property("okButton").value<QQuickItem*>()));
+    QTRY_COMPARE_WITH_TIMEOUT(filesOnDevice(QStringLiteral("Gone")), QStringList{QStringLiteral("g-new.txt")}, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(1, 1, 0), kWait);
+    QVERIFY(files().row(QStringLiteral("g-new.txt")));
+    const QString said = QStringLiteral("130 chosen: 129 deleted, 1 was already gone.");
+    const auto toasts = [&] { return m_client->toasts->shown.join(QLatin1Char('\n')); };
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts().contains(said), qPrintable(toasts()), kWait);
+    shot(QStringLiteral("gone_deleted"));
 }
 
 QTEST_MAIN(TestAllChangesRoads)

@@ -569,6 +569,9 @@ void TestDiskLists::sambaFolderByPath()
     QCOMPARE(list->rowCount(), 4);
 }
 
+// Another client removed 2.txt and 3.txt after the list was read: the device
+// deletes 1.txt and answers those two "not deleted". The list reads again and
+// shows what is there, and the words say what became of each.
 void TestDiskLists::sambaDeleteRemovesWhatWasDeleted()
 {
     for (const char* rel : {"storage/samba/1.txt", "storage/samba/2.txt", "storage/samba/3.txt"})
@@ -584,14 +587,14 @@ void TestDiskLists::sambaDeleteRemovesWhatWasDeleted()
     // A share gives no total: "all" holds once it has been read again.
     list->allSelect();
     QTRY_VERIFY_WITH_TIMEOUT(!list->fetchingAll() && list->isAll(), 20000);
-    const QJsonArray results{QJsonObject{{"isDelete", 1}}, QJsonObject{{"isDelete", 0}}, QJsonObject{{"isDelete", 1}}};
-    QVERIFY(m_kit.answer("deleteFile", QJsonObject{{"deleteFiles", results}}));
+    QVERIFY(QFile::remove(m_kit.root() + "/storage/samba/2.txt"));
+    QVERIFY(QFile::remove(m_kit.root() + "/storage/samba/3.txt"));
+    feedback.clear();
     list->fileDelete();
-    QVERIFY(answered(list.get()));
-    QCOMPARE(list->rowCount(), 1);
-    QCOMPARE(list->rows().first().name, QStringLiteral("2.txt"));
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !list->isLoading(), 20000);
+    QCOMPARE(list->rowCount(), 0);
     QCOMPARE(feedback.lastToast(), int(ToastCode::Success));
-    QCOMPARE(feedback.lastText(), QStringLiteral("Operation Successfully."));
+    QCOMPARE(feedback.lastText(), QStringLiteral("3 chosen: 1 deleted, 2 were already gone."));
     const QJsonArray paths = m_kit.lastBody("deleteFile").value("fileNames").toArray();
     QCOMPARE(paths.size(), 3);
     QCOMPARE(paths.first().toString(), QStringLiteral("/storage/samba/1.txt"));

@@ -357,38 +357,38 @@ void TestExtLists::deleteRemovesTheDeletedRows()
     QCOMPARE(list.feedback->lastText(), QStringLiteral("not selected item."));
     QCOMPARE(m_kit.sent("deleteFile").size(), 0);
     // Twelve paths go out in two batches; two of them are gone behind the
-    // list's back (the 2nd and the 11th) and stay as rows.
+    // list's back (the 2nd and the 11th): the list reads again and shows
+    // what is there.
     for (int row = 0; row < 12; ++row)
         m.multiSelect(row);
     QVERIFY(QFile::remove(m_kit.root() + "/" + list.storage() + "/n001.txt"));
     QVERIFY(QFile::remove(m_kit.root() + "/" + list.storage() + "/n010.txt"));
     m_kit.m_session.m_loadingShown = m_kit.m_session.m_loadingHidden = 0;
     list.feedback->clear();
-    QSignalSpy removed(&m, &QAbstractItemModel::rowsRemoved);
     m.fileDelete();
-    QTRY_VERIFY_WITH_TIMEOUT(!list.feedback->toasts.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!list.feedback->toasts.isEmpty() && !m.isLoading(), 20000);
     QCOMPARE(m_kit.sent("deleteFile").size(), 2);
-    QCOMPARE(removed.count(), 10);
-    QCOMPARE(list.names(), (QStringList{"n001.txt", "n010.txt", "n012.txt", "n013.txt"}));
+    QCOMPARE(list.names(), (QStringList{"n012.txt", "n013.txt"}));
     QCOMPARE(list.feedback->lastToast(), int(ToastCode::Success));
-    QCOMPARE(list.feedback->lastText(), QStringLiteral("Operation Successfully."));
+    QCOMPARE(list.feedback->lastText(), QStringLiteral("12 chosen: 10 deleted, 2 were already gone."));
     QCOMPARE(m.selectNum(), qint64(0));
     for (int i = 0; i < 12; ++i) {
         const QString name = QStringLiteral("n%1.txt").arg(i, 3, 10, QLatin1Char('0'));
         QVERIFY2(!m_kit.exists(list.storage() + "/" + name), qPrintable(name));
     }
-    // The Samba page shows its own loading; the USB page the session's.
+    // The Samba page shows its own loading (the delete's, and the reading's
+    // pages); the USB page the session's. Each one ends.
     const int shown = usb ? m_kit.m_session.m_loadingShown : list.feedback->shown.count();
     const int hidden = usb ? m_kit.m_session.m_loadingHidden : list.feedback->hidden.count();
-    QCOMPARE(shown, 1);
-    QCOMPARE(hidden, 1);
+    QVERIFY(shown >= 1);
+    QCOMPARE(hidden, shown);
     // A refused delete removes nothing and says so.
-    m.singleSelect(2);
+    m.singleSelect(1);
     QVERIFY(m_kit.fail("deleteFile", 1007, "busy"));
     m.fileDelete();
-    QTRY_VERIFY_WITH_TIMEOUT(list.feedback->lastLevel() == int(ToastError), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(list.feedback->lastLevel() == int(ToastError) && !m.isLoading(), 20000);
     QCOMPARE(list.feedback->lastText(), QStringLiteral("Usb Delete File <1> failed(1007)"));
-    QCOMPARE(m.rowCount(), 4);
+    QCOMPARE(m.rowCount(), 2);
 }
 
 void TestExtLists::copyIntoTheDevice_data()

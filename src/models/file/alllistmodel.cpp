@@ -138,14 +138,13 @@ void AllListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, Usb
     if (!isMine(handle, "AllListModel::rUsbDelteFile"))
         return;
     cancelLading();
-    if (resp.Failed()) {
-        toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(pathAnswerOf(resp, fileNames, failure)))
         return;
-    }
-    for (int i = 0; i < resp.deleteFiles.size() && i < fileNames.size(); ++i) {
-        if (resp.deleteFiles.at(i).isDelete == 1)
-            removeByPath(fileNames.at(i));
-    }
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, failure);
+    for (const QString& path : qAsConst(fileNames))
+        removeByPath(path);
     m_loadNum = m_list.size();
     setFileNum(m_list.size());
     stateChanged(OT_UsbDelete);

@@ -2,7 +2,9 @@
 
 #include "manager/networkshare.h"
 #include "storages/thumb/thumbi.h"
+#include "types/toastcode.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 #include <QtCore/QSet>
@@ -23,6 +25,80 @@ QString keyOf(const ZrFileInfo& f)
 BaseListModel::BaseListModel(QObject* parent)
     : BaseModel(parent)
 {
+    BatchedAction::Hooks hooks;
+    hooks.reload = [this] { refreshData(); };
+    hooks.pageOut = [this] { return m_isLoading; };
+    hooks.listed = [this] { return itemIds(); };
+    hooks.say = [this](const QString& words, bool failed, int code) {
+        if (code == 0)
+            code = failed ? ToastCode::Failure : ToastCode::Success;
+        notifyStatus(code, words, failed ? ToastError : ToastSuccess);
+    };
+    hooks.choose = [this](const QStringList& keys) {
+        HeldSelection held;
+        for (qint64 id : idsOfKeys(keys))
+            held.add(-1, qlonglong(id));
+        selectAgain(held);
+    };
+    m_batched = new BatchedAction(this, std::move(hooks));
+    // Every page answer ends its overlay: the reading goes on once it is in.
+    connect(this, &BaseModel::sg_cancelLading, m_batched, &BatchedAction::pageAnswered, Qt::QueuedConnection);
+}
+
+BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<int, qint64>& sent,
+                                              const QMap<int, qint64>& done, int code, const QString& failure)
+{
+    BatchedAction::Answer answer;
+    answer.plainCode = code;
+    answer.plainFailure = failure;
+    answer.refused = resp.Failed();
+    answer.reason = ToastText::of(resp.code, QString::fromStdString(resp.message), ToastError);
+    answer.sent = keysOfIds(sent);
+    answer.confirmed = keysOfIds(resp.Failed() ? done : sent);
+    return answer;
+}
+
+QString BaseListModel::keyOfFile(const ZrFileInfo& f)
+{
+    return keyOf(f);
+}
+
+QStringList BaseListModel::keysOfIds(const QMap<int, qint64>& ids)
+{
+    QStringList keys;
+    for (qint64 id : ids)
+        keys << QStringLiteral("i") + QString::number(id);
+    return keys;
+}
+
+QStringList BaseListModel::keysOfFiles(const QList<ZrFileInfo>& files)
+{
+    QStringList keys;
+    for (const ZrFileInfo& f : files)
+        keys << keyOf(f);
+    return keys;
+}
+
+QMap<int, qint64> BaseListModel::idsOfKeys(const QStringList& keys)
+{
+    QMap<int, qint64> ids;
+    for (const QString& key : keys) {
+        bool ok = false;
+        const qint64 id = key.startsWith(QLatin1Char('i')) ? key.midRef(1).toLongLong(&ok) : 0;
+        if (ok)
+            ids.insert(ids.size(), id);
+    }
+    return ids;
+}
+
+QStringList BaseListModel::pathsOfKeys(const QStringList& keys)
+{
+    QStringList paths;
+    for (const QString& key : keys) {
+        if (key.startsWith(QLatin1Char('p')))
+            paths << key.mid(1);
+    }
+    return paths;
 }
 
 BaseListModel::~BaseListModel()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "models/file/basemodel.h"
+#include "models/file/batchedaction.h"
 #include "models/file/fileselection.h"
 #include "models/file/unheldentries.h"
+#include "protocols/apibase.h"
 #include "types/zrfileinfo.h"
 #include "utils/common.h"
 
@@ -230,6 +232,23 @@ protected:
     {
         return row >= 0 && row < rows.size() ? QVariant(qlonglong(rows.at(row).id)) : QVariant();
     }
+    // The outcome of this list's batched actions: after a refusal it reads
+    // the list again, sends again what is still there and says what was done.
+    BatchedAction& batched() { return *m_batched; }
+    // What an answer of a batched action tells it: sent, the entries that went
+    // out (in order), done, those the device says it did (all of sent when
+    // the answer is a success), and the list's own toast for a refusal that
+    // did nothing.
+    static BatchedAction::Answer answerOf(const APIBase& resp, const QMap<int, qint64>& sent,
+                                          const QMap<int, qint64>& done, int code, const QString& failure);
+    // The keys the list's reading gives its items (itemIds()): a device
+    // file's by its id, an entry of attached storage by its path.
+    static QString keyOfFile(const ZrFileInfo& f);
+    static QStringList keysOfIds(const QMap<int, qint64>& ids);
+    static QStringList keysOfFiles(const QList<ZrFileInfo>& files);
+    // The ids and paths keys name, in order (the keys' places as rows).
+    static QMap<int, qint64> idsOfKeys(const QStringList& keys);
+    static QStringList pathsOfKeys(const QStringList& keys);
     // What an operation acts on (chosen()), as files: the snapshot actOn runs
     // it on, else the selection now.
     FileSelection acting() const { return FileSelection(chosen()); }
@@ -264,6 +283,7 @@ private:
 protected:
 
     QPointer<QObject> m_zr;
+    BatchedAction* m_batched = nullptr; // a child of the list
     QPointer<QObject> m_thumb;
     std::atomic<int> m_working{0};
     bool m_hasMore = true;

@@ -411,19 +411,6 @@ int FileListModel::removeItems(const QMap<int, qint64>& rows)
     return now.size();
 }
 
-bool FileListModel::partlyDone(const BatchOutcome& did, int code, const QString& words, OperType kind)
-{
-    if (did.done.isEmpty())
-        return false;
-    dropRows(did.done);
-    toastFailure(code, words);
-    stateChanged(kind);
-    // The refused batch may have been done in part: what the device holds
-    // now is read again.
-    refreshData();
-    return true;
-}
-
 int FileListModel::dropRows(const QMap<int, qint64>& rows)
 {
     const int gone = removeItems(rows);
@@ -716,10 +703,15 @@ void FileListModel::fileDelete()
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->fileDelete(opHandle(), acting().items, false))
-        return refused();
-    zr->showLoading();
+    const auto send = [this](const QStringList& keys) {
+        ZandorilDevice* zr = device();
+        if (!zr || !zr->fileDelete(opHandle(), idsOfKeys(keys), false))
+            return false;
+        zr->showLoading();
+        return true;
+    };
+    if (!batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send))
+        refused();
 }
 
 void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, DeleteDirOrFileResp resp)
@@ -728,16 +720,11 @@ void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delete
         return;
     if (ZandorilDevice* zr = device())
         zr->cancelLading();
-    if (resp.Failed()) {
-        const BatchOutcome& did = resp.batches;
-        const QString partly = tr("%1 of %n items deleted, %2 not deleted (%3).", nullptr, did.asked)
-                                   .arg(did.done.size())
-                                   .arg(did.asked - did.done.size())
-                                   .arg(resp.code);
-        if (!partlyDone(did, kDeleteFailed, partly, OT_Delete))
-            toastFailure(kDeleteFailed, ToastText::ofFailed(resp));
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, resp.batches.done, kDeleteFailed, failure)))
         return;
-    }
+    if (resp.Failed())
+        return toastFailure(kDeleteFailed, failure);
     dropRows(rows);
     toastSuccess(kDeleteDone, tr("Operation Successfully."));
     stateChanged(OT_Delete);
@@ -759,13 +746,18 @@ void FileListModel::fileMove(QVariantMap target)
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr)
-        return refused();
     ZrFolderInfo to;
     to.fromJsonValue(target);
-    showLoading();
-    zr->fileMove(opHandle(), to, acting().items);
+    const auto send = [this, to](const QStringList& keys) {
+        ZandorilDevice* zr = device();
+        if (!zr)
+            return false;
+        showLoading();
+        zr->fileMove(opHandle(), to, idsOfKeys(keys));
+        return true;
+    };
+    if (!batched().start(BatchedAction::Moved, keysOfIds(acting().items), send))
+        refused();
 }
 
 void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> rows)
@@ -773,15 +765,13 @@ void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> 
     if (!isMine(handle, "FileListModel::rFileMove"))
         return;
     cancelLading();
-    if (resp.Failed()) {
-        toastFailure(kMoveFailed, ToastText::ofFailed(resp));
-        // The files go one by one and the first refusal stops the rest: those
-        // before it have gone, which the answer does not tell. What the
-        // device holds now is read again.
-        if (rows.size() > 1)
-            refreshData();
+    // The files go one by one and the first refusal stops the rest: the
+    // answer does not tell which went.
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, {}, kMoveFailed, failure)))
         return;
-    }
+    if (resp.Failed())
+        return toastFailure(kMoveFailed, failure);
     dropRows(rows);
     toastSuccess(kMoveDone, tr("Operation Successfully."));
     stateChanged(OT_Move);
@@ -891,10 +881,36 @@ void FileListModel::deleteByPaths()
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->usbDelteFile(opHandle(), selectedPaths()))
-        return refused();
-    showLoading();
+    const auto send = [this](const QStringList& keys) {
+        ZandorilDevice* zr = device();
+        if (!zr || !zr->usbDelteFile(opHandle(), pathsOfKeys(keys)))
+            return false;
+        showLoading();
+        return true;
+    };
+    if (!batched().start(BatchedAction::Deleted, keysOfFiles(acting().files), send))
+        refused();
+}
+
+BatchedAction::Answer FileListModel::pathAnswerOf(const UsbDeleteFileResp& rsp, const QList<QString>& paths,
+                                                   const QString& failure)
+{
+    // Result i is the one of path i (the service gathers every batch of a
+    // long delete into one answer); an entry not deleted is a refusal of its
+    // own, whatever the answer's code.
+    BatchedAction::Answer answer;
+    answer.perItem = true;
+    answer.plainFailure = failure;
+    answer.plainCode = ToastCode::Failure;
+    answer.reason = rsp.Failed() ? ToastText::of(rsp.code, QString::fromStdString(rsp.message), ToastError) : QString();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString key = QStringLiteral("p") + paths.at(i);
+        answer.sent << key;
+        if (i < rsp.deleteFiles.size() && rsp.deleteFiles.at(i).isDelete == 1)
+            answer.confirmed << key;
+    }
+    answer.refused = rsp.Failed() || answer.confirmed.size() < answer.sent.size();
+    return answer;
 }
 
 void FileListModel::fileSharing(QJSValue data)

@@ -16,6 +16,7 @@
 #include "protocols/modifyfileresp.h"
 #include "protocols/myloveresp.h"
 #include "protocols/relatelabelresp.h"
+#include "protocols/usbdeletefileresp.h"
 #include "storages/thumb/thumbinfo.h"
 
 #include <QtCore/QList>
@@ -132,6 +133,8 @@ protected:
     bool changedWhileGathered() const override;
     bool gatherAgain() override;
     qint64 sourceTotal() const override { return m_fileNum; }
+    // Its items by the keys a batched action's reading counts them by.
+    QSet<QString> itemIds() const override { return keysOf(m_list); }
     // Nothing selected: the info toast, and false.
     bool requireSelection(int code = 100200);
     // A request the device service refused to send: the network toast.
@@ -151,11 +154,6 @@ protected:
     // (found by id) are taken out and the total lowered by as many. Returns
     // how many went.
     int dropRows(const QMap<int, qint64>& rows);
-    // A batched operation that failed after some batches went through: the
-    // rows done leave, the toast (code, words) says how many were and were
-    // not done, and the list is read again from the device. False when
-    // nothing was done (the plain failure is the caller's).
-    bool partlyDone(const BatchOutcome& did, int code, const QString& words, OperType kind);
     // Changes every row a request carried (found again by id) and announces role.
     void markRows(const QMap<int, qint64>& rows, const std::function<void(ZrFileInfo&)>& mark, int role);
     // The row that now holds the file a request carried at row, or -1.
@@ -178,8 +176,12 @@ protected:
     // list passes its own texts: their translations differ.
     void copySambaToDisk(qint64 saveDirId, const QString& diskSerial);
     void sambaCopiedToDisk(const CopySambToDeviceResp& resp, const QString& failure, const QString& success);
-    // The selected entries of a Samba or USB folder deleted by path.
+    // The selected entries of a Samba or USB folder deleted by path, and what
+    // its answer tells the outcome of the batched action (failure: the list's
+    // words for a refusal that did nothing).
     void deleteByPaths();
+    static BatchedAction::Answer pathAnswerOf(const UsbDeleteFileResp& rsp, const QList<QString>& paths,
+                                              const QString& failure);
     // A share answer: the rows the request carried get publicType.
     void shared(int code, const QString& message, int publicType);
     // The rename answer, for files and folders alike.

@@ -457,8 +457,15 @@ void GroupListModel::fileDelete()
 {
     if (!needSelection())
         return;
-    ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileDelete(opHandle(), acting().items, false));
+    const auto send = [this](const QStringList& keys) {
+        ZandorilDevice* zr = device();
+        if (!zr || !zr->fileDelete(opHandle(), idsOfKeys(keys), false))
+            return false;
+        showLoading();
+        return true;
+    };
+    if (!batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send))
+        refused();
 }
 
 void GroupListModel::fileMove(qint64 folderId, QString diskSerial)
@@ -593,8 +600,11 @@ void GroupListModel::rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName
 
 void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, DeleteDirOrFileResp resp)
 {
-    if (!isMine(handle, "GroupListModel::rFileDelete")
-        || failed(resp, 100231, ToastText::ofFailed(resp)))
+    if (!isMine(handle, "GroupListModel::rFileDelete"))
+        return;
+    cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, resp.batches.done, 100231, failure)) || failed(resp, 100231, failure))
         return;
     const auto split = rowsOf(rows.values());
     int gone = 0;

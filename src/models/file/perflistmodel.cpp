@@ -270,13 +270,13 @@ void PerfListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, Us
     if (!isMine(handle, "PerfListModel::rUsbDelteFile"))
         return;
     cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(pathAnswerOf(resp, fileNames, failure)))
+        return;
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure,
-                            ToastText::ofFailed(resp));
-    for (int i = 0; i < resp.deleteFiles.size() && i < fileNames.size(); ++i) {
-        if (resp.deleteFiles.at(i).isDelete == 1)
-            removeByPath(fileNames.at(i));
-    }
+        return toastFailure(ToastCode::Failure, failure);
+    for (const QString& path : qAsConst(fileNames))
+        removeByPath(path);
     stateChanged(OT_UsbDelete);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
 }

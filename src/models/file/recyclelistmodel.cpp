@@ -113,10 +113,15 @@ void RecycleListModel::fileDeletePermanently()
     // A dialog's snapshot holds its rows even when the list reloaded under it.
     if ((m_list.isEmpty() && !isHeld()) || !isBin())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->recycleDeleteFile(opHandle(), acting().items))
-        return refused();
-    zr->showLoading();
+    const auto send = [this](const QStringList& keys) {
+        ZandorilDevice* zr = device();
+        if (!zr || !zr->recycleDeleteFile(opHandle(), idsOfKeys(keys)))
+            return false;
+        zr->showLoading();
+        return true;
+    };
+    if (!batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send))
+        refused();
 }
 
 void RecycleListModel::rRecycleDeleteFile(ZR_HANDLE handle, QMap<int, qint64> rows, RecycleDeleteFileResp resp)
@@ -125,16 +130,11 @@ void RecycleListModel::rRecycleDeleteFile(ZR_HANDLE handle, QMap<int, qint64> ro
         return;
     if (ZandorilDevice* zr = device())
         zr->cancelLading();
-    if (resp.Failed()) {
-        const BatchOutcome& did = resp.batches;
-        const QString partly = tr("%1 of %n items deleted, %2 not deleted (%3).", nullptr, did.asked)
-                                   .arg(did.done.size())
-                                   .arg(did.asked - did.done.size())
-                                   .arg(QString::fromStdString(resp.message));
-        if (!partlyDone(did, kBinFailed, partly, OT_DeletePermanently))
-            toastFailure(kBinFailed, QString::fromStdString(resp.message));
+    if (batched().answered(
+            answerOf(resp, rows, resp.batches.done, kBinFailed, QString::fromStdString(resp.message))))
         return;
-    }
+    if (resp.Failed())
+        return toastFailure(kBinFailed, QString::fromStdString(resp.message));
     leftBin(rows, OT_DeletePermanently);
 }
 
@@ -142,10 +142,15 @@ void RecycleListModel::fileRestore()
 {
     if (!requireSelection() || !isBin())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->recycleRestoreFile(opHandle(), acting().items))
-        return refused();
-    showLoading();
+    const auto send = [this](const QStringList& keys) {
+        ZandorilDevice* zr = device();
+        if (!zr || !zr->recycleRestoreFile(opHandle(), idsOfKeys(keys)))
+            return false;
+        showLoading();
+        return true;
+    };
+    if (!batched().start(BatchedAction::Restored, keysOfIds(acting().items), send))
+        refused();
 }
 
 void RecycleListModel::rRecycleRestoreFile(ZR_HANDLE handle, QMap<int, qint64> rows, RecycleRestoreResp resp)
@@ -153,6 +158,10 @@ void RecycleListModel::rRecycleRestoreFile(ZR_HANDLE handle, QMap<int, qint64> r
     if (!isMine(handle, "RecycleListModel::rRecycleRestoreFile"))
         return;
     cancelLading();
+    // One request: the device restores in order up to a refusal, which the
+    // answer does not place.
+    if (batched().answered(answerOf(resp, rows, {}, kBinFailed, QString::fromStdString(resp.message))))
+        return;
     if (resp.Failed())
         return toastFailure(kBinFailed, QString::fromStdString(resp.message));
     leftBin(rows, OT_Restore);

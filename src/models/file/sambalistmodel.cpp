@@ -351,10 +351,15 @@ void SambaListModel::fileDelete()
 {
     if (!requireSelection(kQueued))
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->usbDelteFile(opHandle(), selectedPaths()))
-        return refused();
-    deleteStarted();
+    const auto send = [this](const QStringList& keys) {
+        ZandorilDevice* zr = device();
+        if (!zr || !zr->usbDelteFile(opHandle(), pathsOfKeys(keys)))
+            return false;
+        deleteStarted();
+        return true;
+    };
+    if (!batched().start(BatchedAction::Deleted, keysOfFiles(acting().files), send))
+        refused();
 }
 
 void SambaListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, UsbDeleteFileResp rsp)
@@ -362,16 +367,13 @@ void SambaListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, U
     if (!isMine(handle, "SambaListModel::rUsbDelteFile"))
         return;
     deleteEnded();
-    if (rsp.Failed()) {
-        toastFailure(ToastCode::Failure, ToastText::ofFailed(rsp));
+    const QString failure = ToastText::ofFailed(rsp);
+    if (batched().answered(pathAnswerOf(rsp, fileNames, failure)))
         return;
-    }
-    // Result i is the one of path i of the paths the answer came with (the
-    // service gathers every batch of a long delete into one answer).
-    for (int i = 0; i < rsp.deleteFiles.size() && i < fileNames.size(); ++i) {
-        if (rsp.deleteFiles.at(i).isDelete == 1)
-            removeByPathIn(m_rows, fileNames.at(i));
-    }
+    if (rsp.Failed())
+        return toastFailure(ToastCode::Failure, failure);
+    for (const QString& path : qAsConst(fileNames))
+        removeByPathIn(m_rows, path);
     stateChanged(OT_UsbDelete);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
 }

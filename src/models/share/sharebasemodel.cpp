@@ -93,10 +93,15 @@ void ShareBaseModel::fileDelete()
 {
     if (!requireSelection() || !device())
         return;
-    showLoading();
-    // Refused while offline: nothing is sent and no answer comes.
-    if (!device()->fileDelete(handle(), acting().items, false))
+    const auto send = [this](const QStringList& keys) {
+        showLoading();
+        if (device() && device()->fileDelete(opHandle(), idsOfKeys(keys), false))
+            return true;
+        // Refused while offline: nothing is sent and no answer comes.
         cancelLading();
+        return false;
+    };
+    batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send);
 }
 
 void ShareBaseModel::onFileDelete(ZR_HANDLE handle, QMap<int, qint64> selection, DeleteDirOrFileResp resp)
@@ -104,23 +109,11 @@ void ShareBaseModel::onFileDelete(ZR_HANDLE handle, QMap<int, qint64> selection,
     if (!isMine(handle, "ShareBaseModel::onFileDelete"))
         return;
     cancelLading();
-    const BatchOutcome& did = resp.batches;
-    if (resp.Failed() && !did.done.isEmpty()) {
-        // Stopped part-way: what went leaves, the words say how far, and the
-        // list is read again (the refused batch may have been done in part).
-        removeIds(did.done.values());
-        notifyStatus(resp.code,
-                     tr("%1 of %n items deleted, %2 not deleted (%3).", nullptr, did.asked)
-                         .arg(did.done.size())
-                         .arg(did.asked - did.done.size())
-                         .arg(resp.code),
-                     ToastError);
-        return refreshData();
-    }
-    if (resp.Failed()) {
-        notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
+    const QString failure = QString::fromStdString(resp.message);
+    if (batched().answered(answerOf(resp, selection, resp.batches.done, resp.code, failure)))
         return;
-    }
+    if (resp.Failed())
+        return notifyStatus(resp.code, failure, ToastError);
     removeIds(selection.values());
     singleSelect(-1);
 }

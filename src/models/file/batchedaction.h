@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+class QAbstractItemModel;
+
+// The outcome of one action on chosen items (delete, move, restore, delete
+// for good) that the device service sends in batches, or item by item, and
+// stops at the first refusal. Its answer tells which batches the device took,
+// never what it did of the refused one nor what another client removed
+// meanwhile, and no listing is proven current without change notices. So
+// after a refusal the list is read again, whole, and each chosen item counts
+// by that reading: gone from the list is done (or was gone already), still
+// listed is not done. While a refusal shows an item of its request gone, the
+// chosen items still there are sent again (bounded rounds); an item that
+// arrived unlisted is never sent; a refusal that left its items as they were
+// stops, and its reason is said.
+//
+// Items go by the keys of the list's reading (BaseModel::itemIds()), in the
+// order they are sent.
+class BatchedAction : public QObject {
+    Q_OBJECT
+public:
+    enum Verb { Deleted, Moved, Restored };
+
+    // What one answer tells.
+    struct Answer {
+        bool refused = false;
+        QString reason; // the device's words for a refusal
+        QStringList sent; // what went out, in order (the refused request included)
+        QStringList confirmed; // what the device says it did
+        // Each item has its own result (a delete by path): an item of the
+        // refused ones that is gone was gone before, whatever its place.
+        bool perItem = false;
+        // What the list says of a refusal that did nothing at all (no item
+        // done, none gone): its own failure, with its toast code.
+        QString plainFailure;
+        int plainCode = 0;
+    };
+
+    // What the list does for it: back to its first page, whether a page is
+    // out, the keys of its items now, the words that end the action (code:
+    // the toast's, 0 for the outcome's own), and the items chosen again
+    // after a refusal that did nothing (a failure keeps the choice).
+    struct Hooks {
+        std::function<void()> reload;
+        std::function<bool()> pageOut;
+        std::function<QSet<QString>()> listed;
+        std::function<void(const QString& words, bool failed, int code)> say;
+        std::function<void(const QStringList& keys)> choose;
+    };
+    using Send = std::function<bool(const QStringList& keys)>;
+
+    // list: the model whose pages the reading asks for; its every page
+    // answer ends with pageAnswered (queued), which goes on reading.
+    BatchedAction(QAbstractItemModel* list, Hooks hooks);
+
+    // Sends the action on chosen through send (false: nothing went out) and
+    // takes its answers from then on.
+    bool start(Verb verb, const QStringList& chosen, Send send);
+    // An answer of the action. False when the action was done whole at its
+    // first sending, or is not one of this outcome's: the list ends it as it
+    // always did. Otherwise the outcome reads again and ends it.
+    bool answered(const Answer& answer);
+    // The next page of a reading, once the one before has answered.
+    void pageAnswered();
+
+private:
+    void readAgain();
+    void readDone(bool whole);
+    // Counts the items of the last refused request by the reading; true when
+    // any of them is gone (the refusal was about an item gone).
+    bool takeRefused(const QSet<QString>& listed);
+    void finish(const QSet<QString>& listed, bool read);
+    QString words(int chosen, int done, int gone, int notDone) const;
+
+    QAbstractItemModel* m_list;
+    Hooks m_hooks;
+    Send m_send;
+    Verb m_verb = Deleted;
+    bool m_active = false;
+    bool m_reading = false;
+    int m_round = 0;
+    int m_pages = 0;
+    int m_rowsRead = -1;
+    QStringList m_chosen;
+    QStringList m_roundKeys; // what the round under way sent
+    Answer m_last;
+    QSet<QString> m_confirmed;
+    QSet<QString> m_goneBefore;
+    QString m_stopGuess; // the item a refused request is taken to have stopped at
+};
