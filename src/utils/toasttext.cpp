@@ -1,5 +1,6 @@
 #include "toasttext.h"
 
+#include "protocols/apibase.h"
 #include "storages/zandoril.h"
 
 #include <QtCore/QCoreApplication>
@@ -12,7 +13,24 @@ QString ToastText::of(int, const QString& message, int level)
     if ((level != ToastError && level != ToastSuccess) || text.isEmpty() || !text.at(0).isLower()
         || !text.at(text.size() - 1).isLetterOrNumber())
         return message;
-    return text.at(0).toUpper() + text.mid(1) + QLatin1Char('.');
+    return sentence(text);
+}
+
+QString ToastText::sentence(const QString& words)
+{
+    QString text = words.trimmed();
+    if (text.isEmpty())
+        return text;
+    text[0] = text.at(0).toUpper();
+    if (text.at(text.size() - 1).isLetterOrNumber())
+        text += QLatin1Char('.');
+    return text;
+}
+
+QString ToastText::ofFailed(const APIBase& reply)
+{
+    const QString words = QString::fromStdString(reply.message);
+    return words.trimmed().isEmpty() ? ofFailure(reply.code, words, Answerer::Device) : words;
 }
 
 QString ToastText::ofFailure(int code, const QString& info, Answerer from, const QString& action)

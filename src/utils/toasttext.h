@@ -2,6 +2,8 @@
 
 #include <QtCore/QString>
 
+class APIBase;
+
 // What a toast says when it passes on a reply's text. The client's own texts
 // are sentences in both catalogues; a device's or the service's own text
 // arrives as it was typed there ("no such file"): a failure or a success that
@@ -22,4 +24,12 @@ enum class Answerer { Device, Service };
 // answer's text is taken through this once, where the reply is read, so no
 // failure reaches a toast or a page without words.
 QString ofFailure(int code, const QString& info, Answerer from, const QString& action = QString());
+
+// What a toast says of a failed action: the words its reply was given where it
+// was read (ofFailure), so that every action reads alike; which code failed
+// where a reply reached the page without words.
+QString ofFailed(const APIBase& reply);
+
+// The words as a sentence: a capital first and a full stop where none ends them.
+QString sentence(const QString& words);
 }

@@ -5,9 +5,10 @@
 // device refuses with a code of its own and no words, in English and,
 // switched to Chinese in Settings, in Chinese: the toast names the action, and
 // the dialog stays open with what was typed until OK goes through; a New
-// Label whose name is taken, whose dialog stays open with the name typed; the
-// transfer list's size column at 1600 px; the forum with no browser on this
-// computer. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_words_*.png,
+// Label whose name is taken, whose dialog stays open with the name typed; a
+// Delete, a Favourite and a Move the device refuses read the same way, or
+// give the device's own words; the transfer list's size column at 1600 px;
+// the forum with no browser on this computer. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_words_*.png,
 // e2e_words_failed_<step>.png).
 #include "roadclient.h"
 
@@ -40,6 +41,27 @@ QString shown(const char* file, const char* source)
     return QCoreApplication::translate(file, source);
 }
 
+// An action the device refuses with a code of its own and no words: the row,
+// the action, the command refused, its code, and the action's name as each
+// language shows it.
+struct Refusal {
+    const char* row;
+    const char* action;
+    const char* command;
+    int code;
+    const char* english;
+    const char* chinese;
+};
+
+// What the toast says, word for word: which action failed, then that the
+// device could not carry it out, with its code.
+QString saidOf(const Refusal& r, bool chinese)
+{
+    const QString tail = chinese ? QStringLiteral("失败：设备未能完成此请求（代码 %1）。")
+                                 : QStringLiteral(" failed: the device could not carry out this request (code %1).");
+    return QString::fromUtf8(chinese ? r.chinese : r.english) + tail.arg(r.code);
+}
+
 } // namespace
 
 class TestWordRoads : public RoadTest {
@@ -60,14 +82,21 @@ private slots:
     void failuresWithoutWords_data();
     void failuresWithoutWords();
     void takenLabelNameKeepsTheDialog();
+    void actionFailuresReadOneWay_data() { actionFailureRows(false); }
+    void actionFailuresReadOneWay();
     void sizeColumnShowsWholeAt1600();
     void forumWithoutBrowserSaysSo_data();
     void forumWithoutBrowserSaysSo();
     void switchToChinese();
     void failuresWithoutWordsInChinese_data();
     void failuresWithoutWordsInChinese();
+    void actionFailuresReadOneWayInChinese_data() { actionFailureRows(true); }
+    void actionFailuresReadOneWayInChinese() { actionFailuresReadOneWay(); }
 
 private:
+    // The rows of both languages for the actions without a name dialog: the
+    // action, the command refused, its code and words, and what the toast says.
+    void actionFailureRows(bool chinese);
     // The rows of both languages: the action, the command the device
     // refuses, its code, the name typed, and what the toast says.
     void failureRows(bool chinese);
@@ -302,18 +331,7 @@ void TestWordRoads::failureRows(bool chinese)
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("said");
 
-    // What the toast says, word for word: which action failed, then that
-    // the device could not carry it out, with its code.
-    const QString tail = chinese ? QStringLiteral("失败：设备未能完成此请求（代码 %1）。")
-                                 : QStringLiteral(" failed: the device could not carry out this request (code %1).");
-    const struct {
-        const char* row;
-        const char* action;
-        const char* command;
-        int code;
-        const char* english;
-        const char* chinese;
-    } rows[] = {
+    const Refusal rows[] = {
         {"Rename", "rename", "modifyFile2", 7444, "Rename", "重命名"},
         {"New Folder", "folder", "createDir", 7555, "New folder", "新建文件夹"},
         {"New Label", "label", "createLabel", 7666, "New label", "新建标签"},
@@ -322,8 +340,7 @@ void TestWordRoads::failureRows(bool chinese)
     };
     for (const auto& r : rows) {
         const QString name = QLatin1String(r.action) + QLatin1String(chinese ? "Zh" : "En");
-        QTest::newRow(r.row) << r.action << r.command << r.code << name
-                             << QString::fromUtf8(chinese ? r.chinese : r.english) + tail.arg(r.code);
+        QTest::newRow(r.row) << r.action << r.command << r.code << name << saidOf(r, chinese);
     }
 }
 
@@ -379,6 +396,63 @@ void TestWordRoads::takenLabelNameKeepsTheDialog()
     QVERIFY(u.click(p.dialogYes()));
     QTRY_VERIFY_WITH_TIMEOUT(!m_client->find("newLabelDialog"), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("Trips")), kWait);
+}
+
+void TestWordRoads::actionFailureRows(bool chinese)
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("said");
+
+    const Refusal rows[] = {
+        {"Delete", "delete", "deleteDirOrFile", 7101, "Delete", "删除"},
+        {"Favourite", "favourite", "MyLove2", 7102, "Changing favourites", "收藏操作"},
+        {"Move", "move", "movieFiles", 7103, "Move", "移动"},
+    };
+    for (const auto& r : rows) {
+        QTest::newRow(r.row) << r.action << r.command << r.code << QString() << saidOf(r, chinese);
+    }
+    // The device's own words, in whatever language it has them.
+    QTest::newRow("Delete, with the device's words")
+        << "delete" << "deleteDirOrFile" << 7104 << "disk is read-only" << "Disk is read-only.";
+}
+
+// Delete, Favourite and Move on a file the device refuses them for: the toast
+// reads as every other action's does, in the window's language, or gives the
+// device's words; the file stays.
+void TestWordRoads::actionFailuresReadOneWay()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, command);
+    QFETCH(int, code);
+    QFETCH(QString, words);
+    QFETCH(QString, said);
+    WindowUser& u = user();
+    const FilePages& p = files();
+    const QString file = QStringLiteral("wide.bin");
+    QVERIFY(u.click(u.awaitNamed(QStringLiteral("homeEntry"))));
+    QVERIFY(p.openHomeEntry(QStringLiteral("all")));
+    QVERIFY(p.row(file) || (p.shows(QStringLiteral("Documents")) && p.openFolder(QStringLiteral("Documents"))));
+    QVERIFY(p.shows(file));
+    QVERIFY(m_sim.scriptFault(DeviceSimFixture::Fault::replyCode(command, code, 1, words)));
+    const auto act = [&] {
+        if (action == QLatin1String("favourite"))
+            return u.click(p.row(file), Qt::RightButton) && u.click(p.menuEntry(shown("AllRightMenu", "Collect")));
+        if (!p.selectRow(file))
+            return false;
+        if (action == QLatin1String("move"))
+            return u.click(p.toolButton(QStringLiteral("move"))) && p.pick(QString(), QStringLiteral("Documents"));
+        QObject* question = m_client->find("sg_alert");
+        return u.click(p.toolButton(QStringLiteral("delete"))) && question
+            && u.click(question->property("okButton").value<QQuickItem*>());
+    };
+    QCOMPARE(errorAfter(act), said);
+    QVERIFY(u.drawn());
+    shot(QStringLiteral("%1_%2_%3").arg(action).arg(code).arg(m_client->sdk->property("language").toString()));
+    QVERIFY(!m_sim.requests(command).isEmpty());
+    QVERIFY(m_sim.deviceFileExists(0, QStringLiteral("Documents/") + file));
 }
 
 // A download cut part-way, its retry held: at 1600 px its row reads its bytes

@@ -811,7 +811,7 @@ void TestAllChanges::moveStoppedPartWayReadsAgain()
     to.fid = m_kit.id(QStringLiteral("dest"));
     m.actOn(BaseModel::heldOf(held), [&] { m.fileMove(to.toJsonValue()); });
     QTRY_COMPARE_WITH_TIMEOUT(feedback.lastLevel(), int(ToastError), kWait);
-    QCOMPARE(feedback.lastText(), QStringLiteral("Move files failed(1004)"));
+    QCOMPARE(feedback.lastText(), QStringLiteral("File not found."));
     QVERIFY(m_kit.exists(QStringLiteral("dest/n000.txt")) && m_kit.exists(QStringLiteral("dest/n001.txt")));
     const QSet<qint64> there = onDevice(k);
     QCOMPARE(there.size(), 2);

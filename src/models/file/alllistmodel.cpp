@@ -5,6 +5,7 @@
 #include "types/toastcode.h"
 #include "types/zrfolderinfo.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 AllListModel::AllListModel(QObject* parent)
@@ -101,7 +102,7 @@ void AllListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, QS
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        toastFailure(ToastCode::Failure, tr("Get Samba File List failed(%1)").arg(resp.code));
+        toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
         return;
     }
     QList<ZrFileInfo> rows;
@@ -138,7 +139,7 @@ void AllListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, Usb
         return;
     cancelLading();
     if (resp.Failed()) {
-        toastFailure(ToastCode::Failure, tr("Usb Delete File <%1> failed(%2)", nullptr, fileNames.size()).arg(fileNames.size()).arg(resp.code));
+        toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
         return;
     }
     for (int i = 0; i < resp.deleteFiles.size() && i < fileNames.size(); ++i) {
@@ -163,8 +164,9 @@ void AllListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString d
 {
     Q_UNUSED(saveDirId)
     Q_UNUSED(fileNames)
+    Q_UNUSED(diskSerial)
     if (isMine(handle, "AllListModel::rSambCopyToDisk")) {
-        sambaCopiedToDisk(resp, tr("Samb Copy to Disk <%1> failed(%2)").arg(diskSerial).arg(resp.code),
+        sambaCopiedToDisk(resp, ToastText::ofFailed(resp),
                           tr("Operation Successfully."));
     }
 }

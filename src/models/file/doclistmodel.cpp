@@ -2,6 +2,7 @@
 
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
+#include "utils/toasttext.h"
 
 namespace {
 constexpr int kDateType = 1;
@@ -65,7 +66,7 @@ void DocListModel::rSearchDocFilelist(ZR_HANDLE handle, QString keyword, SearchD
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        return toastFailure(ToastCode::Failure, tr("Get File List failed(%1)").arg(resp.code));
+        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
     }
     takePage(resp.list, resp.totalPages, resp.fileNum);
 }

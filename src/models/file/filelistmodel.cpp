@@ -4,6 +4,7 @@
 #include "types/deviceinfo.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 #include <algorithm>
@@ -734,7 +735,7 @@ void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delete
                                    .arg(did.asked - did.done.size())
                                    .arg(resp.code);
         if (!partlyDone(did, kDeleteFailed, partly, OT_Delete))
-            toastFailure(kDeleteFailed, tr("Delete files failed(%1)").arg(resp.code));
+            toastFailure(kDeleteFailed, ToastText::ofFailed(resp));
         return;
     }
     dropRows(rows);
@@ -773,7 +774,7 @@ void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> 
         return;
     cancelLading();
     if (resp.Failed()) {
-        toastFailure(kMoveFailed, tr("Move files failed(%1)").arg(resp.code));
+        toastFailure(kMoveFailed, ToastText::ofFailed(resp));
         // The files go one by one and the first refusal stops the rest: those
         // before it have gone, which the answer does not tell. What the
         // device holds now is read again.
@@ -966,7 +967,7 @@ void FileListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool 
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(kCollectFailed, tr("File Collect failed(%1)").arg(resp.code));
+        return toastFailure(kCollectFailed, ToastText::ofFailed(resp));
     if (m_modelType == Common::FT_Love && !isCollect) {
         dropRows(rows);
     } else {
@@ -1004,7 +1005,7 @@ void FileListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, tr("Relate Label %1 Count failed(%2)", nullptr, rows.size()).arg(rows.size()).arg(resp.code));
+        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
     markRows(rows, [](ZrFileInfo& f) { f.labelId = 1; }, FileIsLabelRole);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_AddToLabel);
@@ -1018,7 +1019,7 @@ void FileListModel::rDelLabelRelate(
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, tr("Relate Label %1 Count failed(%2)", nullptr, rows.size()).arg(rows.size()).arg(resp.code));
+        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
     dropRows(rows);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_DelFromLabel);
@@ -1044,7 +1045,7 @@ void FileListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows,
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(kSafeBoxFailed, tr("Move files to Safe Box failed(%1)").arg(resp.code));
+        return toastFailure(kSafeBoxFailed, ToastText::ofFailed(resp));
     dropRows(rows);
     toastSuccess(kSafeBoxDone, tr("Operation Successfully."));
     stateChanged(OT_SafeBox);

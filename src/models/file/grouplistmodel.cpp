@@ -5,6 +5,7 @@
 #include "types/toastcode.h"
 #include "types/zrfolderinfo.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
         m_isLoading = false;
         // A page "select all" asked for: its words say the failure, and what is selected.
         if (!gatheringFailed(QString::fromStdString(resp.message)))
-            toastFailure(ToastCode::Failure, tr("Get File List failed(%1)").arg(resp.code));
+            toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
         stateChanged(OT_Page);
         return;
     }
@@ -572,7 +573,7 @@ void GroupListModel::rFileRename(ZR_HANDLE handle, qint64 fileId, QString newNam
                                  ModifyFileResp resp)
 {
     if (!isMine(handle, "GroupListModel::rFileRename")
-        || failed(resp, 100221, tr("Rename file failed(%1)").arg(resp.code)))
+        || failed(resp, 100221, ToastText::ofFailed(resp)))
         return;
     // The file the rename was sent for, wherever it is and whatever is selected now.
     if (MediaListModel* s = sectionOf(fileId))
@@ -583,7 +584,7 @@ void GroupListModel::rFileRename(ZR_HANDLE handle, qint64 fileId, QString newNam
 void GroupListModel::rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyDirResp resp)
 {
     if (!isMine(handle, "GroupListModel::rDirRename")
-        || failed(resp, 100221, tr("Rename file failed(%1)").arg(resp.code)))
+        || failed(resp, 100221, ToastText::ofFailed(resp)))
         return;
     if (MediaListModel* s = sectionOf(fileId))
         s->rDirRename(handle, fileId, newName, isSafeBox, resp);
@@ -593,7 +594,7 @@ void GroupListModel::rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName
 void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, DeleteDirOrFileResp resp)
 {
     if (!isMine(handle, "GroupListModel::rFileDelete")
-        || failed(resp, 100231, tr("Delete files failed(%1)").arg(resp.code)))
+        || failed(resp, 100231, ToastText::ofFailed(resp)))
         return;
     const auto split = rowsOf(rows.values());
     int gone = 0;
@@ -606,7 +607,7 @@ void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delet
 void GroupListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> rows)
 {
     // The list is by date: moved files keep their rows.
-    if (!isMine(handle, "GroupListModel::rFileMove") || failed(resp, 100241, tr("Move files failed(%1)").arg(resp.code)))
+    if (!isMine(handle, "GroupListModel::rFileMove") || failed(resp, 100241, ToastText::ofFailed(resp)))
         return;
     done(100240, OT_Move, rows.values());
 }
@@ -614,7 +615,7 @@ void GroupListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64>
 void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows, AddToSafetyBoxResp resp)
 {
     if (!isMine(handle, "GroupListModel::rFileMoveToSafeBox")
-        || failed(resp, 100251, tr("Move files to Safe Box failed(%1)").arg(resp.code)))
+        || failed(resp, 100251, ToastText::ofFailed(resp)))
         return;
     const auto split = rowsOf(rows.values());
     int gone = 0;
@@ -627,7 +628,7 @@ void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows
 void GroupListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool isCollect, MyLoveResp resp)
 {
     if (!isMine(handle, "GroupListModel::rFileCollect")
-        || failed(resp, 100261, tr("File Collect failed(%1)").arg(resp.code)))
+        || failed(resp, 100261, ToastText::ofFailed(resp)))
         return;
     const auto split = rowsOf(rows.values());
     for (auto it = split.cbegin(); it != split.cend(); ++it)
@@ -640,7 +641,7 @@ void GroupListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QLis
 {
     Q_UNUSED(labelIds)
     if (!isMine(handle, "GroupListModel::rLabelRelate")
-        || failed(resp, ToastCode::Failure, tr("Relate Label %1 Count failed(%2)", nullptr, rows.size()).arg(rows.size()).arg(resp.code)))
+        || failed(resp, ToastCode::Failure, ToastText::ofFailed(resp)))
         return;
     done(ToastCode::Success, OT_AddToLabel, rows.values());
 }

@@ -4,6 +4,7 @@
 #include "types/deviceinfo.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDateTime>
@@ -229,7 +230,7 @@ void LabelListModel::rSearchLabellist(ZR_HANDLE handle, QString keyword, FindLab
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        return toastFailure(ToastCode::Failure, tr("Search Label List failed(%1)").arg(resp.code));
+        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
     }
     takeLabels(resp.list, resp.totalPages, resp.labelNum);
 }
@@ -258,7 +259,7 @@ void LabelListModel::rSearchLabelFilelist(ZR_HANDLE handle, qint64 labelId, QStr
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        return toastFailure(ToastCode::Failure, tr("Search Label FileList failed(%1)").arg(resp.code));
+        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
     }
     takePage(resp.list, resp.totalPages, resp.fileNum);
 }
@@ -516,7 +517,7 @@ void LabelListModel::rLabelRename(ZR_HANDLE handle, qint64 labelId, QString name
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, tr("Rename Label <%1> failed(%2)").arg(labelId).arg(resp.code));
+        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
     // The label renamed, wherever the list has put it.
     int row = -1;
     for (int i = 0; i < m_labels.size() && row < 0; ++i) {
@@ -549,7 +550,7 @@ void LabelListModel::rLabelDelete(ZR_HANDLE handle, QMap<int, qint64> labelIds, 
     cancelLading();
     if (resp.Failed()) {
         return toastFailure(ToastCode::Failure,
-                            tr("Delete Label %1 Count failed(%2)", nullptr, labelIds.size()).arg(labelIds.size()).arg(resp.code));
+                            ToastText::ofFailed(resp));
     }
     // Only what the device says it deleted leaves the list and the total.
     int deleted = 0;
@@ -583,7 +584,7 @@ void LabelListModel::leftLabel(const QMap<int, qint64>& rows, const APIBase& res
     cancelLading();
     if (resp.Failed()) {
         return toastFailure(ToastCode::Failure,
-                            tr("Relate Label %1 Count failed(%2)", nullptr, rows.size()).arg(rows.size()).arg(resp.code));
+                            ToastText::ofFailed(resp));
     }
     const int gone = removeItems(rows);
     m_fileNum = qMax(0, m_fileNum - gone);
@@ -637,7 +638,7 @@ void LabelListModel::rNewFolderHere(ZR_HANDLE handle, qint64 parentId, QString d
         return;
     cancelLading();
     if (resp.Failed() && resp.code != kFolderExists)
-        return toastFailure(kNewFolderFailed, tr("New Folder failed(%1)").arg(resp.code));
+        return toastFailure(kNewFolderFailed, ToastText::ofFailed(resp));
     m_safeBoxTarget = resp.dirId;
     qCDebug(lcUi) << "LabelListModel::rNewFolderAtSafeBox - move label " << m_moveLabel << " to SafeBox DirId "
                   << m_safeBoxTarget;
@@ -663,7 +664,7 @@ void LabelListModel::rLabelFilelist2(ZR_HANDLE handle, qint64 labelId, qint64 di
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, tr("Get Label FileList failed(%1)").arg(resp.code));
+        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
     for (const ZrFileInfo& f : resp.list)
         m_moveFiles.insert(m_moveFiles.size(), f.id);
     qCDebug(lcUi) << "LabelListModel::rLabelFilelist2 - fileItems " << m_moveFiles.size() << ", " << pageNo << ", "
@@ -695,7 +696,7 @@ void LabelListModel::rFileMoveToSafeBox2(ZR_HANDLE handle, QString diskNo, QMap<
         return;
     cancelLading();
     if (resp.Failed()) {
-        toastFailure(ToastCode::Failure, tr("Get Label FileList failed(%1)").arg(resp.code));
+        toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
         // The files go one at a time: those before the refusal are in the
         // safe box, and the counts are read again.
         return resetData();

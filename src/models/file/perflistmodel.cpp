@@ -7,6 +7,7 @@
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 #include <QtCore/QThread>
@@ -130,7 +131,7 @@ void PerfListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, Q
     cancelLading();
     release("AllListModel::rExternalPath");
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, tr("Get Samba File List failed(%1)").arg(resp.code));
+        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
     m_firstMore = false;
     // The first page replaces the rows: the share read again starts clean.
     const bool first = m_pageNo == 1;
@@ -250,8 +251,9 @@ void PerfListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString 
 {
     Q_UNUSED(saveDirId)
     Q_UNUSED(fileNames)
+    Q_UNUSED(diskSerial)
     if (isMine(handle, "PerfListModel::rSambCopyToDisk")) {
-        sambaCopiedToDisk(resp, tr("Samb Copy to Disk <%1> failed(%2)").arg(diskSerial).arg(resp.code),
+        sambaCopiedToDisk(resp, ToastText::ofFailed(resp),
                           tr("Operation Successfully."));
     }
 }
@@ -270,7 +272,7 @@ void PerfListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, Us
     cancelLading();
     if (resp.Failed())
         return toastFailure(ToastCode::Failure,
-                            tr("Usb Delete File <%1> failed(%2)", nullptr, fileNames.size()).arg(fileNames.size()).arg(resp.code));
+                            ToastText::ofFailed(resp));
     for (int i = 0; i < resp.deleteFiles.size() && i < fileNames.size(); ++i) {
         if (resp.deleteFiles.at(i).isDelete == 1)
             removeByPath(fileNames.at(i));

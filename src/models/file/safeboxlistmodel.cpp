@@ -3,6 +3,7 @@
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 namespace {
@@ -97,7 +98,7 @@ void SafeBoxListModel::rSetSafetyBoxPwd(ZR_HANDLE handle, QString old, QString p
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, tr("SafeBox Set Password failed(%1)").arg(resp.code));
+        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
     unlocked();
 }
 
@@ -181,7 +182,7 @@ void SafeBoxListModel::rSearchSafetyBoxFile(ZR_HANDLE handle, qint64 fileId, QSt
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        toastFailure(ToastCode::Failure, tr("Search SafeBox failed(%1)").arg(resp.code));
+        toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
         stateChanged(OT_Page);
         return dataCheck();
     }
@@ -240,7 +241,7 @@ void SafeBoxListModel::rRemoveFromSafetyBox(ZR_HANDLE handle, qint64 dirId, QStr
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(kMoveOutFailed, tr("Move files failed(%1)").arg(resp.code));
+        return toastFailure(kMoveOutFailed, ToastText::ofFailed(resp));
     toastSuccess(kMoveOutDone, tr("Operation Successfully."));
     moved(fileIds);
 }

@@ -5,6 +5,7 @@
 #include "types/toastcode.h"
 #include "types/zrfolderinfo.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 namespace {
@@ -340,9 +341,10 @@ void SambaListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString
 {
     Q_UNUSED(saveDirId)
     Q_UNUSED(fileNames)
+    Q_UNUSED(diskSerial)
     if (!isMine(handle, "SambaListModel::rSambCopyToDisk"))
         return;
-    copiedToDisk(rsp, tr("Samba Copy to Disk <%1> failed(%2)").arg(diskSerial).arg(rsp.code), OT_SambCopyToDisk);
+    copiedToDisk(rsp, ToastText::ofFailed(rsp), OT_SambCopyToDisk);
 }
 
 void SambaListModel::fileDelete()
@@ -361,7 +363,7 @@ void SambaListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, U
         return;
     deleteEnded();
     if (rsp.Failed()) {
-        toastFailure(ToastCode::Failure, tr("Usb Delete File <%1> failed(%2)", nullptr, fileNames.size()).arg(fileNames.size()).arg(rsp.code));
+        toastFailure(ToastCode::Failure, ToastText::ofFailed(rsp));
         return;
     }
     // Result i is the one of path i of the paths the answer came with (the

@@ -3,6 +3,7 @@
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 
 SearchListModel::SearchListModel(QObject* parent)
     : FileListModel(parent)
@@ -41,10 +42,10 @@ void SearchListModel::bind(bool service)
     connect(zr, &ZandorilDevice::rSearchCollectFilelist, this, &SearchListModel::rSearchCollectFilelist, how);
 }
 
-void SearchListModel::searchFailed(int code, bool media)
+void SearchListModel::searchFailed(const APIBase& resp, bool media)
 {
     m_isLoading = false;
-    toastFailure(ToastCode::Failure, tr("Search Keyword failed(%1)").arg(code));
+    toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
     if (media)
         stateChanged(OT_Page);
 }
@@ -58,7 +59,7 @@ void SearchListModel::rSearchMediaFilelist(ZR_HANDLE handle, Common::FileType fi
         return;
     cancelLading();
     if (resp.Failed())
-        return searchFailed(resp.code, true);
+        return searchFailed(resp, true);
     takePage(resp.list, resp.totalPages, resp.fileNum);
 }
 
@@ -69,6 +70,6 @@ void SearchListModel::rSearchCollectFilelist(ZR_HANDLE handle, QString keyword, 
         return;
     cancelLading();
     if (resp.Failed())
-        return searchFailed(resp.code, false);
+        return searchFailed(resp, false);
     takePage(resp.list, resp.totalPages, resp.fileNum);
 }

@@ -21,5 +21,5 @@ public slots:
 
 private:
     // A failed search: the toast, and for media searches the state after a load.
-    void searchFailed(int code, bool media);
+    void searchFailed(const APIBase& resp, bool media);
 };

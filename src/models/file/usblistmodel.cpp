@@ -2,6 +2,7 @@
 
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
+#include "utils/toasttext.h"
 
 namespace {
 
@@ -52,9 +53,10 @@ void UsbListModel::rUsbCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString di
 {
     Q_UNUSED(saveDirId)
     Q_UNUSED(fileNames)
+    Q_UNUSED(diskSerial)
     if (!isMine(handle, "UsbListModel::rUsbCopyToDisk"))
         return;
-    copiedToDisk(rsp, tr("Usb Copy to Disk <%1> failed(%2)").arg(diskSerial).arg(rsp.code), OT_UsbCopyToDisk);
+    copiedToDisk(rsp, ToastText::ofFailed(rsp), OT_UsbCopyToDisk);
 }
 
 void UsbListModel::bindCopyResults()
