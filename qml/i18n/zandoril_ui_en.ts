@@ -1303,6 +1303,10 @@ Code:
 <context>
     <name>ExtlinkFileListModel</name>
     <message>
+        <source>%1 Click Refresh to try again.</source>
+        <translation>%1 Click Refresh to try again.</translation>
+    </message>
+    <message>
         <source>No File</source>
         <translation>This folder is empty</translation>
     </message>

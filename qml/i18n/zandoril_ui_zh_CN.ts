@@ -1296,6 +1296,10 @@ Code:
 <context>
     <name>ExtlinkFileListModel</name>
     <message>
+        <source>%1 Click Refresh to try again.</source>
+        <translation>%1请点击“刷新”重试。</translation>
+    </message>
+    <message>
         <source>No File</source>
         <translation>此文件夹为空</translation>
     </message>

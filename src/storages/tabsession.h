@@ -116,7 +116,7 @@ public:
     }
     void wakupNotify(bool isShow) override { emit sg_wakupNotify(isShow); }
     DBHelp* db() override { return nullptr; }
-    bool extlink_device(const NetworkShare&, const device_access_func&, int*) override { return false; }
+    bool extlink_device(const NetworkShare&, const device_access_func&, APIBase*) override { return false; }
     int status() const { return m_status.load(); }
     quint64 tokenGeneration() override { return m_tokenGeneration.load(); }
     bool takeTokenExpiry(quint64 generation) override;

@@ -21,6 +21,7 @@ struct response;
 } // namespace cores
 } // namespace sdk
 
+class APIBase;
 class NetworkShare;
 class UserInfo;
 class DeviceInfo;
@@ -95,13 +96,14 @@ public:
         return true;
     }
     // Calls access with the share link's own instance, opened first when
-    // needed. When it could not be opened, openCode (unless null) gets the
-    // code its opening failed with: ReplyCode::NetworkError when unanswered.
-    virtual bool extlink_device(const NetworkShare& share, const device_access_func& access, int* openCode)
+    // needed. When it could not be opened, refusal (unless null) gets the code
+    // and the words its opening failed with: ReplyCode::NetworkError when
+    // unanswered.
+    virtual bool extlink_device(const NetworkShare& share, const device_access_func& access, APIBase* refusal)
     {
         (void)share;
         (void)access;
-        (void)openCode;
+        (void)refusal;
         return false;
     }
 };

@@ -13,10 +13,12 @@
 #include "storages/zandorilsdk.h"
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
+#include "utils/commandaction.h"
 #include "utils/handoff.h"
 #include "utils/jobgate.h"
 #include "utils/logcategories.h"
 #include "utils/ownthread.h"
+#include "utils/toasttext.h"
 #include "utils/utils.h"
 #include "utils/zrhandles.h"
 
@@ -286,13 +288,34 @@ bool ZandorilExtlink::linkRequest(const NetworkShare& share, const std::string& 
             setNetworkError(result);
             return false;
         }
-        if (reach == Reach::NotOpened || code == ReplyCode::DeviceTokenExpired) {
+        if (reach == Reach::NotOpened) {
+            refusedOpening(result);
+            return false;
+        }
+        if (code == ReplyCode::DeviceTokenExpired) {
             result.code = kLinkInvalid;
             result.message = tr("extlink not existed or invalid").toStdString();
             return false;
         }
         return true;
     }
+}
+
+void ZandorilExtlink::refusedOpening(APIBase& result)
+{
+    // Only the service's answers that the link is gone make it dead (and a
+    // session that keeps no link instances, which has no answer to give); a
+    // busy or otherwise refusing service says so in its own words (or its
+    // code), and the link may well open on the next try.
+    if (result.code == ReplyCode::LinkNotFound || result.code == ReplyCode::LinkExpired
+        || result.code == ReplyCode::Success) {
+        result.code = kLinkInvalid;
+        result.message = tr("extlink not existed or invalid").toStdString();
+        return;
+    }
+    result.message = ToastText::ofFailure(result.code, QString::fromStdString(result.message),
+                                          ToastText::Answerer::Service, CommandAction::shown("deviceShareGetToken"))
+                         .toStdString();
 }
 
 ZandorilExtlink::Reach ZandorilExtlink::sendOnce(const NetworkShare& share, const std::string& body,
@@ -327,11 +350,13 @@ ZandorilExtlink::Reach ZandorilExtlink::sendOnce(const NetworkShare& share, cons
         takeReply(reply, result, false, command);
         return true;
     };
-    int openCode = ReplyCode::Success;
-    if (zr->extlink_device(share, access, &openCode))
+    APIBase refusal(ReplyCode::Success, std::string());
+    if (zr->extlink_device(share, access, &refusal))
         return Reach::Answered;
-    if (reached || openCode == ReplyCode::NetworkError)
+    if (reached || refusal.code == ReplyCode::NetworkError)
         return Reach::NotAnswered;
+    result.code = refusal.code;
+    result.message = refusal.message;
     return Reach::NotOpened;
 }
 

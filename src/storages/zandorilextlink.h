@@ -112,18 +112,22 @@ private slots:
 private:
     // A device request through the link's own library instance. An expired
     // token lets the instance go and tries once more with a fresh one. False
-    // with "Network Error" when the network failed, with 40051 when the link
-    // could not be opened or its token was refused again.
+    // with "Network Error" when the network failed; with 40051 when the
+    // service answered that the link does not exist or has expired, or its
+    // token was refused again; with the service's code and words when it
+    // would not open the link for another reason.
     bool linkRequest(const NetworkShare& share, const std::string& body, const std::string& command,
                      APIBase& result);
     // How one send through the link's instance ended.
     enum class Reach {
         Answered,     // code: the reply's code (read into result, but for an expired token)
         NotAnswered,  // the link's opening or the device's answer never came
-        NotOpened,    // the cloud refused to open the link
+        NotOpened,    // the cloud refused to open the link: its code and words in result
     };
     Reach sendOnce(const NetworkShare& share, const std::string& body, const std::string& command, APIBase& result,
                    int& code);
+    // The cloud's refusal to open the link (in result) as the listing reads it.
+    static void refusedOpening(APIBase& result);
     // A listing job: page of offset, the link request.
     void listing(ZR_HANDLE handle, const NetworkShare& share, const std::string& body, const char* command);
     // Runs work on the pool while this object lives.

@@ -982,7 +982,7 @@ void ZandorilSdk::wakupNotify(bool isShow)
     emit sg_wakupNotify(isShow);
 }
 
-bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_func& access, int* openCode)
+bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_func& access, APIBase* refusal)
 {
     const QString shareId = share.shareId();
     // The extraction code is a secret: only the share id is logged.
@@ -1018,8 +1018,10 @@ bool ZandorilSdk::extlink_device(const NetworkShare& share, const device_access_
                 qCDebug(lcApp) << "ZandorilSdk::extlink_device - switch_device failed." << result.code << ", "
                          << QString::fromStdString(result.info);
                 delete created;
-                if (openCode)
-                    *openCode = result.code;
+                if (refusal) {
+                    refusal->code = result.code;
+                    refusal->message = result.info;
+                }
                 return false;
             }
             qCDebug(lcApp) << "ZandorilSdk::extlink_device - switch_device ok." << shareId;

@@ -180,7 +180,7 @@ public:
     Q_INVOKABLE void notifyStatus(int code, QString message, ToastLevel level) override;
     Q_INVOKABLE void wakupNotify(bool isShow) override;
     DBHelp* db() override { return m_db; }
-    bool extlink_device(const NetworkShare& share, const device_access_func& access, int* openCode) override;
+    bool extlink_device(const NetworkShare& share, const device_access_func& access, APIBase* refusal) override;
     // The link's instance answered that its token is no longer valid: the next
     // extlink_device for shareId opens a fresh one. Only that instance is let
     // go; one opened since is kept.

@@ -12,6 +12,8 @@ enum : int {
     SignedOut = -1000,            // cloud reply: the service signed the account out
     SignedInElsewhere = -1001,    // cloud reply: signed out by a sign-in elsewhere
     LoggedInElsewhere = 2605,     // library code on connecting: the same, from the cloud
+    LinkNotFound = 2201,          // cloud reply on opening a share link: it does not exist
+    LinkExpired = 2204,           // cloud reply on opening a share link: it has expired
 };
 } // namespace ReplyCode
 

@@ -109,6 +109,10 @@ void registerNetsdkCommands(Registry& r)
             ctx.reply(kShareNotFound, "share link does not exist");
             return;
         }
+        if (link.expired) {
+            ctx.reply(kShareExpired, "share link has expired");
+            return;
+        }
         if (ctx.str("code") != link.code) {
             ctx.reply(kWrongShareCode, "Wrong extraction code");
             return;

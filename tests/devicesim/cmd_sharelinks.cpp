@@ -16,7 +16,6 @@ namespace sim {
 namespace {
 
     constexpr int kBadReport = 2203;
-    constexpr int kShareExpired = 2204;
     constexpr int kCreatorId = 10001;
     const char* const kCreatorName = "Demo";
     const char* const kShareHost = "https://s.quorvella.net/share?shareId=";
@@ -61,11 +60,13 @@ namespace {
 
     std::string urlOf(const Link& l) { return kShareHost + l.shareId; }
 
-    // The cloud no longer opens shareId: its device is gone from the record.
+    // The cloud no longer opens shareId: it has expired, and its device is
+    // gone from the record.
     void closeShare(SimState& state, const std::string& shareId)
     {
         ShareLink closed;
         closed.shareId = shareId;
+        closed.expired = true;
         state.addShare(closed);
     }
 

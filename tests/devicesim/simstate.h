@@ -100,6 +100,7 @@ struct ShareLink {
     std::string shareId;
     std::string code;
     std::string deviceId;
+    bool expired = false;   // the cloud no longer opens it, and says why
 };
 
 struct UploadTask {

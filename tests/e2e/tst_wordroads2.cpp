@@ -5,9 +5,11 @@
 // Settings, in Chinese:
 // - a received share link's page says what happened to each empty level: a
 //   healthy empty folder (listed, then refreshed) is empty, a listing or an
-//   opening the network dropped is the network, and only a link that no
-//   longer opens is dead; after a listing empties the list, its head box is
-//   clear and its Download bar gone;
+//   opening the network dropped is the network, only a link that no longer
+//   opens is dead, and a link the service refuses to open for another reason
+//   says the service's words (or the code it gave) and that Refresh tries
+//   again, which then lists it; after a listing empties the list, its head
+//   box is clear and its Download bar gone;
 // - the failed files of a folder download read their reason whole in a tool
 //   tip where the pointer rests on it;
 // - a document's Open that fails closes its progress box and says why.
@@ -38,12 +40,23 @@ struct Words {
     const char* network;
     const char* dead;
     const char* brokeOff;
+    const char* refused;      // the service's words, then what to do
+    const char* refusedMute;  // no words: what failed and the code, then what to do
 };
 const Words kEnglish{"This folder is empty", "Network error. Check the network, then click Refresh.",
                      "The share link does not exist or is no longer valid",
-                     "The connection to the device broke off. Check the network, then start the download again."};
+                     "The connection to the device broke off. Check the network, then start the download again.",
+                     "Service busy, try again later. Click Refresh to try again.",
+                     "Open share link failed: the service could not carry out this request (code 5031). "
+                     "Click Refresh to try again."};
 const Words kChinese{"此文件夹为空", "网络异常，请检查网络后点击“刷新”。", "外链不存在或已失效",
-                     "与设备的连接已中断。请检查网络，然后重新开始下载。"};
+                     "与设备的连接已中断。请检查网络，然后重新开始下载。",
+                     "Service busy, try again later.请点击“刷新”重试。",
+                     "打开外链失败：服务未能完成此请求（代码 5031）。请点击“刷新”重试。"};
+// What the service answers when it will not open a link, for a reason of its own.
+const int kBusyCode = 5030;
+const char kBusyWords[] = "Service busy, try again later";
+const int kMuteCode = 5031;
 
 } // namespace
 
@@ -76,6 +89,9 @@ private:
     // Every request of that command (or to that path) from now on has its
     // connection dropped, until the step's end.
     bool dropEvery(const QString& command, const QString& path = QString());
+    // Every opening of a link from now on is refused with that code and those
+    // words, until the step's end.
+    bool refuseOpenings(int code, const QString& words);
     bool chinese() const { return m_client->sdk->property("language").toString() == QLatin1String("zh_CN"); }
     const Words& words() const { return chinese() ? kChinese : kEnglish; }
     QString tag() const { return QLatin1String(chinese() ? "zh" : "en"); }
@@ -152,6 +168,13 @@ bool TestWordRoads2::dropEvery(const QString& command, const QString& path)
     return m_sim.scriptFault(drop);
 }
 
+bool TestWordRoads2::refuseOpenings(int code, const QString& words)
+{
+    DeviceSimFixture::Fault refuse = DeviceSimFixture::Fault::replyCode(QString(), code, -1, words);
+    refuse.path = QLatin1String(kOpenPath);
+    return m_sim.scriptFault(refuse);
+}
+
 QString TestWordRoads2::linkAddress(const QString& title, const QString& path)
 {
     const QJsonObject made = m_sim.control(
@@ -160,17 +183,21 @@ QString TestWordRoads2::linkAddress(const QString& title, const QString& path)
     return shareId.isEmpty() ? QString() : QStringLiteral("https://s.quorvella.net/share?shareId=") + shareId;
 }
 
-// Signed in, the user receives five links: one of a folder, and for each
-// language one to open while the network drops and one that runs out before
-// it is opened.
+// Signed in, the user receives nine links: one of a folder, and for each
+// language one to open while the network drops, one that runs out before it
+// is opened and two of a folder that the service refuses to open at first.
 void TestWordRoads2::signInAndAddTheLinks()
 {
     QVERIFY(m_client->signIn(m_sim));
     QVERIFY(m_client->openDevice(m_sim.deviceSn(0), kDocument));
     QStringList gone;
     for (const QString& title : {kTrip, QStringLiteral("Far link en"), QStringLiteral("Far link zh"),
-                                 QStringLiteral("Gone link en"), QStringLiteral("Gone link zh")}) {
-        const QString address = linkAddress(title, title == kTrip ? QStringLiteral("/Trip") : QStringLiteral("/Trip/a.txt"));
+                                 QStringLiteral("Gone link en"), QStringLiteral("Gone link zh"),
+                                 QStringLiteral("Busy link en"), QStringLiteral("Busy link zh"),
+                                 QStringLiteral("Mute link en"), QStringLiteral("Mute link zh")}) {
+        const bool folder = title == kTrip || title.startsWith(QLatin1String("Busy"))
+            || title.startsWith(QLatin1String("Mute"));
+        const QString address = linkAddress(title, folder ? QStringLiteral("/Trip") : QStringLiteral("/Trip/a.txt"));
         QVERIFY2(!address.isEmpty(), qPrintable(title));
         QVERIFY(m_client->addHandedOver(address));
         QVERIFY(user().await([&] { return user().withText(title); }));
@@ -190,6 +217,8 @@ void TestWordRoads2::linkRows()
     QTest::newRow("a link's listing the network dropped") << "topDropped";
     QTest::newRow("an opening the network dropped") << "openingDropped";
     QTest::newRow("a link that no longer opens") << "dead";
+    QTest::newRow("a link the service refuses with its words") << "busyRefused";
+    QTest::newRow("a link the service refuses without words") << "muteRefused";
 }
 
 bool TestWordRoads2::toLinkList()
@@ -336,18 +365,27 @@ void TestWordRoads2::linkPageSays()
         QVERIFY(open(QStringLiteral("Far link ") + tag()));
         QVERIFY(saysWhole(QString::fromUtf8(words().network)));
         QVERIFY(!m_sim.requests(QString(), QLatin1String(kOpenPath)).isEmpty());
+    } else if (road == QLatin1String("busyRefused")) {
+        QVERIFY(refuseOpenings(kBusyCode, QLatin1String(kBusyWords)));
+        QVERIFY(open(QStringLiteral("Busy link ") + tag()));
+        QVERIFY(saysWhole(QString::fromUtf8(words().refused)));
+    } else if (road == QLatin1String("muteRefused")) {
+        QVERIFY(refuseOpenings(kMuteCode, QString()));
+        QVERIFY(open(QStringLiteral("Mute link ") + tag()));
+        QVERIFY(saysWhole(QString::fromUtf8(words().refusedMute)));
     } else {
         QVERIFY(open(QStringLiteral("Gone link ") + tag()));
         QVERIFY(saysWhole(QString::fromUtf8(words().dead)));
     }
     shot(QStringLiteral("link_%1_%2").arg(road, tag()));
-    // Once the network is back, Refresh lists the level again.
-    if (road.endsWith(QLatin1String("Dropped"))) {
+    // Once the network is back, or the service opens the link, Refresh lists
+    // the level again.
+    if (road.endsWith(QLatin1String("Dropped")) || road.endsWith(QLatin1String("Refused"))) {
         QVERIFY(m_sim.clearFaults());
         QVERIFY(refresh());
         QTRY_VERIFY_WITH_TIMEOUT(rowText(road == QLatin1String("folderDropped") ? QStringLiteral("a.txt")
-                                         : road == QLatin1String("topDropped") ? QStringLiteral("Trip")
-                                                                               : QStringLiteral("a.txt")),
+                                         : road == QLatin1String("openingDropped") ? QStringLiteral("a.txt")
+                                                                                   : QStringLiteral("Trip")),
                                  kWait);
         QVERIFY(!inLevel(QStringLiteral("emptyView")));
     }

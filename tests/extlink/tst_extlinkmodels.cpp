@@ -646,7 +646,7 @@ void TstExtlinkModels::unreachableContentsCanBeRetried()
     Feedback fb(top.get());
     top->fetchMore(QModelIndex());
     QTRY_VERIFY_WITH_TIMEOUT(!fb.states.isEmpty() && fb.states.last().at(0).toInt() == 2, LinkWorld::kWaitMs);
-    QCOMPARE(fb.states.last().at(1).toString(), QString("extlink not existed or invalid"));
+    QCOMPARE(fb.states.last().at(1).toString(), QString("Wrong extraction code. Click Refresh to try again."));
     QVERIFY(!top->canFetchMore(QModelIndex()));
     // The code is put right on the device's side of things: a refresh opens it.
     top->setExtlinkInfo(m_locked.toJsonValue());
@@ -664,7 +664,8 @@ void TstExtlinkModels::contentsSayWhatHappened_data()
     QTest::newRow("a listing the network dropped")
         << "open" << "getExterLinkResList" << int(BaseModel::DS_Error)
         << "Network error. Check the network, then click Refresh.";
-    QTest::newRow("the device's own words") << "open" << "refused" << int(BaseModel::DS_Error) << "Not today.";
+    QTest::newRow("the device's own words")
+        << "open" << "refused" << int(BaseModel::DS_Error) << "Not today. Click Refresh to try again.";
 }
 
 // A level without rows says what its listing found: empty, the network or the

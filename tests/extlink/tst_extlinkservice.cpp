@@ -227,9 +227,20 @@ void TstExtlinkService::unreachableLinkAnswersOnce_data()
     QTest::addColumn<QString>("shareId");
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("folder");
-    QTest::newRow("wrong code, top level") << "" << "nope" << false;
-    QTest::newRow("wrong code, folder") << "" << "nope" << true;
-    QTest::newRow("unknown link") << "zs-none" << "" << false;
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("said");
+    const int dead = ZandorilExtlink::kLinkInvalid;
+    const QString gone = QStringLiteral("extlink not existed or invalid");
+    // Only the service's answers that the link is gone make it dead; any other
+    // refusal keeps the service's code and words.
+    QTest::newRow("unknown link") << "zs-none" << "" << false << dead << gone;
+    QTest::newRow("expired link, folder") << "expired" << "" << true << dead << gone;
+    QTest::newRow("wrong code, top level") << "locked" << "nope" << false << 2202 << "Wrong extraction code";
+    QTest::newRow("wrong code, folder") << "locked" << "nope" << true << 2202 << "Wrong extraction code";
+    QTest::newRow("service busy") << "busy" << "" << false << 5030 << "Service busy, try again later";
+    QTest::newRow("service refusing without words")
+        << "mute" << "" << false << 5031
+        << "Open Extlink failed: the service could not carry out this request (code 5031).";
 }
 
 void TstExtlinkService::unreachableLinkAnswersOnce()
@@ -237,10 +248,25 @@ void TstExtlinkService::unreachableLinkAnswersOnce()
     QFETCH(QString, shareId);
     QFETCH(QString, code);
     QFETCH(bool, folder);
-    const NetworkShare share = NetworkShare::extlink(shareId.isEmpty() ? m_link.shareId + "-x" : shareId, code);
-    const GetExterLinkResListResp resp = listing(share, folder ? 42 : 0);
-    QCOMPARE(resp.code, ZandorilExtlink::kLinkInvalid);
-    QCOMPARE(QString::fromStdString(resp.message), QString("extlink not existed or invalid"));
+    QFETCH(int, answer);
+    QFETCH(QString, said);
+    // A link of its own for each row: an instance once opened keeps its code.
+    QString id = shareId;
+    if (shareId == QLatin1String("locked")) {
+        id = m_w.createLink("Locked", "k7Q2", {"notes.txt"}).shareId;
+    } else if (shareId == QLatin1String("expired")) {
+        id = m_w.createLink("Gone", "", {"notes.txt"}).shareId;
+        QCOMPARE(m_w.sim.control("sharelink/expire", {{"shareId", id}}).value("code").toInt(), 1);
+    } else if (shareId == QLatin1String("busy") || shareId == QLatin1String("mute")) {
+        id = m_w.createLink("Refused", "", {"notes.txt"}).shareId;
+        DeviceSimFixture::Fault refuse = DeviceSimFixture::Fault::replyCode(
+            QString(), answer, 1, shareId == QLatin1String("busy") ? said : QString());
+        refuse.path = QStringLiteral("/api/v2/netsdk/extlink/open");
+        QVERIFY(m_w.sim.scriptFault(refuse));
+    }
+    const GetExterLinkResListResp resp = listing(NetworkShare::extlink(id, code), folder ? 42 : 0);
+    QCOMPARE(resp.code, answer);
+    QCOMPARE(QString::fromStdString(resp.message), said);
 }
 
 void TstExtlinkService::expiredTokenReopensOnce()

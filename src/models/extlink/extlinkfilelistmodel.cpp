@@ -5,6 +5,7 @@
 #include "types/replycode.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
+#include "utils/toasttext.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -151,8 +152,9 @@ void ExtlinkFileListModel::resetData()
 
 void ExtlinkFileListModel::showFailure(int code, const QString& message)
 {
-    // The client's own words follow a switch of the language; a device's
-    // words are shown as they came. Not sent (offline) or not answered:
+    // The client's own words follow a switch of the language; the device's or
+    // the service's words are shown as they came. Not sent (offline) or not
+    // answered:
     if (code == ReplyCode::NetworkError || code == ToastCode::NetworkError)
         setDefaultState(DS_Error, [] { return tr("Network error. Check the network, then click Refresh."); });
     else if (code == ZandorilExtlink::kLinkInvalid)
@@ -160,7 +162,10 @@ void ExtlinkFileListModel::showFailure(int code, const QString& message)
             return QCoreApplication::translate("ZandorilExtlink", "extlink not existed or invalid");
         });
     else
-        setDefaultState(DS_Error, message);
+        // Any other refusal may pass: the level is asked again by a Refresh.
+        setDefaultState(DS_Error, [message] {
+            return tr("%1 Click Refresh to try again.").arg(ToastText::sentence(message));
+        });
 }
 
 void ExtlinkFileListModel::dataCheck()
