@@ -7,8 +7,9 @@
 // the dialog stays open with what was typed until OK goes through; a New
 // Label whose name is taken, whose dialog stays open with the name typed; a
 // Delete, a Favourite and a Move the device refuses read the same way, or
-// give the device's own words; the transfer list's size column at 1600 px;
-// the forum with no browser on this computer. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_words_*.png,
+// give the device's own words; a New Folder waits for its own answer, not for
+// another answer of its list; the transfer list's size column at 1600 px; the
+// forum with no browser on this computer. Screenshots go to $ZR_TEST_ARTIFACTS (e2e_words_*.png,
 // e2e_words_failed_<step>.png).
 #include "roadclient.h"
 
@@ -84,6 +85,7 @@ private slots:
     void takenLabelNameKeepsTheDialog();
     void actionFailuresReadOneWay_data() { actionFailureRows(false); }
     void actionFailuresReadOneWay();
+    void newFolderWaitsForItsOwnAnswer();
     void sizeColumnShowsWholeAt1600();
     void forumWithoutBrowserSaysSo_data();
     void forumWithoutBrowserSaysSo();
@@ -133,6 +135,9 @@ void TestWordRoads::initTestCase()
     options.sample = true;
     QVERIFY(startServer(options));
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Documents/wide.bin"), pattern(kWideSize, 'w')));
+    // More than a page of files: the folder's second page comes when asked.
+    for (int i = 0; i < 70; ++i)
+        QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Many/m%1.txt").arg(i, 2, 10, QLatin1Char('0')), "m"));
     // What each language's Rename and share link act on.
     for (const char* name : {"Documents/english.txt", "Documents/chinese.txt"})
         QVERIFY(m_sim.writeDeviceFile(0, QString::fromLatin1(name), "words"));
@@ -453,6 +458,64 @@ void TestWordRoads::actionFailuresReadOneWay()
     shot(QStringLiteral("%1_%2_%3").arg(action).arg(code).arg(m_client->sdk->property("language").toString()));
     QVERIFY(!m_sim.requests(command).isEmpty());
     QVERIFY(m_sim.deviceFileExists(0, QStringLiteral("Documents/") + file));
+}
+
+// Many > page 2 on its way, then New Folder: the page fails ("Disk
+// asleep.") while the folder is made. The dialog waits on for its own answer,
+// which closes it; the folder is asked for once.
+void TestWordRoads::newFolderWaitsForItsOwnAnswer()
+{
+    WindowUser& u = user();
+    const FilePages& p = files();
+    QVERIFY(u.click(u.awaitNamed(QStringLiteral("homeEntry"))));
+    QVERIFY(p.openHomeEntry(QStringLiteral("all")));
+    QVERIFY(p.backToTheRoot());
+    QVERIFY(p.shows(QStringLiteral("Many")) && p.openFolder(QStringLiteral("Many")));
+    QTRY_VERIFY_WITH_TIMEOUT(p.status().contains(QStringLiteral("loaded 60")), kWait);
+    QVERIFY(m_sim.clearRequests());
+    DeviceSimFixture::Fault page = DeviceSimFixture::Fault::replyCode(QStringLiteral("getDirPath"), 2001, 1,
+                                                                      QStringLiteral("Disk asleep."));
+    page.holdName = QStringLiteral("page");
+    QVERIFY(m_sim.scriptFault(page));
+    DeviceSimFixture::Fault made;
+    made.command = QStringLiteral("createDir");
+    made.holdName = QStringLiteral("made");
+    QVERIFY(m_sim.scriptFault(made));
+    // The wheel down the list until its next page is asked for.
+    QVERIFY(p.scrollDownUntil([&] { return m_sim.heldReplies(QStringLiteral("page")) == 1; }));
+
+    // The user does not wait for the page: New Folder above the list while it
+    // loads; the name typed over the one proposed (which has the keyboard),
+    // and Enter.
+    QQuickItem* action = u.awaitNamed(QStringLiteral("pageAction"));
+    QVERIFY(action && u.drawn());
+    QTest::mouseClick(u.window, Qt::LeftButton, Qt::NoModifier, u.centre(action));
+    QTRY_VERIFY_WITH_TIMEOUT(dialogOf(QStringLiteral("folder")), kWait);
+    QObject* dialog = dialogOf(QStringLiteral("folder"));
+    auto* field = dialog->property("field").value<QQuickItem*>();
+    QTRY_VERIFY_WITH_TIMEOUT(u.hasFocus(field), kWait);
+    for (const QChar ch : QStringLiteral("Fresh"))
+        QTest::keyClick(u.window, ch.toLatin1());
+    QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("Fresh"), kWait);
+    u.key(Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.heldReplies(QStringLiteral("made")) == 1, kWait);
+    QVERIFY(m_sim.deviceFileExists(0, QStringLiteral("Many/Fresh")));
+    QVERIFY(dialog->property("waiting").toBool());
+
+    const QString toast = m_client->toasts->firstAfter([&] { return m_sim.releaseHeldReplies(QStringLiteral("page")); });
+    QCOMPARE(toast, QStringLiteral("error: Disk asleep."));
+    QVERIFY(u.drawn());
+    shot("new_folder_after_another_answer");
+    QVERIFY2(dialogOf(QStringLiteral("folder")), "the dialog went with another answer");
+    QVERIFY2(dialog->property("waiting").toBool(), "the dialog stopped waiting at another answer of its list");
+    QVERIFY2(!okOf(QStringLiteral("folder"))->isEnabled(), "OK can send the folder again");
+
+    QVERIFY(m_sim.releaseHeldReplies(QStringLiteral("made")));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialogOf(QStringLiteral("folder")), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(p.row(QStringLiteral("Fresh")), kWait);
+    QCOMPARE(m_sim.requests(QStringLiteral("createDir")).size(), 1);
+    // Back where the next steps start.
+    QVERIFY(p.backToTheRoot());
 }
 
 // A download cut part-way, its retry held: at 1600 px its row reads its bytes

@@ -60,10 +60,11 @@ SKBaseAlertView {
         if (ok && answer.waiting)
             return
         if (ok && answerFrom) {
-            // Waits before the choice goes: a list may answer at once.
-            answer.waitFor(answerFrom)
-            if (typeof accepted === "function")
-                accepted(chosen())
+            const choice = chosen()
+            answer.send(answerFrom, function() {
+                if (typeof root.accepted === "function")
+                    root.accepted(choice)
+            })
             return
         }
         close()

@@ -69,10 +69,11 @@ SKBaseAlertView {
             return
         }
         if (ok && answerFrom && !(renaming && field.text === shownName)) {
-            // Waits before the name goes: a list may answer at once (offline).
-            answer.waitFor(answerFrom)
-            if (typeof accepted === "function")
-                accepted(field.text)
+            const name = field.text
+            answer.send(answerFrom, function() {
+                if (typeof root.accepted === "function")
+                    root.accepted(name)
+            })
             return
         }
         close()

@@ -22,6 +22,10 @@ void BaseModel::cancelLading()
 void BaseModel::notifyStatus(int code, const QString& message, ToastLevel level)
 {
     emit sg_notifyStatus(code, ToastText::of(code, message, int(level)), int(level));
+    // What an answer says first is its outcome.
+    const ZR_HANDLE answering = m_answering;
+    m_answering = 0;
+    answered(answering, level == ToastSuccess);
 }
 
 void BaseModel::notifyNothingSelected()
@@ -50,10 +54,55 @@ void BaseModel::setDefaultState(DefalutState state, std::function<QString()> wor
     emit sg_DefaultStateChange(int(state), m_wording());
 }
 
+ZR_HANDLE BaseModel::opHandle() const
+{
+    if (!m_sending)
+        return m_opHandle.value();
+    m_sendingTaken = true;
+    return m_sending;
+}
+
+qint64 BaseModel::newRequest()
+{
+    auto request = std::make_unique<ZrHandle>();
+    const ZR_HANDLE value = request->value();
+    m_requests.emplace(value, std::move(request));
+    return value;
+}
+
+void BaseModel::sendAs(qint64 request, QJSValue operation)
+{
+    if (m_sending || !m_requests.count(ZR_HANDLE(request)) || !operation.isCallable()) {
+        qCWarning(lcUi) << metaObject()->className() << "sendAs - not a request of its own, or not a function.";
+        answered(ZR_HANDLE(request), false);
+        return;
+    }
+    m_sending = ZR_HANDLE(request);
+    m_sendingTaken = false;
+    // What the operation says at once (nothing chosen, offline) answers it.
+    m_answering = m_sending;
+    const QJSValue result = operation.call();
+    if (result.isError())
+        qCWarning(lcUi) << metaObject()->className() << "sendAs -" << result.toString();
+    const bool sent = m_sendingTaken;
+    m_sending = 0;
+    m_answering = 0;
+    if (!sent)
+        answered(ZR_HANDLE(request), false);
+}
+
+void BaseModel::answered(ZR_HANDLE request, bool success)
+{
+    if (m_requests.erase(request) > 0)
+        emit sg_answered(request, success);
+}
+
 bool BaseModel::isMine(ZR_HANDLE handle, const char* slot) const
 {
-    if (m_handle.owns(handle) || m_opHandle.owns(handle))
+    if (m_handle.owns(handle) || m_opHandle.owns(handle) || m_requests.count(handle)) {
+        m_answering = handle;
         return true;
+    }
     qCDebug(lcUi) << metaObject()->className() << slot << handle << " ZR_MYSELF is not me" << this;
     return false;
 }

@@ -9,6 +9,8 @@
 #include <QtQml/QJSValue>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 // Base of every list model a QML page creates: the feedback a page turns into a
 // busy overlay, a toast and an empty-state placeholder, the handle its
@@ -64,8 +66,17 @@ public:
     ZR_HANDLE handle() const { return m_handle.value(); }
     // What its operations carry (delete, move, queueing a download...): the
     // same for the model's whole life, so that the answer still ends what the
-    // operation started after the list has moved on.
-    ZR_HANDLE opHandle() const { return m_opHandle.value(); }
+    // operation started after the list has moved on; while sendAs() runs, the
+    // handle of the request it sends.
+    ZR_HANDLE opHandle() const;
+
+    // A dialog that stays open until its action is answered: a request of its
+    // own (newRequest), whose operation, a function of the page that calls one
+    // of this list's operations, sendAs() runs; sg_answered names it when its
+    // answer has been said. No other answer of the list ends the wait. An
+    // operation that sent nothing is answered, not done, when it returns.
+    Q_INVOKABLE qint64 newRequest();
+    Q_INVOKABLE void sendAs(qint64 request, QJSValue operation);
 
     // What a menu or dialog acts on: the selection as it stands now, taken
     // when it opens (QML keeps it as it is and hands it back).
@@ -228,6 +239,8 @@ signals:
     void sg_notifyStatus(int code, QString message, int level);
     void sg_DefaultStateChange(int dState, QString message);
     void fetchingAllChanged();
+    // The answer to a request of newRequest() has been said (success: done).
+    void sg_answered(qint64 request, bool success);
 
 private:
     // selectionNow() less every item whose row holds another item now (its
@@ -264,8 +277,19 @@ private:
     QSet<QString> m_allGathered;
     bool m_allGatheredOnce = false;
 
+    // The request of newRequest() answered now, when it is one.
+    void answered(ZR_HANDLE request, bool success);
+
     ZrHandle m_handle;
     ZrHandle m_opHandle;
+    // Requests a dialog waits on, by their handles; each is retired once
+    // answered, or with the model.
+    std::map<ZR_HANDLE, std::unique_ptr<ZrHandle>> m_requests;
+    ZR_HANDLE m_sending = 0; // the request sendAs() runs, while it runs
+    mutable bool m_sendingTaken = false; // its operation took its handle
+    // The handle of the answer being said (the last one isMine() took), which
+    // the next toast answers.
+    mutable ZR_HANDLE m_answering = 0;
     const HeldSelection* m_held = nullptr; // set only while actOn runs an operation
     // The placeholder shown last, when the client worded it.
     DefalutState m_wordedState = DS_Normal;

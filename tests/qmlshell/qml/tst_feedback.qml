@@ -48,8 +48,19 @@ Item {
     }
     Component { id: upgradeComp; AppUpgrade { fadeDuration: 10 } }
     Component { id: answerWaitComp; SKAnswerWait {} }
-    // A list as the dialogs see it: its answers come as toasts.
-    Component { id: listComp; QtObject { signal sg_notifyStatus(int code, string message, int level) } }
+    // A list as the dialogs see it: it issues requests, runs a dialog's
+    // operation as one, and names each when its answer has been said, beside
+    // its toasts.
+    Component {
+        id: listComp
+        QtObject {
+            property int issued: 0
+            signal sg_notifyStatus(int code, string message, int level)
+            signal sg_answered(var request, bool success)
+            function newRequest() { return -(++issued) }
+            function sendAs(request, operation) { operation() }
+        }
+    }
 
     SignalSpy { id: spy }
 
@@ -303,47 +314,61 @@ Item {
         }
     }
 
-    // A dialog's wait for the list its action went to: the list's next toast
-    // answers it once, a success as success, anything else as a refusal.
+    // A dialog's wait for the answer to its own request: that answer ends it
+    // once, a success as success, anything else as a refusal; another
+    // request's answer or a toast of the same list does not.
     TestCase {
         name: "AnswerWait"
         when: windowShown
 
-        function test_nextToastAnswers_data() {
+        function test_ownAnswerEnds_data() {
             return [
-                { tag: "success", level: 1, success: true },
-                { tag: "refusal", level: 2, success: false },
-                { tag: "notice", level: 0, success: false }
+                { tag: "success", success: true },
+                { tag: "refusal", success: false }
             ]
         }
-        function test_nextToastAnswers(data) {
+        function test_ownAnswerEnds(data) {
             var list = createTemporaryObject(listComp, root)
-            var other = createTemporaryObject(listComp, root)
+            var waiter = createTemporaryObject(answerWaitComp, root)
+            var answers = []
+            var sent = 0
+            waiter.answered.connect(function(success) { answers.push(success) })
+            var before = list.newRequest()
+            waiter.send(list, function() { sent++ })
+            compare(sent, 1)
+            verify(waiter.waiting)
+            list.sg_answered(before, true)
+            list.sg_notifyStatus(2001, "Disk asleep.", 2)
+            compare(answers, [])
+            verify(waiter.waiting)
+            list.sg_answered(waiter.request, data.success)
+            compare(answers, [data.success])
+            verify(!waiter.waiting)
+            // Heard once: later answers of the list answer nothing.
+            list.sg_answered(list.issued * -1, true)
+            compare(answers, [data.success])
+        }
+        function test_answerWhileSending() {
+            var list = createTemporaryObject(listComp, root)
             var waiter = createTemporaryObject(answerWaitComp, root)
             var answers = []
             waiter.answered.connect(function(success) { answers.push(success) })
-            list.sg_notifyStatus(1, "before", 1)
-            waiter.waitFor(list)
-            verify(waiter.waiting)
-            other.sg_notifyStatus(1, "another list", 1)
-            compare(answers, [])
-            list.sg_notifyStatus(7444, "the answer", data.level)
-            compare(answers, [data.success])
+            // Offline: the list answers before the operation has returned.
+            waiter.send(list, function() { list.sg_answered(waiter.request, false) })
+            compare(answers, [false])
             verify(!waiter.waiting)
-            // Heard once: later toasts of the list answer nothing.
-            list.sg_notifyStatus(1, "later", 1)
-            compare(answers, [data.success])
         }
         function test_stoppedOrGoneAnswersNothing() {
             var list = createTemporaryObject(listComp, root)
             var waiter = createTemporaryObject(answerWaitComp, root)
             var answers = []
             waiter.answered.connect(function(success) { answers.push(success) })
-            waiter.waitFor(list)
+            waiter.send(list, function() {})
+            var request = waiter.request
             waiter.stop()
-            list.sg_notifyStatus(1, "after the dialog closed", 1)
+            list.sg_answered(request, true)
             compare(answers, [])
-            waiter.waitFor(list)
+            waiter.send(list, function() {})
             list.destroy()
             wait(0)
             waiter.stop()

@@ -48,13 +48,12 @@ Popup {
             return
         }
         text = nameField.text
-        // Waits before the name goes: a list may answer at once (offline).
-        const waits = !closesOnYes && answerFrom
-        if (waits)
-            answer.waitFor(answerFrom)
+        if (!closesOnYes && answerFrom) {
+            answer.send(answerFrom, function() { root.yes() })
+            return
+        }
         root.yes()
-        if (!waits)
-            root.close()
+        root.close()
     }
 
     SKAnswerWait {

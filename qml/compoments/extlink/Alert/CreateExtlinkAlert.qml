@@ -45,13 +45,18 @@ ExtDialog {
             return false
         }
         root.created(titleField.text, codeField.text)
-        // Waits before the values go: a list may answer at once (offline).
-        const waits = root.answerFrom ? true : false
-        if (waits)
-            answer.waitFor(root.answerFrom)
-        if (typeof root.accepted === "function")
-            root.accepted(titleField.text, codeField.text)
-        return !waits
+        const title = titleField.text
+        const code = codeField.text
+        const hand = function() {
+            if (typeof root.accepted === "function")
+                root.accepted(title, code)
+        }
+        if (!root.answerFrom) {
+            hand()
+            return true
+        }
+        answer.send(root.answerFrom, hand)
+        return false
     }
 
     SKAnswerWait {
