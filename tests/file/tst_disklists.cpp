@@ -614,7 +614,7 @@ void TestDiskLists::sambaFailedPageAsksAgain()
     list->fetchMore(QModelIndex());
     QVERIFY(answered(list.get()));
     QCOMPARE(feedback.lastToast(), int(ToastCode::Failure));
-    QCOMPARE(feedback.lastText(), QStringLiteral("Get Samba File List failed(2001)"));
+    QCOMPARE(feedback.lastText(), QStringLiteral("Refused."));
     QVERIFY(list->canFetchMore(QModelIndex()));
     list->fetchMore(QModelIndex());
     QVERIFY(answered(list.get()));

@@ -387,7 +387,7 @@ void TestExtLists::deleteRemovesTheDeletedRows()
     QVERIFY(m_kit.fail("deleteFile", 1007, "busy"));
     m.fileDelete();
     QTRY_VERIFY_WITH_TIMEOUT(list.feedback->lastLevel() == int(ToastError) && !m.isLoading(), 20000);
-    QCOMPARE(list.feedback->lastText(), QStringLiteral("Usb Delete File <1> failed(1007)"));
+    QCOMPARE(list.feedback->lastText(), QStringLiteral("Busy."));
     QCOMPARE(m.rowCount(), 2);
 }
 
@@ -445,8 +445,8 @@ void TestExtLists::copyByIdToTheDevice_data()
     QTest::addColumn<bool>("usb");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("Samba share") << false << "copyFromSamb" << "Samba Copy to Disk <DISK> failed(1007)";
-    QTest::newRow("USB disk") << true << "copyPeripheralToDevice" << "Usb Copy to Disk <DISK> failed(1007)";
+    QTest::newRow("Samba share") << false << "copyFromSamb" << "Refused.";
+    QTest::newRow("USB disk") << true << "copyPeripheralToDevice" << "Refused.";
 }
 
 void TestExtLists::copyByIdToTheDevice()

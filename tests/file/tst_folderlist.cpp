@@ -623,7 +623,7 @@ void TestFolderList::moveRemovesRows()
     QVERIFY(m_kit.fail("movieFiles", 1007, "refused"));
     QVERIFY(list.toastOf([&] { list.model.fileMove(to.toJsonValue()); }));
     QCOMPARE(list.feedback.lastToast(), 100241);
-    QCOMPARE(list.feedback.lastText(), QStringLiteral("Move files failed(1007)"));
+    QCOMPARE(list.feedback.lastText(), QStringLiteral("Refused."));
     QCOMPARE(list.model.rowCount(), 2);
     QCOMPARE(list.model.selectNum(), qint64(1)); // a failure keeps the selection
 }
@@ -753,7 +753,7 @@ void TestFolderList::labelsAndSafeBox()
     QVERIFY(list.model.data(list.model.index(b), BaseListModel::FileIsLabelRole).toBool());
     list.selectOnly(b);
     QVERIFY(list.toastOf([&] { list.model.fileAddToLabel({int(label) + 1000}); }));
-    QCOMPARE(list.feedback.lastText(), QStringLiteral("Relate Label 1 Count failed(1004)"));
+    QCOMPARE(list.feedback.lastText(), QStringLiteral("No such label."));
     // Detaching removes the rows: the list shows the label's files then.
     list.selectOnly(b);
     QVERIFY(list.toastOf([&] { list.model.fileDelFromLabel(label); }));

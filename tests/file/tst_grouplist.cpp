@@ -475,7 +475,7 @@ void TestGroupList::failedAndEmptyPages()
     watch();
     m_group->fetchGroup();
     QVERIFY(answered());
-    QCOMPARE(m_feedback->lastText(), QStringLiteral("Get File List failed(2001)"));
+    QCOMPARE(m_feedback->lastText(), QStringLiteral("Refused."));
     QVERIFY(m_group->canFetchMore(QModelIndex()));
     // Nothing on the device: no section, and the empty state.
     QVERIFY(loadAll());

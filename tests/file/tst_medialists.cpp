@@ -276,7 +276,7 @@ void TestMediaLists::failedSearch()
     });
     QVERIFY(search.settle());
     QCOMPARE(search.feedback.lastToast(), int(ToastCode::Failure));
-    QCOMPARE(search.feedback.lastText(), QStringLiteral("Search Keyword failed(4007)"));
+    QCOMPARE(search.feedback.lastText(), QStringLiteral("Index busy."));
     QCOMPARE(search.feedback.lastState(), state);
     QVERIFY(!search.model.isLoading());
     QCOMPARE(search.feedback.shown.count(), search.feedback.hidden.count());
@@ -333,7 +333,7 @@ void TestMediaLists::documentSearchAndFailures()
     QVERIFY(m_kit.fail("findDocFile", 4010, "busy"));
     search.model.search("notes");
     QVERIFY(search.toastOf([&] { search.model.fetchMore(QModelIndex()); }));
-    QCOMPARE(search.feedback.lastText(), QStringLiteral("Get File List failed(4010)"));
+    QCOMPARE(search.feedback.lastText(), QStringLiteral("Busy."));
     QVERIFY(!search.model.isLoading());
 
     QVERIFY(m_kit.fail("getDocForType", 4011, "kind refused"));

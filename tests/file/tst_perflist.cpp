@@ -209,7 +209,7 @@ void TestPerfList::sambaFolderEnds()
     m_list->refreshData();
     m_list->fetchMore(QModelIndex());
     QVERIFY(answered());
-    QCOMPARE(feedback.lastText(), QStringLiteral("Get Samba File List failed(2001)"));
+    QCOMPARE(feedback.lastText(), QStringLiteral("Refused."));
     QVERIFY(!m_list->busy());
 }
 
