@@ -7,9 +7,13 @@
 // write's time is taken; per run the longest and the 99th percentile of each
 // writer and of all are printed, and their medians over the runs. Built
 // against the head before a change (the same source), it gives the figures
-// before; bench-rounds alternates the two. Built, not run by CI.
+// before; bench-rounds alternates the two. A third argument names the threads
+// that get a writer (down, up, gui; default all three): at a head where a
+// write on the download queue's thread waits for the step the queue holds
+// there until the busy time-out, "up,gui" still compares. A write that fails
+// is counted ("refused"). Built, not run by CI.
 //
-//   bench_db_wait [files, default 3200] [runs, default 3]
+//   bench_db_wait [files, default 3200] [runs, default 3] [writers, default down,up,gui]
 #include "../median.h"
 #include "devicesimfixture.h"
 #include "queuesession.h"
@@ -57,17 +61,20 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QElapsedTimer t;
             t.start();
-            m_db.deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device"));
+            if (!m_db.deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device")))
+                ++m_refused;
             m_waits.push_back(t.nsecsElapsed() / 1e6);
         });
         m_timer.start();
     }
     std::vector<double> waits() const { return m_waits; }
+    int refused() const { return m_refused; }
 
 private:
     DBHelp m_db;
     QTimer m_timer;
     std::vector<double> m_waits;
+    int m_refused = 0;
 };
 
 // Runs make on object's thread and waits for it.
@@ -89,13 +96,14 @@ struct RunFigures {
     double longest[4] = {0, 0, 0, 0};   // download thread, upload thread, GUI thread, all
     double p99[4] = {0, 0, 0, 0};
     size_t writes = 0;
+    int refused = 0;
     double seconds = -1;
 };
 
 // One run: both queues with a writer on each of their threads and one here,
 // until the download queue stops.
 RunFigures oneRun(QueueSession& session, const QString& dbPath, const QList<ZrFileInfo>& downs,
-                  const QString& upFolder, const QString& target)
+                  const QString& upFolder, const QString& target, const QStringList& writers)
 {
     RunFigures out;
     QVDownloadManager down;
@@ -104,9 +112,13 @@ RunFigures oneRun(QueueSession& session, const QString& dbPath, const QList<ZrFi
     up.init(&session);
     Writer* onDown = nullptr;
     Writer* onUp = nullptr;
-    onThreadOf(&down, [&] { onDown = new Writer(dbPath); });
-    onThreadOf(&up, [&] { onUp = new Writer(dbPath); });
-    auto onGui = std::make_unique<Writer>(dbPath);
+    if (writers.contains(QLatin1String("down")))
+        onThreadOf(&down, [&] { onDown = new Writer(dbPath); });
+    if (writers.contains(QLatin1String("up")))
+        onThreadOf(&up, [&] { onUp = new Writer(dbPath); });
+    std::unique_ptr<Writer> onGui;
+    if (writers.contains(QLatin1String("gui")))
+        onGui = std::make_unique<Writer>(dbPath);
     QEventLoop loop;
     bool stopped = false;
     QObject::connect(&down, &QVDownloadManager::rStop, &loop, [&] {
@@ -121,9 +133,15 @@ RunFigures oneRun(QueueSession& session, const QString& dbPath, const QList<ZrFi
     loop.exec();
     out.seconds = stopped ? t.nsecsElapsed() / 1e9 : -1;
     std::vector<double> waits[4];
-    onThreadOf(&down, [&] { waits[0] = onDown->waits(); delete onDown; });
-    onThreadOf(&up, [&] { waits[1] = onUp->waits(); delete onUp; });
-    waits[2] = onGui->waits();
+    Writer* const each[3] = {onDown, onUp, onGui.get()};
+    for (Writer* w : each)
+        out.refused += w ? w->refused() : 0;
+    if (onDown)
+        onThreadOf(&down, [&] { waits[0] = onDown->waits(); delete onDown; });
+    if (onUp)
+        onThreadOf(&up, [&] { waits[1] = onUp->waits(); delete onUp; });
+    if (onGui)
+        waits[2] = onGui->waits();
     onGui.reset();
     for (int i = 0; i < 3; ++i)
         waits[3].insert(waits[3].end(), waits[i].begin(), waits[i].end());
@@ -159,6 +177,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int files = argc > 1 ? QByteArray(argv[1]).toInt() : 3200;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
+    const QStringList writers = QString::fromLatin1(argc > 3 ? argv[3] : "down,up,gui").split(QLatin1Char(','));
 
     TransferEnv env(2000);
     DeviceSimFixture sim;
@@ -187,12 +206,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write the files to upload\n");
             return 1;
         }
-        const RunFigures f = oneRun(session, env.dbPath(), {folder}, upFolder, target);
+        const RunFigures f = oneRun(session, env.dbPath(), {folder}, upFolder, target, writers);
         if (f.seconds <= 0) {
             std::fprintf(stderr, "run %d: the download queue did not stop\n", r + 1);
             return 1;
         }
-        std::printf("run %d: %.1f s, %zu writes;", r + 1, f.seconds, f.writes);
+        std::printf("run %d: %.1f s, %zu writes, %d refused;", r + 1, f.seconds, f.writes, f.refused);
         for (int i = 0; i < 4; ++i) {
             longest[i].push_back(f.longest[i]);
             p99[i].push_back(f.p99[i]);
