@@ -4904,5 +4904,95 @@ Code:
         <source>%1 chosen: %2 restored, %3 not restored.</source>
         <translation>%1 chosen: %2 restored, %3 not restored.</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 moved to the safe box, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 moved to the safe box, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 moved to the safe box, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 copied, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 copied, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 copied, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 added to favourites, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 added to favourites, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 added to favourites, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 removed from favourites, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 removed from favourites, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 removed from favourites, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 added to the label, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 added to the label, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 added to the label, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 removed from the label, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 removed from the label, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 removed from the label, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved to the safe box, %3 not moved, %4 already gone.</source>
+        <translation>%1 chosen: %2 moved to the safe box, %3 not moved, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved to the safe box, %3 not moved.</source>
+        <translation>%1 chosen: %2 moved to the safe box, %3 not moved.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 copied, %3 not copied, %4 already gone.</source>
+        <translation>%1 chosen: %2 copied, %3 not copied, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 copied, %3 not copied.</source>
+        <translation>%1 chosen: %2 copied, %3 not copied.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to favourites, %3 not added, %4 already gone.</source>
+        <translation>%1 chosen: %2 added to favourites, %3 not added, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to favourites, %3 not added.</source>
+        <translation>%1 chosen: %2 added to favourites, %3 not added.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from favourites, %3 not removed, %4 already gone.</source>
+        <translation>%1 chosen: %2 removed from favourites, %3 not removed, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from favourites, %3 not removed.</source>
+        <translation>%1 chosen: %2 removed from favourites, %3 not removed.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to the label, %3 not added, %4 already gone.</source>
+        <translation>%1 chosen: %2 added to the label, %3 not added, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to the label, %3 not added.</source>
+        <translation>%1 chosen: %2 added to the label, %3 not added.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from the label, %3 not removed, %4 already gone.</source>
+        <translation>%1 chosen: %2 removed from the label, %3 not removed, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from the label, %3 not removed.</source>
+        <translation>%1 chosen: %2 removed from the label, %3 not removed.</translation>
+    </message>
 </context>
 </TS>

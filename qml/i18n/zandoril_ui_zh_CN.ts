@@ -4871,5 +4871,89 @@ Code:
         <source>%1 chosen: %2 restored, %3 not restored.</source>
         <translation>已选 %1 项：已还原 %2 项，%3 项未还原。</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 moved to the safe box, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已移入保险箱 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 copied, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已复制 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 added to favourites, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已收藏 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 removed from favourites, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已取消收藏 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 added to the label, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已添加到标签 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 removed from the label, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已从标签移除 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved to the safe box, %3 not moved, %4 already gone.</source>
+        <translation>已选 %1 项：已移入保险箱 %2 项，%3 项未移入，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved to the safe box, %3 not moved.</source>
+        <translation>已选 %1 项：已移入保险箱 %2 项，%3 项未移入。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 copied, %3 not copied, %4 already gone.</source>
+        <translation>已选 %1 项：已复制 %2 项，%3 项未复制，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 copied, %3 not copied.</source>
+        <translation>已选 %1 项：已复制 %2 项，%3 项未复制。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to favourites, %3 not added, %4 already gone.</source>
+        <translation>已选 %1 项：已收藏 %2 项，%3 项未收藏，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to favourites, %3 not added.</source>
+        <translation>已选 %1 项：已收藏 %2 项，%3 项未收藏。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from favourites, %3 not removed, %4 already gone.</source>
+        <translation>已选 %1 项：已取消收藏 %2 项，%3 项未取消收藏，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from favourites, %3 not removed.</source>
+        <translation>已选 %1 项：已取消收藏 %2 项，%3 项未取消收藏。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to the label, %3 not added, %4 already gone.</source>
+        <translation>已选 %1 项：已添加到标签 %2 项，%3 项未添加，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to the label, %3 not added.</source>
+        <translation>已选 %1 项：已添加到标签 %2 项，%3 项未添加。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from the label, %3 not removed, %4 already gone.</source>
+        <translation>已选 %1 项：已从标签移除 %2 项，%3 项未移除，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from the label, %3 not removed.</source>
+        <translation>已选 %1 项：已从标签移除 %2 项，%3 项未移除。</translation>
+    </message>
 </context>
 </TS>

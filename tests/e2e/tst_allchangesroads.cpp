@@ -8,7 +8,8 @@
 // Going up by the path bar leaves nothing ticked; after a reload under an
 // open menu, the question and the status bar say the same count. After "all"
 // is selected, another client deletes a listed file and adds one: Delete
-// does every other file, leaves the new one alone and says so truly.
+// does every other file, leaves the new one alone and says so truly; so
+// does a Samba folder's Delete, a list the device gives no total for.
 // Screenshots go to $ZR_TEST_ARTIFACTS (e2e_allchanges_*.png).
 #include "roadclient.h"
 
@@ -26,6 +27,9 @@ namespace {
 
 constexpr int kWait = WindowUser::kWaitMs;
 constexpr int kFiles = 130; // pages of 60: 60, 60, 10
+// A Samba folder longer than its first page.
+constexpr int kSambaFiles = 70;
+const QString kSambaGone = QStringLiteral("storage/samba/Shared/Gone");
 
 QString fileName(int i)
 {
@@ -64,6 +68,7 @@ private slots:
     void pathBarUpLeavesNothingTicked();
     void reloadUnderTheMenuThenDeleteCountsAgree();
     void goneFileKeepsNothingFromBeingDeleted();
+    void goneSambaEntryKeepsNothingFromBeingDeleted();
 
 private:
     // A folder of kFiles files, f000 to f129: the All page lists them by
@@ -93,6 +98,8 @@ void TestAllChangesRoads::initTestCase()
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Documents/readme.txt"), "read me"));
     for (const char* folder : {"Added", "Deleted", "Failing", "Covered", "Gone"})
         QVERIFY(fillFolder(QString::fromLatin1(folder)));
+    for (int i = 0; i < kSambaFiles; ++i)
+        QVERIFY(m_sim.writeDeviceFile(0, kSambaGone + QLatin1Char('/') + fileName(i), "samba"));
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Up/Inner/inside.txt"), "inside"));
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Up/keep.txt"), "keep"));
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
@@ -313,6 +320,37 @@ void TestAllChangesRoads::goneFileKeepsNothingFromBeingDeleted()
     const auto toasts = [&] { return m_client->toasts->shown.join(QLatin1Char('\n')); };
     QTRY_VERIFY2_WITH_TIMEOUT(toasts().contains(said), qPrintable(toasts()), kWait);
     shot(QStringLiteral("gone_deleted"));
+}
+
+// A Samba folder (no total from the device) of 70 entries, all selected by
+// the head box; another client deletes one. Delete and OK: the 69 others
+// go, the rows show none, and the toast counts the one already gone.
+void TestAllChangesRoads::goneSambaEntryKeepsNothingFromBeingDeleted()
+{
+    WindowUser& u = user();
+    const FilePages& p = files();
+    QVERIFY(u.click(u.awaitNamed("homeEntry")));
+    QVERIFY(p.openHomeEntry(QStringLiteral("samba")));
+    QVERIFY(p.shows(QStringLiteral("Shared")));
+    QVERIFY(p.openFolder(QStringLiteral("Shared")));
+    QVERIFY(p.shows(QStringLiteral("Gone")));
+    QVERIFY(p.openFolder(QStringLiteral("Gone")));
+    QVERIFY(p.shows(fileName(0)));
+    QVERIFY(u.click(p.headBox()));
+    QTRY_COMPARE_WITH_TIMEOUT(p.status(), status(kSambaFiles, kSambaFiles, kSambaFiles), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(p.headBoxTicked() && p.settled(), kWait);
+    QVERIFY(QFile::remove(path(kSambaGone + QStringLiteral("/f035.txt"))));
+    QVERIFY(u.click(p.toolButton(QStringLiteral("delete"))));
+    QVERIFY(!questionShown().isEmpty());
+    shot(QStringLiteral("samba_delete_question"));
+    QVERIFY(u.click(question()->property("okButton").value<QQuickItem*>()));
+    QTRY_COMPARE_WITH_TIMEOUT(filesOnDevice(kSambaGone), QStringList(), kWait);
+    const QString said = QStringLiteral("70 chosen: 69 deleted, 1 was already gone.");
+    const auto toasts = [&] { return m_client->toasts->shown.join(QLatin1Char('\n')); };
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts().contains(said), qPrintable(toasts()), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(p.settled() && p.rows().isEmpty(), kWait);
+    QCOMPARE(p.status(), status(0, 0, 0));
+    shot(QStringLiteral("samba_gone_deleted"));
 }
 
 QTEST_MAIN(TestAllChangesRoads)

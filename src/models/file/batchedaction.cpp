@@ -16,6 +16,44 @@ QString shownCount(int n)
 {
     return QLocale().toString(n);
 }
+
+// The words of each verb (in the order of BatchedAction::Verb): every item
+// done or gone before; some not done, some gone; some not done.
+struct VerbWords {
+    const char* allBut;
+    const char* notDoneGone;
+    const char* notDone;
+};
+const VerbWords kWords[] = {
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 deleted, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 deleted, %3 not deleted, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 deleted, %3 not deleted.")},
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 moved, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 moved, %3 not moved, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 moved, %3 not moved.")},
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 restored, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 restored, %3 not restored, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 restored, %3 not restored.")},
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 moved to the safe box, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 moved to the safe box, %3 not moved, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 moved to the safe box, %3 not moved.")},
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 copied, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 copied, %3 not copied, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 copied, %3 not copied.")},
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 added to favourites, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 added to favourites, %3 not added, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 added to favourites, %3 not added.")},
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 removed from favourites, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from favourites, %3 not removed, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from favourites, %3 not removed.")},
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 added to the label, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 added to the label, %3 not added, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 added to the label, %3 not added.")},
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 removed from the label, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from the label, %3 not removed, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from the label, %3 not removed.")},
+};
+static_assert(sizeof(kWords) / sizeof(kWords[0]) == BatchedAction::Unlabelled + 1, "words for every verb");
 } // namespace
 
 BatchedAction::BatchedAction(QAbstractItemModel* list, Hooks hooks)
@@ -25,11 +63,12 @@ BatchedAction::BatchedAction(QAbstractItemModel* list, Hooks hooks)
 {
 }
 
-bool BatchedAction::start(Verb verb, const QStringList& chosen, Send send)
+bool BatchedAction::start(Verb verb, const QStringList& chosen, Send send, Effect effect)
 {
     if (!send(chosen))
         return false;
     m_verb = verb;
+    m_effect = effect;
     m_chosen = chosen;
     m_roundKeys = chosen;
     m_send = std::move(send);
@@ -51,7 +90,13 @@ bool BatchedAction::answered(const Answer& answer)
         return false;
     }
     m_last = answer;
-    for (const QString& key : answer.confirmed)
+    // An answer that names nothing is of what this round sent; one that is
+    // not a refusal did all of it.
+    if (m_last.sent.isEmpty())
+        m_last.sent = m_roundKeys;
+    if (!m_last.refused)
+        m_last.confirmed = m_last.sent;
+    for (const QString& key : qAsConst(m_last.confirmed))
         m_confirmed.insert(key);
     readAgain();
     return true;
@@ -93,13 +138,21 @@ void BatchedAction::readDone(bool whole)
     }
     if (!m_last.refused)
         return finish(listed, true);
-    const bool itemGone = takeRefused(listed);
+    if (m_effect != Leaves)
+        return sendAgainOrFinish(listed, takeRefusedStaying(listed));
     QStringList still;
-    for (const QString& key : qAsConst(m_roundKeys)) {
-        if (listed.contains(key))
-            still << key;
+    if (takeRefused(listed)) {
+        for (const QString& key : qAsConst(m_roundKeys)) {
+            if (listed.contains(key))
+                still << key;
+        }
     }
-    if (itemGone && !still.isEmpty() && m_round < kMostActionRounds) {
+    sendAgainOrFinish(listed, still);
+}
+
+void BatchedAction::sendAgainOrFinish(const QSet<QString>& listed, const QStringList& still)
+{
+    if (!still.isEmpty() && m_round < kMostActionRounds) {
         ++m_round;
         m_roundKeys = still;
         if (m_send(still))
@@ -108,7 +161,7 @@ void BatchedAction::readDone(bool whole)
     finish(listed, true);
 }
 
-bool BatchedAction::takeRefused(const QSet<QString>& listed)
+QStringList BatchedAction::refusedOfLast() const
 {
     QStringList refused;
     const QSet<QString> confirmed(m_last.confirmed.cbegin(), m_last.confirmed.cend());
@@ -116,6 +169,12 @@ bool BatchedAction::takeRefused(const QSet<QString>& listed)
         if (!confirmed.contains(key))
             refused << key;
     }
+    return refused;
+}
+
+bool BatchedAction::takeRefused(const QSet<QString>& listed)
+{
+    const QStringList refused = refusedOfLast();
     // The device did the refused request in order up to the item it stopped
     // at: what is gone before the first item still there went by this action
     // but its last, the item gone before; what is gone after it, or was
@@ -125,25 +184,58 @@ bool BatchedAction::takeRefused(const QSet<QString>& listed)
         if (listed.contains(refused.at(i)))
             firstThere = i;
     }
+    const bool nothingOfIt = m_last.perItem || m_last.whole;
     bool itemGone = false;
     for (int i = 0; i < refused.size(); ++i) {
         if (listed.contains(refused.at(i)))
             continue;
         itemGone = true;
-        if (m_last.perItem || i > firstThere || i == firstThere - 1)
+        if (nothingOfIt || i > firstThere || i == firstThere - 1)
             m_goneBefore.insert(refused.at(i));
     }
     // A refusal that left every item of it in place stopped at an item that
     // was there: the one taken for a gone item before was this action's.
     if (!itemGone && !m_stopGuess.isEmpty())
         m_goneBefore.remove(m_stopGuess);
-    m_stopGuess = !m_last.perItem && firstThere > 0 ? refused.at(firstThere - 1) : QString();
+    m_stopGuess = !nothingOfIt && firstThere > 0 ? refused.at(firstThere - 1) : QString();
+    takeUnsent(listed);
+    return itemGone;
+}
+
+QStringList BatchedAction::takeRefusedStaying(const QSet<QString>& listed)
+{
+    const QStringList refused = refusedOfLast();
+    int firstGone = -1;
+    for (int i = 0; i < refused.size(); ++i) {
+        if (listed.contains(refused.at(i)))
+            continue;
+        m_goneBefore.insert(refused.at(i));
+        if (firstGone < 0)
+            firstGone = i;
+    }
+    takeUnsent(listed);
+    if (firstGone < 0)
+        return {}; // refused for another reason: it stops
+    // What is never sent twice went in order up to the item it stopped at.
+    if (m_effect == StaysOnce && !m_last.whole && !m_last.perItem) {
+        for (int i = 0; i < firstGone; ++i)
+            m_confirmed.insert(refused.at(i));
+    }
+    QStringList still;
+    for (const QString& key : qAsConst(m_roundKeys)) {
+        if (listed.contains(key) && !m_confirmed.contains(key))
+            still << key;
+    }
+    return still;
+}
+
+void BatchedAction::takeUnsent(const QSet<QString>& listed)
+{
     const QSet<QString> sent(m_last.sent.cbegin(), m_last.sent.cend());
     for (const QString& key : qAsConst(m_roundKeys)) {
         if (!sent.contains(key) && !listed.contains(key))
             m_goneBefore.insert(key);
     }
-    return itemGone;
 }
 
 void BatchedAction::finish(const QSet<QString>& listed, bool read)
@@ -152,10 +244,19 @@ void BatchedAction::finish(const QSet<QString>& listed, bool read)
     int notDone = 0;
     int gone = 0;
     for (const QString& key : qAsConst(m_chosen)) {
-        if (read ? listed.contains(key) : !m_confirmed.contains(key))
+        if (m_effect != Leaves) {
+            // Done is only what the device confirmed; the reading tells what is gone.
+            if (m_confirmed.contains(key))
+                continue;
+            if (m_goneBefore.contains(key) || (read && !listed.contains(key)))
+                ++gone;
+            else
+                ++notDone;
+        } else if (read ? listed.contains(key) : !m_confirmed.contains(key)) {
             ++notDone;
-        else if (m_goneBefore.contains(key))
+        } else if (m_goneBefore.contains(key)) {
             ++gone;
+        }
     }
     const int done = m_chosen.size() - notDone - gone;
     if (read && done == 0 && gone == 0 && m_last.refused) {
@@ -167,37 +268,12 @@ void BatchedAction::finish(const QSet<QString>& listed, bool read)
 
 QString BatchedAction::words(int chosen, int done, int gone, int notDone) const
 {
-    if (notDone == 0) {
-        switch (m_verb) {
-        case Moved:
-            return tr("%1 chosen: %2 moved, %n were already gone.", "", gone).arg(shownCount(chosen), shownCount(done));
-        case Restored:
-            return tr("%1 chosen: %2 restored, %n were already gone.", "", gone).arg(shownCount(chosen), shownCount(done));
-        case Deleted:
-            break;
-        }
-        return tr("%1 chosen: %2 deleted, %n were already gone.", "", gone).arg(shownCount(chosen), shownCount(done));
-    }
+    const VerbWords& w = kWords[m_verb];
+    if (notDone == 0)
+        return tr(w.allBut, "", gone).arg(shownCount(chosen), shownCount(done));
+    const QString said = gone > 0
+        ? tr(w.notDoneGone).arg(shownCount(chosen), shownCount(done), shownCount(notDone), shownCount(gone))
+        : tr(w.notDone).arg(shownCount(chosen), shownCount(done), shownCount(notDone));
     const QString reason = m_last.refused ? m_last.reason.trimmed() : QString();
-    QString said;
-    switch (m_verb) {
-    case Moved:
-        said = gone > 0 ? tr("%1 chosen: %2 moved, %3 not moved, %4 already gone.")
-                              .arg(shownCount(chosen), shownCount(done), shownCount(notDone), shownCount(gone))
-                        : tr("%1 chosen: %2 moved, %3 not moved.").arg(shownCount(chosen), shownCount(done), shownCount(notDone));
-        break;
-    case Restored:
-        said = gone > 0 ? tr("%1 chosen: %2 restored, %3 not restored, %4 already gone.")
-                              .arg(shownCount(chosen), shownCount(done), shownCount(notDone), shownCount(gone))
-                        : tr("%1 chosen: %2 restored, %3 not restored.")
-                              .arg(shownCount(chosen), shownCount(done), shownCount(notDone));
-        break;
-    case Deleted:
-        said = gone > 0 ? tr("%1 chosen: %2 deleted, %3 not deleted, %4 already gone.")
-                              .arg(shownCount(chosen), shownCount(done), shownCount(notDone), shownCount(gone))
-                        : tr("%1 chosen: %2 deleted, %3 not deleted.")
-                              .arg(shownCount(chosen), shownCount(done), shownCount(notDone));
-        break;
-    }
     return reason.isEmpty() ? said : said + QLatin1Char(' ') + reason;
 }

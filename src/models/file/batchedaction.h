@@ -9,8 +9,8 @@
 class QAbstractItemModel;
 
 // The outcome of one action on chosen items (delete, move, restore, delete
-// for good) that the device service sends in batches, or item by item, and
-// stops at the first refusal. Its answer tells which batches the device took,
+// for good, favourite, label, safe box, copy) that the device service sends
+// in batches, or item by item, and stops at the first refusal. Its answer tells which batches the device took,
 // never what it did of the refused one nor what another client removed
 // meanwhile, and no listing is proven current without change notices. So
 // after a refusal the list is read again, whole, and each chosen item counts
@@ -20,12 +20,25 @@ class QAbstractItemModel;
 // arrived unlisted is never sent; a refusal that left its items as they were
 // stops, and its reason is said.
 //
+// An action whose items stay listed once done (a mark, a copy, a move in a
+// list by date) cannot be read as done from the list: there the reading
+// tells only which items are gone. A mark is sent again on every chosen item
+// still there and not confirmed (marking twice changes nothing); a copy or a
+// move is never sent twice: the device did its refused request in order up
+// to the first item gone, and only the items after it go again.
+//
 // Items go by the keys of the list's reading (BaseModel::itemIds()), in the
 // order they are sent.
 class BatchedAction : public QObject {
     Q_OBJECT
 public:
-    enum Verb { Deleted, Moved, Restored };
+    enum Verb { Deleted, Moved, Restored, MovedToSafeBox, Copied, Favourited, Unfavourited, Labelled, Unlabelled };
+    // What the reading shows of an item the action did.
+    enum Effect {
+        Leaves, // it is no longer listed
+        StaysMarked, // it stays; sending it again changes nothing
+        StaysOnce, // it stays; it is never sent twice
+    };
 
     // What one answer tells.
     struct Answer {
@@ -36,6 +49,9 @@ public:
         // Each item has its own result (a delete by path): an item of the
         // refused ones that is gone was gone before, whatever its place.
         bool perItem = false;
+        // A refusal does nothing of its request (the device checks every
+        // item first): an item of it that is gone was gone before.
+        bool whole = false;
         // What the list says of a refusal that did nothing at all (no item
         // done, none gone): its own failure, with its toast code.
         QString plainFailure;
@@ -61,7 +77,7 @@ public:
 
     // Sends the action on chosen through send (false: nothing went out) and
     // takes its answers from then on.
-    bool start(Verb verb, const QStringList& chosen, Send send);
+    bool start(Verb verb, const QStringList& chosen, Send send, Effect effect = Leaves);
     // An answer of the action. False when the action was done whole at its
     // first sending, or is not one of this outcome's: the list ends it as it
     // always did. Otherwise the outcome reads again and ends it.
@@ -75,13 +91,22 @@ private:
     // Counts the items of the last refused request by the reading; true when
     // any of them is gone (the refusal was about an item gone).
     bool takeRefused(const QSet<QString>& listed);
+    // The same for an action whose items stay listed: the items still to
+    // send (empty when none of the refused request is gone).
+    QStringList takeRefusedStaying(const QSet<QString>& listed);
+    // Sends still again (bounded rounds), or ends the action.
+    void sendAgainOrFinish(const QSet<QString>& listed, const QStringList& still);
+    // The items of the round under way that never went out and are gone.
+    void takeUnsent(const QSet<QString>& listed);
     void finish(const QSet<QString>& listed, bool read);
     QString words(int chosen, int done, int gone, int notDone) const;
+    QStringList refusedOfLast() const;
 
     QAbstractItemModel* m_list;
     Hooks m_hooks;
     Send m_send;
     Verb m_verb = Deleted;
+    Effect m_effect = Leaves;
     bool m_active = false;
     bool m_reading = false;
     int m_round = 0;

@@ -790,16 +790,14 @@ QVariantList FileListModel::getSelectFolderIds()
 
 void FileListModel::fileCopyTo(QVariantMap target)
 {
-    qCDebug(lcUi) << "FileListModel::fileCopyTo:---------------------------";
     if (!requireSelection(kQueued))
         return;
-    ZandorilDevice* zr = device();
-    if (!zr)
-        return refused();
     ZrFolderInfo to;
     to.fromJsonValue(target);
-    showLoading();
-    zr->fileCopy(opHandle(), 0, to, 0, acting().items, QStringList());
+    startBatched(BatchedAction::Copied, BatchedAction::StaysOnce, [this, to](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+        zr.fileCopy(opHandle(), 0, to, 0, ids, QStringList());
+        return true;
+    });
 }
 
 void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
@@ -807,6 +805,9 @@ void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     if (!isMine(handle, "FileListModel::onFileCopy"))
         return;
     cancelLading();
+    // The answer names no file: the outcome knows what it sent.
+    if (batched().answered(answerOf(resp, {}, {}, ToastCode::Failure, QString::fromStdString(resp.message))))
+        return;
     if (resp.Failed()) {
         toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
         return;
@@ -892,6 +893,19 @@ void FileListModel::deleteByPaths()
         refused();
 }
 
+void FileListModel::startBatched(BatchedAction::Verb verb, BatchedAction::Effect effect, const DeviceCall& call)
+{
+    const auto send = [this, call](const QStringList& keys) {
+        ZandorilDevice* zr = device();
+        if (!zr || !call(*zr, idsOfKeys(keys)))
+            return false;
+        showLoading();
+        return true;
+    };
+    if (!batched().start(verb, keysOfIds(acting().items), send, effect))
+        refused();
+}
+
 BatchedAction::Answer FileListModel::pathAnswerOf(const UsbDeleteFileResp& rsp, const QList<QString>& paths,
                                                    const QString& failure)
 {
@@ -961,20 +975,18 @@ void FileListModel::fileCollect()
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->fileCollect(opHandle(), acting().items, true))
-        return refused();
-    showLoading();
+    startBatched(BatchedAction::Favourited, BatchedAction::StaysMarked,
+                 [this](ZandorilDevice& zr, const QMap<int, qint64>& ids) { return zr.fileCollect(opHandle(), ids, true); });
 }
 
 void FileListModel::fileCancelCollect()
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->fileCollect(opHandle(), acting().items, false))
-        return refused();
-    showLoading();
+    // In the favourites a file taken out leaves the list.
+    const auto effect = m_modelType == Common::FT_Love ? BatchedAction::Leaves : BatchedAction::StaysMarked;
+    startBatched(BatchedAction::Unfavourited, effect,
+                 [this](ZandorilDevice& zr, const QMap<int, qint64>& ids) { return zr.fileCollect(opHandle(), ids, false); });
 }
 
 void FileListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool isCollect, MyLoveResp resp)
@@ -982,8 +994,11 @@ void FileListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool 
     if (!isMine(handle, "FileListModel::rFileCollect"))
         return;
     cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, {}, kCollectFailed, failure)))
+        return;
     if (resp.Failed())
-        return toastFailure(kCollectFailed, ToastText::ofFailed(resp));
+        return toastFailure(kCollectFailed, failure);
     if (m_modelType == Common::FT_Love && !isCollect) {
         dropRows(rows);
     } else {
@@ -998,20 +1013,21 @@ void FileListModel::fileAddToLabel(QList<int> labelIds)
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->labelRelate(opHandle(), acting().items, labelIds))
-        return refused();
-    showLoading();
+    startBatched(BatchedAction::Labelled, BatchedAction::StaysMarked,
+                 [this, labelIds](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+                     return zr.labelRelate(opHandle(), ids, labelIds);
+                 });
 }
 
 void FileListModel::fileDelFromLabel(qint64 labelId)
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->delLabelRelate(opHandle(), acting().items, labelId))
-        return refused();
-    showLoading();
+    // In the label's own list a file taken out leaves it.
+    const auto effect = m_modelType == Common::FT_Tag ? BatchedAction::Leaves : BatchedAction::StaysMarked;
+    startBatched(BatchedAction::Unlabelled, effect, [this, labelId](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+        return zr.delLabelRelate(opHandle(), ids, labelId);
+    });
 }
 
 void FileListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList<int> labelIds, RelateLabelResp resp)
@@ -1020,8 +1036,11 @@ void FileListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList
     if (!isMine(handle, "FileListModel::rLabelRelate"))
         return;
     cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+        return;
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        return toastFailure(ToastCode::Failure, failure);
     markRows(rows, [](ZrFileInfo& f) { f.labelId = 1; }, FileIsLabelRole);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_AddToLabel);
@@ -1034,8 +1053,11 @@ void FileListModel::rDelLabelRelate(
     if (!isMine(handle, "FileListModel::rDelLabelRelate"))
         return;
     cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+        return;
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        return toastFailure(ToastCode::Failure, failure);
     dropRows(rows);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_DelFromLabel);
@@ -1050,9 +1072,8 @@ void FileListModel::fileMoveToSafeBox()
     }
     if (!requireSelection())
         return;
-    if (!zr || !zr->fileMoveToSafeBox(opHandle(), acting().items))
-        return refused();
-    showLoading();
+    startBatched(BatchedAction::MovedToSafeBox, BatchedAction::Leaves,
+                 [this](ZandorilDevice& zr, const QMap<int, qint64>& ids) { return zr.fileMoveToSafeBox(opHandle(), ids); });
 }
 
 void FileListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows, AddToSafetyBoxResp resp)
@@ -1060,8 +1081,11 @@ void FileListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows,
     if (!isMine(handle, "FileListModel::rFileMoveToSafeBox"))
         return;
     cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, {}, kSafeBoxFailed, failure)))
+        return;
     if (resp.Failed())
-        return toastFailure(kSafeBoxFailed, ToastText::ofFailed(resp));
+        return toastFailure(kSafeBoxFailed, failure);
     dropRows(rows);
     toastSuccess(kSafeBoxDone, tr("Operation Successfully."));
     stateChanged(OT_SafeBox);

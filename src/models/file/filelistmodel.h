@@ -180,6 +180,10 @@ protected:
     // its answer tells the outcome of the batched action (failure: the list's
     // words for a refusal that did nothing).
     void deleteByPaths();
+    // Starts a batched action on what an operation acts on: call sends it for
+    // the ids given (false: nothing went out), with the loading shown.
+    using DeviceCall = std::function<bool(ZandorilDevice& zr, const QMap<int, qint64>& ids)>;
+    void startBatched(BatchedAction::Verb verb, BatchedAction::Effect effect, const DeviceCall& call);
     static BatchedAction::Answer pathAnswerOf(const UsbDeleteFileResp& rsp, const QList<QString>& paths,
                                               const QString& failure);
     // A share answer: the rows the request carried get publicType.

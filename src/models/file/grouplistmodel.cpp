@@ -476,13 +476,16 @@ void GroupListModel::fileMove(qint64 folderId, QString diskSerial)
 
 void GroupListModel::fileMove(QVariantMap target)
 {
-    ZandorilDevice* zr = device();
-    if (!zr)
-        return refused();
+    if (!needSelection())
+        return;
     ZrFolderInfo folder;
     folder.fromJsonValue(target);
-    showLoading();
-    zr->fileMove(opHandle(), folder, acting().items);
+    // The list is by date: a moved file keeps its row.
+    startBatched(BatchedAction::Moved, BatchedAction::StaysOnce,
+                 [this, folder](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+                     zr.fileMove(opHandle(), folder, ids);
+                     return true;
+                 });
 }
 
 void GroupListModel::fileCopyTo2(qint64 kind, QString target)
@@ -521,32 +524,34 @@ void GroupListModel::fileCollect()
 {
     if (!needSelection())
         return;
-    ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileCollect(opHandle(), acting().items, true));
+    startBatched(BatchedAction::Favourited, BatchedAction::StaysMarked,
+                 [this](ZandorilDevice& zr, const QMap<int, qint64>& ids) { return zr.fileCollect(opHandle(), ids, true); });
 }
 
 void GroupListModel::fileCancelCollect()
 {
     if (!needSelection())
         return;
-    ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileCollect(opHandle(), acting().items, false));
+    startBatched(BatchedAction::Unfavourited, BatchedAction::StaysMarked,
+                 [this](ZandorilDevice& zr, const QMap<int, qint64>& ids) { return zr.fileCollect(opHandle(), ids, false); });
 }
 
 void GroupListModel::fileAddToLabel(QList<int> labelIds)
 {
     if (!needSelection())
         return;
-    ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->labelRelate(opHandle(), acting().items, labelIds));
+    startBatched(BatchedAction::Labelled, BatchedAction::StaysMarked,
+                 [this, labelIds](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+                     return zr.labelRelate(opHandle(), ids, labelIds);
+                 });
 }
 
 void GroupListModel::fileMoveToSafeBox()
 {
     if (!needSelection())
         return;
-    ZandorilDevice* zr = device();
-    sentOrRefused(zr && zr->fileMoveToSafeBox(opHandle(), acting().items));
+    startBatched(BatchedAction::MovedToSafeBox, BatchedAction::Leaves,
+                 [this](ZandorilDevice& zr, const QMap<int, qint64>& ids) { return zr.fileMoveToSafeBox(opHandle(), ids); });
 }
 
 // ---- results ----------------------------------------------------------------------------
@@ -617,15 +622,22 @@ void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delet
 void GroupListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> rows)
 {
     // The list is by date: moved files keep their rows.
-    if (!isMine(handle, "GroupListModel::rFileMove") || failed(resp, 100241, ToastText::ofFailed(resp)))
+    if (!isMine(handle, "GroupListModel::rFileMove"))
+        return;
+    cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, {}, 100241, failure)) || failed(resp, 100241, failure))
         return;
     done(100240, OT_Move, rows.values());
 }
 
 void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows, AddToSafetyBoxResp resp)
 {
-    if (!isMine(handle, "GroupListModel::rFileMoveToSafeBox")
-        || failed(resp, 100251, ToastText::ofFailed(resp)))
+    if (!isMine(handle, "GroupListModel::rFileMoveToSafeBox"))
+        return;
+    cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, {}, 100251, failure)) || failed(resp, 100251, failure))
         return;
     const auto split = rowsOf(rows.values());
     int gone = 0;
@@ -637,8 +649,11 @@ void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows
 
 void GroupListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool isCollect, MyLoveResp resp)
 {
-    if (!isMine(handle, "GroupListModel::rFileCollect")
-        || failed(resp, 100261, ToastText::ofFailed(resp)))
+    if (!isMine(handle, "GroupListModel::rFileCollect"))
+        return;
+    cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, {}, 100261, failure)) || failed(resp, 100261, failure))
         return;
     const auto split = rowsOf(rows.values());
     for (auto it = split.cbegin(); it != split.cend(); ++it)
@@ -650,8 +665,12 @@ void GroupListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QLis
                                   RelateLabelResp resp)
 {
     Q_UNUSED(labelIds)
-    if (!isMine(handle, "GroupListModel::rLabelRelate")
-        || failed(resp, ToastCode::Failure, ToastText::ofFailed(resp)))
+    if (!isMine(handle, "GroupListModel::rLabelRelate"))
+        return;
+    cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure))
+        || failed(resp, ToastCode::Failure, failure))
         return;
     done(ToastCode::Success, OT_AddToLabel, rows.values());
 }

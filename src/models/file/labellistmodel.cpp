@@ -567,10 +567,11 @@ void LabelListModel::fileAddToLabel(QList<int> labelIds)
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->labelRelate(opHandle(), acting().items, labelIds))
-        return refused();
-    showLoading();
+    // A file given another label leaves this one's list.
+    startBatched(BatchedAction::Labelled, BatchedAction::Leaves,
+                 [this, labelIds](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+                     return zr.labelRelate(opHandle(), ids, labelIds);
+                 });
 }
 
 void LabelListModel::fileDelFromLabel(qint64 labelId)
@@ -582,10 +583,11 @@ void LabelListModel::fileDelFromLabel(qint64 labelId)
 void LabelListModel::leftLabel(const QMap<int, qint64>& rows, const APIBase& resp, OperType kind)
 {
     cancelLading();
-    if (resp.Failed()) {
-        return toastFailure(ToastCode::Failure,
-                            ToastText::ofFailed(resp));
-    }
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
+        return;
+    if (resp.Failed())
+        return toastFailure(ToastCode::Failure, failure);
     const int gone = removeItems(rows);
     m_fileNum = qMax(0, m_fileNum - gone);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));

@@ -145,9 +145,15 @@ void PubFileBaseModel::fileDelete()
 {
     if (acting().isEmpty() || !device())
         return;
-    showLoading();
-    m_deleteIds = selectedIds();
-    device()->deletePubDirOrFile(handle(), m_group.gId, m_deleteIds);
+    const auto send = [this](const QStringList& keys) {
+        if (!device())
+            return false;
+        showLoading();
+        m_deleteIds = idsOfKeys(keys).values();
+        device()->deletePubDirOrFile(handle(), m_group.gId, m_deleteIds);
+        return true;
+    };
+    batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send);
 }
 
 QVariantList PubFileBaseModel::getSelectFolderIds()
@@ -236,7 +242,18 @@ void PubFileBaseModel::filesGone(const QList<qint64>& ids)
 
 void PubFileBaseModel::onDeletePubDirOrFile(ZR_HANDLE handle, APIBase resp)
 {
-    if (isMine(handle, "PubFileBaseModel::onDeletePubDirOrFile") && !failed(resp))
+    if (!isMine(handle, "PubFileBaseModel::onDeletePubDirOrFile"))
+        return;
+    cancelLading();
+    // The device checks every entry first: a refusal deleted none of them.
+    BatchedAction::Answer answer = answerOf(resp, {}, {}, resp.code, QString::fromStdString(resp.message));
+    answer.whole = true;
+    if (batched().answered(answer)) {
+        if (resp.Failed())
+            emit changeRefused();
+        return;
+    }
+    if (!failed(resp))
         filesGone(m_deleteIds);
 }
 

@@ -124,8 +124,14 @@ void ShareBaseModel::fileCopyTo(QVariantMap data)
         return;
     ZrFolderInfo folder;
     folder.fromJsonValue(data);
-    showLoading();
-    device()->fileCopy(handle(), kFromDevice, folder, 0, acting().items, QStringList());
+    const auto send = [this, folder](const QStringList& keys) {
+        if (!device())
+            return false;
+        showLoading();
+        device()->fileCopy(handle(), kFromDevice, folder, 0, idsOfKeys(keys), QStringList());
+        return true;
+    };
+    batched().start(BatchedAction::Copied, keysOfIds(acting().items), send, BatchedAction::StaysOnce);
 }
 
 void ShareBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
@@ -133,6 +139,9 @@ void ShareBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     if (!isMine(handle, "ShareBaseModel::onFileCopy"))
         return;
     cancelLading();
+    // The answer names no file: the outcome knows what it sent.
+    if (batched().answered(answerOf(resp, {}, {}, resp.code, QString::fromStdString(resp.message))))
+        return;
     if (resp.Failed()) {
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
         return;

@@ -1,0 +1,234 @@
+// Every batched action of every list, after "select all", when another client
+// deleted one of the chosen files first: the device stops at it (a mark or a
+// copy in one request, a move file by file, a group's delete refused whole),
+// yet every other chosen file is done, the one gone keeps nothing from being
+// done, and the words count the chosen files by what the device then holds,
+// in English and in Chinese. Lists with a device total (a folder, a label, a
+// group folder, another user's shares) and without (pictures by date).
+
+#include "changinglists.h"
+#include "zrresources.h"
+
+#include <QtCore/QTranslator>
+
+using namespace changing;
+
+namespace {
+
+QString num(int n) { return QLocale().toString(n); }
+
+// An action as the user takes it, what the device shows of it, and its words.
+struct Action {
+    QString verb; // as the English words say it
+    QString chinese; // as the Chinese words say it
+};
+
+Action actionOf(const QString& name)
+{
+    static const QHash<QString, Action> actions{
+        {"delete", {"deleted", "已删除"}},
+        {"move", {"moved", "已移动"}},
+        {"favourite", {"added to favourites", "已收藏"}},
+        {"unfavourite", {"removed from favourites", "已取消收藏"}},
+        {"add to label", {"added to the label", "已添加到标签"}},
+        {"remove from label", {"removed from the label", "已从标签移除"}},
+        {"safe box", {"moved to the safe box", "已移入保险箱"}},
+        {"copy", {"copied", "已复制"}},
+    };
+    return actions.value(name);
+}
+
+QString goneWords(int chosen, const QString& verb, int gone)
+{
+    return QStringLiteral("%1 chosen: %2 %3, %4 %5 already gone.")
+        .arg(num(chosen), num(chosen - gone), verb, num(gone), gone == 1 ? "was" : "were");
+}
+
+QString chineseGoneWords(int chosen, const QString& verb, int gone)
+{
+    return QStringLiteral("已选 %1 项：%2 %3 项，%4 项此前已不存在。").arg(num(chosen), verb, num(chosen - gone), num(gone));
+}
+
+} // namespace
+
+class TestOutcomeLists : public QObject, public ChangingLists {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        zrInitResources();
+        QVERIFY(m_english.load(QStringLiteral(":/i18n/zandoril_ui_en.qm")));
+        QVERIFY(m_chinese.load(QStringLiteral(":/i18n/zandoril_ui_zh_CN.qm")));
+        QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString()));
+    }
+    void cleanupTestCase() { m_kit.end(); }
+    void init()
+    {
+        QVERIFY(m_kit.m_sim.releaseHeldReplies());
+        QVERIFY(m_kit.reset());
+        m_kit.m_session.deviceInfo().hasSafetyBoxCode = true;
+        QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
+        QVERIFY((s_label = newLabel(m_kit)) != 0);
+        QVERIFY(m_kit.mkdir(QStringLiteral("dest")) && m_kit.mkdir(QStringLiteral("Copies")));
+    }
+    void cleanup()
+    {
+        QCoreApplication::removeTranslator(&m_english);
+        QCoreApplication::removeTranslator(&m_chinese);
+    }
+
+    void goneItemKeepsOthersDone_data();
+    void goneItemKeepsOthersDone();
+
+private:
+    std::unique_ptr<BaseListModel> allChosen(const Kind& k, int n);
+    void act(BaseListModel& m, const QString& action, const QVariant& held);
+    // What the device holds after the action, checked on its own: every file
+    // but the gone one has what the action does.
+    void everyOtherDone(const Kind& k, const QString& action, int files);
+    bool favourAll(const Kind& k);
+
+    QTranslator m_english;
+    QTranslator m_chinese;
+};
+
+std::unique_ptr<BaseListModel> TestOutcomeLists::allChosen(const Kind& k, int n)
+{
+    std::unique_ptr<BaseListModel> list = fill(k, n) ? shown(k) : nullptr;
+    if (!list)
+        return nullptr;
+    list->allSelect();
+    if (!QTest::qWaitFor([&] { return !fetchingAll(*list) && !list->isLoading(); }, kWait) || !list->isAll())
+        return nullptr;
+    return list;
+}
+
+bool TestOutcomeLists::favourAll(const Kind& k)
+{
+    QMap<int, qint64> ids;
+    for (qint64 id : onDevice(k))
+        ids.insert(ids.size(), id);
+    const QVariantList r = asked(m_kit, &ZandorilDevice::rFileCollect,
+                                 [&](ZR_HANDLE h) { return m_kit.device()->fileCollect(h, ids, true); });
+    return !r.isEmpty() && r.at(3).value<MyLoveResp>().Success();
+}
+
+void TestOutcomeLists::act(BaseListModel& m, const QString& action, const QVariant& held)
+{
+    ZrFolderInfo dest;
+    dest.fid = m_kit.id(QStringLiteral("dest"));
+    dest.serialNo = QStringLiteral("DISK-1");
+    const QVariantMap copies = copiesFolder(m_kit).toJsonValue();
+    auto* files = qobject_cast<FileListModel*>(&m);
+    m.actOn(BaseModel::heldOf(held), [&] {
+        if (action == QLatin1String("delete"))
+            m.fileDelete();
+        else if (action == QLatin1String("move"))
+            m.fileMove(dest.toJsonValue());
+        else if (action == QLatin1String("favourite"))
+            m.fileCollect();
+        else if (action == QLatin1String("unfavourite"))
+            m.fileCancelCollect();
+        else if (action == QLatin1String("add to label"))
+            m.fileAddToLabel({int(s_label)});
+        else if (action == QLatin1String("remove from label"))
+            files->fileDelFromLabel(s_label);
+        else if (action == QLatin1String("safe box"))
+            m.fileMoveToSafeBox();
+        else if (action == QLatin1String("copy"))
+            m.fileCopyTo(copies);
+    });
+}
+
+void TestOutcomeLists::everyOtherDone(const Kind& k, const QString& action, int files)
+{
+    const auto count = [this](const QString& dir) {
+        return QDir(m_kit.root() + "/" + dir).entryList(QDir::Files).size();
+    };
+    if (action == QLatin1String("move"))
+        QCOMPARE(count(QStringLiteral("dest")), files - 1);
+    else if (action == QLatin1String("safe box"))
+        QCOMPARE(count(QStringLiteral(".safebox")), files - 1);
+    else if (action == QLatin1String("copy")) // each once: no copy of a copy
+        QCOMPARE(count(QStringLiteral("Copies")), files - 1);
+    if (action == QLatin1String("delete") || action == QLatin1String("move") || action == QLatin1String("safe box"))
+        QVERIFY(onDevice(k).isEmpty());
+    if (action == QLatin1String("favourite") || action == QLatin1String("unfavourite")) {
+        // A list of the folder read anew shows the device's marks.
+        Kind folder = kindOf(QStringLiteral("folder"));
+        folder.make = [dir = k.dir](ListTestKit& kit) -> BaseListModel* {
+            auto* m = new FileListModel;
+            m->setMy(kit.folderMap(dir));
+            return m;
+        };
+        std::unique_ptr<BaseListModel> fresh = shown(folder);
+        QVERIFY(fresh);
+        QCOMPARE(fresh->rowCount(), files - 1);
+        for (int row = 0; row < fresh->rowCount(); ++row) {
+            const bool love = fresh->data(fresh->index(row), BaseListModel::FileIsLoveRole).toBool();
+            QCOMPARE(love, action == QLatin1String("favourite"));
+        }
+    }
+    if (action == QLatin1String("add to label")) {
+        std::unique_ptr<BaseListModel> label = shown(kindOf(QStringLiteral("label")));
+        QVERIFY(label);
+        QCOMPARE(label->rowCount(), files - 1);
+    }
+}
+
+void TestOutcomeLists::goneItemKeepsOthersDone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("gone"); // of 25 files, the one another client deleted
+    QTest::addColumn<bool>("chinese");
+    QTest::newRow("folder, favourite") << "folder" << "favourite" << 7 << false;
+    QTest::newRow("folder, unfavourite, in Chinese") << "folder" << "unfavourite" << 7 << true;
+    QTest::newRow("folder, add to label") << "folder" << "add to label" << 7 << false;
+    QTest::newRow("folder, move to the safe box") << "folder" << "safe box" << 7 << false;
+    QTest::newRow("folder, copy to") << "folder" << "copy" << 7 << false;
+    QTest::newRow("folder, copy to, the first gone, in Chinese") << "folder" << "copy" << 0 << true;
+    QTest::newRow("label, remove from label") << "label" << "remove from label" << 7 << false;
+    QTest::newRow("group folder, delete") << "group files" << "delete" << 7 << false;
+    QTest::newRow("group folder, delete, the first gone, in Chinese") << "group files" << "delete" << 0 << true;
+    QTest::newRow("a user's shares, copy to") << "a user's shares" << "copy" << 7 << false;
+    QTest::newRow("pictures by date, move") << "pictures by date" << "move" << 7 << false;
+    QTest::newRow("pictures by date, favourite") << "pictures by date" << "favourite" << 7 << false;
+    QTest::newRow("pictures by date, add to label, in Chinese") << "pictures by date" << "add to label" << 7 << true;
+    QTest::newRow("pictures by date, move to the safe box") << "pictures by date" << "safe box" << 7 << false;
+}
+
+void TestOutcomeLists::goneItemKeepsOthersDone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, action);
+    QFETCH(int, gone);
+    QFETCH(bool, chinese);
+    constexpr int files = 25;
+    QCoreApplication::installTranslator(chinese ? &m_chinese : &m_english);
+    const Kind k = kindOf(kind);
+    std::unique_ptr<BaseListModel> list = allChosen(k, files);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    QCOMPARE(m.selectNum(), qint64(files));
+    QVERIFY(action != QLatin1String("unfavourite") || favourAll(k));
+    Feedback feedback(&m);
+    const QVariant held = m.selectionSnapshot();
+    QVERIFY(deleteOne(k, nameOf(gone, k.ext)));
+    m_kit.m_sim.clearRequests();
+    act(m, action, held);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    const Action a = actionOf(action);
+    QCOMPARE(feedback.lastText(), chinese ? chineseGoneWords(files, a.chinese, 1) : goneWords(files, a.verb, 1));
+    QVERIFY(feedback.lastLevel() != int(ToastError));
+    QCOMPARE(feedback.toasts.size(), 1);
+    everyOtherDone(k, action, files);
+    // The list shows what the device holds, and nothing stays ticked.
+    QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading(), kWait);
+    QCOMPARE(m.selectNum(), qint64(0));
+}
+
+QTEST_MAIN(TestOutcomeLists)
+#include "tst_outcomelists.moc"
