@@ -210,6 +210,31 @@ void registerControlCommands(Registry& r)
         data["idText"] = std::to_string(id);
         ctx.ok(data);
     });
+    // The ids of many entries in one call, each a TLS round trip less: {deviceId,
+    // paths: [...]} gives ids in the same order, 0 for an entry not there.
+    r.control("fileIds", [](Context& ctx) {
+        constexpr Json::ArrayIndex kMostPaths = 10000;
+        ctx.device = deviceOf(ctx);
+        const Json::Value& paths = ctx.body["paths"];
+        if (!ctx.device)
+            return;
+        if (!paths.isArray() || paths.size() > kMostPaths) {
+            ctx.reply(400, "paths: a list of at most 10000");
+            return;
+        }
+        Json::Value ids(Json::arrayValue);
+        for (const Json::Value& p : paths) {
+            std::string rel;
+            fs::path file;
+            std::error_code ec;
+            const bool there = p.isString() && normalizeRel(p.asString(), rel) && ctx.resolve(rel, file)
+                && fs::exists(file, ec);
+            ids.append(Json::Int64(there ? ctx.idOf(rel) : 0));
+        }
+        Json::Value data(Json::objectValue);
+        data["ids"] = ids;
+        ctx.ok(data);
+    });
     // Gives an existing entry the id asked for: {deviceId, path, id}.
     r.control("fileId/pin", [](Context& ctx) {
         std::string rel;

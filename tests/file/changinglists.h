@@ -19,11 +19,9 @@
 #include "models/file/recyclelistmodel.h"
 #include "models/file/safeboxlistmodel.h"
 #include "models/file/usblistmodel.h"
-#include "models/pubgroup/pubfilelistmodel.h"
 #include "models/share/sharealluserfilemodel.h"
 #include "models/share/shareuserdirmodel.h"
 #include "models/share/shareuserfilemodel.h"
-#include "types/pubgroup.h"
 #include "types/zrfolderinfo.h"
 #include "utils/utils.h"
 
@@ -32,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace changing {
 
@@ -98,13 +97,23 @@ inline bool pinAll(ListTestKit& kit, const QStringList& rels)
     return true;
 }
 
+// The ids of rels keyed by their place, as the device service's batched
+// calls take them.
+inline QMap<int, qint64> keyedIds(ListTestKit& kit, const QStringList& rels)
+{
+    QMap<int, qint64> out;
+    for (qint64 id : kit.ids(rels))
+        out.insert(out.size(), id);
+    return out;
+}
+
 inline bool labelAll(ListTestKit& kit, const QStringList& rels)
 {
-    QMap<int, qint64> ids;
-    for (const QString& rel : rels)
-        ids.insert(ids.size(), kit.id(rel));
+    const QMap<int, qint64> ids = keyedIds(kit, rels);
     const QVariantList r = asked(kit, &ZandorilDevice::rLabelRelate,
-                                 [&](ZR_HANDLE h) { return kit.device()->labelRelate(h, ids, {int(s_label)}); });
+                                 [&](ZR_HANDLE h) {
+                                     return ids.size() == rels.size() && kit.device()->labelRelate(h, ids, {int(s_label)});
+                                 });
     return !r.isEmpty() && r.at(3).value<RelateLabelResp>().Success();
 }
 
@@ -127,11 +136,12 @@ inline QList<ZrFileInfo> binned(ListTestKit& kit)
 // them in the order given.
 inline bool intoBin(ListTestKit& kit, const QStringList& rels)
 {
-    QMap<int, qint64> ids;
+    QStringList lastFirst;
     for (auto rel = rels.crbegin(); rel != rels.crend(); ++rel)
-        ids.insert(ids.size(), kit.id(*rel));
+        lastFirst << *rel;
+    const QMap<int, qint64> ids = keyedIds(kit, lastFirst);
     const QVariantList r = asked(kit, &ZandorilDevice::rFileDelete,
-                                 [&](ZR_HANDLE h) { return kit.device()->fileDelete(h, ids, false); });
+                                 [&](ZR_HANDLE h) { return ids.size() == rels.size() && kit.device()->fileDelete(h, ids, false); });
     return !r.isEmpty() && r.at(2).value<DeleteDirOrFileResp>().Success();
 }
 
@@ -278,16 +288,7 @@ inline Kind kindOf(const QString& name)
     }
     if (name == QLatin1String("group files")) {
         return {pubgroupkit::folderOf(s_group),
-                [](ListTestKit&) {
-                    auto* m = new PubFileListModel;
-                    m->setThumb(nullptr);
-                    PubGroup g;
-                    g.gId = s_group;
-                    g.gName = QStringLiteral("many");
-                    g.diskSerial = QStringLiteral("DISK-1");
-                    m->setGroupInfo(g.toJsonValue());
-                    return m;
-                },
+                [](ListTestKit&) -> BaseListModel* { return groupFilesList(s_group); },
                 QStringLiteral("getPubFileList"), QStringLiteral("deletePubDirOrFile"), pinAll, false, nullptr};
     }
     if (name == QLatin1String("recycle bin")) {
@@ -397,16 +398,18 @@ protected:
     bool addOnTop(const Kind& k, const QString& name);
     bool deleteOne(const Kind& k, const QString& name);
 
-    // The rows of a table of kinds, each with a file added on top and with
-    // a listed file deleted.
-    static void addChanges(std::initializer_list<const char*> kinds)
+    // The table of everyItemOnce(): the kinds, each with a file added on top
+    // and with a listed file deleted.
+    static void addChanges(const std::vector<const char*>& kinds)
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("added");
         for (const char* kind : kinds) {
             QTest::addRow("%s, a file added on top", kind) << kind << true;
             QTest::addRow("%s, a listed file deleted", kind) << kind << false;
         }
     }
-    void everyItemOnce(const QString& kind, bool added);
+    void everyItemOnce();
 
     ListTestKit m_kit;
 };
@@ -438,9 +441,13 @@ inline QSet<qint64> ChangingLists::onDevice(const Kind& k)
 
 inline QHash<QString, qint64> ChangingLists::pathsOnDevice(const Kind& k)
 {
-    QHash<QString, qint64> out;
+    QStringList rels;
     for (const QString& name : QDir(m_kit.root() + "/" + k.dir).entryList(QDir::Files))
-        out.insert("/" + k.dir + "/" + name, m_kit.id(k.dir + "/" + name));
+        rels << k.dir + "/" + name;
+    const QList<qint64> ids = m_kit.ids(rels);
+    QHash<QString, qint64> out;
+    for (int i = 0; i < rels.size(); ++i)
+        out.insert("/" + rels.at(i), ids.value(i, 0));
     return out;
 }
 
@@ -510,13 +517,40 @@ inline bool ChangingLists::deleteOne(const Kind& k, const QString& name)
     return !r.isEmpty() && r.at(2).value<RecycleDeleteFileResp>().Success();
 }
 
+// A test of lists changing under "select all": the server and the session
+// started once, each function on an empty device with no reply held, and
+// everyItemOnce() over the kinds the test names.
+class ChangingListsTest : public QObject, public ChangingLists {
+    Q_OBJECT
+
+public:
+    explicit ChangingListsTest(std::vector<const char*> kinds)
+        : m_kinds(std::move(kinds))
+    {
+    }
+
+private slots:
+    void initTestCase() { m_kit.begin(); }
+    // The device's jobs log: they end before the test logger closes.
+    void cleanupTestCase() { m_kit.end(); }
+    void init() { m_kit.ready(); }
+
+    void everyItemOnceUnderAChange_data() { addChanges(m_kinds); }
+    void everyItemOnceUnderAChange() { everyItemOnce(); }
+
+private:
+    std::vector<const char*> m_kinds;
+};
+
 // 130 files, the first page shown; select all, and the change lands while
 // page 2 is on its way. Every file the device holds now is selected, once;
 // the head box and the counts say so; the delete then sends each id once
 // and empties the folder (the bin: its delete is for good); another user's
 // shared files are copied, each once.
-inline void ChangingLists::everyItemOnce(const QString& kind, bool added)
+inline void ChangingLists::everyItemOnce()
 {
+    QFETCH(QString, kind);
+    QFETCH(bool, added);
     if (kind == QLatin1String("group files"))
         QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
     if (kind == QLatin1String("label"))

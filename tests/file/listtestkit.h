@@ -8,8 +8,10 @@
 #include "devicesimfixture.h"
 
 #include "models/file/basemodel.h"
+#include "models/pubgroup/pubfilelistmodel.h"
 #include "storages/qmlregistration.h"
 #include "storages/zandorildevice.h"
+#include "types/pubgroup.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
@@ -79,6 +81,20 @@ inline QByteArray encodedPicture(const QImage& image, const char* format)
     return bytes;
 }
 
+// The files of the public group "many" (id group, on DISK-1), as its page sets
+// the list up.
+inline PubFileListModel* groupFilesList(int group)
+{
+    auto* m = new PubFileListModel;
+    m->setThumb(nullptr);
+    PubGroup g;
+    g.gId = group;
+    g.gName = QStringLiteral("many");
+    g.diskSerial = QStringLiteral("DISK-1");
+    m->setGroupInfo(g.toJsonValue());
+    return m;
+}
+
 class ListTestKit {
 public:
     bool start()
@@ -89,6 +105,16 @@ public:
         m_device.reset(new ZandorilDevice());
         m_device->setWakeupWaitMs(0);
         return m_device->init(&m_session, nullptr);
+    }
+
+    // A test's steps around its functions: the server and the session once
+    // (initTestCase), and each function with no reply held on a device as
+    // reset() leaves it (init).
+    void begin() { QVERIFY2(start(), qPrintable(m_sim.errorString())); }
+    void ready()
+    {
+        QVERIFY(m_sim.releaseHeldReplies());
+        QVERIFY(reset());
     }
 
     // Before each test: online, no faults or recorded requests, an empty folder.
@@ -137,6 +163,21 @@ public:
         return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
     }
     qint64 id(const QString& rel) { return m_sim.fileId(0, rel); }
+    // The ids of many entries in one control call (each call is a TLS
+    // handshake): in the order given, 0 where there is none; empty when the
+    // call failed.
+    QList<qint64> ids(const QStringList& rels)
+    {
+        const QJsonObject r = m_sim.control("fileIds", {{"deviceId", m_sim.deviceId(0)},
+                                                        {"paths", QJsonArray::fromStringList(rels)}});
+        const QJsonArray got = r.value("data").toObject().value("ids").toArray();
+        if (r.value("code").toInt() != 1 || got.size() != rels.size())
+            return {};
+        QList<qint64> out;
+        for (const QJsonValue& id : got)
+            out << qint64(id.toDouble());
+        return out;
+    }
     // The row map a page hands a folder list for a folder of the device.
     QVariantMap folderMap(const QString& rel)
     {

@@ -14,41 +14,23 @@
 
 using namespace changing;
 
-class TestAllChanges : public QObject, public ChangingLists {
+class TestAllChanges : public ChangingListsTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
-    // The device's jobs log: they end before the test logger closes.
-    void cleanupTestCase() { m_kit.end(); }
-    void init()
+public:
+    TestAllChanges()
+        : ChangingListsTest({"folder", "search", "group files", "recycle bin", "safe box", "label", "documents",
+                             "pictures"})
     {
-        QVERIFY(m_kit.m_sim.releaseHeldReplies());
-        QVERIFY(m_kit.reset());
     }
 
-    void everyItemOnceUnderAChange_data();
-    void everyItemOnceUnderAChange();
+private slots:
     void pageBringingHeldEntriesAddsNoRow();
     void keepsChangingIsSaidBeforeAnythingIsSent();
     void failedPageSaysAllStopped_data();
     void failedPageSaysAllStopped();
     void untickWhileGatheringIsKept();
 };
-
-void TestAllChanges::everyItemOnceUnderAChange_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("added");
-    addChanges({"folder", "search", "group files", "recycle bin", "safe box", "label", "documents", "pictures"});
-}
-
-void TestAllChanges::everyItemOnceUnderAChange()
-{
-    QFETCH(QString, kind);
-    QFETCH(bool, added);
-    everyItemOnce(kind, added);
-}
 
 // Scrolling on after another client put a file on top: the entry the page
 // brings again is no second row, and the next page asks on from where the

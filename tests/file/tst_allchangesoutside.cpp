@@ -7,31 +7,17 @@
 
 using namespace changing;
 
-class TestAllChangesOutside : public QObject, public ChangingLists {
+class TestAllChangesOutside : public ChangingListsTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
-    void cleanupTestCase() { m_kit.end(); }
-    void init()
+public:
+    TestAllChangesOutside()
+        : ChangingListsTest({"Samba folder", "USB folder", "pictures by date", "shared files", "a user's shares",
+                             "shared folder"})
     {
-        QVERIFY(m_kit.m_sim.releaseHeldReplies());
-        QVERIFY(m_kit.reset());
     }
 
-    void everyItemOnceUnderAChange_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("added");
-        addChanges({"Samba folder", "USB folder", "pictures by date", "shared files", "a user's shares",
-                    "shared folder"});
-    }
-    void everyItemOnceUnderAChange()
-    {
-        QFETCH(QString, kind);
-        QFETCH(bool, added);
-        everyItemOnce(kind, added);
-    }
+private slots:
     void changeUnderTheReadingAgain_data();
     void changeUnderTheReadingAgain();
 };

@@ -14,9 +14,7 @@
 #include "models/file/filelistmodel.h"
 #include "models/file/labellistmodel.h"
 #include "models/file/recyclelistmodel.h"
-#include "models/pubgroup/pubfilelistmodel.h"
 #include "models/share/shareuserfilemodel.h"
-#include "types/pubgroup.h"
 
 #include <QtCore/QSet>
 
@@ -156,16 +154,7 @@ Kind kindOf(const QString& name, int n)
     }
     if (name == QLatin1String("group files")) {
         return {[n](ListTestKit& kit) { return groupFiles(kit, n); },
-                [](ListTestKit&) {
-                    auto* m = new PubFileListModel;
-                    m->setThumb(nullptr);
-                    PubGroup g;
-                    g.gId = s_group;
-                    g.gName = QStringLiteral("many");
-                    g.diskSerial = QStringLiteral("DISK-1");
-                    m->setGroupInfo(g.toJsonValue());
-                    return m;
-                },
+                [](ListTestKit&) -> BaseListModel* { return groupFilesList(s_group); },
                 deleteFiles, QStringLiteral("deletePubDirOrFile")};
     }
     // The files the account shares.
@@ -205,14 +194,10 @@ class TestSelectAll : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY2(m_kit.start(), qPrintable(m_kit.m_sim.errorString())); }
+    void initTestCase() { m_kit.begin(); }
     // The device's jobs log: they end before the test logger closes.
     void cleanupTestCase() { m_kit.end(); }
-    void init()
-    {
-        QVERIFY(m_kit.m_sim.releaseHeldReplies());
-        QVERIFY(m_kit.reset());
-    }
+    void init() { m_kit.ready(); }
 
     void everyItemActedOn_data();
     void everyItemActedOn();

@@ -191,6 +191,7 @@ private slots:
     void selectAllWhileTasksLeave();
     void selectAllIsTheListAsItWas_data();
     void selectAllIsTheListAsItWas();
+    void pageAfterFinishesAboveShowsEachTaskOnce();
     void actionsWaitForTheWholeChoice_data();
     void actionsWaitForTheWholeChoice();
     void rowsStayInPlaceAtAnyDepth_data();
@@ -2140,6 +2141,39 @@ void TestLists::selectAllIsTheListAsItWas()
     QTRY_COMPARE_WITH_TIMEOUT(idsIn(db, table).size(), kNew, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), kNew, kWaitMs);
     QCOMPARE(f.selectNum(), 0);
+}
+
+// The finished list of 75 shows 30; the view asks for more while the reader
+// is busy, and five transfers finish before it reads: the page, read on from
+// the rows shown, brings the last five of them again. Each task is shown
+// once, and once the finishes are announced the list read to its end holds
+// all 80.
+void TestLists::pageAfterFinishesAboveShowsEachTaskOnce()
+{
+    constexpr int kRows = 75;
+    constexpr int kNew = 5;
+    const QString kind = QStringLiteral("finished");
+    QVERIFY(addRowsOf(kind, kRows));
+    const std::unique_ptr<QAbstractListModel> list = listOf(kind);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const ListFigures f(list.get());
+    QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 30, kWaitMs);
+    const std::unique_ptr<Recorder> pages = pageAnswersOf(kind);
+    {
+        ReaderHold reader(m_reader.get());
+        f.readMore();
+        for (int i = 0; i < kNew; ++i)
+            QVERIFY(addFinished(QStringLiteral("new%1").arg(i), false, false, 200000 + i, "/s", "/d") > 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(pages->size() >= 1, kWaitMs);
+    QStringList shown = names(*list, TSFinishFileModel::FileNameRole);
+    QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()).size(), shown.size());
+
+    QVFinishManager::announceFinish(accessId(), deviceId());
+    QTRY_VERIFY_WITH_TIMEOUT((f.readMore(), list->rowCount() == kRows + kNew && !list->canFetchMore(QModelIndex())),
+                             kWaitMs);
+    shown = names(*list, TSFinishFileModel::FileNameRole);
+    QCOMPARE(QSet<QString>(shown.cbegin(), shown.cend()).size(), kRows + kNew);
 }
 
 void TestLists::actionsWaitForTheWholeChoice_data()

@@ -231,10 +231,8 @@ protected:
             layOverRows(m_rows, rows, [](const Row& r) { return r.fId; }, rowMoves());
             if (!m_rows.isEmpty())
                 emit dataChanged(index(0), index(m_rows.size() - 1));
-        } else if (!rows.isEmpty()) {
-            beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + rows.size() - 1);
-            m_rows.append(rows);
-            endInsertRows();
+        } else {
+            appendPage(m_rows, rows);
         }
         pageDone(answer.size());
     }

@@ -98,6 +98,28 @@ protected:
     // Whether a page answer is the one the list waits for.
     bool takeAnswer() { return m_cursor.accept(); }
     bool firstPage() const { return m_cursor.firstPage(); }
+    // A page read on from the rows shown comes in below them. Tasks that came
+    // in above since it was asked (transfers finished) moved the rows it
+    // reads down: the ones it brings again are not shown twice.
+    template <typename Row>
+    void appendPage(QList<Row>& shown, const QList<Row>& page)
+    {
+        QSet<qint64> held;
+        for (const Row& r : shown)
+            held.insert(r.fId);
+        QList<Row> fresh;
+        for (const Row& r : page) {
+            if (!held.contains(r.fId)) {
+                held.insert(r.fId);
+                fresh.append(r);
+            }
+        }
+        if (fresh.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), shown.size(), shown.size() + fresh.size() - 1);
+        shown.append(fresh);
+        endInsertRows();
+    }
     // Bookkeeping of a page answer once its rows are in place.
     void pageDone(int received);
     void emitSelection();

@@ -118,12 +118,7 @@ void TSFinishFileModel::takePage(const QList<FinishFileInfo>& rows)
             emit dataChanged(index(0), index(m_rows.size() - 1));
         return;
     }
-    if (rows.isEmpty())
-        return;
-    const int first = m_rows.size();
-    beginInsertRows(QModelIndex(), first, first + rows.size() - 1);
-    m_rows.append(rows);
-    endInsertRows();
+    appendPage(m_rows, rows);
 }
 
 void TSFinishFileModel::dataCheck()
