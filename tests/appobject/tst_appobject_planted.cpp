@@ -147,6 +147,8 @@ private slots:
     void clearingTheCacheStaysInItsOwnFolders_data();
     void clearingTheCacheStaysInItsOwnFolders();
     void clearingTheCacheRemovesOnlyItsOwnNames();
+    void cacheSizeCountsOnlyItsOwnFiles_data();
+    void cacheSizeCountsOnlyItsOwnFiles();
 
 private:
     // A data folder of its own for the application object of this process.
@@ -415,6 +417,43 @@ void TstAppObjectPlanted::clearingTheCacheRemovesOnlyItsOwnNames()
     QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{"folder", "notes.txt"}));
     QCOMPARE(QDir(logs).entryList(QDir::Files), QStringList{"notes.txt"});
+}
+
+void TstAppObjectPlanted::cacheSizeCountsOnlyItsOwnFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a link to the user's big folder") << "folder link" << "cache/thumbs/small";
+    QTest::newRow("a link to the user's big folder, deep in the cache") << "folder link" << "cache/medias/a/b";
+    QTest::newRow("a link to the user's big file") << "file link" << "cache/thumbs/medium";
+}
+
+// The size that Settings shows and "Clear" frees counts the files in the
+// cache's own folders: what a link there names (a big folder of the user's,
+// or the whole disk) is not the cache's.
+void TstAppObjectPlanted::cacheSizeCountsOnlyItsOwnFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, where);
+    QVERIFY(useFreshData());
+    QTemporaryDir user;
+    QVERIFY(user.isValid());
+    const QByteArray big(4 * 1024 * 1024, 'b');
+    QVERIFY(QDir().mkpath(user.filePath("videos")) && writeFile(user.filePath("videos/film.mkv"), big));
+    const QString own = m_data->filePath("cache/thumbs/small/" + kThumbShaped);
+    QVERIFY(QDir().mkpath(QFileInfo(own).path()) && writeFile(own, QByteArray(1000, 't')));
+    const QString folder = m_data->filePath(where);
+    QVERIFY(QDir().mkpath(folder));
+    const QString planted = folder + "/planted";
+    QVERIFY(QFile::link(user.filePath(kind == "folder link" ? "videos" : "videos/film.mkv"), planted));
+
+    ZandorilSdk sdk;
+    sdk.init(nullptr);
+    QSignalSpy changed(&sdk, &ZandorilSdk::cachedSizeChanged);
+    sdk.calcCached();
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(sdk.cachedSize(), 1000.0);
+    QCOMPARE(readFile(user.filePath("videos/film.mkv")), big);
 }
 
 QTEST_MAIN(TstAppObjectPlanted)
