@@ -1356,6 +1356,9 @@ void ZandorilSdk::crashlog()
     // The folder is named by the client's version code.
     const QString path = Utils::getAppDataPath() + QStringLiteral("crashes/") + QString::number(kClientVersionCode);
     qCDebug(lcCrashDump) << "ZandorilSdk::crashlog - " << path;
+    // A folder of the client's own: the dumps are posted and removed from it.
+    if (!Utils::makePrivatePath(path))
+        return;
     Singleton<QBreakpadHandler>::instance()->setDumpPath(path);
 }
 
