@@ -4740,6 +4740,10 @@ Code:
 <context>
     <name>ZrMediaPlayer</name>
     <message>
+        <source>This file cannot be played: the folder %1, where the application keeps what it plays, is not its own. Remove or rename what is there, then try again.</source>
+        <translation>This file cannot be played: the folder %1, where the application keeps what it plays, is not its own. Remove or rename what is there, then try again.</translation>
+    </message>
+    <message>
         <source>This file cannot be played now. Check the connection to the device and try again.</source>
         <translation>This file cannot be played now. Check the connection to the device and try again.</translation>
     </message>

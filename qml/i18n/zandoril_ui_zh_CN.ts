@@ -4710,6 +4710,10 @@ Code:
 <context>
     <name>ZrMediaPlayer</name>
     <message>
+        <source>This file cannot be played: the folder %1, where the application keeps what it plays, is not its own. Remove or rename what is there, then try again.</source>
+        <translation>无法播放此文件：应用存放播放内容的文件夹 %1 不属于它自己。请删除或重命名该位置的内容，然后重试。</translation>
+    </message>
+    <message>
         <source>This file cannot be played now. Check the connection to the device and try again.</source>
         <translation>暂时无法播放此文件，请检查与设备的连接后重试。</translation>
     </message>

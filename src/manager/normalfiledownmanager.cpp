@@ -38,10 +38,7 @@ bool NormalFileDownManager::init(sdk::plugins::zandoril_network_sdk* sdk)
     connect(this, &NormalFileDownManager::sDownError, this, &NormalFileDownManager::onDownError);
     m_headPath = Utils::getAppDataPath() + "headImg";
     m_tmpPath = Utils::getAppDataPath() + "tmp";
-    // Folders of the client's own, never one a link names: pictures are
-    // removed and renamed in them.
-    Utils::makePrivatePath(m_headPath);
-    Utils::makePrivatePath(m_tmpPath);
+    ownFolders();
     return true;
 }
 
@@ -96,11 +93,24 @@ QString NormalFileDownManager::fileNameOf(const QString& url)
     return Utils::stringMd5(url) + ".jpg";
 }
 
+// Folders of the client's own, never one a link names: pictures are removed
+// and renamed in them. Where one cannot be had (another user's, a file in its
+// place), nothing is fetched and the default picture stays.
+bool NormalFileDownManager::ownFolders()
+{
+    if (Utils::makePrivatePath(m_headPath) && Utils::makePrivatePath(m_tmpPath))
+        return true;
+    qCWarning(lcTransfer) << "NormalFileDownManager - the picture folders are not the client's own, nothing is "
+                             "fetched into them:"
+                          << m_headPath << m_tmpPath;
+    return false;
+}
+
 bool NormalFileDownManager::exitsFile(QString url, QString& path)
 {
     m_curFileName = fileNameOf(url);
     const QString p = m_headPath + "/" + m_curFileName;
-    if (!QFile::exists(p))
+    if (!PrivateFolder::isOwn(m_headPath) || !QFile::exists(p))
         return false;
     path = p;
     return true;
@@ -148,6 +158,10 @@ bool NormalFileDownManager::fetch(const QString& url)
     }
     if (!m_sdk)
         return false;
+    if (!ownFolders()) {
+        emit rDownError(url, kNoFolder, QStringLiteral("the picture folders are not the client's own"));
+        return false;
+    }
     const QString savePath = m_tmpPath + "/" + m_curFileName;
     qCDebug(lcTransfer) << "NormalFileDownManager::fetch ---------savePath:" << savePath;
     sdk::cores::model::down_file_info info;

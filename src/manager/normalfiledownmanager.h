@@ -24,6 +24,8 @@ class zandoril_network_sdk;
 class NormalFileDownManager : public QObject, public sdk::cores::zandoril::download_observer {
     Q_OBJECT
 public:
+    // The error of a fetch whose folders the client cannot have as its own.
+    static constexpr int kNoFolder = -403;
     explicit NormalFileDownManager(QObject* parent = nullptr);
     ~NormalFileDownManager() override;
 
@@ -63,6 +65,7 @@ private:
     static QString fileNameOf(const QString& url);
     void next();
     bool fetch(const QString& url);
+    bool ownFolders();
     void releaseTask();
 
     OwnThread m_thread;

@@ -9,6 +9,7 @@
 #include "utils/utils.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
 #include <QtCore/QMetaEnum>
 #include <QtCore/QMutex>
 #include <QtCore/QSet>
@@ -258,6 +259,14 @@ void ZrMediaPlayer::play()
 void ZrMediaPlayer::load()
 {
     m_loadPending = false;
+    // A file of the device plays through the client's cache: where its folder
+    // is not the client's own, nothing is written there.
+    if (m_dataMode == STREAM && !m_fileInfo.isLocal() && cachedPath().isEmpty()) {
+        fail(tr("This file cannot be played: the folder %1, where the application keeps what it plays, is not its "
+                "own. Remove or rename what is there, then try again.")
+                 .arg(QDir::toNativeSeparators(Utils::getAppCachedPath() + QStringLiteral("/medias"))));
+        return;
+    }
     if (m_dataMode == STREAM) {
         if (!m_stream) {
             m_core->stream.reset(new ZrMediaStream(this));

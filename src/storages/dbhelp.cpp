@@ -4,6 +4,8 @@
 
 #include "types/transferstate.h"
 #include "utils/logcategories.h"
+#include "utils/privatefile.h"
+#include "utils/privatefolder.h"
 #include "utils/utils.h"
 
 #include <QtCore/QAtomicInteger>
@@ -113,36 +115,115 @@ sqlite3* handleOf(const QSqlDatabase& db)
     return nullptr;
 }
 
-// The file holds the user's queues and link data: owner-only access. A new
-// file is created so; an existing one with wider rights is narrowed. An
-// existing file is never opened here: closing any descriptor of it would drop
-// the record locks of this process's open connections, and another process
+// The file holds the user's queues and link data: owner-only access, and
+// only a file of the client's own, looked at by the folder's descriptor
+// before SQLite opens it by name. An existing file is never opened for
+// reading or writing here: closing any such descriptor of it would drop the
+// record locks of this process's open connections, and another process
 // could then remove the write-ahead log under them.
-void makePrivate(const QString& path)
+const char* const kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// The connections of this process open on each file: a name taken from
+// under them is never replaced, which would split the file in two.
+std::mutex g_openFilesMutex;
+QHash<QString, int> g_openFiles;
+
+void noteOpened(const QString& path, int change)
 {
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
-    struct stat st;
-    if (::stat(native.constData(), &st) == 0 && (st.st_mode & 077))
-        ::chmod(native.constData(), st.st_mode & 0700);
-    // SQLite makes its side files with the mode the file has then: once the
-    // file was read-only, they stay so after it is made writable again, and
-    // the database with them. They are owner-only and writable.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const QByteArray side = native + suffix;
-        if (::lstat(side.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != 0600)
-            ::chmod(side.constData(), 0600);
+    std::lock_guard<std::mutex> lock(g_openFilesMutex);
+    const int now = g_openFiles.value(path) + change;
+    if (now > 0)
+        g_openFiles.insert(path, now);
+    else
+        g_openFiles.remove(path);
+}
+
+bool openHere(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(g_openFilesMutex);
+    return g_openFiles.contains(path);
+}
+
+// What a name beside the database is to it.
+enum class Role {
+    File,    // the database file: a file of the client's own is used, narrowed
+    Side,    // a file SQLite keeps beside it: used, owner-only and writable
+    Stale,   // a side file of a file set aside or gone: its pages are not the new file's
+};
+enum class Claim { Own, Missing, Cleared, Refused };
+
+Claim claimName(int dirFd, const QByteArray& name, const QString& path, Role role, bool mayReplace)
+{
+    struct stat st {};
+    const PrivateFolder::Descriptor look(PrivateFile::lookAt(dirFd, name, st));
+    if (!look.isOpen())
+        return Claim::Missing;   // or out of reach: SQLite finds the same and says why
+    if (role != Role::Stale && PrivateFile::isOwn(st)) {
+        // SQLite makes its side files with the mode the file has then: once
+        // the file was read-only, they stay so after it is made writable
+        // again, and the database with them.
+        const mode_t wanted = role == Role::File ? (st.st_mode & 0700) : 0600;
+        if ((st.st_mode & 0777) != wanted)
+            PrivateFile::narrow(dirFd, name, look.get(), wanted);
+        return Claim::Own;
     }
-#else
-    if (!QFile::exists(path)) {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
+    QByteArray aside;
+    if (!mayReplace || !PrivateFile::setAside(dirFd, name, st, &aside)) {
+        qCWarning(lcDb) << "DBHelp - not the client's own data file (a link, a FIFO, a folder, a second name or "
+                           "another user's file), left as it is and not opened:"
+                        << path;
+        return Claim::Refused;
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-#endif
+    if (role == Role::Stale)
+        qCDebug(lcDb) << "DBHelp - a side file of no data file of the client's goes aside:" << path << aside;
+    else if (aside.isEmpty())
+        qCWarning(lcDb) << "DBHelp - not the client's own data file (a link, a FIFO, a second name); the name is "
+                           "removed, nothing it named was touched:"
+                        << path;
+    else
+        qCWarning(lcDb) << "DBHelp - not the client's own data file (a folder or another user's file); set aside "
+                           "as"
+                        << QFile::decodeName(aside) << "untouched:" << path;
+    return Claim::Cleared;
+}
+
+// The database file and its side files at path as the client's own: true when
+// SQLite may open path. What is not (see claimName) is set aside where
+// mayReplace and no connection of this process has the file open, and a
+// fresh owner-only file is made in its place; otherwise nothing is opened.
+bool claimDatabaseFile(const QString& path, bool mayReplace)
+{
+    const QFileInfo info(path);
+    const PrivateFolder::Descriptor dir(
+        ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.isOpen())
+        return true;   // SQLite cannot reach the folder either, and says why
+    mayReplace = mayReplace && !openHere(path);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const Claim file = claimName(dir.get(), name, path, Role::File, mayReplace);
+    if (file == Claim::Refused)
+        return false;
+    const Role sides = file == Claim::Own ? Role::Side : Role::Stale;
+    for (const char* suffix : kSideSuffixes) {
+        if (claimName(dir.get(), name + suffix, path + QLatin1String(suffix), sides, mayReplace) == Claim::Refused)
+            return false;
+    }
+    if (file == Claim::Cleared)
+        qCWarning(lcDb) << "DBHelp - a fresh database is made:" << path;
+    if (file != Claim::Own) {
+        const int fd = ::openat(dir.get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return true;
+}
+
+// Why the file was not opened, in the driver's terms: it cannot be.
+QSqlError refusedError(const QString& path)
+{
+    return QSqlError(QStringLiteral("Error opening database"),
+                     QStringLiteral("%1 is not a file of the client's own and could not be set aside").arg(path),
+                     QSqlError::ConnectionError, QString::number(kSqliteCantOpen));
 }
 
 const char* const kCreateStatements[] = {
@@ -447,6 +528,8 @@ private:
     static void release(Connection& c)
     {
         c.statements.clear();   // queries first, or the connection stays in use
+        if (c.db.isOpen())
+            noteOpened(c.db.databaseName(), -1);
         c.db.close();
         c.db = QSqlDatabase();
         QSqlDatabase::removeDatabase(c.name);
@@ -852,12 +935,17 @@ QString DBHelp::defaultFilePath()
 
 bool DBHelp::openOnThisThread(QSqlDatabase& db)
 {
-    makePrivate(m_path);
     db.setDatabaseName(m_path);
+    if (!claimDatabaseFile(m_path, true)) {
+        std::lock_guard<std::mutex> lock(m_faultMutex);
+        m_refused = true;
+        return false;
+    }
     if (!db.open()) {
         qCDebug(lcDb) << "DBHelp::Init - open db<" << m_path << "> failed." << db.lastError().text();
         return false;
     }
+    noteOpened(m_path, 1);
     lookAgainOften(handleOf(db));
     // A commit appends to the write-ahead log instead of syncing the journal
     // and the file; NORMAL syncs at checkpoints only. A killed client keeps
@@ -961,7 +1049,7 @@ bool DBHelp::init()
     m_name = QStringLiteral("db");
     QSqlDatabase db = database();
     if (!db.isOpen())
-        return initFailed(db.lastError());
+        return initFailed(openError(db));
     qCDebug(lcDb) << "DBSave Path:" << m_path;
 
     // The look at the whole file is the owner's to run, off the GUI thread
@@ -995,7 +1083,7 @@ bool DBHelp::init2(const QString& name)
     m_name = name;
     QSqlDatabase db = database();
     if (!db.isOpen())
-        return initFailed(db.lastError());
+        return initFailed(openError(db));
     qCDebug(lcDb) << "DBSave Path:" << m_path;
     return true;
 }
@@ -1046,7 +1134,7 @@ DBHelp::Intact DBHelp::checkIntact()
         // Nothing of the file changes here, a checkpoint on closing included.
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         db.setDatabaseName(m_path);
-        if (db.open())
+        if (claimDatabaseFile(m_path, false) && db.open())
             verdict = runIntactCheck(db, damage);
         else
             qCDebug(lcDb) << "DBHelp::checkIntact - the file did not open for the check:" << db.lastError().text();
@@ -1133,6 +1221,12 @@ void DBHelp::stopIntactCheck()
         m_checkStop = true;
     }
     m_checkWake.notify_all();
+}
+
+QSqlError DBHelp::openError(const QSqlDatabase& db)
+{
+    std::lock_guard<std::mutex> lock(m_faultMutex);
+    return m_refused && !db.lastError().isValid() ? refusedError(m_path) : db.lastError();
 }
 
 bool DBHelp::initFailed(const QSqlError& error)

@@ -286,6 +286,8 @@ private:
     Intact runIntactCheck(QSqlDatabase& db, QString& damage);
     // Keeps a failed statement's error when the file itself is at fault.
     void noteFault(const QSqlError& error);
+    // The failure of the calling thread's open of the file.
+    QSqlError openError(const QSqlDatabase& db);
     // Keeps the first start-up failure; returns false.
     bool initFailed(const QSqlError& error);
     // Runs a statement built on the spot (not kept prepared).
@@ -316,6 +318,7 @@ private:
     std::mutex m_faultMutex;
     InitFailure m_fault = InitFailure::None;
     QString m_faultError;
+    bool m_refused = false;   // the file's name was not the client's own file
     // The check under way: its connection's handle while its statement runs.
     std::mutex m_checkMutex;
     std::condition_variable m_checkWake;

@@ -124,6 +124,7 @@ constexpr int kLibraryDrainMs = 3000;
 ZandorilSdk::~ZandorilSdk()
 {
     qCDebug(lcApp) << "ZandorilSdk::~ZandorilSdk - over." << this;
+    endCacheWalk();
     // It reads the database object, which goes below: told to stop now, it is
     // waited for only there, as its thread of low priority may be slow to get
     // the processor on a busy machine.
@@ -1088,17 +1089,15 @@ void ZandorilSdk::getDeviceInfo()
 {
 }
 
-qint64 ZandorilSdk::calCachedSize(const QString& dir)
+namespace {
+// How deep the cache's size walk goes: the cache's own folders are two levels deep.
+constexpr int kCacheDepth = 8;
+} // namespace
+
+qint64 ZandorilSdk::calCachedSize(const QString& dir, const std::atomic<bool>* stop)
 {
-    QDir d(dir);
-    if (!d.exists())
-        return 0;
-    qint64 size = 0;
-    for (const QFileInfo& file : d.entryInfoList(QDir::Files, QDir::Unsorted))
-        size += file.size();
-    for (const QString& sub : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted))
-        size += calCachedSize(dir + QDir::separator() + sub);
-    return size;
+    const PrivateFolder::Descriptor fd(PrivateFolder::open(Utils::getAppDataPath(), dir));
+    return fd.isOpen() ? PrivateFolder::filesSize(fd.get(), kCacheDepth, stop) : 0;
 }
 
 namespace {
@@ -1130,14 +1129,49 @@ QVector<ZandorilSdk::CacheFolder> ZandorilSdk::cacheFolders()
 void ZandorilSdk::calcCached()
 {
     qCDebug(lcApp) << "ZandorilSdk::calcCached - call.";
-    const double size = static_cast<double>(calCachedSize(Utils::getAppCachedPath()));
-    if (size != m_cachedSize) {
-        m_cachedSize = size;
+    // The walk's time grows with the cache and its disk: off the GUI thread.
+    if (m_cacheWalk) {
+        m_cacheWalkAgain = true;
+        return;
+    }
+    const QString dir = Utils::getAppCachedPath();
+    m_cacheWalk.reset(QThread::create([this, dir] {
+        const qint64 size = calCachedSize(dir, &m_cacheWalkStop);
+        if (!m_cacheWalkStop.load())
+            QMetaObject::invokeMethod(this, [this, size] { cacheCounted(size); }, Qt::QueuedConnection);
+    }));
+    m_cacheWalk->setObjectName(QStringLiteral("cache size"));
+    m_cacheWalk->start(QThread::LowPriority);
+}
+
+void ZandorilSdk::cacheCounted(qint64 size)
+{
+    // Posted last by the walk: its thread is at its end.
+    if (m_cacheWalk) {
+        m_cacheWalk->wait();
+        m_cacheWalk.reset();
+    }
+    if (m_cacheWalkAgain) {
+        m_cacheWalkAgain = false;
+        calcCached();
+        return;
+    }
+    if (double(size) != m_cachedSize) {
+        m_cachedSize = double(size);
         emit cachedSizeChanged();
         qCDebug(lcApp) << "ZandorilSdk::calcCached - over changed.";
     } else {
         qCDebug(lcApp) << "ZandorilSdk::calcCached - over.";
     }
+}
+
+void ZandorilSdk::endCacheWalk()
+{
+    if (!m_cacheWalk)
+        return;
+    m_cacheWalkStop = true;
+    m_cacheWalk->wait();
+    m_cacheWalk.reset();
 }
 
 void ZandorilSdk::clearCached()
@@ -1322,6 +1356,9 @@ void ZandorilSdk::crashlog()
     // The folder is named by the client's version code.
     const QString path = Utils::getAppDataPath() + QStringLiteral("crashes/") + QString::number(kClientVersionCode);
     qCDebug(lcCrashDump) << "ZandorilSdk::crashlog - " << path;
+    // A folder of the client's own: the dumps are posted and removed from it.
+    if (!Utils::makePrivatePath(path))
+        return;
     Singleton<QBreakpadHandler>::instance()->setDumpPath(path);
 }
 

@@ -126,8 +126,9 @@ public:
 
     // The folder probe: whether a file can be created in dir.
     static bool checkPathPermission(const QString& dir);
-    // Bytes of the plain files under dir, recursively.
-    static qint64 calCachedSize(const QString& dir);
+    // Bytes of the regular files in the client's own folder dir and the
+    // folders below it, never through a link; stop, when set, ends it early.
+    static qint64 calCachedSize(const QString& dir, const std::atomic<bool>* stop = nullptr);
     // A folder whose files "clear cache" removes, with the names the client
     // gives its files there (only those go).
     struct CacheFolder {
@@ -325,6 +326,10 @@ private:
     // leftovers.
     void startDatabaseWork();
     void databaseChecked();
+    // The cache's size, as counted by calcCached's walk.
+    void cacheCounted(qint64 size);
+    // Stops calcCached's walk, waits for it and lets its thread go.
+    void endCacheWalk();
     // Tells that work to stop, without waiting for it.
     void stopDatabaseWork();
     // Stops that work, waits for it and lets its thread go.
@@ -355,6 +360,11 @@ private:
     // The database work of the start, owned here (endDatabaseWork).
     std::unique_ptr<QThread> m_dbWork;
     std::atomic<bool> m_dbWorkStop{false};
+    // calcCached's walk, one at a time (until its count is in); a call
+    // meanwhile walks again after it.
+    std::unique_ptr<QThread> m_cacheWalk;
+    std::atomic<bool> m_cacheWalkStop{false};
+    bool m_cacheWalkAgain = false;
     // The window speaks Chinese (read by serviceLanguage on any thread).
     std::atomic<bool> m_chinese{false};
     bool m_dbChecked = false;   // the look at the whole file has ended

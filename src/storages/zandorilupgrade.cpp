@@ -152,8 +152,13 @@ void ZandorilUpgrade::startDownload(const QUrl& url)
     emit progressChanged();
 
     // A folder of the client's own, never one a link names: the package's
-    // names are removed and renamed in it.
-    Utils::makePrivatePath(m_dir.absolutePath());
+    // names are removed and renamed in it. Nothing goes into one it cannot
+    // have (another user's, a file in its place).
+    if (!Utils::makePrivatePath(m_dir.absolutePath())) {
+        qCWarning(lcUpgrade) << "ZandorilUpgrade::startDownload - the folder is not the client's own:" << path();
+        fail(tr("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(path())));
+        return;
+    }
     QFile::remove(packagePath());
     QFile::remove(partialPath());
 
@@ -161,6 +166,7 @@ void ZandorilUpgrade::startDownload(const QUrl& url)
         fail(tr("The new version is not offered over a secure connection, so it was not downloaded."));
         return;
     }
+
     m_part.setFileName(partialPath());
     // Made anew, never written through a link or into a FIFO that took the
     // name. Unbuffered: what arrived is in the file at once, not held back in

@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -164,4 +165,78 @@ bool PrivateFile::removeUnlessRegular(const QString& path)
 bool PrivateFile::clearPlace(const QString& path)
 {
     return removeEntry(native(path), false);
+}
+
+namespace {
+
+// Where a name's bytes are set aside, beside it: this many tries at a name
+// not taken yet.
+constexpr int kAsideTries = 100;
+
+#ifdef O_PATH
+constexpr int kLookOnly = O_PATH;
+#else
+constexpr int kLookOnly = O_RDONLY | O_NONBLOCK;
+#endif
+
+bool holdsOwnBytes(const struct stat& st)
+{
+    return S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink == 1);
+}
+
+} // namespace
+
+int PrivateFile::lookAt(int dirFd, const QByteArray& name, struct stat& st)
+{
+    const int fd = ::openat(dirFd, name.constData(), kLookOnly | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool PrivateFile::isOwn(const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+}
+
+bool PrivateFile::narrow(int dirFd, const QByteArray& name, int lookFd, mode_t mode)
+{
+    // A descriptor for looking only changes no rights itself: the system's
+    // name of the very file it holds does.
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", lookFd);
+    if (::chmod(self, mode) == 0)
+        return true;
+    // A process whose user changed may not use those names: by the file's
+    // name, while it still is the regular file looked at.
+    struct stat looked {};
+    struct stat now {};
+    if (::fstat(lookFd, &looked) != 0 || ::fstatat(dirFd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(now.st_mode) || now.st_dev != looked.st_dev || now.st_ino != looked.st_ino)
+        return false;
+    return ::fchmodat(dirFd, name.constData(), mode, 0) == 0;
+}
+
+bool PrivateFile::setAside(int dirFd, const QByteArray& name, const struct stat& st, QByteArray* aside)
+{
+    if (!holdsOwnBytes(st))
+        return ::unlinkat(dirFd, name.constData(), 0) == 0 || errno == ENOENT;
+    for (int n = 1; n <= kAsideTries; ++n) {
+        const QByteArray to = name + ".aside-" + QByteArray::number(n);
+        struct stat taken {};
+        if (::fstatat(dirFd, to.constData(), &taken, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+            continue;
+        if (::renameat(dirFd, name.constData(), dirFd, to.constData()) == 0) {
+            if (aside)
+                *aside = to;
+            return true;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            return false;
+    }
+    return false;
 }

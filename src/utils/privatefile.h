@@ -56,4 +56,21 @@ public:
     // Removes whatever is at path, a regular file too, as removeUnlessRegular
     // does the rest: for a file that is always written from its first byte.
     static bool clearPlace(const QString& path);
+
+    // A look at name in the folder dirFd through a descriptor that neither
+    // follows a link nor opens the file for reading or writing: a FIFO is
+    // never waited on, and its close drops no lock this process holds on the
+    // file. st receives what is there; -1 with errno (ENOENT: nothing there).
+    static int lookAt(int dirFd, const QByteArray& name, struct stat& st);
+    // Whether st is a regular file of this user's with no other name.
+    static bool isOwn(const struct stat& st);
+    // Sets the rights of the file a lookAt descriptor of name in the folder
+    // dirFd holds to mode, never of what a link there names.
+    static bool narrow(int dirFd, const QByteArray& name, int lookFd, mode_t mode);
+    // Frees name in the folder dirFd of what lookAt found there (st): the
+    // name goes where it holds nothing of its own (a link, whatever it names;
+    // a FIFO, a socket, a device; a file whose bytes keep another name), and
+    // is renamed aside where it is the only name of someone's bytes (a file,
+    // a folder), under a new name that aside receives. False when it stays.
+    static bool setAside(int dirFd, const QByteArray& name, const struct stat& st, QByteArray* aside = nullptr);
 };

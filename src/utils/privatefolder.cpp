@@ -132,3 +132,32 @@ bool PrivateFolder::remove(int fd, const Entry& entry)
 {
     return ::unlinkat(fd, entry.native.constData(), 0) == 0 || errno == ENOENT;
 }
+
+qint64 PrivateFolder::filesSize(int fd, int depth, const std::atomic<bool>* stop)
+{
+    const int listed = fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return 0;
+    }
+    ::rewinddir(dir);
+    qint64 total = 0;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        if (stop && stop->load())
+            break;
+        struct stat st {};
+        if (qstrcmp(entry->d_name, ".") == 0 || qstrcmp(entry->d_name, "..") == 0 ||
+            ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(st.st_mode)) {
+            total += qint64(st.st_size);
+        } else if (S_ISDIR(st.st_mode) && depth > 0) {
+            const Descriptor below(::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            total += filesSize(below.get(), depth - 1, stop);
+        }
+    }
+    ::closedir(dir);
+    return total;
+}

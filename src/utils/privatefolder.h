@@ -4,6 +4,8 @@
 #include <QtCore/QString>
 #include <QtCore/QVector>
 
+#include <atomic>
+
 #include <sys/stat.h>
 
 // The folders the client keeps (the data folder, its logs, caches and
@@ -57,4 +59,9 @@ public:
     // Removes the entry's name from the folder fd (a link goes as a name,
     // never what it names); true when it is gone.
     static bool remove(int fd, const Entry& entry);
+    // Bytes of the regular files in the folder fd and in the folders below it
+    // down to depth levels, each entered by descriptor and never through a
+    // link: what a link names is not the folder's. stop, when set, ends the
+    // walk early.
+    static qint64 filesSize(int fd, int depth, const std::atomic<bool>* stop = nullptr);
 };

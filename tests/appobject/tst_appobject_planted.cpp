@@ -3,6 +3,7 @@
 // a folder of another user's): what it writes and removes stays in what it
 // made, and a FIFO never holds its start.
 
+#include "../db/dbtestutil.h"
 #include "clientenv.h"
 #include "devicesimfixture.h"
 #include "plantedfifo.h"
@@ -101,6 +102,13 @@ public:
     }
     // Once the log is set up: the settings and the folders are in use by then.
     bool hasLogged() { return errors().contains(QLatin1String("ZandorilSdk::logging - logfile")); }
+    // Once the database opened and was looked at whole, or did not open.
+    bool databaseSettled()
+    {
+        const QString text = errors();
+        return text.contains(QLatin1String("DBHelp::checkIntact - ")) ||
+               text.contains(QLatin1String("ZandorilSdk::reportDatabaseFailure"));
+    }
     // Ends through the quit routine, so that the settings are saved on the way out.
     bool quit()
     {
@@ -114,6 +122,14 @@ private:
     QString m_errors;
 };
 
+// A database of an earlier start, with a table of the test's that the client never writes.
+bool seedDatabase(const QString& path)
+{
+    { DBHelp seed(0, path); if (!seed.isInitDB()) return false; }
+    RawDb raw(path);
+    return raw.exec("CREATE TABLE kept_rows (x)") && raw.exec("INSERT INTO kept_rows VALUES (1)");
+}
+
 } // namespace
 
 class TstAppObjectPlanted : public QObject {
@@ -126,9 +142,13 @@ private slots:
     void startOnAPlantedSettingsFile_data();
     void startOnAPlantedSettingsFile();
     void settingsSavedAfterALinkTookTheirName();
+    void startOnAPlantedDatabase_data();
+    void startOnAPlantedDatabase();
     void clearingTheCacheStaysInItsOwnFolders_data();
     void clearingTheCacheStaysInItsOwnFolders();
     void clearingTheCacheRemovesOnlyItsOwnNames();
+    void cacheSizeCountsOnlyItsOwnFiles_data();
+    void cacheSizeCountsOnlyItsOwnFiles();
 
 private:
     // A data folder of its own for the application object of this process.
@@ -268,6 +288,77 @@ void TstAppObjectPlanted::settingsSavedAfterALinkTookTheirName()
              QStringLiteral("en"));
 }
 
+void TstAppObjectPlanted::startOnAPlantedDatabase_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    // The database file itself: a fresh one takes its place.
+    QTest::newRow("a link to the user's notes") << "link" << "quorvella.db";
+    QTest::newRow("a link to a file the user has not made") << "dangling link" << "quorvella.db";
+    QTest::newRow("a second name of the user's notes") << "hard link" << "quorvella.db";
+    QTest::newRow("a FIFO") << "fifo" << "quorvella.db";
+    QTest::newRow("a folder of the user's") << "folder" << "quorvella.db";
+    // A side file beside the database of an earlier start, which stays.
+    QTest::newRow("the log beside it, a link to the user's notes") << "link" << "quorvella.db-wal";
+    QTest::newRow("the log's index, a link to the user's notes") << "link" << "quorvella.db-shm";
+    QTest::newRow("the journal, a FIFO") << "fifo" << "quorvella.db-journal";
+}
+
+// quorvella.db, or a file SQLite keeps beside it, taken by something other
+// than the client's own file: the start does not wait, the user's file stays
+// as it was, and the client works on a database of its own.
+void TstAppObjectPlanted::startOnAPlantedDatabase()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    IsolatedClientEnv env("[Environment]\nApp=1\n");
+    QVERIFY(env.isReady());
+    UserFolder user;
+    QVERIFY(user.isReady());
+    const QString notes = user.path("notes.txt");
+    QVERIFY(writeFile(notes, "my notes\n"));
+    QVERIFY(::chmod(QFile::encodeName(notes).constData(), 0644) == 0);
+    const QString db = env.dataDir() + "/quorvella.db";
+    const bool sideFile = name != "quorvella.db";
+    if (sideFile)
+        QVERIFY(seedDatabase(db));
+    const QString planted = env.dataDir() + "/" + name;
+    std::unique_ptr<PlantedEntry> entry;
+    if (kind == "folder") {
+        QVERIFY(QDir().mkpath(planted) && writeFile(planted + "/mine.txt", "mine"));
+    } else {
+        entry.reset(new PlantedEntry(kind == "dangling link" ? "link" : kind,
+                                     kind == "dangling link" ? user.path("later.txt") : notes, planted, kFifoBoundMs));
+        QVERIFY(entry->made());
+    }
+
+    StartedClient client(env, m_sim);
+    QTRY_VERIFY_WITH_TIMEOUT(client.databaseSettled(), kStartMs);
+    QVERIFY(client.quit());
+    QVERIFY2(!entry || !entry->waitedOn(), "the client waited on a FIFO");
+
+    QCOMPARE(readFile(notes), QByteArray("my notes\n"));
+    QCOMPARE(int(lstatOf(notes).st_mode & 07777), 0644);
+    QCOMPARE(int(lstatOf(notes).st_nlink), 1);
+    QVERIFY(!QFile::exists(user.path("later.txt")));
+    const QString errors = client.errors();
+    QVERIFY2(errors.contains("not the client's own") && errors.contains(planted), qPrintable(errors));
+    QVERIFY2(!errors.contains("did not open"), qPrintable(errors));
+    const struct stat st = lstatOf(db);
+    QVERIFY2(S_ISREG(st.st_mode) && st.st_nlink == 1, "quorvella.db is not a file of the client's own");
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+    RawDb raw(db);
+    QCOMPARE(raw.count("qv_app"), 1);
+    // The rows of the earlier start are there, or the earlier file was not.
+    QCOMPARE(raw.count("kept_rows"), sideFile ? 1 : 0);
+    if (kind == "folder") {
+        // Set aside whole, beside the database.
+        const QStringList aside = QDir(env.dataDir()).entryList({"quorvella.db?*"}, QDir::Dirs);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readFile(env.dataDir() + "/" + aside.first() + "/mine.txt"), QByteArray("mine"));
+    }
+}
+
 void TstAppObjectPlanted::clearingTheCacheStaysInItsOwnFolders_data()
 {
     QTest::addColumn<QString>("folder");
@@ -326,6 +417,43 @@ void TstAppObjectPlanted::clearingTheCacheRemovesOnlyItsOwnNames()
     QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{"folder", "notes.txt"}));
     QCOMPARE(QDir(logs).entryList(QDir::Files), QStringList{"notes.txt"});
+}
+
+void TstAppObjectPlanted::cacheSizeCountsOnlyItsOwnFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a link to the user's big folder") << "folder link" << "cache/thumbs/small";
+    QTest::newRow("a link to the user's big folder, deep in the cache") << "folder link" << "cache/medias/a/b";
+    QTest::newRow("a link to the user's big file") << "file link" << "cache/thumbs/medium";
+}
+
+// The size that Settings shows and "Clear" frees counts the files in the
+// cache's own folders: what a link there names (a big folder of the user's,
+// or the whole disk) is not the cache's.
+void TstAppObjectPlanted::cacheSizeCountsOnlyItsOwnFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, where);
+    QVERIFY(useFreshData());
+    QTemporaryDir user;
+    QVERIFY(user.isValid());
+    const QByteArray big(4 * 1024 * 1024, 'b');
+    QVERIFY(QDir().mkpath(user.filePath("videos")) && writeFile(user.filePath("videos/film.mkv"), big));
+    const QString own = m_data->filePath("cache/thumbs/small/" + kThumbShaped);
+    QVERIFY(QDir().mkpath(QFileInfo(own).path()) && writeFile(own, QByteArray(1000, 't')));
+    const QString folder = m_data->filePath(where);
+    QVERIFY(QDir().mkpath(folder));
+    const QString planted = folder + "/planted";
+    QVERIFY(QFile::link(user.filePath(kind == "folder link" ? "videos" : "videos/film.mkv"), planted));
+
+    ZandorilSdk sdk;
+    sdk.init(nullptr);
+    QSignalSpy changed(&sdk, &ZandorilSdk::cachedSizeChanged);
+    sdk.calcCached();
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(sdk.cachedSize(), 1000.0);
+    QCOMPARE(readFile(user.filePath("videos/film.mkv")), big);
 }
 
 QTEST_MAIN(TstAppObjectPlanted)

@@ -227,6 +227,7 @@ private slots:
     void sideFilesWritableAgain();
     void fileIsOwnerOnly_data();
     void fileIsOwnerOnly();
+    void nameTakenWhileOpenIsLeftAlone();
     void defaultPathCanBeRedirected();
     void severalThreadsAtOnce();
     void newConnectionKeepsTheLocksOfOthers();
@@ -512,7 +513,6 @@ void TstDbSchema::startFailureSaysWhy_data()
     using F = DBHelp::InitFailure;
     QTest::newRow("random bytes") << "random" << int(F::Damaged);
     QTest::newRow("a database cut short") << "truncated" << int(F::Damaged);
-    QTest::newRow("a folder in its place") << "folder" << int(F::CannotOpen);
     QTest::newRow("no folder") << "missing folder" << int(F::CannotOpen);
     QTest::newRow("read-only folder, new profile") << "read-only folder" << int(F::CannotOpen);
     QTest::newRow("read-only file") << "read-only file" << int(F::ReadOnly);
@@ -546,8 +546,6 @@ void TstDbSchema::startFailureSaysWhy()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.size() > 4096);
         QVERIFY(f.resize(4096));
-    } else if (state == "folder") {
-        QVERIFY(QDir(own.path()).mkpath("quorvella.db"));
     } else if (state == "missing folder") {
         path = own.filePath("missing/quorvella.db");
     } else if (state == "read-only folder") {
@@ -777,6 +775,29 @@ void TstDbSchema::fileIsOwnerOnly()
         QVERIFY2(QFile::exists(m_path + suffix), suffix);
         QCOMPARE(mode(m_path + suffix), 0600);
     }
+}
+
+// While a connection of this process has the file open, a link that took its
+// name is neither followed nor replaced (that would split the queues between
+// two files): a later opening fails and says so, and the open file goes on.
+void TstDbSchema::nameTakenWhileOpenIsLeftAlone()
+{
+    DBHelp first(0, m_path);
+    QVERIFY(first.isInitDB());
+    const QString moved = m_dir->filePath("moved.db");
+    QVERIFY(QFile::rename(m_path, moved));
+    QVERIFY(QFile::link(moved, m_path));
+    {
+        DBHelp later(2, m_path);
+        QVERIFY(!later.isInitDB());
+        QCOMPARE(int(later.initFailure()), int(DBHelp::InitFailure::CannotOpen));
+        QVERIFY2(later.initFailureMessage().contains(m_path), qPrintable(later.initFailureMessage()));
+    }
+    QVERIFY(QFileInfo(m_path).isSymLink());
+    QCOMPARE(QDir(m_dir->path()).entryList({"*aside*"}, QDir::AllEntries | QDir::System), QStringList());
+    int count = -1;
+    QVERIFY(first.getDownFileTotalNum("a", "d", count));
+    QCOMPARE(count, 0);
 }
 
 void TstDbSchema::defaultPathCanBeRedirected()

@@ -9,16 +9,20 @@
 #include "media/zrmediaplayer.h"
 #include "storages/qmlregistration.h"
 #include "storages/zandorilsdk.h"
+#include "utils/utils.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtQml/QQmlContext>
 #include <QtQuick/QQuickView>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +79,8 @@ private slots:
     void idleBeforePlay();
     void sourceChanges();
     void playsStreamedVideo();
+    void cacheFolderNotItsOwn_data();
+    void cacheFolderNotItsOwn();
     void clampsVolume_data();
     void clampsVolume();
     void pauseAndResume();
@@ -221,6 +227,53 @@ void TstMediaPlayer::playsStreamedVideo()
     const QJsonArray requests = m_sim.requests(QString(), QStringLiteral("/netsdk/file"));
     QVERIFY(!requests.isEmpty());
     QVERIFY(requests.at(0).toObject().value(QStringLiteral("query")).toString().contains(kShareId));
+}
+
+void TstMediaPlayer::cacheFolderNotItsOwn_data()
+{
+    QTest::addColumn<QString>("plant");
+    QTest::newRow("a folder of another user's") << "other user";
+    QTest::newRow("a file in the folder's place") << "file";
+}
+
+// The folder where the player keeps what it streams is one the client cannot
+// have as its own: nothing is fetched or written there, and the player says
+// which folder is in the way.
+void TstMediaPlayer::cacheFolderNotItsOwn()
+{
+    QFETCH(QString, plant);
+    if (plant == "other user" && ::geteuid() != 0)
+        QSKIP("only root can hand a folder to another user");
+    const QString medias = Utils::getAppCachedPath() + QStringLiteral("/medias");
+    const QString kept = medias + QStringLiteral("-kept");
+    QVERIFY(!QFileInfo::exists(medias) || QDir().rename(medias, kept));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(medias);
+        QDir(medias).removeRecursively();
+        if (QFileInfo::exists(kept))
+            QDir().rename(kept, medias);
+    });
+    const QString theirs = plant == "file" ? medias : medias + QStringLiteral("/theirs.txt");
+    if (plant == "other user")
+        QVERIFY(QDir().mkpath(medias));
+    {
+        QFile file(theirs);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("theirs") == 6);
+    }
+    if (plant == "other user")
+        QVERIFY(::chown(QFile::encodeName(medias).constData(), 65534, 65534) == 0);
+    QVERIFY(m_sim.clearRequests());
+
+    m_player->setSource(clip());
+    m_player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->mediaStatus(), ZrMediaPlayer::InvalidMedia, 10000);
+    QVERIFY2(m_player->error().contains(QDir::toNativeSeparators(medias)), qPrintable(m_player->error()));
+    QVERIFY(m_sim.requests(QString(), QStringLiteral("/netsdk/file")).isEmpty());
+    QFile file(theirs);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("theirs"));
+    if (plant == "other user")
+        QCOMPARE(QDir(medias).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"theirs.txt"});
 }
 
 void TstMediaPlayer::clampsVolume_data()

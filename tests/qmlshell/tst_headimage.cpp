@@ -18,6 +18,8 @@
 #include "utils/utils.h"
 #include "zrresources.h"
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray pngBytes(const QColor& color, int w = 4, int h = 4)
@@ -45,6 +47,7 @@ private slots:
     void cleanupTestCase();
     void init();
     void fetchesThenServesFromCache();
+    void folderNotItsOwnGetsNothing();
     void refusesAddressesWithoutHttp_data();
     void refusesAddressesWithoutHttp();
     void errorThenNextAddress();
@@ -123,6 +126,31 @@ void TestHeadImage::fetchesThenServesFromCache()
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 2, 10000);
     QCOMPARE(done.at(1).at(1).toString(), cacheFileOf(u));
     QCOMPARE(fetchesOf("heads/red.png"), 1);
+}
+
+// The pictures' folder is another user's, holding a file of a picture's
+// name: it is neither shown nor replaced, nothing is fetched into it, and the
+// request ends with an error.
+void TestHeadImage::folderNotItsOwnGetsNothing()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can hand a folder to another user");
+    const QString u = url("heads/red.png");
+    {
+        QFile theirs(cacheFileOf(u));
+        QVERIFY(theirs.open(QIODevice::WriteOnly) && theirs.write("theirs") == 6);
+    }
+    QVERIFY(::chown(QFile::encodeName(m_fetcher->headImgPath()).constData(), 65534, 65534) == 0);
+    Recorder done(m_fetcher, &NormalFileDownManager::rDownFinish);
+    Recorder failed(m_fetcher, &NormalFileDownManager::rDownError);
+    QVERIFY(m_fetcher->addDwonFile(u));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+    QCOMPARE(done.count(), 0);
+    QCOMPARE(fetchesOf("heads/red.png"), 0);
+    QFile theirs(cacheFileOf(u));
+    QVERIFY(theirs.open(QIODevice::ReadOnly));
+    QCOMPARE(theirs.readAll(), QByteArray("theirs"));
+    QCOMPARE(QDir(m_fetcher->headImgPath()).entryList(QDir::Files), QStringList{QFileInfo(cacheFileOf(u)).fileName()});
 }
 
 void TestHeadImage::refusesAddressesWithoutHttp_data()

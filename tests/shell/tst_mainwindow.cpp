@@ -800,7 +800,7 @@ void TestMainWindow::settingsApplyAsTheyAreMade()
     QObject* dialog = client.find("settingsDialog");
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->property("opened").toBool());
-    QVERIFY(client.sdk->cachedSize() >= 300000);
+    QTRY_VERIFY(client.sdk->cachedSize() >= 300000);
     QQuickItem* size = client.shown("cachedSize");
     QVERIFY(size);
     QCOMPARE(size->property("text").toString(),

@@ -440,27 +440,28 @@ void TestStartup::cacheSizeAndClearing()
     write(cache + "/other/d.bin", 3);
     write(Utils::getAppDataPath() + "logs/outside.txt", 1000); // not under the cache folder
     QSignalSpy changed(&sdk, &ZandorilSdk::cachedSizeChanged);
+    // Counted off the GUI thread: the size comes a moment later.
     sdk.calcCached();
-    QCOMPARE(sdk.cachedSize(), 140.0); // every file under the cache folder, subfolders included
-    sdk.calcCached();
-    QCOMPARE(changed.size(), 1); // nothing changed on disk: no second signal
+    QTRY_COMPARE(sdk.cachedSize(), 140.0); // every file under the cache folder, subfolders included
+    sdk.calcCached();                      // nothing changed on disk: no second signal
     sdk.clearCached();
     QVERIFY(!QFile::exists(segment));
     QVERIFY(!QFile::exists(thumb));
     QVERIFY(QFile::exists(cache + "/medias/keep/b.seg")); // subfolders stay
     QVERIFY(QFile::exists(cache + "/other/d.bin"));       // not a folder clearing empties
-    QCOMPARE(sdk.cachedSize(), 33.0);
+    QTRY_COMPARE(sdk.cachedSize(), 33.0);
+    QCOMPARE(changed.size(), 2);
 
     // A partial file being written stays; it counts while it is there.
     write(part, 50);
     Utils::setFileInUse(part, true);
     write(done, 5);
     sdk.calcCached();
-    QCOMPARE(sdk.cachedSize(), 88.0);
+    QTRY_COMPARE(sdk.cachedSize(), 88.0);
     sdk.clearCached();
     QVERIFY(QFile::exists(part));
     QVERIFY(!QFile::exists(done));
-    QCOMPARE(sdk.cachedSize(), 83.0);
+    QTRY_COMPARE(sdk.cachedSize(), 83.0);
     Utils::setFileInUse(part, false);
 }
 

@@ -30,6 +30,7 @@
 #include <mutex>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +158,8 @@ private slots:
     void retryWhileTheFailedTryIsReleased();
     void plantedEntriesAreNotFollowed_data();
     void plantedEntriesAreNotFollowed();
+    void folderNotItsOwnGetsNothing_data();
+    void folderNotItsOwnGetsNothing();
 
 private:
     ZandorilThumb& thumb() { return *m_thumb; }
@@ -799,6 +802,47 @@ void TestThumbCache::plantedEntriesAreNotFollowed()
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), outsideBytes);
     QCOMPARE(QFileInfo(outside).lastModified().toUTC().toSecsSinceEpoch(), longAgo.toSecsSinceEpoch());
+}
+
+void TestThumbCache::folderNotItsOwnGetsNothing_data()
+{
+    QTest::addColumn<QString>("plant");
+    QTest::newRow("a folder of another user's") << "other user";
+    QTest::newRow("a file in the folder's place") << "file";
+}
+
+// The folder of the small pictures is one the client cannot have as its own:
+// nothing is fetched into it or removed from it, the type's picture stays
+// on screen and the request ends.
+void TestThumbCache::folderNotItsOwnGetsNothing()
+{
+    QFETCH(QString, plant);
+    if (plant == "other user" && ::geteuid() != 0)
+        QSKIP("only root can hand a folder to another user");
+    const qint64 id = put("Pictures/refused.jpg", pictureBytes(300, 200, 4));
+    const QString folder = cacheRoot() + "/small";
+    QVERIFY(QDir(folder).removeRecursively());
+    const QString theirs = plant == "file" ? folder : folder + "/" + QFileInfo(small(id).path(cacheRoot())).fileName();
+    if (plant == "other user")
+        QVERIFY(QDir().mkpath(folder));
+    {
+        QFile file(theirs);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("theirs") == 6);
+    }
+    if (plant == "other user")
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+    QueuedSpy finished(&thumb(), "sFinished");
+
+    QCOMPARE(thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0),
+             Utils::getThumbUrlDefault(Common::MT_Image));
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(finished.first().at(1).toInt() != kFinished);
+    QCOMPARE(fileRequests(id), 0);
+    if (plant == "other user")
+        QCOMPARE(filesUnder(folder).size(), 1);
+    QFile file(theirs);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("theirs"));
 }
 
 QTEST_GUILESS_MAIN(TestThumbCache)

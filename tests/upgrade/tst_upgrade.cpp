@@ -22,6 +22,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using namespace upgradetest;
 
 namespace {
@@ -50,6 +52,7 @@ private slots:
     void partialFileGrowsUntilThePackageIsWhole();
     void cancelHalfWayLeavesNoPackage();
     void packageFolderTakenByALink();
+    void packageFolderOfAnotherUser();
     void installOpensOnlyACompletePackage();
     void handOverSaysHowItWent_data();
     void handOverSaysHowItWent();
@@ -327,6 +330,32 @@ void TstUpgrade::packageFolderTakenByALink()
     QCOMPARE(QDir(user.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"zandoril_quorvella.dmg"});
     QVERIFY2(!linkStayed, "the package folder is still the link");
     QCOMPARE(fileBytes(upgrader.packagePath()), servedBytes(m_sim, kPackage));
+}
+
+// The package's folder is another user's, holding a file of the package's
+// name: the client neither removes it nor writes there, and says where the
+// new version could not be saved.
+void TstUpgrade::packageFolderOfAnotherUser()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can hand a folder to another user");
+    ZandorilUpgrade upgrader;
+    upgrader.setPath(folder())->setVersion(31320)->setUrl(m_url);
+    QVERIFY(QDir().mkpath(folder()));
+    {
+        QFile file(upgrader.packagePath());
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("theirs") == 6);
+    }
+    QVERIFY(::chown(QFile::encodeName(folder()).constData(), 65534, 65534) == 0);
+    QSignalSpy failed(&upgrader, &ZandorilUpgrade::downloadFailed);
+    upgrader.start();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 20000);
+    QCOMPARE(failed.first().first().toString(),
+             QStringLiteral("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(folder())));
+    QCOMPARE(fileBytes(upgrader.packagePath()), QByteArray("theirs"));
+    QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(upgrader.packagePath()).fileName()});
+    QVERIFY(!upgrader.downloaded());
 }
 
 void TstUpgrade::cancelHalfWayLeavesNoPackage()

@@ -223,6 +223,8 @@ void ZandorilThumb::trimCache()
     QVector<CachedFile> files;
     qint64 total = 0;
     for (const char* folder : {"/small", "/medium", "/original"}) {
+        if (!PrivateFolder::isOwn(root + QLatin1String(folder)))
+            continue;
         QDirIterator it(root + QLatin1String(folder), QDir::Files | QDir::Hidden | QDir::NoSymLinks);
         while (it.hasNext()) {
             it.next();
@@ -287,6 +289,10 @@ QUrl ZandorilThumb::exsitThumb(const ThumbInfo& info)
     if (root.isEmpty())
         return QUrl();
     const QString path = info.path(root);
+    // A folder the client refused (another user's) is neither read nor
+    // touched: its pictures are not the cache's.
+    if (!PrivateFolder::isOwn(QFileInfo(path).path()))
+        return QUrl();
     const QFileInfo file(path);
     if (file.exists() && file.size() > 0) {
         // Used now: the trim takes the pictures not shown for longest first.
@@ -418,7 +424,8 @@ bool ZandorilThumb::removeThumb(const ZrFileInfo& file)
         return false;
     const QString path = info.path(root);
     const QFileInfo cached(path);
-    if (!cached.exists() || cached.size() == 0 || !ThumbPaths::isUnder(path, root))
+    if (!cached.exists() || cached.size() == 0 || !ThumbPaths::isUnder(path, root) ||
+        !PrivateFolder::isOwn(cached.path()))
         return false;
     return QFile::remove(path);
 }
@@ -486,6 +493,20 @@ void ZandorilThumb::releaseAll()
     m_released.notify_all();
 }
 
+// The picture's folder as the client's own, made again where a link took its
+// place; one it cannot have (another user's, a file in its place) gets
+// nothing written into it, and the type's picture stays on screen.
+bool ZandorilThumb::hasOwnFolder(const ThumbInfo& info)
+{
+    const QString root = cacheRoot();
+    const QString folder = root.isEmpty() ? QString() : QFileInfo(info.path(root)).path();
+    if (!folder.isEmpty() && Utils::makePrivatePath(folder) && PrivateFolder::isOwn(folder))
+        return true;
+    qCWarning(lcThumb) << "ZandorilThumb - the thumbnail folder is not the client's own, nothing is fetched into it:"
+                       << folder;
+    return false;
+}
+
 bool ZandorilThumb::executeSmall() { return execute(true); }
 
 bool ZandorilThumb::executeMedium() { return execute(false); }
@@ -513,6 +534,10 @@ bool ZandorilThumb::execute(bool small)
     }
     if (!exsitThumb(info).isEmpty()) {
         emit sFinished(info, sdk::cores::zandoril::DOWNLOAD_FINISHED, QStringLiteral("ok"));
+        return true;
+    }
+    if (!hasOwnFolder(info)) {
+        emit sFinished(info, kNoFolder, QStringLiteral("thumb cache folder is not the client's own."));
         return true;
     }
     auto* task = new ThumbDownloadTask(cacheRoot(), m_idleTimeoutMs.load(), boundOf(info));

@@ -31,6 +31,8 @@ class ZandorilThumb : public QThread, public ThumbI {
 public:
     static constexpr int kRemoteLimit = 5;
     static constexpr int kLocalLimit = 20;
+    // The result of a picture whose folder the client cannot have as its own.
+    static constexpr int kNoFolder = -403;
 
     explicit ZandorilThumb(QObject* parent = nullptr);
     ~ZandorilThumb() override;
@@ -99,6 +101,7 @@ private:
     bool pendingThumb(const ThumbInfo& info);
     // Each serves at most one request of its queue; true when it made progress
     // (served from the cache or started a download).
+    bool hasOwnFolder(const ThumbInfo& info);
     bool executeSmall();
     bool executeMedium();
     bool execute(bool small);
