@@ -6,7 +6,7 @@
 // line's length and no more. Built, not run by CI.
 //
 //   bench_logmask [lines per run, default 20000] [runs, default 7]
-//   bench_logmask sizes [runs, default 5]
+//   bench_logmask sizes [runs, default 5] [hostile|ordinary, default both]
 //
 // "sizes" masks a hostile line (the forms an attacker would pile up: keys
 // that never get a value, separators of every kind, quotes and blocks that
@@ -133,7 +133,7 @@ void holdValues()
 #endif
 }
 
-void lineSizes(int runs)
+void lineSizes(int runs, const QByteArray& only)
 {
     const QStringList hostile = {
         QStringLiteral("pass_\\u00&amp;%25'\"::(\"<password [a_Token "), QStringLiteral("password "),
@@ -150,6 +150,8 @@ void lineSizes(int runs)
     };
     holdValues();
     for (const auto& kind : {std::make_pair("hostile", hostile), std::make_pair("ordinary", ordinary)}) {
+        if (!only.isEmpty() && only != kind.first)
+            continue;
         for (const int mebibytes : {1, 4, 16}) {
             // Pieces in runs of 64, one kind after another, to the size.
             QString line;
@@ -173,7 +175,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "sizes") {
-        lineSizes(argc > 2 ? std::max(1, atoi(argv[2])) : 5);
+        lineSizes(argc > 2 ? std::max(1, atoi(argv[2])) : 5, argc > 3 ? QByteArray(argv[3]) : QByteArray());
         return 0;
     }
     const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;

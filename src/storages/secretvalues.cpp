@@ -91,8 +91,11 @@ QStringList formsOf(const QString& value)
 // values and forms.
 class Matcher {
 public:
+    // pattern has two characters at least.
     void addPattern(const QString& pattern, bool wholeWord)
     {
+        const unsigned key = pairKey(pattern.at(0).unicode(), pattern.at(1).unicode());
+        m_pairs[key / 64] |= quint64(1) << (key % 64);
         int node = 0;
         for (const QChar c : pattern) {
             int child = childOf(node, c.unicode());
@@ -145,8 +148,13 @@ public:
     {
         std::vector<std::pair<int, int>> found;
         const QChar* text = line.constData();
+        const int size = line.size();
         int node = 0;
-        for (int i = 0; i < line.size(); ++i) {
+        for (int i = 0; i < size; ++i) {
+            // Outside a form the walk is at the root: no form can start
+            // before the next pair of characters that begins one.
+            if (node == 0 && (i = nextStart(text, i, size)) == size)
+                break;
             node = step(node, text[i].unicode());
             if (node == 0)
                 continue;
@@ -174,6 +182,26 @@ private:
     };
     static constexpr int kRowDepth = 3;
     static constexpr char16_t kAscii = 128;
+    static constexpr int kPairBits = 1 << 16;
+
+    // The pairs of characters that begin a form, hashed into a bit each
+    // (another pair may share one: it only costs a walk from the root).
+    static unsigned pairKey(char16_t first, char16_t second)
+    {
+        return ((unsigned(first) << 7) ^ second) & (kPairBits - 1);
+    }
+    // The first place from `from` on where a pair that begins a form
+    // stands, or size: one look-up a character.
+    int nextStart(const QChar* text, int from, int size) const
+    {
+        const quint64* pairs = m_pairs.data();
+        for (int i = from; i + 1 < size; ++i) {
+            const unsigned key = pairKey(text[i].unicode(), text[i + 1].unicode());
+            if ((pairs[key / 64] >> (key % 64)) & 1)
+                return i;
+        }
+        return size;
+    }
 
     int childOf(int node, char16_t c) const
     {
@@ -242,6 +270,7 @@ private:
     std::vector<Node> m_nodes{1};
     std::vector<int> m_root;   // the root's step by every UTF-16 unit
     std::vector<int> m_rows;   // steps by ASCII characters from nodes near the root
+    std::vector<quint64> m_pairs = std::vector<quint64>(kPairBits / 64);
 };
 
 // The values held, and the matcher of their forms that lines read. A change
