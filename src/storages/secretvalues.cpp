@@ -63,17 +63,29 @@ QString escaped(const QString& value, Other other, bool slash)
     return out;
 }
 
-// Every form of value a line may hold: as it is, percent-encoded (either
-// case of hex digits), JSON-escaped and backslash-escaped (other scripts
-// kept or escaped, "/" kept or escaped), and those quoted once more by
-// qDebug; a hexadecimal digest in either case.
+// percent as encoders that write small hex digits write it: the value's own
+// letters stay as they are.
+QString withSmallHexDigits(QString percent)
+{
+    for (int at = percent.indexOf(QLatin1Char('%')); at >= 0 && at + 2 < percent.size();
+         at = percent.indexOf(QLatin1Char('%'), at + 3)) {
+        percent[at + 1] = percent.at(at + 1).toLower();
+        percent[at + 2] = percent.at(at + 2).toLower();
+    }
+    return percent;
+}
+
+// Every form of value a line may hold: as it is, percent-encoded (capital
+// hex digits, small ones, or all of it in small letters), JSON-escaped and
+// backslash-escaped (other scripts kept or escaped, "/" kept or escaped),
+// and those quoted once more by qDebug; a hexadecimal digest in either case.
 QStringList formsOf(const QString& value)
 {
     QStringList forms{value};
     if (value.size() >= 16 && std::all_of(value.begin(), value.end(), [](QChar c) { return isHexDigit(c.unicode()); }))
         forms << value.toLower() << value.toUpper();
     const QString percent = QString::fromLatin1(QUrl::toPercentEncoding(value));
-    forms << percent << percent.toLower();
+    forms << percent << percent.toLower() << withSmallHexDigits(percent);
     for (const Other other : {Other::Kept, Other::HexSmall, Other::HexCapital}) {
         for (const bool slash : {false, true}) {
             const QString once = escaped(value, other, slash);
