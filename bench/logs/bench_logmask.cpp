@@ -6,16 +6,17 @@
 // line's length and no more. Built, not run by CI.
 //
 //   bench_logmask [lines per run, default 20000] [runs, default 7]
-//   bench_logmask sizes [runs, default 5]
+//   bench_logmask sizes [runs, default 5] [hostile|ordinary, default both]
 //
 // "sizes" masks a hostile line (the forms an attacker would pile up: keys
 // that never get a value, separators of every kind, quotes and blocks that
 // never close, encodings within encodings) and an ordinary one (prose, JSON,
 // key=value, Chinese) of 1, 4 and 16 MiB, with the secret values a signed-in
-// client holds, and prints the median milliseconds per MiB of each: about the
-// same at every size where the work grows with the line and no more. The same
-// source builds against the head before a change (without the value
-// registry), so ../shared/tools/bench-rounds can take both in turn:
+// client holds, and prints the median milliseconds per MiB of each (wall
+// time, then the thread's CPU time): about the same at every size where the
+// work grows with the line and no more. The same source builds against the
+// head before a change (without the value registry), so
+// ../shared/tools/bench-rounds can take both in turn:
 //
 //   bench-rounds -n 7 --figure 'hostile 16=hostile 16 MiB: ([0-9.]+)'
 //       'head=build/bench/logs/bench_logmask sizes'
@@ -35,6 +36,7 @@
 #include <QtCore/QStringList>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -57,6 +59,13 @@ double microsPerLine(int lines, int runs, const std::function<void()>& once)
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0 / lines);
     }
     return median(samples);
+}
+
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 // A line of `size` characters made of `piece` over and over.
@@ -133,7 +142,7 @@ void holdValues()
 #endif
 }
 
-void lineSizes(int runs)
+void lineSizes(int runs, const QByteArray& only)
 {
     const QStringList hostile = {
         QStringLiteral("pass_\\u00&amp;%25'\"::(\"<password [a_Token "), QStringLiteral("password "),
@@ -150,6 +159,8 @@ void lineSizes(int runs)
     };
     holdValues();
     for (const auto& kind : {std::make_pair("hostile", hostile), std::make_pair("ordinary", ordinary)}) {
+        if (!only.isEmpty() && only != kind.first)
+            continue;
         for (const int mebibytes : {1, 4, 16}) {
             // Pieces in runs of 64, one kind after another, to the size.
             QString line;
@@ -157,11 +168,21 @@ void lineSizes(int runs)
             for (int k = 0; line.size() < (mebibytes << 20); ++k)
                 line += kind.second.at(k % kind.second.size()).repeated(64);
             line.truncate(mebibytes << 20);
-            const double ms = microsPerLine(1, runs, [&] {
+            // Wall time, and the thread's own CPU time, which a busy machine
+            // scatters less.
+            std::vector<double> wall;
+            std::vector<double> cpu;
+            for (int run = 0; run < runs; ++run) {
+                QElapsedTimer timer;
+                timer.start();
+                const double cpuStart = threadCpuMs();
                 volatile int size = SecretMask::line(line).size();
                 (void)size;
-            }) / 1000.0;
-            std::printf("%s %d MiB: %.2f ms/MiB\n", kind.first, mebibytes, ms / mebibytes);
+                cpu.push_back(threadCpuMs() - cpuStart);
+                wall.push_back(double(timer.nsecsElapsed()) / 1e6);
+            }
+            std::printf("%s %d MiB: %.2f ms/MiB, cpu %.2f ms/MiB\n", kind.first, mebibytes,
+                        median(wall) / mebibytes, median(cpu) / mebibytes);
             std::fflush(stdout);
         }
     }
@@ -173,7 +194,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "sizes") {
-        lineSizes(argc > 2 ? std::max(1, atoi(argv[2])) : 5);
+        lineSizes(argc > 2 ? std::max(1, atoi(argv[2])) : 5, argc > 3 ? QByteArray(argv[3]) : QByteArray());
         return 0;
     }
     const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;

@@ -111,11 +111,12 @@ char32_t latinLookalike(char32_t c)
     return it != std::end(kLookalikes) && it->first == c ? char32_t(it->second) : c;
 }
 
-char32_t folded(char32_t c)
+// Every character of a line passes here: below the look-alikes it takes no call.
+inline char32_t folded(char32_t c)
 {
-    if (c >= 'A' && c <= 'Z')
-        return c + ('a' - 'A');
-    return c >= 0x0391 && c <= 0x051D ? latinLookalike(c) : c;
+    if (c < 0x0391)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return c <= 0x051D ? latinLookalike(c) : c;
 }
 
 // A line with parts of it replaced by the mask, built as the scan goes.

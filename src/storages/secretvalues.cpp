@@ -63,17 +63,29 @@ QString escaped(const QString& value, Other other, bool slash)
     return out;
 }
 
-// Every form of value a line may hold: as it is, percent-encoded (either
-// case of hex digits), JSON-escaped and backslash-escaped (other scripts
-// kept or escaped, "/" kept or escaped), and those quoted once more by
-// qDebug; a hexadecimal digest in either case.
+// percent as encoders that write small hex digits write it: the value's own
+// letters stay as they are.
+QString withSmallHexDigits(QString percent)
+{
+    for (int at = percent.indexOf(QLatin1Char('%')); at >= 0 && at + 2 < percent.size();
+         at = percent.indexOf(QLatin1Char('%'), at + 3)) {
+        percent[at + 1] = percent.at(at + 1).toLower();
+        percent[at + 2] = percent.at(at + 2).toLower();
+    }
+    return percent;
+}
+
+// Every form of value a line may hold: as it is, percent-encoded (capital
+// hex digits, small ones, or all of it in small letters), JSON-escaped and
+// backslash-escaped (other scripts kept or escaped, "/" kept or escaped),
+// and those quoted once more by qDebug; a hexadecimal digest in either case.
 QStringList formsOf(const QString& value)
 {
     QStringList forms{value};
     if (value.size() >= 16 && std::all_of(value.begin(), value.end(), [](QChar c) { return isHexDigit(c.unicode()); }))
         forms << value.toLower() << value.toUpper();
     const QString percent = QString::fromLatin1(QUrl::toPercentEncoding(value));
-    forms << percent << percent.toLower();
+    forms << percent << percent.toLower() << withSmallHexDigits(percent);
     for (const Other other : {Other::Kept, Other::HexSmall, Other::HexCapital}) {
         for (const bool slash : {false, true}) {
             const QString once = escaped(value, other, slash);
@@ -91,8 +103,11 @@ QStringList formsOf(const QString& value)
 // values and forms.
 class Matcher {
 public:
+    // pattern has two characters at least.
     void addPattern(const QString& pattern, bool wholeWord)
     {
+        const unsigned key = pairKey(pattern.at(0).unicode(), pattern.at(1).unicode());
+        m_pairs[key / 64] |= quint64(1) << (key % 64);
         int node = 0;
         for (const QChar c : pattern) {
             int child = childOf(node, c.unicode());
@@ -145,8 +160,13 @@ public:
     {
         std::vector<std::pair<int, int>> found;
         const QChar* text = line.constData();
+        const int size = line.size();
         int node = 0;
-        for (int i = 0; i < line.size(); ++i) {
+        for (int i = 0; i < size; ++i) {
+            // Outside a form the walk is at the root: no form can start
+            // before the next pair of characters that begins one.
+            if (node == 0 && (i = nextStart(text, i, size)) == size)
+                break;
             node = step(node, text[i].unicode());
             if (node == 0)
                 continue;
@@ -174,6 +194,26 @@ private:
     };
     static constexpr int kRowDepth = 3;
     static constexpr char16_t kAscii = 128;
+    static constexpr int kPairBits = 1 << 16;
+
+    // The pairs of characters that begin a form, hashed into a bit each
+    // (another pair may share one: it only costs a walk from the root).
+    static unsigned pairKey(char16_t first, char16_t second)
+    {
+        return ((unsigned(first) << 7) ^ second) & (kPairBits - 1);
+    }
+    // The first place from `from` on where a pair that begins a form
+    // stands, or size: one look-up a character.
+    int nextStart(const QChar* text, int from, int size) const
+    {
+        const quint64* pairs = m_pairs.data();
+        for (int i = from; i + 1 < size; ++i) {
+            const unsigned key = pairKey(text[i].unicode(), text[i + 1].unicode());
+            if ((pairs[key / 64] >> (key % 64)) & 1)
+                return i;
+        }
+        return size;
+    }
 
     int childOf(int node, char16_t c) const
     {
@@ -242,6 +282,7 @@ private:
     std::vector<Node> m_nodes{1};
     std::vector<int> m_root;   // the root's step by every UTF-16 unit
     std::vector<int> m_rows;   // steps by ASCII characters from nodes near the root
+    std::vector<quint64> m_pairs = std::vector<quint64>(kPairBits / 64);
 };
 
 // The values held, and the matcher of their forms that lines read. A change

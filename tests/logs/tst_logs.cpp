@@ -461,6 +461,11 @@ private slots:
         QTest::newRow("inside a word") << plain << "opened x" << plain << "y now";
         QTest::newRow("percent-encoded") << odd << "GET /a?q=" << percent << "&x=1 now";
         QTest::newRow("percent-encoded, small letters") << odd << "GET /a?q=" << percent.toLower() << " now";
+        // As encoders that write small hex digits do: the value's own letters stay as they are.
+        QString smallHex = percent;
+        for (int at = smallHex.indexOf('%'); at >= 0; at = smallHex.indexOf('%', at + 1))
+            smallHex.replace(at + 1, 2, smallHex.mid(at + 1, 2).toLower());
+        QTest::newRow("percent-encoded, small hex digits") << odd << "GET /a?q=" << smallHex << " now";
         QTest::newRow("JSON text") << odd << "reply [\"" << json.mid(2, json.size() - 4) << "\"] now";
         const QString escaped = jsoncppText(odd);
         QTest::newRow("JSON text, other scripts escaped") << odd << "reply \"" << escaped.mid(1, escaped.size() - 2) << "\" now";
