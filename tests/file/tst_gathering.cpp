@@ -261,7 +261,7 @@ void TestGathering::keepsChangingIsSaidBeforeAnythingIsSent_data()
 }
 
 // A file lands on top while every page is out: after three gatherings the
-// user is told, with what is selected, and "all" no longer holds.
+// user is told, with what is selected, and "all" no longer holds nor shows.
 void TestGathering::keepsChangingIsSaidBeforeAnythingIsSent()
 {
     QFETCH(bool, total);
@@ -279,6 +279,17 @@ void TestGathering::keepsChangingIsSaidBeforeAnythingIsSent()
     const QString expected = total ? words.arg(list.ticked.size()).arg(list.source.size())
                                    : words.arg(list.ticked.size());
     QCOMPARE(list.said, QStringList{expected});
+    // What is selected stays, but the head box says "all" no more: the words
+    // and the box say one thing, whatever the rows hold.
+    QCOMPARE(list.ticked.size(), list.rows.size());
+    QVERIFY(!list.gathering.covers());
+
+    // Once the list stops changing, the head box gathers it anew, whole.
+    list.gathering.toggle();
+    answerAll(list);
+    QVERIFY(list.gathering.covers());
+    QCOMPARE(list.rows, list.source);
+    QCOMPARE(list.said.size(), 1);
 }
 
 void TestGathering::failedPageSaysHowManyAreSelected_data()

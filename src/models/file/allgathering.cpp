@@ -47,9 +47,11 @@ void AllGathering::wire()
     connect(m_list, &QAbstractItemModel::modelReset, this, [this] {
         // The list gathered again resets its rows twice (emptied, then its
         // first page): "all" holds through both.
-        if (m_regathering && m_all) {
-            selectEveryRow();
-        } else if (m_all) {
+        if (m_regathering && m_all)
+            return selectEveryRow();
+        // Any other reset reads the list as its source holds it now.
+        m_rounds = 0;
+        if (m_all) {
             end();
             m_hooks.selectRows({});
         }
@@ -126,7 +128,10 @@ void AllGathering::end()
 
 bool AllGathering::covers() const
 {
-    return rows() > 0 && m_hooks.everySelected() && !m_hooks.morePages();
+    // Not while the gatherings stand used up on a list that kept changing:
+    // what is selected is not proven to be the whole list, and the words
+    // said so.
+    return m_rounds < kMostGatherings && rows() > 0 && m_hooks.everySelected() && !m_hooks.morePages();
 }
 
 void AllGathering::check()
@@ -228,6 +233,9 @@ void AllGathering::changedUnder(bool confirming)
     }
     const qint64 total = m_hooks.total();
     const int selected = m_hooks.selected();
+    // What is selected stays, and the words say how many; the head box does
+    // not say "all" beside them (m_rounds stays used up until the rows are
+    // read again or a gathering starts anew).
     end();
     // Nothing has been sent: the user knows before acting on it.
     const QString words = total >= 0
