@@ -85,6 +85,37 @@
     </message>
 </context>
 <context>
+    <name>AllGathering</name>
+    <message numerus="yes">
+        <source>Select all stopped: %1 of %n items are selected.</source>
+        <translation>
+            <numerusform>Select all stopped: %1 of %n item is selected.</numerusform>
+            <numerusform>Select all stopped: %1 of %n items are selected.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Select all stopped: %n items are selected.</source>
+        <translation>
+            <numerusform>Select all stopped: %n item is selected.</numerusform>
+            <numerusform>Select all stopped: %n items are selected.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</source>
+        <translation>
+            <numerusform>The list changed while all its items were loading: %1 of %n item is selected. Check it before you act on it.</numerusform>
+            <numerusform>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</source>
+        <translation>
+            <numerusform>The list changed while all its items were loading: %n item is selected. Check it before you act on it.</numerusform>
+            <numerusform>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>AllListModel</name>
     <message>
         <source>No disks</source>
@@ -251,34 +282,6 @@
 </context>
 <context>
     <name>BaseModel</name>
-    <message numerus="yes">
-        <source>Select all stopped: %1 of %n items are selected.</source>
-        <translation>
-            <numerusform>Select all stopped: %1 of %n item is selected.</numerusform>
-            <numerusform>Select all stopped: %1 of %n items are selected.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Select all stopped: %n items are selected.</source>
-        <translation>
-            <numerusform>Select all stopped: %n item is selected.</numerusform>
-            <numerusform>Select all stopped: %n items are selected.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</source>
-        <translation>
-            <numerusform>The list changed while all its items were loading: %1 of %n item is selected. Check it before you act on it.</numerusform>
-            <numerusform>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</source>
-        <translation>
-            <numerusform>The list changed while all its items were loading: %n item is selected. Check it before you act on it.</numerusform>
-            <numerusform>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Still loading all items. Try again once they are loaded.</source>
         <translation>Still loading all items. Try again once they are loaded.</translation>

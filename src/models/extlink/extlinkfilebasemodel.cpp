@@ -25,7 +25,6 @@ ExtlinkFileBaseModel::ExtlinkFileBaseModel(QObject* parent)
     : BaseListModel(parent)
 {
     m_currentSelected = -1;
-    connect(this, &BaseModel::fetchingAllChanged, this, &BaseListModel::isAllChanged);
 }
 
 ExtlinkFileBaseModel::~ExtlinkFileBaseModel() = default;

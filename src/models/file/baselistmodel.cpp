@@ -43,6 +43,8 @@ BaseListModel::BaseListModel(QObject* parent)
     m_batched = new BatchedAction(this, std::move(hooks));
     // Every page answer ends its overlay: the reading goes on once it is in.
     connect(this, &BaseModel::sg_cancelLading, m_batched, &BatchedAction::pageAnswered, Qt::QueuedConnection);
+    // The head box follows the end of a gathering, whole or not.
+    connect(this, &BaseModel::fetchingAllChanged, this, &BaseListModel::isAllChanged);
 }
 
 BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<int, qint64>& sent,

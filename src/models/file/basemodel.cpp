@@ -9,6 +9,12 @@
 #include <QtCore/QScopedValueRollback>
 #include <QtCore/QSet>
 
+BaseModel::BaseModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+    connect(&m_gathering, &AllGathering::fetchingChanged, this, &BaseModel::fetchingAllChanged);
+}
+
 void BaseModel::showLoading()
 {
     emit sg_showLoading();
@@ -117,7 +123,7 @@ HeldSelection BaseModel::heldOf(const QVariant& held)
 QVariant BaseModel::selectionSnapshot() const
 {
     HeldSelection now = vouchedNow();
-    now.partial = m_allFetching;
+    now.partial = fetchingAll();
     return QVariant::fromValue(now);
 }
 
@@ -149,7 +155,7 @@ bool BaseModel::holdsRows(const QVariant& held)
 
 bool BaseModel::waitsForAll()
 {
-    if (!m_allFetching)
+    if (!fetchingAll())
         return false;
     notifyStillLoading();
     return true;
@@ -261,162 +267,29 @@ void BaseModel::selectAgain(const HeldSelection& before)
 
 // ---- select all ------------------------------------------------------------------
 
-namespace {
-// A bound on the pages one "select all" asks for (a list that never says it
-// has ended stops here).
-constexpr int kMostAllPages = 5000;
-// How often a list that changed while it was gathered is gathered again
-// before the user is told.
-constexpr int kMostGatherings = 3;
-} // namespace
-
-void BaseModel::wireAll()
+AllGathering::Hooks BaseModel::gatheringHooks()
 {
-    if (m_allWired)
-        return;
-    m_allWired = true;
-    // Rows that come in while "all" holds are selected at once, so that no
-    // count ever reads them as left out; replaced rows end "all", but for
-    // the list gathered again.
-    connect(this, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (m_all)
-            selectEveryRow();
-    });
-    connect(this, &QAbstractItemModel::modelReset, this, [this] {
-        // The list gathered again resets its rows twice (emptied, then its
-        // first page): "all" holds through both.
-        if (m_allRegathering && m_all) {
-            selectEveryRow();
-        } else if (m_all) {
-            endAll();
-            selectRows({});
-        }
-    });
+    AllGathering::Hooks hooks;
+    hooks.morePages = [this] { return canFetchMore(QModelIndex()); };
+    hooks.askPage = [this] { fetchMore(QModelIndex()); };
+    hooks.pageOut = [this] { return pageOutstanding(); };
+    hooks.selectRows = [this](const QList<int>& rows) { selectRows(rows); };
+    hooks.selected = [this] { return selectionNow().size(); };
+    hooks.everySelected = [this] { return everyRowSelected(); };
+    hooks.changed = [this] { return changedWhileGathered(); };
+    hooks.gatherAgain = [this] { return gatherAgain(); };
+    hooks.total = [this] { return sourceTotal(); };
+    hooks.confirmsByReadingAgain = [this] { return confirmsByReadingAgain(); };
+    hooks.listed = [this] { return itemIds(); };
+    hooks.gathersAll = [this] { return gathersAll(); };
+    hooks.gatherAll = [this] { gatherAll(); };
     // Every page answer ends its overlay: the next page goes out once the
     // answer has been taken in.
-    connect(this, &BaseModel::sg_cancelLading, this, &BaseModel::fetchRest, Qt::QueuedConnection);
-}
-
-void BaseModel::toggleAll()
-{
-    if (m_all || coversAll()) {
-        endAll();
-        selectRows({});
-        return;
-    }
-    if (gathersAll()) {
-        // Every item as it is now, named at once: no page arithmetic, and
-        // nothing that arrives later is chosen by it. Until the answer the
-        // rows there are show selected, and no count says "all".
-        m_all = true;
-        const bool gathering = canFetchMore(QModelIndex());
-        if (gathering) {
-            m_allFetching = true;
-            emit fetchingAllChanged();
-        }
-        selectEveryRow();
-        if (gathering)
-            gatherAll();
-        else if (rowCount() == 0)
-            endAll();
-        return;
-    }
-    wireAll();
-    m_all = true;
-    m_allRows = -1;
-    m_allPages = 0;
-    m_allRounds = 0;
-    m_allPageTaken = false;
-    m_allGatheredOnce = false;
-    selectEveryRow();
-    // A whole list is checked against its source as well: it ends here at once.
-    m_allFetching = true;
-    emit fetchingAllChanged();
-    fetchRest();
-}
-
-void BaseModel::allGathered(bool whole)
-{
-    if (m_allFetching) {
-        m_allFetching = false;
-        emit fetchingAllChanged();
-    }
-    if (!whole)
-        endAll();
-}
-
-void BaseModel::cancelAll()
-{
-    if (!m_all)
-        return;
-    endAll();
-    selectRows({});
-}
-
-void BaseModel::endAll()
-{
-    m_all = false;
-    m_allGathered.clear();
-    m_allRegathering = false;
-    if (m_allFetching) {
-        m_allFetching = false;
-        emit fetchingAllChanged();
-    }
-}
-
-bool BaseModel::coversAll() const
-{
-    return rowCount() > 0 && everyRowSelected() && !canFetchMore(QModelIndex());
-}
-
-void BaseModel::checkAll()
-{
-    if (m_all && !m_allSelecting && !everyRowSelected())
-        endAll();
-}
-
-bool BaseModel::pageKeepsChoice() const
-{
-    return m_all || m_allPageOut;
-}
-
-void BaseModel::selectEveryRow()
-{
-    const QScopedValueRollback<bool> selecting(m_allSelecting, true);
-    QList<int> rows;
-    const int n = rowCount();
-    rows.reserve(n);
-    for (int row = 0; row < n; ++row)
-        rows << row;
-    selectRows(rows);
-}
-
-void BaseModel::fetchRest()
-{
-    if (pageOutstanding())
-        return;
-    // Runs after every answer has been taken in: the page asked for, if any,
-    // has landed, and a list gathered again has its first page.
-    m_allPageOut = false;
-    m_allRegathering = false;
-    if (!m_allFetching)
-        return;
-    selectEveryRow();
-    if (!canFetchMore(QModelIndex()))
-        return finishGathering();
-    // The page before brought nothing new and moved nothing on (the device
-    // ran dry, or a list that does not tell its pages): "all" stops here.
-    const bool advanced = rowCount() != m_allRows || m_allPageTaken;
-    m_allPageTaken = false;
-    if (!advanced || ++m_allPages > kMostAllPages) {
-        qCWarning(lcUi) << metaObject()->className() << "select all - stopped at" << rowCount() << "rows.";
-        return stopGathering(QString());
-    }
-    m_allRows = rowCount();
-    fetchMore(QModelIndex());
-    if (!pageOutstanding()) // refused on its way (the list said why): nothing went out
-        return stopGathering(QString());
-    m_allPageOut = true;
+    hooks.watchPages = [this] {
+        connect(this, &BaseModel::sg_cancelLading, &m_gathering, &AllGathering::pageAnswered, Qt::QueuedConnection);
+    };
+    hooks.say = [this](int code, const QString& words, ToastLevel level) { notifyStatus(code, words, level); };
+    return hooks;
 }
 
 QSet<QString> BaseModel::itemIds() const
@@ -427,76 +300,4 @@ QSet<QString> BaseModel::itemIds() const
     for (int row = 0; row < n; ++row)
         ids.insert(idOfRow(row).toString());
     return ids;
-}
-
-void BaseModel::finishGathering()
-{
-    const bool moved = changedWhileGathered();
-    // The first gathering without a repeated item of a list with no total:
-    // read once more to confirm it, not a change.
-    bool confirming = false;
-    bool whole = !moved;
-    if (!moved && confirmsByReadingAgain()) {
-        QSet<QString> ids = itemIds();
-        confirming = !m_allGatheredOnce;
-        whole = !confirming && ids == m_allGathered;
-        m_allGathered = std::move(ids);
-    }
-    m_allGatheredOnce = !moved;
-    if (whole) {
-        // Every item is listed, once, and selected: "all" holds, and the counts say so.
-        m_allFetching = false;
-        emit fetchingAllChanged();
-        m_allGathered.clear();
-        return;
-    }
-    if (!confirming)
-        qCWarning(lcUi) << metaObject()->className() << "select all - the list changed while it was gathered;"
-                        << rowCount() << "rows, the source says" << sourceTotal();
-    if (++m_allRounds < kMostGatherings) {
-        m_allRegathering = true;
-        m_allRows = -1;
-        m_allPageTaken = false;
-        if (gatherAgain() && pageOutstanding()) {
-            m_allPageOut = true;
-            return;
-        }
-        m_allRegathering = false;
-        // The reading that was to confirm the list could not go out: the
-        // list did not change, "all" just stops.
-        if (confirming)
-            return stopGathering(QString());
-    }
-    const qint64 total = sourceTotal();
-    const int selected = selectionNow().size();
-    endAll();
-    // Nothing has been sent: the user knows before acting on it.
-    const QString words = total >= 0
-        ? tr("The list changed while all its items were loading: %1 of %n items are selected. Check them before "
-             "you act on them.", "", int(total)).arg(selected)
-        : tr("The list changed while all its items were loading: %n items are selected. Check them before you act "
-             "on them.", "", selected);
-    notifyStatus(ToastCode::NothingSelected, words, ToastInfo);
-}
-
-bool BaseModel::gatheringFailed(const QString& reason)
-{
-    if (!m_allFetching)
-        return false;
-    stopGathering(reason);
-    return true;
-}
-
-void BaseModel::stopGathering(const QString& reason)
-{
-    const qint64 total = sourceTotal();
-    const int selected = selectionNow().size();
-    endAll();
-    QString words = total >= 0
-        ? tr("Select all stopped: %1 of %n items are selected.", "", int(total)).arg(selected)
-        : tr("Select all stopped: %n items are selected.", "", selected);
-    const QString why = ToastText::of(ToastCode::Failure, reason, ToastError).trimmed();
-    if (!why.isEmpty())
-        words += QLatin1Char(' ') + why;
-    notifyStatus(ToastCode::Failure, words, ToastError);
 }

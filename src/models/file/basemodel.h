@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/file/allgathering.h"
 #include "models/file/heldselection.h"
 #include "models/file/rowsinplace.h"
 #include "storages/zandoril.h"
@@ -45,7 +46,7 @@ public:
     };
     Q_ENUM(ToastLevelValue)
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit BaseModel(QObject* parent = nullptr);
 
     // rowOfHeld() of a list that cannot look its rows up by id.
     static constexpr int kNoRowLookup = -2;
@@ -105,9 +106,9 @@ public:
     // The snapshot a QVariant from QML carries; empty for anything else.
     static HeldSelection heldOf(const QVariant& held);
 
-    bool fetchingAll() const { return m_allFetching; }
+    bool fetchingAll() const { return m_gathering.fetching(); }
     // Ends a "select all" still paging: nothing stays selected.
-    Q_INVOKABLE void cancelAll();
+    Q_INVOKABLE void cancelAll() { m_gathering.cancel(); }
 
 protected:
     // The row changes layOverRows() tells this model's views of.
@@ -148,47 +149,23 @@ protected:
     // taken before the change); those gone are no longer selected.
     void selectAgain(const HeldSelection& before);
 
-    // "Select all": every item of the list, loaded or not. Selects the rows
-    // there are and pages in the rest through the list's own page requests
-    // (fetchMore), one at a time; rows that arrive while "all" holds are
-    // selected too. Called again once "all" holds, nothing stays selected.
-    //
-    // What a list tells the gathering, beyond its pages:
-    // - changedWhileGathered(), once no page is left: whether its rows are
-    //   not the list as its source counts it now (an item came twice, the
-    //   source's total moved or differs from the rows, a change notice came).
-    //   The list is then gathered again from its first page (gatherAgain(),
-    //   a bounded number of times), or the user is told before anything is
-    //   sent;
-    // - confirmsByReadingAgain(): its source gives no total, so that an item
-    //   taken out under the paging goes unnoticed (the next page starts one
-    //   item on). A finished gathering is then read once more from the first
-    //   page: the same items end "all", others are gathered again within the
-    //   same bound;
-    // - gatheringFailed(reason) from a page's failure: "all" ends with words
-    //   that say so and how many items are selected (the reason in them);
-    // - pageTaken() for every page it took in: a page whose items were all
-    //   held already still moves the gathering on.
-    // A list whose chosen set needs no pages (a local table) answers
+    // "Select all" (AllGathering): the list's pages and source are its hooks
+    // below. A list whose chosen set needs no pages (a local table) answers
     // canFetchMore() false: "all" then holds at once, and selectRows() gets
     // every row.
-    void toggleAll();
+    void toggleAll() { m_gathering.toggle(); }
     // "All" holds: rows that arrive are selected as they come.
-    bool allChosen() const { return m_all; }
+    bool allChosen() const { return m_gathering.holds(); }
     // Every item is selected and no page is left to fetch: what a head box
     // shows ticked.
-    bool coversAll() const;
+    bool coversAll() const { return m_gathering.covers(); }
     // Every row there is now is selected.
     virtual bool everyRowSelected() const { return selectionNow().size() >= rowCount(); }
     // After any change of the selection: a row left out ends "all".
-    void checkAll();
+    void checkAll() { m_gathering.check(); }
     // Rows that came in without an insertion of rows (a page that grew the
     // rows there were) are selected while "all" holds.
-    void keepAll()
-    {
-        if (m_all)
-            selectEveryRow();
-    }
+    void keepAll() { m_gathering.keep(); }
     // A page request is out; its answer goes on paging. None by default.
     virtual bool pageOutstanding() const { return false; }
     // A list that can name every item at once (a local table, read in one
@@ -200,14 +177,18 @@ protected:
     virtual void gatherAll() {}
     // The items gatherAll() asked for are chosen (whole), or could not be
     // read: "all" no longer holds, what is selected stays.
-    void allGathered(bool whole);
-    // See toggleAll().
+    void allGathered(bool whole) { m_gathering.gathered(whole); }
+    // Once no page is left: whether the rows are not the list as its source
+    // counts it now (an item came twice, the source's total moved or differs
+    // from the rows, a change notice came); and back to the first page for a
+    // gathering again (false: nothing went out).
     virtual bool changedWhileGathered() const { return false; }
     virtual bool gatherAgain() { return false; }
     // How many items the list's source says there are; -1: it does not say.
     virtual qint64 sourceTotal() const { return -1; }
-    // See toggleAll(); no list by default (a list whose source gives no
-    // total and that reads its first page again in gatherAgain()).
+    // The source gives no total, so that an item taken out under the paging
+    // goes unnoticed: a finished gathering is read once more from the first
+    // page (gatherAgain()). No list by default.
     virtual bool confirmsByReadingAgain() const { return false; }
     // What a reading again compares: a key of every item the list holds; by
     // default the ids of its rows (idOfRow). A list whose rows are not its
@@ -215,12 +196,13 @@ protected:
     virtual QSet<QString> itemIds() const;
     // A page of a gathering failed: "all" ends, said with reason; false when
     // no gathering was under way (the list says the failure itself).
-    bool gatheringFailed(const QString& reason);
-    void pageTaken() { m_allPageTaken = true; }
+    bool gatheringFailed(const QString& reason) { return m_gathering.failed(reason); }
+    // Every page the list took in, even one whose items were all held already.
+    void pageTaken() { m_gathering.pageTaken(); }
     // Whether the page that has just come in leaves the selection as it is:
     // while "all" holds, and for the page a gathering asked for even when
     // the user ended "all" meanwhile (an untick stays the user's choice).
-    bool pageKeepsChoice() const;
+    bool pageKeepsChoice() const { return m_gathering.keepsChoice(); }
     // An action on the selection now while "select all" still pages: said,
     // and true (the action waits until every item is there).
     bool waitsForAll();
@@ -249,33 +231,11 @@ private:
     // by id alone (row -1) and lists without idOfRow() pass as they are.
     HeldSelection vouchedNow() const;
 
-    void endAll();
-    void selectEveryRow();
-    void wireAll();
-    // The next page of a "select all", once the one before has answered.
-    void fetchRest();
-    // No page is left: the list checked against its source, and gathered
-    // again where it changed meanwhile.
-    void finishGathering();
-    // The gathering ends short of every item: said, with what is selected.
-    void stopGathering(const QString& reason);
     bool refusesPartial(const HeldSelection& held);
     void notifyStillLoading();
+    AllGathering::Hooks gatheringHooks();
 
-    bool m_all = false;
-    bool m_allFetching = false;
-    bool m_allWired = false;
-    bool m_allSelecting = false;
-    bool m_allPageOut = false; // a page the gathering asked for is on its way
-    bool m_allPageTaken = false;
-    bool m_allRegathering = false; // the next reset of the rows is the list gathered again
-    int m_allRows = -1; // rows when the last page of "all" was asked
-    int m_allPages = 0;
-    int m_allRounds = 0; // gatherings again after a change
-    // The ids the last gathering ended with, when no item came twice in it:
-    // what a reading again must name to confirm it.
-    QSet<QString> m_allGathered;
-    bool m_allGatheredOnce = false;
+    AllGathering m_gathering{this, gatheringHooks()};
 
     // The request of newRequest() answered now, when it is one.
     void answered(ZR_HANDLE request, bool success);

@@ -1,0 +1,269 @@
+#include "allgathering.h"
+
+#include "types/toastcode.h"
+#include "utils/logcategories.h"
+#include "utils/toasttext.h"
+
+#include <QtCore/QAbstractItemModel>
+#include <QtCore/QScopedValueRollback>
+
+namespace {
+// A bound on the pages one "select all" asks for (a list that never says it
+// has ended stops here).
+constexpr int kMostAllPages = 5000;
+// How often a list that changed while it was gathered is gathered again
+// before the user is told.
+constexpr int kMostGatherings = 3;
+} // namespace
+
+AllGathering::AllGathering(QAbstractItemModel* list, Hooks hooks)
+    : m_list(list)
+    , m_hooks(std::move(hooks))
+{
+}
+
+const char* AllGathering::listName() const
+{
+    return m_list->metaObject()->className();
+}
+
+int AllGathering::rows() const
+{
+    return m_list->rowCount();
+}
+
+void AllGathering::wire()
+{
+    if (m_wired)
+        return;
+    m_wired = true;
+    // Rows that come in while "all" holds are selected at once, so that no
+    // count ever reads them as left out; replaced rows end "all", but for
+    // the list gathered again.
+    connect(m_list, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_all)
+            selectEveryRow();
+    });
+    connect(m_list, &QAbstractItemModel::modelReset, this, [this] {
+        // The list gathered again resets its rows twice (emptied, then its
+        // first page): "all" holds through both.
+        if (m_regathering && m_all)
+            return selectEveryRow();
+        // Any other reset reads the list as its source holds it now.
+        m_rounds = 0;
+        if (m_all) {
+            end();
+            m_hooks.selectRows({});
+        }
+    });
+    m_hooks.watchPages();
+}
+
+void AllGathering::setFetching(bool on)
+{
+    if (m_fetching == on)
+        return;
+    m_fetching = on;
+    emit fetchingChanged();
+}
+
+void AllGathering::toggle()
+{
+    if (m_all || covers()) {
+        end();
+        m_hooks.selectRows({});
+        return;
+    }
+    if (m_hooks.gathersAll()) {
+        // Every item as it is now, named at once: no page arithmetic, and
+        // nothing that arrives later is chosen by it. Until the answer the
+        // rows there are show selected, and no count says "all".
+        m_all = true;
+        const bool gathering = m_hooks.morePages();
+        if (gathering)
+            setFetching(true);
+        selectEveryRow();
+        if (gathering)
+            m_hooks.gatherAll();
+        else if (rows() == 0)
+            end();
+        return;
+    }
+    wire();
+    m_all = true;
+    m_rowsAsked = -1;
+    m_pages = 0;
+    m_rounds = 0;
+    m_pageTaken = false;
+    m_gatheredOnce = false;
+    selectEveryRow();
+    // A whole list is checked against its source as well: it ends here at once.
+    m_fetching = true;
+    emit fetchingChanged();
+    pageAnswered();
+}
+
+void AllGathering::gathered(bool whole)
+{
+    setFetching(false);
+    if (!whole)
+        end();
+}
+
+void AllGathering::cancel()
+{
+    if (!m_all)
+        return;
+    end();
+    m_hooks.selectRows({});
+}
+
+void AllGathering::end()
+{
+    m_all = false;
+    m_gatheredIds.clear();
+    m_regathering = false;
+    setFetching(false);
+}
+
+bool AllGathering::covers() const
+{
+    // Not while the gatherings stand used up on a list that kept changing:
+    // what is selected is not proven to be the whole list, and the words
+    // said so.
+    return m_rounds < kMostGatherings && rows() > 0 && m_hooks.everySelected() && !m_hooks.morePages();
+}
+
+void AllGathering::check()
+{
+    if (m_all && !m_selecting && !m_hooks.everySelected())
+        end();
+}
+
+void AllGathering::keep()
+{
+    if (m_all)
+        selectEveryRow();
+}
+
+void AllGathering::selectEveryRow()
+{
+    const QScopedValueRollback<bool> selecting(m_selecting, true);
+    QList<int> every;
+    const int n = rows();
+    every.reserve(n);
+    for (int row = 0; row < n; ++row)
+        every << row;
+    m_hooks.selectRows(every);
+}
+
+void AllGathering::pageAnswered()
+{
+    if (m_hooks.pageOut())
+        return;
+    // Runs after every answer has been taken in: the page asked for, if any,
+    // has landed, and a list gathered again has its first page.
+    m_pageOut = false;
+    m_regathering = false;
+    if (!m_fetching)
+        return;
+    selectEveryRow();
+    if (!m_hooks.morePages())
+        return finish();
+    // The page before brought nothing new and moved nothing on (the device
+    // ran dry, or a list that does not tell its pages): "all" stops here.
+    const bool advanced = rows() != m_rowsAsked || m_pageTaken;
+    m_pageTaken = false;
+    if (!advanced || ++m_pages > kMostAllPages) {
+        qCWarning(lcUi) << listName() << "select all - stopped at" << rows() << "rows.";
+        return stop(QString());
+    }
+    m_rowsAsked = rows();
+    m_hooks.askPage();
+    if (!m_hooks.pageOut()) // refused on its way (the list said why): nothing went out
+        return stop(QString());
+    m_pageOut = true;
+}
+
+bool AllGathering::isWhole(bool moved, bool& confirming)
+{
+    // The first gathering without a repeated item of a list with no total:
+    // read once more to confirm it, not a change.
+    confirming = false;
+    bool whole = !moved;
+    if (!moved && m_hooks.confirmsByReadingAgain()) {
+        QSet<QString> ids = m_hooks.listed();
+        confirming = !m_gatheredOnce;
+        whole = !confirming && ids == m_gatheredIds;
+        m_gatheredIds = std::move(ids);
+    }
+    m_gatheredOnce = !moved;
+    return whole;
+}
+
+void AllGathering::finish()
+{
+    bool confirming = false;
+    if (!isWhole(m_hooks.changed(), confirming))
+        return changedUnder(confirming);
+    // Every item is listed, once, and selected: "all" holds, and the counts say so.
+    m_fetching = false;
+    emit fetchingChanged();
+    m_gatheredIds.clear();
+}
+
+void AllGathering::changedUnder(bool confirming)
+{
+    if (!confirming)
+        qCWarning(lcUi) << listName() << "select all - the list changed while it was gathered;" << rows()
+                        << "rows, the source says" << m_hooks.total();
+    if (++m_rounds < kMostGatherings) {
+        m_regathering = true;
+        m_rowsAsked = -1;
+        m_pageTaken = false;
+        if (m_hooks.gatherAgain() && m_hooks.pageOut()) {
+            m_pageOut = true;
+            return;
+        }
+        m_regathering = false;
+        // The reading that was to confirm the list could not go out: the
+        // list did not change, "all" just stops.
+        if (confirming)
+            return stop(QString());
+    }
+    const qint64 total = m_hooks.total();
+    const int selected = m_hooks.selected();
+    // What is selected stays, and the words say how many; the head box does
+    // not say "all" beside them (m_rounds stays used up until the rows are
+    // read again or a gathering starts anew).
+    end();
+    // Nothing has been sent: the user knows before acting on it.
+    const QString words = total >= 0
+        ? tr("The list changed while all its items were loading: %1 of %n items are selected. Check them before "
+             "you act on them.", "", int(total)).arg(selected)
+        : tr("The list changed while all its items were loading: %n items are selected. Check them before you act "
+             "on them.", "", selected);
+    m_hooks.say(ToastCode::NothingSelected, words, ToastInfo);
+}
+
+bool AllGathering::failed(const QString& reason)
+{
+    if (!m_fetching)
+        return false;
+    stop(reason);
+    return true;
+}
+
+void AllGathering::stop(const QString& reason)
+{
+    const qint64 total = m_hooks.total();
+    const int selected = m_hooks.selected();
+    end();
+    QString words = total >= 0
+        ? tr("Select all stopped: %1 of %n items are selected.", "", int(total)).arg(selected)
+        : tr("Select all stopped: %n items are selected.", "", selected);
+    const QString why = ToastText::of(ToastCode::Failure, reason, ToastError).trimmed();
+    if (!why.isEmpty())
+        words += QLatin1Char(' ') + why;
+    m_hooks.say(ToastCode::Failure, words, ToastError);
+}
