@@ -285,6 +285,7 @@ QUrl BaseListModel::getThumb(const ZrFileInfo& file) const
 void BaseListModel::announceSelection()
 {
     checkAll();
+    keepOpenShown();
     emit selectNumChanged();
     emit selectIsFileChanged();
     emit selectIsLovesChanged();
