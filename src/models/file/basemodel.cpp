@@ -309,8 +309,9 @@ void BaseModel::wireAll()
     // Rows that come in while "all" holds are selected at once, so that no
     // count ever reads them as left out; replaced rows end "all", but for
     // the list gathered again.
+    // A list that selected the rows itself (a page appended) leaves none.
     connect(this, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (m_all)
+        if (m_all && !everyRowSelected())
             selectEveryRow();
     });
     connect(this, &QAbstractItemModel::modelReset, this, [this] {
@@ -432,7 +433,8 @@ void BaseModel::fetchRest()
     m_allRegathering = false;
     if (!m_allFetching)
         return;
-    selectEveryRow();
+    if (!everyRowSelected())
+        selectEveryRow();
     if (!canFetchMore(QModelIndex()))
         return finishGathering();
     // The page before brought nothing new and moved nothing on (the device
