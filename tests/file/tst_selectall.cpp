@@ -205,6 +205,8 @@ private slots:
     void failedPageEndsAll();
     void cancelLeavesNothingSelected();
     void wholeListTogglesAtOnce();
+    void pageMarksOnlyItsOwnRows_data();
+    void pageMarksOnlyItsOwnRows();
 
 private:
     // A folder of n files, its first page shown, then select all: true once
@@ -359,6 +361,45 @@ void TestSelectAll::wholeListTogglesAtOnce()
     QCOMPARE(m.selectNum(), qint64(0));
     QVERIFY(!m.isAll());
     QCOMPARE(m_kit.sent(QStringLiteral("getDirPath")).size(), 0);
+}
+
+void TestSelectAll::pageMarksOnlyItsOwnRows_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"folder", "search", "recycle bin", "label's files"})
+        QTest::newRow(kind) << kind;
+}
+
+// Four pages, the first shown, then select all: each page that comes in is
+// marked selected by itself. No page marks the rows before it again, which
+// a view would redraw and which would cost every page the whole list.
+void TestSelectAll::pageMarksOnlyItsOwnRows()
+{
+    QFETCH(QString, kind);
+    const int items = 3 * kPage + 10;
+    const Kind k = kindOf(kind, items);
+    QVERIFY(k.fill(m_kit));
+    Shown list(m_kit, k);
+    QVERIFY(list.settle());
+    BaseListModel& m = *list.model;
+    m.allSelect();
+    QCOMPARE(m.selectNum(), qint64(kPage));
+    QStringList marked; // "first-last" of every change of the rows' selection from here
+    QObject scope;
+    connect(&m, &QAbstractItemModel::dataChanged, &scope,
+            [&](const QModelIndex& top, const QModelIndex& bottom, const QVector<int>& roles) {
+                if (roles.isEmpty() || roles.contains(BaseListModel::SelectedRole))
+                    marked << QStringLiteral("%1-%2").arg(top.row()).arg(bottom.row());
+            });
+    QTRY_VERIFY_WITH_TIMEOUT(!list.fetchingAll() && !m.isLoading(), kWait);
+    QCOMPARE(m.rowCount(), items);
+    QCOMPARE(m.selectNum(), qint64(items));
+    QVERIFY(m.isAll());
+    const QStringList pages{QStringLiteral("60-119"), QStringLiteral("120-179"), QStringLiteral("180-189")};
+    QCOMPARE(marked, pages);
+    const QList<qint64> ids = idsOf(m);
+    const QList<qint64> chosen = m.selectedItems().values();
+    QCOMPARE(QSet<qint64>(chosen.cbegin(), chosen.cend()), QSet<qint64>(ids.cbegin(), ids.cend()));
 }
 
 QTEST_MAIN(TestSelectAll)

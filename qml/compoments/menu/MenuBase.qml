@@ -30,9 +30,19 @@ Menu {
     // Reads the selection facts of the page's list; menus override it.
     function refresh(ml) {}
 
+    // While the menu is open, its list keeps the rows it acts on ticked and
+    // counted through a reload under it.
+    function holdShown(open) {
+        if (pointed && pointed.list && typeof pointed.list.showWhileOpen === "function")
+            pointed.list.showWhileOpen(open ? pointed.rows : undefined)
+    }
+    onClosed: holdShown(false)
+
     function show(page) {
+        holdShown(false)
         oper = page
         pointed = page && typeof page.pointedAt === "function" ? page.pointedAt() : null
+        holdShown(true)
         if (page && page.dataInst && page.dataInst.ml)
             refresh(page.dataInst.ml)
         popup()

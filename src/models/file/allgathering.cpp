@@ -40,8 +40,9 @@ void AllGathering::wire()
     // Rows that come in while "all" holds are selected at once, so that no
     // count ever reads them as left out; replaced rows end "all", but for
     // the list gathered again.
+    // A list that selected the rows itself (a page appended) leaves none.
     connect(m_list, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (m_all)
+        if (m_all && !m_hooks.everySelected())
             selectEveryRow();
     });
     connect(m_list, &QAbstractItemModel::modelReset, this, [this] {
@@ -167,7 +168,8 @@ void AllGathering::pageAnswered()
     m_regathering = false;
     if (!m_fetching)
         return;
-    selectEveryRow();
+    if (!m_hooks.everySelected())
+        selectEveryRow();
     if (!m_hooks.morePages())
         return finish();
     // The page before brought nothing new and moved nothing on (the device

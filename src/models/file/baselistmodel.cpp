@@ -9,6 +9,8 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
+
 namespace {
 
 // What tells two entries of a listing apart: a device file's id; an entry of
@@ -18,6 +20,43 @@ QString keyOf(const ZrFileInfo& f)
     if (f.id != 0 && !f.isUsb && !f.isSamba)
         return QStringLiteral("i") + QString::number(f.id);
     return f.filePath.isEmpty() ? QString() : QStringLiteral("p") + f.filePath;
+}
+
+// The selection, keyed by row, is rows 0..first-1 exactly, and holds some.
+bool selectsRowsBelow(const QMap<int, qint64>& selected, int first)
+{
+    return first > 0 && selected.size() == first && selected.firstKey() == 0 && selected.lastKey() == first - 1;
+}
+
+// keyOf is the id's.
+bool keyedById(const ZrFileInfo& f)
+{
+    return f.id != 0 && !f.isUsb && !f.isSamba;
+}
+
+// newEntries for a page of device files alone: the rows held are read by
+// number against the page's few ids, with no key made for each of them, so
+// that a page costs little more than its own entries however many are held.
+QList<ZrFileInfo> unheldById(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page)
+{
+    QSet<qint64> ids;
+    ids.reserve(page.size());
+    for (const ZrFileInfo& f : page)
+        ids.insert(f.id);
+    QSet<qint64> taken;
+    for (const ZrFileInfo& f : held) {
+        if (keyedById(f) && ids.contains(f.id))
+            taken.insert(f.id);
+    }
+    QList<ZrFileInfo> fresh;
+    fresh.reserve(page.size());
+    for (const ZrFileInfo& f : page) {
+        if (taken.contains(f.id))
+            continue;
+        taken.insert(f.id);
+        fresh.append(f);
+    }
+    return fresh;
 }
 
 } // namespace
@@ -41,6 +80,17 @@ BaseListModel::BaseListModel(QObject* parent)
         selectAgain(held);
     };
     m_batched = new BatchedAction(this, std::move(hooks));
+    // A page appended below rows every one selected while "all" holds adds
+    // its own rows to the selection: a gathering costs its items, not its
+    // items times its pages, and the rows in view are not marked again.
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (!allChosen() || !selectsRowsBelow(m_selectedItems, first) || last >= rowCount())
+            return;
+        for (int row = first; row <= last; ++row)
+            m_selectedItems.insert(m_selectedItems.cend(), row, idOfRow(row).toLongLong());
+        emit dataChanged(index(first), index(last), {SelectedRole});
+        announceSelection();
+    });
     // Every page answer ends its overlay: the reading goes on once it is in.
     connect(this, &BaseModel::sg_cancelLading, m_batched, &BatchedAction::pageAnswered, Qt::QueuedConnection);
     // The head box follows the end of a gathering, whole or not.
@@ -287,6 +337,7 @@ QUrl BaseListModel::getThumb(const ZrFileInfo& file) const
 void BaseListModel::announceSelection()
 {
     checkAll();
+    keepOpenShown();
     emit selectNumChanged();
     emit selectIsFileChanged();
     emit selectIsLovesChanged();
@@ -296,7 +347,12 @@ void BaseListModel::announceSelection()
 
 QList<ZrFileInfo> BaseListModel::newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace)
 {
-    return newEntriesBy(held, page, replace, keyOf);
+    if (replace || !std::all_of(page.cbegin(), page.cend(), keyedById))
+        return newEntriesBy(held, page, replace, keyOf);
+    pageTaken();
+    const QList<ZrFileInfo> fresh = unheldById(held, page);
+    entriesLeftOut(page.size() - fresh.size(), replace);
+    return fresh;
 }
 
 void BaseListModel::entriesLeftOut(int left, bool replace)

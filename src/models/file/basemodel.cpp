@@ -238,6 +238,37 @@ int BaseModel::showHeld(const QVariant& held)
     return selectionNow().size();
 }
 
+void BaseModel::showWhileOpen(const QVariant& held)
+{
+    m_open = heldOf(held);
+    m_openRowsMoved = false;
+    if (m_openWired || m_open.isEmpty())
+        return;
+    m_openWired = true;
+    // Rows replaced under the open menu: its items are found again by id,
+    // now and after the list has said its selection (a page drops it).
+    const auto moved = [this] {
+        if (m_open.isEmpty())
+            return;
+        m_openRowsMoved = true;
+        keepOpenShown();
+    };
+    connect(this, &QAbstractItemModel::modelReset, this, moved);
+    connect(this, &QAbstractItemModel::rowsInserted, this, moved);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, moved);
+    connect(this, &QAbstractItemModel::layoutChanged, this, moved);
+}
+
+void BaseModel::keepOpenShown()
+{
+    // "All" holds or pages, or the menu was opened while it paged: the
+    // gathering's choice stays as it is.
+    if (!m_openRowsMoved || m_openShowing || m_gathering.holds() || m_open.partial)
+        return;
+    const QScopedValueRollback<bool> showing(m_openShowing, true);
+    selectAgain(m_open);
+}
+
 int BaseModel::rowOfHeld(const QVariant& id) const
 {
     const int n = rowCount();

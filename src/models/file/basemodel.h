@@ -98,6 +98,10 @@ public:
     // now, found by id (a reload under the open menu emptied it): what an
     // action acts on shows chosen, and every count agrees. Returns how many.
     Q_INVOKABLE int showHeld(const QVariant& held);
+    // A menu open on held, a snapshot: while it stays open, what it acts on
+    // shows chosen through any reload under it, so that its ticks and counts
+    // say what its entries will act on. An empty held (the menu closed) ends it.
+    Q_INVOKABLE void showWhileOpen(const QVariant& held);
     // Runs operation, a function of the page that calls one of this list's
     // operations, on held, a snapshot, in place of the selection now. An
     // empty snapshot runs nothing and says so.
@@ -163,6 +167,9 @@ protected:
     virtual bool everyRowSelected() const { return selectionNow().size() >= rowCount(); }
     // After any change of the selection: a row left out ends "all".
     void checkAll() { m_gathering.check(); }
+    // After any change of the selection: where the rows under an open menu
+    // were replaced, its items show chosen again (see showWhileOpen).
+    void keepOpenShown();
     // Rows that came in without an insertion of rows (a page that grew the
     // rows there were) are selected while "all" holds.
     void keepAll() { m_gathering.keep(); }
@@ -236,6 +243,12 @@ private:
     AllGathering::Hooks gatheringHooks();
 
     AllGathering m_gathering{this, gatheringHooks()};
+    // The snapshot of the menu open on this list, and whether its rows were
+    // replaced since it opened.
+    HeldSelection m_open;
+    bool m_openRowsMoved = false;
+    bool m_openShowing = false;
+    bool m_openWired = false;
 
     // The request of newRequest() answered now, when it is one.
     void answered(ZR_HANDLE request, bool success);
