@@ -927,12 +927,16 @@ private slots:
     void databaseFailureReachesTheLogFile_data()
     {
         QTest::addColumn<QString>("blocker");
-        QTest::newRow("database name taken by a folder") << QStringLiteral("folder");
-        QTest::newRow("database file not a database") << QStringLiteral("garbage");
+        QTest::addColumn<QByteArray>("said");
+        // A folder at its name is set aside for a fresh database, and the log says so.
+        QTest::newRow("database name taken by a folder") << QStringLiteral("folder") << QByteArray("set aside");
+        QTest::newRow("database file not a database") << QStringLiteral("garbage")
+                                                      << QByteArray("local database did not open");
     }
     void databaseFailureReachesTheLogFile()
     {
         QFETCH(QString, blocker);
+        QFETCH(QByteArray, said);
         DeviceSimFixture sim;
         QVERIFY2(sim.start(), qPrintable(sim.errorString()));
         IsolatedClientEnv env("[Environment]\nApp=1\n");
@@ -955,7 +959,7 @@ private slots:
                 all += readAll(file.filePath());
             return all;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("local database did not open"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains(said), 30000);
         const QByteArray text = logText();
         QVERIFY2(text.contains(QFile::encodeName(db)), text.constData());
         client.kill();

@@ -465,9 +465,13 @@ void TestMainWindow::quitReleasesTheApplicationObject()
 
 void TestMainWindow::databaseFailureShowsAlertAndOkQuits()
 {
-    // A folder in place of the database file: it cannot be opened.
-    QVERIFY(QDir(m_data.path()).mkpath("blocked.db"));
-    DBHelp::setDefaultFilePath(m_data.filePath("blocked.db"));
+    // A file where the database's folder should be: it cannot be opened (a
+    // folder at the file's own name is set aside for a fresh one).
+    QFile notAFolder(m_data.filePath("blocked"));
+    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    const QString db = m_data.filePath("blocked/blocked.db");
+    DBHelp::setDefaultFilePath(db);
     Client client;
     QVERIFY(client.load());
     // The file is opened once the window's first frame is out.
@@ -479,7 +483,7 @@ void TestMainWindow::databaseFailureShowsAlertAndOkQuits()
     // It says why, and names the file.
     const QString message = alert->property("massage").toString();
     QCOMPARE(message, client.sdk->initDBMessage());
-    QVERIFY2(message.contains(m_data.filePath("blocked.db")) && message.contains("cannot be opened"),
+    QVERIFY2(message.contains(db) && message.contains("cannot be opened"),
              qPrintable(message));
     QVERIFY(!alert->property("cancelButton").value<QQuickItem*>()->isVisible());
 
