@@ -8,6 +8,7 @@
 // group folder, another user's shares) and without (pictures by date).
 
 #include "changinglists.h"
+#include "models/file/alllistmodel.h"
 #include "zrresources.h"
 
 #include <QtCore/QTranslator>
@@ -51,6 +52,48 @@ QString goneWords(int chosen, const QString& verb, int gone)
 QString chineseGoneWords(int chosen, const QString& verb, int gone)
 {
     return QStringLiteral("已选 %1 项：%2 %3 项，%4 项此前已不存在。").arg(num(chosen), verb, num(chosen - gone), num(gone));
+}
+
+// The account's own shares: its delete deletes the files.
+bool shareOwn(ListTestKit& kit, const QStringList& rels)
+{
+    for (auto rel = rels.crbegin(); rel != rels.crend(); ++rel) {
+        const QJsonObject body{{"deviceId", kit.m_sim.deviceId(0)}, {"path", "/" + *rel}, {"owner", kit.m_sim.accessId()}};
+        if (kit.m_sim.control("usershare/add", body).value("code").toInt() != 1)
+            return false;
+    }
+    return true;
+}
+
+// The kinds of this table besides the shared ones: the account's own shares,
+// and the All list in a Samba share (its delete goes by path).
+Kind kindHere(const QString& name)
+{
+    if (name == QLatin1String("my shares")) {
+        Kind k = kindOf(QStringLiteral("a user's shares"));
+        k.deleteCommand = QStringLiteral("deleteDirOrFile");
+        k.copies = false;
+        k.mark = shareOwn;
+        k.make = [](ListTestKit& kit) -> BaseListModel* {
+            auto* m = new ShareUserFileModel;
+            m->setThumb(nullptr);
+            m->setAccessId(kit.m_sim.accessId());
+            return m;
+        };
+        return k;
+    }
+    if (name == QLatin1String("All list, Samba share")) {
+        Kind k = kindOf(QStringLiteral("Samba folder"));
+        k.open = nullptr;
+        k.make = [](ListTestKit&) -> BaseListModel* {
+            auto* m = new AllListModel;
+            m->setModelType(Common::FT_Samb);
+            m->setMy(QVariantMap{{"name", "Samba share"}, {"filePath", "/storage/samba"}, {"isSamba", true}});
+            return m;
+        };
+        return k;
+    }
+    return kindOf(name);
 }
 
 } // namespace
@@ -220,6 +263,10 @@ void TestOutcomeLists::goneItemKeepsOthersDone_data()
     QTest::newRow("label, remove from label") << "label" << "remove from label" << 7 << false;
     QTest::newRow("group folder, delete") << "group files" << "delete" << 7 << false;
     QTest::newRow("group folder, delete, the first gone, in Chinese") << "group files" << "delete" << 0 << true;
+    // Already on the outcome before these rows: they guard it.
+    QTest::newRow("my shares, delete") << "my shares" << "delete" << 7 << false;
+    QTest::newRow("my shares, delete, the first gone, in Chinese") << "my shares" << "delete" << 0 << true;
+    QTest::newRow("All list, Samba share, delete") << "All list, Samba share" << "delete" << 7 << false;
     QTest::newRow("group folder, move") << "group files" << "move" << 7 << false;
     QTest::newRow("group folder, move, the first gone, in Chinese") << "group files" << "move" << 0 << true;
     QTest::newRow("group folder, copy to") << "group files" << "copy" << 7 << false;
@@ -246,7 +293,7 @@ void TestOutcomeLists::goneItemKeepsOthersDone()
     QFETCH(bool, chinese);
     constexpr int files = 25;
     QCoreApplication::installTranslator(chinese ? &m_chinese : &m_english);
-    const Kind k = kindOf(kind);
+    const Kind k = kindHere(kind);
     std::unique_ptr<BaseListModel> list = allChosen(k, files);
     QVERIFY(list);
     BaseListModel& m = *list;
