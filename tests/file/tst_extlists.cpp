@@ -469,9 +469,10 @@ void TestExtLists::copyByIdToTheDevice()
     QCOMPARE(m_kit.sent(command).size(), 1);
     list.model->singleSelect(0);
     QVERIFY(m_kit.fail(command, 1007));
+    list.feedback->clear();
     list.model->fileCopyTo2(m_kit.id("dest"), "DISK");
-    QVERIFY(list.answered());
-    QCOMPARE(list.feedback->lastText(), failure);
+    // A refusal reads the list again before it says anything.
+    QTRY_COMPARE_WITH_TIMEOUT(list.feedback->lastText(), failure, 20000);
     // Offline, nothing goes out and no loading is left behind.
     m_kit.m_session.setOnline(false);
     list.feedback->clear();

@@ -1,12 +1,14 @@
 // Every batched action of every list, after "select all", when another client
 // deleted one of the chosen files first: the device stops at it (a mark or a
-// copy in one request, a move file by file, a group's delete refused whole),
+// copy in one request, a move file by file, a group's delete or a copy that
+// checks every file first refused whole),
 // yet every other chosen file is done, the one gone keeps nothing from being
 // done, and the words count the chosen files by what the device then holds,
 // in English and in Chinese. Lists with a device total (a folder, a label, a
 // group folder, another user's shares) and without (pictures by date).
 
 #include "changinglists.h"
+#include "models/file/alllistmodel.h"
 #include "zrresources.h"
 
 #include <QtCore/QTranslator>
@@ -34,6 +36,9 @@ Action actionOf(const QString& name)
         {"remove from label", {"removed from the label", "已从标签移除"}},
         {"safe box", {"moved to the safe box", "已移入保险箱"}},
         {"copy", {"copied", "已复制"}},
+        {"copy to disk", {"copied", "已复制"}},
+        {"copy to USB", {"copied", "已复制"}},
+        {"copy to Samba", {"copied", "已复制"}},
     };
     return actions.value(name);
 }
@@ -47,6 +52,48 @@ QString goneWords(int chosen, const QString& verb, int gone)
 QString chineseGoneWords(int chosen, const QString& verb, int gone)
 {
     return QStringLiteral("已选 %1 项：%2 %3 项，%4 项此前已不存在。").arg(num(chosen), verb, num(chosen - gone), num(gone));
+}
+
+// The account's own shares: its delete deletes the files.
+bool shareOwn(ListTestKit& kit, const QStringList& rels)
+{
+    for (auto rel = rels.crbegin(); rel != rels.crend(); ++rel) {
+        const QJsonObject body{{"deviceId", kit.m_sim.deviceId(0)}, {"path", "/" + *rel}, {"owner", kit.m_sim.accessId()}};
+        if (kit.m_sim.control("usershare/add", body).value("code").toInt() != 1)
+            return false;
+    }
+    return true;
+}
+
+// The kinds of this table besides the shared ones: the account's own shares,
+// and the All list in a Samba share (its delete goes by path).
+Kind kindHere(const QString& name)
+{
+    if (name == QLatin1String("my shares")) {
+        Kind k = kindOf(QStringLiteral("a user's shares"));
+        k.deleteCommand = QStringLiteral("deleteDirOrFile");
+        k.copies = false;
+        k.mark = shareOwn;
+        k.make = [](ListTestKit& kit) -> BaseListModel* {
+            auto* m = new ShareUserFileModel;
+            m->setThumb(nullptr);
+            m->setAccessId(kit.m_sim.accessId());
+            return m;
+        };
+        return k;
+    }
+    if (name == QLatin1String("All list, Samba share")) {
+        Kind k = kindOf(QStringLiteral("Samba folder"));
+        k.open = nullptr;
+        k.make = [](ListTestKit&) -> BaseListModel* {
+            auto* m = new AllListModel;
+            m->setModelType(Common::FT_Samb);
+            m->setMy(QVariantMap{{"name", "Samba share"}, {"filePath", "/storage/samba"}, {"isSamba", true}});
+            return m;
+        };
+        return k;
+    }
+    return kindOf(name);
 }
 
 } // namespace
@@ -86,8 +133,11 @@ private:
     void act(BaseListModel& m, const QString& action, const QVariant& held);
     // What the device holds after the action, checked on its own: every file
     // but the gone one has what the action does.
-    void everyOtherDone(const Kind& k, const QString& action, int files);
+    void everyOtherDone(const BaseListModel& m, const Kind& k, const QString& action, int files);
     bool favourAll(const Kind& k);
+    // The folder a move or a copy to attached storage goes to, made after
+    // "select all" so that it is never among the chosen.
+    static QString destOf(const BaseListModel& m, const QString& action = QStringLiteral("move"));
 
     QTranslator m_english;
     QTranslator m_chinese;
@@ -114,6 +164,17 @@ bool TestOutcomeLists::favourAll(const Kind& k)
     return !r.isEmpty() && r.at(3).value<MyLoveResp>().Success();
 }
 
+QString TestOutcomeLists::destOf(const BaseListModel& m, const QString& action)
+{
+    if (action == QLatin1String("copy to USB"))
+        return QStringLiteral("storage/usb/in");
+    if (action == QLatin1String("copy to Samba"))
+        return QStringLiteral("storage/samba");
+    if (qobject_cast<const PubFileBaseModel*>(&m))
+        return pubgroupkit::folderOf(s_group) + QStringLiteral("/dest");
+    return QStringLiteral("dest");
+}
+
 void TestOutcomeLists::act(BaseListModel& m, const QString& action, const QVariant& held)
 {
     ZrFolderInfo dest;
@@ -121,11 +182,21 @@ void TestOutcomeLists::act(BaseListModel& m, const QString& action, const QVaria
     dest.serialNo = QStringLiteral("DISK-1");
     const QVariantMap copies = copiesFolder(m_kit).toJsonValue();
     auto* files = qobject_cast<FileListModel*>(&m);
+    // A group's files move inside the group only.
+    const bool inGroup = qobject_cast<PubFileBaseModel*>(&m) != nullptr;
     m.actOn(BaseModel::heldOf(held), [&] {
         if (action == QLatin1String("delete"))
             m.fileDelete();
+        else if (action == QLatin1String("move") && inGroup)
+            m.fileMove(m_kit.id(destOf(m)), dest.serialNo);
         else if (action == QLatin1String("move"))
             m.fileMove(dest.toJsonValue());
+        else if (action == QLatin1String("copy to disk"))
+            m.fileCopyTo2(m_kit.id(QStringLiteral("Copies")), dest.serialNo);
+        else if (action == QLatin1String("copy to USB"))
+            m.fileCopyTo2(2, "/" + destOf(m, action));
+        else if (action == QLatin1String("copy to Samba")) // to the root of the share its serial names
+            m.fileCopyTo2(3, QStringLiteral("SMB-") + m_kit.m_sim.deviceId(0));
         else if (action == QLatin1String("favourite"))
             m.fileCollect();
         else if (action == QLatin1String("unfavourite"))
@@ -141,13 +212,13 @@ void TestOutcomeLists::act(BaseListModel& m, const QString& action, const QVaria
     });
 }
 
-void TestOutcomeLists::everyOtherDone(const Kind& k, const QString& action, int files)
+void TestOutcomeLists::everyOtherDone(const BaseListModel& m, const Kind& k, const QString& action, int files)
 {
     const auto count = [this](const QString& dir) {
         return QDir(m_kit.root() + "/" + dir).entryList(QDir::Files).size();
     };
-    if (action == QLatin1String("move"))
-        QCOMPARE(count(QStringLiteral("dest")), files - 1);
+    if (action == QLatin1String("move") || action.startsWith(QLatin1String("copy to ")))
+        QCOMPARE(count(action == QLatin1String("copy to disk") ? QStringLiteral("Copies") : destOf(m, action)), files - 1);
     else if (action == QLatin1String("safe box"))
         QCOMPARE(count(QStringLiteral(".safebox")), files - 1);
     else if (action == QLatin1String("copy")) // each once: no copy of a copy
@@ -192,6 +263,21 @@ void TestOutcomeLists::goneItemKeepsOthersDone_data()
     QTest::newRow("label, remove from label") << "label" << "remove from label" << 7 << false;
     QTest::newRow("group folder, delete") << "group files" << "delete" << 7 << false;
     QTest::newRow("group folder, delete, the first gone, in Chinese") << "group files" << "delete" << 0 << true;
+    // Already on the outcome before these rows: they guard it.
+    QTest::newRow("my shares, delete") << "my shares" << "delete" << 7 << false;
+    QTest::newRow("my shares, delete, the first gone, in Chinese") << "my shares" << "delete" << 0 << true;
+    QTest::newRow("All list, Samba share, delete") << "All list, Samba share" << "delete" << 7 << false;
+    QTest::newRow("group folder, move") << "group files" << "move" << 7 << false;
+    QTest::newRow("group folder, move, the first gone, in Chinese") << "group files" << "move" << 0 << true;
+    QTest::newRow("group folder, copy to") << "group files" << "copy" << 7 << false;
+    QTest::newRow("group folder, copy to, the last gone") << "group files" << "copy" << 24 << false;
+    QTest::newRow("Samba folder, copy to") << "Samba folder" << "copy" << 7 << false;
+    QTest::newRow("Samba folder, copy to the disk, in Chinese") << "Samba folder" << "copy to disk" << 7 << true;
+    QTest::newRow("USB folder, copy to") << "USB folder" << "copy" << 7 << false;
+    QTest::newRow("USB folder, copy to the disk") << "USB folder" << "copy to disk" << 7 << false;
+    QTest::newRow("folder, copy to USB") << "folder" << "copy to USB" << 7 << false;
+    QTest::newRow("folder, copy to Samba, in Chinese") << "folder" << "copy to Samba" << 7 << true;
+    QTest::newRow("pictures by date, copy to USB") << "pictures by date" << "copy to USB" << 7 << false;
     QTest::newRow("a user's shares, copy to") << "a user's shares" << "copy" << 7 << false;
     QTest::newRow("pictures by date, move") << "pictures by date" << "move" << 7 << false;
     QTest::newRow("pictures by date, favourite") << "pictures by date" << "favourite" << 7 << false;
@@ -207,7 +293,7 @@ void TestOutcomeLists::goneItemKeepsOthersDone()
     QFETCH(bool, chinese);
     constexpr int files = 25;
     QCoreApplication::installTranslator(chinese ? &m_chinese : &m_english);
-    const Kind k = kindOf(kind);
+    const Kind k = kindHere(kind);
     std::unique_ptr<BaseListModel> list = allChosen(k, files);
     QVERIFY(list);
     BaseListModel& m = *list;
@@ -216,6 +302,10 @@ void TestOutcomeLists::goneItemKeepsOthersDone()
     Feedback feedback(&m);
     const QVariant held = m.selectionSnapshot();
     QVERIFY(deleteOne(k, nameOf(gone, k.ext)));
+    if (action == QLatin1String("move") || action.startsWith(QLatin1String("copy to "))) {
+        const QString dest = destOf(m, action);
+        QVERIFY(m_kit.mkdir(dest) && (!dest.startsWith(QLatin1String(".pubgroups")) || pubgroupkit::pin(m_kit, dest)));
+    }
     m_kit.m_sim.clearRequests();
     act(m, action, held);
 
@@ -224,7 +314,7 @@ void TestOutcomeLists::goneItemKeepsOthersDone()
     QCOMPARE(feedback.lastText(), chinese ? chineseGoneWords(files, a.chinese, 1) : goneWords(files, a.verb, 1));
     QVERIFY(feedback.lastLevel() != int(ToastError));
     QCOMPARE(feedback.toasts.size(), 1);
-    everyOtherDone(k, action, files);
+    everyOtherDone(m, k, action, files);
     // The list shows what the device holds, and nothing stays ticked.
     QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading(), kWait);
     QCOMPARE(m.selectNum(), qint64(0));

@@ -270,7 +270,8 @@ void TestPubFiles::moveStopsAtTheSecondFile()
     QVERIFY(files.rowOf("m2.txt") >= 0);
     QVERIFY(files.rowOf(shown.at(2)) >= 0);
     QCOMPARE(files.model.selectNum(), qint64(0));
-    QCOMPARE(files.model.fileNum(), qint64(4));
+    // The list read again after the refusal: m2.txt, the last one and Box.
+    QCOMPARE(files.model.fileNum(), qint64(3));
     QVERIFY(m_kit.exists(rel(g, "Box/" + shown.at(0))));
     QVERIFY(m_kit.exists(rel(g, shown.at(2))));
 }

@@ -56,6 +56,15 @@ public:
         // done, none gone): its own failure, with its toast code.
         QString plainFailure;
         int plainCode = 0;
+
+        // The same answer of a request the device checks whole before it
+        // does any of it.
+        Answer checkedFirst() const
+        {
+            Answer a = *this;
+            a.whole = true;
+            return a;
+        }
     };
 
     // What the list does for it: back to its first page, whether a page is

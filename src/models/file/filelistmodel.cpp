@@ -806,7 +806,8 @@ void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
         return;
     cancelLading();
     // The answer names no file: the outcome knows what it sent.
-    if (batched().answered(answerOf(resp, {}, {}, ToastCode::Failure, QString::fromStdString(resp.message))))
+    BatchedAction::Answer answer = answerOf(resp, {}, {}, ToastCode::Failure, QString::fromStdString(resp.message));
+    if (batched().answered(copyChecksFirst() ? answer.checkedFirst() : answer))
         return;
     if (resp.Failed()) {
         toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
@@ -818,28 +819,37 @@ void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
 
 void FileListModel::fileCopyTo2(qint64 kind, QString target)
 {
-    if (!requireSelection())
-        return;
-    ZandorilDevice* zr = device();
-    bool sent = false;
-    if (zr && kind == 2)
-        sent = zr->diskCopyToUsb(opHandle(), target, acting().items);
-    else if (zr && kind == 3)
-        sent = zr->diskCopyToSamb(opHandle(), target, QString(), acting().items);
-    if (!sent) // a kind the pages never pass sends nothing, and shows no overlay
-        return kind == 2 || kind == 3 ? refused() : void();
-    showLoading();
+    // A kind the pages never pass sends nothing, and shows no overlay.
+    if (requireSelection() && (kind == 2 || kind == 3))
+        startCopyOut(kind, target);
+}
+
+void FileListModel::startCopyOut(qint64 kind, const QString& target)
+{
+    startBatched(BatchedAction::Copied, BatchedAction::StaysOnce,
+                 [this, kind, target](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+                     return kind == 2 ? zr.diskCopyToUsb(opHandle(), target, ids)
+                                      : zr.diskCopyToSamb(opHandle(), target, QString(), ids);
+                 });
+}
+
+bool FileListModel::copiedOut(const APIBase& resp, const QMap<int, qint64>& rows)
+{
+    cancelLading();
+    // The device checks every file before it copies any.
+    const QString failure = QString::fromStdString(resp.message);
+    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure).checkedFirst()))
+        return true;
+    if (resp.Failed())
+        toastFailure(ToastCode::Failure, failure);
+    return resp.Failed();
 }
 
 void FileListModel::rDiskCopyToUsb(ZR_HANDLE handle, QString path, QMap<int, qint64> rows, CopyToPeripheralResp resp)
 {
     Q_UNUSED(path)
-    Q_UNUSED(rows)
-    if (!isMine(handle, "FileListModel::rDiskCopyToUsb"))
+    if (!isMine(handle, "FileListModel::rDiskCopyToUsb") || copiedOut(resp, rows))
         return;
-    cancelLading();
-    if (resp.Failed())
-        return toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_Copy);
 }
@@ -849,12 +859,8 @@ void FileListModel::rDiskCopyToSamb(
 {
     Q_UNUSED(diskSerial)
     Q_UNUSED(path)
-    Q_UNUSED(rows)
-    if (!isMine(handle, "FileListModel::rDiskCopyToSamb"))
+    if (!isMine(handle, "FileListModel::rDiskCopyToSamb") || copiedOut(resp, rows))
         return;
-    cancelLading();
-    if (resp.Failed())
-        return toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_Download);
 }

@@ -492,11 +492,8 @@ void GroupListModel::fileCopyTo2(qint64 kind, QString target)
 {
     if (!needSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (kind == 2)
-        return sentOrRefused(zr && zr->diskCopyToUsb(opHandle(), target, acting().items));
-    if (kind == 3)
-        return sentOrRefused(zr && zr->diskCopyToSamb(opHandle(), target, QString(), acting().items));
+    if (kind == 2 || kind == 3)
+        return startCopyOut(kind, target);
     // No other kind of copy exists here: said so, and no loading is left up.
     toastFailure(ToastCode::Success, tr("No Support Now."));
 }
@@ -680,8 +677,7 @@ void GroupListModel::rDiskCopyToSamb(ZR_HANDLE handle, QString diskSerial, QStri
 {
     Q_UNUSED(diskSerial)
     Q_UNUSED(path)
-    if (!isMine(handle, "GroupListModel::rDiskCopyToSamb")
-        || failed(resp, ToastCode::Failure, QString::fromStdString(resp.message)))
+    if (!isMine(handle, "GroupListModel::rDiskCopyToSamb") || copiedOut(resp, rows))
         return;
     done(ToastCode::Success, OT_Download, rows.values());
 }
@@ -690,8 +686,7 @@ void GroupListModel::rDiskCopyToUsb(ZR_HANDLE handle, QString path, QMap<int, qi
                                     CopyToPeripheralResp resp)
 {
     Q_UNUSED(path)
-    if (!isMine(handle, "GroupListModel::rDiskCopyToUsb")
-        || failed(resp, ToastCode::Failure, QString::fromStdString(resp.message)))
+    if (!isMine(handle, "GroupListModel::rDiskCopyToUsb") || copiedOut(resp, rows))
         return;
     done(ToastCode::Success, OT_Copy, rows.values());
 }

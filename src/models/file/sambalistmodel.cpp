@@ -298,11 +298,24 @@ void SambaListModel::fileCopyTo(QVariantMap target)
         return;
     ZrFolderInfo folder;
     folder.fromJsonValue(target);
-    ZandorilDevice* zr = device();
-    if (!zr)
-        return refused();
-    showLoading();
-    zr->fileCopy(opHandle(), copySourceKind(), folder, 0, QMap<int, qint64>(), selectedPaths());
+    startCopy([this, folder](const QStringList& paths) {
+        ZandorilDevice* zr = device();
+        if (zr)
+            zr->fileCopy(opHandle(), copySourceKind(), folder, 0, QMap<int, qint64>(), paths);
+        return zr != nullptr;
+    });
+}
+
+void SambaListModel::startCopy(const std::function<bool(const QStringList& paths)>& send)
+{
+    const auto sent = [this, send](const QStringList& keys) {
+        if (!send(pathsOfKeys(keys)))
+            return false;
+        showLoading();
+        return true;
+    };
+    if (!batched().start(BatchedAction::Copied, keysOfFiles(acting().files), sent, BatchedAction::StaysOnce))
+        refused();
 }
 
 void SambaListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
@@ -322,14 +335,16 @@ void SambaListModel::fileCopyTo2(qint64 saveDirId, QString diskSerial)
 {
     if (!requireSelection(kQueued))
         return;
-    if (!sendCopyToDisk(saveDirId, diskSerial, selectedPaths()))
-        return refused();
-    showLoading();
+    startCopy([this, saveDirId, diskSerial](const QStringList& paths) {
+        return sendCopyToDisk(saveDirId, diskSerial, paths);
+    });
 }
 
 void SambaListModel::copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind)
 {
     cancelLading();
+    if (batched().answered(answerOf(rsp, {}, {}, ToastCode::Failure, failure).checkedFirst()))
+        return;
     if (rsp.Failed())
         return toastFailure(ToastCode::Failure, failure);
     stateChanged(kind);

@@ -42,6 +42,10 @@ void UsbListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     if (!isMine(handle, "UsbListModel::onFileCopy"))
         return;
     cancelLading();
+    // The device names every entry first: a refusal copied none of them.
+    const QString failure = QString::fromStdString(resp.message);
+    if (batched().answered(answerOf(resp, {}, {}, resp.code, failure).checkedFirst()))
+        return;
     if (resp.Failed())
         return toastFailure(resp.code, QString::fromStdString(resp.message));
     stateChanged(OT_UsbCopyToDisk);

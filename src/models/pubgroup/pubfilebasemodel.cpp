@@ -171,8 +171,14 @@ void PubFileBaseModel::fileMove(qint64 targetId, QString serialNo)
     Q_UNUSED(serialNo) // a move stays inside the group
     if (acting().isEmpty() || !device())
         return;
-    showLoading();
-    device()->moviePubDirOrFile(handle(), m_group.gId, targetId, selectedIds());
+    const auto send = [this, targetId](const QStringList& keys) {
+        if (!device())
+            return false;
+        showLoading();
+        device()->moviePubDirOrFile(handle(), m_group.gId, targetId, idsOfKeys(keys).values());
+        return true;
+    };
+    batched().start(BatchedAction::Moved, keysOfIds(acting().items), send);
 }
 
 void PubFileBaseModel::fileCopyTo(QVariantMap folderMap)
@@ -182,8 +188,14 @@ void PubFileBaseModel::fileCopyTo(QVariantMap folderMap)
         return;
     ZrFolderInfo target;
     target.fromJsonValue(folderMap);
-    showLoading();
-    device()->fileCopy(handle(), kFromGroup, target, m_group.gId, picked.items, QStringList());
+    const auto send = [this, target](const QStringList& keys) {
+        if (!device())
+            return false;
+        showLoading();
+        device()->fileCopy(handle(), kFromGroup, target, m_group.gId, idsOfKeys(keys), QStringList());
+        return true;
+    };
+    batched().start(BatchedAction::Copied, keysOfIds(picked.items), send, BatchedAction::StaysOnce);
 }
 
 bool PubFileBaseModel::failed(const APIBase& resp)
@@ -246,20 +258,30 @@ void PubFileBaseModel::onDeletePubDirOrFile(ZR_HANDLE handle, APIBase resp)
         return;
     cancelLading();
     // The device checks every entry first: a refusal deleted none of them.
-    BatchedAction::Answer answer = answerOf(resp, {}, {}, resp.code, QString::fromStdString(resp.message));
-    answer.whole = true;
-    if (batched().answered(answer)) {
-        if (resp.Failed())
-            emit changeRefused();
-        return;
-    }
-    if (!failed(resp))
+    const QString failure = QString::fromStdString(resp.message);
+    if (!outcomeTook(answerOf(resp, {}, {}, resp.code, failure).checkedFirst()) && !failed(resp))
         filesGone(m_deleteIds);
+}
+
+bool PubFileBaseModel::outcomeTook(const BatchedAction::Answer& answer)
+{
+    if (!batched().answered(answer))
+        return false;
+    if (answer.refused)
+        emit changeRefused();
+    return true;
 }
 
 void PubFileBaseModel::onMoviePubDirOrFile(ZR_HANDLE handle, APIBase resp, QList<qint64> rmFileIds)
 {
     if (!isMine(handle, "PubFileBaseModel::onMoviePubDirOrFile"))
+        return;
+    cancelLading();
+    // One entry at a time: the answer names those moved before a refusal.
+    QMap<int, qint64> moved;
+    for (qint64 id : qAsConst(rmFileIds))
+        moved.insert(moved.size(), id);
+    if (outcomeTook(answerOf(resp, {}, moved, resp.code, QString::fromStdString(resp.message))))
         return;
     if (!failed(resp)) {
         filesGone(rmFileIds);
@@ -272,7 +294,12 @@ void PubFileBaseModel::onMoviePubDirOrFile(ZR_HANDLE handle, APIBase resp, QList
 
 void PubFileBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
 {
-    if (!isMine(handle, "PubFileBaseModel::onFileCopy") || failed(resp))
+    if (!isMine(handle, "PubFileBaseModel::onFileCopy"))
+        return;
+    cancelLading();
+    // The device checks every entry first: a refusal copied none of them.
+    const QString failure = QString::fromStdString(resp.message);
+    if (outcomeTook(answerOf(resp, {}, {}, resp.code, failure).checkedFirst()) || failed(resp))
         return;
     notifyStatus(kCopying, tr("Copying file"), ToastInfo);
     singleSelect(-1);

@@ -70,6 +70,9 @@ protected:
     // only a short list would remain of a longer folder.
     void filesGone(const QList<qint64>& ids);
     bool failed(const APIBase& resp);
+    // The outcome of a batched action took the answer (and ends the action);
+    // a refusal may mean a lowered right, so the page hears of it.
+    bool outcomeTook(const BatchedAction::Answer& answer);
 
     ZrFileInfo m_my;
     PubGroup m_group;
