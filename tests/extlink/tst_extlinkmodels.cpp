@@ -76,6 +76,8 @@ private slots:
     void contentsEveryFileOnceUnderAChange_data();
     void contentsEveryFileOnceUnderAChange();
     void contentsFailedPageSaysAllStopped();
+    void contentsStayWhileReadAgain_data();
+    void contentsStayWhileReadAgain();
     void unreachableContentsCanBeRetried();
     void contentsSayWhatHappened_data();
     void contentsSayWhatHappened();
@@ -636,6 +638,61 @@ void TstExtlinkModels::contentsFailedPageSaysAllStopped()
     QCOMPARE(folder->selectNum(), qint64(60));
     QVERIFY(!folder->isAll());
     QCOMPARE(fb.toasts.last().at(2).toInt(), int(ToastError));
+}
+
+void TstExtlinkModels::contentsStayWhileReadAgain_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("unchanged") << false;
+    QTest::newRow("a listed file deleted meanwhile") << true;
+}
+
+// Select all on a link's folder of 70 files: the level gives no total, so
+// once gathered it is read again from its first page. The rows shown stay
+// while that reading is out; it lays its files over them in place (a file
+// the owner deleted meanwhile goes alone), never an emptied list.
+void TstExtlinkModels::contentsStayWhileReadAgain()
+{
+    QFETCH(bool, deleted);
+    const QString dir = deleted ? QStringLiteral("again-shrinks") : QStringLiteral("again-stays");
+    for (int i = 0; i < 70; ++i)
+        QVERIFY(m_w.sim.writeDeviceFile(0, QString("%1/f%2.txt").arg(dir).arg(i, 2, 10, QChar('0')), "x"));
+    auto folder = sharedFolder(m_w.createLink(dir, "", {dir}));
+    QVERIFY(folder);
+    QVERIFY(fetch(*folder, 60));
+    // Both pages are in before the checker comes, which reads on by itself:
+    // the first request of select all is then the reading again, held here.
+    QVERIFY(fetch(*folder, 70));
+    QAbstractItemModelTester tester(folder.get());
+    DeviceSimFixture::Fault hold;
+    hold.command = QStringLiteral("getLinkDirPath");
+    hold.holdBefore = true;
+    hold.holdName = QStringLiteral("read");
+    QVERIFY(m_w.sim.scriptFault(hold));
+    folder->allSelect();
+    QVERIFY(QTest::qWaitFor([&] { return m_w.sim.heldReplies("read") == 1; }, LinkWorld::kWaitMs));
+    QCOMPARE(folder->rowCount(), 70);
+    QCOMPARE(folder->selectNum(), qint64(70));
+
+    int fewest = folder->rowCount();
+    int resets = 0;
+    connect(folder.get(), &QAbstractItemModel::rowsRemoved, this, [&] { fewest = qMin(fewest, folder->rowCount()); });
+    connect(folder.get(), &QAbstractItemModel::modelReset, this, [&] {
+        ++resets;
+        fewest = qMin(fewest, folder->rowCount());
+    });
+    if (deleted)
+        QVERIFY(QFile::remove(m_w.sim.deviceRoot(0) + "/" + dir + "/f10.txt"));
+    QVERIFY(m_w.sim.releaseHeldReplies("read"));
+    QTRY_VERIFY_WITH_TIMEOUT(!folder->fetchingAll() && !folder->isLoading(), LinkWorld::kWaitMs);
+
+    const int files = deleted ? 69 : 70;
+    QCOMPARE(resets, 0);
+    QCOMPARE(fewest, files);
+    QCOMPARE(folder->rowCount(), files);
+    QCOMPARE(column(*folder, "$FileName").contains("f10.txt"), !deleted);
+    QCOMPARE(folder->selectNum(), qint64(files));
+    QVERIFY(folder->isAll());
 }
 
 void TstExtlinkModels::unreachableContentsCanBeRetried()

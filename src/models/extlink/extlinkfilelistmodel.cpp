@@ -10,6 +10,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 
+#include <utility>
+
 ExtlinkFileListModel::ExtlinkFileListModel(QObject* parent)
     : ExtlinkFileBaseModel(parent)
 {
@@ -82,6 +84,8 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
         m_isLoading = false;
         m_hasMore = false;
         m_reloading = false;
+        m_readingAgain = false;
+        m_reading.clear();
         m_cutShort = !m_rows.isEmpty();
         if (m_rows.isEmpty())
             showFailure(resp.code, message);
@@ -92,11 +96,28 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
     }
     if (resp.list.size() < m_pageSize)
         m_hasMore = false;
+    const bool first = m_loadNum == 0;
+    if (m_readingAgain)
+        takeReading(resp.list, first);
+    else
+        takePage(resp.list, first);
+    m_loadNum += resp.list.size();
+    m_isLoading = false;
+    m_reloading = false;
+    m_fileNum = m_rows.size();
+    emit fileNumChanged();
+    emit loadFileNumChanged();
+    announceSelection();
+    // What the level holds once it is listed: its rows, or that it is empty.
+    dataCheck();
+}
+
+void ExtlinkFileListModel::takePage(const QList<ZrFileInfo>& page, bool first)
+{
     // Each file once, whatever a page brings again (a file put on top while
     // the next page was on its way); the next page starts after every entry
     // the level gave, not after the rows.
-    const bool first = m_loadNum == 0;
-    const QList<ZrFileInfo> fresh = newEntries(m_rows, resp.list, first);
+    const QList<ZrFileInfo> fresh = newEntries(m_rows, page, first);
     if (!first) {
         if (!fresh.isEmpty()) {
             beginInsertRows(QModelIndex(), m_rows.size(), m_rows.size() + fresh.size() - 1);
@@ -110,21 +131,38 @@ void ExtlinkFileListModel::rGetExterLinkResList(ZR_HANDLE handle, GetExterLinkRe
         endResetModel();
         setCurrentSelected(-1);
     }
-    m_loadNum += resp.list.size();
-    m_isLoading = false;
-    m_reloading = false;
-    m_fileNum = m_rows.size();
-    emit fileNumChanged();
-    emit loadFileNumChanged();
-    announceSelection();
-    // What the level holds once it is listed: its rows, or that it is empty.
-    dataCheck();
+}
+
+void ExtlinkFileListModel::takeReading(const QList<ZrFileInfo>& page, bool first)
+{
+    m_reading.append(newEntries(m_reading, page, first));
+    if (m_hasMore)
+        return;
+    // Whole: laid over the rows in place, so that the view neither empties
+    // nor jumps; what was selected stays so by id.
+    m_readingAgain = false;
+    const HeldSelection before = selectionNow();
+    layOverRows(m_rows, std::exchange(m_reading, {}), [](const ZrFileInfo& f) { return f.id; }, rowMoves());
+    if (allChosen())
+        keepAll();
+    else
+        selectAgain(before);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(m_rows.size() - 1));
 }
 
 bool ExtlinkFileListModel::gatherAgain()
 {
-    resetData();
-    fetchMore(QModelIndex());
+    if (m_isLoading || (!deviceService() && !linkService()))
+        return false;
+    // Read from the first page while the rows shown stay.
+    m_readingAgain = true;
+    m_reading.clear();
+    m_hasMore = true;
+    m_cutShort = false;
+    m_loadNum = 0;
+    m_isLoading = true;
+    loadData();
     return m_isLoading;
 }
 
@@ -138,6 +176,8 @@ void ExtlinkFileListModel::resetData()
     beginResetModel();
     m_hasMore = true;
     m_cutShort = false;
+    m_readingAgain = false;
+    m_reading.clear();
     m_isLoading = false;
     m_pageNo = 1;
     m_loadNum = 0;

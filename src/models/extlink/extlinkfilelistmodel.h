@@ -36,7 +36,14 @@ protected:
 
 private:
     bool m_cutShort = false; // a page after the first failed: the rows end short
+    // A reading again of "select all" is out: its pages gather here, and the
+    // rows shown stay until it is whole.
+    bool m_readingAgain = false;
+    QList<ZrFileInfo> m_reading;
     void loadData();
+    // A page of the list's rows, or of its reading again.
+    void takePage(const QList<ZrFileInfo>& page, bool first);
+    void takeReading(const QList<ZrFileInfo>& page, bool first);
     void dataCheck() override;
     // A level without rows whose listing failed: what happened, in the words
     // of its code (the network, a link no longer open) or the device's own.
