@@ -378,6 +378,17 @@ protected:
         const Kind k = kindOf(QStringLiteral("folder"));
         return fill(k, n) ? shown(k) : nullptr;
     }
+    // The kind's list of n files, shown, with every item chosen by select all.
+    std::unique_ptr<BaseListModel> allChosen(const Kind& k, int n)
+    {
+        std::unique_ptr<BaseListModel> list = fill(k, n) ? shown(k) : nullptr;
+        if (!list)
+            return nullptr;
+        list->allSelect();
+        if (!QTest::qWaitFor([&] { return !fetchingAll(*list) && !list->isLoading(); }, kWait) || !list->isAll())
+            return nullptr;
+        return list;
+    }
     // Holds the kind's next page before the device lists it (hold's name).
     bool holdNextPage(const Kind& k, const QString& hold);
     // Holds each of the kind's next n pages, named h0, h1, ...

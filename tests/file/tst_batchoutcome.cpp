@@ -56,23 +56,11 @@ private slots:
 private:
     QTranslator m_english;
     // The list of kind with n files, shown and all of it chosen.
-    std::unique_ptr<BaseListModel> allChosen(const Kind& k, int n);
     static void act(BaseListModel& m, const Kind& k, const QVariant& held)
     {
         m.actOn(BaseModel::heldOf(held), [&] { k.bin ? m.fileDeletePermanently() : m.fileDelete(); });
     }
 };
-
-std::unique_ptr<BaseListModel> TestBatchOutcome::allChosen(const Kind& k, int n)
-{
-    std::unique_ptr<BaseListModel> list = fill(k, n) ? shown(k) : nullptr;
-    if (!list)
-        return nullptr;
-    list->allSelect();
-    if (!QTest::qWaitFor([&] { return !fetchingAll(*list) && !list->isLoading(); }, kWait) || !list->isAll())
-        return nullptr;
-    return list;
-}
 
 void TestBatchOutcome::goneItemKeepsNothingFromBeingDone_data()
 {

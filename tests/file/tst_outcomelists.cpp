@@ -129,7 +129,6 @@ private slots:
     void goneItemKeepsOthersDone();
 
 private:
-    std::unique_ptr<BaseListModel> allChosen(const Kind& k, int n);
     void act(BaseListModel& m, const QString& action, const QVariant& held);
     // What the device holds after the action, checked on its own: every file
     // but the gone one has what the action does.
@@ -142,17 +141,6 @@ private:
     QTranslator m_english;
     QTranslator m_chinese;
 };
-
-std::unique_ptr<BaseListModel> TestOutcomeLists::allChosen(const Kind& k, int n)
-{
-    std::unique_ptr<BaseListModel> list = fill(k, n) ? shown(k) : nullptr;
-    if (!list)
-        return nullptr;
-    list->allSelect();
-    if (!QTest::qWaitFor([&] { return !fetchingAll(*list) && !list->isLoading(); }, kWait) || !list->isAll())
-        return nullptr;
-    return list;
-}
 
 bool TestOutcomeLists::favourAll(const Kind& k)
 {
