@@ -17,6 +17,7 @@
 #include "homepagehost.h"
 #include "../procstatus.h"
 #include "../median.h"
+#include "quickitems.h"
 
 #include "models/file/alllistmodel.h"
 #include "storages/qmlregistration.h"
@@ -45,24 +46,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool spin(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-void collect(QQuickItem* item, QList<QQuickItem*>& out)
-{
-    out << item;
-    for (QQuickItem* child : item->childItems())
-        collect(child, out);
-}
+using QuickItems::collect;
+using QuickItems::spin;
 
 QList<QQuickItem*> itemsOfType(QQuickWindow* window, const char* prefix)
 {

@@ -12,6 +12,7 @@
 #include "devicesimfixture.h"
 #include "homepagehost.h"
 #include "../median.h"
+#include "quickitems.h"
 
 #include "models/file/alllistmodel.h"
 #include "storages/qmlregistration.h"
@@ -35,24 +36,8 @@ namespace {
 
 constexpr int kWaitMs = 15 * 60 * 1000;
 
-bool spin(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-void collect(QQuickItem* item, QList<QQuickItem*>& out)
-{
-    out << item;
-    for (QQuickItem* child : item->childItems())
-        collect(child, out);
-}
+using QuickItems::collect;
+using QuickItems::spin;
 
 QList<AllListModel*> allLists(QQuickWindow* window)
 {
