@@ -29,7 +29,7 @@ Popup {
         if (key === "smartDown")
             return type > 0
         if (key === "extlink")
-            return root.tab ? root.tab.isExtlinkPlug : false
+            return root.tab ? root.tab.isExtlinkPlug === true : false
         return true
     }
 
