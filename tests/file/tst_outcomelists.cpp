@@ -10,6 +10,7 @@
 
 #include "changinglists.h"
 #include "models/file/alllistmodel.h"
+#include "models/file/perflistmodel.h"
 #include "zrresources.h"
 
 #include <QtCore/QTranslator>
@@ -35,6 +36,7 @@ Action actionOf(const QString& name)
         {"favourite", {"added to favourites", "已收藏"}},
         {"unfavourite", {"removed from favourites", "已取消收藏"}},
         {"add to label", {"added to the label", "已添加到标签"}},
+        {"add to another label", {"added to the label", "已添加到标签"}},
         {"share", {"shared", "已分享"}},
         {"share with users", {"shared", "已分享"}},
         {"cancel share", {"no longer shared", "已取消分享"}},
@@ -87,6 +89,23 @@ Kind kindHere(const QString& name)
         };
         return k;
     }
+    if (name == QLatin1String("Perf list, Samba share")) {
+        Kind k = kindOf(QStringLiteral("Samba folder"));
+        k.make = [](ListTestKit&) -> BaseListModel* {
+            auto* m = new PerfListModel;
+            m->setModelType(Common::FT_Samb);
+            m->setMy(QVariantMap{{"name", "Samba share"}, {"filePath", "/storage/samba"}, {"isSamba", true}});
+            return m;
+        };
+        // Nothing is listed before a run starts.
+        k.open = [](BaseListModel& m) {
+            QJSEngine js;
+            static_cast<PerfListModel&>(m).perf(QVariant::fromValue(js.evaluate(
+                QStringLiteral("({perf: true, pending_count: 3, down_task_max_count: 1, name: 'run', id: 0})"))));
+            return true;
+        };
+        return k;
+    }
     if (name == QLatin1String("All list, Samba share")) {
         Kind k = kindOf(QStringLiteral("Samba folder"));
         k.open = nullptr;
@@ -122,6 +141,7 @@ private slots:
         m_kit.m_session.deviceInfo().hasSafetyBoxCode = true;
         QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
         QVERIFY((s_label = newLabel(m_kit)) != 0);
+        QVERIFY((m_otherLabel = newLabel(m_kit, QStringLiteral("other"))) != 0);
         QVERIFY(m_kit.mkdir(QStringLiteral("dest")) && m_kit.mkdir(QStringLiteral("Copies")));
     }
     void cleanup()
@@ -154,6 +174,7 @@ private:
     QTranslator m_english;
     QTranslator m_chinese;
     QJSEngine m_js;
+    qint64 m_otherLabel = 0;
 };
 
 bool TestOutcomeLists::takeAway(const Kind& k, const QString& action, int i)
@@ -241,6 +262,8 @@ void TestOutcomeLists::act(BaseListModel& m, const QString& action, const QVaria
             m.fileCancelCollect();
         else if (action == QLatin1String("add to label"))
             m.fileAddToLabel({int(s_label)});
+        else if (action == QLatin1String("add to another label"))
+            m.fileAddToLabel({int(m_otherLabel)});
         else if (action == QLatin1String("share"))
             m.fileSharing(m_js.evaluate(QStringLiteral("({isPublic: true})")));
         else if (action == QLatin1String("share with users"))
@@ -276,6 +299,18 @@ void TestOutcomeLists::everyOtherDone(const BaseListModel& m, const Kind& k, con
     }
     if (action == QLatin1String("add to label")) {
         std::unique_ptr<BaseListModel> label = shown(kindOf(QStringLiteral("label")));
+        QVERIFY(label);
+        QCOMPARE(label->rowCount(), files - 1);
+    }
+    if (action == QLatin1String("add to another label")) {
+        Kind other = kindOf(QStringLiteral("label"));
+        other.make = [id = m_otherLabel](ListTestKit&) -> BaseListModel* {
+            auto* m = new LabelListModel;
+            m->setModelType(Common::FT_Tag);
+            m->setMy(QVariantMap{{"id", QString::number(id)}, {"name", "other"}});
+            return m;
+        };
+        std::unique_ptr<BaseListModel> label = shown(other);
         QVERIFY(label);
         QCOMPARE(label->rowCount(), files - 1);
     }
@@ -330,6 +365,8 @@ void TestOutcomeLists::goneItemKeepsOthersDone_data()
     QTest::newRow("pictures by date, share with users, the first gone") << "pictures by date" << "share with users" << 0 << false;
     QTest::newRow("my shares, cancel share") << "my shares" << "cancel share" << 7 << false;
     QTest::newRow("my shares, cancel share, the first gone, in Chinese") << "my shares" << "cancel share" << 0 << true;
+    QTest::newRow("Perf list, Samba share, delete") << "Perf list, Samba share" << "delete" << 7 << false;
+    QTest::newRow("label, add to another label") << "label" << "add to another label" << 7 << false;
 }
 
 void TestOutcomeLists::goneItemKeepsOthersDone()
