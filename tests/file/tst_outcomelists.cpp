@@ -152,6 +152,8 @@ private slots:
 
     void goneItemKeepsOthersDone_data();
     void goneItemKeepsOthersDone();
+    void refusedForAnotherReasonStops_data();
+    void refusedForAnotherReasonStops();
 
 private:
     void act(BaseListModel& m, const QString& action, const QVariant& held);
@@ -402,6 +404,40 @@ void TestOutcomeLists::goneItemKeepsOthersDone()
     // The list shows what the device holds, and nothing stays ticked.
     QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading(), kWait);
     QCOMPARE(m.selectNum(), qint64(0));
+}
+
+// No file gone: a refusal for another reason (the disk asleep) shares
+// nothing, is not sent again, says the device's words and keeps the choice.
+void TestOutcomeLists::refusedForAnotherReasonStops_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("folder, share with everyone") << "folder" << "share" << "shareFileToAll";
+    QTest::newRow("folder, share with users") << "folder" << "share with users" << "shareFileToUsers";
+}
+
+void TestOutcomeLists::refusedForAnotherReasonStops()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, action);
+    QFETCH(QString, command);
+    constexpr int files = 25;
+    QCoreApplication::installTranslator(&m_english);
+    std::unique_ptr<BaseListModel> list = allChosen(kindHere(kind), files);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    QVERIFY(m_kit.fail(command, 2001, QStringLiteral("disk asleep")));
+    m_kit.m_sim.clearRequests();
+    act(m, action, m.selectionSnapshot());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("Disk asleep."));
+    QCOMPARE(feedback.lastLevel(), int(ToastError));
+    QCOMPARE(m_kit.sent(command).size(), 1);
+    QVERIFY(myShares().isEmpty());
+    QCOMPARE(m.selectNum(), qint64(files));
 }
 
 QTEST_MAIN(TestOutcomeLists)
