@@ -5001,5 +5001,35 @@ Code:
         <source>%1 chosen: %2 removed from the label, %3 not removed.</source>
         <translation>%1 chosen: %2 removed from the label, %3 not removed.</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 shared, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 shared, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 shared, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 no longer shared, %n were already gone.</source>
+        <translation>
+            <numerusform>%1 chosen: %2 no longer shared, %n was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 no longer shared, %n were already gone.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 shared, %3 not shared, %4 already gone.</source>
+        <translation>%1 chosen: %2 shared, %3 not shared, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 shared, %3 not shared.</source>
+        <translation>%1 chosen: %2 shared, %3 not shared.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 no longer shared, %3 still shared, %4 already gone.</source>
+        <translation>%1 chosen: %2 no longer shared, %3 still shared, %4 already gone.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 no longer shared, %3 still shared.</source>
+        <translation>%1 chosen: %2 no longer shared, %3 still shared.</translation>
+    </message>
 </context>
 </TS>

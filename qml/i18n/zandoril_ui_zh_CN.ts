@@ -4962,5 +4962,33 @@ Code:
         <source>%1 chosen: %2 removed from the label, %3 not removed.</source>
         <translation>已选 %1 项：已从标签移除 %2 项，%3 项未移除。</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 shared, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已分享 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 chosen: %2 no longer shared, %n were already gone.</source>
+        <translation>
+            <numerusform>已选 %1 项：已取消分享 %2 项，%n 项此前已不存在。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 shared, %3 not shared, %4 already gone.</source>
+        <translation>已选 %1 项：已分享 %2 项，%3 项未分享，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 shared, %3 not shared.</source>
+        <translation>已选 %1 项：已分享 %2 项，%3 项未分享。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 no longer shared, %3 still shared, %4 already gone.</source>
+        <translation>已选 %1 项：已取消分享 %2 项，%3 项仍在分享，%4 项此前已不存在。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 no longer shared, %3 still shared.</source>
+        <translation>已选 %1 项：已取消分享 %2 项，%3 项仍在分享。</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "filecatalog.h"
 
+#include "devicemarks.h"
 #include "simpaths.h"
 
 #include <QtCore/QString>
@@ -373,7 +374,7 @@ Json::Value entryJson(SimDevice& dev, const std::string& owner, const FolderEntr
     o["size"] = std::to_string(e.size);
     o["downStatus"] = 0;
     o["status"] = 0;
-    o["publicType"] = 1;
+    o["publicType"] = publicTypeOf(dev, e.id);
     o["isCollect"] = isFavourite(dev, e.id) ? 1 : 0;
     o["ower"] = owner;
     o["labelId"] = 0;

@@ -117,10 +117,10 @@ inline bool labelAll(ListTestKit& kit, const QStringList& rels)
     return !r.isEmpty() && r.at(3).value<RelateLabelResp>().Success();
 }
 
-inline qint64 newLabel(ListTestKit& kit)
+inline qint64 newLabel(ListTestKit& kit, const QString& name = QStringLiteral("many"))
 {
     const QVariantList r = asked(kit, &ZandorilDevice::rLabelCreate,
-                                 [&](ZR_HANDLE h) { return kit.device()->labelCreate(h, QStringLiteral("many")); });
+                                 [&](ZR_HANDLE h) { return kit.device()->labelCreate(h, name); });
     return r.isEmpty() ? 0 : r.at(2).value<CreateLabelResp>().labelId;
 }
 

@@ -1,7 +1,8 @@
 // Every batched action of every list, after "select all", when another client
-// deleted one of the chosen files first: the device stops at it (a mark or a
-// copy in one request, a move file by file, a group's delete or a copy that
-// checks every file first refused whole),
+// deleted one of the chosen files first (or, for a cancel of shares, cancelled
+// its share): the device stops at it (a mark or a
+// copy in one request, a move file by file, a group's delete, a share or a
+// copy that checks every file first refused whole),
 // yet every other chosen file is done, the one gone keeps nothing from being
 // done, and the words count the chosen files by what the device then holds,
 // in English and in Chinese. Lists with a device total (a folder, a label, a
@@ -9,9 +10,11 @@
 
 #include "changinglists.h"
 #include "models/file/alllistmodel.h"
+#include "models/file/perflistmodel.h"
 #include "zrresources.h"
 
 #include <QtCore/QTranslator>
+#include <QtQml/QJSEngine>
 
 using namespace changing;
 
@@ -33,6 +36,10 @@ Action actionOf(const QString& name)
         {"favourite", {"added to favourites", "已收藏"}},
         {"unfavourite", {"removed from favourites", "已取消收藏"}},
         {"add to label", {"added to the label", "已添加到标签"}},
+        {"add to another label", {"added to the label", "已添加到标签"}},
+        {"share", {"shared", "已分享"}},
+        {"share with users", {"shared", "已分享"}},
+        {"cancel share", {"no longer shared", "已取消分享"}},
         {"remove from label", {"removed from the label", "已从标签移除"}},
         {"safe box", {"moved to the safe box", "已移入保险箱"}},
         {"copy", {"copied", "已复制"}},
@@ -82,6 +89,23 @@ Kind kindHere(const QString& name)
         };
         return k;
     }
+    if (name == QLatin1String("Perf list, Samba share")) {
+        Kind k = kindOf(QStringLiteral("Samba folder"));
+        k.make = [](ListTestKit&) -> BaseListModel* {
+            auto* m = new PerfListModel;
+            m->setModelType(Common::FT_Samb);
+            m->setMy(QVariantMap{{"name", "Samba share"}, {"filePath", "/storage/samba"}, {"isSamba", true}});
+            return m;
+        };
+        // Nothing is listed before a run starts.
+        k.open = [](BaseListModel& m) {
+            QJSEngine js;
+            static_cast<PerfListModel&>(m).perf(QVariant::fromValue(js.evaluate(
+                QStringLiteral("({perf: true, pending_count: 3, down_task_max_count: 1, name: 'run', id: 0})"))));
+            return true;
+        };
+        return k;
+    }
     if (name == QLatin1String("All list, Samba share")) {
         Kind k = kindOf(QStringLiteral("Samba folder"));
         k.open = nullptr;
@@ -117,6 +141,7 @@ private slots:
         m_kit.m_session.deviceInfo().hasSafetyBoxCode = true;
         QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
         QVERIFY((s_label = newLabel(m_kit)) != 0);
+        QVERIFY((m_otherLabel = newLabel(m_kit, QStringLiteral("other"))) != 0);
         QVERIFY(m_kit.mkdir(QStringLiteral("dest")) && m_kit.mkdir(QStringLiteral("Copies")));
     }
     void cleanup()
@@ -127,9 +152,19 @@ private slots:
 
     void goneItemKeepsOthersDone_data();
     void goneItemKeepsOthersDone();
+    void refusedForAnotherReasonStops_data();
+    void refusedForAnotherReasonStops();
 
 private:
     void act(BaseListModel& m, const QString& action, const QVariant& held);
+    // Another client takes the file out of what the list shows: deletes it,
+    // or cancels its share where the list is of shares being cancelled.
+    bool takeAway(const Kind& k, const QString& action, int i);
+    // The account's shares as the device lists them now.
+    QList<ZrFileInfo> myShares();
+    // A mark (role) of each file of the kind's folder, as a list of the
+    // folder read anew shows the device's marks.
+    QList<bool> marksAnew(const Kind& k, int role);
     // What the device holds after the action, checked on its own: every file
     // but the gone one has what the action does.
     void everyOtherDone(const BaseListModel& m, const Kind& k, const QString& action, int files);
@@ -140,7 +175,45 @@ private:
 
     QTranslator m_english;
     QTranslator m_chinese;
+    QJSEngine m_js;
+    qint64 m_otherLabel = 0;
 };
+
+bool TestOutcomeLists::takeAway(const Kind& k, const QString& action, int i)
+{
+    if (action != QLatin1String("cancel share"))
+        return deleteOne(k, nameOf(i, k.ext));
+    const QList<qint64> id = m_kit.ids({k.dir + "/" + nameOf(i, k.ext)});
+    const QVariantList r = asked(m_kit, &ZandorilDevice::rShareFileToCancel, [&](ZR_HANDLE h) {
+        m_kit.device()->shareFileToCancel(h, id);
+        return id.size() == 1;
+    });
+    return !r.isEmpty() && r.at(1).toInt() == 1;
+}
+
+QList<bool> TestOutcomeLists::marksAnew(const Kind& k, int role)
+{
+    Kind folder = kindOf(QStringLiteral("folder"));
+    folder.make = [dir = k.dir](ListTestKit& kit) -> BaseListModel* {
+        auto* m = new FileListModel;
+        m->setMy(kit.folderMap(dir));
+        return m;
+    };
+    QList<bool> marks;
+    std::unique_ptr<BaseListModel> fresh = shown(folder);
+    for (int row = 0; fresh && row < fresh->rowCount(); ++row)
+        marks << fresh->data(fresh->index(row), role).toBool();
+    return marks;
+}
+
+QList<ZrFileInfo> TestOutcomeLists::myShares()
+{
+    const QVariantList r = asked(m_kit, &ZandorilDevice::rGetUserShareFile, [&](ZR_HANDLE h) {
+        m_kit.device()->getUserShareFile(h, 1, 0, false, m_kit.m_sim.accessId());
+        return true;
+    });
+    return r.isEmpty() ? QList<ZrFileInfo>{ZrFileInfo()} : r.at(1).value<GetUserShareFileResp>().list;
+}
 
 bool TestOutcomeLists::favourAll(const Kind& k)
 {
@@ -191,6 +264,14 @@ void TestOutcomeLists::act(BaseListModel& m, const QString& action, const QVaria
             m.fileCancelCollect();
         else if (action == QLatin1String("add to label"))
             m.fileAddToLabel({int(s_label)});
+        else if (action == QLatin1String("add to another label"))
+            m.fileAddToLabel({int(m_otherLabel)});
+        else if (action == QLatin1String("share"))
+            m.fileSharing(m_js.evaluate(QStringLiteral("({isPublic: true})")));
+        else if (action == QLatin1String("share with users"))
+            m.fileSharing(m_js.evaluate(QStringLiteral("({isPublic: false, accessIds: ['%1']})").arg(kSharer)));
+        else if (action == QLatin1String("cancel share"))
+            m.fileCancelShare();
         else if (action == QLatin1String("remove from label"))
             files->fileDelFromLabel(s_label);
         else if (action == QLatin1String("safe box"))
@@ -214,26 +295,35 @@ void TestOutcomeLists::everyOtherDone(const BaseListModel& m, const Kind& k, con
     if (action == QLatin1String("delete") || action == QLatin1String("move") || action == QLatin1String("safe box"))
         QVERIFY(onDevice(k).isEmpty());
     if (action == QLatin1String("favourite") || action == QLatin1String("unfavourite")) {
-        // A list of the folder read anew shows the device's marks.
-        Kind folder = kindOf(QStringLiteral("folder"));
-        folder.make = [dir = k.dir](ListTestKit& kit) -> BaseListModel* {
-            auto* m = new FileListModel;
-            m->setMy(kit.folderMap(dir));
-            return m;
-        };
-        std::unique_ptr<BaseListModel> fresh = shown(folder);
-        QVERIFY(fresh);
-        QCOMPARE(fresh->rowCount(), files - 1);
-        for (int row = 0; row < fresh->rowCount(); ++row) {
-            const bool love = fresh->data(fresh->index(row), BaseListModel::FileIsLoveRole).toBool();
-            QCOMPARE(love, action == QLatin1String("favourite"));
-        }
+        const QList<bool> marks = marksAnew(k, BaseListModel::FileIsLoveRole);
+        QCOMPARE(marks.size(), files - 1);
+        QVERIFY(!marks.contains(action != QLatin1String("favourite")));
     }
     if (action == QLatin1String("add to label")) {
         std::unique_ptr<BaseListModel> label = shown(kindOf(QStringLiteral("label")));
         QVERIFY(label);
         QCOMPARE(label->rowCount(), files - 1);
     }
+    if (action == QLatin1String("add to another label")) {
+        Kind other = kindOf(QStringLiteral("label"));
+        other.make = [id = m_otherLabel](ListTestKit&) -> BaseListModel* {
+            auto* m = new LabelListModel;
+            m->setModelType(Common::FT_Tag);
+            m->setMy(QVariantMap{{"id", QString::number(id)}, {"name", "other"}});
+            return m;
+        };
+        std::unique_ptr<BaseListModel> label = shown(other);
+        QVERIFY(label);
+        QCOMPARE(label->rowCount(), files - 1);
+    }
+    if (action.startsWith(QLatin1String("share"))) {
+        const QList<bool> marks = marksAnew(k, BaseListModel::FileIsShareRole);
+        QCOMPARE(marks.size(), files - 1);
+        QVERIFY(!marks.contains(false));
+        QCOMPARE(myShares().size(), files - 1);
+    }
+    if (action == QLatin1String("cancel share"))
+        QVERIFY(myShares().isEmpty());
 }
 
 void TestOutcomeLists::goneItemKeepsOthersDone_data()
@@ -271,6 +361,14 @@ void TestOutcomeLists::goneItemKeepsOthersDone_data()
     QTest::newRow("pictures by date, favourite") << "pictures by date" << "favourite" << 7 << false;
     QTest::newRow("pictures by date, add to label, in Chinese") << "pictures by date" << "add to label" << 7 << true;
     QTest::newRow("pictures by date, move to the safe box") << "pictures by date" << "safe box" << 7 << false;
+    QTest::newRow("folder, share with everyone") << "folder" << "share" << 7 << false;
+    QTest::newRow("folder, share with users, in Chinese") << "folder" << "share with users" << 7 << true;
+    QTest::newRow("pictures by date, share with everyone") << "pictures by date" << "share" << 7 << false;
+    QTest::newRow("pictures by date, share with users, the first gone") << "pictures by date" << "share with users" << 0 << false;
+    QTest::newRow("my shares, cancel share") << "my shares" << "cancel share" << 7 << false;
+    QTest::newRow("my shares, cancel share, the first gone, in Chinese") << "my shares" << "cancel share" << 0 << true;
+    QTest::newRow("Perf list, Samba share, delete") << "Perf list, Samba share" << "delete" << 7 << false;
+    QTest::newRow("label, add to another label") << "label" << "add to another label" << 7 << false;
 }
 
 void TestOutcomeLists::goneItemKeepsOthersDone()
@@ -289,7 +387,7 @@ void TestOutcomeLists::goneItemKeepsOthersDone()
     QVERIFY(action != QLatin1String("unfavourite") || favourAll(k));
     Feedback feedback(&m);
     const QVariant held = m.selectionSnapshot();
-    QVERIFY(deleteOne(k, nameOf(gone, k.ext)));
+    QVERIFY(takeAway(k, action, gone));
     if (action == QLatin1String("move") || action.startsWith(QLatin1String("copy to "))) {
         const QString dest = destOf(m, action);
         QVERIFY(m_kit.mkdir(dest) && (!dest.startsWith(QLatin1String(".pubgroups")) || pubgroupkit::pin(m_kit, dest)));
@@ -306,6 +404,40 @@ void TestOutcomeLists::goneItemKeepsOthersDone()
     // The list shows what the device holds, and nothing stays ticked.
     QTRY_VERIFY_WITH_TIMEOUT(!m.isLoading(), kWait);
     QCOMPARE(m.selectNum(), qint64(0));
+}
+
+// No file gone: a refusal for another reason (the disk asleep) shares
+// nothing, is not sent again, says the device's words and keeps the choice.
+void TestOutcomeLists::refusedForAnotherReasonStops_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("folder, share with everyone") << "folder" << "share" << "shareFileToAll";
+    QTest::newRow("folder, share with users") << "folder" << "share with users" << "shareFileToUsers";
+}
+
+void TestOutcomeLists::refusedForAnotherReasonStops()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, action);
+    QFETCH(QString, command);
+    constexpr int files = 25;
+    QCoreApplication::installTranslator(&m_english);
+    std::unique_ptr<BaseListModel> list = allChosen(kindHere(kind), files);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    QVERIFY(m_kit.fail(command, 2001, QStringLiteral("disk asleep")));
+    m_kit.m_sim.clearRequests();
+    act(m, action, m.selectionSnapshot());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("Disk asleep."));
+    QCOMPARE(feedback.lastLevel(), int(ToastError));
+    QCOMPARE(m_kit.sent(command).size(), 1);
+    QVERIFY(myShares().isEmpty());
+    QCOMPARE(m.selectNum(), qint64(files));
 }
 
 QTEST_MAIN(TestOutcomeLists)

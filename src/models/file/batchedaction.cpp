@@ -52,8 +52,14 @@ const VerbWords kWords[] = {
     {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 removed from the label, %n were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from the label, %3 not removed, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from the label, %3 not removed.")},
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 shared, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 shared, %3 not shared, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 shared, %3 not shared.")},
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 no longer shared, %n were already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 no longer shared, %3 still shared, %4 already gone."),
+     QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 no longer shared, %3 still shared.")},
 };
-static_assert(sizeof(kWords) / sizeof(kWords[0]) == BatchedAction::Unlabelled + 1, "words for every verb");
+static_assert(sizeof(kWords) / sizeof(kWords[0]) == BatchedAction::Unshared + 1, "words for every verb");
 } // namespace
 
 BatchedAction::BatchedAction(QAbstractItemModel* list, Hooks hooks)

@@ -9,7 +9,7 @@
 class QAbstractItemModel;
 
 // The outcome of one action on chosen items (delete, move, restore, delete
-// for good, favourite, label, safe box, copy) that the device service sends
+// for good, favourite, label, safe box, copy, share, cancel of shares) that the device service sends
 // in batches, or item by item, and stops at the first refusal. Its answer tells which batches the device took,
 // never what it did of the refused one nor what another client removed
 // meanwhile, and no listing is proven current without change notices. So
@@ -32,7 +32,19 @@ class QAbstractItemModel;
 class BatchedAction : public QObject {
     Q_OBJECT
 public:
-    enum Verb { Deleted, Moved, Restored, MovedToSafeBox, Copied, Favourited, Unfavourited, Labelled, Unlabelled };
+    enum Verb {
+        Deleted,
+        Moved,
+        Restored,
+        MovedToSafeBox,
+        Copied,
+        Favourited,
+        Unfavourited,
+        Labelled,
+        Unlabelled,
+        Shared,
+        Unshared,
+    };
     // What the reading shows of an item the action did.
     enum Effect {
         Leaves, // it is no longer listed

@@ -937,22 +937,41 @@ void FileListModel::fileSharing(QJSValue data)
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr)
-        return refused();
-    const QList<qint64> ids = selectedIds();
-    m_shareRows = acting().items;
-    showLoading();
-    if (data.property(QStringLiteral("isPublic")).toBool()) {
-        zr->shareFileToAll(opHandle(), ids);
-        return;
-    }
+    startSharing(data);
+}
+
+void FileListModel::startSharing(const QJSValue& data)
+{
+    const bool everyone = data.property(QStringLiteral("isPublic")).toBool();
     const QJSValue users = data.property(QStringLiteral("accessIds"));
     QStringList accessIds;
     const int count = users.property(QStringLiteral("length")).toInt();
     for (int i = 0; i < count; ++i)
         accessIds << users.property(quint32(i)).toString();
-    zr->shareFileToUsers(opHandle(), ids, accessIds);
+    // Sharing a file again changes nothing: a mark, sent again to what is
+    // still there after a refusal.
+    startBatched(BatchedAction::Shared, BatchedAction::StaysMarked,
+                 [this, everyone, accessIds](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+                     m_shareRows = ids;
+                     if (everyone)
+                         zr.shareFileToAll(opHandle(), ids.values());
+                     else
+                         zr.shareFileToUsers(opHandle(), ids.values(), accessIds);
+                     return true;
+                 });
+}
+
+bool FileListModel::shareEnded(int code, const QString& message)
+{
+    cancelLading();
+    const APIBase resp(code, message.toStdString());
+    // The answer names no file (the outcome knows what it sent); the device
+    // checks every file before it shares any.
+    if (batched().answered(answerOf(resp, {}, {}, ToastCode::Failure, message).checkedFirst()))
+        return true;
+    if (resp.Failed())
+        toastFailure(ToastCode::Failure, message);
+    return resp.Failed();
 }
 
 void FileListModel::onShareFileToAll(ZR_HANDLE handle, int code, QString message)
@@ -969,9 +988,8 @@ void FileListModel::onShareFileToUsers(ZR_HANDLE handle, int code, QString messa
 
 void FileListModel::shared(int code, const QString& message, int publicType)
 {
-    cancelLading();
-    if (code != 1)
-        return toastFailure(ToastCode::Failure, message);
+    if (shareEnded(code, message))
+        return;
     markRows(m_shareRows, [publicType](ZrFileInfo& f) { f.publicType = publicType; }, FileIsShareRole);
     toastSuccess(ToastCode::Success, tr("Operation Successfully."));
     stateChanged(OT_Share);

@@ -197,6 +197,12 @@ protected:
                                               const QString& failure);
     // A share answer: the rows the request carried get publicType.
     void shared(int code, const QString& message, int publicType);
+    // Shares what an operation acts on with everyone, or with the users data
+    // names, as a batched action.
+    void startSharing(const QJSValue& data);
+    // A share answer: true when it ended there (the outcome took it, or it
+    // was a refusal, said); the loading ends either way.
+    bool shareEnded(int code, const QString& message);
     // The rename answer, for files and folders alike.
     void renamed(qint64 fileId, const QString& newName, const APIBase& resp, const QString& filePath);
     // Moves a row this list changed or made itself to where the listing's
@@ -214,8 +220,8 @@ protected:
     // The order the rows were asked for in; unknown while searching.
     ListOrder m_listOrder;
     bool m_isFileModel = true;
-    // What an answer without rows of its own applies to: the rows the share
-    // request carried and the number of files handed to the download queue.
+    // What an answer without rows of its own applies to: the files the last
+    // share request carried and the number of files handed to the download queue.
     QMap<int, qint64> m_shareRows;
     int m_downloadCount = 0;
 };

@@ -502,19 +502,7 @@ void GroupListModel::fileSharing(QJSValue data)
 {
     if (!needSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr)
-        return refused();
-    m_shareIds = selectedFileIds();
-    showLoading();
-    if (data.property(QStringLiteral("isPublic")).toBool())
-        return zr->shareFileToAll(opHandle(), m_shareIds);
-    const QJSValue users = data.property(QStringLiteral("accessIds"));
-    QStringList accessIds;
-    const int count = users.property(QStringLiteral("length")).toInt();
-    for (int i = 0; i < count; ++i)
-        accessIds << users.property(quint32(i)).toString();
-    zr->shareFileToUsers(opHandle(), m_shareIds, accessIds);
+    startSharing(data);
 }
 
 void GroupListModel::fileCollect()
@@ -693,28 +681,24 @@ void GroupListModel::rDiskCopyToUsb(ZR_HANDLE handle, QString path, QMap<int, qi
 
 void GroupListModel::onShareFileToAll(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle, "GroupListModel::onShareFileToAll"))
+    if (!isMine(handle, "GroupListModel::onShareFileToAll") || shareEnded(code, message))
         return;
-    cancelLading();
-    if (code != 1)
-        return toastFailure(ToastCode::Failure, message);
-    const auto split = rowsOf(m_shareIds);
+    const QList<qint64> ids = m_shareRows.values();
+    const auto split = rowsOf(ids);
     for (auto it = split.cbegin(); it != split.cend(); ++it)
         m_sections.at(it.key())->rShareFileToAll(handle, it.value());
-    done(ToastCode::Success, OT_Share, m_shareIds);
+    done(ToastCode::Success, OT_Share, ids);
 }
 
 void GroupListModel::onShareFileToUsers(ZR_HANDLE handle, int code, QString message)
 {
-    if (!isMine(handle, "GroupListModel::onShareFileToUsers"))
+    if (!isMine(handle, "GroupListModel::onShareFileToUsers") || shareEnded(code, message))
         return;
-    cancelLading();
-    if (code != 1)
-        return toastFailure(ToastCode::Failure, message);
-    const auto split = rowsOf(m_shareIds);
+    const QList<qint64> ids = m_shareRows.values();
+    const auto split = rowsOf(ids);
     for (auto it = split.cbegin(); it != split.cend(); ++it)
         m_sections.at(it.key())->rShareFileToUsers(handle, it.value());
-    done(ToastCode::Success, OT_Share, m_shareIds);
+    done(ToastCode::Success, OT_Share, ids);
 }
 
 void GroupListModel::rAddDownFiles(ZR_HANDLE handle, bool rs)

@@ -143,7 +143,6 @@ private:
 
     bool m_groupSelecting = false;
     QList<MediaListModel*> m_sections;
-    // The files the last share request carried, and the last download.
-    QList<qint64> m_shareIds;
+    // The files of the last download.
     QList<qint64> m_downloadIds;
 };

@@ -567,8 +567,9 @@ void LabelListModel::fileAddToLabel(QList<int> labelIds)
 {
     if (!requireSelection())
         return;
-    // A file given another label leaves this one's list.
-    startBatched(BatchedAction::Labelled, BatchedAction::Leaves,
+    // Done is what the device says it did, whether the file then leaves this
+    // label's list or carries both: labelling again changes nothing.
+    startBatched(BatchedAction::Labelled, BatchedAction::StaysMarked,
                  [this, labelIds](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
                      return zr.labelRelate(opHandle(), ids, labelIds);
                  });

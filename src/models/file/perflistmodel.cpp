@@ -85,7 +85,7 @@ void PerfListModel::fetchFolder()
         release("PerfListModel::fetchFolder");
         return refused();
     }
-    showLoading();
+    pageOut();
 }
 
 void PerfListModel::fetchSamba()
@@ -102,6 +102,14 @@ void PerfListModel::fetchSamba()
         release("PerfListModel::fetchSamba");
         return refused();
     }
+    pageOut();
+}
+
+void PerfListModel::pageOut()
+{
+    // Select all and a batched action's reading wait on the list's own
+    // loading flag for each page they ask for.
+    m_isLoading = true;
     showLoading();
 }
 
@@ -128,6 +136,7 @@ void PerfListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, Q
     Q_UNUSED(pathName)
     if (!isMine(handle, "PerfListModel::rExternalPath"))
         return;
+    m_isLoading = false;
     cancelLading();
     release("AllListModel::rExternalPath");
     if (resp.Failed())

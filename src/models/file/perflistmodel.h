@@ -77,6 +77,8 @@ private:
     ZandorilThumb* thumbService() const;
     void fetchFolder();
     void fetchSamba();
+    // A page was asked for: the list is loading until it answers.
+    void pageOut();
     void release(const char* where);
 
     QPointer<DiskListModel> m_disks;

@@ -70,9 +70,16 @@ void ShareBaseModel::fileCancelShare()
 {
     if (!requireSelection() || !device())
         return;
-    showLoading();
-    m_cancelIds = selectedIds();
-    device()->shareFileToCancel(handle(), m_cancelIds);
+    const auto send = [this](const QStringList& keys) {
+        if (!device())
+            return false;
+        showLoading();
+        m_cancelIds = idsOfKeys(keys).values();
+        device()->shareFileToCancel(handle(), m_cancelIds);
+        return true;
+    };
+    // A file no longer shared leaves the list.
+    batched().start(BatchedAction::Unshared, keysOfIds(acting().items), send);
 }
 
 void ShareBaseModel::onShareFileToCancel(ZR_HANDLE handle, int code, QString message)
@@ -80,6 +87,11 @@ void ShareBaseModel::onShareFileToCancel(ZR_HANDLE handle, int code, QString mes
     if (!isMine(handle, "ShareBaseModel::onShareFileToCancel"))
         return;
     cancelLading();
+    // The answer names no file; the device cancels none of a request that
+    // names one no longer shared.
+    const APIBase resp(code, message.toStdString());
+    if (batched().answered(answerOf(resp, {}, {}, code, message).checkedFirst()))
+        return;
     if (code != 1) {
         notifyStatus(code, message, ToastError);
         return;
