@@ -6,7 +6,8 @@
 // yet every other chosen file is done, the one gone keeps nothing from being
 // done, and the words count the chosen files by what the device then holds,
 // in English and in Chinese. Lists with a device total (a folder, a label, a
-// group folder, another user's shares) and without (pictures by date).
+// group folder, another user's shares, the safe box) and without (pictures by
+// date).
 
 #include "changinglists.h"
 #include "models/file/alllistmodel.h"
@@ -33,6 +34,7 @@ Action actionOf(const QString& name)
     static const QHash<QString, Action> actions{
         {"delete", {"deleted", "已删除"}},
         {"move", {"moved", "已移动"}},
+        {"move out", {"moved", "已移动"}},
         {"favourite", {"added to favourites", "已收藏"}},
         {"unfavourite", {"removed from favourites", "已取消收藏"}},
         {"add to label", {"added to the label", "已添加到标签"}},
@@ -233,6 +235,10 @@ QString TestOutcomeLists::destOf(const BaseListModel& m, const QString& action)
         return QStringLiteral("storage/samba");
     if (qobject_cast<const PubFileBaseModel*>(&m))
         return pubgroupkit::folderOf(s_group) + QStringLiteral("/dest");
+    // A move inside the safe box goes to a folder of the box; a move out to
+    // a folder of the disk.
+    if (qobject_cast<const SafeBoxListModel*>(&m) && action == QLatin1String("move"))
+        return QStringLiteral(".safebox/dest");
     return QStringLiteral("dest");
 }
 
@@ -245,11 +251,16 @@ void TestOutcomeLists::act(BaseListModel& m, const QString& action, const QVaria
     auto* files = qobject_cast<FileListModel*>(&m);
     // A group's files move inside the group only.
     const bool inGroup = qobject_cast<PubFileBaseModel*>(&m) != nullptr;
+    auto* box = qobject_cast<SafeBoxListModel*>(&m);
     m.actOn(BaseModel::heldOf(held), [&] {
         if (action == QLatin1String("delete"))
             m.fileDelete();
         else if (action == QLatin1String("move") && inGroup)
             m.fileMove(m_kit.id(destOf(m)), dest.serialNo);
+        else if (action == QLatin1String("move") && box)
+            box->fileMoveInSafeBox(m_kit.id(destOf(m)), dest.serialNo);
+        else if (action == QLatin1String("move out"))
+            box->fileMove(m_kit.id(destOf(m, action)), dest.serialNo);
         else if (action == QLatin1String("move"))
             m.fileMove(dest.toJsonValue());
         else if (action == QLatin1String("copy to disk"))
@@ -286,13 +297,13 @@ void TestOutcomeLists::everyOtherDone(const BaseListModel& m, const Kind& k, con
     const auto count = [this](const QString& dir) {
         return QDir(m_kit.root() + "/" + dir).entryList(QDir::Files).size();
     };
-    if (action == QLatin1String("move") || action.startsWith(QLatin1String("copy to ")))
+    if (action.startsWith(QLatin1String("move")) || action.startsWith(QLatin1String("copy to ")))
         QCOMPARE(count(action == QLatin1String("copy to disk") ? QStringLiteral("Copies") : destOf(m, action)), files - 1);
     else if (action == QLatin1String("safe box"))
         QCOMPARE(count(QStringLiteral(".safebox")), files - 1);
     else if (action == QLatin1String("copy")) // each once: no copy of a copy
         QCOMPARE(count(QStringLiteral("Copies")), files - 1);
-    if (action == QLatin1String("delete") || action == QLatin1String("move") || action == QLatin1String("safe box"))
+    if (action == QLatin1String("delete") || action.startsWith(QLatin1String("move")) || action == QLatin1String("safe box"))
         QVERIFY(onDevice(k).isEmpty());
     if (action == QLatin1String("favourite") || action == QLatin1String("unfavourite")) {
         const QList<bool> marks = marksAnew(k, BaseListModel::FileIsLoveRole);
@@ -369,6 +380,9 @@ void TestOutcomeLists::goneItemKeepsOthersDone_data()
     QTest::newRow("my shares, cancel share, the first gone, in Chinese") << "my shares" << "cancel share" << 0 << true;
     QTest::newRow("Perf list, Samba share, delete") << "Perf list, Samba share" << "delete" << 7 << false;
     QTest::newRow("label, add to another label") << "label" << "add to another label" << 7 << false;
+    QTest::newRow("safe box, move inside it") << "safe box" << "move" << 7 << false;
+    QTest::newRow("safe box, move out of it, in Chinese") << "safe box" << "move out" << 7 << true;
+    QTest::newRow("safe box, move out of it, the first gone") << "safe box" << "move out" << 0 << false;
 }
 
 void TestOutcomeLists::goneItemKeepsOthersDone()
@@ -388,7 +402,7 @@ void TestOutcomeLists::goneItemKeepsOthersDone()
     Feedback feedback(&m);
     const QVariant held = m.selectionSnapshot();
     QVERIFY(takeAway(k, action, gone));
-    if (action == QLatin1String("move") || action.startsWith(QLatin1String("copy to "))) {
+    if (action.startsWith(QLatin1String("move")) || action.startsWith(QLatin1String("copy to "))) {
         const QString dest = destOf(m, action);
         QVERIFY(m_kit.mkdir(dest) && (!dest.startsWith(QLatin1String(".pubgroups")) || pubgroupkit::pin(m_kit, dest)));
     }

@@ -233,10 +233,10 @@ void SafeBoxListModel::fileMove(qint64 dirId, QString diskSerial)
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->removeFromSafetyBox(opHandle(), dirId, diskSerial, acting().items))
-        return refused();
-    showLoading();
+    startBatched(BatchedAction::Moved, BatchedAction::Leaves,
+                 [this, dirId, diskSerial](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+                     return zr.removeFromSafetyBox(opHandle(), dirId, diskSerial, ids);
+                 });
 }
 
 void SafeBoxListModel::rRemoveFromSafetyBox(ZR_HANDLE handle, qint64 dirId, QString diskSerial,
@@ -247,8 +247,11 @@ void SafeBoxListModel::rRemoveFromSafetyBox(ZR_HANDLE handle, qint64 dirId, QStr
     if (!isMine(handle, "SafeBoxListModel::rRemoveFromSafetyBox"))
         return;
     cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, fileIds, {}, kMoveOutFailed, failure)))
+        return;
     if (resp.Failed())
-        return toastFailure(kMoveOutFailed, ToastText::ofFailed(resp));
+        return toastFailure(kMoveOutFailed, failure);
     toastSuccess(kMoveOutDone, tr("Operation Successfully."));
     moved(fileIds);
 }
@@ -257,10 +260,11 @@ void SafeBoxListModel::fileMoveInSafeBox(qint64 dirId, QString diskSerial)
 {
     if (!requireSelection())
         return;
-    ZandorilDevice* zr = device();
-    if (!zr || !zr->fileMoveToSafeBox2(opHandle(), diskSerial, acting().items, dirId))
-        return refused();
-    showLoading();
+    // The service moves the files one by one and stops at the first refusal.
+    startBatched(BatchedAction::Moved, BatchedAction::Leaves,
+                 [this, dirId, diskSerial](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+                     return zr.fileMoveToSafeBox2(opHandle(), diskSerial, ids, dirId);
+                 });
 }
 
 void SafeBoxListModel::rFileMoveToSafeBox2(ZR_HANDLE handle, QString diskNo, QMap<int, qint64> fileIds,
@@ -271,8 +275,11 @@ void SafeBoxListModel::rFileMoveToSafeBox2(ZR_HANDLE handle, QString diskNo, QMa
     if (!isMine(handle, "SafeBoxListModel::rFileMoveToSafeBox2"))
         return;
     cancelLading();
+    const QString failure = ToastText::ofFailed(resp);
+    if (batched().answered(answerOf(resp, fileIds, {}, ToastCode::Failure, failure)))
+        return;
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
+        return toastFailure(ToastCode::Failure, failure);
     moved(fileIds);
 }
 
