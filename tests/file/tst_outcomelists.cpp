@@ -420,8 +420,9 @@ void TestOutcomeLists::goneItemKeepsOthersDone()
     QCOMPARE(m.selectNum(), qint64(0));
 }
 
-// No file gone: a refusal for another reason (the disk asleep) shares
-// nothing, is not sent again, says the device's words and keeps the choice.
+// No file gone: a refusal for another reason (the disk asleep) does
+// nothing, is not sent again, says the device's words and keeps the choice,
+// in a list of files and in one of days.
 void TestOutcomeLists::refusedForAnotherReasonStops_data()
 {
     QTest::addColumn<QString>("kind");
@@ -429,6 +430,8 @@ void TestOutcomeLists::refusedForAnotherReasonStops_data()
     QTest::addColumn<QString>("command");
     QTest::newRow("folder, share with everyone") << "folder" << "share" << "shareFileToAll";
     QTest::newRow("folder, share with users") << "folder" << "share with users" << "shareFileToUsers";
+    QTest::newRow("pictures by date, share with everyone") << "pictures by date" << "share" << "shareFileToAll";
+    QTest::newRow("pictures by date, delete") << "pictures by date" << "delete" << "deleteDirOrFile";
 }
 
 void TestOutcomeLists::refusedForAnotherReasonStops()
@@ -451,6 +454,7 @@ void TestOutcomeLists::refusedForAnotherReasonStops()
     QCOMPARE(feedback.lastLevel(), int(ToastError));
     QCOMPARE(m_kit.sent(command).size(), 1);
     QVERIFY(myShares().isEmpty());
+    QCOMPARE(onDevice(kindHere(kind)).size(), files);
     QCOMPARE(m.selectNum(), qint64(files));
 }
 

@@ -73,12 +73,7 @@ BaseListModel::BaseListModel(QObject* parent)
             code = failed ? ToastCode::Failure : ToastCode::Success;
         notifyStatus(code, words, failed ? ToastError : ToastSuccess);
     };
-    hooks.choose = [this](const QStringList& keys) {
-        HeldSelection held;
-        for (qint64 id : idsOfKeys(keys))
-            held.add(-1, qlonglong(id));
-        selectAgain(held);
-    };
+    hooks.choose = [this](const QStringList& keys) { chooseAgain(idsOfKeys(keys).values()); };
     m_batched = new BatchedAction(this, std::move(hooks));
     // A page appended below rows every one selected while "all" holds adds
     // its own rows to the selection: a gathering costs its items, not its
@@ -95,6 +90,14 @@ BaseListModel::BaseListModel(QObject* parent)
     connect(this, &BaseModel::sg_cancelLading, m_batched, &BatchedAction::pageAnswered, Qt::QueuedConnection);
     // The head box follows the end of a gathering, whole or not.
     connect(this, &BaseModel::fetchingAllChanged, this, &BaseListModel::isAllChanged);
+}
+
+void BaseListModel::chooseAgain(const QList<qint64>& ids)
+{
+    HeldSelection held;
+    for (qint64 id : ids)
+        held.add(-1, qlonglong(id));
+    selectAgain(held);
 }
 
 BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<int, qint64>& sent,

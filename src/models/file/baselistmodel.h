@@ -223,6 +223,9 @@ protected:
     void selectHeldRow(int row) override;
     // The selection becomes these rows, keyed by their ids.
     void selectRows(const QList<int>& rows) override;
+    // The files of ids that are listed become the selection again (a refused
+    // action keeps the choice).
+    virtual void chooseAgain(const QList<qint64>& ids);
     // A held file reads as its map form.
     QVariantMap heldRecordMap(const QVariant& record) const override;
     // The selection now over rows, the list's files: each selected row's

@@ -225,10 +225,16 @@ void GroupListModel::selectRows(const QList<int>& rows)
             s->allSelect(); // a section's toggle: every file, or none
     }
     m_groupSelecting = false;
-    announceHeaders();
-    emit selectNumChanged();
-    emit isAllChanged();
-    emit isCheckChanged();
+    announceSelected();
+}
+
+void GroupListModel::chooseAgain(const QList<qint64>& ids)
+{
+    m_groupSelecting = true;
+    for (MediaListModel* s : qAsConst(m_sections))
+        s->chooseAgain(ids);
+    m_groupSelecting = false;
+    announceSelected();
 }
 
 qint64 GroupListModel::loadFileNum() const
@@ -348,14 +354,19 @@ void GroupListModel::singleSelect(int row, bool isFocus)
     m_groupSelecting = false;
 }
 
-void GroupListModel::selectedChanged(int row)
+void GroupListModel::announceSelected()
 {
-    Q_UNUSED(row)
-    checkAll();
     announceHeaders();
     emit selectNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
+}
+
+void GroupListModel::selectedChanged(int row)
+{
+    Q_UNUSED(row)
+    checkAll();
+    announceSelected();
 }
 
 void GroupListModel::sortRow() { toastFailure(ToastCode::Success, tr("No Support Now.")); }

@@ -70,6 +70,8 @@ public:
     qint64 sourceTotal() const override { return -1; }
     // A row is a day: selecting it selects every file of the day.
     void selectRows(const QList<int>& rows) override;
+    // The rows are days: each day chooses again the files of ids it lists.
+    void chooseAgain(const QList<qint64>& ids) override;
     qint64 loadFileNum() const override;
     bool isCheck() const override { return selectNum() > 0; }
     void stateChanged(OperType kind) override;
@@ -124,6 +126,8 @@ private:
     QList<ZrFileInfo> files() const;
     void addToSection(const QString& key, const QList<ZrFileInfo>& files);
     void announceHeaders();
+    // The headers and the selection's counts, after the days' selection changed.
+    void announceSelected();
     // Nothing selected: the info toast, and false.
     bool needSelection();
     // A sent request shows loading; a refused one says so.

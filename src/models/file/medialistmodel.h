@@ -67,6 +67,8 @@ public:
     // since stays. True when the selection changed.
     bool forget(const QSet<qint64>& fileIds);
     QList<ZrFileInfo> selectedFileInfos() const;
+    // Its day's group chooses again the files it lists.
+    void chooseAgain(const QList<qint64>& ids) override { BaseListModel::chooseAgain(ids); }
     const QList<ZrFileInfo>& rows() const { return m_rows; }
 
     QString sectionName() const { return m_sectionName; }
