@@ -8,8 +8,10 @@
 // Going up by the path bar leaves nothing ticked; after a reload under an
 // open menu, the question and the status bar say the same count. After "all"
 // is selected, another client deletes a listed file and adds one: Delete
-// does every other file, leaves the new one alone and says so truly; so
-// does a Samba folder's Delete, a list the device gives no total for.
+// does every other file, leaves the new one alone, shows the rows left and
+// says so truly, whether the gone file's batch was the first the device
+// refused or a later one; so does a Samba folder's Delete, a list the device
+// gives no total for.
 // Screenshots go to $ZR_TEST_ARTIFACTS (e2e_allchanges_*.png).
 #include "roadclient.h"
 
@@ -29,7 +31,34 @@ constexpr int kWait = WindowUser::kWaitMs;
 constexpr int kFiles = 130; // pages of 60: 60, 60, 10
 // A Samba folder longer than its first page.
 constexpr int kSambaFiles = 70;
-const QString kSambaGone = QStringLiteral("storage/samba/Shared/Gone");
+const QString kSambaShared = QStringLiteral("storage/samba/Shared/");
+
+// What a Delete left, each part on a line of its own, so that a failure shows
+// every part that differs; the device's files last, since a long list of them
+// is cut short when shown.
+struct Outcome {
+    QStringList said;
+    QString status;
+    QStringList rows;
+    QStringList onDevice;
+
+    QString shown() const
+    {
+        return QStringLiteral("said: %1\nstatus: %2\nrows: %3\ndevice (%4): %5")
+            .arg(said.join(QLatin1String(" / ")), status, rows.join(QLatin1String(", ")))
+            .arg(onDevice.size())
+            .arg(onDevice.join(QLatin1String(", ")));
+    }
+};
+
+// The rows of a road where another client deletes one chosen file: its
+// folder, the file, and whether it stands in the first batch sent.
+void addGoneColumns()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<bool>("firstBatch");
+}
 
 QString fileName(int i)
 {
@@ -67,7 +96,9 @@ private slots:
     void clickUnderTheCoverChangesNothing();
     void pathBarUpLeavesNothingTicked();
     void reloadUnderTheMenuThenDeleteCountsAgree();
+    void goneFileKeepsNothingFromBeingDeleted_data();
     void goneFileKeepsNothingFromBeingDeleted();
+    void goneSambaEntryKeepsNothingFromBeingDeleted_data();
     void goneSambaEntryKeepsNothingFromBeingDeleted();
 
 private:
@@ -90,16 +121,27 @@ private:
             : QString();
     }
     QStringList filesOnDevice(const QString& folder) const { return QDir(path(folder)).entryList(QDir::Files); }
+    // Once a Delete has ended: the toasts shown since toastsCleared(), the
+    // status bar, the rows and the folder's files on the device.
+    QString outcomeOf(const QString& folder);
+    // No toast shows, and none is kept: the same words shown again count.
+    bool toastsCleared();
+    // The first request of the command that sent gone (found in its body by
+    // item, in order): the first request when firstBatch, and gone not first
+    // in it, so the device did what came before it.
+    void checkBatchOf(const QString& command, const QRegularExpression& item, const QString& gone, bool firstBatch);
 };
 
 void TestAllChangesRoads::initTestCase()
 {
     QVERIFY(startServer());
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Documents/readme.txt"), "read me"));
-    for (const char* folder : {"Added", "Deleted", "Failing", "Covered", "Gone"})
+    for (const char* folder : {"Added", "Deleted", "Failing", "Covered", "Gone", "GoneFirst"})
         QVERIFY(fillFolder(QString::fromLatin1(folder)));
-    for (int i = 0; i < kSambaFiles; ++i)
-        QVERIFY(m_sim.writeDeviceFile(0, kSambaGone + QLatin1Char('/') + fileName(i), "samba"));
+    for (const char* folder : {"Gone", "GoneFirst"}) {
+        for (int i = 0; i < kSambaFiles; ++i)
+            QVERIFY(m_sim.writeDeviceFile(0, kSambaShared + folder + QLatin1Char('/') + fileName(i), "samba"));
+    }
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Up/Inner/inside.txt"), "inside"));
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Up/keep.txt"), "keep"));
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
@@ -297,29 +339,54 @@ void TestAllChangesRoads::reloadUnderTheMenuThenDeleteCountsAgree()
     QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(3, 3, 0), kWait);
 }
 
+// Where the gone file stood: in the first batch the client sends, or in a
+// later one; never first in its batch, so the device did the files before it
+// and then refused the rest.
+void TestAllChangesRoads::goneFileKeepsNothingFromBeingDeleted_data()
+{
+    addGoneColumns();
+    QTest::newRow("gone in a later batch") << "Gone" << "f115.txt" << false;
+    QTest::newRow("gone in the first batch") << "GoneFirst" << "f125.txt" << true;
+}
+
 // All 130 selected and the head box ticked; then another client deletes a
-// listed file (its batch is refused after the device did the files before
-// it) and adds one no page showed. Delete and OK: the 129 others go, the new
-// file stays and shows, nothing is ticked, and the toast says what happened.
+// listed file and adds one no page showed. Delete and OK: the 129 others go,
+// the new file stays and is the only row, nothing is ticked, and the toast
+// says what happened.
 void TestAllChangesRoads::goneFileKeepsNothingFromBeingDeleted()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, gone);
+    QFETCH(bool, firstBatch);
     WindowUser& u = user();
-    QVERIFY(openFromTheRoot(QStringLiteral("Gone")));
+    QVERIFY(openFromTheRoot(folder));
     QVERIFY(u.click(files().headBox()));
     QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(kFiles, kFiles, kFiles), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(files().headBoxTicked() && files().settled(), kWait);
-    QVERIFY(QFile::remove(path(QStringLiteral("Gone/f115.txt"))));
-    QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Gone/g-new.txt"), "new"));
+    const QString goneId = QString::number(m_sim.fileId(0, folder + QLatin1Char('/') + gone));
+    QVERIFY(QFile::remove(path(folder + QLatin1Char('/') + gone)));
+    QVERIFY(m_sim.writeDeviceFile(0, folder + QStringLiteral("/g-new.txt"), "new"));
     QVERIFY(u.click(files().toolButton(QStringLiteral("delete"))));
     QVERIFY(!questionShown().isEmpty());
+    m_sim.clearRequests();
+    QVERIFY(toastsCleared());
     QVERIFY(u.click(question()->property("okButton").value<QQuickItem*>()));
-    QTRY_COMPARE_WITH_TIMEOUT(filesOnDevice(QStringLiteral("Gone")), QStringList{QStringLiteral("g-new.txt")}, kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(1, 1, 0), kWait);
-    QVERIFY(files().row(QStringLiteral("g-new.txt")));
-    const QString said = QStringLiteral("130 chosen: 129 deleted, 1 was already gone.");
-    const auto toasts = [&] { return m_client->toasts->shown.join(QLatin1Char('\n')); };
-    QTRY_VERIFY2_WITH_TIMEOUT(toasts().contains(said), qPrintable(toasts()), kWait);
-    shot(QStringLiteral("gone_deleted"));
+    const Outcome done{QStringList{QStringLiteral("success: 130 chosen: 129 deleted, 1 was already gone.")},
+                       status(1, 1, 0), QStringList{QStringLiteral("g-new.txt")}, QStringList{QStringLiteral("g-new.txt")}};
+    QTRY_COMPARE_WITH_TIMEOUT(outcomeOf(folder), done.shown(), kWait);
+    QVERIFY(!files().headBoxTicked());
+    static const QRegularExpression id(QStringLiteral("[0-9]{6,}"));
+    checkBatchOf(QStringLiteral("deleteDirOrFile"), id, goneId, firstBatch);
+    shot(QStringLiteral("gone_deleted_") + folder.toLower());
+}
+
+// The same places in a Samba folder, which the device deletes entry by
+// entry: the gone entry's "not deleted" is the refusal, the others done.
+void TestAllChangesRoads::goneSambaEntryKeepsNothingFromBeingDeleted_data()
+{
+    addGoneColumns();
+    QTest::newRow("gone in a later batch") << "Gone" << "f035.txt" << false;
+    QTest::newRow("gone in the first batch") << "GoneFirst" << "f005.txt" << true;
 }
 
 // A Samba folder (no total from the device) of 70 entries, all selected by
@@ -327,30 +394,68 @@ void TestAllChangesRoads::goneFileKeepsNothingFromBeingDeleted()
 // go, the rows show none, and the toast counts the one already gone.
 void TestAllChangesRoads::goneSambaEntryKeepsNothingFromBeingDeleted()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, gone);
+    QFETCH(bool, firstBatch);
     WindowUser& u = user();
     const FilePages& p = files();
+    const QString rel = kSambaShared + folder;
     QVERIFY(u.click(u.awaitNamed("homeEntry")));
     QVERIFY(p.openHomeEntry(QStringLiteral("samba")));
     QVERIFY(p.shows(QStringLiteral("Shared")));
     QVERIFY(p.openFolder(QStringLiteral("Shared")));
-    QVERIFY(p.shows(QStringLiteral("Gone")));
-    QVERIFY(p.openFolder(QStringLiteral("Gone")));
+    QVERIFY(p.shows(folder));
+    QVERIFY(p.openFolder(folder));
     QVERIFY(p.shows(fileName(0)));
     QVERIFY(u.click(p.headBox()));
     QTRY_COMPARE_WITH_TIMEOUT(p.status(), status(kSambaFiles, kSambaFiles, kSambaFiles), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(p.headBoxTicked() && p.settled(), kWait);
-    QVERIFY(QFile::remove(path(kSambaGone + QStringLiteral("/f035.txt"))));
+    QVERIFY(QFile::remove(path(rel + QLatin1Char('/') + gone)));
     QVERIFY(u.click(p.toolButton(QStringLiteral("delete"))));
     QVERIFY(!questionShown().isEmpty());
-    shot(QStringLiteral("samba_delete_question"));
+    shot(QStringLiteral("samba_delete_question_") + folder.toLower());
+    m_sim.clearRequests();
+    QVERIFY(toastsCleared());
     QVERIFY(u.click(question()->property("okButton").value<QQuickItem*>()));
-    QTRY_COMPARE_WITH_TIMEOUT(filesOnDevice(kSambaGone), QStringList(), kWait);
-    const QString said = QStringLiteral("70 chosen: 69 deleted, 1 was already gone.");
-    const auto toasts = [&] { return m_client->toasts->shown.join(QLatin1Char('\n')); };
-    QTRY_VERIFY2_WITH_TIMEOUT(toasts().contains(said), qPrintable(toasts()), kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(p.settled() && p.rows().isEmpty(), kWait);
-    QCOMPARE(p.status(), status(0, 0, 0));
-    shot(QStringLiteral("samba_gone_deleted"));
+    const Outcome done{QStringList{QStringLiteral("success: 70 chosen: 69 deleted, 1 was already gone.")},
+                       status(0, 0, 0), QStringList(), QStringList()};
+    QTRY_COMPARE_WITH_TIMEOUT(outcomeOf(rel), done.shown(), kWait);
+    static const QRegularExpression entry(QStringLiteral("/storage/[^\"]*"));
+    checkBatchOf(QStringLiteral("deleteFile"), entry, QLatin1Char('/') + rel + QLatin1Char('/') + gone, firstBatch);
+    shot(QStringLiteral("samba_gone_deleted_") + folder.toLower());
+}
+
+QString TestAllChangesRoads::outcomeOf(const QString& folder)
+{
+    return Outcome{m_client->toasts->shown, files().status(), files().rowNames(), filesOnDevice(folder)}.shown();
+}
+
+bool TestAllChangesRoads::toastsCleared()
+{
+    QObject* toast = m_client->find("sg_toast");
+    if (!toast || !QTest::qWaitFor([&] { return !toast->property("show").toBool(); }, kWait))
+        return false;
+    m_client->toasts->shown.clear();
+    return true;
+}
+
+void TestAllChangesRoads::checkBatchOf(const QString& command, const QRegularExpression& item, const QString& gone,
+                                       bool firstBatch)
+{
+    const QJsonArray sent = m_sim.requests(command);
+    for (int i = 0; i < sent.size(); ++i) {
+        QStringList batch;
+        auto it = item.globalMatch(sent.at(i).toObject().value(QStringLiteral("body")).toString());
+        while (it.hasNext())
+            batch << it.next().captured();
+        const int at = batch.indexOf(gone);
+        if (at < 0)
+            continue;
+        QVERIFY2(at > 0, qPrintable(gone + QStringLiteral(" first in its batch")));
+        QCOMPARE(i == 0, firstBatch);
+        return;
+    }
+    QFAIL(qPrintable(gone + QStringLiteral(" never sent")));
 }
 
 QTEST_MAIN(TestAllChangesRoads)
