@@ -55,6 +55,7 @@ private slots:
     void renameDialogHidesTheExtension_data();
     void renameDialogHidesTheExtension();
     void contextMenuFollowsTheSelection();
+    void selectAllPagesUnderItsCoverAlone();
 
 private:
     bool open();
@@ -431,6 +432,47 @@ void TestFilePages::contextMenuFollowsTheSelection()
     topList()->multiSelect(folder);
     auto* bar = findByType("AllPopupMenu");
     QTRY_VERIFY(bar->property("isHiddenLove").toBool());
+}
+
+void TestFilePages::selectAllPagesUnderItsCoverAlone()
+{
+    // Beside the seven entries of the root, three pages of 60 in all: the
+    // gathering asks two more after the first.
+    constexpr int kRootEntries = 7;
+    constexpr int kMore = 125;
+    for (int i = 0; i < kMore; ++i)
+        QVERIFY(m_kit.write(QStringLiteral("more-%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+    QVERIFY(open());
+    QTRY_VERIFY_WITH_TIMEOUT(topList() && topList()->rowCount() == 60, 20000);
+    QQuickItem* view = findByType("AllDataView");
+    QQuickItem* cover = findNamed("allLoading");
+    QVERIFY(view && cover);
+    QQuickItem* busy = nullptr;
+    for (QQuickItem* item : PageHost::itemsUnder(view)) {
+        if (isType(item, "SKLoadView"))
+            busy = item;
+    }
+    QVERIFY(busy);
+    QTRY_VERIFY(!busy->isVisible());
+
+    DeviceSimFixture::Fault held;
+    held.command = QStringLiteral("getDirPath");
+    held.hold = true;
+    QVERIFY(m_kit.m_sim.scriptFault(held));
+    AllListModel* list = topList();
+    list->allSelect();
+    QTRY_COMPARE_WITH_TIMEOUT(m_kit.m_sim.heldReplies(), 1, 20000);
+    // The cover says how far select all has come; a busy ring of every page
+    // under it would only cost a frame per page.
+    QVERIFY(cover->isVisible());
+    QVERIFY(!busy->isVisible());
+    QVERIFY(m_kit.m_sim.clearFaults());
+    QVERIFY(m_kit.m_sim.releaseHeldReplies());
+    QTRY_VERIFY_WITH_TIMEOUT(!list->fetchingAll(), 20000);
+    QCOMPARE(list->rowCount(), kRootEntries + kMore);
+    QCOMPARE(list->selectNum(), qint64(kRootEntries + kMore));
+    QVERIFY(!cover->isVisible());
+    QVERIFY(!busy->isVisible());
 }
 
 QTEST_MAIN(TestFilePages)

@@ -47,7 +47,9 @@ Rectangle {
             empty.shownState = dState
             empty.message = message
         }
-        onSg_showLoading: loading.show()
+        // While select all pages in the rest, its cover says how far it has
+        // come: a turning ring per page under it only costs frames.
+        onSg_showLoading: if (!list.fetchingAll) loading.show()
         onSg_cancelLading: loading.dissmis()
     }
     // The folder this level shows, where files dropped on it go while it is
