@@ -1124,6 +1124,10 @@
         <translation>&quot;%1&quot; is in the way of the download&apos;s temporary file. Remove it, then start the download again.</translation>
     </message>
     <message>
+        <source>The temporary folder &quot;%1&quot; is not the client&apos;s own (another user&apos;s, or a file), so nothing is downloaded there. Remove it, then start the download again.</source>
+        <translation>The temporary folder &quot;%1&quot; is not the client&apos;s own (another user&apos;s, or a file), so nothing is downloaded there. Remove it, then start the download again.</translation>
+    </message>
+    <message>
         <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
         <translation>The device sent %1 of a file of %2: the download is incomplete. Start it again.</translation>
     </message>

@@ -1117,6 +1117,10 @@
         <translation>“%1”挡住了下载的临时文件。请将它移走，然后重新开始下载。</translation>
     </message>
     <message>
+        <source>The temporary folder &quot;%1&quot; is not the client&apos;s own (another user&apos;s, or a file), so nothing is downloaded there. Remove it, then start the download again.</source>
+        <translation>临时文件夹“%1”不属于本客户端（属于其他用户，或是一个文件），因此不会下载到那里。请将它移走，然后重新开始下载。</translation>
+    </message>
+    <message>
         <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
         <translation>设备只发送了 %2 文件中的 %1：下载不完整。请重新开始下载。</translation>
     </message>

@@ -1,6 +1,8 @@
 #include "qbreakpadhttpuploader.h"
 
+#include "qbreakpadhandler.h"
 #include "utils/logcategories.h"
+#include "utils/utils.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -140,7 +142,8 @@ void QBreakpadHttpUploader::onUploadFinished()
     } else {
         qCDebug(lcCrashDump) << "Upload to " << m_request.url().toString() << " success!";
         m_file->close();
-        QFile::remove(path);
+        // By the dump folder's descriptor, and only a dump's own name.
+        Utils::removeOwnFile(path, &QBreakpadHandler::isDumpName);
     }
     emit finished(answer);
 

@@ -80,6 +80,13 @@ QString DownloadFailure::inTheWay(const QString& path)
                 {QDir::toNativeSeparators(path)});
 }
 
+QString DownloadFailure::noTempFolder(const QString& folder)
+{
+    return kept(QT_TR_NOOP("The temporary folder \"%1\" is not the client's own (another user's, or a file), so "
+                           "nothing is downloaded there. Remove it, then start the download again."),
+                {QDir::toNativeSeparators(folder)});
+}
+
 QString DownloadFailure::notPlaced(const QString& fileName, qint64 size, const QString& folder, const QString& part,
                                    int error)
 {

@@ -36,6 +36,8 @@ public:
     // Something the client cannot remove (a folder that holds files, one of
     // another user's) is where the download's temporary file goes.
     static QString inTheWay(const QString& path);
+    // The client's temporary folder at folder is not its own (another user's, a file).
+    static QString noTempFolder(const QString& folder);
     // A whole file of size bytes could not be put in folder: the disk is full,
     // something is in the way of its copy's hidden name (part), or else the
     // errno error says why.

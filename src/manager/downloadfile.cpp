@@ -210,14 +210,14 @@ void removeCopyLeft(const QString& temp, const QString& folder)
             (folder.isEmpty() || in == QDir::cleanPath(folder)))
             removeNotedFile(in, part.fileName(), noted);
     }
-    QFile::remove(note);
+    removeOwn(note);
 }
 
 // What a kill while a side file was written left beside temp.
 void removeLeftSides(const QString& temp)
 {
-    QFile::remove(PrivateFile::sidePath(validatorPath(temp)));
-    QFile::remove(PrivateFile::sidePath(digestPath(temp)));
+    removeOwn(PrivateFile::sidePath(validatorPath(temp)));
+    removeOwn(PrivateFile::sidePath(digestPath(temp)));
 }
 
 // A copy of temp made anew as part, and noted (which file it is, where)
@@ -260,7 +260,7 @@ int copyToPart(const QString& temp, const QString& part)
         error = errno;
     if (error) {
         ::unlink(QFile::encodeName(part).constData());
-        QFile::remove(copyNotePath(temp));
+        removeOwn(copyNotePath(temp));
     }
     return error;
 }
@@ -306,6 +306,11 @@ sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString&
     return info;
 }
 
+bool removeOwn(const QString& path)
+{
+    return Utils::removeOwnFile(path, [](const QString& name) { return isTempName(name) || isSingleTempName(name); });
+}
+
 QString validatorPath(const QString& temp)
 {
     return temp + QStringLiteral(".v");
@@ -330,7 +335,7 @@ void keepValidator(const QString& temp, const QString& validator)
 {
     const QString path = validatorPath(temp);
     if (validator.isEmpty() || validator.size() > kMaxValidator || !isPrintable(validator)) {
-        QFile::remove(path);
+        removeOwn(path);
         return;
     }
     // Written beside and renamed over, without a disk sync (one per file was
@@ -353,7 +358,7 @@ void keepDigest(const QString& temp, qint64 done, const QString& digest)
     if (done > 0 && isKeptDigest(digest))
         replaceSmallFile(digestPath(temp), QByteArray::number(done) + ' ' + digest.toLatin1());
     else
-        QFile::remove(digestPath(temp));
+        removeOwn(digestPath(temp));
 }
 
 bool isKeptDigest(const QString& text)
@@ -366,10 +371,8 @@ void removeTemp(const QString& temp, const QString& folder)
     // A second name of a placed file (changed since, so let go) takes the
     // queue's mark off the file first: the user's name keeps nothing of it.
     unmark(temp);
-    QFile::remove(temp);
-    QFile::remove(validatorPath(temp));
-    QFile::remove(digestPath(temp));
-    QFile::remove(placedPath(temp));
+    for (const QString& path : {temp, validatorPath(temp), digestPath(temp), placedPath(temp)})
+        removeOwn(path);
     removeLeftSides(temp);
     // A copy a killed run was making in a download folder. (A placed row's
     // end needs no look: its copy got its name and the note went then; a
@@ -379,6 +382,8 @@ void removeTemp(const QString& temp, const QString& folder)
 
 void unmarkPlaced(const QString& folder)
 {
+    if (folder.isEmpty())
+        return;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         QString base;
@@ -681,9 +686,9 @@ void dropPlacedTemp(const QString& temp)
     // The mark goes with it: the user's file keeps nothing of the queue's.
     // Unmarked, the file was placed under a note, which goes too.
     const bool marked = unmark(temp);
-    ::unlink(QFile::encodeName(temp).constData());
+    removeOwn(temp);
     if (!marked)
-        QFile::remove(placedPath(temp));
+        removeOwn(placedPath(temp));
 }
 
 void removeHalfWrittenSides(const QString& temp)
@@ -811,10 +816,10 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         if (moved == 0) {
             if (source != temp) {
                 // The copy has its name: the note of where it was made goes.
-                QFile::remove(copyNotePath(temp));
+                removeOwn(copyNotePath(temp));
                 // Remembered, the temporary file stays for its row (see above).
                 if (!remember)
-                    QFile::remove(temp);
+                    removeOwn(temp);
             }
             out = path;
             return true;
@@ -829,10 +834,10 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
     }
     if (source != temp) {
         QFile::remove(part);
-        QFile::remove(copyNotePath(temp));
+        removeOwn(copyNotePath(temp));
     }
     if (remember)
-        QFile::remove(placedPath(temp));
+        removeOwn(placedPath(temp));
     if (marked)
         unmark(temp);
     if (error)

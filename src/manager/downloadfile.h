@@ -20,6 +20,11 @@ namespace DownloadFile {
 // by id for device and share-link files, by address for outside storages.
 sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString& localPath, qint64 offset);
 
+// Removes a file of the temporary folder's by the folder's descriptor: never
+// in a folder that took its name since, and only names the queues and the
+// fetcher give their files there. True when it is gone.
+bool removeOwn(const QString& path);
+
 // A temporary file's bytes are kept only together with the validator of the
 // remote version they belong to, in a small file beside it.
 QString validatorPath(const QString& temp);

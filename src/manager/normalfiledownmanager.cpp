@@ -7,6 +7,7 @@
 
 #include <netsdk/zandoril_network_sdk.h>
 
+#include "downloadfile.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -86,6 +87,14 @@ void NormalFileDownManager::stop()
     }
     emit sStop();
 }
+
+namespace {
+// The names fileNameOf gives: an MD5 and ".jpg".
+bool isPictureName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".jpg")) && DownloadFile::isMd5(name.chopped(4));
+}
+} // namespace
 
 QString NormalFileDownManager::fileNameOf(const QString& url)
 {
@@ -170,7 +179,7 @@ bool NormalFileDownManager::fetch(const QString& url)
     info.path = std::string();
     info.save_path = savePath.toUtf8().toStdString();
     info.offset = 0;
-    QFile::remove(savePath);
+    Utils::removeOwnFile(savePath, &isPictureName);
     ++m_fetchId;
     m_task = m_sdk->http_download(info, this);
     if (!m_task) {
@@ -216,8 +225,8 @@ void NormalFileDownManager::onDownFinish(quint64 fetchId)
     releaseTask();
     const QString tmp = m_tmpPath + "/" + m_curFileName;
     const QString head = m_headPath + "/" + m_curFileName;
-    QFile::remove(head);
-    if (QFile::rename(tmp, head)) {
+    // Over an older picture in one step, by the folders' descriptors.
+    if (Utils::renameOwnFile(tmp, head, &isPictureName)) {
         emit rDownFinish(m_curUrl, head, QImage(head));
     } else {
         qCWarning(lcTransfer) << "NormalFileDownManager::onDownFinish: move file fail" << tmp << head;

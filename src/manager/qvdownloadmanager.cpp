@@ -13,6 +13,7 @@
 #include "storages/extlinkcodes.h"
 #include "utils/localname.h"
 #include "utils/logcategories.h"
+#include "utils/privatefolder.h"
 #include "utils/utils.h"
 
 #include <QtCore/QCoreApplication>
@@ -698,12 +699,27 @@ void QVDownloadManager::emitPage(int ok, const QList<DownFileInfo>& rows)
     emit rDownFileList(ok, shown);
 }
 
+namespace {
+// What the temporary folder holds, listed by its descriptor: nothing where
+// the folder is not the client's own (a link took its name, another user's).
+QStringList ownTempNames(const QString& tempFolder)
+{
+    QStringList names;
+    if (tempFolder.isEmpty())
+        return names;
+    const PrivateFolder::Descriptor fd(PrivateFolder::open(Utils::getAppDataPath(), tempFolder));
+    for (const PrivateFolder::Entry& entry : PrivateFolder::entries(fd.get()))
+        names.append(entry.name);
+    return names;
+}
+} // namespace
+
 void QVDownloadManager::removeLeftTemp(DBHelp& db, const QString& tempFolder, const std::atomic<bool>* stop)
 {
     // Listed before the rows are read: a row comes before its file, so a file
     // listed here whose row is not read below has none. The single-file
     // fetcher's need no row: no run leaves them to the next.
-    const QStringList names = QDir(tempFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = ownTempNames(tempFolder);
     bool any = false;
     for (const QString& name : names)
         any = any || DownloadFile::isTempName(name) || DownloadFile::isSingleTempName(name);
@@ -765,19 +781,22 @@ QString QVDownloadManager::tempFolder()
 void QVDownloadManager::clearOwnTemp()
 {
     const QString prefix = DownFileInfo::tempPrefix(scopeAccess(), scopeDevice());
-    const QDir dir(Utils::getAppTempPath());
-    const QFileInfoList files = dir.entryInfoList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo& fi : files) {
+    const QString folder = Utils::getAppTempPath();
+    const auto ours = [&prefix](const QString& name) { return name.startsWith(prefix); };
+    for (const QString& name : ownTempNames(folder)) {
+        if (!ours(name))
+            continue;
+        const QString path = folder + QLatin1Char('/') + name;
         QString base;
-        if (!DownloadFile::isTempName(fi.fileName(), &base)) {
-            if (!Utils::isFileInUse(fi.absoluteFilePath()))
-                QFile::remove(fi.absoluteFilePath());
+        if (!DownloadFile::isTempName(name, &base)) {
+            if (!Utils::isFileInUse(path))
+                Utils::removeOwnFile(path, ours);
             continue;
         }
         // The whole family goes, unless its file is at work: a second name
         // of a placed file takes the queue's mark off it, a copy a killed run
         // was making in a download folder goes with its note.
-        const QString temp = dir.filePath(base);
+        const QString temp = folder + QLatin1Char('/') + base;
         if (!Utils::isFileInUse(temp))
             DownloadFile::removeTemp(temp);
     }

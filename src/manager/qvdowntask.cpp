@@ -206,10 +206,14 @@ void QVDownTask::downloadData()
     const DownFileInfo row = downInfo();
     // The queue's look at the temporary folder serves a first attempt; a
     // retry looks again (and makes it anew where it went).
-    if (m_tempFolder.isEmpty() || retries() > 0)
-        row.getTempSavePath(m_tempPath);
-    else
-        m_tempPath = row.tempSavePathIn(m_tempFolder);
+    const QString tempFolder = m_tempFolder.isEmpty() || retries() > 0 ? Utils::getAppTempPath() : m_tempFolder;
+    // A temporary folder that is not the client's own is not written, and
+    // no other place stands in for it: no attempt mends that.
+    if (tempFolder.isEmpty()) {
+        fail(DownloadFailure::kLocalFile, DownloadFailure::noTempFolder(Utils::appTempPlace()));
+        return;
+    }
+    m_tempPath = row.tempSavePathIn(tempFolder);
     // Nothing held: nothing placed before, nothing to continue.
     struct stat held {};
     const bool holds = ::lstat(QFile::encodeName(m_tempPath).constData(), &held) == 0;
@@ -285,8 +289,8 @@ bool QVDownTask::finishPlacedBefore(const struct stat& held)
         return false;
     }
     qCDebug(lcTransfer) << "QVDownTask::finishPlacedBefore - placed by an earlier run, fId" << row.fId;
-    QFile::remove(DownloadFile::validatorPath(m_tempPath));
-    QFile::remove(DownloadFile::digestPath(m_tempPath));
+    DownloadFile::removeOwn(DownloadFile::validatorPath(m_tempPath));
+    DownloadFile::removeOwn(DownloadFile::digestPath(m_tempPath));
     DownloadFile::removeHalfWrittenSides(m_tempPath);
     row.fileState = TransferState::Finished;
     row.savePath = path;
@@ -412,10 +416,10 @@ void QVDownTask::placeFile()
     // The file itself moved; only the side files kept beside it are left (a
     // digest goes with a validator: none is kept without one).
     if (m_sideFile || m_down->validatorKept()) {
-        QFile::remove(DownloadFile::validatorPath(m_tempPath));
-        QFile::remove(DownloadFile::digestPath(m_tempPath));
+        DownloadFile::removeOwn(DownloadFile::validatorPath(m_tempPath));
+        DownloadFile::removeOwn(DownloadFile::digestPath(m_tempPath));
     } else if (m_digestKept) {
-        QFile::remove(DownloadFile::digestPath(m_tempPath));
+        DownloadFile::removeOwn(DownloadFile::digestPath(m_tempPath));
     }
     m_sideFile = false;
     if (size >= 0)

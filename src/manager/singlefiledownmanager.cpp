@@ -69,7 +69,10 @@ void SingleFileDownManager::stop()
 QString SingleFileDownManager::tempPathOf(const DownFileInfo& row)
 {
     const QString scope = Utils::md5(row.accessId + QLatin1Char('\n') + row.deviceId).left(12);
-    return Utils::getAppTempPath() + QStringLiteral("/s%1_").arg(scope) +
+    const QString folder = Utils::getAppTempPath();
+    if (folder.isEmpty())
+        return QString();
+    return folder + QStringLiteral("/s%1_").arg(scope) +
            Utils::md5(QStringLiteral("%1%2").arg(row.fileId).arg(row.fileName));
 }
 
@@ -90,6 +93,10 @@ void SingleFileDownManager::oStartFile(DownFileInfo fileInfo)
     m_row = fileInfo;
     m_row.fileState = TransferState::Running;
     m_tempPath = tempPathOf(m_row);
+    if (m_tempPath.isEmpty()) {
+        fail(DownloadFailure::noTempFolder(Utils::appTempPlace()));
+        return;
+    }
     Utils::setFileInUse(m_tempPath, true);
     // The library makes the file anew from its first byte, never through a
     // link or a second name of a file elsewhere in its place; what cannot be
@@ -171,8 +178,8 @@ void SingleFileDownManager::downloadFinish()
 
 void SingleFileDownManager::downloadPause()
 {
-    if (!m_tempPath.isEmpty() && QFile::exists(m_tempPath))
-        QFile::remove(m_tempPath);
+    if (!m_tempPath.isEmpty())
+        DownloadFile::removeTemp(m_tempPath);
     forgetTemp();
     m_row.fileState = TransferState::Paused;
     emit rDownPause(m_row);
@@ -190,7 +197,7 @@ void SingleFileDownManager::fail(const QString& message)
     m_row.fileState = TransferState::Failed;
     m_row.msg = message;
     if (!m_tempPath.isEmpty())
-        QFile::remove(m_tempPath);
+        DownloadFile::removeTemp(m_tempPath);
     forgetTemp();
     emit rDownError(m_row);
     m_down->releseUp();

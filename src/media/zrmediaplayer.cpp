@@ -155,8 +155,9 @@ QString ZrMediaPlayer::cachedPath()
 {
     QMutexLocker locker(&m_cachedLock);
     if (m_cachedPath.isEmpty()) {
-        const QString path = Utils::getAppCachedPath() + QStringLiteral("/medias/player-%1").arg(m_cacheSerial);
-        if (Utils::makePrivatePath(path))
+        const QString cache = Utils::getAppCachedPath();
+        const QString path = cache + QStringLiteral("/medias/player-%1").arg(m_cacheSerial);
+        if (!cache.isEmpty() && Utils::makePrivatePath(path))
             m_cachedPath = path;
         else
             qCWarning(lcMedia) << "ZrMediaPlayer::cachedPath - cannot make" << path;
@@ -264,7 +265,7 @@ void ZrMediaPlayer::load()
     if (m_dataMode == STREAM && !m_fileInfo.isLocal() && cachedPath().isEmpty()) {
         fail(tr("This file cannot be played: the folder %1, where the application keeps what it plays, is not its "
                 "own. Remove or rename what is there, then try again.")
-                 .arg(QDir::toNativeSeparators(Utils::getAppCachedPath() + QStringLiteral("/medias"))));
+                 .arg(QDir::toNativeSeparators(Utils::appCachePlace() + QStringLiteral("/medias"))));
         return;
     }
     if (m_dataMode == STREAM) {

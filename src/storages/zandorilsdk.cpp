@@ -1114,16 +1114,22 @@ bool isTempFolderName(const QString& name)
 QVector<ZandorilSdk::CacheFolder> ZandorilSdk::cacheFolders()
 {
     const QString cache = Utils::getAppCachedPath();
+    const QString temp = Utils::getAppTempPath();
     const QString sep = QDir::separator();
     const QString data = Utils::getAppDataPath();
-    return {{cache + sep + "medias", &ZrDownloadFile::isCacheName},
-            {cache + sep + "thumbs/small", &ThumbInfo::isCacheName},
-            {cache + sep + "thumbs/medium", &ThumbInfo::isCacheName},
-            {cache + sep + "thumbs/original", &ThumbInfo::isCacheName},
-            {data + "logs", &LogHandler::isLogName},
-            {data + "crashes", &QBreakpadHandler::isDumpName},
-            {data + "appver", &ZandorilUpgrade::isPackageName},
-            {Utils::getAppTempPath(), &isTempFolderName}};
+    QVector<CacheFolder> folders;
+    // A folder refused (another user's) has no path, and nothing in it is the cache's.
+    if (!cache.isEmpty())
+        folders = {{cache + sep + "medias", &ZrDownloadFile::isCacheName},
+                   {cache + sep + "thumbs/small", &ThumbInfo::isCacheName},
+                   {cache + sep + "thumbs/medium", &ThumbInfo::isCacheName},
+                   {cache + sep + "thumbs/original", &ThumbInfo::isCacheName}};
+    folders.append({data + "logs", &LogHandler::isLogName});
+    folders.append({data + "crashes", &QBreakpadHandler::isDumpName});
+    folders.append({data + "appver", &ZandorilUpgrade::isPackageName});
+    if (!temp.isEmpty())
+        folders.append({temp, &isTempFolderName});
+    return folders;
 }
 
 void ZandorilSdk::calcCached()

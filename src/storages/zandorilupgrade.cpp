@@ -159,8 +159,8 @@ void ZandorilUpgrade::startDownload(const QUrl& url)
         fail(tr("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(path())));
         return;
     }
-    QFile::remove(packagePath());
-    QFile::remove(partialPath());
+    Utils::removeOwnFile(packagePath(), &isPackageName);
+    Utils::removeOwnFile(partialPath(), &isPackageName);
 
     if (!isSecure(url)) {
         fail(tr("The new version is not offered over a secure connection, so it was not downloaded."));
@@ -275,9 +275,9 @@ void ZandorilUpgrade::finished()
         fail(failure);
         return;
     }
-    // The start removed any older package; one that appeared since is replaced.
-    QFile::remove(packagePath());
-    if (!QFile::rename(partialPath(), packagePath())) {
+    // The start removed any older package; one that appeared since is
+    // replaced, in one step by the folder's descriptor.
+    if (!Utils::renameOwnFile(partialPath(), packagePath(), &isPackageName)) {
         fail(tr("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(path())));
         return;
     }

@@ -44,6 +44,13 @@ PrivateFolder::Outcome existing(const QByteArray& native, bool narrow)
     return PrivateFolder::Outcome::Own;
 }
 
+// A single name in a folder (never "", ".", ".." nor a path) that own calls the caller's.
+bool isOwnName(const QString& name, const PrivateFolder::OwnName& own)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && own(name);
+}
+
 } // namespace
 
 PrivateFolder::Descriptor::~Descriptor()
@@ -131,6 +138,32 @@ QVector<PrivateFolder::Entry> PrivateFolder::entries(int fd)
 bool PrivateFolder::remove(int fd, const Entry& entry)
 {
     return ::unlinkat(fd, entry.native.constData(), 0) == 0 || errno == ENOENT;
+}
+
+bool PrivateFolder::removeOwn(const QString& root, const QString& path, const OwnName& own)
+{
+    const QFileInfo file(path);
+    if (!isOwnName(file.fileName(), own))
+        return false;
+    const Descriptor folder(open(root, file.path()));
+    if (!folder.isOpen())
+        return errno == ENOENT;
+    return ::unlinkat(folder.get(), QFile::encodeName(file.fileName()).constData(), 0) == 0 || errno == ENOENT;
+}
+
+bool PrivateFolder::renameOwn(const QString& root, const QString& from, const QString& to, const OwnName& own)
+{
+    const QFileInfo source(from);
+    const QFileInfo target(to);
+    if (!isOwnName(source.fileName(), own) || !isOwnName(target.fileName(), own))
+        return false;
+    const Descriptor in(open(root, source.path()));
+    const bool across = QDir::cleanPath(source.path()) != QDir::cleanPath(target.path());
+    const Descriptor into(across ? open(root, target.path()) : -1);
+    const int intoFd = across ? into.get() : in.get();
+    return in.isOpen() && intoFd >= 0 &&
+           ::renameat(in.get(), QFile::encodeName(source.fileName()).constData(), intoFd,
+                      QFile::encodeName(target.fileName()).constData()) == 0;
 }
 
 qint64 PrivateFolder::filesSize(int fd, int depth, const std::atomic<bool>* stop)

@@ -5,6 +5,7 @@
 #include <QtCore/QVector>
 
 #include <atomic>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -59,6 +60,17 @@ public:
     // Removes the entry's name from the folder fd (a link goes as a name,
     // never what it names); true when it is gone.
     static bool remove(int fd, const Entry& entry);
+    // Whether name is one the caller gives its files in its folder.
+    using OwnName = std::function<bool(const QString& name)>;
+    // Removes the file at path from its folder by the folder's descriptor,
+    // opened as open(root, folder) does: never in a folder a link names nor
+    // in one of another user's, and only one name that own calls the
+    // caller's (a link there goes as a name). True when nothing is left of
+    // that name; false for a name not the caller's or a folder not its own.
+    static bool removeOwn(const QString& root, const QString& path, const OwnName& own);
+    // Renames the file at from over to, both names of the caller's, by the
+    // descriptors of their folders opened as removeOwn opens one.
+    static bool renameOwn(const QString& root, const QString& from, const QString& to, const OwnName& own);
     // Bytes of the regular files in the folder fd and in the folders below it
     // down to depth levels, each entered by descriptor and never through a
     // link: what a link names is not the folder's. stop, when set, ends the

@@ -100,16 +100,24 @@ QString Utils::getAppDataPath()
 
 QString Utils::getAppCachedPath()
 {
-    const QString path = dataDir(true) + QStringLiteral("/cache");
-    ensurePrivateFolder(path, false);
-    return path;
+    const QString path = appCachePlace();
+    return ensurePrivateFolder(path, false) ? path : QString();
+}
+
+QString Utils::appCachePlace()
+{
+    return dataDir(true) + QStringLiteral("/cache");
 }
 
 QString Utils::getAppTempPath()
 {
-    const QString path = getAppDataPath() + QStringLiteral("tmp");
-    ensurePrivateFolder(path, false);
-    return path;
+    const QString path = appTempPlace();
+    return ensurePrivateFolder(path, false) ? path : QString();
+}
+
+QString Utils::appTempPlace()
+{
+    return getAppDataPath() + QStringLiteral("tmp");
 }
 
 bool Utils::makePrivatePath(const QString& path)
@@ -187,6 +195,17 @@ int Utils::clearFiles(const QString& dir, const OwnName& own, const QSet<QString
             PrivateFolder::remove(fd.get(), entry);
     }
     return listed;
+}
+
+bool Utils::removeOwnFile(const QString& path, const OwnName& own)
+{
+    return PrivateFolder::removeOwn(dataDir(false), QFileInfo(path).absoluteFilePath(), own);
+}
+
+bool Utils::renameOwnFile(const QString& from, const QString& to, const OwnName& own)
+{
+    return PrivateFolder::renameOwn(dataDir(false), QFileInfo(from).absoluteFilePath(),
+                                    QFileInfo(to).absoluteFilePath(), own);
 }
 
 qint64 Utils::filesSize(const QString& dir, const OwnName& own, const QSet<QString>& keep)

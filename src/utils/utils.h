@@ -24,8 +24,13 @@ public:
     // when missing. The environment variable ZR_DATA_DIR replaces the platform
     // location (tests and the demo never touch the real home through it).
     static QString getAppDataPath();
-    static QString getAppCachedPath();   // AppData + "/cache", no trailing "/", created when missing
-    static QString getAppTempPath();     // getAppDataPath() + "tmp", created when missing
+    // AppData + "/cache", no trailing "/", created when missing; "" where
+    // the folder is not the client's own (another user's, a file): nothing
+    // is written or removed there.
+    static QString getAppCachedPath();
+    static QString getAppTempPath();     // appTempPlace(), as getAppCachedPath
+    static QString appTempPlace();       // getAppDataPath() + "tmp", made or not: for words naming it
+    static QString appCachePlace();      // AppData + "/cache", made or not: for words naming it
     static QString getAppLogPath();      // getAppDataPath() + "logs/"
     static QString getLogname();         // log folder + "zr_<yyyy-MM-dd_hh_mm_ss>_log.txt"
     static QString getLogname(const QDateTime& when);
@@ -47,6 +52,11 @@ public:
     // stay. dir is entered only as the client's own folder, by descriptor,
     // never through a link (reached from the data folder when under it).
     static int clearFiles(const QString& dir, const OwnName& own, const QSet<QString>& keep = QSet<QString>());
+    // Removes the file at path, or renames it (into another of its folders
+    // too), in the client's own folder by that folder's descriptor (PrivateFolder::removeOwn), for a name own
+    // calls the client's; true when done.
+    static bool removeOwnFile(const QString& path, const OwnName& own);
+    static bool renameOwnFile(const QString& from, const QString& to, const OwnName& own);
     // Bytes of the regular files directly in dir that clearFiles(dir, own, keep) would remove.
     static qint64 filesSize(const QString& dir, const OwnName& own, const QSet<QString>& keep = QSet<QString>());
     // Files being written right now (the current log file, partial files of

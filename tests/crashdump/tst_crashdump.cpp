@@ -22,6 +22,8 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 const char kVersion[] = "7.1.2";
@@ -78,6 +80,8 @@ private slots:
 
     void uploadDeletesOnlyAcceptedDumps_data();
     void uploadDeletesOnlyAcceptedDumps();
+    void acceptedDumpGoesOnlyFromItsOwnFolder_data();
+    void acceptedDumpGoesOnlyFromItsOwnFolder();
     void uploadOfAMissingFileSendsNothing();
     void sendDumpsPostsEveryDumpAndNothingElse();
 
@@ -235,6 +239,46 @@ void TstCrashdump::uploadDeletesOnlyAcceptedDumps()
     QVERIFY(uploader.uploadDump(second));
     QVERIFY(finished.wait(20000));
     QCOMPARE(QFileInfo::exists(second), !accepted);
+}
+
+void TstCrashdump::acceptedDumpGoesOnlyFromItsOwnFolder_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a link to the user's folder") << "link";
+    QTest::newRow("a folder of another user's") << "other user";
+}
+
+// The dump folder taken by something else while the dump is on its way (a
+// link, another user's folder under the same name): the accepted dump's
+// removal reaches nothing there.
+void TstCrashdump::acceptedDumpGoesOnlyFromItsOwnFolder()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("crashes");
+    const QString name = "9a1c3e52-0b7d-4c1e-a4b2-5f0e2d6c7b81.dmp";
+    QVERIFY(QDir().mkdir(folder) && writeFile(folder + "/" + name, randomBytes(4096)));
+    QBreakpadHttpUploader uploader{QUrl(reportUrl())};
+    QSignalSpy finished(&uploader, &QBreakpadHttpUploader::finished);
+    QVERIFY(uploader.uploadDump(folder + "/" + name));
+
+    QVERIFY(QDir().rename(folder, folder + ".gone"));
+    const QString user = dir.filePath("user");
+    QVERIFY(QDir().mkdir(user));
+    const QString there = planted == "link" ? user : folder;
+    if (planted == "link")
+        QVERIFY(QFile::link(user, folder));
+    else
+        QVERIFY(QDir().mkdir(folder));
+    QVERIFY(writeFile(there + "/" + name, "the user's"));
+    if (planted != "link")
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+    QVERIFY(finished.wait(20000));
+
+    QCOMPARE(finished.first().first().toString(), QStringLiteral("CrashID=bp-1"));
+    QFile kept(there + "/" + name);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the user's"));
 }
 
 void TstCrashdump::uploadOfAMissingFileSendsNothing()

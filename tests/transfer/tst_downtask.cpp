@@ -46,6 +46,7 @@
 namespace {
 
 constexpr int kWaitMs = 20000;
+constexpr uid_t kNobody = 65534;
 // Past the test server's MD5 bound: the device names its version by size and time.
 constexpr int kLargeSize = 17 * 1024 * 1024 + 5;
 
@@ -213,6 +214,7 @@ private slots:
     void fullDiskFailsOnceAndLeavesNoFile();
     void unwritableFolderFailsOnce_data();
     void unwritableFolderFailsOnce();
+    void refusedTempFolderFailsWithWords();
     void takenNameIsNumbered_data();
     void takenNameIsNumbered();
     void stopWhileRetryWaitsRemovesTemporaryFile();
@@ -857,6 +859,30 @@ void TestDownTask::fullDiskFailsOnceAndLeavesNoFile()
     QCOMPARE(files.size(), 1);
     QCOMPARE(files.at(0).toObject().value("headers").toObject().value("Range").toString(),
              QStringLiteral("bytes=%1-").arg(content.size()));
+}
+
+// A temporary folder that is not the client's own (another user's took its
+// name) is neither written nor replaced by a path elsewhere: the row fails
+// once, naming it, before anything is asked of the device.
+void TestDownTask::refusedTempFolderFailsWithWords()
+{
+    const DownFileInfo row = rowFor("docs/report.pdf");
+    const QString tempFolder = m_env->temp();
+    const QByteArray native = QFile::encodeName(tempFolder);
+    const QStringList before = QDir(tempFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY(::chown(native.constData(), kNobody, kNobody) == 0);
+    QVERIFY(m_sim.clearRequests());
+
+    const Ended ended = runToEnd(row);
+    QVERIFY(::chown(native.constData(), ::geteuid(), ::getegid()) == 0);
+    QCOMPARE(ended.failed, 1);
+    QCOMPARE(FailureReason::shown(ended.row.msg),
+             QStringLiteral("The temporary folder \"%1\" is not the client's own (another user's, or a file), so "
+                            "nothing is downloaded there. Remove it, then start the download again.")
+                 .arg(QDir::toNativeSeparators(tempFolder)));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
+    QCOMPARE(QDir(tempFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QVERIFY(!QFileInfo::exists("/" + QFileInfo(row.tempSavePathIn(tempFolder)).fileName()));
 }
 
 void TestDownTask::unwritableFolderFailsOnce_data()

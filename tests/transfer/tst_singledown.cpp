@@ -24,6 +24,8 @@
 #include <QtGui/QDesktopServices>
 #include <QtTest/QtTest>
 
+#include <unistd.h>
+
 #include <memory>
 
 namespace {
@@ -59,6 +61,7 @@ private slots:
     void failureShowsTheMessage_data();
     void failureShowsTheMessage();
     void closingRemovesTemporaryFile();
+    void refusedTempFolderFailsWithWords();
     void secondFileStopsTheFirst();
     void plantedPlacesAreNotFollowed_data();
     void plantedPlacesAreNotFollowed();
@@ -206,6 +209,34 @@ void TestSingleDown::failureShowsTheMessage()
     QVERIFY(m_opener.opened.isEmpty());
     QCOMPARE(QDir(m_env->downloads()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+// A temporary folder that is not the client's own (another user's took its
+// name) is not written, and no path elsewhere stands in for it: the pop-up
+// says which folder, before anything is asked of the device.
+void TestSingleDown::refusedTempFolderFailsWithWords()
+{
+    QVERIFY(m_sim.writeDeviceFile(0, "docs/refused.pdf", TransferEnv::pattern(5000, 3)));
+    const QVariantMap entry = entryMap("docs/refused.pdf");
+    const QString tempFolder = m_env->temp();
+    const QByteArray native = QFile::encodeName(tempFolder);
+    const QStringList before = QDir(tempFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY(::chown(native.constData(), 65534, 65534) == 0);
+    QVERIFY(m_sim.clearRequests());
+
+    FileDownModel model;
+    model.setZr(&m_session);
+    model.setDown(m_manager.get());
+    Recorder failed(&model, &FileDownModel::sDownFail);
+    model.start(entry);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, kWaitMs);
+    QVERIFY(::chown(native.constData(), ::geteuid(), ::getegid()) == 0);
+    QCOMPARE(failed.at(0).at(0).toString(),
+             QStringLiteral("The temporary folder \"%1\" is not the client's own (another user's, or a file), so "
+                            "nothing is downloaded there. Remove it, then start the download again.")
+                 .arg(QDir::toNativeSeparators(tempFolder)));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
+    QCOMPARE(QDir(tempFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 }
 
 void TestSingleDown::closingRemovesTemporaryFile()

@@ -53,6 +53,8 @@ private slots:
     void cancelHalfWayLeavesNoPackage();
     void packageFolderTakenByALink();
     void packageFolderOfAnotherUser();
+    void packageFolderTakenWhileItDownloads_data();
+    void packageFolderTakenWhileItDownloads();
     void installOpensOnlyACompletePackage();
     void handOverSaysHowItWent_data();
     void handOverSaysHowItWent();
@@ -355,6 +357,57 @@ void TstUpgrade::packageFolderOfAnotherUser()
     QCOMPARE(fileBytes(upgrader.packagePath()), QByteArray("theirs"));
     QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(upgrader.packagePath()).fileName()});
+    QVERIFY(!upgrader.downloaded());
+}
+
+void TstUpgrade::packageFolderTakenWhileItDownloads_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a link to the user's folder") << "link";
+    QTest::newRow("a folder of another user's") << "other user";
+}
+
+// The package's folder taken by something else half-way (a link, another
+// user's folder under the same name), where files of the package's names
+// lie: the finished package's removal and rename reach nothing there, and the
+// client says where the new version could not be saved.
+void TstUpgrade::packageFolderTakenWhileItDownloads()
+{
+    QFETCH(QString, planted);
+    // A hold of this row's own: a released one lets every later answer through.
+    const QString hold = planted == "link" ? "takenByALink" : "takenByAnotherUser";
+    ZandorilUpgrade upgrader;
+    upgrader.setPath(folder())->setVersion(31320)->setUrl(m_url + "?hold=" + hold + "&holdAfter=1048576");
+    QSignalSpy done(&upgrader, &ZandorilUpgrade::downloadedChanged);
+    QSignalSpy failed(&upgrader, &ZandorilUpgrade::downloadFailed);
+    upgrader.start();
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(upgrader.partialPath()).size(), qint64(1048576), 20000);
+
+    QDir(folder() + ".gone").removeRecursively();
+    QVERIFY(QDir().rename(folder(), folder() + ".gone"));
+    QTemporaryDir user;
+    const QString there = planted == "link" ? user.path() : folder();
+    if (planted == "link")
+        QVERIFY(QFile::link(user.path(), folder()));
+    else
+        QVERIFY(QDir().mkdir(folder()));
+    const QStringList names{QFileInfo(upgrader.packagePath()).fileName(), QFileInfo(upgrader.partialPath()).fileName()};
+    for (const QString& name : names) {
+        QFile file(there + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the user's") == 10);
+    }
+    if (planted != "link")
+        QVERIFY(::chown(QFile::encodeName(folder()).constData(), 65534, 65534) == 0);
+    QVERIFY(release(m_sim, hold));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size() + done.size(), 1, 20000);
+    if (planted == "link")
+        QFile::remove(folder());   // the next test's clean-up would go through it
+
+    for (const QString& name : names)
+        QCOMPARE(fileBytes(there + "/" + name), QByteArray("the user's"));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(),
+             QStringLiteral("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(folder())));
     QVERIFY(!upgrader.downloaded());
 }
 

@@ -349,6 +349,110 @@ private slots:
         QVERIFY(QDir::isAbsolutePath(Utils::getDownloadPath()));
     }
 
+    // A folder the client may not use (another user's, or a file someone
+    // put at its name) gives no path: a caller that wrote or removed there
+    // would act in someone else's place.
+    void refusedFoldersGiveNoPath_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("planted");
+        for (const char* folder : {"tmp", "cache"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, another user's").arg(folder))) << folder << "other user";
+            QTest::newRow(qPrintable(QStringLiteral("%1, a file").arg(folder))) << folder << "file";
+        }
+    }
+    void refusedFoldersGiveNoPath()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, planted);
+        const QString path = Utils::getAppDataPath() + folder;
+        const auto pathOf = [&folder] {
+            return folder == "tmp" ? Utils::getAppTempPath() : Utils::getAppCachedPath();
+        };
+        QCOMPARE(pathOf(), path);
+        QVERIFY(QDir(path).removeRecursively());
+        const QByteArray native = QFile::encodeName(path);
+        if (planted == "file")
+            QVERIFY(writeFile(path, "the user's"));
+        else
+            QVERIFY(QDir().mkdir(path) && ::chown(native.constData(), 65534, 65534) == 0);
+
+        QCOMPARE(pathOf(), QString());
+
+        if (planted == "file") {
+            QCOMPARE(QFile(path).size(), qint64(10));
+            QVERIFY(QFile::remove(path));
+        } else {
+            QVERIFY(::chown(native.constData(), ::geteuid(), ::getegid()) == 0);
+        }
+        QCOMPARE(pathOf(), path);
+    }
+
+    // A removal or rename of the client's own name acts only in the client's
+    // own folder, through its descriptor: a name not its own stays, and a
+    // folder that a link or another user's folder replaced is not entered.
+    void ownFilesGoByTheirFolder_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("done");
+        for (const char* action : {"remove", "rename", "rename into"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, own").arg(action))) << action << "" << "own.x" << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, not its name").arg(action))) << action << "" << "notes.txt"
+                                                                                      << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, a link took the folder").arg(action)))
+                << action << "link" << "own.x" << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, another user's folder").arg(action)))
+                << action << "other user" << "own.x" << false;
+        }
+    }
+    void ownFilesGoByTheirFolder()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, planted);
+        QFETCH(QString, name);
+        QFETCH(bool, done);
+        const QString folder = Utils::getAppDataPath() + "own";
+        const QString other = Utils::getAppDataPath() + "other";
+        QDir(folder).removeRecursively();
+        QDir(other).removeRecursively();
+        QVERIFY(QDir().mkdir(folder) && QDir().mkdir(other));
+        QTemporaryDir user;
+        // The folder the action would reach now, holding a file of the name.
+        const QString taken = action == "rename into" ? other : folder;
+        QString there = taken;
+        if (!planted.isEmpty()) {
+            QVERIFY(QDir(taken).removeRecursively());
+            if (planted == "link") {
+                QVERIFY(QFile::link(user.path(), taken));
+                there = user.path();
+            } else {
+                QVERIFY(QDir().mkdir(taken));
+            }
+        }
+        QVERIFY(writeFile(there + "/" + name, "theirs"));
+        QVERIFY(writeFile(folder + "/" + name, "theirs") || planted == "link");
+        if (planted == "other user")
+            QVERIFY(::chown(QFile::encodeName(taken).constData(), 65534, 65534) == 0);
+        const auto own = [](const QString& n) { return n.endsWith(".x"); };
+        const QString target = (action == "rename into" ? other : folder) + "/own-too.x";
+
+        const bool result = action == "remove" ? Utils::removeOwnFile(folder + "/" + name, own)
+                                               : Utils::renameOwnFile(folder + "/" + name, target, own);
+        QCOMPARE(result, done);
+        if (planted == "other user")
+            QVERIFY(::chown(QFile::encodeName(taken).constData(), ::geteuid(), ::getegid()) == 0);
+        if (!done)
+            QCOMPARE(QFile(there + "/" + name).size(), qint64(6));
+        else if (action == "remove")
+            QVERIFY(!QFileInfo::exists(folder + "/" + name));
+        else
+            QCOMPARE(QFile(target).size(), qint64(6));
+        if (planted == "link")
+            QVERIFY(QFile::remove(taken));
+    }
+
     void fileHelpers()
     {
         QTemporaryDir dir;

@@ -20,7 +20,8 @@ PerfListModel::PerfListModel(QObject* parent)
 
 QString PerfListModel::perfCacheFolder()
 {
-    return Utils::getAppCachedPath() + QStringLiteral("/perf");
+    const QString cache = Utils::getAppCachedPath();
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/perf");
 }
 
 ZandorilThumb* PerfListModel::thumbService() const { return qobject_cast<ZandorilThumb*>(m_thumb.data()); }

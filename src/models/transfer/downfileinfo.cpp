@@ -163,6 +163,9 @@ void DownFileInfo::getTempSavePath(QString& out) const
 
 QString DownFileInfo::tempSavePathIn(const QString& tempFolder) const
 {
+    // No folder (the client's was refused): no path, never one at the top.
+    if (tempFolder.isEmpty())
+        return QString();
     return tempFolder + QLatin1Char('/') + tempPrefix(accessId, deviceId) + getPUID();
 }
 

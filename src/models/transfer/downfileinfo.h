@@ -63,9 +63,10 @@ public:
     // Prefix of every temporary file of the queue of one user and device: a
     // queue empties only the files that carry its own prefix.
     static QString tempPrefix(const QString& accessId, const QString& deviceId);
-    // The temporary file in the application temp folder.
+    // The temporary file in the application temp folder; "" where that
+    // folder is not the client's own.
     void getTempSavePath(QString& out) const;
-    // The same in tempFolder, that folder as the queue found it last.
+    // The same in tempFolder, that folder as the queue found it last ("" for none).
     QString tempSavePathIn(const QString& tempFolder) const;
 
     // Chooses the free local name of a downloaded folder in savePath (Photos,

@@ -289,6 +289,7 @@ bool UserModel::getNewDwonFile(const QString& dir, const QString& fileName, QStr
 
 bool UserModel::getTempPath(const DownFileInfo& info, QString& path)
 {
-    path = Utils::getAppTempPath() + QLatin1Char('/') + Utils::md5(QString::number(info.fId) + info.fileName);
-    return true;
+    const QString folder = Utils::getAppTempPath();
+    path = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + Utils::md5(QString::number(info.fId) + info.fileName);
+    return !path.isEmpty();
 }

@@ -6,6 +6,7 @@
 #include "types/userinfo.h"
 #include "utils/logcategories.h"
 #include "utils/privatefile.h"
+#include "utils/utils.h"
 
 #include <netsdk/zandoril_network_sdk.h>
 
@@ -55,7 +56,7 @@ ThumbDownloadTask* ThumbDownloadTask::init(const ThumbInfo& info)
         // A USB entry is always asked for from its first byte: a partial file
         // of an earlier try would put old bytes in front of the new ones.
         if (ThumbPaths::isUnder(tmp, m_root))
-            QFile::remove(tmp);
+            Utils::removeOwnFile(tmp, &ThumbInfo::isCacheName);
         m_offset = 0;
     } else {
         // Only the cache's own file is continued: anything else there (a link
@@ -79,7 +80,7 @@ void ThumbDownloadTask::dropTemp()
         m_file.close();
     const QString tmp = save_to_tmp_path();
     if (ThumbPaths::isUnder(tmp, m_root))
-        QFile::remove(tmp);
+        Utils::removeOwnFile(tmp, &ThumbInfo::isCacheName);
 }
 
 bool ThumbDownloadTask::tooLarge(qint64 bytes)
@@ -246,8 +247,8 @@ bool ThumbDownloadTask::finishFile(QString& error)
         return false;
     }
     const qint64 size = QFileInfo(tmp).size();
-    QFile::remove(target);
-    if (!QFile::rename(tmp, target)) {
+    // Over the older picture in one step, by the folder's descriptor.
+    if (!Utils::renameOwnFile(tmp, target, &ThumbInfo::isCacheName)) {
         error = QStringLiteral("thumb file rename failed.");
         return false;
     }
@@ -264,7 +265,7 @@ bool ThumbDownloadTask::hasImgFile()
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
     if (type.inherits(QStringLiteral("text/plain"))) {
         if (ThumbPaths::isUnder(tmp, m_root))
-            QFile::remove(tmp);
+            Utils::removeOwnFile(tmp, &ThumbInfo::isCacheName);
         qCDebug(lcThumb) << "------1---hasImgFile:" << type.name();
         return false;
     }

@@ -85,11 +85,14 @@ ZandorilThumb* ZandorilThumb::init(Zandoril* session, const QString& path)
 
 void ZandorilThumb::setRoot(const QString& path)
 {
-    const QString root = path + QStringLiteral("/thumbs");
+    // A cache folder refused (another user's) has no path: nothing is cached.
+    const QString root = path.isEmpty() ? QString() : path + QStringLiteral("/thumbs");
     // The cache's own folders, never one a link names: the trim removes
     // what it finds in them.
-    for (const char* folder : {"/small", "/medium", "/original"})
-        Utils::makePrivatePath(root + QLatin1String(folder));
+    for (const char* folder : {"/small", "/medium", "/original"}) {
+        if (!root.isEmpty())
+            Utils::makePrivatePath(root + QLatin1String(folder));
+    }
     {
         QMutexLocker locker(&m_rootLock);
         m_root = root;
@@ -243,7 +246,7 @@ void ZandorilThumb::trimCache()
         for (const CachedFile& f : qAsConst(files)) {
             if (total <= target)
                 break;
-            if (ThumbPaths::isUnder(f.path, root) && QFile::remove(f.path))
+            if (ThumbPaths::isUnder(f.path, root) && Utils::removeOwnFile(f.path, &ThumbInfo::isCacheName))
                 total -= f.size;
         }
         qCDebug(lcThumb) << "ZandorilThumb::trimCache - kept" << total << "bytes of at most" << max;
@@ -307,7 +310,7 @@ QUrl ZandorilThumb::exsitThumb(const ThumbInfo& info)
     }
     // An empty file is what an interrupted write leaves: fetch again.
     if (file.exists() && ThumbPaths::isUnder(path, root))
-        QFile::remove(path);
+        Utils::removeOwnFile(path, &ThumbInfo::isCacheName);
     return QUrl();
 }
 
@@ -424,10 +427,9 @@ bool ZandorilThumb::removeThumb(const ZrFileInfo& file)
         return false;
     const QString path = info.path(root);
     const QFileInfo cached(path);
-    if (!cached.exists() || cached.size() == 0 || !ThumbPaths::isUnder(path, root) ||
-        !PrivateFolder::isOwn(cached.path()))
+    if (!cached.exists() || cached.size() == 0 || !ThumbPaths::isUnder(path, root))
         return false;
-    return QFile::remove(path);
+    return Utils::removeOwnFile(path, &ThumbInfo::isCacheName);
 }
 
 // ---- the worker -----------------------------------------------------------------
