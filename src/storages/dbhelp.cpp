@@ -624,6 +624,34 @@ void lookAgainOften(sqlite3* handle)
         sqlite3_busy_handler(handle, lookAgainForLock, nullptr);
 }
 
+// The write-ahead log is copied back into the file (a checkpoint, with a sync
+// of each) once it holds this many pages, SQLite's own default.
+constexpr int kCheckpointPages = 1000;
+constexpr int kQueueModes[] = {1, 2};   // the upload and the download queue's
+
+// Called after each commit of a queue's connection, with the lock let go: the
+// copy runs there, never inside a waiting write's own commit nor on the
+// window's thread. PASSIVE waits for no one and stops no writer.
+int checkpointWhenLong(void*, sqlite3* handle, const char* name, int pages)
+{
+    if (pages >= kCheckpointPages && !DBHelp::writerWaiting())
+        sqlite3_wal_checkpoint_v2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+// SQLite's own automatic checkpoint runs in whichever commit makes the log
+// long: the window's, or a write another thread waits on. Only the queues'
+// connections, which write most, copy it back.
+void checkpointOnQueues(sqlite3* handle, int mode)
+{
+    if (!handle)
+        return;
+    if (std::find(std::begin(kQueueModes), std::end(kQueueModes), mode) != std::end(kQueueModes))
+        sqlite3_wal_hook(handle, checkpointWhenLong, nullptr);
+    else
+        sqlite3_wal_autocheckpoint(handle, 0);
+}
+
 void yieldBatchesBesides(DBHelp& db)
 {
     const std::vector<DBHelp::Batch*> open = t_openBatches;
@@ -987,8 +1015,8 @@ DBHelp::Connection& DBHelp::connection()
                         m_threads.end());
         m_threads.push_back(set);
     }
-    if (!c->db.isOpen())
-        openOnThisThread(c->db);
+    if (!c->db.isOpen() && openOnThisThread(c->db))
+        checkpointOnQueues(handleOf(c->db), m_mode);
     return *c;
 }
 
