@@ -631,10 +631,11 @@ constexpr int kQueueModes[] = {1, 2};   // the upload and the download queue's
 
 // Called after each commit of a queue's connection, with the lock let go: the
 // copy runs there, never inside a waiting write's own commit nor on the
-// window's thread. PASSIVE waits for no one and stops no writer.
+// window's thread. PASSIVE waits for no one and stops no writer. (The commit
+// calling it counts as a write under way: writerWaiting() cannot tell here.)
 int checkpointWhenLong(void*, sqlite3* handle, const char* name, int pages)
 {
-    if (pages >= kCheckpointPages && !DBHelp::writerWaiting())
+    if (pages >= kCheckpointPages)
         sqlite3_wal_checkpoint_v2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
