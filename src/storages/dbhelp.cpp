@@ -249,7 +249,8 @@ const char* const kCreateStatements[] = {
     "usbFilePath varchar default '', savePath varchar, fileState integer, "
     "fileWriteLen bigint default 0, fileSize bigint, createTime bigint, msg varchar default '', "
     "progress real default 0, taskId varchar default '', fileCatetory integer default 0, "
-    "saveName varchar default '', shareId varchar default '', extractedCode varchar default '')",
+    "saveName varchar default '', shareId varchar default '', extractedCode varchar default '', "
+    "listing integer default 0)",
 
     "CREATE TABLE IF NOT EXISTS qv_down_sub_file (fId integer PRIMARY KEY AUTOINCREMENT, "
     "pId integer, pNamePath varchar, fileId integer default 0, ower varchar, fileName varchar, "
@@ -323,6 +324,10 @@ const Migration kMigrations[] = {
      "DBHelp::updateDBStruct - qv_upload_file add remoteName failed."},
     {"qv_upload_sub_file", "remoteName", "ALTER TABLE qv_upload_sub_file ADD COLUMN remoteName varchar default ''",
      "DBHelp::updateDBStruct - qv_upload_sub_file add remoteName failed."},
+    // Set while a folder's listing is stored in parts; rows of older files
+    // were stored whole.
+    {"qv_down_file", "listing", "ALTER TABLE qv_down_file ADD COLUMN listing integer default 0",
+     "DBHelp::updateDBStruct - qv_down_file add listing failed."},
 };
 
 // Indexes for the queue and list reads; IF NOT EXISTS keeps older files readable.
@@ -340,6 +345,7 @@ const char* const kIndexStatements[] = {
     "CREATE INDEX IF NOT EXISTS idx_qv_down_file_scope ON qv_down_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_file_fileid ON qv_down_file (fileId, accessId, deviceId)",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_sub_file_pid ON qv_down_sub_file (pId, createTime)",
+    "CREATE INDEX IF NOT EXISTS idx_qv_down_file_listing ON qv_down_file (fId) WHERE listing != 0",
     "DROP INDEX IF EXISTS idx_qv_down_sub_file_next",
     "CREATE INDEX IF NOT EXISTS idx_qv_down_sub_file_todo ON qv_down_sub_file (pId, createTime) "
     "WHERE fileState BETWEEN 1 AND 3",
@@ -568,6 +574,12 @@ bool onlyReads(const char* sql)
 // misses the short gaps a busy queue leaves between its commits.
 constexpr int kLockLookMs = 1;
 constexpr qint64 kLockWaitMs = 5000;   // the driver's own time-out
+// A waiting write is in within a few looks; longer, and it is no longer
+// waiting for this thread's lock but for someone else's.
+constexpr qint64 kLetInMs = 20;
+// A folder's listing is stored this many rows a transaction: a few ms each,
+// whatever the folder's size.
+constexpr int kListingPartRows = 256;
 std::atomic<quint64> g_lockLooks{0};
 
 struct WriterWake {
@@ -610,6 +622,35 @@ void lookAgainOften(sqlite3* handle)
 {
     if (handle)
         sqlite3_busy_handler(handle, lookAgainForLock, nullptr);
+}
+
+// The write-ahead log is copied back into the file (a checkpoint, with a sync
+// of each) once it holds this many pages, SQLite's own default.
+constexpr int kCheckpointPages = 1000;
+constexpr int kQueueModes[] = {1, 2};   // the upload and the download queue's
+
+// Called after each commit of a queue's connection, with the lock let go: the
+// copy runs there, never inside a waiting write's own commit nor on the
+// window's thread. PASSIVE waits for no one and stops no writer. (The commit
+// calling it counts as a write under way: writerWaiting() cannot tell here.)
+int checkpointWhenLong(void*, sqlite3* handle, const char* name, int pages)
+{
+    if (pages >= kCheckpointPages)
+        sqlite3_wal_checkpoint_v2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+// SQLite's own automatic checkpoint runs in whichever commit makes the log
+// long: the window's, or a write another thread waits on. Only the queues'
+// connections, which write most, copy it back.
+void checkpointOnQueues(sqlite3* handle, int mode)
+{
+    if (!handle)
+        return;
+    if (std::find(std::begin(kQueueModes), std::end(kQueueModes), mode) != std::end(kQueueModes))
+        sqlite3_wal_hook(handle, checkpointWhenLong, nullptr);
+    else
+        sqlite3_wal_autocheckpoint(handle, 0);
 }
 
 void yieldBatchesBesides(DBHelp& db)
@@ -975,8 +1016,8 @@ DBHelp::Connection& DBHelp::connection()
                         m_threads.end());
         m_threads.push_back(set);
     }
-    if (!c->db.isOpen())
-        openOnThisThread(c->db);
+    if (!c->db.isOpen() && openOnThisThread(c->db))
+        checkpointOnQueues(handleOf(c->db), m_mode);
     return *c;
 }
 
@@ -1531,6 +1572,11 @@ const QueueTexts kUploadTexts = {
     "DBHelp::getUpFileState",
 };
 
+// A folder's sub rows count for the queue only once its listing is whole: not
+// while they are stored in parts, nor after a listing cut between them. The
+// marked folders are read through their own small index.
+#define WHOLE_LISTING " and pId not in (select fId from qv_down_file where listing != 0)"
+
 const QueueTexts kDownTexts = {
     2,
     50,
@@ -1541,15 +1587,17 @@ const QueueTexts kDownTexts = {
     "select * from qv_down_file where accessId = ? and deviceId = ? and fileState in (?, ?) "
     "order by createTime limit ?, ?",
     "DBHelp::getTopDownFileList",
-    "select * from qv_down_sub_file where pId = ? and fileState BETWEEN 1 AND 3 order by createTime limit ?, ?",
+    "select * from qv_down_sub_file where pId = ?" WHOLE_LISTING " and fileState BETWEEN 1 AND 3 "
+    "order by createTime limit ?, ?",
     "DBHelp::getTopDwonSubFileList",
-    "select * from qv_down_sub_file where pId = ? order by createTime limit ?, ?",
+    "select * from qv_down_sub_file where pId = ?" WHOLE_LISTING " order by createTime limit ?, ?",
     "DBHelp::haspDwonSubFileList",
-    "select * from qv_down_sub_file where pId = ? and fileState = ? order by createTime limit ?, ?",
+    "select * from qv_down_sub_file where pId = ?" WHOLE_LISTING " and fileState = ? "
+    "order by createTime limit ?, ?",
     "DBHelp::getDownFailFileList",
     "select * from qv_down_file where fId = ?",
     "DBHelp::getDownFileWidthFId",
-    "select count(1) from qv_down_sub_file where pId = ?",
+    "select count(1) from qv_down_sub_file where pId = ?" WHOLE_LISTING,
     "DBHelp::getDownSubFileNum",
     "update qv_down_sub_file set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where fId = ?",
     "update qv_down_file set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where fId = ?",
@@ -2296,18 +2344,65 @@ bool DBHelp::addDownFile(QList<DownFileInfo>& files)
     return txn.end(true);
 }
 
+// One folder's listing goes in parts, each its own transaction, so that no
+// hold of the write lock grows with the folder, and a write of another thread
+// that waits goes in between. The folder is marked in the first part and
+// unmarked in the last: no read that picks, counts or finishes it sees a half,
+// and a listing cut between parts is stored anew over it.
 bool DBHelp::addDownSubFile(QList<DownFileInfo>& files)
 {
     if (files.isEmpty())
         return true;
+    const int folderId = files.first().pId;
+    for (int from = 0; from < files.size(); from += kListingPartRows) {
+        if (from > 0)
+            letWaitingWriterIn();
+        const int to = qMin(files.size(), from + kListingPartRows);
+        if (!storeListingPart(files, from, to, folderId))
+            return false;
+    }
+    return true;
+}
+
+bool DBHelp::storeListingPart(const QList<DownFileInfo>& files, int from, int to, int folderId)
+{
     Transaction txn(*this, "DBHelp::addDownSubFile");
     if (!txn.active())
         return false;
-    for (DownFileInfo info : qAsConst(files)) {
+    if (from == 0) {
+        Statement cut(*this, "delete from qv_down_sub_file where pId = "
+                             "(select fId from qv_down_file where fId = ? and listing != 0)",
+                      "DBHelp::addDownSubFile");
+        if (!cut.exec(folderId) || !markListing(folderId, true))
+            return txn.end(false);
+    }
+    for (int i = from; i < to; ++i) {
+        DownFileInfo info = files.at(i);
         if (!insertDownSubRow(info))
             return txn.end(false);
     }
+    if (to == files.size() && !markListing(folderId, false))
+        return txn.end(false);
     return txn.end(true);
+}
+
+bool DBHelp::markListing(int folderId, bool listing)
+{
+    return Statement(*this, "update qv_down_file set listing = ? where fId = ?", "DBHelp::addDownSubFile")
+        .exec(listing ? 1 : 0, folderId);
+}
+
+// Between two transactions of this thread: a write of another thread that
+// waits for the lock takes it now (it looks again every kLockLookMs), before
+// this thread's next one. Bounded: a stream of writes never stops this one.
+void DBHelp::letWaitingWriterIn()
+{
+    if (connection().depth > 0)
+        return;   // inside a batch the lock stays held anyway
+    QElapsedTimer waited;
+    waited.start();
+    while (writerWaiting() && waited.elapsed() < kLetInMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLockLookMs));
 }
 
 bool DBHelp::hasDownFile(DownFileInfo& info)
@@ -2349,7 +2444,8 @@ int DBHelp::getDownSubFileNum(int pId)
 
 qint64 DBHelp::getDownSubFileBytes(int pId)
 {
-    Statement q(*this, "select sum(fileSize) from qv_down_sub_file where pId = ? and isFolder = 0",
+    Statement q(*this,
+                "select sum(fileSize) from qv_down_sub_file where pId = ?" WHOLE_LISTING " and isFolder = 0",
                 "DBHelp::getDownSubFileBytes");
     return q.exec(pId) ? q.first(0).toLongLong() : 0;
 }

@@ -181,6 +181,9 @@ public:
     bool addDownSubFile(DownFileInfo& info);
     // Batches (sub rows by isSubItem), all or nothing.
     bool addDownFile(QList<DownFileInfo>& files);
+    // One folder's listing (every row's pId is the folder's fId), stored in
+    // parts: none of it counts as the folder's until all of it is stored, and
+    // storing it again replaces a listing stored only in part.
     bool addDownSubFile(QList<DownFileInfo>& files);
     bool hasDownFile(DownFileInfo& info);
     bool getDownFileFid(DownFileInfo& info, int& fId);
@@ -300,6 +303,9 @@ private:
     bool insertFinishRow(const FinishFileInfo& finished);
     bool insertDownRow(DownFileInfo& info);
     bool insertDownSubRow(DownFileInfo& info);
+    bool storeListingPart(const QList<DownFileInfo>& files, int from, int to, int folderId);
+    bool markListing(int folderId, bool listing);
+    void letWaitingWriterIn();
     bool countPaths(const char* label, const QString& sqlTemplate, const QStringList& paths,
                     const QString& accessId, const QString& deviceId);
 

@@ -48,7 +48,7 @@ const QStringList kUploadSubCols = {"fId", "pId", "name", "filePath", "fileState
 const QStringList kDownCols = {"fId", "fileId", "isFolder", "ower", "fileName", "accessId", "deviceId", "fileMd5",
                                "downUrl", "usbFilePath", "savePath", "fileState", "fileWriteLen", "fileSize",
                                "createTime", "msg", "progress", "taskId", "fileCatetory", "saveName", "shareId",
-                               "extractedCode"};
+                               "extractedCode", "listing"};
 const QStringList kDownSubCols = {"fId", "pId", "pNamePath", "fileId", "ower", "fileName", "fileMd5", "downUrl",
                                   "usbFilePath", "savePath", "fileState", "fileWriteLen", "fileSize", "createTime",
                                   "msg", "progress", "taskId", "isFolder", "shareId", "extractedCode"};
@@ -305,8 +305,9 @@ void TstDbSchema::migratesOlderFiles_data()
     QTest::newRow("upload sub") << "qv_upload_sub_file" << QStringList{"isFolder", "remoteName"};
     QTest::newRow("upload sub, before device names") << "qv_upload_sub_file" << QStringList{"remoteName"};
     QTest::newRow("down top, oldest") << "qv_down_file"
-        << QStringList{"fileCatetory", "saveName", "shareId", "extractedCode"};
-    QTest::newRow("down top, before links") << "qv_down_file" << QStringList{"shareId", "extractedCode"};
+        << QStringList{"fileCatetory", "saveName", "shareId", "extractedCode", "listing"};
+    QTest::newRow("down top, before links") << "qv_down_file" << QStringList{"shareId", "extractedCode", "listing"};
+    QTest::newRow("down top, before listings in parts") << "qv_down_file" << QStringList{"listing"};
     QTest::newRow("down sub") << "qv_down_sub_file" << QStringList{"isFolder", "shareId", "extractedCode"};
     QTest::newRow("links") << "qv_extlink_list" << QStringList{"accessId"};
 }

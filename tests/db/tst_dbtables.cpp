@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -165,6 +166,7 @@ private slots:
     void waitingWriterLooksAgainOften_data();
     void waitingWriterLooksAgainOften();
     void writeBesideOpenBatchOnItsThread();
+    void waitingWriterGetsInBetweenListingParts();
 
     // Opened share links
     void linksScopedAndOrdered();
@@ -1099,6 +1101,80 @@ void TstDbTables::waitingWriterLooksAgainOften()
     QVERIFY2(lookedOften, qPrintable(QStringLiteral("%1 looks").arg(looks)));
     QVERIFY(waited);
     QVERIFY(written.load());
+}
+
+// A big folder's listing is stored in parts: a write of another thread that
+// waits for the lock gets in between them, again and again, instead of
+// waiting for the whole folder. Whenever it is in, the folder is half stored,
+// and no read that picks, counts or finishes the folder's rows sees any of
+// them; once stored, they all do.
+void TstDbTables::waitingWriterGetsInBetweenListingParts()
+{
+    const int kRows = 3200;
+    DownFileInfo folder = downRow(5, "big", true);
+    QVERIFY(m_db->addDownFile(folder));
+    QList<DownFileInfo> rows;
+    for (int i = 0; i < kRows; ++i) {
+        DownFileInfo s = downRow(100 + i, QStringLiteral("f%1").arg(i));
+        s.pId = folder.fId;
+        s.isSubItem = true;
+        s.fileSize = 10;
+        rows.append(s);
+    }
+    const QString path = m_dir->filePath("quorvella.db");
+    QSemaphore writing;
+    std::atomic<bool> stored{false};
+    std::atomic<int> refused{0};
+    std::atomic<int> inBetween{0};
+    std::atomic<int> seenHalf{0};
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        DBHelp other(0, path);
+        RawDb raw(path);
+        const auto storedRows = [&] {
+            return raw.value("select count(1) from qv_down_sub_file where pId = ?", {folder.fId}).toInt();
+        };
+        bool first = true;
+        while (!stored.load()) {
+            if (!other.deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device")))
+                ++refused;
+            if (std::exchange(first, false))
+                writing.release();
+            const int before = storedRows();
+            if (before == 0 || before == kRows)
+                continue;
+            QList<DownFileInfo> next;
+            QList<DownFileInfo> firstSub;
+            QList<DownFileInfo> failed;
+            other.getTopDwonSubFileList(folder, next);
+            other.haspDwonSubFileList(folder, firstSub);
+            other.getDownFailFileList(1, 10, folder, failed);
+            const bool seen = !next.isEmpty() || !firstSub.isEmpty() || !failed.isEmpty() ||
+                              other.getDownSubFileNum(folder.fId) != 0 || other.getDownSubFileBytes(folder.fId) != 0;
+            // Only a look at one moment of the half: no part came in meanwhile.
+            if (storedRows() != before)
+                continue;
+            ++inBetween;
+            if (seen)
+                ++seenHalf;
+        }
+    }));
+    writer->start();
+    QVERIFY(writing.tryAcquire(1, 10000));
+    for (DownFileInfo& s : rows)
+        s.fileState = s.fileId % 7 == 0 ? 4 : 2;   // failed ones among them
+    const bool ok = m_db->addDownSubFile(rows);
+    stored = true;
+    QVERIFY(writer->wait(60000));
+    QVERIFY(ok);
+    QCOMPARE(refused.load(), 0);
+    QVERIFY2(inBetween.load() >= 3, qPrintable(QStringLiteral("%1 writes in between").arg(inBetween.load())));
+    QCOMPARE(seenHalf.load(), 0);
+
+    QCOMPARE(m_db->getDownSubFileNum(folder.fId), kRows);
+    QCOMPARE(m_db->getDownSubFileBytes(folder.fId), qint64(10) * kRows);
+    QList<DownFileInfo> next;
+    QVERIFY(m_db->getTopDwonSubFileList(folder, next));
+    QVERIFY(!next.isEmpty());
 }
 
 // A batch kept open on a thread (the download queue's held step) lets a write

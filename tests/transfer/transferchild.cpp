@@ -11,6 +11,10 @@
 //                 noAttributes=1: as on a file system without extended attributes
 //                 stallCopyAfter=N: a copy to another disk stops for good after
 //                 N bytes (the process is killed in the middle of it)
+//                 dieBetweenParts=N: a writer of another thread waits for the
+//                 lock all along; the process kills itself once that writer is
+//                 in while the folder's N listed rows are partly stored, and
+//                 prints "WHOLE" and ends (status 6) when it never was
 //           up:   path (local files or folders to upload, to the device root,
 //                 separated by "|")
 //                 an empty path: no new rows, the queue starts with what it holds
@@ -30,8 +34,12 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMap>
 #include <QtCore/QTextStream>
+#include <QtCore/QThread>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -51,6 +59,36 @@ long writeThenStall(int fd, const void* data, unsigned long size)
     if (n > 0)
         g_copyRoom -= n;
     return n;
+}
+
+// Takes the write lock again and again through a DBHelp of its own thread,
+// letting the queue's waiting writes go first, until the listing is stored;
+// dies at once when it holds the lock while the folder is partly stored.
+void dieBetweenParts(int rows, const std::atomic<bool>& stored)
+{
+    DBHelp writer(0, nullptr);
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cutter"));
+        raw.setDatabaseName(DBHelp::defaultFilePath());
+        raw.open();
+        while (!stored.load()) {
+            if (DBHelp::writerWaiting()) {
+                QThread::usleep(200);
+                continue;
+            }
+            DBHelp::Batch batch(writer);
+            QSqlQuery q(raw);
+            const int n = q.exec(QStringLiteral("SELECT count(1) FROM qv_down_sub_file")) && q.next()
+                              ? q.value(0).toInt() : 0;
+            if (n > 0 && n < rows)
+                std::raise(SIGKILL);
+            q.finish();
+            batch.commit();
+            QThread::usleep(200);
+        }
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("cutter"));
 }
 } // namespace
 
@@ -87,6 +125,8 @@ int main(int argc, char** argv)
     session.setPCDevice(kv.value("pc") == QLatin1String("1"));
     QVUploadTask::setMd5SizeLimit(kv.value("md5Limit").toLongLong());
 
+    std::atomic<bool> stored{false};
+    std::unique_ptr<QThread> cutter;   // waited for before it goes
     QVDownloadManager down;
     QVUploadManager up;
     if (args.at(1) == QLatin1String("down")) {
@@ -102,6 +142,18 @@ int main(int argc, char** argv)
             std::printf(ok ? "QUEUED\n" : "FAILED\n");
             std::fflush(stdout);
         });
+        if (kv.contains("dieBetweenParts")) {
+            const int rows = kv.value("dieBetweenParts").toInt();
+            cutter.reset(QThread::create([rows, &stored] { dieBetweenParts(rows, stored); }));
+            QObject::connect(&down, &QVDownloadManager::rAddDownFiles, [&app, &stored, &cutter] {
+                stored = true;
+                cutter->wait();
+                std::printf("WHOLE\n");
+                std::fflush(stdout);
+                app.exit(6);
+            });
+            cutter->start();
+        }
         ZrFileInfo entry;
         entry.id = kv.value("id").toLongLong();
         entry.name = kv.value("name");

@@ -138,6 +138,7 @@ private slots:
     void killedAmongUncommittedEndsLosesNone_data();
     void killedAmongUncommittedEndsLosesNone();
     void otherWriterGetsInBetweenSmallFiles();
+    void listingCutBetweenPartsIsListedAgain();
     void waitingWriterEndsAHeldStep();
     void placedMarkTakesNoBlock_data();
     void placedMarkTakesNoBlock();
@@ -1472,6 +1473,39 @@ void TestDownQueue::otherWriterGetsInBetweenSmallFiles()
     QVERIFY2(inWhileRunning.load() >= 3, qPrintable(QString::number(inWhileRunning.load())));
     QCOMPARE(q.rows(q.failed).size(), 0);
     QCOMPARE(QDir(save("Busy")).entryList(QDir::Files).size(), count);
+}
+
+// A client killed while a big folder's listing is half stored (a write of
+// another thread got in between two of its parts) leaves a folder that the
+// next run lists again: it arrives whole, each file fetched once, and is not
+// reported finished with files missing.
+void TestDownQueue::listingCutBetweenPartsIsListedAgain()
+{
+    const int count = 1200;
+    const QMap<QString, QByteArray> files = writeFolder("Parts", count, 16);
+    QProcess child;
+    child.setReadChannel(QProcess::StandardOutput);
+    startChild(child, entry("Parts"), true, 20, false, QString(),
+               {QStringLiteral("dieBetweenParts=%1").arg(count)});
+    QVERIFY(child.waitForStarted(kWaitMs));
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             qPrintable("the listing was stored whole before the client was killed: " + child.readAll()));
+    RawDb db(m_env->dbPath());
+    const int half = db.value("SELECT count(1) FROM qv_down_sub_file").toInt();
+    QVERIFY2(half > 0 && half < count, qPrintable(QString::number(half)));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), 0);
+
+    Queue q(m_session);
+    restartAfterKill(q, false);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(q.rows(q.failed).size(), 0);
+    verifyFolder(files, "Parts", save("Parts"));
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/file").size(), count);
+    QCOMPARE(db.value("SELECT count(1) FROM qv_down_sub_file").toInt(), 0);
+    QCOMPARE(db.value("SELECT count(1) FROM qv_down_file").toInt(), 0);
+    QCOMPARE(db.value("SELECT count(1) FROM qv_finish_file").toInt(), 1);
 }
 
 // A step the queue holds while the next file runs ends as soon as a write of
