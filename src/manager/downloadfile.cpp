@@ -214,10 +214,9 @@ void removeCopyLeft(const QString& temp, const QString& folder)
 }
 
 // What a kill while a side file was written left beside temp.
-void removeLeftSides(const QString& temp)
+QStringList leftSides(const QString& temp)
 {
-    removeOwn(PrivateFile::sidePath(validatorPath(temp)));
-    removeOwn(PrivateFile::sidePath(digestPath(temp)));
+    return {PrivateFile::sidePath(validatorPath(temp)), PrivateFile::sidePath(digestPath(temp))};
 }
 
 // A copy of temp made anew as part, and noted (which file it is, where)
@@ -308,7 +307,12 @@ sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString&
 
 bool removeOwn(const QString& path)
 {
-    return Utils::removeOwnFile(path, [](const QString& name) { return isTempName(name) || isSingleTempName(name); });
+    return removeOwn(QStringList{path});
+}
+
+bool removeOwn(const QStringList& paths)
+{
+    return Utils::removeOwnFiles(paths, [](const QString& name) { return isTempName(name) || isSingleTempName(name); });
 }
 
 QString validatorPath(const QString& temp)
@@ -371,9 +375,7 @@ void removeTemp(const QString& temp, const QString& folder)
     // A second name of a placed file (changed since, so let go) takes the
     // queue's mark off the file first: the user's name keeps nothing of it.
     unmark(temp);
-    for (const QString& path : {temp, validatorPath(temp), digestPath(temp), placedPath(temp)})
-        removeOwn(path);
-    removeLeftSides(temp);
+    removeOwn(QStringList{temp, validatorPath(temp), digestPath(temp), placedPath(temp)} + leftSides(temp));
     // A copy a killed run was making in a download folder. (A placed row's
     // end needs no look: its copy got its name and the note went then; a
     // kill between leaves the note alone, which the next sweep takes.)
@@ -693,7 +695,12 @@ void dropPlacedTemp(const QString& temp)
 
 void removeHalfWrittenSides(const QString& temp)
 {
-    removeLeftSides(temp);
+    removeOwn(leftSides(temp));
+}
+
+void removeKeptSides(const QString& temp)
+{
+    removeOwn(QStringList{validatorPath(temp), digestPath(temp)} + leftSides(temp));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <cerrno>
 
@@ -24,6 +25,8 @@ sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString&
 // in a folder that took its name since, and only names the queues and the
 // fetcher give their files there. True when it is gone.
 bool removeOwn(const QString& path);
+// Removes several such files of one folder under one open of it.
+bool removeOwn(const QStringList& paths);
 
 // A temporary file's bytes are kept only together with the validator of the
 // remote version they belong to, in a small file beside it.
@@ -135,6 +138,8 @@ void dropPlacedTemp(const QString& temp);
 // the attempt that finds something there (removeTemp and the start's sweep
 // remove it too), not at every placed file's end.
 void removeHalfWrittenSides(const QString& temp);
+// The validator and digest kept beside temp, and what a kill left of them.
+void removeKeptSides(const QString& temp);
 
 // Removes the folder name in parent and, inside it, the folders of each
 // relative path of inner, the deepest first, while they hold nothing: only

@@ -289,9 +289,7 @@ bool QVDownTask::finishPlacedBefore(const struct stat& held)
         return false;
     }
     qCDebug(lcTransfer) << "QVDownTask::finishPlacedBefore - placed by an earlier run, fId" << row.fId;
-    DownloadFile::removeOwn(DownloadFile::validatorPath(m_tempPath));
-    DownloadFile::removeOwn(DownloadFile::digestPath(m_tempPath));
-    DownloadFile::removeHalfWrittenSides(m_tempPath);
+    DownloadFile::removeKeptSides(m_tempPath);
     row.fileState = TransferState::Finished;
     row.savePath = path;
     row.fileSize = QFileInfo(path).size();
@@ -416,8 +414,7 @@ void QVDownTask::placeFile()
     // The file itself moved; only the side files kept beside it are left (a
     // digest goes with a validator: none is kept without one).
     if (m_sideFile || m_down->validatorKept()) {
-        DownloadFile::removeOwn(DownloadFile::validatorPath(m_tempPath));
-        DownloadFile::removeOwn(DownloadFile::digestPath(m_tempPath));
+        DownloadFile::removeOwn(QStringList{DownloadFile::validatorPath(m_tempPath), DownloadFile::digestPath(m_tempPath)});
     } else if (m_digestKept) {
         DownloadFile::removeOwn(DownloadFile::digestPath(m_tempPath));
     }

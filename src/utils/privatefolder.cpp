@@ -143,12 +143,23 @@ bool PrivateFolder::remove(int fd, const Entry& entry)
 bool PrivateFolder::removeOwn(const QString& root, const QString& path, const OwnName& own)
 {
     const QFileInfo file(path);
-    if (!isOwnName(file.fileName(), own))
-        return false;
-    const Descriptor folder(open(root, file.path()));
-    if (!folder.isOpen())
+    return removeOwn(root, file.path(), QStringList{file.fileName()}, own);
+}
+
+bool PrivateFolder::removeOwn(const QString& root, const QString& folder, const QStringList& names,
+                              const OwnName& own)
+{
+    for (const QString& name : names) {
+        if (!isOwnName(name, own))
+            return false;
+    }
+    const Descriptor at(open(root, folder));
+    if (!at.isOpen())
         return errno == ENOENT;
-    return ::unlinkat(folder.get(), QFile::encodeName(file.fileName()).constData(), 0) == 0 || errno == ENOENT;
+    bool gone = true;
+    for (const QString& name : names)
+        gone = (::unlinkat(at.get(), QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT) && gone;
+    return gone;
 }
 
 bool PrivateFolder::renameOwn(const QString& root, const QString& from, const QString& to, const OwnName& own)

@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVector>
 
 #include <atomic>
@@ -68,6 +69,10 @@ public:
     // caller's (a link there goes as a name). True when nothing is left of
     // that name; false for a name not the caller's or a folder not its own.
     static bool removeOwn(const QString& root, const QString& path, const OwnName& own);
+    // Removes several names of the caller's from one folder under a single
+    // open of it, as removeOwn removes one; nothing goes when one of the
+    // names is not the caller's. True when none of them is left.
+    static bool removeOwn(const QString& root, const QString& folder, const QStringList& names, const OwnName& own);
     // Renames the file at from over to, both names of the caller's, by the
     // descriptors of their folders opened as removeOwn opens one.
     static bool renameOwn(const QString& root, const QString& from, const QString& to, const OwnName& own);

@@ -202,6 +202,22 @@ bool Utils::removeOwnFile(const QString& path, const OwnName& own)
     return PrivateFolder::removeOwn(dataDir(false), QFileInfo(path).absoluteFilePath(), own);
 }
 
+bool Utils::removeOwnFiles(const QStringList& paths, const OwnName& own)
+{
+    if (paths.isEmpty())
+        return true;
+    const QString folder = QFileInfo(paths.first()).absolutePath();
+    QStringList names;
+    for (const QString& path : paths) {
+        const QFileInfo file(path);
+        // Names of one folder only: a path elsewhere is not removed from this one.
+        if (file.absolutePath() != folder)
+            return false;
+        names.append(file.fileName());
+    }
+    return PrivateFolder::removeOwn(dataDir(false), folder, names, own);
+}
+
 bool Utils::renameOwnFile(const QString& from, const QString& to, const OwnName& own)
 {
     return PrivateFolder::renameOwn(dataDir(false), QFileInfo(from).absoluteFilePath(),

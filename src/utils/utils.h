@@ -56,6 +56,8 @@ public:
     // too), in the client's own folder by that folder's descriptor (PrivateFolder::removeOwn), for a name own
     // calls the client's; true when done.
     static bool removeOwnFile(const QString& path, const OwnName& own);
+    // Removes the files at paths, all in one folder, under one open of it.
+    static bool removeOwnFiles(const QStringList& paths, const OwnName& own);
     static bool renameOwnFile(const QString& from, const QString& to, const OwnName& own);
     // Bytes of the regular files directly in dir that clearFiles(dir, own, keep) would remove.
     static qint64 filesSize(const QString& dir, const OwnName& own, const QSet<QString>& keep = QSet<QString>());

@@ -397,7 +397,7 @@ private slots:
         QTest::addColumn<QString>("planted");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("done");
-        for (const char* action : {"remove", "rename", "rename into"}) {
+        for (const char* action : {"remove", "remove several", "rename", "rename into"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, own").arg(action))) << action << "" << "own.x" << true;
             QTest::newRow(qPrintable(QStringLiteral("%1, not its name").arg(action))) << action << "" << "notes.txt"
                                                                                       << false;
@@ -438,15 +438,21 @@ private slots:
         const auto own = [](const QString& n) { return n.endsWith(".x"); };
         const QString target = (action == "rename into" ? other : folder) + "/own-too.x";
 
+        // Several names of one folder go under one open of it, as one does.
+        const QString second = folder + "/second.x";
+        if (action == "remove several" && planted.isEmpty())
+            QVERIFY(writeFile(second, "ours"));
         const bool result = action == "remove" ? Utils::removeOwnFile(folder + "/" + name, own)
-                                               : Utils::renameOwnFile(folder + "/" + name, target, own);
+                            : action == "remove several"
+                                ? Utils::removeOwnFiles({folder + "/" + name, second, folder + "/never-made.x"}, own)
+                                : Utils::renameOwnFile(folder + "/" + name, target, own);
         QCOMPARE(result, done);
         if (planted == "other user")
             QVERIFY(::chown(QFile::encodeName(taken).constData(), ::geteuid(), ::getegid()) == 0);
         if (!done)
             QCOMPARE(QFile(there + "/" + name).size(), qint64(6));
-        else if (action == "remove")
-            QVERIFY(!QFileInfo::exists(folder + "/" + name));
+        else if (action.startsWith("remove"))
+            QVERIFY(!QFileInfo::exists(folder + "/" + name) && !QFileInfo::exists(second));
         else
             QCOMPARE(QFile(target).size(), qint64(6));
         if (planted == "link")
