@@ -1417,7 +1417,9 @@ void TestDownQueue::killedAmongUncommittedEndsLosesNone()
         const int left = db.value("SELECT count(1) FROM qv_down_sub_file").toInt();
         return left == 0 ? 0 : placed - (count - left);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(uncommitted() >= 2, kWaitMs);
+    // Such a moment passes at the next commit: it is seen once and the kill
+    // follows at once (a QTRY would read it again and may find it gone).
+    QVERIFY(QTest::qWaitFor([&] { return uncommitted() >= 2; }, kWaitMs));
     child.kill();
     QVERIFY(child.waitForFinished(kWaitMs));
     const int fetchedBefore = m_sim.requests(QString(), "/netsdk/file").size();
