@@ -7,10 +7,14 @@
 
 #include <openssl/evp.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -296,21 +300,30 @@ bool entryAt(SimDevice& dev, const std::string& rel, FolderEntry& out)
 
 std::string md5OfFile(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::string();
     EVP_MD_CTX* md = EVP_MD_CTX_new();
     EVP_DigestInit_ex(md, EVP_md5(), nullptr);
-    std::vector<char> buf(1 << 16);
-    while (in) {
-        in.read(buf.data(), std::streamsize(buf.size()));
-        if (in.gcount() > 0)
-            EVP_DigestUpdate(md, buf.data(), size_t(in.gcount()));
+    char buf[1 << 14];
+    bool readWhole = true;
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            readWhole = false;
+        if (got <= 0)
+            break;
+        EVP_DigestUpdate(md, buf, size_t(got));
     }
+    ::close(fd);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     EVP_DigestFinal_ex(md, digest, &len);
     EVP_MD_CTX_free(md);
+    if (!readWhole)
+        return std::string();
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (unsigned int i = 0; i < len; ++i) {
@@ -322,10 +335,12 @@ std::string md5OfFile(const fs::path& file)
 
 std::string deviceMd5(const fs::path& file)
 {
-    int64_t size = 0;
-    int64_t mtimeNs = 0;
-    if (!versionOf(file, size, mtimeNs) || size > kMd5MaxBytes)
+    // One look at the file: listings ask this of every file of a page.
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || int64_t(st.st_size) > kMd5MaxBytes)
         return std::string();
+    const int64_t size = int64_t(st.st_size);
+    const int64_t mtimeNs = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     Md5Cache& cache = md5Cache();
     const std::string key = file.string();
     {

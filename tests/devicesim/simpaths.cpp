@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <map>
+#include <mutex>
+
 #include <system_error>
 
 namespace sim {
@@ -60,26 +64,85 @@ bool normalizeRel(const std::string& in, std::string& out)
     return true;
 }
 
-bool resolveUnder(const fs::path& root, const std::string& rel, fs::path& out)
+namespace {
+
+// The device folder as the file system names it, kept per root: every path
+// of every request is checked against it, and it does not move while the
+// server runs. A root not made yet is not kept.
+bool canonicalRoot(const fs::path& root, fs::path& out)
 {
-    std::string norm;
-    if (!normalizeRel(rel, norm))
-        return false;
+    static std::mutex mutex;
+    static std::map<std::string, fs::path> known;
+    const std::string key = root.string();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = known.find(key);
+        if (it != known.end()) {
+            out = it->second;
+            return true;
+        }
+    }
     std::error_code ec;
     fs::path base = fs::weakly_canonical(root, ec);
     if (ec)
         return false;
     if (!base.has_filename() && base.has_parent_path() && base != base.root_path())
         base = base.parent_path();   // drop a trailing separator
-    const fs::path joined = norm == "/" ? base : base / norm.substr(1);
-    const fs::path real = fs::weakly_canonical(joined, ec);
-    if (ec)
-        return false;
+    out = base;
+    if (fs::is_directory(base, ec)) {
+        std::lock_guard<std::mutex> lock(mutex);
+        known.emplace(key, base);
+    }
+    return true;
+}
+
+bool underBase(const fs::path& base, const fs::path& real)
+{
     // Component-wise prefix check, so "/dev1" does not pass for root "/dev".
     auto r = base.begin();
     auto p = real.begin();
     for (; r != base.end(); ++r, ++p) {
         if (p == real.end() || *p != *r)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool resolveUnder(const fs::path& root, const std::string& rel, fs::path& out)
+{
+    std::string norm;
+    if (!normalizeRel(rel, norm))
+        return false;
+    fs::path base;
+    if (!canonicalRoot(root, base))
+        return false;
+    const fs::path joined = norm == "/" ? base : base / norm.substr(1);
+    // The path is its own real name when no component below the root is a
+    // link (it has no "." or ".." left): a look at each of them, where a
+    // full resolution reads every component from "/" again. A link, or a
+    // component that cannot be looked at, is resolved in full.
+    bool plain = true;
+    for (size_t at = 1; at <= norm.size() && norm != "/"; ++at) {
+        if (at != norm.size() && norm[at] != '/')
+            continue;
+        struct stat st {};
+        const fs::path prefix = base / norm.substr(1, at - 1);
+        if (::lstat(prefix.c_str(), &st) != 0) {
+            // Missing from here on: the rest is taken as it is written.
+            plain = errno == ENOENT || errno == ENOTDIR;
+            break;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            plain = false;
+            break;
+        }
+    }
+    if (!plain) {
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(joined, ec);
+        if (ec || !underBase(base, real))
             return false;
     }
     out = joined;

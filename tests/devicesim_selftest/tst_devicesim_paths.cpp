@@ -102,6 +102,19 @@ private slots:
         // A root given with a trailing separator behaves the same.
         QVERIFY(sim::resolveUnder(root.string() + "/", "/sub", p));
         QVERIFY(!sim::resolveUnder(root.string() + "/", "/out.lnk", p));
+        // Links below the first component: looked at wherever they stand.
+        std::filesystem::create_directory_symlink(base / "root2", root / "sub" / "deep.lnk");
+        std::ofstream(root / "sub" / "file.txt") << "f";
+        QVERIFY(!sim::resolveUnder(root, "/sub/deep.lnk", p));
+        QVERIFY(!sim::resolveUnder(root, "/sub/deep.lnk/new.txt", p));
+        QVERIFY(sim::resolveUnder(root, "/in.lnk/new.txt", p));
+        QCOMPARE(QString::fromStdString(p.string()), QString::fromStdString((root / "in.lnk" / "new.txt").string()));
+        QVERIFY(sim::resolveUnder(root, "/sub/file.txt", p));
+        QVERIFY(sim::resolveUnder(root, "/sub/missing/deeper/x", p));
+        // A link made after the path was first taken is seen.
+        std::filesystem::remove(root / "sub" / "file.txt");
+        std::filesystem::create_symlink(base / "secret", root / "sub" / "file.txt");
+        QVERIFY(!sim::resolveUnder(root, "/sub/file.txt", p));
     }
 
     void idTable()
