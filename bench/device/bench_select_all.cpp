@@ -3,11 +3,11 @@
 // then the head box's action runs. Figures: the time from select all to the
 // selection confirmed (every item selected, nothing left to page in), and the
 // GUI thread's longest gap meanwhile, read by a timer on it that fires every
-// millisecond when the thread is free.
+// millisecond when the thread is free, and the frames the window drew.
 //
 //   xvfb-run -a bench_select_all [entries, default 30000]    one run
 //   xvfb-run -a bench_select_all --growth [runs, default 3]  runs over 3,000, 10,000 and 30,000 entries
-// Prints "select-all-ms X gap-ms Y per-1000-ms Z" per run. Built, not run by CI.
+// Prints "select-all-ms X gap-ms Y per-1000-ms Z frames F" per run. Built, not run by CI.
 #include "devicesession.h"
 #include "devicesimfixture.h"
 #include "homepagehost.h"
@@ -28,6 +28,7 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -155,6 +156,10 @@ int runOnce(int entries)
     spin([] { return false; }, 300);
 
     GapWatch gaps;
+    // Frames drawn meanwhile, counted on the render thread.
+    std::atomic<int> frames{0};
+    const QMetaObject::Connection counting = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; }, Qt::DirectConnection);
     gaps.start();
     QElapsedTimer clock;
     clock.start();
@@ -166,13 +171,14 @@ int runOnce(int entries)
     }, kWaitMs);
     const double allMs = clock.nsecsElapsed() / 1e6;
     const double gapMs = gaps.stopMs();
+    QObject::disconnect(counting);
     if (!whole) {
         std::fprintf(stderr, "selected %d of %d (rows %d)\n", big->property("selectNum").toInt(), entries,
                      big->rowCount());
         return 1;
     }
-    std::printf("entries %d select-all-ms %.0f gap-ms %.1f per-1000-ms %.1f\n", entries, allMs, gapMs,
-                allMs * 1000.0 / entries);
+    std::printf("entries %d select-all-ms %.0f gap-ms %.1f per-1000-ms %.1f frames %d\n", entries, allMs, gapMs,
+                allMs * 1000.0 / entries, frames.load());
     std::fflush(stdout);
     return 0;
 }
