@@ -204,11 +204,11 @@ void TestAllChangesRoads::selectAllWhileTheFolderChangesThenDelete()
     QFETCH(bool, added);
     WindowUser& u = user();
     QVERIFY(openFromTheRoot(folder));
+    // On top of the first page, or one of its rows.
+    QVERIFY(files().row(QStringLiteral("f129.txt")) && files().row(QStringLiteral("f120.txt")));
     QVERIFY(holdNextPage());
     QVERIFY(u.click(files().headBox()));
     QVERIFY(nextPageHeld());
-    // On top of the first page, or one of its rows.
-    QVERIFY(files().row(QStringLiteral("f129.txt")) && files().row(QStringLiteral("f120.txt")));
     if (added)
         QVERIFY(m_sim.writeDeviceFile(0, folder + QStringLiteral("/g-new.txt"), "new"));
     else
@@ -265,13 +265,16 @@ void TestAllChangesRoads::clickUnderTheCoverChangesNothing()
 {
     WindowUser& u = user();
     QVERIFY(openFromTheRoot(QStringLiteral("Covered")));
+    // Where a row's check box shows; under the cover, its picture shows there.
+    QQuickItem* box = files().checkBox(fileName(kFiles - 4));
+    QVERIFY(box);
+    const QPoint where = u.centre(box);
     QVERIFY(holdNextPage());
     QVERIFY(u.click(files().headBox()));
     QVERIFY(nextPageHeld());
-    QQuickItem* box = files().checkBox(fileName(kFiles - 4));
-    QVERIFY(box && u.busy());
+    QVERIFY(u.busy());
     QVERIFY(u.drawn());
-    QTest::mouseClick(u.window, Qt::LeftButton, Qt::NoModifier, u.centre(box));
+    QTest::mouseClick(u.window, Qt::LeftButton, Qt::NoModifier, where);
     QVERIFY(u.drawn());
     QCOMPARE(files().status(), status(kFiles, 60, 60));
     shot("click_under_the_cover");

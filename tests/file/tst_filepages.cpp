@@ -454,6 +454,18 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
     }
     QVERIFY(busy);
     QTRY_VERIFY(!busy->isVisible());
+    QQuickItem* rows = nullptr;
+    QQuickItem* status = nullptr;
+    for (QQuickItem* item : PageHost::itemsUnder(view)) {
+        if (isType(item, "CellListView"))
+            rows = item;
+        if (isType(item, "CellStatusBar"))
+            status = item;
+    }
+    QVERIFY(rows && status);
+    // The user had scrolled down the first page.
+    QTRY_VERIFY(rows->property("contentHeight").toReal() > rows->height() + 200);
+    rows->setProperty("contentY", 200.0);
 
     DeviceSimFixture::Fault held;
     held.command = QStringLiteral("getDirPath");
@@ -466,6 +478,10 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
     // under it would only cost a frame per page.
     QVERIFY(cover->isVisible());
     QVERIFY(!busy->isVisible());
+    // Nor do the rows under it take each page in: once a picture of them
+    // shows in their place, the view has let go of them.
+    QTRY_COMPARE(rows->property("count").toInt(), 0);
+    shoot("select_all_cover");
     QVERIFY(m_kit.m_sim.clearFaults());
     QVERIFY(m_kit.m_sim.releaseHeldReplies());
     QTRY_VERIFY_WITH_TIMEOUT(!list->fetchingAll(), 20000);
@@ -473,6 +489,11 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
     QCOMPARE(list->selectNum(), qint64(kRootEntries + kMore));
     QVERIFY(!cover->isVisible());
     QVERIFY(!busy->isVisible());
+    // The rows are back, where the user left them, and the counts read the list.
+    QTRY_COMPARE(rows->property("count").toInt(), kRootEntries + kMore);
+    QTRY_COMPARE(rows->property("contentY").toReal(), 200.0);
+    QCOMPARE(status->property("selectNum").toInt(), kRootEntries + kMore);
+    QCOMPARE(status->property("loadNum").toInt(), kRootEntries + kMore);
 }
 
 QTEST_MAIN(TestFilePages)

@@ -153,7 +153,8 @@ Rectangle {
             root.emptyState = dState
             root.emptyMessage = message
         }
-        onSg_showLoading: loading.show()
+        // Under the select-all cover a turning ring per page only costs frames.
+        onSg_showLoading: if (!files.fetchingAll) loading.show()
         onSg_cancelLading: loading.dissmis()
         onChangeRefused: root.rightAsked()
     }
@@ -171,8 +172,9 @@ Rectangle {
     CellHeadBar {
         id: head
         width: parent.width
-        isAll: files.isAll
-        count: files.selectNum
+        // Ticked once the cover has gone and the counts beside it read the list.
+        isAll: files.isAll && !files.fetchingAll
+        count: files.fetchingAll ? cover.shownSelected : files.selectNum
         isGrid: root.isGrid
         isSort: root.isSort
         sortType: root.sortType
@@ -188,7 +190,8 @@ Rectangle {
     Component {
         id: listComponent
         CellListView {
-            model: files
+            rows: files
+            held: cover.rowsHeld
             delegate: CellListItem {
                 width: ListView.view.width
                 selected: $Selected === true
@@ -207,7 +210,8 @@ Rectangle {
     Component {
         id: gridComponent
         CellGridView {
-            model: files
+            rows: files
+            held: cover.rowsHeld
             delegate: CellGridItem {
                 selected: $Selected === true
                 fileIcon: $FileThumbUrl || ""
@@ -270,7 +274,9 @@ Rectangle {
     }
 
     CellAllLoading {
+        id: cover
         anchors.fill: body
+        rows: body
         watched: files
     }
 

@@ -100,15 +100,17 @@ Rectangle {
             empty.visible = dState !== 0
             empty.text = message
         }
-        function onSg_showLoading() { loading.show() }
+        // Under the select-all cover a turning ring per page only costs frames.
+        function onSg_showLoading() { if (!root.listModel.fetchingAll) loading.show() }
         function onSg_cancelLading() { loading.dissmis() }
     }
 
     CellHeadBar {
         id: head
         width: parent.width
-        isAll: root.listModel ? root.listModel.isAll : false
-        count: root.listModel ? root.listModel.selectNum : 0
+        // Ticked once the cover has gone and the counts beside it read the list.
+        isAll: !!root.listModel && root.listModel.isAll && root.listModel.fetchingAll !== true
+        count: !root.listModel ? 0 : root.listModel.fetchingAll ? cover.shownSelected : root.listModel.selectNum
         isGrid: root.isGrid
         isSort: root.listModel ? root.listModel.isSort : false
         sortType: root.kind === "all" || root.kind === "user" ? 3 : 0
@@ -122,7 +124,8 @@ Rectangle {
     Component {
         id: listComponent
         CellListView {
-            model: root.listModel
+            rows: root.listModel
+            held: cover.rowsHeld
             delegate: CellListItem {
                 width: ListView.view.width
                 selected: $Selected === true
@@ -145,7 +148,8 @@ Rectangle {
     Component {
         id: gridComponent
         CellGridView {
-            model: root.listModel
+            rows: root.listModel
+            held: cover.rowsHeld
             delegate: CellGridItem {
                 selected: $Selected === true
                 fileIcon: $FileThumbUrl || ""
@@ -204,7 +208,9 @@ Rectangle {
     }
 
     CellAllLoading {
+        id: cover
         anchors.fill: body
+        rows: body
         watched: root.listModel
     }
 

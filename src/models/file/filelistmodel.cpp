@@ -239,7 +239,9 @@ void FileListModel::stateChanged(OperType kind)
     emit loadFileNumChanged();
     emit isAllChanged();
     emit isCheckChanged();
-    setDefaultState(m_list.isEmpty() ? DS_Empty : DS_Normal, [] { return tr("No File"); });
+    // The same words as the total's check gives them: a page that changes
+    // them (to words nobody sees while rows show) draws a frame for nothing.
+    dataCheck();
 }
 
 void FileListModel::dataCheck()

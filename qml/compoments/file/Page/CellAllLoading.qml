@@ -6,16 +6,68 @@ import "../../base"
 // underneath takes a click until every item is there (an action then acts on
 // all of them); how far it has come, and Cancel, which ends it with nothing
 // selected.
-Rectangle {
+Item {
     id: root
     objectName: "allLoading"
-    color: Theme.colorGray
     visible: root.watched !== null && root.watched.fetchingAll
     z: 98
 
     property var watched: null
     // The list's answers give its whole count (else only what came so far shows).
     property bool totalKnown: true
+
+    // The counts shown while it covers the rows, its own and the page's: read
+    // ten times a second, not at every page, since each text changed draws a
+    // frame and a frame per page held the next page back.
+    property int shownTotal: 0
+    property int shownLoaded: 0
+    property int shownSelected: 0
+    function readCounts() {
+        if (!root.watched)
+            return
+        root.shownTotal = root.watched.fileNum
+        root.shownLoaded = root.watched.loadFileNum
+        root.shownSelected = root.watched.selectNum
+    }
+    onVisibleChanged: {
+        if (visible) {
+            readCounts()
+            // The rows as they show now, ticked, taken as a picture in the
+            // cover's first frame; once it is, the view lets go of its rows.
+            if (root.rows !== null) {
+                picture.sourceItem = root.rows
+                picture.scheduleUpdate()
+            }
+        } else {
+            root.rowsHeld = false
+            picture.sourceItem = null
+        }
+    }
+
+    // The item that shows the rows under it, and whether its view has let
+    // go of them (a page taken in then draws no frame there): only while
+    // the picture of them shows in their place.
+    property Item rows: null
+    property bool rowsHeld: false
+
+    ShaderEffectSource {
+        id: picture
+        anchors.fill: parent
+        live: false
+        visible: sourceItem !== null
+        onScheduledUpdateCompleted: root.rowsHeld = root.visible
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colorGray
+    }
+
+    Timer {
+        interval: 100
+        repeat: true
+        running: root.visible
+        onTriggered: root.readCounts()
+    }
 
     MouseArea {
         anchors.fill: parent
@@ -30,8 +82,8 @@ Rectangle {
             objectName: "allLoadingText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: !root.watched ? ""
-                  : root.totalKnown ? qsTr("Loading all items: %1 of %2").arg(root.watched.loadFileNum).arg(root.watched.fileNum)
-                                    : qsTr("Loading all items: %1").arg(root.watched.loadFileNum)
+                  : root.totalKnown ? qsTr("Loading all items: %1 of %2").arg(root.shownLoaded).arg(root.shownTotal)
+                                    : qsTr("Loading all items: %1").arg(root.shownLoaded)
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontPixel

@@ -9,6 +9,8 @@ Item {
     id: root
 
     property var ml: null
+    // The rows let go of (under the select-all cover's picture of them).
+    property bool rowsHeld: false
     // false: a list; true: a grid.
     property bool table_view: false
     // The rows' tooltips name their third value as the list's column head does.
@@ -59,7 +61,8 @@ Item {
     Component {
         id: listComponent
         CellListView {
-            model: root.ml
+            rows: root.ml
+            held: root.rowsHeld
             delegate: CellListItem {
                 width: ListView.view.width
                 sizeHeading: root.sizeHeading
@@ -82,7 +85,8 @@ Item {
     Component {
         id: gridComponent
         CellGridView {
-            model: root.ml
+            rows: root.ml
+            held: root.rowsHeld
             delegate: CellGridItem {
                 sizeHeading: root.sizeHeading
                 selected: model["$Selected"] === true

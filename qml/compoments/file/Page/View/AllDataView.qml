@@ -79,8 +79,9 @@ Rectangle {
         id: head
         anchors.top: parent.top
         width: parent.width
-        isAll: list.isAll
-        count: list.selectNum
+        // Ticked once the cover has gone and the counts beside it read the list.
+        isAll: list.isAll && !list.fetchingAll
+        count: list.fetchingAll ? cover.shownSelected : list.selectNum
         isGrid: view.table_view
         isSort: list.isSort
         sortType: list.keyword === "" ? list.sortType : 0
@@ -101,7 +102,8 @@ Rectangle {
     Component {
         id: listComponent
         CellListView {
-            model: list
+            rows: list
+            held: cover.rowsHeld
             delegate: CellListItem {
                 width: ListView.view.width
                 selected: model["$Selected"]
@@ -123,7 +125,8 @@ Rectangle {
     Component {
         id: gridComponent
         CellGridView {
-            model: list
+            rows: list
+            held: cover.rowsHeld
             delegate: CellGridItem {
                 selected: model["$Selected"]
                 fileIcon: model["$FileThumbUrl"]
@@ -200,13 +203,15 @@ Rectangle {
         id: status
         anchors.bottom: parent.bottom
         width: parent.width
-        totalNum: list.fileNum
-        loadNum: list.loadFileNum
-        selectNum: list.selectNum
+        totalNum: list.fetchingAll ? cover.shownTotal : list.fileNum
+        loadNum: list.fetchingAll ? cover.shownLoaded : list.loadFileNum
+        selectNum: list.fetchingAll ? cover.shownSelected : list.selectNum
     }
 
     CellAllLoading {
+        id: cover
         anchors.fill: body
+        rows: body
         watched: list
     }
 

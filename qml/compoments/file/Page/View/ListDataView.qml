@@ -62,7 +62,9 @@ Rectangle {
             empty.visible = dState !== 0
             empty.message = message
         }
-        function onSg_showLoading() { loading.show() }
+        // Under the select-all cover, which says how far it has come, a
+        // turning ring per page only costs frames.
+        function onSg_showLoading() { if (!view.listModel.fetchingAll) loading.show() }
         function onSg_cancelLading() { loading.dissmis() }
     }
 
@@ -82,8 +84,9 @@ Rectangle {
         width: parent.width
         visible: view.showHead
         height: view.showHead ? Theme.cellHeadHeight : 0
-        isAll: view.listModel ? view.listModel.isAll : false
-        count: view.listModel ? view.listModel.selectNum : 0
+        // Ticked once the cover has gone and the counts beside it read the list.
+        isAll: !!view.listModel && view.listModel.isAll && view.listModel.fetchingAll !== true
+        count: !view.listModel ? 0 : view.listModel.fetchingAll ? cover.shownSelected : view.listModel.selectNum
         isGrid: view.table_view
         isLable: view.countsFiles
         isSort: view.sortable && view.listModel ? view.listModel.isSort : false
@@ -104,6 +107,7 @@ Rectangle {
         anchors.bottom: status.top
         width: parent.width
         ml: view.listModel
+        rowsHeld: cover.rowsHeld
         sizeHeading: head.thirdHeading
         table_view: view.table_view
         panel: view.panel
@@ -129,14 +133,17 @@ Rectangle {
         width: parent.width
         // A list whose total the device does not give shows what it loaded so far, and that more may come.
         moreMayCome: !!view.listModel && view.listModel.totalKnown === false
-        totalNum: !view.listModel ? 0 : view.totalIsLoaded || moreMayCome ? view.listModel.loadFileNum
-                                                                          : view.listModel.fileNum
-        loadNum: view.listModel ? view.listModel.loadFileNum : 0
-        selectNum: view.listModel ? view.listModel.selectNum : 0
+        readonly property bool covered: !!view.listModel && view.listModel.fetchingAll === true
+        totalNum: !view.listModel ? 0 : view.totalIsLoaded || moreMayCome ? loadNum
+                                                                          : covered ? cover.shownTotal : view.listModel.fileNum
+        loadNum: !view.listModel ? 0 : covered ? cover.shownLoaded : view.listModel.loadFileNum
+        selectNum: !view.listModel ? 0 : covered ? cover.shownSelected : view.listModel.selectNum
     }
 
     CellAllLoading {
+        id: cover
         anchors.fill: body
+        rows: body
         watched: view.listModel
         totalKnown: !view.totalIsLoaded && !status.moreMayCome
     }
