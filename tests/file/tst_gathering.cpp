@@ -40,6 +40,7 @@ public:
     QStringList said;
     int pagesAsked = 0;
     QString failNext; // the next page fails with these words
+    std::function<void()> taken; // once a page is in, before the gathering goes on
     AllGathering gathering{this, hooks()};
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
@@ -73,6 +74,8 @@ public:
             return gathering.pageAnswered();
         }
         takePage(source.mid(m_offset, kPage));
+        if (taken)
+            taken();
         gathering.pageAnswered();
     }
 
@@ -191,6 +194,8 @@ private slots:
     void failedPageSaysHowManyAreSelected();
     void untickWhileLoadingIsKept();
     void secondClickSelectsNothing();
+    void saysAllOnlyOnceCheckedAgainstItsSource_data();
+    void saysAllOnlyOnceCheckedAgainstItsSource();
 };
 
 void TestGathering::gathersEveryItemOnce_data()
@@ -362,6 +367,41 @@ void TestGathering::secondClickSelectsNothing()
     list.show();
     QVERIFY(!list.gathering.holds());
     QVERIFY(list.ticked.isEmpty());
+}
+
+void TestGathering::saysAllOnlyOnceCheckedAgainstItsSource_data()
+{
+    QTest::addColumn<bool>("total");
+    QTest::addColumn<bool>("changes"); // a file lands on top before the last page
+    QTest::newRow("total") << true << false;
+    QTest::newRow("no total") << false << false;
+    QTest::newRow("total, changed at the last page") << true << true;
+    QTest::newRow("no total, changed at the last page") << false << true;
+}
+
+// Once the last page is in, every row is selected and none is left to ask,
+// but the list is not yet checked against its source (and may be gathered
+// again): the head box does not say "all" until it is.
+void TestGathering::saysAllOnlyOnceCheckedAgainstItsSource()
+{
+    QFETCH(bool, total);
+    QFETCH(bool, changes);
+    PagedList list(total);
+    list.source = names(130);
+    list.show();
+    QList<bool> said;
+    list.taken = [&] { said << list.gathering.covers(); };
+    list.gathering.toggle();
+    answerAll(list, [&](int i) {
+        if (changes && i == 1)
+            list.source.prepend(QStringLiteral("new"));
+    });
+
+    QVERIFY(!list.gathering.fetching());
+    QVERIFY(!said.isEmpty());
+    QVERIFY2(!said.contains(true), qPrintable(QString::number(said.indexOf(true))));
+    QVERIFY(list.gathering.covers());
+    QCOMPARE(list.rows, list.source);
 }
 
 QTEST_MAIN(TestGathering)

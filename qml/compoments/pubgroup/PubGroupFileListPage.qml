@@ -172,9 +172,8 @@ Rectangle {
     CellHeadBar {
         id: head
         width: parent.width
-        // Ticked once the cover has gone and the counts beside it read the list.
-        isAll: files.isAll && !files.fetchingAll
-        count: files.fetchingAll ? cover.shownSelected : files.selectNum
+        isAll: files.isAll
+        count: cover.selected
         isGrid: root.isGrid
         isSort: root.isSort
         sortType: root.sortType

@@ -108,9 +108,8 @@ Rectangle {
     CellHeadBar {
         id: head
         width: parent.width
-        // Ticked once the cover has gone and the counts beside it read the list.
-        isAll: !!root.listModel && root.listModel.isAll && root.listModel.fetchingAll !== true
-        count: !root.listModel ? 0 : root.listModel.fetchingAll ? cover.shownSelected : root.listModel.selectNum
+        isAll: root.listModel ? root.listModel.isAll : false
+        count: cover.selected
         isGrid: root.isGrid
         isSort: root.listModel ? root.listModel.isSort : false
         sortType: root.kind === "all" || root.kind === "user" ? 3 : 0

@@ -41,7 +41,7 @@ public:
     void setZr(QObject* zr);
     qint64 fileNum() const { return m_fileNum; }
     // Ticked only once select all has checked the list against the device.
-    bool isAll() const { return coversAll() && !fetchingAll(); }
+    bool isAll() const { return coversAll(); }
     bool isCheck() const { return !m_selected.isEmpty(); }
 
     Q_INVOKABLE int count() const { return m_rows.size(); }

@@ -54,7 +54,7 @@ public:
     QVariantMap parentModel() const;
     qint64 loadFileNum() const override { return m_rows.size(); }
     // Ticked only once select all has checked the level against its source.
-    bool isAll() const override { return coversAll() && !fetchingAll(); }
+    bool isAll() const override { return coversAll(); }
     bool isCheck() const override { return !m_selectedItems.isEmpty(); }
 
     Q_INVOKABLE void allSelect() override;

@@ -129,10 +129,12 @@ void AllGathering::end()
 
 bool AllGathering::covers() const
 {
-    // Not while the gatherings stand used up on a list that kept changing:
-    // what is selected is not proven to be the whole list, and the words
-    // said so.
-    return m_rounds < kMostGatherings && rows() > 0 && m_hooks.everySelected() && !m_hooks.morePages();
+    // Not while items are gathered: the last page in is not yet checked
+    // against the source, which may gather the list again. Nor while the
+    // gatherings stand used up on a list that kept changing: what is
+    // selected is not proven to be the whole list, and the words said so.
+    return !m_fetching && m_rounds < kMostGatherings && rows() > 0 && m_hooks.everySelected()
+        && !m_hooks.morePages();
 }
 
 void AllGathering::check()

@@ -74,7 +74,8 @@ public:
     bool holds() const { return m_all; }
     // Items are still being gathered.
     bool fetching() const { return m_fetching; }
-    // Every item is selected and no page is left: what a head box shows ticked.
+    // Every item is selected, no page is left and the gathering is over:
+    // what a head box shows ticked.
     bool covers() const;
     // After any change of the selection: a row left out ends "all".
     void check();

@@ -39,7 +39,7 @@ public:
     void setZr(QObject* zr);
     int fileNum() const { return m_rows.size(); }
     // Ticked only once select all has checked the list against the device.
-    bool isAll() const { return coversAll() && !fetchingAll(); }
+    bool isAll() const { return coversAll(); }
     int selectNum() const { return m_selected.size(); }
     bool isCheck() const { return !m_selected.isEmpty(); }
 

@@ -9,19 +9,26 @@ import "../../base"
 Item {
     id: root
     objectName: "allLoading"
-    visible: root.watched !== null && root.watched.fetchingAll
+    visible: root.covering
     z: 98
 
     property var watched: null
     // The list's answers give its whole count (else only what came so far shows).
     property bool totalKnown: true
 
-    // The counts shown while it covers the rows, its own and the page's: read
-    // ten times a second, not at every page, since each text changed draws a
-    // frame and a frame per page held the next page back.
-    property int shownTotal: 0
-    property int shownLoaded: 0
-    property int shownSelected: 0
+    readonly property bool covering: root.watched !== null && root.watched.fetchingAll === true
+
+    // The list's counts as its page shows them beside the cover: while it
+    // covers the rows, read ten times a second rather than at every page,
+    // since each text changed draws a frame and a frame per page held the
+    // next page back.
+    readonly property var total: !root.watched ? 0 : root.covering ? root.shownTotal : root.watched.fileNum
+    readonly property var loaded: !root.watched ? 0 : root.covering ? root.shownLoaded : root.watched.loadFileNum
+    readonly property var selected: !root.watched ? 0 : root.covering ? root.shownSelected : root.watched.selectNum
+    property var shownTotal: 0
+    property var shownLoaded: 0
+    property var shownSelected: 0
+    onCoveringChanged: if (covering) readCounts()
     function readCounts() {
         if (!root.watched)
             return

@@ -16,23 +16,13 @@ GridView {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: SKScrollBar {}
 
-    // The list's rows, and whether they are let go of: while "select all"
-    // pages in the rest under its cover, every page taken in would cost a
-    // frame of rows nobody sees, and each frame held the next page back.
-    // They come back where they were.
-    property var rows: null
-    property bool held: false
-    property real heldY: 0
-    model: held ? null : rows
-    // Read before the rows go: held is already set when they do.
-    onContentYChanged: if (!held) heldY = contentY
-    onHeldChanged: {
-        if (!held)
-            Qt.callLater(function() {
-                root.contentY = root.heldY
-                // Fewer rows than before: not past the last one.
-                root.returnToBounds()
-            })
+    // The list's rows (HeldRows): set instead of model where a select-all
+    // cover may hold them.
+    property alias rows: hold.rows
+    property alias held: hold.held
+    HeldRows {
+        id: hold
+        view: root
     }
 
     // The drop shadow of a card, drawn once for all cards (CellGridItem); a

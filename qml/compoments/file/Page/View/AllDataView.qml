@@ -79,9 +79,8 @@ Rectangle {
         id: head
         anchors.top: parent.top
         width: parent.width
-        // Ticked once the cover has gone and the counts beside it read the list.
-        isAll: list.isAll && !list.fetchingAll
-        count: list.fetchingAll ? cover.shownSelected : list.selectNum
+        isAll: list.isAll
+        count: cover.selected
         isGrid: view.table_view
         isSort: list.isSort
         sortType: list.keyword === "" ? list.sortType : 0
@@ -203,9 +202,9 @@ Rectangle {
         id: status
         anchors.bottom: parent.bottom
         width: parent.width
-        totalNum: list.fetchingAll ? cover.shownTotal : list.fileNum
-        loadNum: list.fetchingAll ? cover.shownLoaded : list.loadFileNum
-        selectNum: list.fetchingAll ? cover.shownSelected : list.selectNum
+        totalNum: cover.total
+        loadNum: cover.loaded
+        selectNum: cover.selected
     }
 
     CellAllLoading {

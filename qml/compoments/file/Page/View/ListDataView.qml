@@ -84,9 +84,8 @@ Rectangle {
         width: parent.width
         visible: view.showHead
         height: view.showHead ? Theme.cellHeadHeight : 0
-        // Ticked once the cover has gone and the counts beside it read the list.
-        isAll: !!view.listModel && view.listModel.isAll && view.listModel.fetchingAll !== true
-        count: !view.listModel ? 0 : view.listModel.fetchingAll ? cover.shownSelected : view.listModel.selectNum
+        isAll: view.listModel ? view.listModel.isAll : false
+        count: cover.selected
         isGrid: view.table_view
         isLable: view.countsFiles
         isSort: view.sortable && view.listModel ? view.listModel.isSort : false
@@ -133,11 +132,9 @@ Rectangle {
         width: parent.width
         // A list whose total the device does not give shows what it loaded so far, and that more may come.
         moreMayCome: !!view.listModel && view.listModel.totalKnown === false
-        readonly property bool covered: !!view.listModel && view.listModel.fetchingAll === true
-        totalNum: !view.listModel ? 0 : view.totalIsLoaded || moreMayCome ? loadNum
-                                                                          : covered ? cover.shownTotal : view.listModel.fileNum
-        loadNum: !view.listModel ? 0 : covered ? cover.shownLoaded : view.listModel.loadFileNum
-        selectNum: !view.listModel ? 0 : covered ? cover.shownSelected : view.listModel.selectNum
+        totalNum: view.totalIsLoaded || moreMayCome ? cover.loaded : cover.total
+        loadNum: cover.loaded
+        selectNum: cover.selected
     }
 
     CellAllLoading {
