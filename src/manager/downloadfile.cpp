@@ -2,6 +2,7 @@
 
 #include "utils/localname.h"
 #include "utils/logcategories.h"
+#include "utils/ownfolders.h"
 #include "utils/privatefile.h"
 #include "utils/utils.h"
 
@@ -74,10 +75,10 @@ bool isTaken(const QString& path)
 // name, EXDEV when the two lie on different disks.
 int renameIfFree(const QString& from, const QString& to)
 {
-    const QByteArray src = QFile::encodeName(from);
+    const OwnFolders::Place src = OwnFolders::place(from);
     const QByteArray dst = QFile::encodeName(to);
 #ifdef Q_OS_LINUX
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(src.dir, src.name.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     // A file system without the no-replace rename takes the look-then-rename.
     if (errno != EINVAL && errno != ENOSYS)
@@ -85,7 +86,26 @@ int renameIfFree(const QString& from, const QString& to)
 #endif
     if (isTaken(to))
         return EEXIST;
-    return ::rename(src.constData(), dst.constData()) == 0 ? 0 : errno;
+    return ::renameat(src.dir, src.name.constData(), AT_FDCWD, dst.constData()) == 0 ? 0 : errno;
+}
+
+// The regular file at path opened for its attributes and rights (no xattr
+// call takes a folder's descriptor): never through a link, never waiting on
+// a FIFO. -1 for anything else.
+int openForAttributes(const QString& path, struct stat& st)
+{
+    const OwnFolders::Place file = OwnFolders::place(path);
+    const int fd = ::openat(file.dir, file.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+qint64 msecsOf(const struct timespec& t)
+{
+    return qint64(t.tv_sec) * 1000 + qint64(t.tv_nsec) / 1000000;
 }
 
 long writeSome(int fd, const char* data, size_t size)
@@ -147,20 +167,67 @@ bool readCopyNote(const QByteArray& text, CopyNote& out)
     return device && inode && !out.path.isEmpty();
 }
 
+#ifdef Q_OS_LINUX
+// A copy under way carries the name of the temporary file it is made from,
+// on the file itself, until it gets its own name: a note whose row is gone
+// removes only a file that says so, never one it merely names.
+const char* const kCopyAttribute = "user.zandoril.copy";
+#endif
+
+void markCopy(int fd, const QString& temp)
+{
+#ifdef Q_OS_LINUX
+    if (g_noAttributes)
+        return;
+    const QByteArray name = QFile::encodeName(QFileInfo(temp).fileName());
+    ::fsetxattr(fd, kCopyAttribute, name.constData(), size_t(name.size()), 0);
+#else
+    Q_UNUSED(fd) Q_UNUSED(temp)
+#endif
+}
+
+bool isCopyOf(int fd, const QString& temp)
+{
+#ifdef Q_OS_LINUX
+    const QByteArray name = QFile::encodeName(QFileInfo(temp).fileName());
+    char value[256];
+    const ssize_t n = g_noAttributes ? -1 : ::fgetxattr(fd, kCopyAttribute, value, sizeof value);
+    return n == name.size() && QByteArray::fromRawData(value, int(n)) == name;
+#else
+    Q_UNUSED(fd) Q_UNUSED(temp)
+    return false;
+#endif
+}
+
+// A copy that got its name keeps no mark of the queue.
+void unmarkCopy(const QString& path)
+{
+#ifdef Q_OS_LINUX
+    if (!g_noAttributes)
+        ::lremovexattr(QFile::encodeName(path).constData(), kCopyAttribute);
+#else
+    Q_UNUSED(path)
+#endif
+}
+
 // Removes name in the folder at folderPath while it is the file noted (same
-// device and inode, a regular file of this user's with no other name): by
-// descriptor, so that nothing put in its place since goes, and never through
-// a link.
-void removeNotedFile(const QString& folderPath, const QString& name, const CopyNote& noted)
+// device and inode, a regular file of this user's with no other name) and,
+// where marked is set, the copy of temp by its own mark: by descriptor, so
+// that nothing put in its place since goes, and never through a link.
+void removeNotedFile(const QString& folderPath, const QString& name, const CopyNote& noted, const QString& temp,
+                     bool marked)
 {
     const int dir = ::open(QFile::encodeName(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
     const QByteArray entry = QFile::encodeName(name);
+    const int fd = ::openat(dir, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    if (::fstatat(dir, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_nlink == 1 && st.st_uid == ::geteuid() && st.st_dev == noted.device && st.st_ino == noted.inode)
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+        st.st_dev == noted.device && st.st_ino == noted.inode && (!marked || isCopyOf(fd, temp)))
         ::unlinkat(dir, entry.constData(), 0);
+    if (fd >= 0)
+        ::close(fd);
     ::close(dir);
 }
 
@@ -173,16 +240,16 @@ bool writeNote(const QString& path, const QByteArray& text)
 
 // The note of where a row's file went, written before the move that puts it
 // there.
-QByteArray placedNote(const DownFileInfo& row, const QString& path, const QFileInfo& source)
+QByteArray placedNote(const DownFileInfo& row, const QString& path, const struct stat& source)
 {
     QJsonObject note;
     note.insert(QStringLiteral("fId"), row.fId);
     note.insert(QStringLiteral("createTime"), QString::number(row.createTime));
     note.insert(QStringLiteral("name"), row.fileName);
     note.insert(QStringLiteral("path"), path);
-    note.insert(QStringLiteral("size"), QString::number(source.size()));
-    note.insert(QStringLiteral("mtime"), QString::number(source.lastModified().toMSecsSinceEpoch()));
-    note.insert(QStringLiteral("ctime"), QString::number(source.metadataChangeTime().toMSecsSinceEpoch()));
+    note.insert(QStringLiteral("size"), QString::number(qint64(source.st_size)));
+    note.insert(QStringLiteral("mtime"), QString::number(msecsOf(source.st_mtim)));
+    note.insert(QStringLiteral("ctime"), QString::number(msecsOf(source.st_ctim)));
     return QJsonDocument(note).toJson(QJsonDocument::Compact);
 }
 } // namespace
@@ -197,7 +264,8 @@ bool unmark(const QString& temp);
 // The copy a note beside temp names, and the note. The copy goes only while
 // it is the very file the client made, under the hidden name this temporary
 // file gives it, and, where the row is known, in the folder it downloads to
-// (folder; empty: the row went, and the file made names its place alone).
+// (folder; empty: the row went, and only a file that carries the copy's own
+// mark of temp goes: a note alone names any file).
 void removeCopyLeft(const QString& temp, const QString& folder)
 {
     const QString note = copyNotePath(temp);
@@ -208,7 +276,7 @@ void removeCopyLeft(const QString& temp, const QString& folder)
         const QString in = QDir::cleanPath(part.path());
         if (part.isAbsolute() && part.fileName() == partName(temp) &&
             (folder.isEmpty() || in == QDir::cleanPath(folder)))
-            removeNotedFile(in, part.fileName(), noted);
+            removeNotedFile(in, part.fileName(), noted, temp, folder.isEmpty());
     }
     removeOwn(note);
 }
@@ -251,6 +319,7 @@ int copyToPart(const QString& temp, const QString& part)
     // bytes) does not keep a whole file from its place: the copy is made
     // without one, and only a kill while it copies would leave it behind.
     struct stat made {};
+    markCopy(out, temp);
     if (::fstat(out, &made) != 0 || !PrivateFile::write(copyNotePath(temp), copyNote(part, made)))
         qCWarning(lcTransfer) << "DownloadFile - no note of the copy could be kept, errno" << errno;
     int error = copyBytes(in, out);
@@ -299,7 +368,14 @@ sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString&
         info.path = QUrl::toPercentEncoding(row.usbFilePath).toStdString();
         info.url = Utils::fromUnicode(row.filePath);
     }
-    info.save_path = Utils::fromUnicode(localPath);
+    // Opened by the library through the temporary folder's held descriptor.
+    const OwnFolders::Place file = OwnFolders::place(localPath);
+    if (file.held()) {
+        info.save_folder = file.dir;
+        info.save_path = file.name.toStdString();
+    } else {
+        info.save_path = Utils::fromUnicode(localPath);
+    }
     info.offset = offset;
     info.share_kind = 0;
     return info;
@@ -326,7 +402,7 @@ QString readValidator(const QString& temp, bool* present)
     const bool opened = PrivateFile::read(validatorPath(temp), kMaxValidator + 1, kept);
     struct stat st {};
     if (present)
-        *present = opened || ::lstat(QFile::encodeName(validatorPath(temp)).constData(), &st) == 0;
+        *present = opened || PrivateFile::entryOf(validatorPath(temp), st);
     if (!opened)
         return QString();
     const QString text = QString::fromLatin1(kept);
@@ -572,19 +648,19 @@ bool markPlaced(const DownFileInfo& row, const QString& temp)
 #else
     if (g_noAttributes)
         return false;
-    const QByteArray native = QFile::encodeName(temp);
     struct stat st {};
+    const int fd = openForAttributes(temp, st);
+    if (fd < 0)
+        return false;
     // The change time noted is the marking's own, not the last write's (long
     // before, when the file was checked whole since): an empty mark first.
-    if (::setxattr(native.constData(), kPlacedAttribute, "", 0, 0) != 0)
-        return false;
-    const QByteArray mark =
-        ::stat(native.constData(), &st) == 0 ? placedMark(row, st, nanoseconds(st.st_ctim)) : QByteArray();
-    if (!mark.isEmpty() &&
-        ::setxattr(native.constData(), kPlacedAttribute, mark.constData(), size_t(mark.size()), 0) == 0)
-        return true;
-    ::removexattr(native.constData(), kPlacedAttribute);
-    return false;
+    bool marked = ::fsetxattr(fd, kPlacedAttribute, "", 0, 0) == 0;
+    const QByteArray mark = marked && ::fstat(fd, &st) == 0 ? placedMark(row, st, nanoseconds(st.st_ctim)) : QByteArray();
+    marked = !mark.isEmpty() && ::fsetxattr(fd, kPlacedAttribute, mark.constData(), size_t(mark.size()), 0) == 0;
+    if (!marked)
+        ::fremovexattr(fd, kPlacedAttribute);
+    ::close(fd);
+    return marked;
 #endif
 }
 
@@ -613,10 +689,12 @@ bool markedAsPlaced(const DownFileInfo& row, const QString& path)
 // file was checked whole since).
 void touchChange(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(native.constData(), &st) == 0)
-        ::chmod(native.constData(), st.st_mode & 07777);
+    const int fd = openForAttributes(path, st);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, st.st_mode & 07777);
+    ::close(fd);
 }
 
 // The entry of folder that is a second name of the file held (same disk, same
@@ -649,7 +727,15 @@ bool unmark(const QString& temp)
     Q_UNUSED(temp)
     return false;
 #else
-    return !g_noAttributes && ::lremovexattr(QFile::encodeName(temp).constData(), kPlacedAttribute) == 0;
+    if (g_noAttributes)
+        return false;
+    struct stat st {};
+    const int fd = openForAttributes(temp, st);
+    if (fd < 0)
+        return false;
+    const bool unmarked = ::fremovexattr(fd, kPlacedAttribute) == 0;
+    ::close(fd);
+    return unmarked;
 #endif
 }
 
@@ -786,11 +872,13 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
     for (int n = 0; n < kMaxNumbered && failure == 0; ++n) {
         const QString path = folder + QLatin1Char('/') + LocalName::numbered(row.localName(), n);
         if (linking) {
-            if (!marked && !writeNote(placedPath(temp), placedNote(row, path, QFileInfo(temp)))) {
+            struct stat held {};
+            if (!marked && (!PrivateFile::entryOf(temp, held) || !writeNote(placedPath(temp), placedNote(row, path, held)))) {
                 failure = EIO;
                 break;
             }
-            if (::link(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0) {
+            const OwnFolders::Place from = OwnFolders::place(temp);
+            if (::linkat(from.dir, from.name.constData(), AT_FDCWD, QFile::encodeName(path).constData(), 0) == 0) {
                 out = path;
                 return true;
             }
@@ -815,7 +903,9 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         }
         if (isTaken(path))
             continue;
-        if (remember && !writeNote(placedPath(temp), placedNote(row, path, QFileInfo(source)))) {
+        struct stat sourceStat {};
+        if (remember &&
+            (!PrivateFile::entryOf(source, sourceStat) || !writeNote(placedPath(temp), placedNote(row, path, sourceStat)))) {
             failure = EIO;
             break;
         }
@@ -823,6 +913,7 @@ bool moveToFreeName(const DownFileInfo& row, const QString& temp, const QString&
         if (moved == 0) {
             if (source != temp) {
                 // The copy has its name: the note of where it was made goes.
+                unmarkCopy(path);
                 removeOwn(copyNotePath(temp));
                 // Remembered, the temporary file stays for its row (see above).
                 if (!remember)

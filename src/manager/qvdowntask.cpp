@@ -216,7 +216,7 @@ void QVDownTask::downloadData()
     m_tempPath = row.tempSavePathIn(tempFolder);
     // Nothing held: nothing placed before, nothing to continue.
     struct stat held {};
-    const bool holds = ::lstat(QFile::encodeName(m_tempPath).constData(), &held) == 0;
+    const bool holds = PrivateFile::entryOf(m_tempPath, held);
     if (holds && finishPlacedBefore(held))
         return;
     // Anything but a regular file in its place (a link, a FIFO, an empty
@@ -236,7 +236,7 @@ void QVDownTask::downloadData()
     const QString validator =
         holds ? DownloadFile::readValidator(m_tempPath, &m_sideFile) : QString();
     if (!holds)
-        m_sideFile = ::lstat(QFile::encodeName(DownloadFile::validatorPath(m_tempPath)).constData(), &side) == 0;
+        m_sideFile = PrivateFile::entryOf(DownloadFile::validatorPath(m_tempPath), side);
     // A side file is written only beside held bytes or a kept version: where
     // neither is, no kill can have left one half-written.
     if (holds || m_sideFile)
@@ -344,7 +344,8 @@ void QVDownTask::onDownloadFinish()
     if (want.size >= 0)
         row.fileSize = want.size;
     setRow(row);
-    m_heldSize = QFileInfo(m_tempPath).size();
+    struct stat held {};
+    m_heldSize = PrivateFile::isRegular(m_tempPath, &held) ? qint64(held.st_size) : 0;
     if (want.size >= 0 && m_heldSize != want.size) {
         // The answer was whole by its own count, not the file: nothing of it
         // is kept, and the next attempt starts from the first byte.
@@ -474,7 +475,8 @@ void QVDownTask::onDownloadError(int code, QString msg)
         removeTemp();
     if (code == DownloadFailure::kDiskFull) {
         const DownloadFile::Expected want = DownloadFile::expected(downInfo(), m_down->lastValidator());
-        const qint64 held = QFileInfo(m_tempPath).size();
+        struct stat written {};
+        const qint64 held = PrivateFile::isRegular(m_tempPath, &written) ? qint64(written.st_size) : 0;
         const qint64 total = want.size >= 0 ? want.size : downInfo().fileSize;
         msg = DownloadFailure::diskFull(downInfo().fileName, total - held);
     }

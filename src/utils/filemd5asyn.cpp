@@ -1,11 +1,15 @@
 #include "filemd5asyn.h"
 
 #include "utils/logcategories.h"
+#include "utils/ownfolders.h"
+#include "utils/privatefile.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QThreadPool>
+
+#include <unistd.h>
 
 FileMd5Asyn::FileMd5Asyn()
     : QObject(nullptr)
@@ -55,8 +59,14 @@ void FileMd5Asyn::blockDone(qint64, qint64)
 void FileMd5Asyn::run()
 {
     QFile file(m_filePath);
+    // A file of the client's own folders is read through the folder's held
+    // descriptor, as the client made it; any other by its path.
+    const int own = OwnFolders::place(m_filePath).held() ? PrivateFile::openRead(m_filePath) : -2;
     // Unbuffered: blocks go straight from the file into the one reused buffer.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    const QIODevice::OpenMode mode = QIODevice::ReadOnly | QIODevice::Unbuffered;
+    if (own == -1 || !(own >= 0 ? file.open(own, mode, QFileDevice::AutoCloseHandle) : file.open(mode))) {
+        if (own >= 0 && !file.isOpen())
+            ::close(own);
         qCDebug(lcUtils) << "FileMd5Asyn::run - file open error.";
         emit resultFileMd5(QString());
         return;

@@ -1,5 +1,6 @@
 #include "loghandler.h"
 
+#include "ownfolders.h"
 #include "privatefile.h"
 #include "privatefolder.h"
 #include "utils.h"
@@ -98,9 +99,9 @@ void LogHandler::releaseLog()
 bool LogHandler::openLog()
 {
     releaseLog();
-    // Never into a folder the client did not make: another user's, or one
-    // that a link took the place of since.
-    if (!PrivateFolder::isOwn(QFileInfo(m_logname).path())) {
+    // Only through the log folder's held descriptor: never into a folder the
+    // client did not make (another user's), nor one a link took the name of since.
+    if (OwnFolders::find(QFileInfo(m_logname).path()) < 0) {
         g_openErrno = EPERM;
         return false;
     }
@@ -128,7 +129,8 @@ void LogHandler::logging()
 {
     // Said once the file is open, so that the words reach it too.
     const QString folder = logFolder();
-    const PrivateFolder::Outcome made = PrivateFolder::make(folder);
+    PrivateFolder::Outcome made = PrivateFolder::Outcome::Refused;
+    OwnFolders::hold(folder, &made);
     loggingRemove();
     QString name;
     {

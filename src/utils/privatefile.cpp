@@ -1,5 +1,7 @@
 #include "privatefile.h"
 
+#include "ownfolders.h"
+
 #include <QtCore/QFile>
 
 #include <cerrno>
@@ -9,11 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
 
 bool writeAll(int fd, const char* data, qint64 size)
 {
@@ -35,20 +32,28 @@ bool PrivateFile::isRegular(const QString& path, struct stat* st)
 {
     struct stat own {};
     struct stat* at = st ? st : &own;
-    return ::lstat(native(path).constData(), at) == 0 && S_ISREG(at->st_mode);
+    const OwnFolders::Place file = OwnFolders::place(path);
+    return ::fstatat(file.dir, file.name.constData(), at, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(at->st_mode);
+}
+
+bool PrivateFile::entryOf(const QString& path, struct stat& st)
+{
+    const OwnFolders::Place file = OwnFolders::place(path);
+    return ::fstatat(file.dir, file.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 int PrivateFile::openRead(const QString& path)
 {
+    const OwnFolders::Place file = OwnFolders::place(path);
     struct stat looked {};
-    if (::lstat(native(path).constData(), &looked) != 0)
+    if (::fstatat(file.dir, file.name.constData(), &looked, AT_SYMLINK_NOFOLLOW) != 0)
         return -1;
     if (!S_ISREG(looked.st_mode)) {
         errno = S_ISLNK(looked.st_mode) ? ELOOP : EINVAL;
         return -1;
     }
     // Not blocking, in case a FIFO took the file's place since the look.
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(file.dir, file.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat opened {};
@@ -87,19 +92,40 @@ bool PrivateFile::read(const QString& path, qint64 max, QByteArray& out)
     return ok;
 }
 
+namespace {
+
+int createFileAt(const OwnFolders::Place& file, mode_t mode, int access)
+{
+    // A file made here, never one a name there pointed at.
+    if (::unlinkat(file.dir, file.name.constData(), 0) != 0 && errno != ENOENT)
+        return -1;
+    return ::openat(file.dir, file.name.constData(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+bool writeFileAt(const OwnFolders::Place& file, const QByteArray& text)
+{
+    const int fd = createFileAt(file, 0600, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, text.constData(), text.size());
+    if (::close(fd) == 0 && written)
+        return true;
+    ::unlinkat(file.dir, file.name.constData(), 0);
+    return false;
+}
+
+} // namespace
+
 int PrivateFile::create(const QString& path, mode_t mode, int access)
 {
-    const QByteArray name = native(path);
-    // A file made here, never one a name there pointed at.
-    if (::unlink(name.constData()) != 0 && errno != ENOENT)
-        return -1;
-    return ::open(name.constData(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return createFileAt(OwnFolders::place(path), mode, access);
 }
 
 int PrivateFile::openOwn(const QString& path, int flags, mode_t mode)
 {
+    const OwnFolders::Place file = OwnFolders::place(path);
     // Not blocking: a FIFO there is refused below, never waited on.
-    const int fd = ::open(native(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    const int fd = ::openat(file.dir, file.name.constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0)
         return -1;
     struct stat st {};
@@ -114,14 +140,7 @@ int PrivateFile::openOwn(const QString& path, int flags, mode_t mode)
 
 bool PrivateFile::write(const QString& path, const QByteArray& text)
 {
-    const int fd = create(path);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, text.constData(), text.size());
-    if (::close(fd) == 0 && written)
-        return true;
-    ::unlink(native(path).constData());
-    return false;
+    return writeFileAt(OwnFolders::place(path), text);
 }
 
 QString PrivateFile::sidePath(const QString& path)
@@ -131,40 +150,42 @@ QString PrivateFile::sidePath(const QString& path)
 
 bool PrivateFile::replace(const QString& path, const QByteArray& text)
 {
-    const QString side = sidePath(path);
+    const OwnFolders::Place file = OwnFolders::place(path);
+    const OwnFolders::Place side = OwnFolders::place(sidePath(path));
     // A rename replaces the name itself, a link there too, never what it names.
-    if (write(side, text) && ::rename(native(side).constData(), native(path).constData()) == 0)
+    if (writeFileAt(side, text) && ::renameat(side.dir, side.name.constData(), file.dir, file.name.constData()) == 0)
         return true;
     // The old text stays: a disk too full for the new one must not take the
     // last good one with it (a kept digest still names bytes the file holds).
-    ::unlink(native(side).constData());
+    ::unlinkat(side.dir, side.name.constData(), 0);
     return false;
 }
 
 namespace {
 
-bool removeEntry(const QByteArray& name, bool keepRegular)
+bool removeEntry(const OwnFolders::Place& file, bool keepRegular)
 {
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || (keepRegular && S_ISREG(st.st_mode)))
+    const char* name = file.name.constData();
+    if (::fstatat(file.dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || (keepRegular && S_ISREG(st.st_mode)))
         return true;
     if (!S_ISDIR(st.st_mode))
-        return ::unlink(name.constData()) == 0 || errno == ENOENT;
+        return ::unlinkat(file.dir, name, 0) == 0 || errno == ENOENT;
     // Only an empty folder goes (rmdir refuses any other), and only one of
     // this user's: what someone else put there is theirs to remove.
-    return st.st_uid == ::geteuid() && (::rmdir(name.constData()) == 0 || errno == ENOENT);
+    return st.st_uid == ::geteuid() && (::unlinkat(file.dir, name, AT_REMOVEDIR) == 0 || errno == ENOENT);
 }
 
 } // namespace
 
 bool PrivateFile::removeUnlessRegular(const QString& path)
 {
-    return removeEntry(native(path), true);
+    return removeEntry(OwnFolders::place(path), true);
 }
 
 bool PrivateFile::clearPlace(const QString& path)
 {
-    return removeEntry(native(path), false);
+    return removeEntry(OwnFolders::place(path), false);
 }
 
 namespace {

@@ -11,12 +11,16 @@
 // folder, caches, logs), opened only as the client made them: a regular file,
 // never through a symbolic link or a second name (which would read or write
 // a file elsewhere) and never a FIFO or a device (whose open or read would
-// hold the thread until someone else acts).
+// hold the thread until someone else acts). A path in one of the client's
+// held folders (OwnFolders) is reached through that folder's descriptor.
 class PrivateFile {
 public:
     // Whether path itself, not what a link there names, is a regular file;
     // st, when given, receives its lstat.
     static bool isRegular(const QString& path, struct stat* st = nullptr);
+    // The lstat of what is at path itself (a link as the link); false when
+    // there is nothing (errno set).
+    static bool entryOf(const QString& path, struct stat& st);
     // A descriptor of the regular file at path open for reading (blocking
     // reads, close-on-exec), or -1 with errno set: ELOOP for a link, EINVAL
     // for anything else that is not a regular file. What is open is the very

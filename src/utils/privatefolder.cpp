@@ -1,5 +1,6 @@
 #include "privatefolder.h"
 
+#include "ownfolders.h"
 #include "privatefile.h"
 
 #include <QtCore/QDir>
@@ -93,6 +94,10 @@ int PrivateFolder::open(const QString& root, const QString& path)
 {
     const QString top = QDir::cleanPath(root);
     const QString folder = QDir::cleanPath(path);
+    // A held folder is the one the client made, whatever holds its name now.
+    const int held = OwnFolders::find(folder);
+    if (held >= 0)
+        return ::fcntl(held, F_DUPFD_CLOEXEC, 0);
     QStringList below;
     QString start = folder;
     if (!top.isEmpty() && folder.startsWith(top + QLatin1Char('/'))) {
@@ -153,12 +158,15 @@ bool PrivateFolder::removeOwn(const QString& root, const QString& folder, const 
         if (!isOwnName(name, own))
             return false;
     }
-    const Descriptor at(open(root, folder));
-    if (!at.isOpen())
+    // A held folder's own descriptor, without a walk from root.
+    const int held = OwnFolders::find(QDir::cleanPath(folder));
+    const Descriptor opened(held >= 0 ? -1 : open(root, folder));
+    const int at = held >= 0 ? held : opened.get();
+    if (at < 0)
         return errno == ENOENT;
     bool gone = true;
     for (const QString& name : names)
-        gone = (::unlinkat(at.get(), QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT) && gone;
+        gone = (::unlinkat(at, QFile::encodeName(name).constData(), 0) == 0 || errno == ENOENT) && gone;
     return gone;
 }
 
@@ -168,12 +176,17 @@ bool PrivateFolder::renameOwn(const QString& root, const QString& from, const QS
     const QFileInfo target(to);
     if (!isOwnName(source.fileName(), own) || !isOwnName(target.fileName(), own))
         return false;
-    const Descriptor in(open(root, source.path()));
-    const bool across = QDir::cleanPath(source.path()) != QDir::cleanPath(target.path());
-    const Descriptor into(across ? open(root, target.path()) : -1);
-    const int intoFd = across ? into.get() : in.get();
-    return in.isOpen() && intoFd >= 0 &&
-           ::renameat(in.get(), QFile::encodeName(source.fileName()).constData(), intoFd,
+    const QString fromFolder = QDir::cleanPath(source.path());
+    const QString toFolder = QDir::cleanPath(target.path());
+    const int heldFrom = OwnFolders::find(fromFolder);
+    const int heldTo = OwnFolders::find(toFolder);
+    const Descriptor in(heldFrom >= 0 ? -1 : open(root, fromFolder));
+    const bool across = fromFolder != toFolder;
+    const Descriptor into(heldTo >= 0 || !across ? -1 : open(root, toFolder));
+    const int fromFd = heldFrom >= 0 ? heldFrom : in.get();
+    const int intoFd = heldTo >= 0 ? heldTo : across ? into.get() : fromFd;
+    return fromFd >= 0 && intoFd >= 0 &&
+           ::renameat(fromFd, QFile::encodeName(source.fileName()).constData(), intoFd,
                       QFile::encodeName(target.fileName()).constData()) == 0;
 }
 

@@ -1,6 +1,7 @@
 #include "utils.h"
 
 #include "utils/logcategories.h"
+#include "utils/ownfolders.h"
 #include "utils/privatefile.h"
 
 #include <netsdk/crypto.h>
@@ -42,11 +43,12 @@ namespace {
 
 constexpr qint64 kBlock = 4096;
 
-// A folder of the client's own at path (PrivateFolder::make); says what it
-// found there unless quiet (the log handler asks under its lock).
+// A folder of the client's own at path, opened once and held (OwnFolders);
+// says what it found there unless quiet (the log handler asks under its lock).
 bool ensurePrivateFolder(const QString& path, bool narrow, bool quiet = false)
 {
-    const PrivateFolder::Outcome outcome = PrivateFolder::make(path, narrow);
+    PrivateFolder::Outcome outcome = PrivateFolder::Outcome::Refused;
+    OwnFolders::hold(path, &outcome, narrow);
     if (!quiet)
         Utils::reportFolder(path, outcome);
     return outcome != PrivateFolder::Outcome::Refused;
@@ -286,20 +288,39 @@ bool Utils::ensurePrivateFile(const QString& path)
     const QFileInfo fi(path);
     if (!ensurePrivateFolder(fi.absolutePath(), false))
         return false;
-    // Looked at without waiting on a FIFO and without following a link.
-    int fd = PrivateFile::openOwn(fi.absoluteFilePath(), O_RDONLY | O_CREAT, 0600);
-    if (fd < 0 && (errno == ELOOP || errno == EINVAL)) {
-        qCWarning(lcUtils) << "Utils::ensurePrivateFile - not the client's own file (a link, a FIFO, a second name "
-                              "or another user's file); a fresh one replaces it, nothing it named was touched:"
+    // Through the folder's held descriptor, looked at without opening it
+    // (never waiting on a FIFO, never following a link).
+    const int dir = OwnFolders::find(QDir::cleanPath(fi.absolutePath()));
+    const QByteArray name = QFile::encodeName(fi.fileName());
+    if (dir < 0)
+        return false;
+    struct stat st {};
+    const PrivateFolder::Descriptor look(PrivateFile::lookAt(dir, name, st));
+    if (look.isOpen() && PrivateFile::isOwn(st))
+        return (st.st_mode & 0777) == 0600 || PrivateFile::narrow(dir, name, look.get(), 0600);
+    if (look.isOpen()) {
+        // As the database's own file: what holds someone's bytes (a folder,
+        // another user's file) is set aside, anything else goes as a name.
+        QByteArray aside;
+        if (!PrivateFile::setAside(dir, name, st, &aside)) {
+            qCWarning(lcUtils) << "Utils::ensurePrivateFile - not the client's own file, and it could not be set "
+                                  "aside; nothing is written there:"
+                               << fi.absoluteFilePath();
+            return false;
+        }
+        qCWarning(lcUtils) << "Utils::ensurePrivateFile - not the client's own file (a link, a FIFO, a folder, a "
+                              "second name or another user's file); a fresh one replaces it, nothing it named was "
+                              "touched"
+                           << (aside.isEmpty() ? QString() : QStringLiteral("(set aside as %1)").arg(QFile::decodeName(aside)))
                            << fi.absoluteFilePath();
-        fd = PrivateFile::create(fi.absoluteFilePath(), 0600);
+    } else if (errno != ENOENT) {
+        return false;
     }
+    const int fd = ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    // Narrowed through the descriptor: the file looked at is the one changed.
-    const bool narrowed = ::fchmod(fd, 0600) == 0;
     ::close(fd);
-    return narrowed;
+    return true;
 }
 
 // ---- Identifiers ------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "utils/utils.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -121,6 +123,64 @@ private slots:
         config.sync();
         QCOMPARE(QFile::permissions(iniPath()) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(config.appMode(), 1);
+    }
+
+    void settingsNameTakenBySomethingElse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("aside"); // where what held the name goes ("": nowhere, it went as a name)
+        QTest::newRow("an empty folder") << "folder" << "config.ini.aside-1";
+        QTest::newRow("a folder holding a file") << "full folder" << "config.ini.aside-1";
+        QTest::newRow("a link to a file elsewhere") << "link" << "";
+    }
+
+    // Something other than the client's own file holds the settings file's
+    // name: as with the database, a folder is set aside whole under a new
+    // name, a link goes as a name (what it names stays as it was), and the
+    // settings are saved in a fresh file of the client's own.
+    void settingsNameTakenBySomethingElse()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, aside);
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString other = elsewhere.filePath("other.ini");
+        if (kind == "link") {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Environment]\nApp=1\n");
+            f.close();
+            QVERIFY(QFile::link(other, iniPath()));
+        } else {
+            QVERIFY(QDir().mkpath(iniPath()));
+            if (kind == "full folder") {
+                QFile f(iniPath() + "/kept.txt");
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write("someone's");
+            }
+        }
+        {
+            CConfig config;
+            config.setAppLanguage("zh_CN");
+            config.sync();
+            QCOMPARE(config.appLanguage(), QString("zh_CN"));
+        }
+        QVERIFY(QFileInfo(iniPath()).isFile());
+        QVERIFY(!QFileInfo(iniPath()).isSymLink());
+        QCOMPARE(fileValue("Environment", "Lang"), QString("zh_CN"));
+        QCOMPARE(QFile::permissions(iniPath()) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (kind == "link") {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("[Environment]\nApp=1\n"));
+        } else {
+            QVERIFY(QFileInfo(m_dir->filePath(aside)).isDir());
+            if (kind == "full folder") {
+                QFile f(m_dir->filePath(aside) + "/kept.txt");
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(f.readAll(), QByteArray("someone's"));
+            }
+        }
     }
 
     void appMode_data()

@@ -1,6 +1,7 @@
 #include "clientenv.h"
 #include "devicesimfixture.h"
 #include "plantedfifo.h"
+#include "swappedname.h"
 
 #include "storages/secretmask.h"
 #include "storages/secretvalues.h"
@@ -875,6 +876,31 @@ private slots:
         // Once the handler moves on, the old file is an ordinary file again.
         LogHandler::closeLog();
         QVERIFY(!Utils::isFileInUse(current));
+    }
+
+    // A link to a folder of the user's is swapped in and out at the log
+    // folder's name while the log is set up again and again: every log file
+    // is made in the folder the client made, none through the link.
+    void linkSwappedAtTheLogFolderRedirectsNothing()
+    {
+        LogHandler::logging();
+        QVERIFY(QFileInfo(logDir()).isDir());
+        QTemporaryDir user;
+        QVERIFY(user.isValid());
+        SwappedName swapped(logDir(), user.path());
+        QVERIFY(swapped.made());
+        constexpr int kSetUps = 200;
+        for (int i = 0; i < kSetUps; ++i) {
+            m_clock = m_clock.addSecs(1);
+            LogHandler::logging();
+            qDebug("TstLogs::swapped - set-up %d", i);
+        }
+        swapped.stop();
+        QVERIFY(swapped.held());
+        QVERIFY(swapped.rounds() > 0);
+        QCOMPARE(QDir(user.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(logFiles().size(), kSetUps + 1);
     }
 
     void unwritableFolderStillReachesStderr()

@@ -4,6 +4,7 @@
 // within one bound, saying so in a window of its own in the user's language
 // until the user closes it; the client starts beside a user's own client.
 // Under Xvfb: the launch that gives up shows its window on the test's display.
+#include "plantedfifo.h"
 #include "processwindows.h"
 #include "singleappkit.h"
 
@@ -11,12 +12,14 @@
 #include "storages/zandorilsdk.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtTest/QtTest>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <signal.h>
@@ -142,6 +145,8 @@ private slots:
     void launchGivesUpWithinOneBound();
     void givingUpSaysSoInTheUsersLanguage_data();
     void givingUpSaysSoInTheUsersLanguage();
+    void givingUpReadsOnlyTheClientsOwnSettings_data();
+    void givingUpReadsOnlyTheClientsOwnSettings();
     void clientStartsBesideAUsersClient();
 
 private:
@@ -441,6 +446,62 @@ void TestSingleAppHandOver::givingUpSaysSoInTheUsersLanguage()
     QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.process.exitCode(), 1);
     QVERIFY(!second.said("x9Z2"));
+}
+
+void TestSingleAppHandOver::givingUpReadsOnlyTheClientsOwnSettings_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a FIFO at the settings file") << "fifo";
+    QTest::newRow("a link at the settings file to a file elsewhere") << "link";
+}
+
+// While the running client answers nothing, something else takes the name of
+// its settings file: a FIFO that no one writes, or a link to a file elsewhere
+// that chooses Chinese. A second launch that gives up reads neither: it never
+// waits on the FIFO, reads nothing through the link, and says so in the
+// system's language (English), until the user closes its window.
+void TestSingleAppHandOver::givingUpReadsOnlyTheClientsOwnSettings()
+{
+    QFETCH(QString, planted);
+    ProcessWindows windows;
+    QVERIFY(windows.isReady());
+    PrimaryClient client(m_sim, kClientConfig);
+    QVERIFY(client.start(false));
+    const auto pid = static_cast<pid_t>(client.run->process.processId());
+    QVERIFY(::kill(pid, SIGSTOP) == 0);
+    const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+
+    const QString settings = client.env.dataDir() + "/config.ini";
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString chosen = elsewhere.filePath("config.ini");
+    QFile other(chosen);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    QVERIFY(other.write(kClientConfig + "Lang=zh_CN\n") > 0);
+    other.close();
+    QVERIFY(QFile::remove(settings));
+    std::unique_ptr<PlantedFifo> fifo;
+    if (planted == "fifo") {
+        fifo = std::make_unique<PlantedFifo>(settings, kWaitMs / 2);
+        QVERIFY(fifo->made());
+    } else {
+        QVERIFY(QFile::link(chosen, settings));
+    }
+
+    QProcessEnvironment over = onDisplay();
+    over.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_GB.UTF-8"));
+    over.insert(QStringLiteral("LANG"), QStringLiteral("en_GB.UTF-8"));
+    ClientRun second(client.sim, client.env, QStringList{"-a", "quorvella://s.quorvella.net/share?shareId=Ab1&code=x9Z2"},
+                     over);
+    QTRY_VERIFY_WITH_TIMEOUT(second.said("did not take"), kWaitMs);
+    const qint64 launch = second.process.processId();
+    QTRY_COMPARE_WITH_TIMEOUT(windows.shownTitles(launch), QStringList{QStringLiteral("Quorvella is not responding")},
+                              kWaitMs);
+    if (fifo)
+        QVERIFY2(!fifo->released(), "the launch waited on the FIFO until it was let go");
+    QVERIFY(windows.closeAll(launch));
+    QVERIFY(second.process.waitForFinished(kWaitMs));
+    QCOMPARE(second.process.exitCode(), 1);
 }
 
 void TestSingleAppHandOver::clientStartsBesideAUsersClient()

@@ -15,6 +15,7 @@
 #include "queuesession.h"
 #include "recorder.h"
 #include "smalldisk.h"
+#include "swappedname.h"
 #include "transferenv.h"
 
 #include "../db/dbtestutil.h"
@@ -164,6 +165,7 @@ private slots:
     void folderThatPlacedNothingLeavesNoFolder();
     void failedFolderAddedAgainStartsOver();
     void fullTemporaryDiskKeepsItsDigest();
+    void linkSwappedAtTheTemporaryFolderRedirectsNothing();
 
 private:
     // Starts the client process that queues chosen and downloads it into
@@ -2213,22 +2215,58 @@ void TestDownQueue::folderAtTheTemporaryPath()
     QVERIFY(!QFileInfo::exists(save("w.bin")));
 }
 
+// While a folder of small files downloads, a link to a folder of the user's
+// is swapped in and out at the temporary folder's name. The client made its
+// temporary folder once and keeps using that very folder: no temporary or
+// side file is written into, and nothing is removed from, the folder the
+// link names, and every file arrives whole.
+void TestDownQueue::linkSwappedAtTheTemporaryFolderRedirectsNothing()
+{
+    const QMap<QString, QByteArray> files = writeFolder("Swapped", 100, 3000);
+    QCOMPARE(files.size(), 100);
+    QTemporaryDir user;
+    QVERIFY(user.isValid());
+    QVERIFY(TransferEnv::writeFile(user.path() + "/mine.txt", "the user's"));
+    Queue q(m_session);
+    QVERIFY(QFileInfo(m_env->temp()).isDir());
+    SwappedName swapped(m_env->temp(), user.path());
+    QVERIFY(swapped.made());
+
+    QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Swapped")}));
+    QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
+    swapped.stop();
+    QVERIFY(swapped.held());
+    QVERIFY(swapped.rounds() > 0);
+
+    QCOMPARE(everythingIn(user.path()), QStringList{"mine.txt"});
+    QCOMPARE(TransferEnv::readFile(user.path() + "/mine.txt"), QByteArray("the user's"));
+    QCOMPARE(q.rows(q.failed).size(), 0);
+    verifyFolder(files, "Swapped", save("Swapped"));
+}
+
 void TestDownQueue::copyNoteRemovesNothingElsewhere_data()
 {
     QTest::addColumn<QString>("then");
-    QTest::newRow("Delete of its row") << "delete";
-    QTest::newRow("the start sweep, its row gone") << "sweep";
-    QTest::newRow("the end of a queue that another download empties") << "drained";
+    QTest::addColumn<bool>("identity");
+    for (const bool identity : {false, true}) {
+        const char* named = identity ? ", the note naming the file's own device and inode" : "";
+        QTest::newRow(qPrintable(QStringLiteral("Delete of its row%1").arg(named))) << "delete" << identity;
+        QTest::newRow(qPrintable(QStringLiteral("the start sweep, its row gone%1").arg(named))) << "sweep" << identity;
+        QTest::newRow(qPrintable(QStringLiteral("the end of a queue that another download empties%1").arg(named)))
+            << "drained" << identity;
+    }
 }
 
 // A note of a copy under way beside a row's temporary file, planted by
 // another program of the user's, names a file of the copy's hidden name in a
-// folder outside the one the row downloads to. Whatever ends the row's files
-// (its Delete, the start sweep once the row went, the end of the queue), that
-// file stays as it was; the note itself goes with the rest of the row's.
+// folder outside the one the row downloads to, by its path alone or with the
+// file's own device and inode. Whatever ends the row's files (its Delete, the
+// start sweep once the row went, the end of the queue), that file stays as it
+// was; the note itself goes with the rest of the row's.
 void TestDownQueue::copyNoteRemovesNothingElsewhere()
 {
     QFETCH(QString, then);
+    QFETCH(bool, identity);
     Queue q(m_session);
     DownFileInfo row;
     row.fId = 4300;
@@ -2252,7 +2290,12 @@ void TestDownQueue::copyNoteRemovesNothingElsewhere()
     QVERIFY(TransferEnv::writeFile(victim, victimText));
     QVERIFY(QDir().mkpath(m_env->temp()));
     QVERIFY(TransferEnv::writeFile(temp, "partial"));
-    QVERIFY(TransferEnv::writeFile(DownloadFile::copyNotePath(temp), QFile::encodeName(victim)));
+    struct stat st {};
+    QVERIFY(::stat(native(victim).constData(), &st) == 0);
+    const QByteArray named = identity ? QByteArray::number(quint64(st.st_dev)) + ' ' +
+                                            QByteArray::number(quint64(st.st_ino)) + '\n'
+                                      : QByteArray();
+    QVERIFY(TransferEnv::writeFile(DownloadFile::copyNotePath(temp), named + QFile::encodeName(victim)));
 
     if (then == "delete") {
         q.manager->deleteFile(row);

@@ -169,8 +169,8 @@ bool download_task::start()
         // so it stays set.)
         // Read back for the check of held bytes and for the MD5.
         const bool reads = check_kept_ || !info_.file_md5.empty();
-        fd_.reset(::open(info_.save_path.c_str(),
-                         (reads ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+        fd_.reset(::openat(info_.save_folder >= 0 ? info_.save_folder : AT_FDCWD, info_.save_path.c_str(),
+                           (reads ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
         struct stat st {};
         if (!fd_.valid() || ::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
             fd_.reset();

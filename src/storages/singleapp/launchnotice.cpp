@@ -2,23 +2,50 @@
 
 #include "models/user/cconfig.h"
 #include "utils/logcategories.h"
+#include "utils/privatefile.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
-#include <QtCore/QSettings>
 #include <QtQml/QQmlApplicationEngine>
 
 namespace {
 
 const char kNoticeUrl[] = "qrc:/compoments/main/LaunchNoticeWindow.qml";
+// What is read of the settings file at most.
+constexpr qint64 kMaxSettings = 256 * 1024;
 
-// The catalogue of the language the client would speak: the user's choice in config.ini, read
-// without the settings store (a second launch makes and moves nothing), else
+// The value of key in group of INI text as the settings store writes it ("" when absent).
+QString iniValue(const QByteArray& text, const QByteArray& group, const QByteArray& key)
+{
+    bool inGroup = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            inGroup = line.mid(1, line.size() - 2).trimmed() == group;
+            continue;
+        }
+        const int eq = line.indexOf('=');
+        if (!inGroup || eq < 0 || line.left(eq).trimmed() != key)
+            continue;
+        QByteArray value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return QString::fromUtf8(value);
+    }
+    return QString();
+}
+
+// The catalogue of the language the client would speak: the user's choice in
+// config.ini, read without the settings store (a second launch makes and
+// moves nothing) and only as the client's own file, through its folder's
+// held descriptor (a FIFO there is never waited on, a link never read); else
 // the system's.
 QString languageNow()
 {
-    const QSettings ini(CConfig::filePath(), QSettings::IniFormat);
-    const QString stored = ini.value(QStringLiteral("Environment/Lang")).toString();
+    QByteArray text;
+    if (!PrivateFile::read(CConfig::filePath(), kMaxSettings, text))
+        text.clear();
+    const QString stored = iniValue(text, "Environment", "Lang");
     const QString language = stored.isEmpty() ? QLocale().name() : stored;
     // As the client picks its catalogue: Chinese, else English.
     return language == QLatin1String("zh_CN") ? language : QStringLiteral("en");

@@ -182,6 +182,10 @@ struct down_file_info {
     std::string path;           // type 1: percent-encoded path
     std::string url;            // types 1 and 3
     std::string save_path;      // local file (UTF-8); unused by the stream variants
+    // With a folder descriptor (>= 0): save_path is a name in that folder,
+    // opened relative to it, so whatever holds the folder's path since
+    // redirects nothing. The caller keeps it open while the task runs.
+    int save_folder = -1;
     int64_t offset = 0;         // first byte to fetch
     // With offset > 0: the validator of the version the held bytes belong to.
     // The range is served only from that version; another one comes whole and

@@ -1,0 +1,159 @@
+#include "ownfolders.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QReadWriteLock>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct HeldFolders {
+    QReadWriteLock lock;
+    QHash<QString, int> folders;
+};
+
+HeldFolders& heldFolders()
+{
+    // Never destroyed: the descriptors live as long as the process.
+    static HeldFolders* const h = new HeldFolders;
+    return *h;
+}
+
+bool isPlainEntryName(const QByteArray& name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/');
+}
+
+// The folder name in parent as a folder of this user's, made owner-only when
+// missing; a link, a FIFO or a socket there goes first (never what it names).
+int makeFolderAt(int parent, const QByteArray& name, PrivateFolder::Outcome& outcome)
+{
+    outcome = PrivateFolder::Outcome::Own;
+    struct stat st {};
+    if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISREG(st.st_mode))
+            return -1;
+        if (!S_ISDIR(st.st_mode)) {
+            if (::unlinkat(parent, name.constData(), 0) != 0 && errno != ENOENT)
+                return -1;
+            outcome = PrivateFolder::Outcome::Replaced;
+        }
+    } else if (errno != ENOENT) {
+        return -1;
+    } else {
+        outcome = PrivateFolder::Outcome::Made;
+    }
+    if (outcome != PrivateFolder::Outcome::Own && ::mkdirat(parent, name.constData(), 0700) != 0 && errno != EEXIST)
+        return -1;
+    return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The folder at path, made as PrivateFolder::make makes it, then opened
+// without following a link.
+int makeFolderByPath(const QString& path, bool narrow, PrivateFolder::Outcome& outcome)
+{
+    outcome = PrivateFolder::make(path, narrow);
+    if (outcome == PrivateFolder::Outcome::Refused)
+        return -1;
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// fd when it is a folder of this user's (narrowed to owner-only when asked), else -1.
+int keepFolderIfOwn(int fd, bool narrow)
+{
+    struct stat st {};
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    if (narrow && (st.st_mode & 077))
+        ::fchmod(fd, st.st_mode & 0700);
+    return fd;
+}
+
+// Whether a held folder still has a name (one removed since has none left).
+bool isHeldFolderAlive(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+
+} // namespace
+
+int OwnFolders::hold(const QString& path, PrivateFolder::Outcome* outcome, bool narrow)
+{
+    const QString key = QDir::cleanPath(path);
+    PrivateFolder::Outcome found = PrivateFolder::Outcome::Own;
+    int fd = find(key);
+    if (fd >= 0 && isHeldFolderAlive(fd)) {
+        struct stat st {};
+        if (narrow && ::fstat(fd, &st) == 0 && (st.st_mode & 077))
+            ::fchmod(fd, st.st_mode & 0700);
+        if (outcome)
+            *outcome = found;
+        return fd;
+    }
+    const int slash = key.lastIndexOf(QLatin1Char('/'));
+    const QString parentPath = slash > 0 ? key.left(slash) : QString();
+    const QByteArray name = QFile::encodeName(key.mid(slash + 1));
+    // Below a held folder: by its descriptor, so that a link swapped in at
+    // any folder above redirects nothing.
+    const int parent = !parentPath.isEmpty() && find(parentPath) >= 0 ? hold(parentPath) : -1;
+    HeldFolders& h = heldFolders();
+    QWriteLocker lock(&h.lock);
+    fd = h.folders.value(key, -1);
+    if (fd >= 0 && isHeldFolderAlive(fd)) {
+        if (outcome)
+            *outcome = found;
+        return fd;
+    }
+    fd = parent >= 0 && isPlainEntryName(name) ? makeFolderAt(parent, name, found) : makeFolderByPath(key, narrow, found);
+    fd = keepFolderIfOwn(fd, narrow);
+    if (fd < 0)
+        found = PrivateFolder::Outcome::Refused;
+    else
+        // A descriptor of a folder removed since stays open: a file operation
+        // may still hold it.
+        h.folders.insert(key, fd);
+    if (outcome)
+        *outcome = found;
+    return fd;
+}
+
+int OwnFolders::find(const QString& folder)
+{
+    HeldFolders& h = heldFolders();
+    QReadLocker lock(&h.lock);
+    return h.folders.value(folder, -1);
+}
+
+bool OwnFolders::Place::held() const
+{
+    return dir != AT_FDCWD;
+}
+
+OwnFolders::Place OwnFolders::place(const QString& path)
+{
+    Place at;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) {
+        at.dir = find(path.left(slash));
+        if (at.dir >= 0) {
+            at.name = QFile::encodeName(path.mid(slash + 1));
+            if (isPlainEntryName(at.name))
+                return at;
+        }
+    }
+    at.dir = AT_FDCWD;
+    at.name = QFile::encodeName(path);
+    return at;
+}

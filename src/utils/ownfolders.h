@@ -1,0 +1,39 @@
+#pragma once
+
+#include "privatefolder.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+// The one door to the client's folders (the data folder, its logs, caches and
+// temporary folder): each is opened once, as a folder of this user's and
+// never through a link, and its descriptor is held for the life of the
+// process. Files of the client's own are then made, opened, renamed and
+// removed relative to that descriptor, so a name swapped in at the folder's
+// path afterwards (a link to the user's folder, another folder) redirects
+// nothing. Thread-safe.
+class OwnFolders {
+public:
+    // The held descriptor of the folder at path (absolute), opened and held
+    // now when it is not yet: made owner-only when missing (make), relative to
+    // the held descriptor of its parent where there is one; a link, a FIFO or
+    // a socket at the name gives way to a fresh folder. -1 where the folder is
+    // not this user's (another user's, a regular file): nothing is held then.
+    // outcome receives what was found. A held folder that was removed since
+    // (no name left at all) is made and held again.
+    static int hold(const QString& path, PrivateFolder::Outcome* outcome = nullptr, bool narrow = false);
+    // The held descriptor of the folder at path, or -1: no system call, and
+    // nothing is opened.
+    static int find(const QString& folder);
+
+    // Where a file at path is reached: by the held descriptor of its folder
+    // and its own name, or, where its folder is none of the client's held
+    // ones (the user's download folder), by the whole path from the current
+    // folder (AT_FDCWD).
+    struct Place {
+        int dir = -1;
+        QByteArray name;
+        bool held() const;
+    };
+    static Place place(const QString& path);
+};

@@ -1,0 +1,119 @@
+// The client's folders are opened once and held: once the temporary folder
+// was made, a link to a folder of the user's put at its name (the folder
+// itself renamed away) redirects none of the client's file operations. Each
+// acts in the folder the client made, and the user's folder stays as it was.
+
+#include "manager/downloadfile.h"
+#include "utils/privatefile.h"
+#include "utils/utils.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <functional>
+
+#include <unistd.h>
+
+namespace {
+
+// Shaped like a queue's temporary file: q, 12 and 32 hexadecimal digits.
+const QString kName = QStringLiteral("q0123456789ab_0123456789abcdef0123456789abcdef");
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+bool writeFile(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestOwnFolders : public QObject {
+    Q_OBJECT
+
+private slots:
+    void swappedNameRedirectsNothing_data();
+    void swappedNameRedirectsNothing();
+};
+
+void TestOwnFolders::swappedNameRedirectsNothing_data()
+{
+    QTest::addColumn<QString>("operation");
+    // What the client's folder holds afterwards under kName (and its side name).
+    QTest::addColumn<QByteArray>("own");
+    QTest::addColumn<QByteArray>("side");
+    QTest::newRow("a file written") << "write" << QByteArray("new") << QByteArray("<none>");
+    QTest::newRow("a file replaced") << "replace" << QByteArray("new") << QByteArray("<none>");
+    QTest::newRow("a file made anew and written") << "create" << QByteArray("new") << QByteArray("<none>");
+    QTest::newRow("a file read") << "read" << QByteArray("own") << QByteArray("<none>");
+    QTest::newRow("a file removed") << "remove" << QByteArray("<none>") << QByteArray("<none>");
+    QTest::newRow("a file renamed") << "rename" << QByteArray("<none>") << QByteArray("own");
+    QTest::newRow("a temporary file and its sides removed") << "remove temp" << QByteArray("<none>")
+                                                             << QByteArray("<none>");
+}
+
+void TestOwnFolders::swappedNameRedirectsNothing()
+{
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, own);
+    QFETCH(QByteArray, side);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("ZR_DATA_DIR", dir.filePath("data").toUtf8());
+    const QString temp = Utils::getAppTempPath();
+    QVERIFY(!temp.isEmpty());
+    const QString user = dir.filePath("user");
+    QVERIFY(QDir().mkpath(user));
+    const QString path = temp + "/" + kName;
+    const QString sidePath = path + ".v";
+    QVERIFY(writeFile(path, "own"));
+    QVERIFY(writeFile(user + "/" + kName, "the user's"));
+    QVERIFY(writeFile(user + "/" + kName + ".v", "the user's"));
+    // The name is taken after the client made its folder.
+    const QString away = temp + ".away";
+    QVERIFY(QDir().rename(temp, away));
+    QVERIFY(QFile::link(user, temp));
+
+    QByteArray read;
+    if (operation == "write") {
+        QVERIFY(PrivateFile::write(path, "new"));
+    } else if (operation == "replace") {
+        QVERIFY(PrivateFile::replace(path, "new"));
+    } else if (operation == "create") {
+        const int fd = PrivateFile::create(path);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "new", 3), ssize_t(3));
+        ::close(fd);
+    } else if (operation == "read") {
+        QVERIFY(PrivateFile::read(path, 100, read));
+        QCOMPARE(read, QByteArray("own"));
+    } else if (operation == "remove") {
+        QVERIFY(DownloadFile::removeOwn(path));
+    } else if (operation == "rename") {
+        QVERIFY(Utils::renameOwnFile(path, sidePath, [](const QString& name) { return name.startsWith(kName); }));
+    } else {
+        DownloadFile::removeTemp(path);
+    }
+
+    QCOMPARE(namesIn(user), (QStringList{kName, kName + ".v"}));
+    QCOMPARE(readFile(user + "/" + kName), QByteArray("the user's"));
+    QCOMPARE(readFile(user + "/" + kName + ".v"), QByteArray("the user's"));
+    QCOMPARE(readFile(away + "/" + kName), own);
+    QCOMPARE(readFile(away + "/" + kName + ".v"), side);
+    QVERIFY(QFile::remove(temp));
+}
+
+QTEST_GUILESS_MAIN(TestOwnFolders)
+#include "tst_ownfolders.moc"
