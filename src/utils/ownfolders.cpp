@@ -80,11 +80,26 @@ int keepFolderIfOwn(int fd, bool narrow)
     return fd;
 }
 
-// Whether a held folder still has a name (one removed since has none left).
-bool isHeldFolderAlive(int fd)
+enum class Kept { Yes, NotOwn, Again };
+
+// What becomes of a held folder: kept while it is this user's and nothing
+// else of this user's took its place (a folder mounted there, one made anew
+// after it was removed); a link or anything else at its name changes nothing.
+// Looked at by the parent's held descriptor where there is one.
+Kept keptAs(int fd, int parent, const QByteArray& name, const QString& path)
 {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || held.st_nlink == 0)
+        return Kept::Again;
+    if (held.st_uid != ::geteuid())
+        return Kept::NotOwn;
+    struct stat now {};
+    const bool looked = parent >= 0 ? ::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+                                    : ::lstat(QFile::encodeName(path).constData(), &now) == 0;
+    if (looked && S_ISDIR(now.st_mode) && now.st_uid == ::geteuid() &&
+        (now.st_dev != held.st_dev || now.st_ino != held.st_ino))
+        return Kept::Again;
+    return Kept::Yes;
 }
 
 } // namespace
@@ -92,38 +107,37 @@ bool isHeldFolderAlive(int fd)
 int OwnFolders::hold(const QString& path, PrivateFolder::Outcome* outcome, bool narrow)
 {
     const QString key = QDir::cleanPath(path);
-    PrivateFolder::Outcome found = PrivateFolder::Outcome::Own;
-    int fd = find(key);
-    if (fd >= 0 && isHeldFolderAlive(fd)) {
-        struct stat st {};
-        if (narrow && ::fstat(fd, &st) == 0 && (st.st_mode & 077))
-            ::fchmod(fd, st.st_mode & 0700);
-        if (outcome)
-            *outcome = found;
-        return fd;
-    }
     const int slash = key.lastIndexOf(QLatin1Char('/'));
     const QString parentPath = slash > 0 ? key.left(slash) : QString();
     const QByteArray name = QFile::encodeName(key.mid(slash + 1));
     // Below a held folder: by its descriptor, so that a link swapped in at
     // any folder above redirects nothing.
-    const int parent = !parentPath.isEmpty() && find(parentPath) >= 0 ? hold(parentPath) : -1;
+    const int parent =
+        !parentPath.isEmpty() && isPlainEntryName(name) && find(parentPath) >= 0 ? hold(parentPath) : -1;
+    PrivateFolder::Outcome found = PrivateFolder::Outcome::Own;
     HeldFolders& h = heldFolders();
     QWriteLocker lock(&h.lock);
-    fd = h.folders.value(key, -1);
-    if (fd >= 0 && isHeldFolderAlive(fd)) {
-        if (outcome)
-            *outcome = found;
-        return fd;
-    }
-    fd = parent >= 0 && isPlainEntryName(name) ? makeFolderAt(parent, name, found) : makeFolderByPath(key, narrow, found);
-    fd = keepFolderIfOwn(fd, narrow);
-    if (fd < 0)
+    int fd = h.folders.value(key, -1);
+    const Kept kept = fd >= 0 ? keptAs(fd, parent, name, key) : Kept::Again;
+    if (kept == Kept::Yes) {
+        struct stat st {};
+        if (narrow && ::fstat(fd, &st) == 0 && (st.st_mode & 077))
+            ::fchmod(fd, st.st_mode & 0700);
+    } else if (kept == Kept::NotOwn) {
+        // Another user's now: no longer the client's door (it stays open for
+        // an operation that may still hold it).
+        h.folders.remove(key);
+        fd = -1;
         found = PrivateFolder::Outcome::Refused;
-    else
-        // A descriptor of a folder removed since stays open: a file operation
-        // may still hold it.
-        h.folders.insert(key, fd);
+    } else {
+        fd = parent >= 0 ? makeFolderAt(parent, name, found) : makeFolderByPath(key, narrow, found);
+        fd = keepFolderIfOwn(fd, narrow);
+        if (fd < 0)
+            found = PrivateFolder::Outcome::Refused;
+        else
+            // A descriptor held before stays open: a file operation may still use it.
+            h.folders.insert(key, fd);
+    }
     if (outcome)
         *outcome = found;
     return fd;

@@ -896,7 +896,7 @@ private slots:
             qDebug("TstLogs::swapped - set-up %d", i);
         }
         swapped.stop();
-        QVERIFY(swapped.held());
+        QVERIFY2(swapped.held(), qPrintable(QString::fromLocal8Bit(strerror(swapped.error()))));
         QVERIFY(swapped.rounds() > 0);
         QCOMPARE(QDir(user.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList());

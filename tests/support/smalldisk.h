@@ -23,8 +23,10 @@ public:
     }
     ~SmallDisk()
     {
+        // Let go lazily: the client holds its folders open for the life of
+        // the process, one on this disk among them.
         if (m_mounted)
-            QProcess::execute(QStringLiteral("umount"), {m_path});
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
         if (m_made)
             QDir(m_path).removeRecursively();
     }

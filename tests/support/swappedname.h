@@ -12,6 +12,7 @@
 #include <QtCore/QString>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include <fcntl.h>
@@ -42,6 +43,8 @@ public:
     int rounds() const { return m_rounds; }
     // Whether every exchange succeeded (the folder was where it was left).
     bool held() const { return !m_failed; }
+    // The system's word for the exchange that failed.
+    int error() const { return m_error; }
     void stop()
     {
         m_stop = true;
@@ -72,13 +75,17 @@ private:
     {
         while (!m_stop) {
             if (!linkReady() || !exchange()) {
+                m_error = errno;
                 m_failed = true;
                 return;
             }
             ++m_rounds;
             // The link holds the name for a moment, then the folder does.
             ::usleep(100);
-            if (!exchange()) {
+            // Where the client removed the link meanwhile, the folder goes
+            // back to a name that holds nothing.
+            if (!exchange() && (errno != ENOENT || ::rename(m_link.constData(), m_folder.constData()) != 0)) {
+                m_error = errno;
                 m_failed = true;
                 return;
             }
@@ -92,6 +99,7 @@ private:
     bool m_made = false;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_failed{false};
+    std::atomic<int> m_error{0};
     std::atomic<int> m_rounds{0};
     std::thread m_thread;
 };

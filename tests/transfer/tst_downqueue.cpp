@@ -2235,7 +2235,7 @@ void TestDownQueue::linkSwappedAtTheTemporaryFolderRedirectsNothing()
     QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Swapped")}));
     QTRY_VERIFY_WITH_TIMEOUT(!q.stopped.isEmpty() && !q.manager->isRun(), kWaitMs);
     swapped.stop();
-    QVERIFY(swapped.held());
+    QVERIFY2(swapped.held(), qPrintable(QString::fromLocal8Bit(strerror(swapped.error()))));
     QVERIFY(swapped.rounds() > 0);
 
     QCOMPARE(everythingIn(user.path()), QStringList{"mine.txt"});
