@@ -1,11 +1,11 @@
 #include "sknetworkimg.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
 
 #include "manager/normalfiledownmanager.h"
+#include "utils/privatefile.h"
 
 SKNetworkImg::SKNetworkImg(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
@@ -65,7 +65,7 @@ void SKNetworkImg::onDownFinish(QString path, QString savePath, QImage img)
         auto* f = qobject_cast<NormalFileDownManager*>(m_netDown.data());
         const QString dir = QFileInfo(savePath).absoluteDir().absolutePath();
         if (f && (dir == QDir(f->headImgPath()).absolutePath() || dir == QDir(f->tmpPath()).absolutePath()))
-            QFile::remove(savePath);
+            PrivateFile::clearPlace(savePath);
         return;
     }
     m_image = img;

@@ -9,6 +9,7 @@
 
 #include "downloadfile.h"
 #include "utils/logcategories.h"
+#include "utils/ownfolders.h"
 #include "utils/utils.h"
 
 NormalFileDownManager::NormalFileDownManager(QObject* parent)
@@ -177,7 +178,10 @@ bool NormalFileDownManager::fetch(const QString& url)
     info.type = 3;
     info.url = url.toUtf8().toStdString();
     info.path = std::string();
-    info.save_path = savePath.toUtf8().toStdString();
+    // Written by the library through the folder's held descriptor.
+    const OwnFolders::Place file = OwnFolders::place(savePath);
+    info.save_folder = file.held() ? file.dir : -1;
+    info.save_path = file.held() ? file.name.toStdString() : savePath.toUtf8().toStdString();
     info.offset = 0;
     Utils::removeOwnFile(savePath, &isPictureName);
     ++m_fetchId;

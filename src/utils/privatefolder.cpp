@@ -94,8 +94,10 @@ int PrivateFolder::open(const QString& root, const QString& path)
 {
     const QString top = QDir::cleanPath(root);
     const QString folder = QDir::cleanPath(path);
-    // A held folder is the one the client made, whatever holds its name now.
-    const int held = OwnFolders::find(folder);
+    // A held folder is the one the client made, whatever link holds its name
+    // now (held again where it was removed, or a folder of this user's took
+    // its place).
+    const int held = OwnFolders::find(folder) >= 0 ? OwnFolders::hold(folder) : -1;
     if (held >= 0)
         return ::fcntl(held, F_DUPFD_CLOEXEC, 0);
     QStringList below;

@@ -217,7 +217,9 @@ bool Utils::removeOwnFiles(const QStringList& paths, const OwnName& own)
             return false;
         names.append(file.fileName());
     }
-    return PrivateFolder::removeOwn(dataDir(false), folder, names, own);
+    // A held folder needs no look at the data folder.
+    const bool held = OwnFolders::find(QDir::cleanPath(folder)) >= 0;
+    return PrivateFolder::removeOwn(held ? QString() : dataDir(false), folder, names, own);
 }
 
 bool Utils::renameOwnFile(const QString& from, const QString& to, const OwnName& own)
