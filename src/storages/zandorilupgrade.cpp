@@ -2,6 +2,7 @@
 
 #include "utils/languageswitch.h"
 #include "utils/logcategories.h"
+#include "utils/ownfolders.h"
 #include "utils/privatefile.h"
 #include "utils/utils.h"
 
@@ -277,7 +278,10 @@ void ZandorilUpgrade::finished()
     }
     // The start removed any older package; one that appeared since is
     // replaced, in one step by the folder's descriptor.
-    if (!Utils::renameOwnFile(partialPath(), packagePath(), &isPackageName)) {
+    // The package is handed on by its path: its folder's name must lead to the
+    // folder it was written in.
+    if (!OwnFolders::isAtItsPath(m_dir.absolutePath()) ||
+        !Utils::renameOwnFile(partialPath(), packagePath(), &isPackageName)) {
         fail(tr("The new version could not be saved in %1.").arg(QDir::toNativeSeparators(path())));
         return;
     }

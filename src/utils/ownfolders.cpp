@@ -84,7 +84,8 @@ enum class Kept { Yes, NotOwn, Again };
 
 // What becomes of a held folder: kept while it is this user's and nothing
 // else of this user's took its place (a folder mounted there, one made anew
-// after it was removed); a link or anything else at its name changes nothing.
+// after it was removed) nor its name is left empty; a link or anything else
+// at its name changes nothing.
 // Looked at by the parent's held descriptor where there is one.
 Kept keptAs(int fd, int parent, const QByteArray& name, const QString& path)
 {
@@ -96,8 +97,10 @@ Kept keptAs(int fd, int parent, const QByteArray& name, const QString& path)
     struct stat now {};
     const bool looked = parent >= 0 ? ::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
                                     : ::lstat(QFile::encodeName(path).constData(), &now) == 0;
-    if (looked && S_ISDIR(now.st_mode) && now.st_uid == ::geteuid() &&
-        (now.st_dev != held.st_dev || now.st_ino != held.st_ino))
+    // Nothing at its name: the folder went elsewhere and is made anew here.
+    if (!looked)
+        return errno == ENOENT ? Kept::Again : Kept::Yes;
+    if (S_ISDIR(now.st_mode) && now.st_uid == ::geteuid() && (now.st_dev != held.st_dev || now.st_ino != held.st_ino))
         return Kept::Again;
     return Kept::Yes;
 }
@@ -141,6 +144,23 @@ int OwnFolders::hold(const QString& path, PrivateFolder::Outcome* outcome, bool 
     if (outcome)
         *outcome = found;
     return fd;
+}
+
+bool OwnFolders::isAtItsPath(const QString& path)
+{
+    const QString key = QDir::cleanPath(path);
+    const int fd = find(key);
+    const int slash = key.lastIndexOf(QLatin1Char('/'));
+    const int parent = slash > 0 ? find(key.left(slash)) : -1;
+    const QByteArray name = QFile::encodeName(key.mid(slash + 1));
+    struct stat held {};
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &held) != 0)
+        return false;
+    const bool looked = parent >= 0 && isPlainEntryName(name)
+                            ? ::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0
+                            : ::lstat(QFile::encodeName(key).constData(), &now) == 0;
+    return looked && S_ISDIR(now.st_mode) && now.st_dev == held.st_dev && now.st_ino == held.st_ino;
 }
 
 int OwnFolders::find(const QString& folder)

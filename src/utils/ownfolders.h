@@ -22,6 +22,10 @@ public:
     // outcome receives what was found. A held folder that was removed since
     // (no name left at all) is made and held again.
     static int hold(const QString& path, PrivateFolder::Outcome* outcome = nullptr, bool narrow = false);
+    // Whether the name of the held folder at path leads to it still (looked
+    // at by its parent's held descriptor where there is one): for a file
+    // handed on by its path, as the new version's package is.
+    static bool isAtItsPath(const QString& path);
     // The held descriptor of the folder at path, or -1: no system call, and
     // nothing is opened.
     static int find(const QString& folder);
