@@ -66,6 +66,7 @@ private slots:
     void init()
     {
         BatchedAction::setRouteWait(0, 0);
+        ZandorilDevice::setDeleteBound(1, 1000000);
         QVERIFY(m_kit.m_sim.releaseHeldReplies());
         QVERIFY(m_kit.reset());
     }
@@ -73,6 +74,7 @@ private slots:
     void deviceDidWhatTheLostAnswerSent_data();
     void deviceDidWhatTheLostAnswerSent();
     void whatNoReadingShowsIsUnchecked();
+    void groupDeleteWaitsByItsSize();
 
 private:
     // The next requests of command: `before` answered as usual, then one
@@ -198,6 +200,31 @@ void TestLostAnswer::whatNoReadingShowsIsUnchecked()
     QVERIFY(m_kit.m_sim.clearFaults());
     m.refreshData();
     QTRY_COMPARE_WITH_TIMEOUT(idsOf(m).size(), 15, kWait);
+}
+
+// A group's delete goes in one request however many entries it names: it
+// waits for its answer longer the more it names, and an answer that takes
+// longer than the bound of one entry is the device's own, a success.
+void TestLostAnswer::groupDeleteWaitsByItsSize()
+{
+    ZandorilDevice::setDeleteBound(1, 2); // 30 entries: 16 s
+    QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
+    const Kind k = kindOf(QStringLiteral("group files"));
+    std::unique_ptr<BaseListModel> list = allChosen(k, 30);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    DeviceSimFixture::Fault slow;
+    slow.command = k.deleteCommand;
+    slow.delayMs = 2500;
+    QVERIFY(m_kit.m_sim.scriptFault(slow));
+    Recorder answers(m_kit.device(), &ZandorilDevice::rDeletePubDirOrFile);
+    act(m, k);
+    QTRY_VERIFY_WITH_TIMEOUT(!answers.isEmpty(), kWait);
+    QCOMPARE(answers.at(0).at(1).value<APIBase>().code, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 0, kWait);
+    QVERIFY(onDevice(k).isEmpty());
+    QCOMPARE(m_kit.sent(k.deleteCommand).size(), 1);
 }
 
 QTEST_MAIN(TestLostAnswer)
