@@ -5,8 +5,9 @@
 // waits for the route, reads again, sends what is still there and counts from
 // what the device holds. One toast says it, the words agree with the device,
 // and the list shows what is there. What no reading can show in the end is
-// said to be unchecked. A folder, a search and the recycle bin (batches of
-// ten), and a public group's folder (one request).
+// said to be unchecked. A folder, a search, the recycle bin, pictures by date
+// and a Samba folder (batches of ten), and a public group's folder (one
+// request).
 
 #include "changinglists.h"
 #include "zrresources.h"
@@ -136,6 +137,8 @@ void TestLostAnswer::deviceDidWhatTheLostAnswerSent_data()
     QTest::newRow("search, third batch, connection lost") << "search" << 2 << Loss::Dropped;
     QTest::newRow("search, last batch, answer past the bound") << "search" << 2 << Loss::Late;
     QTest::newRow("recycle bin, third batch, connection lost") << "recycle bin" << 2 << Loss::Dropped;
+    QTest::newRow("Samba folder, third batch, connection lost") << "Samba folder" << 2 << Loss::Dropped;
+    QTest::newRow("pictures by date, third batch, connection lost") << "pictures by date" << 2 << Loss::Dropped;
 }
 
 void TestLostAnswer::deviceDidWhatTheLostAnswerSent()
