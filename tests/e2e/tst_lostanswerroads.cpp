@@ -1,14 +1,17 @@
-// A folder's Delete in the client's real window whose answer never came: the
-// device did the third batch and the connection shut for 0.3 s, or the device
-// restarted after it. All 130 files chosen by the head box, Delete and OK: the
-// client waits for the device, reads the folder again, sends what is still
-// there, and one toast says what the device did; the folder shows empty, as
-// it is, with no failure in its place.
+// A Delete in the client's real window whose answer never came: the device
+// did it and the connection shut for 0.3 s, or the device restarted after it.
+// All 130 files of a folder chosen by the head box (the third batch's answer
+// lost), or a public group's file by its menu (the group's one request): the
+// client waits for the device, reads the list again, sends what is still
+// there, and one toast says what the device did; the list shows what is
+// there, with no failure in its place.
 // Screenshots go to $ZR_TEST_ARTIFACTS (e2e_lostanswer_*.png).
 #include "roadclient.h"
 
 #include "devicesimfixture.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
 #include <QtCore/QJsonObject>
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
@@ -17,6 +20,8 @@ namespace {
 
 constexpr int kWait = WindowUser::kWaitMs;
 constexpr int kFiles = 130; // pages of 60: 60, 60, 10
+
+const QString kGroup = QStringLiteral("Lost");
 
 QString fileName(int i) { return QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')); }
 
@@ -47,8 +52,21 @@ private slots:
     void signIn();
     void deleteWhoseAnswerWasLost_data();
     void deleteWhoseAnswerWasLost();
+    void groupDeleteWhoseAnswerWasLost_data();
+    void groupDeleteWhoseAnswerWasLost();
 
 private:
+    // The group's file on the device's disk.
+    QString inGroup(const QString& name) const { return QStringLiteral(".pubgroups/%1/").arg(m_group) + name; }
+    // A file of the group, changed minutesAgo before now, with an id the group
+    // commands carry whole.
+    bool put(const QString& name, int minutesAgo);
+    QQuickItem* groupPage() { return user().named(QStringLiteral("pubGroupFileListPage")); }
+    QQuickItem* fileRow(const QString& name) { return FilePages::rowUnder(groupPage(), name); }
+    // The group's page open from the group tab's list.
+    bool openGroup();
+    int m_group = 0;
+
     QString path(const QString& rel) const { return m_sim.deviceRoot(0) + QLatin1Char('/') + rel; }
     QObject* question() { return m_client->find("sg_alert"); }
     bool toastsCleared();
@@ -67,8 +85,49 @@ void TestLostAnswerRoads::initTestCase()
             QVERIFY(m_sim.writeDeviceFile(0, rel, "bytes of " + rel.toUtf8()));
         }
     }
+    const QJsonObject made = m_sim.deviceCommand(
+        0, "createPubGroup", {{"name", kGroup}, {"diskSerial", QStringLiteral("DISK-") + m_sim.deviceId(0)}});
+    m_group = made.value("data").toObject().value("groupId").toInt();
+    QVERIFY(made.value("code").toInt() == 1 && m_group > 0);
+    // Newest first, as the group's page lists them.
+    int minutes = 10;
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        QVERIFY(put(QString::fromLatin1(name), minutes += 10));
     QVERIFY(pointClient());
     QVERIFY(startClient());
+}
+
+bool TestLostAnswerRoads::put(const QString& name, int minutesAgo)
+{
+    static int pinned = 9000;
+    const QString rel = inGroup(name);
+    QFile file(path(rel));
+    return m_sim.writeDeviceFile(0, rel, QByteArray("bytes of ") + name.toUtf8()) && file.open(QIODevice::ReadWrite)
+        && file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime)
+        && m_sim.control("fileId/pin", {{"deviceId", m_sim.deviceId(0)}, {"path", QLatin1Char('/') + rel}, {"id", ++pinned}})
+                   .value("code")
+                   .toInt()
+               == 1;
+}
+
+bool TestLostAnswerRoads::openGroup()
+{
+    WindowUser& u = user();
+    if (!u.click(u.awaitNamed(QStringLiteral("publicEntry"))))
+        return false;
+    // The group's page as it was left, or its line in the list.
+    QQuickItem* row = u.await([&] {
+        if (QQuickItem* shown = fileRow(QStringLiteral("d.txt")))
+            return shown;
+        QQuickItem* list = u.named(QStringLiteral("pubGroupList"));
+        return list ? u.first([&](QQuickItem* i) {
+            return list->isAncestorOf(i) && i->property("text").toString() == kGroup && FilePages::inView(i);
+        })
+                    : nullptr;
+    });
+    if (row && row == fileRow(QStringLiteral("d.txt")))
+        return true;
+    return row && u.doubleClick(row) && u.await([&] { return fileRow(QStringLiteral("d.txt")); });
 }
 
 void TestLostAnswerRoads::cleanup()
@@ -121,6 +180,45 @@ void TestLostAnswerRoads::deleteWhoseAnswerWasLost()
                              .arg(status(0, 0, 0));
     QTRY_COMPARE_WITH_TIMEOUT(outcomeOf(folder), done, kWait);
     shot(QStringLiteral("deleted_") + folder.toLower());
+}
+
+void TestLostAnswerRoads::groupDeleteWhoseAnswerWasLost_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QJsonObject>("loss");
+    QTest::newRow("connection shut for 0.3 s") << "b.txt" << QJsonObject{{"awayMs", 300}};
+    QTest::newRow("device restarted") << "c.txt" << QJsonObject{{"restartAfter", true}};
+}
+
+// The group's file right-clicked, Delete and OK; the device deletes it and
+// its answer is lost.
+void TestLostAnswerRoads::groupDeleteWhoseAnswerWasLost()
+{
+    QFETCH(QString, file);
+    QFETCH(QJsonObject, loss);
+    WindowUser& u = user();
+    QVERIFY(openGroup());
+    QStringList left = FilePages::namesUnder(groupPage());
+    QVERIFY(left.removeOne(file));
+    QVERIFY(u.click(fileRow(file), Qt::RightButton));
+    QVERIFY(u.click(files().menuEntry(QStringLiteral("Delete"))));
+    QObject* q = question();
+    QVERIFY(q && QTest::qWaitFor([&] { return q->property("isShow").toBool(); }, kWait));
+    loss.insert(QStringLiteral("command"), QStringLiteral("deletePubDirOrFile"));
+    QCOMPARE(m_sim.control(QStringLiteral("fault"), loss).value(QStringLiteral("code")).toInt(), 1);
+    QVERIFY(toastsCleared());
+    QVERIFY(u.click(q->property("okButton").value<QQuickItem*>()));
+
+    const QString done = QStringLiteral("said: success: 1 chosen: 1 deleted.\nrows: %1\non the device: no")
+                             .arg(left.join(QLatin1String(", ")));
+    const auto outcome = [&] {
+        return QStringLiteral("said: %1\nrows: %2\non the device: %3")
+            .arg(m_client->toasts->shown.join(QLatin1String(" / ")),
+                 FilePages::namesUnder(groupPage()).join(QLatin1String(", ")))
+            .arg(m_sim.deviceFileExists(0, inGroup(file)) ? QStringLiteral("yes") : QStringLiteral("no"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(outcome(), done, kWait);
+    shot(QStringLiteral("group_deleted_") + file);
 }
 
 bool TestLostAnswerRoads::toastsCleared()
