@@ -180,6 +180,9 @@ void TestLostAnswer::deviceDidWhatTheLostAnswerSent()
 // Once the device is back, a refresh shows what it holds.
 void TestLostAnswer::whatNoReadingShowsIsUnchecked()
 {
+    // Each batch waits for its answer as long as it does in use: only the
+    // third one's is lost.
+    ZandorilDevice::setDeleteBound(0, 0);
     BatchedAction::setRouteWait(100, 1500);
     const Kind k = kindOf(QStringLiteral("folder"));
     std::unique_ptr<BaseListModel> list = allChosen(k, 45);
