@@ -5035,5 +5035,56 @@ Code:
         <source>%1 chosen: %2 no longer shared, %3 still shared.</source>
         <translation>%1 chosen: %2 no longer shared, %3 still shared.</translation>
     </message>
+    <message>
+        <source>%1 chosen: %2 deleted.</source>
+        <translation>%1 chosen: %2 deleted.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved.</source>
+        <translation>%1 chosen: %2 moved.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 restored.</source>
+        <translation>%1 chosen: %2 restored.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved to the safe box.</source>
+        <translation>%1 chosen: %2 moved to the safe box.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 copied.</source>
+        <translation>%1 chosen: %2 copied.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to favourites.</source>
+        <translation>%1 chosen: %2 added to favourites.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from favourites.</source>
+        <translation>%1 chosen: %2 removed from favourites.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to the label.</source>
+        <translation>%1 chosen: %2 added to the label.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from the label.</source>
+        <translation>%1 chosen: %2 removed from the label.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 shared.</source>
+        <translation>%1 chosen: %2 shared.</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 no longer shared.</source>
+        <translation>%1 chosen: %2 no longer shared.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n could not be checked.</source>
+        <translation>
+            <numerusform>%n could not be checked.</numerusform>
+            <numerusform>%n could not be checked.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

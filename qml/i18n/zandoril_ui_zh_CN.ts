@@ -4994,5 +4994,55 @@ Code:
         <source>%1 chosen: %2 no longer shared, %3 still shared.</source>
         <translation>已选 %1 项：已取消分享 %2 项，%3 项仍在分享。</translation>
     </message>
+    <message>
+        <source>%1 chosen: %2 deleted.</source>
+        <translation>已选 %1 项：已删除 %2 项。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved.</source>
+        <translation>已选 %1 项：已移动 %2 项。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 restored.</source>
+        <translation>已选 %1 项：已还原 %2 项。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 moved to the safe box.</source>
+        <translation>已选 %1 项：已移入保险箱 %2 项。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 copied.</source>
+        <translation>已选 %1 项：已复制 %2 项。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to favourites.</source>
+        <translation>已选 %1 项：已收藏 %2 项。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from favourites.</source>
+        <translation>已选 %1 项：已取消收藏 %2 项。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 added to the label.</source>
+        <translation>已选 %1 项：已添加到标签 %2 项。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 removed from the label.</source>
+        <translation>已选 %1 项：已从标签移除 %2 项。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 shared.</source>
+        <translation>已选 %1 项：已分享 %2 项。</translation>
+    </message>
+    <message>
+        <source>%1 chosen: %2 no longer shared.</source>
+        <translation>已选 %1 项：已取消分享 %2 项。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n could not be checked.</source>
+        <translation>
+            <numerusform>%n 项无法核实。</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

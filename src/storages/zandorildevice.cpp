@@ -104,16 +104,24 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 
+#include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace {
 
-// Every command waits this long for its answer, but the attached-storage poll,
-// which the session sends on a timer.
+// Every command waits this long for its answer, but a delete (its bound grows
+// with its entries) and the attached-storage poll, which the session sends on
+// a timer.
 constexpr int kTimeout = 30;
 constexpr int kExternalDeviceTimeout = 5;
 // Batched deletes send at most this many entries per request.
 constexpr int kBatchSize = 10;
+// A delete's bound grows by a second per this many entries (10 entries: the
+// bound of every command; 3,000 in one group request: 180 s).
+constexpr int kDeletedPerSecond = 20;
+std::atomic<int> g_deleteBoundS{0};
+std::atomic<int> g_deletedPerSecond{0};
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
@@ -398,6 +406,19 @@ int ZandorilDevice::getCurrentDeviceType()
 }
 
 // ---- the request pattern ----------------------------------------------------
+
+void ZandorilDevice::setDeleteBound(int seconds, int entriesPerSecond)
+{
+    g_deleteBoundS = seconds;
+    g_deletedPerSecond = entriesPerSecond;
+}
+
+int ZandorilDevice::deleteBound(int entries)
+{
+    const int base = g_deleteBoundS > 0 ? g_deleteBoundS.load() : kTimeout;
+    const int perSecond = g_deletedPerSecond > 0 ? g_deletedPerSecond.load() : kDeletedPerSecond;
+    return base + std::max(0, entries) / perSecond;
+}
 
 bool ZandorilDevice::gate(const char* method)
 {
@@ -891,7 +912,8 @@ void ZandorilDevice::oFileDelete(ZR_HANDLE h, QMap<int, qint64> fileIds, bool is
         BatchOutcome outcome;
         const QMap<int, qint64> sent = sendInBatches(fileIds, [&](const QMap<int, qint64>& batch) {
             DeleteDirOrFileReq r(batch, isForce);
-            return tookBatch(send(ZrCommands::DeleteDirOrFile, r, response), batch, outcome);
+            const int bound = deleteBound(batch.size());
+            return tookBatch(send(ZrCommands::DeleteDirOrFile, r, response, bound), batch, outcome);
         });
         outcome.asked = fileIds.size();
         response.batches = outcome;
@@ -961,7 +983,8 @@ void ZandorilDevice::oRecycleDeleteFile(ZR_HANDLE h, QMap<int, qint64> fileIds)
         BatchOutcome outcome;
         const QMap<int, qint64> sent = sendInBatches(fileIds, [&](const QMap<int, qint64>& batch) {
             RecycleDeleteFileReq r(batch);
-            return tookBatch(send(ZrCommands::DeleteRecycleFile, r, response), batch, outcome);
+            const int bound = deleteBound(batch.size());
+            return tookBatch(send(ZrCommands::DeleteRecycleFile, r, response, bound), batch, outcome);
         });
         outcome.asked = fileIds.size();
         response.batches = outcome;
@@ -1880,8 +1903,9 @@ void ZandorilDevice::oDeletePubDirOrFile(ZR_HANDLE h, int groupId, QList<qint64>
     DeletePubDirOrFileReq r;
     r.groupId = groupId;
     r.fileIds = fileIds;
-    single<APIBase>(
-        h, ZrCommands::DeletePubDirOrFile, r, [this, h](const APIBase& x) { emit rDeletePubDirOrFile(h, x); });
+    // All in one request: the device's time grows with the entries.
+    single<APIBase>(h, ZrCommands::DeletePubDirOrFile, r,
+        [this, h](const APIBase& x) { emit rDeletePubDirOrFile(h, x); }, deleteBound(fileIds.size()));
 }
 
 void ZandorilDevice::moviePubDirOrFile(ZR_HANDLE h, int groupId, qint64 targetId, QList<qint64> movieFileIds)

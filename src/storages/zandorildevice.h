@@ -134,6 +134,12 @@ public:
 
     // Seam for tests: the pause between wake-up retries (see ZandorilNet).
     using ZandorilNet::setWakeupWaitMs;
+    // Seam for tests: how long a delete waits for its answer, in seconds, and
+    // how many of its entries add one second to that (0 or less: the named ones).
+    static void setDeleteBound(int seconds, int entriesPerSecond);
+    // How long a delete of entries waits for its answer: the device takes
+    // longer over more entries, and one request may carry thousands.
+    static int deleteBound(int entries);
 
     // ---- browsing, listing and search ----
     virtual bool getDisklist(ZR_HANDLE handle);

@@ -28,15 +28,21 @@ bool isBinary(const httplib::Request& req)
 
 constexpr int kBadSignature = 4030;
 
+int64_t nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool away(const SimDevice& dev) { return nowMs() < dev.awayUntilMs.load(); }
+
 Json::Value recordOf(const char* via, const SimDevice* dev, const std::string& path, const std::string& command,
                      const httplib::Request& req)
 {
     Json::Value r(Json::objectValue);
     r["role"] = via;
     // Arrival time in milliseconds (steady clock), for tests of pacing.
-    r["ms"] = Json::Int64(std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count());
+    r["ms"] = Json::Int64(nowMs());
     r["deviceId"] = dev ? dev->id : std::string();
     r["method"] = req.method;
     r["path"] = path;
@@ -248,7 +254,7 @@ void SimServer::onCloud(const httplib::Request& req, httplib::Response& res)
         const std::string deviceId = rest.substr(0, slash);
         const std::string devPath = slash == std::string::npos ? "/" : rest.substr(slash);
         SimDevice* dev = m_state.device(deviceId);
-        if (!dev || !dev->online) {
+        if (!dev || !dev->online || away(*dev)) {
             // Not an envelope: the relay itself could not reach the device.
             res.status = 502;
             res.set_content(dev ? "device offline" : "unknown device", "text/plain");
@@ -262,7 +268,7 @@ void SimServer::onCloud(const httplib::Request& req, httplib::Response& res)
 
 void SimServer::onDevice(SimDevice* dev, const httplib::Request& req, httplib::Response& res)
 {
-    if (!dev->online || !dev->lanReachable) {
+    if (!dev->online || !dev->lanReachable || away(*dev)) {
         // Unreachable on the LAN: the request never arrives; the peer sees the
         // connection close without a reply.
         shutdownConnections(req.local_port, req.remote_port);
@@ -322,8 +328,24 @@ void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::
     }
     if (faulty && fault.hold && !fault.holdBefore)
         m_state.holdReply(fault.holdName);
+    if (faulty && (fault.dropAfter || fault.restartAfter))
+        loseAnswer(fault, ctx);
     if (faulty && fault.trickleMs > 0)
         trickle(m_state, res, fault.trickleMs);
+}
+
+// The handler acted; its answer never reaches the peer.
+void SimServer::loseAnswer(const Fault& fault, Context& ctx)
+{
+    SimDevice* dev = ctx.device;
+    if (dev && fault.awayMs > 0)
+        dev->awayUntilMs = nowMs() + fault.awayMs;
+    if (dev && fault.restartAfter) {
+        m_state.expireTokens(dev->id);
+        shutdownConnections(dev->port);
+    }
+    shutdownConnections(ctx.req.local_port, ctx.req.remote_port);
+    ctx.res.status = 503;
 }
 
 // Applies what a scripted fault does before the handler; false when the fault

@@ -74,6 +74,9 @@ struct SimDevice {
     int upnpPort = 0;       // the device's UPnP address, also on 127.0.0.1
     std::atomic<bool> upnpReachable{true};
     std::atomic<bool> online{true};
+    // Until this moment (steady clock, ms) the device takes no connection, as
+    // while it restarts or its network is down: a request is closed unanswered.
+    std::atomic<int64_t> awayUntilMs{0};
     IdTable ids{&root};   // declared after root: follows files under it
     ListingCache listings;
     WholeDeviceIndex wholeIndex;
@@ -115,6 +118,13 @@ struct Fault {
     // Held before the handler acts instead (released alike): what the test
     // changes meanwhile, as another client would, is in the answer.
     bool holdBefore = false;
+    // The handler acts, then the connection is shut without a reply: the
+    // device did the work and its answer is lost. With awayMs the device then
+    // takes no connection for that long; restartAfter restarts it instead
+    // (its tokens expire, every connection is shut).
+    bool dropAfter = false;
+    int awayMs = 0;
+    bool restartAfter = false;
 };
 
 struct ShareLink {

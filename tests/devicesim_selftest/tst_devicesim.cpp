@@ -333,6 +333,49 @@ private slots:
         QCOMPARE(data(r).value(QStringLiteral("a")).toInt(), 1);
     }
 
+    void answerLostAfterTheEffect_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QJsonObject>("loss");
+        QTest::addColumn<bool>("restarts");
+        QTest::newRow("away a while") << "lan" << QJsonObject{{"awayMs", 3000}} << false;
+        QTest::newRow("away a while, relay") << "relay" << QJsonObject{{"awayMs", 3000}} << false;
+        QTest::newRow("restarted") << "lan" << QJsonObject{{"restartAfter", true}} << true;
+    }
+
+    // The device deletes the file and its answer never arrives; then it takes
+    // no connection for a while, or its tokens are gone with a restart.
+    void answerLostAfterTheEffect()
+    {
+        QFETCH(QString, route);
+        QFETCH(QJsonObject, loss);
+        QFETCH(bool, restarts);
+        const QString rel = QStringLiteral("lost/") + QTest::currentDataTag() + QStringLiteral(".txt");
+        QVERIFY(m_sim.writeDeviceFile(0, rel, "x"));
+        const qint64 id = m_sim.fileId(0, rel);
+        loss.insert(QStringLiteral("command"), QStringLiteral("deleteDirOrFile"));
+        QCOMPARE(m_sim.control(QStringLiteral("fault"), loss).value(QStringLiteral("code")).toInt(), 1);
+        const QString url = base(route) + QStringLiteral("/device/directTransfer.json");
+        const QByteArray body = QByteArrayLiteral("{\"fileIds\":[") + QByteArray::number(id) + "],\"isForce\":false}";
+        const QString before = m_token;
+        const Reply lost = post(url, body, "deleteDirOrFile", before);
+        if (restarts)
+            m_token = m_sim.issueToken(0);
+        QVERIFY(lost.finished);
+        QVERIFY(!m_sim.deviceFileExists(0, rel));
+        if (restarts) {
+            // Qt sends again on a fresh connection what a closed one never
+            // answered: that finds the token gone.
+            QVERIFY(lost.json.isEmpty() || code(lost) == 20403);
+            QCOMPARE(code(post(url, "{}", "echo", before)), 20403);
+        } else {
+            QVERIFY(lost.error != QNetworkReply::NoError);
+            QVERIFY(lost.json.isEmpty());
+            QVERIFY(post(url, "{}", "echo", m_token).json.isEmpty());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(code(post(url, "{}", "echo", m_token)), 1, 10000);
+    }
+
     void faultScopedToDeviceAndPath()
     {
         DeviceSimFixture::Fault f = DeviceSimFixture::Fault::replyCode(QString(), 2150, -1);

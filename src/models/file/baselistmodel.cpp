@@ -2,6 +2,7 @@
 
 #include "manager/networkshare.h"
 #include "storages/thumb/thumbi.h"
+#include "types/replycode.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
@@ -107,6 +108,7 @@ BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<in
     answer.plainCode = code;
     answer.plainFailure = failure;
     answer.refused = resp.Failed();
+    answer.lost = resp.code == ReplyCode::NetworkError;
     answer.reason = ToastText::of(resp.code, QString::fromStdString(resp.message), ToastError);
     answer.sent = keysOfIds(sent);
     answer.confirmed = keysOfIds(resp.Failed() ? done : sent);

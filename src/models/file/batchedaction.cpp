@@ -4,6 +4,9 @@
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QLocale>
+#include <QtCore/QTimer>
+
+#include <atomic>
 
 namespace {
 // How often one action is sent: once, then again after each refusal that
@@ -60,7 +63,34 @@ const VerbWords kWords[] = {
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 no longer shared, %3 still shared.")},
 };
 static_assert(sizeof(kWords) / sizeof(kWords[0]) == BatchedAction::Unshared + 1, "words for every verb");
+
+// Every chosen item done, none gone before (in the order of BatchedAction::Verb).
+const char* const kAllDone[] = {
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 deleted."),
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 moved."),
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 restored."),
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 moved to the safe box."),
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 copied."),
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 added to favourites."),
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from favourites."),
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 added to the label."),
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from the label."),
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 shared."),
+    QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 no longer shared."),
+};
+static_assert(sizeof(kAllDone) / sizeof(kAllDone[0]) == BatchedAction::Unshared + 1, "words for every verb");
+// Items of a lost answer that no reading could show.
+const char* const kUnchecked = QT_TRANSLATE_N_NOOP("BatchedAction", "%n could not be checked.");
+
+std::atomic<int> g_routePauseMs{0};
+std::atomic<int> g_routeWaitMs{0};
 } // namespace
+
+void BatchedAction::setRouteWait(int firstPauseMs, int boundMs)
+{
+    g_routePauseMs = firstPauseMs;
+    g_routeWaitMs = boundMs;
+}
 
 BatchedAction::BatchedAction(QAbstractItemModel* list, Hooks hooks)
     : QObject(list)
@@ -84,6 +114,9 @@ bool BatchedAction::start(Verb verb, const QStringList& chosen, Send send, Effec
     m_confirmed.clear();
     m_goneBefore.clear();
     m_stopGuess.clear();
+    m_lostKeys.clear();
+    m_awaitingRoute = false;
+    m_routeClock.invalidate();
     return true;
 }
 
@@ -104,6 +137,12 @@ bool BatchedAction::answered(const Answer& answer)
         m_last.confirmed = m_last.sent;
     for (const QString& key : qAsConst(m_last.confirmed))
         m_confirmed.insert(key);
+    if (m_last.lost) {
+        for (const QString& key : qAsConst(m_last.sent)) {
+            if (!m_confirmed.contains(key))
+                m_lostKeys.insert(key);
+        }
+    }
     readAgain();
     return true;
 }
@@ -139,9 +178,14 @@ void BatchedAction::readDone(bool whole)
     m_reading = false;
     const QSet<QString> listed = whole ? m_hooks.listed() : QSet<QString>();
     if (!whole) {
+        if (!m_lostKeys.isEmpty() && awaitRoute())
+            return;
         qCWarning(lcUi) << "BatchedAction - the list could not be read again after a refusal.";
         return finish(listed, false);
     }
+    m_routeClock.invalidate();
+    if (m_last.lost)
+        return sendAgainOrFinish(listed, stillAfterLost(listed));
     if (!m_last.refused)
         return finish(listed, true);
     if (m_effect != Leaves)
@@ -154,6 +198,48 @@ void BatchedAction::readDone(bool whole)
         }
     }
     sendAgainOrFinish(listed, still);
+}
+
+bool BatchedAction::awaitRoute()
+{
+    const int bound = g_routeWaitMs > 0 ? g_routeWaitMs.load() : kRouteWaitMs;
+    if (!m_routeClock.isValid()) {
+        m_routeClock.start();
+        m_routePauseMs = g_routePauseMs > 0 ? g_routePauseMs.load() : kRoutePauseMs;
+    } else {
+        m_routePauseMs = qMin(m_routePauseMs * 2, kRouteLongestPauseMs);
+    }
+    const qint64 left = bound - m_routeClock.elapsed();
+    if (left <= 0)
+        return false;
+    const int pause = int(qMin<qint64>(m_routePauseMs, left));
+    qCInfo(lcUi) << "BatchedAction - an answer was lost and the list cannot be read; reading again in" << pause
+                 << "ms.";
+    m_awaitingRoute = true;
+    const quint64 ticket = ++m_routeTicket;
+    QTimer::singleShot(pause, this, [this, ticket] {
+        if (ticket != m_routeTicket || !m_awaitingRoute || !m_active)
+            return;
+        m_awaitingRoute = false;
+        readAgain();
+    });
+    return true;
+}
+
+QStringList BatchedAction::stillAfterLost(const QSet<QString>& listed)
+{
+    takeUnsent(listed);
+    QStringList still;
+    for (const QString& key : qAsConst(m_roundKeys)) {
+        if (!listed.contains(key) || m_confirmed.contains(key))
+            continue;
+        // What stays listed once done and is never sent twice cannot be told
+        // done or not from the list: it is not sent again.
+        if (m_effect == StaysOnce && m_lostKeys.contains(key))
+            continue;
+        still << key;
+    }
+    return still;
 }
 
 void BatchedAction::sendAgainOrFinish(const QSet<QString>& listed, const QStringList& still)
@@ -244,42 +330,60 @@ void BatchedAction::takeUnsent(const QSet<QString>& listed)
     }
 }
 
+BatchedAction::Tally BatchedAction::tallyOf(const QString& key, const QSet<QString>& listed, bool read) const
+{
+    // An item of a lost request may have gone by this action: never gone before.
+    const bool lost = m_lostKeys.contains(key);
+    const bool goneBefore = m_goneBefore.contains(key) && !lost;
+    if (m_effect != Leaves) {
+        // Done is only what the device confirmed; the reading tells what is gone.
+        if (m_confirmed.contains(key))
+            return Done;
+        if (goneBefore || (read && !listed.contains(key)))
+            return Gone;
+        return lost && (!read || m_effect == StaysOnce) ? Unchecked : NotDone;
+    }
+    if (read)
+        return listed.contains(key) ? NotDone : goneBefore ? Gone : Done;
+    if (!m_confirmed.contains(key))
+        return lost ? Unchecked : NotDone;
+    return goneBefore ? Gone : Done;
+}
+
 void BatchedAction::finish(const QSet<QString>& listed, bool read)
 {
     m_active = false;
-    int notDone = 0;
-    int gone = 0;
-    for (const QString& key : qAsConst(m_chosen)) {
-        if (m_effect != Leaves) {
-            // Done is only what the device confirmed; the reading tells what is gone.
-            if (m_confirmed.contains(key))
-                continue;
-            if (m_goneBefore.contains(key) || (read && !listed.contains(key)))
-                ++gone;
-            else
-                ++notDone;
-        } else if (read ? listed.contains(key) : !m_confirmed.contains(key)) {
-            ++notDone;
-        } else if (m_goneBefore.contains(key)) {
-            ++gone;
-        }
-    }
-    const int done = m_chosen.size() - notDone - gone;
+    m_awaitingRoute = false;
+    int counts[Unchecked + 1] = {};
+    for (const QString& key : qAsConst(m_chosen))
+        ++counts[tallyOf(key, listed, read)];
+    const int notDone = counts[NotDone];
+    const int gone = counts[Gone];
+    const int unchecked = counts[Unchecked];
+    const int done = counts[Done];
     if (read && done == 0 && gone == 0 && m_last.refused) {
         m_hooks.say(m_last.plainFailure, true, m_last.plainCode);
         return m_hooks.choose(m_chosen);
     }
-    m_hooks.say(words(m_chosen.size(), done, gone, notDone), notDone > 0, 0);
+    m_hooks.say(words(m_chosen.size(), done, gone, notDone, unchecked), notDone > 0 || unchecked > 0, 0);
 }
 
-QString BatchedAction::words(int chosen, int done, int gone, int notDone) const
+QString BatchedAction::words(int chosen, int done, int gone, int notDone, int unchecked) const
 {
     const VerbWords& w = kWords[m_verb];
-    if (notDone == 0)
-        return tr(w.allBut, "", gone).arg(shownCount(chosen), shownCount(done));
-    const QString said = gone > 0
-        ? tr(w.notDoneGone).arg(shownCount(chosen), shownCount(done), shownCount(notDone), shownCount(gone))
-        : tr(w.notDone).arg(shownCount(chosen), shownCount(done), shownCount(notDone));
+    QString said;
+    if (notDone == 0 && gone == 0)
+        said = tr(kAllDone[m_verb]).arg(shownCount(chosen), shownCount(done));
+    else if (notDone == 0)
+        said = tr(w.allBut, "", gone).arg(shownCount(chosen), shownCount(done));
+    else if (gone > 0)
+        said = tr(w.notDoneGone).arg(shownCount(chosen), shownCount(done), shownCount(notDone), shownCount(gone));
+    else
+        said = tr(w.notDone).arg(shownCount(chosen), shownCount(done), shownCount(notDone));
+    if (unchecked > 0)
+        said += QLatin1Char(' ') + tr(kUnchecked, "", unchecked);
+    if (notDone == 0 && unchecked == 0)
+        return said;
     const QString reason = m_last.refused ? m_last.reason.trimmed() : QString();
     return reason.isEmpty() ? said : said + QLatin1Char(' ') + reason;
 }

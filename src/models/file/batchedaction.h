@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
@@ -26,6 +27,13 @@ class QAbstractItemModel;
 // still there and not confirmed (marking twice changes nothing); a copy or a
 // move is never sent twice: the device did its refused request in order up
 // to the first item gone, and only the items after it go again.
+//
+// An answer that never came (a time-out, a lost connection, a device that
+// restarted) is no refusal: the device may have done any of what went out.
+// The outcome waits for the route, reads again once the device answers, counts
+// from that reading (an item of a lost request that is gone was done by this
+// action) and goes on with what is still there; only what it cannot read in
+// the end is said to be unchecked.
 //
 // Items go by the keys of the list's reading (BaseModel::itemIds()), in the
 // order they are sent.
@@ -68,6 +76,8 @@ public:
         // done, none gone): its own failure, with its toast code.
         QString plainFailure;
         int plainCode = 0;
+        // No answer came: nothing is known of what was not confirmed.
+        bool lost = false;
 
         // The same answer of a request the device checks whole before it
         // does any of it.
@@ -105,6 +115,17 @@ public:
     bool answered(const Answer& answer);
     // The next page of a reading, once the one before has answered.
     void pageAnswered();
+    // The outcome reads the list again, or waits to: a page that fails
+    // meanwhile is its to say, not the list's.
+    bool reading() const { return m_reading || m_awaitingRoute; }
+
+    // The wait for a lost route before a reading: tried again after a pause
+    // that doubles up to its longest, until a reading is whole or the bound
+    // has passed. Tests shorten them (0 or less: the named ones).
+    static constexpr int kRoutePauseMs = 500;
+    static constexpr int kRouteLongestPauseMs = 5000;
+    static constexpr int kRouteWaitMs = 120000;
+    static void setRouteWait(int firstPauseMs, int boundMs);
 
 private:
     void readAgain();
@@ -119,8 +140,15 @@ private:
     void sendAgainOrFinish(const QSet<QString>& listed, const QStringList& still);
     // The items of the round under way that never went out and are gone.
     void takeUnsent(const QSet<QString>& listed);
+    // After a lost answer: the reading failed, so wait for the route and read
+    // again (false once the bound has passed); the reading was whole, so what
+    // is still there goes again.
+    bool awaitRoute();
+    QStringList stillAfterLost(const QSet<QString>& listed);
     void finish(const QSet<QString>& listed, bool read);
-    QString words(int chosen, int done, int gone, int notDone) const;
+    enum Tally { Done, NotDone, Gone, Unchecked };
+    Tally tallyOf(const QString& key, const QSet<QString>& listed, bool read) const;
+    QString words(int chosen, int done, int gone, int notDone, int unchecked) const;
     QStringList refusedOfLast() const;
 
     QAbstractItemModel* m_list;
@@ -139,4 +167,9 @@ private:
     QSet<QString> m_confirmed;
     QSet<QString> m_goneBefore;
     QString m_stopGuess; // the item a refused request is taken to have stopped at
+    QSet<QString> m_lostKeys; // sent in a request whose answer never came
+    bool m_awaitingRoute = false;
+    int m_routePauseMs = 0;
+    QElapsedTimer m_routeClock; // since the first reading that met no route
+    quint64 m_routeTicket = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "storages/zandorildevice.h"
 #include "types/deviceinfo.h"
+#include "types/replycode.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
@@ -178,8 +179,9 @@ void FileListModel::listFailed(const APIBase& resp, bool toastWithRows)
     const QString message = QString::fromStdString(resp.message);
     if (m_list.isEmpty())
         setDefaultState(DS_Error, message);
-    // A page "select all" asked for: its words say the failure, and what is selected.
-    if (gatheringFailed(message))
+    // A page "select all" asked for: its words say the failure, and what is
+    // selected; a page an action's outcome reads again: its words do.
+    if (gatheringFailed(message) || batched().reading())
         return;
     if (!m_list.isEmpty() || toastWithRows)
         notifyStatus(resp.code, message, ToastError);
@@ -932,6 +934,7 @@ BatchedAction::Answer FileListModel::pathAnswerOf(const UsbDeleteFileResp& rsp, 
             answer.confirmed << key;
     }
     answer.refused = rsp.Failed() || answer.confirmed.size() < answer.sent.size();
+    answer.lost = rsp.code == ReplyCode::NetworkError;
     return answer;
 }
 

@@ -113,8 +113,9 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        // A page "select all" asked for: its words say the failure, and what is selected.
-        if (!gatheringFailed(QString::fromStdString(resp.message)))
+        // A page "select all" asked for: its words say the failure, and what is
+        // selected; a page an action's outcome reads again: its words do.
+        if (!gatheringFailed(QString::fromStdString(resp.message)) && !batched().reading())
             toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
         stateChanged(OT_Page);
         return;

@@ -154,8 +154,9 @@ void SambaListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, 
         const QString message = QString::fromStdString(rsp.message);
         if (m_rows.isEmpty())
             setDefaultState(DS_Error, message);
-        // A page "select all" asked for: its words say the failure, and what is selected.
-        else if (!gatheringFailed(message))
+        // A page "select all" asked for: its words say the failure, and what is
+        // selected; a page an action's outcome reads again: its words do.
+        else if (!gatheringFailed(message) && !batched().reading())
             toastFailure(rsp.code, message);
         return;
     }

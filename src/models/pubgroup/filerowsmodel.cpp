@@ -170,8 +170,9 @@ void FileRowsModel::pageFailed(const APIBase& resp, const char* where)
     loadingDone();
     if (m_rows.isEmpty())
         setDefaultState(DS_Error, QString::fromStdString(resp.message));
-    // A page "select all" asked for: its words say the failure, and what is selected.
-    if (gatheringFailed(QString::fromStdString(resp.message)))
+    // A page "select all" asked for: its words say the failure, and what is
+    // selected; a page an action's outcome reads again: its words do.
+    if (gatheringFailed(QString::fromStdString(resp.message)) || batched().reading())
         return;
     if (!m_rows.isEmpty())
         notifyStatus(resp.code, QString::fromStdString(resp.message), ToastError);
