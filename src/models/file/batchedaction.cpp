@@ -1,9 +1,9 @@
 #include "batchedaction.h"
 
+#include "utils/counttext.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QAbstractItemModel>
-#include <QtCore/QLocale>
 
 namespace {
 // How often one action is sent: once, then again after each refusal that
@@ -14,7 +14,7 @@ constexpr int kMostReadingPages = 5000;
 
 QString shownCount(int n)
 {
-    return QLocale().toString(n);
+    return CountText::of(n);
 }
 
 // The words of each verb (in the order of BatchedAction::Verb): every item
@@ -93,6 +93,7 @@ bool BatchedAction::answered(const Answer& answer)
         return false;
     if (m_round == 1 && !answer.refused) {
         m_active = false;
+        emit progressed(0, 0);
         return false;
     }
     m_last = answer;
@@ -106,6 +107,14 @@ bool BatchedAction::answered(const Answer& answer)
         m_confirmed.insert(key);
     readAgain();
     return true;
+}
+
+void BatchedAction::batchTaken(int doneInRound)
+{
+    if (!m_active || m_reading)
+        return;
+    const int done = qBound(0, m_confirmed.size() + doneInRound, m_chosen.size());
+    emit progressed(done, m_chosen.size());
 }
 
 void BatchedAction::readAgain()
@@ -247,6 +256,7 @@ void BatchedAction::takeUnsent(const QSet<QString>& listed)
 void BatchedAction::finish(const QSet<QString>& listed, bool read)
 {
     m_active = false;
+    emit progressed(0, 0);
     int notDone = 0;
     int gone = 0;
     for (const QString& key : qAsConst(m_chosen)) {
