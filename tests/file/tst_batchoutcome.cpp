@@ -228,7 +228,7 @@ void TestBatchOutcome::actionSaysHowFarItIs()
     if (held > 0) {
         DeviceSimFixture::Fault hold;
         hold.command = command;
-        hold.holdName = QStringLiteral("batch");
+        hold.holdName = QString::fromLatin1(QTest::currentDataTag()); // a released name stays released
         QVERIFY(m_kit.m_sim.scriptFault(hold));
     }
     QVERIFY(m_kit.mkdir(QStringLiteral("dest")));
@@ -241,9 +241,9 @@ void TestBatchOutcome::actionSaysHowFarItIs()
             k.bin ? m.fileDeletePermanently() : m.fileDelete();
     });
     if (held > 0) {
-        QVERIFY(waitHeld(QStringLiteral("batch")));
+        QVERIFY(waitHeld(QString::fromLatin1(QTest::currentDataTag())));
         QTRY_COMPARE_WITH_TIMEOUT(qMakePair(m.actionDone(), m.actionTotal()), qMakePair(done, files), kWait);
-        QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("batch")));
+        QVERIFY(m_kit.m_sim.releaseHeldReplies(QString::fromLatin1(QTest::currentDataTag())));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
     QCOMPARE(feedback.lastLevel(), int(ToastSuccess));
