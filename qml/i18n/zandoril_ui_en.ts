@@ -2384,22 +2384,19 @@ Code:
         <translation>Empty the recycle bin</translation>
     </message>
     <message numerus="yes">
-        <source>Delete %n item(s) permanently? They cannot be retrieved.</source>
+        <source>Delete %1 item(s) permanently? They cannot be retrieved.</source>
         <translation>
-            <numerusform>Delete %n item permanently? It cannot be retrieved.</numerusform>
-            <numerusform>Delete %n items permanently? They cannot be retrieved.</numerusform>
+            <numerusform>Delete %1 item permanently? It cannot be retrieved.</numerusform>
+            <numerusform>Delete %1 items permanently? They cannot be retrieved.</numerusform>
         </translation>
     </message>
     <message>
         <source>Delete File Tip</source>
         <translation>Delete permanently</translation>
     </message>
-    <message numerus="yes">
-        <source>Are you sure to restore these files?</source>
-        <translation>
-            <numerusform>Restore this file?</numerusform>
-            <numerusform>Restore these files?</numerusform>
-        </translation>
+    <message>
+        <source>Are you sure to restore these %1 files?</source>
+        <translation>Restore the selected items? (%1 selected)</translation>
     </message>
     <message>
         <source>Restore File Tip</source>
@@ -2676,10 +2673,10 @@ Code:
         <translation>Rename</translation>
     </message>
     <message numerus="yes">
-        <source>Delete %n item(s) from the group? No member will see them any more.</source>
+        <source>Delete %1 item(s) from the group? No member will see them any more.</source>
         <translation>
-            <numerusform>Delete %n item from the group? No member will see it any more.</numerusform>
-            <numerusform>Delete %n items from the group? No member will see them any more.</numerusform>
+            <numerusform>Delete %1 item from the group? No member will see it any more.</numerusform>
+            <numerusform>Delete %1 items from the group? No member will see them any more.</numerusform>
         </translation>
     </message>
     <message>
@@ -3280,6 +3277,13 @@ Code:
     <message>
         <source>login_input_account_tip</source>
         <translation>Input your mobile/email</translation>
+    </message>
+</context>
+<context>
+    <name>SKLoadView</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 of %2</translation>
     </message>
 </context>
 <context>

@@ -2368,20 +2368,18 @@ Code:
         <translation>清空提示</translation>
     </message>
     <message numerus="yes">
-        <source>Delete %n item(s) permanently? They cannot be retrieved.</source>
+        <source>Delete %1 item(s) permanently? They cannot be retrieved.</source>
         <translation>
-            <numerusform>确定永久删除选中的 %n 项吗？删除后无法找回。</numerusform>
+            <numerusform>确定永久删除选中的 %1 项吗？删除后无法找回。</numerusform>
         </translation>
     </message>
     <message>
         <source>Delete File Tip</source>
         <translation>删除提示</translation>
     </message>
-    <message numerus="yes">
-        <source>Are you sure to restore these files?</source>
-        <translation>
-            <numerusform>确定恢复所选文件吗？</numerusform>
-        </translation>
+    <message>
+        <source>Are you sure to restore these %1 files?</source>
+        <translation>确定恢复所选的%1个文件吗？</translation>
     </message>
     <message>
         <source>Restore File Tip</source>
@@ -2657,9 +2655,9 @@ Code:
         <translation>重命名</translation>
     </message>
     <message numerus="yes">
-        <source>Delete %n item(s) from the group? No member will see them any more.</source>
+        <source>Delete %1 item(s) from the group? No member will see them any more.</source>
         <translation>
-            <numerusform>确定从群组中删除选中的 %n 项吗？所有成员都将无法查看。</numerusform>
+            <numerusform>确定从群组中删除选中的 %1 项吗？所有成员都将无法查看。</numerusform>
         </translation>
     </message>
     <message>
@@ -3259,6 +3257,13 @@ Code:
     <message>
         <source>login_input_account_tip</source>
         <translation>请输入手机号/邮箱</translation>
+    </message>
+</context>
+<context>
+    <name>SKLoadView</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation>已完成%1项，共%2项</translation>
     </message>
 </context>
 <context>

@@ -160,6 +160,7 @@
 #include "types/zrfolderinfo.h"
 #include "utils/clipboard.h"
 #include "utils/common.h"
+#include "utils/counttext.h"
 #include "utils/desktopopener.h"
 #include "utils/filechooser.h"
 #include "utils/windowplacer.h"
@@ -292,6 +293,9 @@ void registerCoreTypes()
     regType<FileChooser>(uri, "FileChooser");
     regType<WindowPlacer>(uri, "WindowPlacer");
     regType<NewTipsModel>(uri, "NewTipsModel");
+    // Counts in words, grouped the way of the window's language.
+    qmlRegisterSingletonType<CountText>(
+        uri, 1, 0, "CountText", [](QQmlEngine*, QJSEngine*) -> QObject* { return new CountText; });
 }
 
 void registerMediaTypes()

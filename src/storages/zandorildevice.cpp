@@ -441,6 +441,13 @@ bool ZandorilDevice::askOnline(ZR_HANDLE handle, const char* method, const std::
     return gate(method) && ask(handle, emitRequest);
 }
 
+void ZandorilDevice::tellBatchTaken(const Deliver& deliver, ZR_HANDLE h, bool ok, int done, int asked)
+{
+    // The last batch is told by the answer itself.
+    if (ok && done < asked)
+        deliver([&] { emit rBatchTaken(h, done, asked); });
+}
+
 void ZandorilDevice::job(ZR_HANDLE handle, std::function<void(const Deliver&)> work)
 {
     std::shared_ptr<JobGate> gate = m_gate;
@@ -817,11 +824,13 @@ void ZandorilDevice::oFileMove(ZR_HANDLE h, ZrFolderInfo to, QMap<int, qint64> f
             sendToGroup(ZrCommands::MovieFileToPub, r, to.groupId, response);
         } else {
             // One file at a time; the first refusal ends the series.
+            int done = 0;
             for (qint64 id : fileIds) {
                 MoveDirOrFileReq r(utf8(to.serialNo), id, to.fid);
                 response = APIBase();
                 if (!send(ZrCommands::MovieFiles, r, response))
                     break;
+                tellBatchTaken(deliver, h, true, ++done, fileIds.size());
             }
         }
         deliver([&] { emit rFileMove(h, response, fileIds); });
@@ -913,7 +922,9 @@ void ZandorilDevice::oFileDelete(ZR_HANDLE h, QMap<int, qint64> fileIds, bool is
         const QMap<int, qint64> sent = sendInBatches(fileIds, [&](const QMap<int, qint64>& batch) {
             DeleteDirOrFileReq r(batch, isForce);
             const int bound = deleteBound(batch.size());
-            return tookBatch(send(ZrCommands::DeleteDirOrFile, r, response, bound), batch, outcome);
+            const bool ok = tookBatch(send(ZrCommands::DeleteDirOrFile, r, response, bound), batch, outcome);
+            tellBatchTaken(deliver, h, ok, outcome.done.size(), fileIds.size());
+            return ok;
         });
         outcome.asked = fileIds.size();
         response.batches = outcome;
@@ -984,7 +995,9 @@ void ZandorilDevice::oRecycleDeleteFile(ZR_HANDLE h, QMap<int, qint64> fileIds)
         const QMap<int, qint64> sent = sendInBatches(fileIds, [&](const QMap<int, qint64>& batch) {
             RecycleDeleteFileReq r(batch);
             const int bound = deleteBound(batch.size());
-            return tookBatch(send(ZrCommands::DeleteRecycleFile, r, response, bound), batch, outcome);
+            const bool ok = tookBatch(send(ZrCommands::DeleteRecycleFile, r, response, bound), batch, outcome);
+            tellBatchTaken(deliver, h, ok, outcome.done.size(), fileIds.size());
+            return ok;
         });
         outcome.asked = fileIds.size();
         response.batches = outcome;
@@ -1165,6 +1178,7 @@ void ZandorilDevice::oUsbDelteFile(ZR_HANDLE h, QList<QString> fileNames)
         // path sent, so that result i is the one of path i: the lists remove rows
         // by that position.
         UsbDeleteFileResp response;
+        int done = 0;
         const QStringList sent = sendInBatches(QStringList(fileNames), [&](const QStringList& batch) {
             UsbDeleteFileReq r(batch);
             UsbDeleteFileResp one;
@@ -1180,6 +1194,9 @@ void ZandorilDevice::oUsbDelteFile(ZR_HANDLE h, QList<QString> fileNames)
                 for (int i = 0; i < batch.size(); ++i)
                     response.deleteFiles.append(FileResult(0));
             }
+            for (int i = response.deleteFiles.size() - batch.size(); i < response.deleteFiles.size(); ++i)
+                done += response.deleteFiles.at(i).isDelete == 1 ? 1 : 0;
+            tellBatchTaken(deliver, h, ok, done, fileNames.size());
             return ok;
         });
         deliver([&] { emit rUsbDelteFile(h, sent, response); });

@@ -436,6 +436,9 @@ signals:
     void rFileRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyFileResp resp);
     void rNewFolder(ZR_HANDLE handle, qint64 parentId, QString dirName, bool isSafeBox, CreateDirResp resp);
     void rFileDelete(ZR_HANDLE handle, QMap<int, qint64> fileIds, DeleteDirOrFileResp resp);
+    // A request sent in several batches (or item by item) has had one more
+    // taken, and more are to go: done of the asked items so far.
+    void rBatchTaken(ZR_HANDLE handle, int done, int asked);
     void rFileCollect(ZR_HANDLE handle, QMap<int, qint64> fileIds, bool isCollect, MyLoveResp resp);
     void rRecycleFilelist(ZR_HANDLE handle, GetRecycleListResp resp);
     void rRecycleClear(ZR_HANDLE handle, RecycleClearResp resp);
@@ -663,6 +666,8 @@ private:
 
     // The job template: work runs on the pool with a way to deliver its result.
     void job(ZR_HANDLE handle, std::function<void(const Deliver&)> work);
+    // Tells rBatchTaken of a batch taken (ok) while more are to go.
+    void tellBatchTaken(const Deliver& deliver, ZR_HANDLE h, bool ok, int done, int asked);
     // One command, one answer, one result: the common case.
     template <typename Resp, typename Req, typename Emit>
     void single(ZR_HANDLE handle, const ZrCommand& command, Req request, Emit emitResult, int timeout = 30);

@@ -30,6 +30,7 @@
 #include "types/userinfo.h"
 #include "utils/backgroundwork.h"
 #include "utils/common.h"
+#include "utils/counttext.h"
 #include "utils/languageswitch.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
@@ -804,6 +805,8 @@ void ZandorilSdk::switchLanguage(const QString& language)
     }
     qCDebug(lcApp) << "ZandorilSdk::setLanguage - switch to " << language;
     switchQtLanguage(language == QLatin1String("zh_CN") ? language : QString());
+    // Before the texts are worded again: counts in them group the new way.
+    CountText::setLanguage(language);
     // Installed last, so searched first.
     QCoreApplication::installTranslator(m_translator);
     if (m_engine)

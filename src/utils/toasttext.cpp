@@ -16,6 +16,26 @@ QString ToastText::of(int, const QString& message, int level)
     return sentence(text);
 }
 
+namespace {
+
+// The stop of the sentence's own script: a sentence whose last letter (past
+// any digits) is Chinese or Japanese takes the ideographic full stop.
+QChar stopOf(const QString& text)
+{
+    for (int i = text.size() - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if (!c.isLetter())
+            continue;
+        const QChar::Script script = c.script();
+        if (script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana)
+            return QChar(0x3002);
+        break;
+    }
+    return QLatin1Char('.');
+}
+
+} // namespace
+
 QString ToastText::sentence(const QString& words)
 {
     QString text = words.trimmed();
@@ -23,7 +43,7 @@ QString ToastText::sentence(const QString& words)
         return text;
     text[0] = text.at(0).toUpper();
     if (text.at(text.size() - 1).isLetterOrNumber())
-        text += QLatin1Char('.');
+        text += stopOf(text);
     return text;
 }
 

@@ -30,6 +30,7 @@ QString ofFailure(int code, const QString& info, Answerer from, const QString& a
 // where a reply reached the page without words.
 QString ofFailed(const APIBase& reply);
 
-// The words as a sentence: a capital first and a full stop where none ends them.
+// The words as a sentence: a capital first and a full stop where none ends
+// them, the stop of their own script (Chinese words end with "。").
 QString sentence(const QString& words);
 }

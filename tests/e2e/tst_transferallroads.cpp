@@ -32,6 +32,12 @@ constexpr int kWait = WindowUser::kWaitMs;
 constexpr int kQueue = 75; // the transfer lists read 30 rows a page
 constexpr int kBig = 3000;
 
+// A count as the English window shows it: "3,000".
+QString shown(int n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n);
+}
+
 QString fileIn(const QString& prefix, int i)
 {
     return QStringLiteral("%1%2.bin").arg(prefix).arg(i, 4, 10, QLatin1Char('0'));
@@ -127,14 +133,14 @@ bool TestTransferAllRoads::downloadAllOf(const QString& folder, int count)
         || !files().backToTheRoot(QStringLiteral("All"), folder) || !files().openFolder(folder))
         return false;
     QQuickItem* head = u.ofType("CellHeadBar");
-    const QString all = QStringLiteral(", selected %1").arg(count);
+    const QString all = QStringLiteral(", selected %1").arg(shown(count));
     return head && u.click(u.first([&](QQuickItem* i) {
         return head->isAncestorOf(i) && i->property("source").toString().contains(QLatin1String("/check_"));
     })) && QTest::qWaitFor([&] { return files().status().endsWith(all); }, 4 * kWait)
         && u.click(files().toolButton(QStringLiteral("download"))) && u.click(u.awaitNamed("downFolderOk"))
         && QTest::qWaitFor([&] { return queued() == count && m_sim.heldReplies() >= 1; }, 4 * kWait)
         && openTransfers("ts_tab_download")
-        && QTest::qWaitFor([&] { return counts().startsWith(QStringLiteral("Total %1 items").arg(count)); }, kWait);
+        && QTest::qWaitFor([&] { return counts().startsWith(QStringLiteral("Total %1 items").arg(shown(count))); }, kWait);
 }
 
 bool TestTransferAllRoads::letOneFinish()
@@ -336,7 +342,7 @@ void TestTransferAllRoads::questionRightAfterSelectAllOnABigQueue()
     WindowUser& u = user();
     QVERIFY(holdEveryDownload());
     QVERIFY(downloadAllOf(QStringLiteral("Big"), kBig));
-    QTRY_COMPARE_WITH_TIMEOUT(counts(), QStringLiteral("Total 3000 items, loaded 30, selected 0"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(counts(), QStringLiteral("Total 3,000 items, loaded 30, selected 0"), kWait);
 
     QVERIFY(u.click(headBox()));
     QQuickItem* remove = u.awaitNamed(QStringLiteral("ts_delete"));
@@ -359,7 +365,7 @@ void TestTransferAllRoads::questionRightAfterSelectAllOnABigQueue()
     // log sees its text change before its type).
     for (const QString& said : qAsConst(refused))
         QCOMPARE(said.section(QStringLiteral(": "), 1), QStringLiteral("Still loading all items. Try again once they are loaded."));
-    QCOMPARE(asked, QStringLiteral("Are you sure you want to delete 3000 selected download tasks?"));
+    QCOMPARE(asked, QStringLiteral("Are you sure you want to delete 3,000 selected download tasks?"));
     QVERIFY(u.click(alert->property("okButton").value<QQuickItem*>()));
     QTRY_COMPARE_WITH_TIMEOUT(queued(), 0, 4 * kWait);
     QTRY_VERIFY_WITH_TIMEOUT(counts().startsWith(QStringLiteral("Total 0 items")), kWait);

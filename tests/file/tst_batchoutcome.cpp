@@ -52,6 +52,8 @@ private slots:
     void otherRefusalStopsAndSays();
     void moveAndRestoreGetPastAGoneItem_data();
     void moveAndRestoreGetPastAGoneItem();
+    void actionSaysHowFarItIs_data();
+    void actionSaysHowFarItIs();
 
 private:
     QTranslator m_english;
@@ -181,6 +183,85 @@ void TestBatchOutcome::moveAndRestoreGetPastAGoneItem()
     QVERIFY(onDevice(k).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 0, kWait);
     QCOMPARE(m.selectNum(), qint64(0));
+}
+
+void TestBatchOutcome::actionSaysHowFarItIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("held"); // the request whose answer waits (1 the first), 0: none
+    QTest::addColumn<int>("done"); // what the list says is done meanwhile
+    QTest::newRow("folder delete, third batch out") << "folder" << false << 45 << 3 << 20;
+    QTest::newRow("recycle bin delete, second batch out") << "recycle bin" << false << 25 << 2 << 10;
+    QTest::newRow("USB folder delete, third batch out") << "USB folder" << false << 25 << 3 << 20;
+    QTest::newRow("move, fourth file out") << "folder" << true << 5 << 4 << 3;
+    QTest::newRow("folder delete in one batch") << "folder" << false << 10 << 0 << 0;
+}
+
+// A delete or a move the device service sends in several requests says how
+// many of the chosen items are done while the rest is still out, and nothing
+// once it has ended; one sent in one request says nothing.
+void TestBatchOutcome::actionSaysHowFarItIs()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, move);
+    QFETCH(int, files);
+    QFETCH(int, held);
+    QFETCH(int, done);
+    const Kind k = kindOf(kind);
+    std::unique_ptr<BaseListModel> list = allChosen(k, files);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    QList<QPair<int, int>> told;
+    connect(&m, &BaseListModel::actionProgressChanged, this,
+            [&] { told << qMakePair(m.actionDone(), m.actionTotal()); });
+    const QString command = move ? QStringLiteral("movieFiles") : k.deleteCommand;
+    if (held > 1) {
+        DeviceSimFixture::Fault before;
+        before.command = command;
+        before.count = held - 1;
+        before.delayMs = 1;
+        QVERIFY(m_kit.m_sim.scriptFault(before));
+    }
+    if (held > 0) {
+        DeviceSimFixture::Fault hold;
+        hold.command = command;
+        hold.holdName = QString::fromLatin1(QTest::currentDataTag()); // a released name stays released
+        QVERIFY(m_kit.m_sim.scriptFault(hold));
+    }
+    QVERIFY(m_kit.mkdir(QStringLiteral("dest")));
+    ZrFolderInfo to;
+    to.fid = m_kit.id(QStringLiteral("dest"));
+    m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] {
+        if (move)
+            m.fileMove(to.toJsonValue());
+        else
+            k.bin ? m.fileDeletePermanently() : m.fileDelete();
+    });
+    if (held > 0) {
+        QVERIFY(waitHeld(QString::fromLatin1(QTest::currentDataTag())));
+        QTRY_COMPARE_WITH_TIMEOUT(qMakePair(m.actionDone(), m.actionTotal()), qMakePair(done, files), kWait);
+        QVERIFY(m_kit.m_sim.releaseHeldReplies(QString::fromLatin1(QTest::currentDataTag())));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastLevel(), int(ToastSuccess));
+    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 0, kWait);
+    // Ended: nothing is said to be under way.
+    QCOMPARE(qMakePair(m.actionDone(), m.actionTotal()), qMakePair(0, 0));
+    // Every step said counts up, of the chosen items, short of all of them
+    // (the answer itself says the end).
+    int last = 0;
+    for (int i = 0; i + 1 < told.size(); ++i) {
+        QCOMPARE(told.at(i).second, files);
+        QVERIFY2(told.at(i).first > last && told.at(i).first < files, qPrintable(QString::number(told.at(i).first)));
+        last = told.at(i).first;
+    }
+    if (held == 0)
+        QVERIFY(told.isEmpty());
+    else
+        QCOMPARE(told.size(), move ? files : (files + 9) / 10);
 }
 
 QTEST_MAIN(TestBatchOutcome)

@@ -23,6 +23,8 @@ private slots:
     void failureWords();
     void failureNamesItsAction_data();
     void failureNamesItsAction();
+    void joinedSentenceEndsInItsLanguage_data();
+    void joinedSentenceEndsInItsLanguage();
 
 private:
     QTranslator m_chinese;
@@ -177,6 +179,43 @@ void TestToastText::failureNamesItsAction()
     QCoreApplication::removeTranslator(&m_chinese);
     QCoreApplication::removeTranslator(&m_english);
     QCOMPARE(worded, expected);
+}
+
+// A reply's words made a sentence and joined to the client's own words in
+// front of another sentence, as a share link's failed list says it: a
+// Chinese sentence ends with the Chinese full stop, never a Latin one.
+void TestToastText::joinedSentenceEndsInItsLanguage_data()
+{
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("expected");
+    const QString refresh = QStringLiteral("请点击“刷新”重试。");
+    QTest::newRow("Chinese words, Chinese window") << true << QStringLiteral("服务繁忙，请稍后再试")
+                                                   << QStringLiteral("服务繁忙，请稍后再试。") + refresh;
+    QTest::newRow("Chinese words, padded") << true << QStringLiteral(" 链接已失效 ")
+                                           << QStringLiteral("链接已失效。") + refresh;
+    QTest::newRow("Chinese words ending in a digit") << true << QStringLiteral("错误码2150")
+                                                     << QStringLiteral("错误码2150。") + refresh;
+    QTest::newRow("Chinese words that end already") << true << QStringLiteral("服务繁忙！")
+                                                    << QStringLiteral("服务繁忙！") + refresh;
+    QTest::newRow("Chinese words, English window") << false << QStringLiteral("服务繁忙，请稍后再试")
+                                                   << QStringLiteral("服务繁忙，请稍后再试。 Click Refresh to try again.");
+    QTest::newRow("English words, English window") << false << "service busy"
+                                                   << "Service busy. Click Refresh to try again.";
+    QTest::newRow("English words, Chinese window") << true << "service busy" << "Service busy." + refresh;
+}
+
+void TestToastText::joinedSentenceEndsInItsLanguage()
+{
+    QFETCH(bool, chinese);
+    QFETCH(QString, words);
+    QFETCH(QString, expected);
+    QTranslator& catalogue = chinese ? m_chinese : m_english;
+    QCoreApplication::installTranslator(&catalogue);
+    const QString joined = QCoreApplication::translate("ExtlinkFileListModel", "%1 Click Refresh to try again.")
+                               .arg(ToastText::sentence(words));
+    QCoreApplication::removeTranslator(&catalogue);
+    QCOMPARE(joined, expected);
 }
 
 QTEST_GUILESS_MAIN(TestToastText)

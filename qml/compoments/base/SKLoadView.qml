@@ -1,8 +1,10 @@
 import QtQuick 2.15
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 
 // A busy overlay over its parent. show() calls do not nest: one dissmis()
-// ends the overlay.
+// ends the overlay. While an action that goes out in several batches runs
+// under it, it says how far the action has come ("1,200 of 3,000").
 Rectangle {
     id: root
     anchors.fill: parent
@@ -11,6 +13,9 @@ Rectangle {
     z: 97
 
     property bool isShow: false
+    // How far the action under the overlay has come; none while total is 0.
+    property int done: 0
+    property int total: 0
 
     function show() {
         if (isShow)
@@ -19,6 +24,16 @@ Rectangle {
     }
     function dissmis() {
         isShow = false
+        done = 0
+        total = 0
+    }
+    // Taken only while the overlay is up: a count never waits for the next
+    // time it shows.
+    function showProgress(doneNow, totalNow) {
+        if (!isShow)
+            return
+        done = doneNow
+        total = totalNow
     }
 
     MouseArea {
@@ -29,10 +44,23 @@ Rectangle {
     }
 
     SKCircleIndicator {
+        id: ring
         width: 55
         height: 55
         lineWith: 4
         anchors.centerIn: parent
         running: root.isShow
+    }
+    Text {
+        objectName: "loadProgress"
+        anchors.top: ring.bottom
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: root.total > 0
+        text: root.total > 0 ? qsTr("%1 of %2").arg(CountText.grouped(root.done)).arg(CountText.grouped(root.total)) : ""
+        textFormat: Text.PlainText
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.fontPixel
+        color: Theme.colorWhite
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../base"
 
@@ -22,7 +23,7 @@ Item {
         anchors.left: all.right
         anchors.leftMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        text: root.selectNum > 0 ? qsTr("Select %1", "", root.selectNum).arg(root.selectNum) : qsTr("Name")
+        text: root.selectNum > 0 ? qsTr("Select %1", "", root.selectNum).arg(CountText.grouped(root.selectNum)) : qsTr("Name")
         color: Theme.textColor3
     }
     BaseText {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../base"
 
@@ -56,7 +57,7 @@ Rectangle {
         }
         BaseText {
             width: parent.width
-            text: qsTr("Total %1", "", root.count).arg(root.count)
+            text: qsTr("Total %1", "", root.count).arg(CountText.grouped(root.count))
             color: Theme.textColor3
             font.pixelSize: Theme.fontPixelSmall
         }

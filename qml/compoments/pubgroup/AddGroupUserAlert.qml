@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Model 1.0
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "../base/Dialog"
@@ -78,7 +79,7 @@ SKBaseAlertView {
                 anchors.left: all.right
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                text: users.selectNum > 0 ? qsTr("Select %1").arg(users.selectNum) : qsTr("Name")
+                text: users.selectNum > 0 ? qsTr("Select %1").arg(CountText.grouped(users.selectNum)) : qsTr("Name")
                 color: Theme.textColor3
             }
             BaseText {

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Model 1.0
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "../base/js/selection.js" as Selection
@@ -103,7 +104,8 @@ Rectangle {
             return
         sg_alert.conform = onHeld(held, function() { files.fileDelete() })
         var count = files.heldCount(held)
-        sg_alert.show(qsTr("Delete %n item(s) from the group? No member will see them any more.", "", count),
+        sg_alert.show(qsTr("Delete %1 item(s) from the group? No member will see them any more.", "", count)
+                          .arg(CountText.grouped(count)),
                       qsTr("Delete files"))
     }
     function open(file) {

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtGraphicalEffects 1.15
 import Zandoril.Model 1.0
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "js/transfer.js" as TS
@@ -33,7 +34,7 @@ Popup {
 
     CopyFailModel {
         id: failModel
-        onFileNumChanged: root.title = qsTr("Total %1 fail copy", "", fileNum).arg(fileNum)
+        onFileNumChanged: root.title = qsTr("Total %1 fail copy", "", fileNum).arg(CountText.grouped(fileNum))
     }
 
     background: Item {

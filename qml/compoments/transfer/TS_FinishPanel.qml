@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "js/transfer.js" as TS
@@ -60,7 +61,8 @@ Rectangle {
                 icon_src: "qrc:/compoments/transfer/Image/ts_delete@2x.png"
                 // Clears the rows chosen when the question opened; it says how many.
                 onClicked: TS.askOnChosen(root.tsModel, function(answer, count) {
-                    root.confirm(qsTr("Are you sure you want to clear %1 selected tasks?", "", count).arg(count), answer)
+                    root.confirm(qsTr("Are you sure you want to clear %1 selected tasks?", "", count)
+                                     .arg(CountText.grouped(count)), answer)
                 }, function() { root.tsModel.deleteSelect() })
             }
         }

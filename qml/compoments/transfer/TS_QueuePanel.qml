@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../base"
 import "js/transfer.js" as TS
@@ -109,7 +110,7 @@ Rectangle {
                     var text = root.isDown
                             ? qsTr("Are you sure you want to delete %1 selected download tasks?", "", count)
                             : qsTr("Are you sure you want to delete %1 selected upload tasks?", "", count)
-                    root.confirm(text.arg(count), answer)
+                    root.confirm(text.arg(CountText.grouped(count)), answer)
                 }, function() { root.tsModel.deleteSelect() })
             }
         }

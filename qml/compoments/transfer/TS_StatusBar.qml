@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../base"
 
@@ -18,7 +19,8 @@ Rectangle {
         anchors.leftMargin: 16
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item", "", total).arg(total).arg(loaded).arg(selected)
+        text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item", "", total)
+              .arg(CountText.grouped(total)).arg(CountText.grouped(loaded)).arg(CountText.grouped(selected))
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font.family: Theme.fontFamily

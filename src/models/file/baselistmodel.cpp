@@ -1,6 +1,7 @@
 #include "baselistmodel.h"
 
 #include "manager/networkshare.h"
+#include "storages/zandorildevice.h"
 #include "storages/thumb/thumbi.h"
 #include "types/replycode.h"
 #include "types/toastcode.h"
@@ -86,6 +87,13 @@ BaseListModel::BaseListModel(QObject* parent)
             m_selectedItems.insert(m_selectedItems.cend(), row, idOfRow(row).toLongLong());
         emit dataChanged(index(first), index(last), {SelectedRole});
         announceSelection();
+    });
+    connect(m_batched, &BatchedAction::progressed, this, [this](int done, int chosen) {
+        if (done == m_actionDone && chosen == m_actionTotal)
+            return;
+        m_actionDone = done;
+        m_actionTotal = chosen;
+        emit actionProgressChanged();
     });
     // Every page answer ends its overlay: the reading goes on once it is in.
     connect(this, &BaseModel::sg_cancelLading, m_batched, &BatchedAction::pageAnswered, Qt::QueuedConnection);
@@ -269,7 +277,16 @@ int BaseListModel::previews(QList<ZrFileInfo>& out, Common::MediaType type)
 void BaseListModel::setZr(QObject* zr)
 {
     m_zr = zr;
+    if (auto* device = qobject_cast<ZandorilDevice*>(zr))
+        connect(device, &ZandorilDevice::rBatchTaken, this, &BaseListModel::batchTaken, Qt::UniqueConnection);
     bind(true);
+}
+
+void BaseListModel::batchTaken(ZR_HANDLE handle, int done, int asked)
+{
+    Q_UNUSED(asked)
+    if (carries(handle))
+        m_batched->batchTaken(done);
 }
 
 void BaseListModel::setThumb(QObject* thumb)

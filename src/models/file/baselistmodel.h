@@ -37,6 +37,10 @@ class BaseListModel : public BaseModel {
     Q_PROPERTY(int menuType READ menuType WRITE setMenuType NOTIFY menuTypeChanged)
     Q_PROPERTY(bool selectIsFiles READ selectIsFiles NOTIFY selectIsFileChanged)
     Q_PROPERTY(bool selectIsLoves READ selectIsLoves NOTIFY selectIsLovesChanged)
+    // How far a batched action sent in more than one batch has come: items
+    // done of the chosen ones; 0 of 0 while none is under way.
+    Q_PROPERTY(int actionDone READ actionDone NOTIFY actionProgressChanged)
+    Q_PROPERTY(int actionTotal READ actionTotal NOTIFY actionProgressChanged)
 public:
     // Role ids of every file list (the values are interface to QML).
     enum BaseListRole {
@@ -108,6 +112,8 @@ public:
     int menuType() const { return m_menuType; }
     // A page request is outstanding.
     bool isLoading() const { return m_isLoading; }
+    int actionDone() const { return m_actionDone; }
+    int actionTotal() const { return m_actionTotal; }
 
     // Back to the first page: flags, counts and selection; rows stay.
     void clear();
@@ -206,6 +212,7 @@ signals:
     void menuTypeChanged();
     void selectIsFileChanged();
     void selectIsLovesChanged();
+    void actionProgressChanged();
 
 protected:
     // Emits the selection-derived signals after a change of m_selectedItems.
@@ -282,6 +289,10 @@ protected:
 private:
     // newEntriesBy's end: left entries of the page were held already.
     void entriesLeftOut(int left, bool replace);
+    // The device service took a batch of an operation of this list.
+    void batchTaken(ZR_HANDLE handle, int done, int asked);
+    int m_actionDone = 0;
+    int m_actionTotal = 0;
 
 protected:
 

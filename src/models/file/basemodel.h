@@ -217,6 +217,11 @@ protected:
     // The answer belongs to this model (a page of its current generation, or
     // one of its operations); otherwise logged and false.
     bool isMine(ZR_HANDLE handle, const char* slot) const;
+    // The same, for a word on the way that answers nothing (no log, no toast).
+    bool carries(ZR_HANDLE handle) const
+    {
+        return m_handle.owns(handle) || m_opHandle.owns(handle) || m_requests.count(handle);
+    }
     // The model moved on (reset, another root, a reload): answers to the page
     // requests sent so far are no longer its own.
     void moveOn() { m_handle.renew(); }

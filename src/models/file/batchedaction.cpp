@@ -1,9 +1,9 @@
 #include "batchedaction.h"
 
+#include "utils/counttext.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QAbstractItemModel>
-#include <QtCore/QLocale>
 #include <QtCore/QTimer>
 
 #include <atomic>
@@ -17,7 +17,7 @@ constexpr int kMostReadingPages = 5000;
 
 QString shownCount(int n)
 {
-    return QLocale().toString(n);
+    return CountText::of(n);
 }
 
 // The words of each verb (in the order of BatchedAction::Verb): every item
@@ -126,6 +126,7 @@ bool BatchedAction::answered(const Answer& answer)
         return false;
     if (m_round == 1 && !answer.refused) {
         m_active = false;
+        emit progressed(0, 0);
         return false;
     }
     m_last = answer;
@@ -145,6 +146,14 @@ bool BatchedAction::answered(const Answer& answer)
     }
     readAgain();
     return true;
+}
+
+void BatchedAction::batchTaken(int doneInRound)
+{
+    if (!m_active || m_reading)
+        return;
+    const int done = qBound(0, m_confirmed.size() + doneInRound, m_chosen.size());
+    emit progressed(done, m_chosen.size());
 }
 
 void BatchedAction::readAgain()
@@ -354,6 +363,7 @@ void BatchedAction::finish(const QSet<QString>& listed, bool read)
 {
     m_active = false;
     m_awaitingRoute = false;
+    emit progressed(0, 0);
     int counts[Unchecked + 1] = {};
     for (const QString& key : qAsConst(m_chosen))
         ++counts[tallyOf(key, listed, read)];

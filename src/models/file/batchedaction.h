@@ -126,6 +126,14 @@ public:
     static constexpr int kRouteLongestPauseMs = 5000;
     static constexpr int kRouteWaitMs = 120000;
     static void setRouteWait(int firstPauseMs, int boundMs);
+    // The device service took a batch of the round under way, and more are
+    // to go: doneInRound of what the round sent are done so far.
+    void batchTaken(int doneInRound);
+
+signals:
+    // How far the action has come while its batches go out: done of the
+    // chosen items; 0 of 0 once it has ended.
+    void progressed(int done, int chosen);
 
 private:
     void readAgain();

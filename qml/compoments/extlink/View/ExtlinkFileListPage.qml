@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Zandoril.Media 1.0
 import Zandoril.Model 1.0
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../../base"
 import "../../base/js/selection.js" as Selection
@@ -133,7 +134,7 @@ Rectangle {
             }
             HeadText {
                 width: root.nameWidth
-                text: fileModel.isCheck ? qsTr("Selected %1 Item").arg(fileModel.selectNum) : qsTr("file_name")
+                text: fileModel.isCheck ? qsTr("Selected %1 Item").arg(CountText.grouped(fileModel.selectNum)) : qsTr("file_name")
             }
             HeadText { width: 160; text: qsTr("file_time") }
             HeadText { width: 100; text: qsTr("file_size") }

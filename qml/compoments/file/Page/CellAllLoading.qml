@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../../base"
 
@@ -89,8 +90,9 @@ Item {
             objectName: "allLoadingText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: !root.watched ? ""
-                  : root.totalKnown ? qsTr("Loading all items: %1 of %2").arg(root.shownLoaded).arg(root.shownTotal)
-                                    : qsTr("Loading all items: %1").arg(root.shownLoaded)
+                  : root.totalKnown ? qsTr("Loading all items: %1 of %2").arg(CountText.grouped(root.shownLoaded))
+                                                                      .arg(CountText.grouped(root.shownTotal))
+                                    : qsTr("Loading all items: %1").arg(CountText.grouped(root.shownLoaded))
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: Theme.fontPixel

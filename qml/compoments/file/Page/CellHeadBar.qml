@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 import "../../base"
 
@@ -41,7 +42,7 @@ Rectangle {
         CellSortText {
             width: parent.width - 40 - (root.isGrid ? 0 : 280)
             height: parent.height
-            text: root.count > 0 ? qsTr("Selected %1 Item").arg(root.count)
+            text: root.count > 0 ? qsTr("Selected %1 Item").arg(CountText.grouped(root.count))
                                  : (root.isGrid ? qsTr("all_select") : qsTr("file_name"))
             isSort: root.isSort
             showIcon: !root.isGrid && root.count === 0 && root.sortType === 1

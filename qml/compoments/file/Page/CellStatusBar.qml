@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Zandoril.Core 1.0
 import Zandoril.Theme 1.0
 
 // The counts under a list: total, loaded and selected.
@@ -19,7 +20,8 @@ Rectangle {
         anchors.rightMargin: 15
         anchors.verticalCenter: parent.verticalCenter
         text: qsTr("Total %1 Item, Loaded %2 Item, Selected %3 Item", "", root.totalNum)
-              .arg(root.moreMayCome ? root.totalNum + "+" : root.totalNum).arg(root.loadNum).arg(root.selectNum)
+              .arg(CountText.grouped(root.totalNum) + (root.moreMayCome ? "+" : ""))
+              .arg(CountText.grouped(root.loadNum)).arg(CountText.grouped(root.selectNum))
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: 11

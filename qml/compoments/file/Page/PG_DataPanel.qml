@@ -234,13 +234,13 @@ Page {
     function fileDelete() {
         var p = chosen()
         if (p)
-            confirm(qsTr("Are you sure delete %1 files to recycle?").arg(p.list.heldCount(p.rows)), qsTr("Delete"),
+            confirm(qsTr("Are you sure delete %1 files to recycle?").arg(CountText.grouped(p.list.heldCount(p.rows))), qsTr("Delete"),
                     onChosen(p, function(list) { list.fileDelete() }))
     }
     function usbFileDelete() {
         var p = chosen()
         if (p)
-            confirm(qsTr("Are you sure delete %1 files?").arg(p.list.heldCount(p.rows)), qsTr("Delete"),
+            confirm(qsTr("Are you sure delete %1 files?").arg(CountText.grouped(p.list.heldCount(p.rows))), qsTr("Delete"),
                     onChosen(p, function(list) { list.fileDelete() }))
     }
     function folderPicker(title, mode, without, done) {
@@ -312,7 +312,7 @@ Page {
     function fileMoveToSafeBox() {
         var p = chosen()
         if (p)
-            confirm(qsTr("Are you sure move %1 files to safe box?").arg(p.list.heldCount(p.rows)), qsTr("Tip"),
+            confirm(qsTr("Are you sure move %1 files to safe box?").arg(CountText.grouped(p.list.heldCount(p.rows))), qsTr("Tip"),
                     onChosen(p, function(list) { list.fileMoveToSafeBox() }))
     }
     function fileAddToLabel() {
@@ -349,13 +349,14 @@ Page {
         if (!p)
             return
         var count = p.list.heldCount(p.rows)
-        confirm(qsTr("Delete %n item(s) permanently? They cannot be retrieved.", "", count), qsTr("Delete File Tip"),
-                onChosen(p, function(list) { list.fileDeletePermanently() }))
+        confirm(qsTr("Delete %1 item(s) permanently? They cannot be retrieved.", "", count).arg(CountText.grouped(count)),
+                qsTr("Delete File Tip"), onChosen(p, function(list) { list.fileDeletePermanently() }))
     }
     function fileRestore() {
         var p = chosen()
         if (p)
-            confirm(qsTr("Are you sure to restore these files?", "", p.list.heldCount(p.rows)), qsTr("Restore File Tip"),
+            confirm(qsTr("Are you sure to restore these %1 files?").arg(CountText.grouped(p.list.heldCount(p.rows))),
+                    qsTr("Restore File Tip"),
                     onChosen(p, function(list) { list.fileRestore() }))
     }
     function clickFileRestore() {
@@ -380,7 +381,7 @@ Page {
         var p = chosen()
         if (p)
             showDialog("DeleteDialog.qml", { oper: oper_type_deletelabel, title: qsTr("Delete Label"),
-                                             text: qsTr("Are you sure delete %1 labels?").arg(p.list.heldCount(p.rows)) },
+                                             text: qsTr("Are you sure delete %1 labels?").arg(CountText.grouped(p.list.heldCount(p.rows))) },
                        p, function(list) { list.deleteLabel() })
     }
     function safeBoxSettingPassword() {

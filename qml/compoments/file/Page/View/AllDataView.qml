@@ -51,6 +51,7 @@ Rectangle {
         // come: a turning ring per page under it only costs frames.
         onSg_showLoading: if (!list.fetchingAll) loading.show()
         onSg_cancelLading: loading.dissmis()
+        onActionProgressChanged: view.showActionProgress(list)
     }
     // The folder this level shows, where files dropped on it go while it is
     // on screen (the page on top reads it; a level hidden under another, or
@@ -71,6 +72,13 @@ Rectangle {
         }
     }
 
+    // An action sent in several batches says how far it has come on the
+    // cover that is up: the list's own, or the window's (a delete's).
+    function showActionProgress(list) {
+        loading.showProgress(list.actionDone, list.actionTotal)
+        if (typeof sg_load !== "undefined")
+            sg_load.showProgress(list.actionDone, list.actionTotal)
+    }
     function scrollTop() { body.item.scrollTop() }
     function scrollBottom() { body.item.scrollBottom() }
     function showRightMenu() { rightMenu.show(view.panel) }

@@ -66,8 +66,16 @@ Rectangle {
         // turning ring per page only costs frames.
         function onSg_showLoading() { if (!view.listModel.fetchingAll) loading.show() }
         function onSg_cancelLading() { loading.dissmis() }
+        function onActionProgressChanged() { view.showActionProgress(view.listModel) }
     }
 
+    // An action sent in several batches says how far it has come on the
+    // cover that is up: the list's own, or the window's (a delete's).
+    function showActionProgress(list) {
+        loading.showProgress(list.actionDone, list.actionTotal)
+        if (typeof sg_load !== "undefined")
+            sg_load.showProgress(list.actionDone, list.actionTotal)
+    }
     function scrollTop() { body.scrollTop() }
     function scrollBottom() { body.scrollBottom() }
     // Brings a row to the middle of the list or grid and selects it.
