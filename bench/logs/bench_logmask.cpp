@@ -24,10 +24,10 @@
 // (one command line)
 #include "median.h"
 
-#include "storages/secretmask.h"
+#include "utils/secretmask.h"
 #include "utils/loghandler.h"
-#if __has_include("storages/secretvalues.h")
-#include "storages/secretvalues.h"
+#if __has_include("utils/secretvalues.h")
+#include "utils/secretvalues.h"
 #define ZR_BENCH_VALUES 1
 #endif
 
