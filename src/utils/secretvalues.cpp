@@ -387,14 +387,16 @@ private:
         m_children[slot] = child;
     }
 
-    int step(int node, char16_t c) const
+    // The next node from node by c; *steps counts the links followed.
+    int step(int node, char16_t c, qint64* steps = nullptr) const
     {
-        for (;;) {
+        for (;; node = m_nodes[size_t(node)].fail) {
+            if (steps)
+                ++*steps;
             if (node == 0)
                 return m_root[c];
             if (const int next = child(node, c))
                 return next;
-            node = m_nodes[size_t(node)].fail;
         }
     }
 
@@ -445,16 +447,18 @@ private:
         std::vector<int> order(m_nodes.size());
         for (size_t v = 0; v < m_nodes.size(); ++v)
             order[size_t(start[size_t(m_nodes[v].depth)]++)] = int(v);
+        qint64 steps = 0;
         for (const int v : order) {
             if (v == 0)
                 continue;
             Node& n = m_nodes[size_t(v)];
             const int p = parent[size_t(v)];
-            n.fail = p == 0 ? 0 : step(m_nodes[size_t(p)].fail, via[size_t(v)]);
+            n.fail = p == 0 ? 0 : step(m_nodes[size_t(p)].fail, via[size_t(v)], &steps);
             const Node& f = m_nodes[size_t(n.fail)];
             n.free = std::max(n.free, f.free);
             n.words = f.word ? n.fail : f.words;
         }
+        g_buildWork += steps;
     }
 
     // A short value stands alone where no letter or digit runs on into it

@@ -46,7 +46,7 @@ public:
     // line with every held value, in each of its forms, replaced by "***".
     static QString mask(const QString& line);
 
-    // The characters the matchers were built from since the start: the cost
-    // of adding, which grows with what was added (tests, benchmarks).
+    // The steps the matchers' builds took since the start (a character put
+    // in, a link followed): the cost of adding (tests, benchmarks).
     static qint64 buildWork();
 };

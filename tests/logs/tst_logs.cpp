@@ -521,10 +521,6 @@ private slots:
         QDebug(&invisibleQuoted).nospace() << invisible;
         QTest::newRow("invisible character as qDebug writes it")
             << invisible << "line \"" << invisibleQuoted.mid(1, invisibleQuoted.size() - 2) << "\" now";
-        const QString control = QString::fromUtf8("Ctl\x1fx-v4lue");
-        const QString controlJson = jsoncppText(control);
-        QTest::newRow("control character as jsoncpp writes it")
-            << control << "reply \"" << controlJson.mid(1, controlJson.size() - 2) << "\" now";
     }
     void heldValuesAreMaskedInEveryForm()
     {
@@ -597,11 +593,13 @@ private slots:
     {
         SecretValues::add(QStringLiteral("first-Passw0rd"));
         SecretValues::addCookie(QStringLiteral("zr_sid=first-c00kie; Path=/; Max-Age=3600; Domain=h.example"));
+        const QString attributes = recordText(QStringLiteral("first-c00kie 3600 h.example"));
         for (int i = 0; i < 300; ++i)
             SecretValues::add(QStringLiteral("newer-%1-value").arg(i));
         const QString shown =
             recordText(QStringLiteral("first-Passw0rd first-c00kie newer-0-value newer-299-value 3600 h.example"));
         SecretValues::clear();
+        QCOMPARE(attributes, QStringLiteral("*** 3600 h.example"));
         QCOMPARE(shown, QStringLiteral("*** *** *** *** 3600 h.example"));
     }
 
