@@ -246,10 +246,18 @@ void heldLines(int values, int runs)
 void longCookie(int pairs)
 {
     holdValues();
+    // Letters and digits drawn by a fixed generator: values that share little.
+    const char* const kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    quint32 seed = 12345;
     QStringList parts;
-    for (int i = 0; i < pairs; ++i)
-        parts << QStringLiteral("k%1=").arg(i) + QString(996, QLatin1Char('a'))
-                     + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+    for (int i = 0; i < pairs; ++i) {
+        QString value(1000, Qt::Uninitialized);
+        for (QChar& c : value) {
+            seed = seed * 1664525u + 1013904223u;
+            c = QLatin1Char(kAlphabet[(seed >> 16) % 62]);
+        }
+        parts << QStringLiteral("k%1=").arg(i) + value;
+    }
     const QString cookie = parts.join(QStringLiteral("; "));
     std::atomic<bool> done{false};
     double longest = 0;

@@ -53,12 +53,12 @@ public:
     {
         m_s = s;
         m_size = size;
-        text.clear();
-        from.clear();
-        to.clear();
-        text.reserve(size_t(size));
-        from.reserve(size_t(size));
-        to.reserve(size_t(size));
+        // No reading has more units than its text: written in place, grown only.
+        if (text.size() < size_t(size)) {
+            text.resize(size_t(size));
+            from.resize(size_t(size) + 1);
+        }
+        count = 0;
         for (int i = 0; i < size;) {
             int end = i + 1;
             char32_t c = s[i];
@@ -68,41 +68,38 @@ public:
                 c = backslashAt(i, &end);
             else if (c == '&')
                 c = entityAt(i, &end);
-            // Ranges in the outer text where this reads a reading of it.
-            if (outer)
-                put(c, outer->from[size_t(i)], outer->to[size_t(end - 1)]);
-            else
-                put(c, i, end);
+            // Where this reads a reading, its units come from the outer text.
+            put(c, outer ? outer->from[size_t(i)] : i);
             i = end;
         }
-        return int(text.size()) != size;
+        from[size_t(count)] = outer ? outer->from[size_t(size)] : size;
+        return count != size;
     }
 
     // Gives back the memory of a long line: a thread keeps no more than a
     // usual line's.
     void release()
     {
-        if (text.capacity() > kKept) {
+        if (text.size() > kKept) {
             text = {};
             from = {};
-            to = {};
         }
     }
 
-    std::vector<char16_t> text;
-    std::vector<int> from;   // per unit, where its source starts
-    std::vector<int> to;     // and ends
+    std::vector<char16_t> text;   // its first `count` units
+    std::vector<int> from;        // per unit, where its source starts; then the source's end
+    int count = 0;
 
 private:
-    void put(char32_t c, int start, int end)
+    void put(char32_t c, int start)
     {
         if (c > 0xFFFF) {
-            put(QChar::highSurrogate(c), start, end);
+            put(QChar::highSurrogate(c), start);
             c = QChar::lowSurrogate(c);
         }
-        text.push_back(char16_t(c));
-        from.push_back(start);
-        to.push_back(end);
+        text[size_t(count)] = char16_t(c);
+        from[size_t(count)] = start;
+        ++count;
     }
 
     int hexAt(int i, int digits) const
@@ -260,13 +257,55 @@ const char16_t* unitsOf(const QString& text)
     return reinterpret_cast<const char16_t*>(text.utf16());
 }
 
+// Whether an escape a reading may undo starts at i (every one that does,
+// and a few more): most lines hold none, and an "&" or a "%" of ordinary
+// text costs no reading.
+inline bool escapeAt(const char16_t* s, int size, int i)
+{
+    const char16_t c = s[i];
+    if (c != '%' && c != '\\' && c != '&')
+        return false;
+    const auto at = [&](int k) -> char16_t { return k < size ? s[k] : 0; };
+    switch (s[i]) {
+    case '%':
+        return hexValue(at(i + 1)) >= 0 && hexValue(at(i + 2)) >= 0;
+    case '\\':
+        return std::char_traits<char16_t>::find(u"uUxnrtbf\\\"'/", 12, at(i + 1)) != nullptr;
+    case '&':
+        return at(i + 1) == '#' || (at(i + 1) >= 'a' && at(i + 1) <= 'z');
+    default:
+        return false;
+    }
+}
+
 bool mayBeEscaped(const char16_t* s, int size)
 {
     for (int i = 0; i < size; ++i) {
-        if (s[i] == '%' || s[i] == '\\' || s[i] == '&')
+        if (escapeAt(s, size, i))
             return true;
     }
     return false;
+}
+
+// The parts of a line a reading may change a match in: around each escape,
+// as far as the longest pattern can reach in its most escaped form (a
+// character is at most 14 of one reading's, 28 of two), merged. A part
+// starts where no escape is near, so it reads as the whole line would.
+std::vector<Range> escapedParts(const char16_t* s, int size, int longest)
+{
+    const int reach = 32 * longest + 32;
+    std::vector<Range> parts;
+    for (int i = 0; i < size; ++i) {
+        if (!escapeAt(s, size, i))
+            continue;
+        const int from = std::max(0, i - reach);
+        const int to = int(std::min<qint64>(size, qint64(i) + reach));
+        if (!parts.empty() && from <= parts.back().second)
+            parts.back().second = to;
+        else
+            parts.emplace_back(from, to);
+    }
+    return parts;
 }
 
 // ---- one scan for every value ----
@@ -287,8 +326,10 @@ public:
     explicit Matcher(const std::vector<Pattern>& patterns)
     {
         qint64 units = 0;
-        for (const Pattern& p : patterns)
+        for (const Pattern& p : patterns) {
             units += p.text.size();
+            m_longest = std::max(m_longest, p.text.size());
+        }
         g_buildWork += units;
         m_root.assign(0x10000, 0);
         m_pairs.assign(kPairBits / 64, 0);
@@ -308,6 +349,8 @@ public:
             insert(p, parent, via);
         link(parent, via);
     }
+
+    int longest() const { return m_longest; }
 
     // Every range of text that holds a pattern, in the order they end.
     void find(const char16_t* text, int size, std::vector<Range>& found) const
@@ -338,6 +381,9 @@ private:
         int depth = 0;
         int free = 0;        // the longest pattern found anywhere that ends here
         int words = 0;       // the next suffix where a whole-word pattern ends (0: none)
+        int first = 0;       // the first child, kept here: most nodes of a value have one
+        char16_t firstBy = 0;
+        bool more = false;   // other children, in the table
         bool word = false;   // a whole-word pattern ends here
     };
     static constexpr int kPairBits = 1 << 16;
@@ -366,6 +412,11 @@ private:
     // The child of a node other than the root by c, or 0.
     int child(int node, char16_t c) const
     {
+        const Node& n = m_nodes[size_t(node)];
+        if (n.firstBy == c && n.first != 0)
+            return n.first;
+        if (!n.more)
+            return 0;
         const quint64 key = keyOf(node, c);
         const size_t mask = m_keys.size() - 1;
         for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
@@ -378,6 +429,13 @@ private:
 
     void addChild(int node, char16_t c, int child)
     {
+        Node& n = m_nodes[size_t(node)];
+        if (n.first == 0) {
+            n.first = child;
+            n.firstBy = c;
+            return;
+        }
+        n.more = true;
         const quint64 key = keyOf(node, c);
         const size_t mask = m_keys.size() - 1;
         size_t slot = slotOf(key);
@@ -474,6 +532,7 @@ private:
     std::vector<quint64> m_keys;      // the other steps: (node, unit) + 1, open addressing
     std::vector<int> m_children;
     int m_shift = 60;
+    int m_longest = 0;
     std::vector<quint64> m_pairs;
 };
 
@@ -725,25 +784,26 @@ QString SecretValues::mask(const QString& line)
             settle(found, from);
         }
     }
-    if (mayBeEscaped(units, size)) {
-        // The line read once and, where escapes were escaped, twice.
+    const int longest = std::max(each[0] ? each[0]->longest() : 0, each[1] ? each[1]->longest() : 0);
+    for (const Range& part : escapedParts(units, size, longest)) {
+        // The part read once and, where escapes were escaped, twice.
         thread_local Decoded readings[2];
         const Decoded* outer = nullptr;
         for (Decoded& d : readings) {
-            if (outer ? !mayBeEscaped(outer->text.data(), int(outer->text.size())) : false)
+            if (outer && !mayBeEscaped(outer->text.data(), outer->count))
                 break;
-            const bool changed = outer ? d.read(outer->text.data(), int(outer->text.size()), outer)
-                                       : d.read(units, size);
+            const bool changed = outer ? d.read(outer->text.data(), outer->count, outer)
+                                       : d.read(units + part.first, part.second - part.first);
             if (!changed)
                 break;
             std::vector<Range> inReading;
             for (const Matcher* matcher : each) {
                 if (matcher)
-                    matcher->find(d.text.data(), int(d.text.size()), inReading);
+                    matcher->find(d.text.data(), d.count, inReading);
             }
             const size_t from = found.size();
             for (const Range& r : inReading)
-                found.emplace_back(d.from[size_t(r.first)], d.to[size_t(r.second - 1)]);
+                found.emplace_back(part.first + d.from[size_t(r.first)], part.first + d.from[size_t(r.second)]);
             std::sort(found.begin() + std::ptrdiff_t(from), found.end());
             std::inplace_merge(found.begin(), found.begin() + std::ptrdiff_t(from), found.end());
             outer = &d;
