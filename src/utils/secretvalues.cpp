@@ -5,6 +5,7 @@
 #include <QtCore/QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -281,7 +282,7 @@ inline bool escapeAt(const char16_t* s, int size, int i)
 bool mayBeEscaped(const char16_t* s, int size)
 {
     for (int i = 0; i < size; ++i) {
-        if (escapeAt(s, size, i))
+        if ((s[i] == '%' || s[i] == '\\' || s[i] == '&') && escapeAt(s, size, i))
             return true;
     }
     return false;
@@ -296,7 +297,7 @@ std::vector<Range> escapedParts(const char16_t* s, int size, int longest)
     const int reach = 32 * longest + 32;
     std::vector<Range> parts;
     for (int i = 0; i < size; ++i) {
-        if (!escapeAt(s, size, i))
+        if ((s[i] != '%' && s[i] != '\\' && s[i] != '&') || !escapeAt(s, size, i))
             continue;
         const int from = std::max(0, i - reach);
         const int to = int(std::min<qint64>(size, qint64(i) + reach));
@@ -352,27 +353,32 @@ public:
 
     int longest() const { return m_longest; }
 
-    // Every range of text that holds a pattern, in the order they end.
-    void find(const char16_t* text, int size, std::vector<Range>& found) const
+    const std::vector<quint64>& pairs() const { return m_pairs; }
+
+    // The walk from node by text[i]: the node it reaches, and the ranges of
+    // text that hold a pattern ending there.
+    int advance(int node, const char16_t* text, int size, int i, std::vector<Range>& found) const
     {
-        int node = 0;
-        for (int i = 0; i < size; ++i) {
-            // Outside a pattern the walk is at the root: none can start
-            // before the next pair of characters that begins one.
-            if (node == 0 && (i = nextStart(text, i, size)) == size)
-                break;
-            node = step(node, text[i]);
-            if (node == 0)
-                continue;
-            const Node& n = m_nodes[size_t(node)];
-            if (n.free > 0)
-                found.emplace_back(i + 1 - n.free, i + 1);
-            for (int w = n.word ? node : n.words; w > 0; w = m_nodes[size_t(w)].words) {
-                const int from = i + 1 - m_nodes[size_t(w)].depth;
-                if (isWordAt(text, size, from, i + 1))
-                    found.emplace_back(from, i + 1);
-            }
+        node = step(node, text[i]);
+        if (node == 0)
+            return 0;
+        const Node& n = m_nodes[size_t(node)];
+        if (n.free > 0)
+            found.emplace_back(i + 1 - n.free, i + 1);
+        for (int w = n.word ? node : n.words; w > 0; w = m_nodes[size_t(w)].words) {
+            const int from = i + 1 - m_nodes[size_t(w)].depth;
+            if (isWordAt(text, size, from, i + 1))
+                found.emplace_back(from, i + 1);
         }
+        return node;
+    }
+
+    // The pairs of characters that begin a pattern, hashed into a bit each
+    // (another pair may share one: it only costs a walk from the root).
+    static constexpr int kPairBits = 1 << 16;
+    static unsigned pairKey(char16_t first, char16_t second)
+    {
+        return ((unsigned(first) << 7) ^ second) & (kPairBits - 1);
     }
 
 private:
@@ -386,25 +392,6 @@ private:
         bool more = false;   // other children, in the table
         bool word = false;   // a whole-word pattern ends here
     };
-    static constexpr int kPairBits = 1 << 16;
-
-    // The pairs of characters that begin a pattern, hashed into a bit each
-    // (another pair may share one: it only costs a walk from the root).
-    static unsigned pairKey(char16_t first, char16_t second)
-    {
-        return ((unsigned(first) << 7) ^ second) & (kPairBits - 1);
-    }
-
-    int nextStart(const char16_t* text, int from, int size) const
-    {
-        const quint64* pairs = m_pairs.data();
-        for (int i = from; i + 1 < size; ++i) {
-            const unsigned key = pairKey(text[i], text[i + 1]);
-            if ((pairs[key / 64] >> (key % 64)) & 1)
-                return i;
-        }
-        return size;
-    }
 
     size_t slotOf(quint64 key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
     static quint64 keyOf(int node, char16_t c) { return (quint64(node) << 16 | c) + 1; }
@@ -555,7 +542,58 @@ void addPatterns(const QString& value, std::vector<Pattern>& patterns)
     }
 }
 
-using Matchers = std::pair<std::shared_ptr<const Matcher>, std::shared_ptr<const Matcher>>;
+// What a line reads: the matchers, and the pairs that begin a pattern of either.
+struct Matchers {
+    std::shared_ptr<const Matcher> all;
+    std::shared_ptr<const Matcher> recent;
+    std::vector<quint64> pairs;
+    int longest = 0;
+
+    Matchers() = default;
+    Matchers(std::shared_ptr<const Matcher> a, std::shared_ptr<const Matcher> r)
+        : all(std::move(a)), recent(std::move(r))
+    {
+        for (const Matcher* m : {all.get(), recent.get()}) {
+            if (!m)
+                continue;
+            longest = std::max(longest, m->longest());
+            if (pairs.empty())
+                pairs = m->pairs();
+            else
+                std::transform(pairs.begin(), pairs.end(), m->pairs().begin(), pairs.begin(), std::bit_or<quint64>());
+        }
+    }
+
+    // The first place from `from` on where a pair that begins a pattern
+    // stands, or size: one look-up a character.
+    int nextStart(const char16_t* text, int from, int size) const
+    {
+        const quint64* bits = pairs.data();
+        for (int i = from; i + 1 < size; ++i) {
+            const unsigned key = Matcher::pairKey(text[i], text[i + 1]);
+            if ((bits[key / 64] >> (key % 64)) & 1)
+                return i;
+        }
+        return size;
+    }
+
+    // Every range of text that holds a pattern, in the order they end: both
+    // matchers walk the text together. Outside a pattern a walk is at the
+    // root: none can start before the next pair that begins one.
+    void find(const char16_t* text, int size, std::vector<Range>& found) const
+    {
+        int a = 0;
+        int r = 0;
+        for (int i = 0; i < size; ++i) {
+            if (a == 0 && r == 0 && (i = nextStart(text, i, size)) == size)
+                break;
+            if (all)
+                a = all->advance(a, text, size, i, found);
+            if (recent)
+                r = recent->advance(r, text, size, i, found);
+        }
+    }
+};
 
 // The values held, in two matchers: a large one of most values and a small
 // one of the latest, rebuilt on each addition (its cost bounded by
@@ -593,7 +631,7 @@ public:
             m_recentUnits = 0;
             m_allMatcher = build(m_all);
         }
-        publish({m_allMatcher, build(m_recent)});
+        publish(std::make_shared<const Matchers>(m_allMatcher, build(m_recent)));
     }
 
     void clear()
@@ -604,10 +642,10 @@ public:
         m_known.clear();
         m_held = m_recentUnits = 0;
         m_allMatcher.reset();
-        publish({});
+        publish(nullptr);
     }
 
-    Matchers matchers()
+    std::shared_ptr<const Matchers> matchers()
     {
         QMutexLocker lock(&m_read);
         return m_matchers;
@@ -659,7 +697,7 @@ private:
         return evicted;
     }
 
-    void publish(Matchers next)
+    void publish(std::shared_ptr<const Matchers> next)
     {
         {
             QMutexLocker lock(&m_read);
@@ -676,7 +714,7 @@ private:
     qint64 m_recentUnits = 0;
     std::shared_ptr<const Matcher> m_allMatcher;
     QMutex m_read;
-    Matchers m_matchers;
+    std::shared_ptr<const Matchers> m_matchers;
 };
 
 // Never destroyed: threads may log while the process ends.
@@ -770,22 +808,15 @@ qint64 SecretValues::buildWork()
 
 QString SecretValues::mask(const QString& line)
 {
-    const Matchers matchers = registry().matchers();
-    if (!matchers.first && !matchers.second)
+    const std::shared_ptr<const Matchers> matchers = registry().matchers();
+    if (!matchers)
         return line;
     const char16_t* units = unitsOf(line);
     const int size = line.size();
-    const Matcher* const each[] = {matchers.first.get(), matchers.second.get()};
     std::vector<Range> found;
-    for (const Matcher* matcher : each) {
-        if (matcher) {
-            const size_t from = found.size();
-            matcher->find(units, size, found);
-            settle(found, from);
-        }
-    }
-    const int longest = std::max(each[0] ? each[0]->longest() : 0, each[1] ? each[1]->longest() : 0);
-    for (const Range& part : escapedParts(units, size, longest)) {
+    matchers->find(units, size, found);
+    settle(found, 0);
+    for (const Range& part : escapedParts(units, size, matchers->longest)) {
         // The part read once and, where escapes were escaped, twice.
         thread_local Decoded readings[2];
         const Decoded* outer = nullptr;
@@ -797,10 +828,7 @@ QString SecretValues::mask(const QString& line)
             if (!changed)
                 break;
             std::vector<Range> inReading;
-            for (const Matcher* matcher : each) {
-                if (matcher)
-                    matcher->find(d.text.data(), d.count, inReading);
-            }
+            matchers->find(d.text.data(), d.count, inReading);
             const size_t from = found.size();
             for (const Range& r : inReading)
                 found.emplace_back(part.first + d.from[size_t(r.first)], part.first + d.from[size_t(r.second)]);
