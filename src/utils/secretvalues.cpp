@@ -533,7 +533,8 @@ void addPatterns(const QString& value, std::vector<Pattern>& patterns)
     const QString percent = QString::fromLatin1(QUrl::toPercentEncoding(value));
     if (percent != value)
         forms << percent.toLower();
-    if (value.size() >= 16 && std::all_of(value.begin(), value.end(), [](QChar c) { return hexValue(c.unicode()) >= 0; }))
+    const auto isHex = [](QChar c) { return hexValue(c.unicode()) >= 0; };
+    if (value.size() >= 16 && std::all_of(value.begin(), value.end(), isHex))
         forms << value.toLower() << value.toUpper();
     forms.removeDuplicates();
     for (const QString& form : qAsConst(forms)) {

@@ -607,7 +607,9 @@ private slots:
     // first, never the client's own.
     void peerValuesGiveWayFirst()
     {
-        const auto peerValue = [](int i) { return QStringLiteral("peer-%1-").arg(i).leftJustified(1000, QLatin1Char('x')); };
+        const auto peerValue = [](int i) {
+            return QStringLiteral("peer-%1-").arg(i).leftJustified(1000, QLatin1Char('x'));
+        };
         const int count = int(SecretValues::kMaxHeld / 1000) + 8;
         SecretValues::add(QStringLiteral("own-Passw0rd"));
         for (int i = 0; i < count; ++i)
@@ -631,7 +633,8 @@ private slots:
         const auto cookieOf = [](int pairs) {
             QStringList parts;
             for (int i = 0; i < pairs; ++i)
-                parts << QStringLiteral("k%1=").arg(i) + QString(996, QLatin1Char('a')) + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+                parts << QStringLiteral("k%1=").arg(i) + QString(996, QLatin1Char('a'))
+                             + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
             return parts.join(QStringLiteral("; "));
         };
         qint64 work[2] = {};
