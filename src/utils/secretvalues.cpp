@@ -273,7 +273,16 @@ inline bool escapeAt(const char16_t* s, int size, int i)
     case '\\':
         return std::char_traits<char16_t>::find(u"uUxnrtbf\\\"'/", 12, at(i + 1)) != nullptr;
     case '&':
-        return at(i + 1) == '#' || (at(i + 1) >= 'a' && at(i + 1) <= 'z');
+        if (at(i + 1) == '#')
+            return true;
+        for (const char* name : {"amp;", "quot;", "apos;", "lt;", "gt;"}) {
+            int k = 0;
+            while (name[k] && at(i + 1 + k) == char16_t(name[k]))
+                ++k;
+            if (!name[k])
+                return true;
+        }
+        return false;
     default:
         return false;
     }
