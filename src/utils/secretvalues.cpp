@@ -55,7 +55,7 @@ public:
         m_s = s;
         m_size = size;
         // No reading has more units than its text: written in place, grown only.
-        if (text.size() < size_t(size)) {
+        if (text.size() < size_t(size) || from.empty()) {
             text.resize(size_t(size));
             from.resize(size_t(size) + 1);
         }
