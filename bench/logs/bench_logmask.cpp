@@ -7,6 +7,13 @@
 //
 //   bench_logmask [lines per run, default 20000] [runs, default 7]
 //   bench_logmask sizes [runs, default 5] [hostile|ordinary, default both]
+//   bench_logmask held [values, default 1000] [runs, default 5]
+//   bench_logmask cookie [pairs, default 128]
+//
+// "held" masks short and 1 MiB lines, ordinary and hostile, while the client
+// holds that many more secret values; "cookie" adds a cookie of that many
+// pairs of 1,000 characters while another thread logs, and prints how long
+// the adding took and the longest the other thread's line waited.
 //
 // "sizes" masks a hostile line (the forms an attacker would pile up: keys
 // that never get a value, separators of every kind, quotes and blocks that
@@ -24,12 +31,15 @@
 // (one command line)
 #include "median.h"
 
+// The masking lived in storages/ before it moved beside the log.
+#if __has_include("utils/secretmask.h")
+#include "utils/secretmask.h"
+#include "utils/secretvalues.h"
+#else
 #include "storages/secretmask.h"
-#include "utils/loghandler.h"
-#if __has_include("storages/secretvalues.h")
 #include "storages/secretvalues.h"
-#define ZR_BENCH_VALUES 1
 #endif
+#include "utils/loghandler.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -37,6 +47,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <atomic>
+#include <thread>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -131,7 +143,6 @@ void longLines(int runs)
 // codes (sixteen values, none of them in the lines).
 void holdValues()
 {
-#ifdef ZR_BENCH_VALUES
     SecretValues::add(QStringLiteral("hunter2-typed"));
     SecretValues::add(QStringLiteral("F3A1D1C3B9A0C0A8A6A7E5D3F1B2C4D6E8F0A1B2"));
     SecretValues::addCookie(QStringLiteral("zr_session=q1w2e3r4t5y6u7i8o9p0; lang=en; dcs=Zx9Cv8Bn7Mm6"));
@@ -139,7 +150,6 @@ void holdValues()
     SecretValues::add(QStringLiteral("493817"));
     for (int i = 0; i < 10; ++i)
         SecretValues::add(QStringLiteral("tok-%1-a8f7d6s5a4").arg(i));
-#endif
 }
 
 void lineSizes(int runs, const QByteArray& only)
@@ -188,6 +198,90 @@ void lineSizes(int runs, const QByteArray& only)
     }
 }
 
+// Lines masked while the client holds `values` secret values more than a
+// signed-in client's sixteen: short lines in microseconds per line, and
+// lines of 1 MiB in milliseconds, ordinary and hostile. Hostile here is what
+// the held values' scan finds hardest: their beginnings without their ends,
+// escapes of every writer, and values alike over most of their length.
+void heldLines(int values, int runs)
+{
+    holdValues();
+    for (int i = 0; i < values; ++i)
+        SecretValues::add(QStringLiteral("held-%1-q8w7e6r5t4y3u2i1o0p9").arg(i));
+    const QStringList ordinary = {
+        QStringLiteral("ZandorilTab::onConnectState - connected, local network 1 device zd-0001"),
+        QStringLiteral("ZandorilNet::apiReqest - getFileList /device/directTransfer.json "
+                       "{\"pageNo\":1,\"pageSize\":60,\"parentId\":4711,\"orderBy\":3}"),
+        QStringLiteral("SKImageReader::run - call source.  \"https://h.example/thumb/4711?size=256&name=a%20b\""),
+        QString::fromUtf8("链接：https://s.example/share?shareId=s-1 已复制，请妥善保管。"),
+    };
+    const QStringList hostile = {
+        QStringLiteral("held-1-q8w7e6r5t4y3u2i1o0p held-2-q8w7e6r5t4y3u2i1o held-3-q8w7e6r5t4y3u2i1 "),
+        QStringLiteral("%25%25%2525\\\\x\\xC3\\xC3%C3%C3&amp;&amp;amp;&#&#x\\u00\\\\u00"),
+        QStringLiteral("\\\"held-1-q8w7e6r5%74%34y3u2i1o0\\\" held%2d7%2dq8w7e6r5t4\\u0079"),
+        QStringLiteral("tok-1-a8f7d6s tok-2-a8f7d6s5 hunter2-type zr_session=q1w2e3r4t5y6u7i8o9p"),
+    };
+    for (const auto& kind : {std::make_pair("ordinary", ordinary), std::make_pair("hostile", hostile)}) {
+        int k = 0;
+        const double perLine = microsPerLine(20000, runs, [&] {
+            volatile int size = SecretMask::line(kind.second.at(k++ % kind.second.size())).size();
+            (void)size;
+        });
+        QString line;
+        for (int n = 0; line.size() < (1 << 20); ++n)
+            line += kind.second.at(n % kind.second.size()).repeated(16);
+        line.truncate(1 << 20);
+        const double perMiB = microsPerLine(1, runs, [&] {
+            volatile int size = SecretMask::line(line).size();
+            (void)size;
+        }) / 1000.0;
+        std::printf("held %d %s: %.3f us/line, %.2f ms/MiB\n", values, kind.first, perLine, perMiB);
+        std::fflush(stdout);
+    }
+}
+
+// A cookie of `pairs` pairs of 1,000 characters (as a hostile device may
+// send one) added while another thread logs: the time the adding took, and
+// the longest the other thread's line waited meanwhile.
+void longCookie(int pairs)
+{
+    holdValues();
+    // Letters and digits drawn by a fixed generator: values that share little.
+    const char* const kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    quint32 seed = 12345;
+    QStringList parts;
+    for (int i = 0; i < pairs; ++i) {
+        QString value(1000, Qt::Uninitialized);
+        for (QChar& c : value) {
+            seed = seed * 1664525u + 1013904223u;
+            c = QLatin1Char(kAlphabet[(seed >> 16) % 62]);
+        }
+        parts << QStringLiteral("k%1=").arg(i) + value;
+    }
+    const QString cookie = parts.join(QStringLiteral("; "));
+    std::atomic<bool> done{false};
+    double longest = 0;
+    std::thread logger([&] {
+        const QString line = QStringLiteral("ZandorilTab::onConnectState - connected, local network 1 device zd-0001");
+        while (!done) {
+            QElapsedTimer timer;
+            timer.start();
+            volatile int size = SecretMask::line(line).size();
+            (void)size;
+            longest = std::max(longest, double(timer.nsecsElapsed()) / 1e6);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    QElapsedTimer timer;
+    timer.start();
+    SecretValues::addCookie(cookie);
+    const double added = double(timer.nsecsElapsed()) / 1e6;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    done = true;
+    logger.join();
+    std::printf("cookie %d pairs: added in %.1f ms, longest line %.3f ms\n", pairs, added, longest);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,6 +289,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "sizes") {
         lineSizes(argc > 2 ? std::max(1, atoi(argv[2])) : 5, argc > 3 ? QByteArray(argv[3]) : QByteArray());
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "held") {
+        heldLines(argc > 2 ? std::max(0, atoi(argv[2])) : 1000, argc > 3 ? std::max(1, atoi(argv[3])) : 5);
+        return 0;
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "cookie") {
+        longCookie(argc > 2 ? std::max(1, atoi(argv[2])) : 128);
         return 0;
     }
     const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 20000;

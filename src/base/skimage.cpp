@@ -5,6 +5,7 @@
 
 #include "base/skimagepriv.h"
 #include "utils/logcategories.h"
+#include "utils/secretmask.h"
 
 SKImage::SKImage(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
@@ -34,7 +35,8 @@ void SKImage::paint(QPainter* painter)
 void SKImage::setSource(QUrl url)
 {
     m_source = url;
-    qCDebug(lcImage) << "SKImage::setSource - " << url << ", size " << m_image.width() << ":" << m_image.height();
+    qCDebug(lcImage) << "SKImage::setSource - " << SecretMask::url(url) << ", size " << m_image.width() << ":"
+                     << m_image.height();
     setDefaultSource(QUrl(m_defaultSource));
     if (!m_worker) {
         m_worker = new SKImagePriv(this);

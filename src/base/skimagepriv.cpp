@@ -1,6 +1,7 @@
 #include "skimagepriv.h"
 
 #include "utils/logcategories.h"
+#include "utils/secretmask.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
@@ -79,7 +80,7 @@ void SKImagePriv::oPlay()
             return false;
         }
         if (frame.isNull())
-            qCWarning(lcImage) << "SKImage::setSource - load failed." << source;
+            qCWarning(lcImage) << "SKImage::setSource - load failed." << SecretMask::url(source);
         publish(frame);
         return true;
     };

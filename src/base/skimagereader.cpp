@@ -1,6 +1,7 @@
 #include "skimagereader.h"
 
 #include "utils/logcategories.h"
+#include "utils/secretmask.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QMutexLocker>
@@ -108,12 +109,12 @@ void SKImageReader::run()
 void SKImageReader::runPass()
 {
     QUrl url = currentSource();
-    qCDebug(lcImage) << "SKImageReader::run - call source. " << url;
+    qCDebug(lcImage) << "SKImageReader::run - call source. " << SecretMask::url(url);
     if (!openReader(url)) {
-        qCDebug(lcImage) << "SKImageReader::oPlay - m_source: stop: " << url;
+        qCDebug(lcImage) << "SKImageReader::oPlay - m_source: stop: " << SecretMask::url(url);
         return;
     }
-    qCDebug(lcImage) << "SKImageReader::oPlay - m_source: " << url;
+    qCDebug(lcImage) << "SKImageReader::oPlay - m_source: " << SecretMask::url(url);
     if (!m_reader.supportsAnimation()) {
         qCDebug(lcImage) << "SKImageReader::oPlay: player" << isRunning() << m_reader.supportsAnimation();
         oPlay();

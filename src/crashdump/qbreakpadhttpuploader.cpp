@@ -2,6 +2,7 @@
 
 #include "qbreakpadhandler.h"
 #include "utils/logcategories.h"
+#include "utils/secretmask.h"
 #include "utils/utils.h"
 
 #include <QtCore/QCoreApplication>
@@ -140,7 +141,7 @@ void QBreakpadHttpUploader::onUploadFinished()
         // A redirect or an informational answer is no acceptance: the dump stays.
         qCWarning(lcCrashDump, "Upload error: %d - %s", status, "the server did not accept the dump");
     } else {
-        qCDebug(lcCrashDump) << "Upload to " << m_request.url().toString() << " success!";
+        qCDebug(lcCrashDump) << "Upload to " << SecretMask::url(m_request.url()) << " success!";
         m_file->close();
         // By the dump folder's descriptor, and only a dump's own name.
         Utils::removeOwnFile(path, &QBreakpadHandler::isDumpName);

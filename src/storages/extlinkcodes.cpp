@@ -1,6 +1,6 @@
 #include "extlinkcodes.h"
 
-#include "storages/secretvalues.h"
+#include "utils/secretvalues.h"
 #include "utils/credentialstore.h"
 #include "utils/logcategories.h"
 

@@ -9,8 +9,8 @@
 #include "storages/dbhelp.h"
 #include "storages/extlinkcodes.h"
 #include "storages/qmlregistration.h"
-#include "storages/secretmask.h"
-#include "storages/secretvalues.h"
+#include "utils/secretmask.h"
+#include "utils/secretvalues.h"
 #include "storages/zandorilsdk.h"
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
@@ -218,8 +218,8 @@ void ZandorilExtlink::oDeviceShareGetToken(ZR_HANDLE handle, QString shareId, QS
         SecretValues::add(extractedCode);
         httpReqest(DeviceShareGetTokenReq(shareId, extractedCode).to_string(), "deviceShareGetToken", kTokenPath,
                    m_timeout, resp);
-        SecretValues::add(resp.deviceToken);
-        SecretValues::addCookie(resp.dcsCookie);
+        SecretValues::add(resp.deviceToken, SecretValues::Origin::Peer);
+        SecretValues::addCookie(resp.dcsCookie, SecretValues::Origin::Peer);
         if (!ZrHandles::isRetired(handle))
             emit rDeviceShareGetToken(handle, resp, extractedCode);
     });

@@ -2,7 +2,7 @@
 
 #include "manager/networkshare.h"
 #include "protocols/apibase.h"
-#include "storages/secretmask.h"
+#include "utils/secretmask.h"
 #include "storages/zandoril.h"
 #include "types/replycode.h"
 #include "utils/commandaction.h"

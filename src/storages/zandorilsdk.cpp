@@ -13,7 +13,7 @@
 #include "models/user/cconfig.h"
 #include "storages/dbhelp.h"
 #include "storages/qmlregistration.h"
-#include "storages/secretmask.h"
+#include "utils/secretmask.h"
 #include "storages/tabsession.h"
 #include "storages/singleapp/logbudget.h"
 #include "storages/singleapp/singleapplication.h"
@@ -1356,7 +1356,7 @@ void ZandorilSdk::onGetLastVersion(ZR_HANDLE handle, GetLatestResp record)
     // A second offer in the same run must not start two downloads.
     connect(this, &ZandorilSdk::startUpgradeDown, m_upgrader, &ZandorilUpgrade::start, Qt::UniqueConnection);
     connect(this, &ZandorilSdk::installUpdate, m_upgrader, &ZandorilUpgrade::installUpdate, Qt::UniqueConnection);
-    qCDebug(lcUpgrade) << "ZandorilSdk::onGetLastVersion - down url " << record.update_url;
+    qCDebug(lcUpgrade) << "ZandorilSdk::onGetLastVersion - down url " << SecretMask::url(QUrl(record.update_url));
     emit rUpgradChange(record.descriptions, record.update_url, record.is_force);
 }
 

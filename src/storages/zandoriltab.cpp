@@ -4,7 +4,7 @@
 #include "manager/qvfinishmanager.h"
 #include "manager/qvuploadmanager.h"
 #include "manager/singlefiledownmanager.h"
-#include "storages/secretvalues.h"
+#include "utils/secretvalues.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
 #include "storages/zandorilsdk.h"

@@ -4,6 +4,7 @@
 #include "utils/logcategories.h"
 #include "utils/ownfolders.h"
 #include "utils/privatefile.h"
+#include "utils/secretmask.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDebug>
@@ -143,7 +144,7 @@ void ZandorilUpgrade::startDownload(const QUrl& url)
 {
     m_cancelled = false;
     m_writeFailed = false;
-    qCDebug(lcUpgrade) << "ZandorilUpgrade::startDownload - url " << url.toDisplayString(QUrl::RemoveUserInfo);
+    qCDebug(lcUpgrade) << "ZandorilUpgrade::startDownload - url " << SecretMask::url(url);
     // A running transfer is superseded, never left writing the same file.
     dropReply();
     m_downloaded = false;

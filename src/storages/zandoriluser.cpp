@@ -38,7 +38,7 @@
 #include "protocols/sendbinddevicecodereq.h"
 #include "protocols/setversionreq.h"
 #include "protocols/zrcommands.h"
-#include "storages/secretvalues.h"
+#include "utils/secretvalues.h"
 #include "storages/zandoriludp.h"
 #include "types/replycode.h"
 #include "utils/logcategories.h"
@@ -1327,9 +1327,7 @@ DeviceInfo2 ZandorilUser::getCurrentDeviceInfo2() const
 void ZandorilUser::clear()
 {
     QMutexLocker locker(&m_state);
-    // The session's cookies go with it.
-    SecretValues::removeCookie(m_user.cookie);
-    SecretValues::removeCookie(m_sessionCookie);
+    // The session's cookies stay held by the log's masking: a late line may still carry them.
     m_user = UserInfo();
     m_device = DeviceInfo();
 }

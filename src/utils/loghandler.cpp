@@ -4,7 +4,7 @@
 #include "privatefile.h"
 #include "privatefolder.h"
 #include "utils.h"
-#include "storages/secretmask.h"
+#include "utils/secretmask.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QDebug>

@@ -6,7 +6,7 @@
 
 #include "models/user/cconfig.h"
 #include "models/user/usermodel.h"
-#include "storages/secretmask.h"
+#include "utils/secretmask.h"
 #include "storages/zandoriluser.h"
 #include "utils/memorycredentialstore.h"
 
@@ -247,11 +247,11 @@ void TestLogin::bindCodeGoesByPhoneOrMail()
     waitFor(results, 2);
     QCOMPARE(results.at(1).at(0).toInt(), 1);
     QCOMPARE(m_sim.requests("getAuthCodeToken").size(), 0);
-    // Signed out, the session's cookie is let go.
+    // Signed out, the session's cookie stays known to the log: a late line may still carry it.
     const QString cookie = m_user->getCurrentUserInfo().cookie;
-    QVERIFY(held(cookie));
     m_user->clear();
-    QVERIFY(!held(cookie));
+    QVERIFY(held(cookie));
+    QVERIFY(held(cookie.section('=', 1)));
 }
 
 void TestLogin::captchaCheckResults_data()

@@ -12,7 +12,7 @@
 #include "protocols/getexternallinklistresp.h"
 #include "storages/dbhelp.h"
 #include "storages/extlinkcodes.h"
-#include "storages/secretmask.h"
+#include "utils/secretmask.h"
 
 #include <QtCore/QDirIterator>
 

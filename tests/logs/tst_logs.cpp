@@ -3,8 +3,8 @@
 #include "plantedfifo.h"
 #include "swappedname.h"
 
-#include "storages/secretmask.h"
-#include "storages/secretvalues.h"
+#include "utils/secretmask.h"
+#include "utils/secretvalues.h"
 #include "utils/logcategories.h"
 #include "utils/loghandler.h"
 #include "utils/utils.h"
@@ -17,6 +17,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUrlQuery>
 #include <QtTest/QtTest>
 
 #include <json/writer.h>
@@ -482,6 +483,45 @@ private slots:
                                                     << "&b now";
         QTest::newRow("Chinese value") << QString::fromUtf8("密钥九号") << QString::fromUtf8("说")
                                        << QString::fromUtf8("密钥九号") << QString::fromUtf8("了 now");
+
+        // The forms qDebug gives the bytes and the addresses that carry a
+        // value: escaped bytes (with '""' where a hex digit follows one), and
+        // an address's pretty form, "%2F" kept and blanks decoded.
+        const QString raw = QString::fromUtf8("Pw\u00E9b/2 x\u00E9\tq\"");
+        const auto debugRow = [&](const char* name, const QString& shown, const QString& head, const QString& tail) {
+            const int from = shown.indexOf(head) + head.size();
+            const int to = shown.lastIndexOf(tail);
+            QTest::newRow(name) << raw << "read " + shown.left(from) << shown.mid(from, to - from)
+                                << shown.mid(to) + " now";
+        };
+        QString bytes;
+        QDebug(&bytes) << raw.toUtf8();
+        QVERIFY(bytes.contains("\\xA9\"\"b"));
+        debugRow("bytes as qDebug writes them", bytes, "\"", "\"");
+        QString latin1;
+        QDebug(&latin1) << raw.toLatin1();
+        debugRow("Latin-1 bytes as qDebug writes them", latin1, "\"", "\"");
+        QUrl inPath(QStringLiteral("https://h.example"));
+        inPath.setPath("/p/" + QString::fromLatin1(QUrl::toPercentEncoding(raw)), QUrl::TolerantMode);
+        QString path;
+        QDebug(&path) << inPath;
+        QVERIFY2(path.contains("b%2F2 x"), qPrintable(path));
+        debugRow("address path as qDebug writes it", path, "/p/", "\")");
+        QUrl inQuery(QStringLiteral("https://h.example/p"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("v"), raw);
+        inQuery.setQuery(query);
+        QString queried;
+        QDebug(&queried) << inQuery;
+        debugRow("address query as qDebug writes it", queried, "?v=", "\")");
+        QTest::newRow("percent-encoded twice")
+            << odd << "GET /a?u=" << QString::fromLatin1(QUrl::toPercentEncoding(percent)) << " now";
+        QTest::newRow("entities") << odd << "<p>" << odd.toHtmlEscaped() << "</p> now";
+        const QString invisible = QString::fromUtf8("Zw\u200Bsp4ce!x");
+        QString invisibleQuoted;
+        QDebug(&invisibleQuoted).nospace() << invisible;
+        QTest::newRow("invisible character as qDebug writes it")
+            << invisible << "line \"" << invisibleQuoted.mid(1, invisibleQuoted.size() - 2) << "\" now";
     }
     void heldValuesAreMaskedInEveryForm()
     {
@@ -494,28 +534,34 @@ private slots:
         SecretValues::add(value);
         const QString shown = recordText(text);
         const QString masked = SecretMask::line(text);
-        SecretValues::remove(value);
+        SecretValues::clear();
         QCOMPARE(shown, before + "***" + after);
         QCOMPARE(masked, shown);
-        // Once the client lets it go, the value reads as text again.
+        // Without the value the line is text as before.
         QCOMPARE(recordText(text), text);
     }
 
-    // A key in one log call and its value in the next: the value is known.
+    // A key in one log call and its value in the next: the value is known,
+    // in each form a call may give it.
     void valueLoggedApartFromItsKey()
     {
         LogHandler::logging();
-        SecretValues::add(QStringLiteral("Hx7-pq9Lm"));
+        const QString password = QString::fromUtf8("Hx7-pq9L\u00E9 m/n");
+        SecretValues::add(password);
         SecretValues::addCookie(QStringLiteral("lang=en; zr_sid=c00kieV4l"));
         qCDebug(lcAccount) << "ZandorilUser::login - the password follows";
-        qCDebug(lcAccount) << "Hx7-pq9Lm";
+        qCDebug(lcAccount) << password;
+        qCDebug(lcAccount) << "ZandorilUser::login - as bytes";
+        qCDebug(lcAccount) << password.toUtf8();
+        qCDebug(lcAccount) << "ZandorilUser::login - in an address";
+        qCDebug(lcAccount) << QUrl("https://h.example/p/" + QUrl::toPercentEncoding(password));
         qCDebug(lcAccount) << "ZandorilUser::login - session" << QStringLiteral("c00kieV4l");
-        SecretValues::remove(QStringLiteral("Hx7-pq9Lm"));
-        SecretValues::removeCookie(QStringLiteral("lang=en; zr_sid=c00kieV4l"));
+        SecretValues::clear();
         const QByteArray text = readAll(LogHandler::currentLogName());
-        QVERIFY2(!text.contains("Hx7-pq9Lm") && !text.contains("c00kieV4l"), text.constData());
+        QVERIFY2(!text.contains("Hx7") && !text.contains("pq9L") && !text.contains("c00kieV4l"), text.constData());
         QVERIFY2(text.contains("ZandorilUser::login - session \"***\""), text.constData());
-        QCOMPARE(records(text).size(), 3);
+        QVERIFY2(text.contains("QUrl(\"https://h.example/p/***\")"), text.constData());
+        QCOMPARE(records(text).size(), 7);
     }
 
     // Short or common values do not turn ordinary words into stars.
@@ -538,21 +584,96 @@ private slots:
         QFETCH(QString, expected);
         SecretValues::add(value);
         const QString shown = recordText(text);
-        SecretValues::remove(value);
+        SecretValues::clear();
         QCOMPARE(shown, expected);
     }
 
-    // The values held are bounded: past the limit the oldest goes.
-    void heldValuesAreBounded()
+    // What the client holds stays held however many values come after it,
+    // and a cookie's attributes are no secrets.
+    void heldValuesStayForTheProcess()
     {
-        const auto valueOf = [](int i) { return QStringLiteral("bound-%1-value").arg(i); };
-        for (int i = 0; i <= SecretValues::kMaxValues; ++i)
-            SecretValues::add(valueOf(i));
-        const QString first = recordText(valueOf(0));
-        const QString last = recordText(valueOf(SecretValues::kMaxValues));
+        SecretValues::add(QStringLiteral("first-Passw0rd"));
+        SecretValues::addCookie(QStringLiteral("zr_sid=first-c00kie; Path=/; Max-Age=3600; Domain=h.example"));
+        const QString attributes = recordText(QStringLiteral("first-c00kie 3600 h.example"));
+        for (int i = 0; i < 300; ++i)
+            SecretValues::add(QStringLiteral("newer-%1-value").arg(i));
+        const QString shown =
+            recordText(QStringLiteral("first-Passw0rd first-c00kie newer-0-value newer-299-value 3600 h.example"));
         SecretValues::clear();
-        QCOMPARE(first, valueOf(0));
-        QCOMPARE(last, QStringLiteral("***"));
+        QCOMPARE(attributes, QStringLiteral("*** 3600 h.example"));
+        QCOMPARE(shown, QStringLiteral("*** *** *** *** 3600 h.example"));
+    }
+
+    // Memory is bounded: past the bound the oldest values a peer sent go
+    // first, never the client's own.
+    void peerValuesGiveWayFirst()
+    {
+        const auto peerValue = [](int i) {
+            return QStringLiteral("peer-%1-").arg(i).leftJustified(1000, QLatin1Char('x'));
+        };
+        const int count = int(SecretValues::kMaxHeld / 1000) + 8;
+        SecretValues::add(QStringLiteral("own-Passw0rd"));
+        for (int i = 0; i < count; ++i)
+            SecretValues::add(peerValue(i), SecretValues::Origin::Peer);
+        const QString oldest = recordText(peerValue(0));
+        const QString newest = recordText(peerValue(count - 1));
+        const QString own = recordText(QStringLiteral("own-Passw0rd"));
+        SecretValues::clear();
+        QCOMPARE(oldest, peerValue(0));
+        QCOMPARE(newest, QStringLiteral("***"));
+        QCOMPARE(own, QStringLiteral("***"));
+    }
+
+    // A cookie of many long pairs, as a hostile device may send, is added in
+    // work that grows with its size (twice the pairs, about twice the work;
+    // building again for each pair would take 64 times the cookie), and each
+    // pair's value is masked with its name kept.
+    void longCookieIsAddedInLinearWork()
+    {
+        // Values alike over most of their length: the worst for the links between them.
+        const auto cookieOf = [](int pairs) {
+            QStringList parts;
+            for (int i = 0; i < pairs; ++i)
+                parts << QStringLiteral("k%1=").arg(i) + QString(996, QLatin1Char('a'))
+                             + QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            return parts.join(QStringLiteral("; "));
+        };
+        qint64 work[2] = {};
+        QString shown;
+        for (const int pairs : {128, 256}) {
+            const QString cookie = cookieOf(pairs);
+            const qint64 before = SecretValues::buildWork();
+            SecretValues::addCookie(cookie);
+            work[pairs / 256] = SecretValues::buildWork() - before;
+            if (pairs == 128)
+                shown = recordText(cookie.left(cookie.indexOf(QLatin1String("; k2="))));
+            SecretValues::clear();
+            QVERIFY2(work[pairs / 256] <= 8 * qint64(cookie.size()), qPrintable(QString::number(work[pairs / 256])));
+        }
+        QVERIFY2(work[1] <= 5 * work[0] / 2, qPrintable(QStringLiteral("%1 then %2").arg(work[0]).arg(work[1])));
+        QCOMPARE(shown, QStringLiteral("k0=***; k1=***"));
+    }
+
+    // Addresses are written without what they carry of secrets, where the
+    // line is made.
+    void addressesAreWrittenWithoutTheirSecrets_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("user part, token, code, fragment")
+            << "https://me:pw1@h.example/p?shareId=s-1&token=t0k&code=k7Q2&pageNo=2#access_token=x9"
+            << "https://h.example/p?shareId=s-1&token=***&code=***&pageNo=2#access_token=***";
+        QTest::newRow("a link's numeric code") << "zr://s/share?shareId=s-1&extractCode=1234"
+                                               << "zr://s/share?shareId=s-1&extractCode=***";
+        QTest::newRow("nothing secret, read decoded") << "https://h.example/a%20b?name=x%20y&size=3"
+                                                      << "https://h.example/a b?name=x y&size=3";
+        QTest::newRow("a local file") << "file:///home/u/p.png" << "file:///home/u/p.png";
+    }
+    void addressesAreWrittenWithoutTheirSecrets()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, expected);
+        QCOMPARE(SecretMask::url(QUrl(address)), expected);
     }
 
     // Request bodies and command-line arguments know the secret keys by the

@@ -6,7 +6,7 @@
 
 #include "models/user/cconfig.h"
 #include "storages/dbhelp.h"
-#include "storages/secretmask.h"
+#include "utils/secretmask.h"
 #include "storages/zandorilnet.h"
 #include "storages/zandorilsdk.h"
 #include "utils/executer.h"

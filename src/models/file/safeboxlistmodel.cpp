@@ -1,6 +1,6 @@
 #include "safeboxlistmodel.h"
 
-#include "storages/secretvalues.h"
+#include "utils/secretvalues.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"

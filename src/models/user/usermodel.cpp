@@ -2,7 +2,7 @@
 
 #include "models/transfer/downfileinfo.h"
 #include "models/user/cconfig.h"
-#include "storages/secretvalues.h"
+#include "utils/secretvalues.h"
 #include "storages/zandoriluser.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"

@@ -2,6 +2,7 @@
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QUrl>
 
 #include <string>
 
@@ -15,6 +16,10 @@ public:
     // reduced to its size.
     static std::string body(const std::string& text);
     static QString qbody(const std::string& text);
+    // An address as a log shows it, made where the line is made: without the
+    // user part, and with the value of every query or fragment item whose key
+    // names a secret replaced by "***" (the rest decoded for reading).
+    static QString url(const QUrl& url);
     // Whether a key names a secret, in any of its spellings (snake_case,
     // camelCase, a header's), alone or as the end of a longer key
     // ("newPassword", "refresh_token"); the extraction code "code" is one only

@@ -1284,6 +1284,35 @@ std::string SecretMask::body(const std::string& text)
     return sdk::cores::protocol::proto::json_to_string(value);
 }
 
+namespace {
+// Items of a query or a fragment ("a=1&token=t") with secret values masked;
+// a text with no items is kept only where it names nothing secret.
+QString maskedItems(const QString& items)
+{
+    QUrlQuery query(items);
+    QList<QPair<QString, QString>> shown;
+    for (const auto& item : query.queryItems(QUrl::FullyDecoded)) {
+        const Found found = findKey(item.first.toStdString());
+        const bool number = !item.second.isEmpty() && isInteger(item.second, 0, item.second.size());
+        // A number is a result code only under a key that says so ("errCode"); a link's "code=1234" is its code.
+        const bool secret = found.key && (found.numbers != Numbers::Text || !number);
+        shown.append({item.first, secret ? QString::fromLatin1(kMask) : item.second});
+    }
+    query.setQueryItems(shown);
+    return query.toString(QUrl::PrettyDecoded);
+}
+} // namespace
+
+QString SecretMask::url(const QUrl& url)
+{
+    QUrl shown = url.adjusted(QUrl::RemoveUserInfo);
+    if (shown.hasQuery())
+        shown.setQuery(maskedItems(shown.query(QUrl::FullyEncoded)), QUrl::TolerantMode);
+    if (shown.hasFragment())
+        shown.setFragment(maskedItems(shown.fragment(QUrl::FullyEncoded)), QUrl::TolerantMode);
+    return shown.toDisplayString();
+}
+
 QString SecretMask::qbody(const std::string& text)
 {
     return QString::fromStdString(body(text));
