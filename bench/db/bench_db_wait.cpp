@@ -1,17 +1,20 @@
 // How long a write of another thread waits for the database's write lock while
-// the queues run: a folder of small files (3,200 of 4 KiB by default) goes
-// through the download queue and a folder of 100 files through the upload
-// queue, side by side, and three writers each write through a DBHelp of their
-// own every 20 ms: one on the download queue's thread, one on the upload
-// queue's thread and one on the GUI thread (this program's main thread). Each
-// write's time is taken; per run the longest and the 99th percentile of each
-// writer and of all are printed, and their medians over the runs. Built
-// against the head before a change (the same source), it gives the figures
-// before; bench-rounds alternates the two. A third argument names the threads
-// that get a writer (down, up, gui; default all three): at a head where a
-// write on the download queue's thread waits for the step the queue holds
-// there until the busy time-out, "up,gui" still compares. A write that fails
-// is counted ("refused"). Built, not run by CI.
+// the queues run, and how long the window's thread stalls meanwhile: a folder
+// of small files (3,200 of 4 KiB by default) goes through the download queue
+// (listed, then fetched) and a folder of 100 files through the upload queue,
+// side by side. A writer writes through a DBHelp of its own every 20 ms on the
+// download queue's thread and one on the upload queue's thread; the GUI thread
+// (this program's main thread) writes every 20 ms as the window does, through
+// the finished list's reader, whose thread owns that write, and takes the
+// answer when it comes. Each write's time is taken: on the queues' threads the
+// call, on the GUI thread the call (its stall) and, as the reader's thread's
+// writer, the time to the answer. A 1 ms timer on the GUI thread gives the
+// window's longest gap. Per run the longest and the 99th percentile of each
+// writer and of all are printed, the longest gap, and their medians over the
+// runs. Built against the head before a change (the same source), it gives the
+// figures before; bench-rounds alternates the two. A third argument names the
+// threads that get a writer (down, up, gui; default all three). A write that
+// fails is counted ("refused"). Built, not run by CI.
 //
 //   bench_db_wait [files, default 3200] [runs, default 3] [writers, default down,up,gui]
 #include "../median.h"
@@ -20,6 +23,7 @@
 #include "transferenv.h"
 
 #include "manager/qvdownloadmanager.h"
+#include "manager/qvfinishmanager.h"
 #include "manager/qvuploadmanager.h"
 #include "storages/dbhelp.h"
 #include "types/zrfolderinfo.h"
@@ -77,6 +81,75 @@ private:
     int m_refused = 0;
 };
 
+// Writes every kWriteEveryMs as the window does: the finished list's reader
+// deletes a row (none that exists) on its own thread and answers. stalls: the
+// GUI thread's time in each request; answers: each request's time to its
+// answer. One request at a time; a tick while one is out is skipped.
+class GuiWriter : public QObject {
+public:
+    explicit GuiWriter(Zandoril* session)
+    {
+        m_reader.init(session, nullptr);
+        connect(&m_reader, &QVFinishManager::rDeleteFinishFiles, this, [this](bool rs, QList<FinishFileInfo>) {
+            if (!rs)
+                ++m_refused;
+            m_answers.push_back(m_asked.nsecsElapsed() / 1e6);
+            m_out = false;
+        });
+        m_timer.setInterval(kWriteEveryMs);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_out)
+                return;
+            FinishFileInfo none;
+            none.fId = -1;
+            m_out = true;
+            m_asked.start();
+            m_reader.deleteFinishFiles({none});
+            m_stalls.push_back(m_asked.nsecsElapsed() / 1e6);
+        });
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    bool out() const { return m_out; }
+    std::vector<double> stalls() const { return m_stalls; }
+    std::vector<double> answers() const { return m_answers; }
+    int refused() const { return m_refused; }
+
+private:
+    QVFinishManager m_reader;
+    QTimer m_timer;
+    QElapsedTimer m_asked;
+    bool m_out = false;
+    std::vector<double> m_stalls;
+    std::vector<double> m_answers;
+    int m_refused = 0;
+};
+
+// The longest time the GUI thread's event loop took between two ticks of a
+// 1 ms timer, less the ms: how long the window answered nothing.
+class GapMeter : public QObject {
+public:
+    GapMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const double now = m_clock.nsecsElapsed() / 1e6;
+            m_longest = std::max(m_longest, now - m_last - 1);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    double longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_last = 0;
+    double m_longest = 0;
+};
+
 // Runs make on object's thread and waits for it.
 template <typename Make>
 void onThreadOf(QObject* object, Make make)
@@ -92,9 +165,15 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
+// The writers' figures: the download queue's thread, the upload queue's, the
+// GUI thread's stall, the reader's thread (to the answer), and all of them.
+constexpr int kFigures = 5;
+const char* const kFigureNames[kFigures] = {"download thread", "upload thread", "GUI thread", "reader thread", "all"};
+
 struct RunFigures {
-    double longest[4] = {0, 0, 0, 0};   // download thread, upload thread, GUI thread, all
-    double p99[4] = {0, 0, 0, 0};
+    double longest[kFigures] = {};
+    double p99[kFigures] = {};
+    double gap = 0;   // the window's longest gap
     size_t writes = 0;
     int refused = 0;
     double seconds = -1;
@@ -102,8 +181,8 @@ struct RunFigures {
 
 // One run: both queues with a writer on each of their threads and one here,
 // until the download queue stops.
-RunFigures oneRun(QueueSession& session, const QString& dbPath, const QList<ZrFileInfo>& downs,
-                  const QString& upFolder, const QString& target, const QStringList& writers)
+RunFigures oneRun(QueueSession& session, const QList<ZrFileInfo>& downs, const QString& upFolder,
+                  const QString& target, const QString& dbPath, const QStringList& writers)
 {
     RunFigures out;
     QVDownloadManager down;
@@ -116,9 +195,9 @@ RunFigures oneRun(QueueSession& session, const QString& dbPath, const QList<ZrFi
         onThreadOf(&down, [&] { onDown = new Writer(dbPath); });
     if (writers.contains(QLatin1String("up")))
         onThreadOf(&up, [&] { onUp = new Writer(dbPath); });
-    std::unique_ptr<Writer> onGui;
+    std::unique_ptr<GuiWriter> onGui;
     if (writers.contains(QLatin1String("gui")))
-        onGui = std::make_unique<Writer>(dbPath);
+        onGui = std::make_unique<GuiWriter>(&session);
     QEventLoop loop;
     bool stopped = false;
     QObject::connect(&down, &QVDownloadManager::rStop, &loop, [&] {
@@ -128,28 +207,38 @@ RunFigures oneRun(QueueSession& session, const QString& dbPath, const QList<ZrFi
     QTimer::singleShot(20 * 60 * 1000, &loop, &QEventLoop::quit);
     QElapsedTimer t;
     t.start();
+    std::unique_ptr<GapMeter> gaps = std::make_unique<GapMeter>();
     up.addUpFiles(ZrFolderInfo(), {QUrl::fromLocalFile(upFolder)}, true);
     down.addDownFiles(1, target, downs);
     loop.exec();
     out.seconds = stopped ? t.nsecsElapsed() / 1e9 : -1;
-    std::vector<double> waits[4];
-    Writer* const each[3] = {onDown, onUp, onGui.get()};
-    for (Writer* w : each)
-        out.refused += w ? w->refused() : 0;
+    out.gap = gaps->longest();
+    gaps.reset();
+    std::vector<double> waits[kFigures];
+    out.refused += (onDown ? onDown->refused() : 0) + (onUp ? onUp->refused() : 0);
     if (onDown)
         onThreadOf(&down, [&] { waits[0] = onDown->waits(); delete onDown; });
     if (onUp)
         onThreadOf(&up, [&] { waits[1] = onUp->waits(); delete onUp; });
-    if (onGui)
-        waits[2] = onGui->waits();
+    if (onGui) {
+        onGui->stop();
+        QElapsedTimer answer;
+        answer.start();
+        while (onGui->out() && answer.elapsed() < 60 * 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        waits[2] = onGui->stalls();
+        waits[3] = onGui->answers();
+        out.refused += onGui->refused();
+    }
     onGui.reset();
-    for (int i = 0; i < 3; ++i)
-        waits[3].insert(waits[3].end(), waits[i].begin(), waits[i].end());
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kFigures - 1; ++i)
+        waits[kFigures - 1].insert(waits[kFigures - 1].end(), waits[i].begin(), waits[i].end());
+    for (int i = 0; i < kFigures; ++i) {
         out.longest[i] = waits[i].empty() ? 0 : *std::max_element(waits[i].begin(), waits[i].end());
         out.p99[i] = percentile(waits[i], 0.99);
     }
-    out.writes = waits[3].size();
+    // A GUI-thread request counts once in the writes, as on the other threads.
+    out.writes = waits[0].size() + waits[1].size() + waits[3].size();
     QEventLoop stopLoop;
     QObject::connect(&up, &QVUploadManager::rStop, &stopLoop, &QEventLoop::quit);
     QTimer::singleShot(60 * 1000, &stopLoop, &QEventLoop::quit);
@@ -196,8 +285,7 @@ int main(int argc, char** argv)
     folder.isFile = false;
 
     QTemporaryDir work;
-    std::vector<double> longest[4], p99[4];
-    const char* const names[4] = {"download thread", "upload thread", "GUI thread", "all"};
+    std::vector<double> longest[kFigures], p99[kFigures], gap;
     for (int r = 0; r < runs; ++r) {
         const QString upFolder = work.filePath(QString("up%1").arg(r));
         const QString target = work.filePath(QString("down%1").arg(r));
@@ -206,25 +294,26 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write the files to upload\n");
             return 1;
         }
-        const RunFigures f = oneRun(session, env.dbPath(), {folder}, upFolder, target, writers);
+        const RunFigures f = oneRun(session, {folder}, upFolder, target, env.dbPath(), writers);
         if (f.seconds <= 0) {
             std::fprintf(stderr, "run %d: the download queue did not stop\n", r + 1);
             return 1;
         }
         std::printf("run %d: %.1f s, %zu writes, %d refused;", r + 1, f.seconds, f.writes, f.refused);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < kFigures; ++i) {
             longest[i].push_back(f.longest[i]);
             p99[i].push_back(f.p99[i]);
-            std::printf(" %s longest %.1f p99 %.1f ms;", names[i], f.longest[i], f.p99[i]);
+            std::printf(" %s longest %.1f p99 %.1f ms;", kFigureNames[i], f.longest[i], f.p99[i]);
         }
-        std::printf("\n");
+        gap.push_back(f.gap);
+        std::printf(" window gap %.1f ms\n", f.gap);
         std::fflush(stdout);
         QDir(target).removeRecursively();
         QDir(upFolder).removeRecursively();
     }
     std::printf("median over %d runs (%d files):", runs, files);
-    for (int i = 0; i < 4; ++i)
-        std::printf(" %s longest %.1f p99 %.1f ms;", names[i], median(longest[i]), median(p99[i]));
-    std::printf("\n");
+    for (int i = 0; i < kFigures; ++i)
+        std::printf(" %s longest %.1f p99 %.1f ms;", kFigureNames[i], median(longest[i]), median(p99[i]));
+    std::printf(" window gap %.1f ms\n", median(gap));
     return 0;
 }

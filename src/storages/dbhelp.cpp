@@ -16,6 +16,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
+#include <QtCore/QThread>
 #include <QtCore/QThreadStorage>
 #include <QtCore/QElapsedTimer>
 #include <QtSql/QSqlDriver>
@@ -454,6 +455,8 @@ struct DBHelp::Connection {
     QString name;
     QSqlDatabase db;
     int depth = 0;   // transactions open on it; inner ones are savepoints
+    // A queue's connection: the file's log copier, kept while it is open.
+    std::shared_ptr<LogCopier> copier;
     // Kept statements by the address of their literal text.
     std::unordered_map<const void*, std::unique_ptr<Prepared>> statements;
 };
@@ -539,6 +542,7 @@ private:
         c.db.close();
         c.db = QSqlDatabase();
         QSqlDatabase::removeDatabase(c.name);
+        c.copier.reset();   // after the close: no commit of it asks any more
     }
 
     void dropRetired()
@@ -628,29 +632,14 @@ void lookAgainOften(sqlite3* handle)
 // of each) once it holds this many pages, SQLite's own default.
 constexpr int kCheckpointPages = 1000;
 constexpr int kQueueModes[] = {1, 2};   // the upload and the download queue's
+// Past this, the log is copied by the commit that makes it longer (see LogCopier).
+constexpr int kCopyHerePages = 4 * kCheckpointPages;
+// The mode of the log copier's own accessor: no queue's, so it asks for no copy.
+constexpr int kLogCopyMode = 3;
 
-// Called after each commit of a queue's connection, with the lock let go: the
-// copy runs there, never inside a waiting write's own commit nor on the
-// window's thread. PASSIVE waits for no one and stops no writer. (The commit
-// calling it counts as a write under way: writerWaiting() cannot tell here.)
-int checkpointWhenLong(void*, sqlite3* handle, const char* name, int pages)
+bool isQueueMode(int mode)
 {
-    if (pages >= kCheckpointPages)
-        sqlite3_wal_checkpoint_v2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    return SQLITE_OK;
-}
-
-// SQLite's own automatic checkpoint runs in whichever commit makes the log
-// long: the window's, or a write another thread waits on. Only the queues'
-// connections, which write most, copy it back.
-void checkpointOnQueues(sqlite3* handle, int mode)
-{
-    if (!handle)
-        return;
-    if (std::find(std::begin(kQueueModes), std::end(kQueueModes), mode) != std::end(kQueueModes))
-        sqlite3_wal_hook(handle, checkpointWhenLong, nullptr);
-    else
-        sqlite3_wal_autocheckpoint(handle, 0);
+    return std::find(std::begin(kQueueModes), std::end(kQueueModes), mode) != std::end(kQueueModes);
 }
 
 void yieldBatchesBesides(DBHelp& db)
@@ -883,6 +872,137 @@ bool DBHelp::Batch::end()
     return false;
 }
 
+// ---- The log's copy back into the file -----------------------------------------------
+
+// Copies the write-ahead log back into the file on a thread of its own, one per
+// file while a queue's connection is open on it. A queue's commit that made the
+// log long only asks for the copy: its syncs (the log's, then the file's) take
+// a second and more when another program fills the disk, and were taken on the
+// queue's thread, where a write waiting for that thread waited as long. PASSIVE
+// waits for no one and stops no writer. SQLite's own automatic copy runs in
+// whichever commit makes the log long (the window's, or a write another
+// thread waits on): every other connection has it off.
+class DBHelp::LogCopier {
+public:
+    explicit LogCopier(const QString& path)
+        : m_path(path)
+    {
+        m_thread.reset(QThread::create([this] { run(); }));
+        m_thread->setObjectName(QStringLiteral("database log copy"));
+        m_thread->start();
+    }
+
+    // Interrupts a copy under way (what it copied stays valid) and ends the thread.
+    ~LogCopier()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            if (m_copying)
+                sqlite3_interrupt(m_copying);
+        }
+        m_wake.notify_one();
+        m_thread->wait();
+    }
+
+    LogCopier(const LogCopier&) = delete;
+    LogCopier& operator=(const LogCopier&) = delete;
+
+    // The copier of the file, made when none runs for it.
+    static std::shared_ptr<LogCopier> forFile(const QString& path)
+    {
+        static std::mutex mutex;
+        static QHash<QString, std::weak_ptr<LogCopier>> copiers;
+        std::lock_guard<std::mutex> lock(mutex);
+        std::shared_ptr<LogCopier> copier = copiers.value(path).lock();
+        if (!copier) {
+            copier = std::make_shared<LogCopier>(path);
+            copiers.insert(path, copier);
+        }
+        return copier;
+    }
+
+    // SQLite's hook after each commit of a queue's connection, the lock let go.
+    // The log starts over only at a commit that finds all of it copied: while
+    // commits come faster than the copier's syncs end, it grows, and past a
+    // bound the committing thread copies it itself, as SQLite would.
+    static int committed(void* copier, sqlite3* handle, const char* name, int pages)
+    {
+        if (pages >= kCopyHerePages)
+            static_cast<LogCopier*>(copier)->copyHere(handle, name);
+        else if (pages >= kCheckpointPages)
+            static_cast<LogCopier*>(copier)->ask();
+        return SQLITE_OK;
+    }
+
+private:
+    // After the copier's copy under way, if any (a PASSIVE copy gives up at once
+    // beside another one).
+    void copyHere(sqlite3* handle, const char* name)
+    {
+        std::lock_guard<std::mutex> one(m_oneCopy);
+        sqlite3_wal_checkpoint_v2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+
+    void ask()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_asked = true;
+        }
+        m_wake.notify_one();
+    }
+
+    void run()
+    {
+        DBHelp db(kLogCopyMode, m_path);
+        sqlite3* const handle = db.isInitDB() ? handleOf(db.database()) : nullptr;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_asked || m_stop; });
+            if (m_stop)
+                return;
+            m_asked = false;
+            if (!handle)
+                continue;
+            m_copying = handle;
+            lock.unlock();
+            int rc = SQLITE_OK;
+            {
+                std::lock_guard<std::mutex> one(m_oneCopy);
+                rc = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_INTERRUPT)
+                qCDebug(lcDb) << "DBHelp::LogCopier - copy of the log failed:" << sqlite3_errstr(rc);
+            lock.lock();
+            m_copying = nullptr;
+        }
+    }
+
+    const QString m_path;
+    std::unique_ptr<QThread> m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_asked = false;
+    bool m_stop = false;
+    sqlite3* m_copying = nullptr;   // the handle while a copy runs
+    std::mutex m_oneCopy;           // held by every copy of the file
+};
+
+// Queue connections hand the log's copy to the file's copier; the others never copy it.
+void DBHelp::copyLogAway(Connection& c)
+{
+    sqlite3* const handle = handleOf(c.db);
+    if (!handle)
+        return;
+    if (isQueueMode(m_mode)) {
+        c.copier = LogCopier::forFile(m_path);
+        sqlite3_wal_hook(handle, &LogCopier::committed, c.copier.get());
+    } else {
+        sqlite3_wal_autocheckpoint(handle, 0);
+    }
+}
+
 DBHelp::DBHelp(QObject* parent)
     : DBHelp(0, QString(), parent)
 {
@@ -1017,7 +1137,7 @@ DBHelp::Connection& DBHelp::connection()
         m_threads.push_back(set);
     }
     if (!c->db.isOpen() && openOnThisThread(c->db))
-        checkpointOnQueues(handleOf(c->db), m_mode);
+        copyLogAway(*c);
     return *c;
 }
 

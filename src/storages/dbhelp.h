@@ -280,10 +280,13 @@ private:
     template <typename Info>
     class Queue;
     struct Walk;
+    class LogCopier;
 
     // The calling thread's connection of this object, opened on first use.
     Connection& connection();
     QSqlDatabase database();
+    // After a connection opened: who copies its write-ahead log back.
+    void copyLogAway(Connection& c);
     bool openOnThisThread(QSqlDatabase& db);
     bool checkWritable(QSqlDatabase& db);
     Intact runIntactCheck(QSqlDatabase& db, QString& damage);

@@ -167,6 +167,7 @@ private slots:
     void waitingWriterLooksAgainOften();
     void writeBesideOpenBatchOnItsThread();
     void waitingWriterGetsInBetweenListingParts();
+    void queueLogStartsOverWhileItCommits();
 
     // Opened share links
     void linksScopedAndOrdered();
@@ -1108,6 +1109,30 @@ void TstDbTables::waitingWriterLooksAgainOften()
 // waiting for the whole folder. Whenever it is in, the folder is half stored,
 // and no read that picks, counts or finishes the folder's rows sees any of
 // them; once stored, they all do.
+// A queue's commits only ask for the log's copy, which runs on a thread of its
+// own; one that keeps committing still finds its log copied back and started
+// over, never longer than a bound, however much it writes.
+void TstDbTables::queueLogStartsOverWhileItCommits()
+{
+    const QString path = m_dir->filePath("quorvella.db");
+    DBHelp queue(2, path);
+    QVERIFY(queue.isInitDB());
+    const QString name(4000, QLatin1Char('n'));   // about a page a row
+    qint64 longest = 0;
+    for (int c = 0; c < 900; ++c) {   // some 9,000 pages: more than twice the bound
+        QList<DownFileInfo> rows;
+        for (int i = 0; i < 10; ++i)
+            rows.append(downRow(c * 10 + i, name + QString::number(i)));
+        QVERIFY(queue.addDownFile(rows));
+        longest = qMax(longest, QFileInfo(path + "-wal").size());
+    }
+    // 4,000 pages of 4 KiB with their frame headers (where the committing
+    // thread copies it itself), and room for a few commits over it.
+    const qint64 bound = 5000 * (4096 + 24);
+    QVERIFY2(longest > 0 && longest <= bound,
+             qPrintable(QStringLiteral("the log reached %1 bytes").arg(longest)));
+}
+
 void TstDbTables::waitingWriterGetsInBetweenListingParts()
 {
     const int kRows = 3200;

@@ -161,6 +161,8 @@ private slots:
     void finishRoles_data();
     void finishRoles();
     void finishDeletes();
+    void windowDeleteNeverWaitsForTheLock_data();
+    void windowDeleteNeverWaitsForTheLock();
     void failedDeleteKeepsRows();
     void deletesOfAnotherListAreKeyedById();
     void opening_data();
@@ -904,6 +906,43 @@ void TestLists::finishRoles()
     QCOMPARE(at.data(TSFinishFileModel::SavePathRole).toString(), "/dst/" + name);
     QVERIFY(!at.data(Qt::DisplayRole).isValid());
     QVERIFY(!c.model.index(1, 0).data(TSFinishFileModel::FileNameRole).isValid());
+}
+
+void TestLists::windowDeleteNeverWaitsForTheLock_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::newRow("chosen rows") << false;
+    QTest::newRow("every row") << true;
+}
+
+// The window asks the reader to delete finished rows while another connection
+// holds the write lock: the call returns at once and the write waits on the
+// reader's thread, which answers once the lock is let go.
+void TestLists::windowDeleteNeverWaitsForTheLock()
+{
+    QFETCH(bool, all);
+    QList<FinishFileInfo> chosen;
+    for (int i = 0; i < 3; ++i) {
+        FinishFileInfo r;
+        r.fId = addFinished(QStringLiteral("f%1").arg(i), false, false, 100 + i, "/s", "/d");
+        QVERIFY(r.fId > 0);
+        chosen << r;
+    }
+    Recorder some(m_reader.get(), &QVFinishManager::rDeleteFinishFiles);
+    Recorder every(m_reader.get(), &QVFinishManager::rDeleteAll);
+    const Recorder& answers = all ? every : some;
+    RawDb lock(m_env->dbPath());
+    QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+    if (all)
+        m_reader->deleteAll();
+    else
+        m_reader->deleteFinishFiles(chosen);
+    QTRY_VERIFY_WITH_TIMEOUT(DBHelp::writerWaiting(), kWaitMs);
+    QCOMPARE(answers.size(), 0);
+    QVERIFY(lock.exec("COMMIT"));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, kWaitMs);
+    QCOMPARE(answers.last().value(0).toBool(), true);
+    QCOMPARE(lock.value("SELECT count(1) FROM qv_finish_file").toInt(), 0);
 }
 
 void TestLists::finishDeletes()
