@@ -87,6 +87,7 @@ void addFault(Context& ctx)
     }
     f.holdName = ctx.str("holdName");
     f.holdBefore = ctx.flag("holdBefore");
+    f.actFirst = std::max(-1, ctx.integer("actFirst", -1));
     f.hold = ctx.flag("hold") || !f.holdName.empty() || f.holdBefore;
     if (f.remaining == 0 || f.remaining < -1) {
         ctx.reply(400, "count must be positive or -1");

@@ -34,6 +34,7 @@ private:
     void dispatch(Role role, SimDevice* dev, const char* via, const std::string& path, const httplib::Request& req,
                   httplib::Response& res);
     bool applyFault(const Fault& fault, Context& ctx);
+    void actFirstItems(int n, Context& ctx);
     void routeAll(httplib::Server& svr, const httplib::Server::Handler& h);
     bool bindDevices(int basePort, std::string& error);
 

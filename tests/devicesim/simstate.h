@@ -115,6 +115,11 @@ struct Fault {
     // Held before the handler acts instead (released alike): what the test
     // changes meanwhile, as another client would, is in the answer.
     bool holdBefore = false;
+    // With a code: the handler first does the first actFirst items of the
+    // request's list (all of them when it has fewer), and the scripted code
+    // answers in place of its answer: a device that does part of a request,
+    // or all of it, and refuses it all the same. -1: the handler does nothing.
+    int actFirst = -1;
 };
 
 struct ShareLink {

@@ -2,7 +2,6 @@
 
 #include "utils/logcategories.h"
 
-#include <QtCore/QAbstractItemModel>
 #include <QtCore/QLocale>
 
 namespace {
@@ -60,30 +59,33 @@ const VerbWords kWords[] = {
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 no longer shared, %3 still shared.")},
 };
 static_assert(sizeof(kWords) / sizeof(kWords[0]) == BatchedAction::Unshared + 1, "words for every verb");
+// Chosen items another entry took the place of (put back under the name).
+const char* const kChangedWords
+    = QT_TRANSLATE_N_NOOP("BatchedAction", "%n changed since it was chosen, left alone.");
 } // namespace
 
-BatchedAction::BatchedAction(QAbstractItemModel* list, Hooks hooks)
-    : QObject(list)
+BatchedAction::BatchedAction(QObject* owner, ListReading& list, Hooks hooks)
+    : QObject(owner)
     , m_list(list)
     , m_hooks(std::move(hooks))
 {
 }
 
-bool BatchedAction::start(Verb verb, const QStringList& chosen, Send send, Effect effect)
+bool BatchedAction::start(Verb verb, const Items& chosen, Send send, Effect effect)
 {
     if (!send(chosen))
         return false;
     m_verb = verb;
     m_effect = effect;
     m_chosen = chosen;
-    m_roundKeys = chosen;
+    m_roundItems = chosen;
     m_send = std::move(send);
     m_active = true;
     m_reading = false;
+    m_refusedOnce = false;
     m_round = 1;
     m_confirmed.clear();
     m_goneBefore.clear();
-    m_stopGuess.clear();
     return true;
 }
 
@@ -96,48 +98,65 @@ bool BatchedAction::answered(const Answer& answer)
         return false;
     }
     m_last = answer;
+    m_refusedOnce = m_refusedOnce || answer.refused;
     // An answer that names nothing is of what this round sent; one that is
     // not a refusal did all of it.
-    if (m_last.sent.isEmpty())
-        m_last.sent = m_roundKeys;
-    if (!m_last.refused)
-        m_last.confirmed = m_last.sent;
-    for (const QString& key : qAsConst(m_last.confirmed))
-        m_confirmed.insert(key);
+    m_last.sent = m_last.sent.isEmpty() ? m_roundItems : asSent(m_last.sent);
+    m_last.confirmed = m_last.refused ? asSent(m_last.confirmed) : m_last.sent;
+    for (const ItemIdentity& item : qAsConst(m_last.confirmed))
+        m_confirmed.insert(item);
     readAgain();
     return true;
+}
+
+BatchedAction::Items BatchedAction::asSent(const Items& named) const
+{
+    QHash<ItemIdentity, ItemIdentity> byPlace;
+    for (const ItemIdentity& item : qAsConst(m_roundItems))
+        byPlace.insert(item.place(), item);
+    Items out;
+    out.reserve(named.size());
+    for (const ItemIdentity& item : named)
+        out << byPlace.value(item.place(), item);
+    return out;
 }
 
 void BatchedAction::readAgain()
 {
     m_reading = true;
     m_pages = 0;
-    m_rowsRead = -1;
-    m_hooks.reload();
+    m_pageAskedAt = -1;
+    m_list.readFromStart();
     pageAnswered();
 }
 
 void BatchedAction::pageAnswered()
 {
-    if (!m_reading || m_hooks.pageOut())
+    if (!m_reading || m_list.pageOut())
         return;
-    if (!m_list->canFetchMore(QModelIndex()))
-        return readDone(true);
-    // A page that brought nothing while more is to come failed (its list
-    // said so): the reading is not the list as it is.
-    const int rows = m_list->rowCount();
-    if (rows == m_rowsRead || ++m_pages > kMostReadingPages)
+    // The page asked for was not taken in (it failed; the list said so): the
+    // reading is not the list as it is.
+    if (m_pageAskedAt >= 0 && m_list.pagesTaken() == m_pageAskedAt)
         return readDone(false);
-    m_rowsRead = rows;
-    m_list->fetchMore(QModelIndex());
-    if (!m_hooks.pageOut())
+    if (!m_list.pageLeft())
+        return readDone(true);
+    if (++m_pages > kMostReadingPages)
+        return readDone(false);
+    m_pageAskedAt = m_list.pagesTaken();
+    m_list.askPage();
+    if (!m_list.pageOut())
         readDone(false);
 }
 
 void BatchedAction::readDone(bool whole)
 {
     m_reading = false;
-    const QSet<QString> listed = whole ? m_hooks.listed() : QSet<QString>();
+    Reading listed;
+    if (whole) {
+        listed.items = m_list.readingItems();
+        for (const ItemIdentity& item : qAsConst(listed.items))
+            listed.places.insert(item.place());
+    }
     if (!whole) {
         qCWarning(lcUi) << "BatchedAction - the list could not be read again after a refusal.";
         return finish(listed, false);
@@ -146,71 +165,69 @@ void BatchedAction::readDone(bool whole)
         return finish(listed, true);
     if (m_effect != Leaves)
         return sendAgainOrFinish(listed, takeRefusedStaying(listed));
-    QStringList still;
+    Items still;
     if (takeRefused(listed)) {
-        for (const QString& key : qAsConst(m_roundKeys)) {
-            if (listed.contains(key))
-                still << key;
+        for (const ItemIdentity& item : qAsConst(m_roundItems)) {
+            if (listed.contains(item))
+                still << item;
         }
     }
     sendAgainOrFinish(listed, still);
 }
 
-void BatchedAction::sendAgainOrFinish(const QSet<QString>& listed, const QStringList& still)
+void BatchedAction::sendAgainOrFinish(const Reading& listed, const Items& still)
 {
     if (!still.isEmpty() && m_round < kMostActionRounds) {
         ++m_round;
-        m_roundKeys = still;
+        m_roundItems = still;
         if (m_send(still))
             return;
     }
     finish(listed, true);
 }
 
-QStringList BatchedAction::refusedOfLast() const
+BatchedAction::Items BatchedAction::refusedOfLast() const
 {
-    QStringList refused;
-    const QSet<QString> confirmed(m_last.confirmed.cbegin(), m_last.confirmed.cend());
-    for (const QString& key : qAsConst(m_last.sent)) {
-        if (!confirmed.contains(key))
-            refused << key;
+    Items refused;
+    const QSet<ItemIdentity> confirmed(m_last.confirmed.cbegin(), m_last.confirmed.cend());
+    for (const ItemIdentity& item : qAsConst(m_last.sent)) {
+        if (!confirmed.contains(item))
+            refused << item;
     }
     return refused;
 }
 
-bool BatchedAction::takeRefused(const QSet<QString>& listed)
+bool BatchedAction::takeRefused(const Reading& listed)
 {
-    const QStringList refused = refusedOfLast();
-    // The device did the refused request in order up to the item it stopped
-    // at: what is gone before the first item still there went by this action
-    // but its last, the item gone before; what is gone after it, or was
-    // never sent, was gone before.
+    const Items refused = refusedOfLast();
     int firstThere = refused.size();
     for (int i = 0; i < refused.size() && firstThere == refused.size(); ++i) {
         if (listed.contains(refused.at(i)))
             firstThere = i;
     }
+    // A refusal that did nothing of its request, or said each item's result:
+    // what of it is gone was gone before. Otherwise the device went in order
+    // and stopped at its first failure: an item gone right before one still
+    // listed is where it stopped, and one gone after it was never reached.
+    // Where nothing of the request is still listed nothing shows a stop: what
+    // is gone of it was done.
     const bool nothingOfIt = m_last.perItem || m_last.whole;
+    const bool stopShown = firstThere < refused.size();
     bool itemGone = false;
     for (int i = 0; i < refused.size(); ++i) {
         if (listed.contains(refused.at(i)))
             continue;
         itemGone = true;
-        if (nothingOfIt || i > firstThere || i == firstThere - 1)
+        if (nothingOfIt || (stopShown && i >= firstThere - 1))
             m_goneBefore.insert(refused.at(i));
     }
-    // A refusal that left every item of it in place stopped at an item that
-    // was there: the one taken for a gone item before was this action's.
-    if (!itemGone && !m_stopGuess.isEmpty())
-        m_goneBefore.remove(m_stopGuess);
-    m_stopGuess = !nothingOfIt && firstThere > 0 ? refused.at(firstThere - 1) : QString();
     takeUnsent(listed);
     return itemGone;
 }
 
-QStringList BatchedAction::takeRefusedStaying(const QSet<QString>& listed)
+BatchedAction::Items BatchedAction::takeRefusedStaying(const Reading& listed)
 {
-    const QStringList refused = refusedOfLast();
+    const Items refused = refusedOfLast();
     int firstGone = -1;
     for (int i = 0; i < refused.size(); ++i) {
         if (listed.contains(refused.at(i)))
@@ -227,59 +244,77 @@ QStringList BatchedAction::takeRefusedStaying(const QSet<QString>& listed)
         for (int i = 0; i < firstGone; ++i)
             m_confirmed.insert(refused.at(i));
     }
-    QStringList still;
-    for (const QString& key : qAsConst(m_roundKeys)) {
-        if (listed.contains(key) && !m_confirmed.contains(key))
-            still << key;
+    Items still;
+    for (const ItemIdentity& item : qAsConst(m_roundItems)) {
+        if (listed.contains(item) && !m_confirmed.contains(item))
+            still << item;
     }
     return still;
 }
 
-void BatchedAction::takeUnsent(const QSet<QString>& listed)
+void BatchedAction::takeUnsent(const Reading& listed)
 {
-    const QSet<QString> sent(m_last.sent.cbegin(), m_last.sent.cend());
-    for (const QString& key : qAsConst(m_roundKeys)) {
-        if (!sent.contains(key) && !listed.contains(key))
-            m_goneBefore.insert(key);
+    const QSet<ItemIdentity> sent(m_last.sent.cbegin(), m_last.sent.cend());
+    for (const ItemIdentity& item : qAsConst(m_roundItems)) {
+        if (!sent.contains(item) && !listed.contains(item))
+            m_goneBefore.insert(item);
     }
 }
 
-void BatchedAction::finish(const QSet<QString>& listed, bool read)
+void BatchedAction::finish(const Reading& listed, bool read)
 {
     m_active = false;
     int notDone = 0;
     int gone = 0;
-    for (const QString& key : qAsConst(m_chosen)) {
+    int changed = 0;
+    Items notDoneItems;
+    for (const ItemIdentity& item : qAsConst(m_chosen)) {
+        const bool confirmed = m_confirmed.contains(item);
+        if (!confirmed && read && listed.holdsInstead(item)) {
+            ++changed;
+            continue;
+        }
+        bool left = false;
         if (m_effect != Leaves) {
             // Done is only what the device confirmed; the reading tells what is gone.
-            if (m_confirmed.contains(key))
+            if (confirmed)
                 continue;
-            if (m_goneBefore.contains(key) || (read && !listed.contains(key)))
+            if (m_goneBefore.contains(item) || (read && !listed.contains(item)))
                 ++gone;
             else
-                ++notDone;
-        } else if (read ? listed.contains(key) : !m_confirmed.contains(key)) {
-            ++notDone;
-        } else if (m_goneBefore.contains(key)) {
+                left = true;
+        } else if (read ? listed.contains(item) : !confirmed) {
+            left = true;
+        } else if (m_goneBefore.contains(item)) {
             ++gone;
         }
+        if (left) {
+            ++notDone;
+            notDoneItems << item;
+        }
     }
-    const int done = m_chosen.size() - notDone - gone;
-    if (read && done == 0 && gone == 0 && m_last.refused) {
+    const int done = m_chosen.size() - notDone - gone - changed;
+    if (read && done == 0 && gone == 0 && changed == 0 && m_last.refused)
         m_hooks.say(m_last.plainFailure, true, m_last.plainCode);
-        return m_hooks.choose(m_chosen);
-    }
-    m_hooks.say(words(m_chosen.size(), done, gone, notDone), notDone > 0, 0);
+    else
+        m_hooks.say(words(m_chosen.size(), done, gone, notDone, changed), notDone > 0, 0);
+    // What was not done stays chosen, so that the user can act on it again.
+    if (m_refusedOnce && !notDoneItems.isEmpty())
+        m_hooks.choose(notDoneItems);
 }
 
-QString BatchedAction::words(int chosen, int done, int gone, int notDone) const
+QString BatchedAction::words(int chosen, int done, int gone, int notDone, int changed) const
 {
     const VerbWords& w = kWords[m_verb];
+    QString said;
     if (notDone == 0)
-        return tr(w.allBut, "", gone).arg(shownCount(chosen), shownCount(done));
-    const QString said = gone > 0
-        ? tr(w.notDoneGone).arg(shownCount(chosen), shownCount(done), shownCount(notDone), shownCount(gone))
-        : tr(w.notDone).arg(shownCount(chosen), shownCount(done), shownCount(notDone));
-    const QString reason = m_last.refused ? m_last.reason.trimmed() : QString();
+        said = tr(w.allBut, "", gone).arg(shownCount(chosen), shownCount(done));
+    else if (gone > 0)
+        said = tr(w.notDoneGone).arg(shownCount(chosen), shownCount(done), shownCount(notDone), shownCount(gone));
+    else
+        said = tr(w.notDone).arg(shownCount(chosen), shownCount(done), shownCount(notDone));
+    if (changed > 0)
+        said += QLatin1Char(' ') + tr(kChangedWords, "", changed);
+    const QString reason = notDone > 0 && m_last.refused ? m_last.reason.trimmed() : QString();
     return reason.isEmpty() ? said : said + QLatin1Char(' ') + reason;
 }

@@ -705,7 +705,7 @@ void FileListModel::fileDelete()
 {
     if (!requireSelection())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !zr->fileDelete(opHandle(), idsOfKeys(keys), false))
             return false;
@@ -750,7 +750,7 @@ void FileListModel::fileMove(QVariantMap target)
         return;
     ZrFolderInfo to;
     to.fromJsonValue(target);
-    const auto send = [this, to](const QStringList& keys) {
+    const auto send = [this, to](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr)
             return false;
@@ -890,7 +890,7 @@ void FileListModel::deleteByPaths()
 {
     if (!requireSelection())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !zr->usbDelteFile(opHandle(), pathsOfKeys(keys)))
             return false;
@@ -903,7 +903,7 @@ void FileListModel::deleteByPaths()
 
 void FileListModel::startBatched(BatchedAction::Verb verb, BatchedAction::Effect effect, const DeviceCall& call)
 {
-    const auto send = [this, call](const QStringList& keys) {
+    const auto send = [this, call](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !call(*zr, idsOfKeys(keys)))
             return false;
@@ -926,7 +926,7 @@ BatchedAction::Answer FileListModel::pathAnswerOf(const UsbDeleteFileResp& rsp, 
     answer.plainCode = ToastCode::Failure;
     answer.reason = rsp.Failed() ? ToastText::of(rsp.code, QString::fromStdString(rsp.message), ToastError) : QString();
     for (int i = 0; i < paths.size(); ++i) {
-        const QString key = QStringLiteral("p") + paths.at(i);
+        const ItemIdentity key = ItemIdentity::ofEntry(paths.at(i), 0, 0); // the place: the outcome knows the rest
         answer.sent << key;
         if (i < rsp.deleteFiles.size() && rsp.deleteFiles.at(i).isDelete == 1)
             answer.confirmed << key;

@@ -135,6 +135,7 @@ protected:
     qint64 sourceTotal() const override { return m_fileNum; }
     // Its items by the keys a batched action's reading counts them by.
     QSet<QString> itemIds() const override { return keysOf(m_list); }
+    QSet<ItemIdentity> readingItems() const override { return identitiesOf(m_list); }
     // Nothing selected: the info toast, and false.
     bool requireSelection(int code = 100200);
     // A request the device service refused to send: the network toast.

@@ -219,6 +219,27 @@ QSet<QString> SambaListModel::itemIds() const
     return keys;
 }
 
+QSet<ItemIdentity> SambaListModel::readingItems() const
+{
+    QSet<ItemIdentity> items;
+    items.reserve(m_rows.size());
+    for (const USBInfo& entry : m_rows)
+        items.insert(ItemIdentity::ofEntry(entry.filePath, entry.fileLen, entry.lastModified));
+    return items;
+}
+
+void SambaListModel::chooseAgain(const BatchedAction::Items& items)
+{
+    const QSet<ItemIdentity> chosen(items.cbegin(), items.cend());
+    QList<int> rows;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const USBInfo& e = m_rows.at(row);
+        if (chosen.contains(ItemIdentity::ofEntry(e.filePath, e.fileLen, e.lastModified)))
+            rows << row;
+    }
+    selectRows(rows);
+}
+
 QVariant SambaListModel::idOfRow(int row) const
 {
     return inRows(row) ? QVariant(qlonglong(m_rows.at(row).id)) : QVariant();
@@ -308,7 +329,7 @@ void SambaListModel::fileCopyTo(QVariantMap target)
 
 void SambaListModel::startCopy(const std::function<bool(const QStringList& paths)>& send)
 {
-    const auto sent = [this, send](const QStringList& keys) {
+    const auto sent = [this, send](const BatchedAction::Items& keys) {
         if (!send(pathsOfKeys(keys)))
             return false;
         showLoading();
@@ -366,7 +387,7 @@ void SambaListModel::fileDelete()
 {
     if (!requireSelection(kQueued))
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !zr->usbDelteFile(opHandle(), pathsOfKeys(keys)))
             return false;

@@ -92,6 +92,9 @@ protected:
     bool confirmsByReadingAgain() const override { return true; }
     // Entries are told apart by path.
     QSet<QString> itemIds() const override;
+    QSet<ItemIdentity> readingItems() const override;
+    void chooseAgain(const BatchedAction::Items& items) override;
+    using FileListModel::chooseAgain;
     // An entry copy from this storage names every entry first.
     bool copyChecksFirst() const override { return true; }
     // Starts the copy of what an operation acts on: send sends it for the

@@ -145,7 +145,7 @@ void PubFileBaseModel::fileDelete()
 {
     if (acting().isEmpty() || !device())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         if (!device())
             return false;
         showLoading();
@@ -171,7 +171,7 @@ void PubFileBaseModel::fileMove(qint64 targetId, QString serialNo)
     Q_UNUSED(serialNo) // a move stays inside the group
     if (acting().isEmpty() || !device())
         return;
-    const auto send = [this, targetId](const QStringList& keys) {
+    const auto send = [this, targetId](const BatchedAction::Items& keys) {
         if (!device())
             return false;
         showLoading();
@@ -188,7 +188,7 @@ void PubFileBaseModel::fileCopyTo(QVariantMap folderMap)
         return;
     ZrFolderInfo target;
     target.fromJsonValue(folderMap);
-    const auto send = [this, target](const QStringList& keys) {
+    const auto send = [this, target](const BatchedAction::Items& keys) {
         if (!device())
             return false;
         showLoading();
