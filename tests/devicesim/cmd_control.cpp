@@ -151,6 +151,12 @@ void registerControlCommands(Registry& r)
             ctx.ok();
         }
     });
+    r.control("device/copiesInOrder", [](Context& ctx) {
+        if (SimDevice* dev = deviceOf(ctx)) {
+            dev->copiesInOrder = ctx.flag("on", true);
+            ctx.ok();
+        }
+    });
     r.control("device/online", [](Context& ctx) {
         if (SimDevice* dev = deviceOf(ctx)) {
             dev->online = ctx.flag("online", true);

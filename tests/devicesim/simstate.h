@@ -74,6 +74,10 @@ struct SimDevice {
     int upnpPort = 0;       // the device's UPnP address, also on 127.0.0.1
     std::atomic<bool> upnpReachable{true};
     std::atomic<bool> online{true};
+    // Copies of device files (to attached storage, a Samba share, a group) go
+    // in order and stop at the first file not there, the ones before it
+    // copied; otherwise every file is checked before any is copied.
+    std::atomic<bool> copiesInOrder{false};
     IdTable ids{&root};   // declared after root: follows files under it
     ListingCache listings;
     WholeDeviceIndex wholeIndex;

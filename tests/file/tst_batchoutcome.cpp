@@ -60,6 +60,8 @@ private slots:
     void refusalKeepsWhatWasNotDoneChosen();
     void readingIsWholeByPageAnswers_data();
     void readingIsWholeByPageAnswers();
+    void copyNeverTwice_data();
+    void copyNeverTwice();
 
 private:
     QTranslator m_english;
@@ -403,6 +405,57 @@ void TestBatchOutcome::readingIsWholeByPageAnswers()
         QVERIFY(onDevice(k).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(idsOf(*m).size(), 0, kWait);
     }
+}
+
+void TestBatchOutcome::copyNeverTwice_data()
+{
+    QTest::addColumn<QString>("to"); // where the copy goes
+    QTest::addColumn<bool>("inOrder"); // the device copies in order, else checks every file first
+    QTest::newRow("USB disk, the device checks first") << "USB" << false;
+    QTest::newRow("USB disk, the device copies in order") << "USB" << true;
+    QTest::newRow("Samba share, the device copies in order") << "Samba" << true;
+    QTest::newRow("device folder") << "disk" << true;
+}
+
+// 25 files copied, one of them deleted meanwhile by another client. The
+// device stops at it, having copied the files before it or none: whichever
+// it did, every file still there ends up copied once, and the words say so.
+void TestBatchOutcome::copyNeverTwice()
+{
+    QFETCH(QString, to);
+    QFETCH(bool, inOrder);
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    const QVariant held = m.selectionSnapshot();
+    const QString dest = to == QLatin1String("USB") ? QStringLiteral("storage/usb/dest")
+        : to == QLatin1String("Samba")              ? QStringLiteral("storage/samba")
+                                                    : QStringLiteral("Copies");
+    QVERIFY(m_kit.mkdir(dest));
+    const QJsonObject order{{"deviceId", m_kit.m_sim.deviceId(0)}, {"on", inOrder}};
+    QCOMPARE(m_kit.m_sim.control(QStringLiteral("device/copiesInOrder"), order).value("code").toInt(), 1);
+    QVERIFY(deleteOne(k, nameOf(5)));
+    m.actOn(BaseModel::heldOf(held), [&] {
+        if (to == QLatin1String("USB"))
+            m.fileCopyTo2(2, "/" + dest);
+        else if (to == QLatin1String("Samba")) // the root of the share its serial names
+            m.fileCopyTo2(3, QStringLiteral("SMB-") + m_kit.m_sim.deviceId(0));
+        else
+            m.fileCopyTo(copiesFolder(m_kit).toJsonValue());
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    const QJsonObject checksFirst{{"deviceId", m_kit.m_sim.deviceId(0)}, {"on", false}};
+    QCOMPARE(m_kit.m_sim.control(QStringLiteral("device/copiesInOrder"), checksFirst).value("code").toInt(), 1);
+    QCOMPARE(feedback.lastText(), goneWords(25, QStringLiteral("copied"), 1));
+    QStringList copied = QDir(m_kit.root() + "/" + dest).entryList(QDir::Files);
+    QStringList expected;
+    for (int i = 0; i < 25; ++i) {
+        if (i != 5)
+            expected << nameOf(i);
+    }
+    QCOMPARE(copied, expected);
 }
 
 QTEST_MAIN(TestBatchOutcome)

@@ -167,6 +167,61 @@ QMap<int, qint64> BaseListModel::idsOfKeys(const BatchedAction::Items& items)
     return ids;
 }
 
+namespace {
+
+BatchedAction::Destination destinationOf(DestinationNames* reader, QHash<ItemIdentity, QString> names)
+{
+    BatchedAction::Destination to;
+    to.names = std::move(names);
+    QPointer<DestinationNames> held(reader);
+    to.read = [held](DestinationNames::Done done) { return held && held->read(std::move(done)); };
+    return to;
+}
+
+} // namespace
+
+BatchedAction::Destination BaseListModel::folderDestination(ZandorilDevice* zr, const QString& diskNo,
+                                                            qint64 folderId, const QList<ZrFileInfo>& files)
+{
+    delete m_destination;
+    m_destination = DestinationNames::ofFolder(zr, diskNo, folderId, this);
+    return destinationOf(m_destination, namesOf(files));
+}
+
+BatchedAction::Destination BaseListModel::pathDestination(ZandorilDevice* zr, Common::ExternalType type,
+                                                          const QString& path, const QList<ZrFileInfo>& files)
+{
+    delete m_destination;
+    m_destination = DestinationNames::ofPath(zr, type, path, this);
+    return destinationOf(m_destination, namesOf(files));
+}
+
+BatchedAction::Destination BaseListModel::sambaRootDestination(ZandorilDevice* zr, const QString& serial,
+                                                               const QList<ZrFileInfo>& files)
+{
+    delete m_destination;
+    m_destination = DestinationNames::ofSambaShare(zr, serial, this);
+    return destinationOf(m_destination, namesOf(files));
+}
+
+BatchedAction::Destination BaseListModel::copyDestination(ZandorilDevice* zr, const ZrFolderInfo& folder,
+                                                          const QList<ZrFileInfo>& files)
+{
+    if (folder.diskType == ZrFolderInfo::DiskKind)
+        return folderDestination(zr, folder.serialNo, folder.fid, files);
+    if (folder.diskType == ZrFolderInfo::UsbKind)
+        return pathDestination(zr, Common::ET_UDisk, folder.filePath, files);
+    return BatchedAction::Destination();
+}
+
+QHash<ItemIdentity, QString> BaseListModel::namesOf(const QList<ZrFileInfo>& files)
+{
+    QHash<ItemIdentity, QString> names;
+    for (const ZrFileInfo& f : files)
+        names.insert(identityOf(f), f.name);
+    return names;
+}
+
 QStringList BaseListModel::pathsOfKeys(const BatchedAction::Items& items)
 {
     QStringList paths;

@@ -2,11 +2,13 @@
 
 #include "models/file/basemodel.h"
 #include "models/file/batchedaction.h"
+#include "models/file/destinationnames.h"
 #include "models/file/fileselection.h"
 #include "models/file/listreading.h"
 #include "models/file/unheldentries.h"
 #include "protocols/apibase.h"
 #include "types/zrfileinfo.h"
+#include "types/zrfolderinfo.h"
 #include "utils/common.h"
 
 #include <QtCore/QMap>
@@ -266,6 +268,19 @@ protected:
     static BatchedAction::Items keysOfFiles(const QList<ZrFileInfo>& files);
     // The ids and paths items name, in order (the items' places as rows).
     static QMap<int, qint64> idsOfKeys(const BatchedAction::Items& items);
+    // Where a copy of files goes, a device folder or a folder of attached
+    // storage, read by this list's service (see BatchedAction::Destination).
+    BatchedAction::Destination folderDestination(ZandorilDevice* zr, const QString& diskNo, qint64 folderId,
+                                                 const QList<ZrFileInfo>& files);
+    BatchedAction::Destination sambaRootDestination(ZandorilDevice* zr, const QString& serial,
+                                                    const QList<ZrFileInfo>& files);
+    static QHash<ItemIdentity, QString> namesOf(const QList<ZrFileInfo>& files);
+    // The destination of a copy into folder: a device folder by id, a USB
+    // folder by path; none (a refused copy is not sent again) for another kind.
+    BatchedAction::Destination copyDestination(ZandorilDevice* zr, const ZrFolderInfo& folder,
+                                               const QList<ZrFileInfo>& files);
+    BatchedAction::Destination pathDestination(ZandorilDevice* zr, Common::ExternalType type, const QString& path,
+                                               const QList<ZrFileInfo>& files);
     static QStringList pathsOfKeys(const BatchedAction::Items& items);
     // What an operation acts on (chosen()), as files: the snapshot actOn runs
     // it on, else the selection now.
@@ -302,6 +317,7 @@ protected:
 
     QPointer<QObject> m_zr;
     BatchedAction* m_batched = nullptr; // a child of the list
+    QPointer<DestinationNames> m_destination; // of the last copy, a child of the list
     QPointer<QObject> m_thumb;
     std::atomic<int> m_working{0};
     bool m_hasMore = true;

@@ -4,6 +4,8 @@
 
 #include <QtCore/QLocale>
 
+#include <algorithm>
+
 namespace {
 // How often one action is sent: once, then again after each refusal that
 // showed an item gone (one per item someone else removed, up to this).
@@ -71,7 +73,7 @@ BatchedAction::BatchedAction(QObject* owner, ListReading& list, Hooks hooks)
 {
 }
 
-bool BatchedAction::start(Verb verb, const Items& chosen, Send send, Effect effect)
+bool BatchedAction::start(Verb verb, const Items& chosen, Send send, Effect effect, Destination destination)
 {
     if (!send(chosen))
         return false;
@@ -80,6 +82,7 @@ bool BatchedAction::start(Verb verb, const Items& chosen, Send send, Effect effe
     m_chosen = chosen;
     m_roundItems = chosen;
     m_send = std::move(send);
+    m_destination = std::move(destination);
     m_active = true;
     m_reading = false;
     m_refusedOnce = false;
@@ -163,6 +166,8 @@ void BatchedAction::readDone(bool whole)
     }
     if (!m_last.refused)
         return finish(listed, true);
+    if (m_verb == Copied && !m_last.perItem)
+        return readDestination(listed);
     if (m_effect != Leaves)
         return sendAgainOrFinish(listed, takeRefusedStaying(listed));
     Items still;
@@ -184,6 +189,50 @@ void BatchedAction::sendAgainOrFinish(const Reading& listed, const Items& still)
             return;
     }
     finish(listed, true);
+}
+
+void BatchedAction::readDestination(const Reading& listed)
+{
+    m_reading = true;
+    const auto took = [this, listed](bool whole, const QSet<QString>& names) {
+        m_reading = false;
+        takeDestination(listed, whole, names);
+    };
+    if (!m_destination.read || !m_destination.read(took)) {
+        m_reading = false;
+        takeDestination(listed, false, {});
+    }
+}
+
+void BatchedAction::takeDestination(const Reading& listed, bool whole, const QSet<QString>& names)
+{
+    // An entry of the item's name there may be its copy, or an entry of that
+    // name from before: it is never sent again. It counts as copied where the
+    // request shows it did some of its work (an item of it still at its
+    // source is missing there); otherwise as not copied.
+    const auto there = [&](const ItemIdentity& item) {
+        return whole && names.contains(m_destination.names.value(item));
+    };
+    const Items refused = refusedOfLast();
+    const bool partDone = std::any_of(refused.cbegin(), refused.cend(), [&](const ItemIdentity& item) {
+        return whole && listed.contains(item) && !there(item);
+    });
+    const auto copied = [&](const ItemIdentity& item) { return partDone && there(item); };
+    for (const ItemIdentity& item : refused) {
+        if (copied(item))
+            m_confirmed.insert(item);
+        else if (!there(item) && !listed.contains(item))
+            m_goneBefore.insert(item);
+    }
+    takeUnsent(listed);
+    Items still;
+    for (const ItemIdentity& item : qAsConst(m_roundItems)) {
+        if (whole && listed.contains(item) && !m_confirmed.contains(item) && !there(item))
+            still << item;
+    }
+    if (!whole)
+        qCWarning(lcUi) << "BatchedAction - a refused copy is not sent again: its destination could not be read.";
+    sendAgainOrFinish(listed, still);
 }
 
 BatchedAction::Items BatchedAction::refusedOfLast() const

@@ -3,6 +3,7 @@
 #include "models/file/itemidentity.h"
 #include "models/file/listreading.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 
@@ -33,9 +34,13 @@
 // An action whose items stay listed once done (a mark, a copy, a move in a
 // list by date) cannot be read as done from the list: there the reading
 // tells only which items are gone. A mark is sent again on every chosen item
-// still there and not confirmed (marking twice changes nothing); a copy or a
-// move is never sent twice: the device did its refused request in order up
-// to the first item gone, and only the items after it go again.
+// still there and not confirmed (marking twice changes nothing); a move is
+// never sent twice: the device did its refused request in order up to the
+// first item gone, and only the items after it go again. A copy is sent
+// again only for the items its destination, read whole, proves absent (no
+// entry of their name there): whatever the device did of a refused request,
+// nothing is copied twice; where the destination cannot be read, nothing is
+// sent again.
 class BatchedAction : public QObject {
     Q_OBJECT
 public:
@@ -97,6 +102,13 @@ public:
         std::function<void(const Items& items)> choose;
     };
     using Send = std::function<bool(const Items& items)>;
+    // Where a copy goes: a reading of the names its folder holds (false:
+    // nothing went out; else it answers once, whole or not), and the name
+    // each chosen item has.
+    struct Destination {
+        std::function<bool(std::function<void(bool whole, const QSet<QString>& names)>)> read;
+        QHash<ItemIdentity, QString> names;
+    };
 
     // list: what the reading reads; its every page answer ends with
     // pageAnswered (queued), which goes on reading.
@@ -104,7 +116,8 @@ public:
 
     // Sends the action on chosen through send (false: nothing went out) and
     // takes its answers from then on.
-    bool start(Verb verb, const Items& chosen, Send send, Effect effect = Leaves);
+    bool start(Verb verb, const Items& chosen, Send send, Effect effect = Leaves,
+               Destination destination = Destination());
     // An answer of the action. False when the action was done whole at its
     // first sending, or is not one of this outcome's: the list ends it as it
     // always did. Otherwise the outcome reads again and ends it.
@@ -136,6 +149,10 @@ private:
     // The same for an action whose items stay listed: the items still to
     // send (empty when none of the refused request is gone).
     Items takeRefusedStaying(const Reading& listed);
+    // A refused copy: the destination read, then what it proves absent is
+    // sent again.
+    void readDestination(const Reading& listed);
+    void takeDestination(const Reading& listed, bool whole, const QSet<QString>& names);
     // Sends still again (bounded rounds), or ends the action.
     void sendAgainOrFinish(const Reading& listed, const Items& still);
     // The items of the round under way that never went out and are gone.
@@ -147,6 +164,7 @@ private:
     ListReading& m_list;
     Hooks m_hooks;
     Send m_send;
+    Destination m_destination;
     Verb m_verb = Deleted;
     Effect m_effect = Leaves;
     bool m_active = false;

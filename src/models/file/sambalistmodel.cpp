@@ -319,15 +319,18 @@ void SambaListModel::fileCopyTo(QVariantMap target)
         return;
     ZrFolderInfo folder;
     folder.fromJsonValue(target);
-    startCopy([this, folder](const QStringList& paths) {
-        ZandorilDevice* zr = device();
-        if (zr)
-            zr->fileCopy(opHandle(), copySourceKind(), folder, 0, QMap<int, qint64>(), paths);
-        return zr != nullptr;
-    });
+    startCopy(
+        [this, folder](const QStringList& paths) {
+            ZandorilDevice* zr = device();
+            if (zr)
+                zr->fileCopy(opHandle(), copySourceKind(), folder, 0, QMap<int, qint64>(), paths);
+            return zr != nullptr;
+        },
+        copyDestination(device(), folder, acting().files));
 }
 
-void SambaListModel::startCopy(const std::function<bool(const QStringList& paths)>& send)
+void SambaListModel::startCopy(const std::function<bool(const QStringList& paths)>& send,
+                               BatchedAction::Destination destination)
 {
     const auto sent = [this, send](const BatchedAction::Items& keys) {
         if (!send(pathsOfKeys(keys)))
@@ -335,7 +338,8 @@ void SambaListModel::startCopy(const std::function<bool(const QStringList& paths
         showLoading();
         return true;
     };
-    if (!batched().start(BatchedAction::Copied, keysOfFiles(acting().files), sent, BatchedAction::StaysOnce))
+    if (!batched().start(BatchedAction::Copied, keysOfFiles(acting().files), sent, BatchedAction::StaysOnce,
+                         std::move(destination)))
         refused();
 }
 
@@ -356,15 +360,14 @@ void SambaListModel::fileCopyTo2(qint64 saveDirId, QString diskSerial)
 {
     if (!requireSelection(kQueued))
         return;
-    startCopy([this, saveDirId, diskSerial](const QStringList& paths) {
-        return sendCopyToDisk(saveDirId, diskSerial, paths);
-    });
+    startCopy([this, saveDirId, diskSerial](const QStringList& paths) { return sendCopyToDisk(saveDirId, diskSerial, paths); },
+              folderDestination(device(), diskSerial, saveDirId, acting().files));
 }
 
 void SambaListModel::copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind)
 {
     cancelLading();
-    if (batched().answered(answerOf(rsp, {}, {}, ToastCode::Failure, failure).checkedFirst()))
+    if (batched().answered(answerOf(rsp, {}, {}, ToastCode::Failure, failure)))
         return;
     if (rsp.Failed())
         return toastFailure(ToastCode::Failure, failure);

@@ -195,7 +195,8 @@ void PubFileBaseModel::fileCopyTo(QVariantMap folderMap)
         device()->fileCopy(handle(), kFromGroup, target, m_group.gId, idsOfKeys(keys), QStringList());
         return true;
     };
-    batched().start(BatchedAction::Copied, keysOfIds(picked.items), send, BatchedAction::StaysOnce);
+    batched().start(BatchedAction::Copied, keysOfIds(picked.items), send, BatchedAction::StaysOnce,
+                    copyDestination(device(), target, picked.files));
 }
 
 bool PubFileBaseModel::failed(const APIBase& resp)
@@ -297,9 +298,9 @@ void PubFileBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     if (!isMine(handle, "PubFileBaseModel::onFileCopy"))
         return;
     cancelLading();
-    // The device checks every entry first: a refusal copied none of them.
+    // What the device did of a refused copy is read at its destination.
     const QString failure = QString::fromStdString(resp.message);
-    if (outcomeTook(answerOf(resp, {}, {}, resp.code, failure).checkedFirst()) || failed(resp))
+    if (outcomeTook(answerOf(resp, {}, {}, resp.code, failure)) || failed(resp))
         return;
     notifyStatus(kCopying, tr("Copying file"), ToastInfo);
     singleSelect(-1);

@@ -143,7 +143,8 @@ void ShareBaseModel::fileCopyTo(QVariantMap data)
         device()->fileCopy(handle(), kFromDevice, folder, 0, idsOfKeys(keys), QStringList());
         return true;
     };
-    batched().start(BatchedAction::Copied, keysOfIds(acting().items), send, BatchedAction::StaysOnce);
+    batched().start(BatchedAction::Copied, keysOfIds(acting().items), send, BatchedAction::StaysOnce,
+                    copyDestination(device(), folder, acting().files));
 }
 
 void ShareBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
