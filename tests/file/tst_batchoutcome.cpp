@@ -222,11 +222,11 @@ void TestBatchOutcome::entryPutBackIsLeftAlone_data()
     // A device file is its id: the new one has another and is no chosen
     // item. An entry of attached storage is its path with the size and time
     // listed: the new one at the path is another entry, and said so.
+    const QString changed = QStringLiteral("25 chosen: 23 deleted, 1 was already gone. "
+                                           "1 changed since it was chosen, left alone.");
     QTest::newRow("folder") << "folder" << "25 chosen: 23 deleted, 2 were already gone.";
-    QTest::newRow("USB folder") << "USB folder"
-                                << "25 chosen: 23 deleted, 1 was already gone. 1 changed since it was chosen, left alone.";
-    QTest::newRow("Samba folder") << "Samba folder"
-                                  << "25 chosen: 23 deleted, 1 was already gone. 1 changed since it was chosen, left alone.";
+    QTest::newRow("USB folder") << "USB folder" << changed;
+    QTest::newRow("Samba folder") << "Samba folder" << changed;
 }
 
 // Another client deletes two chosen files, and while the reading after the

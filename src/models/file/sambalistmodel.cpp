@@ -360,8 +360,10 @@ void SambaListModel::fileCopyTo2(qint64 saveDirId, QString diskSerial)
 {
     if (!requireSelection(kQueued))
         return;
-    startCopy([this, saveDirId, diskSerial](const QStringList& paths) { return sendCopyToDisk(saveDirId, diskSerial, paths); },
-              folderDestination(device(), diskSerial, saveDirId, acting().files));
+    const auto send = [this, saveDirId, diskSerial](const QStringList& paths) {
+        return sendCopyToDisk(saveDirId, diskSerial, paths);
+    };
+    startCopy(send, folderDestination(device(), diskSerial, saveDirId, acting().files));
 }
 
 void SambaListModel::copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind)
