@@ -4875,6 +4875,13 @@ Code:
 <context>
     <name>BatchedAction</name>
     <message numerus="yes">
+        <source>%n changed since it was chosen, left alone.</source>
+        <translation>
+            <numerusform>%n changed since it was chosen, left alone.</numerusform>
+            <numerusform>%n changed since they were chosen, left alone.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%1 chosen: %2 deleted, %n were already gone.</source>
         <translation>
             <numerusform>%1 chosen: %2 deleted, %n was already gone.</numerusform>

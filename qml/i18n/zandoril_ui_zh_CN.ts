@@ -4846,6 +4846,12 @@ Code:
 <context>
     <name>BatchedAction</name>
     <message numerus="yes">
+        <source>%n changed since it was chosen, left alone.</source>
+        <translation>
+            <numerusform>%n 项在选中后已被改动，未作处理。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%1 chosen: %2 deleted, %n were already gone.</source>
         <translation>
             <numerusform>已选 %1 项：已删除 %2 项，%n 项此前已不存在。</numerusform>

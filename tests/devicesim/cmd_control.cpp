@@ -87,6 +87,7 @@ void addFault(Context& ctx)
     }
     f.holdName = ctx.str("holdName");
     f.holdBefore = ctx.flag("holdBefore");
+    f.actFirst = std::max(-1, ctx.integer("actFirst", -1));
     f.hold = ctx.flag("hold") || !f.holdName.empty() || f.holdBefore;
     f.awayMs = std::max(0, ctx.integer("awayMs"));
     f.restartAfter = ctx.flag("restartAfter");
@@ -150,6 +151,12 @@ void registerControlCommands(Registry& r)
             dev->lanReachable = ctx.flag("reachable", true);
             if (!dev->lanReachable)
                 shutdownConnections(dev->port);
+            ctx.ok();
+        }
+    });
+    r.control("device/copiesInOrder", [](Context& ctx) {
+        if (SimDevice* dev = deviceOf(ctx)) {
+            dev->copiesInOrder = ctx.flag("on", true);
             ctx.ok();
         }
     });

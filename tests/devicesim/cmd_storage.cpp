@@ -123,6 +123,40 @@ namespace {
         return true;
     }
 
+    // Copies the files of the ids under key into toDir. A device that copies
+    // in order copies those before the first id not there, then refuses;
+    // otherwise a missing id refuses the request before anything is copied.
+    void transferIds(Context& ctx, const char* key, const std::string& toDir, bool move)
+    {
+        std::vector<std::string> from;
+        if (!ctx.device->copiesInOrder) {
+            if (idsToPaths(ctx, key, from))
+                transfer(ctx, from, toDir, move);
+            return;
+        }
+        bool missing = false;
+        for (const Json::Value& v : ctx.body[key]) {
+            std::string rel;
+            if (!v.isIntegral() || !ctx.pathOfId(v.asInt64(), rel) || rel == "/") {
+                missing = true;
+                break;
+            }
+            from.push_back(rel);
+        }
+        if (!missing)
+            return transfer(ctx, from, toDir, move);
+        if (!mayAddAt(ctx, toDir, kRefused))
+            return;
+        for (const std::string& rel : from) {
+            std::string newRel, error;
+            if (!copyEntry(*ctx.device, rel, toDir, move, newRel, error)) {
+                ctx.reply(kRefused, error);
+                return;
+            }
+        }
+        ctx.reply(kNotFound, "file not found");
+    }
+
     bool namesToPaths(Context& ctx, const char* key, std::vector<std::string>& out)
     {
         for (const Json::Value& v : ctx.body[key]) {
@@ -337,13 +371,11 @@ void registerStorageCommands(Registry& r)
 
     // Device files to attached storage, and back.
     r.deviceCommand("copyDeviceToPeripheral", [](Context& ctx) {
-        std::vector<std::string> from;
         std::string to;
-        if (idsToPaths(ctx, "ids", from) && storagePath(ctx, ctx.str("path"), to))
-            transfer(ctx, from, to, false);
+        if (storagePath(ctx, ctx.str("path"), to))
+            transferIds(ctx, "ids", to, false);
     });
     r.deviceCommand("copyToSamb", [](Context& ctx) {
-        std::vector<std::string> from;
         std::string to;
         // No path: the root of the share the serial names.
         std::string path = ctx.str("path");
@@ -351,8 +383,8 @@ void registerStorageCommands(Registry& r)
             if (path.empty() && s.type == 3 && ctx.str("diskSerial") == serialOf(*ctx.device, s))
                 path = s.rel;
         }
-        if (idsToPaths(ctx, "ids", from) && storagePath(ctx, path, to))
-            transfer(ctx, from, to, false);
+        if (storagePath(ctx, path, to))
+            transferIds(ctx, "ids", to, false);
     });
     auto toDevice = [](Context& ctx) {
         std::vector<std::string> from;
@@ -370,10 +402,9 @@ void registerStorageCommands(Registry& r)
 
     // Public groups: device files, attached storage and other groups.
     r.deviceCommand("movieFileToPub", [](Context& ctx) {
-        std::vector<std::string> from;
         std::string to;
-        if (idsToPaths(ctx, "movieFileIds", from) && groupFolder(ctx, ctx.int64("groupId"), ctx.int64("targetId"), to))
-            transfer(ctx, from, to, ctx.integer("actionType") == 1);
+        if (groupFolder(ctx, ctx.int64("groupId"), ctx.int64("targetId"), to))
+            transferIds(ctx, "movieFileIds", to, ctx.integer("actionType") == 1);
     });
     r.deviceCommand("copyPeripheralToPub", [](Context& ctx) {
         std::vector<std::string> from;

@@ -348,6 +348,24 @@ void SimServer::loseAnswer(const Fault& fault, Context& ctx)
     ctx.res.status = 503;
 }
 
+// The handler does the first n items of the request's list; its own answer
+// is dropped (the scripted one follows).
+void SimServer::actFirstItems(int n, Context& ctx)
+{
+    Json::Value& body = ctx.body;
+    for (const char* key : {"fileIds", "fileNames", "paths", "ids", "fileList"}) {
+        if (!body.isObject() || !body[key].isArray())
+            continue;
+        Json::Value first(Json::arrayValue);
+        for (Json::ArrayIndex i = 0; i < body[key].size() && int(i) < n; ++i)
+            first.append(body[key][i]);
+        body[key] = first;
+        break;
+    }
+    if (const Registry::Entry* e = m_registry.find(Role::Device, ctx.path, ctx.command))
+        e->handler(ctx);
+}
+
 // Applies what a scripted fault does before the handler; false when the fault
 // is the whole answer.
 bool SimServer::applyFault(const Fault& fault, Context& ctx)
@@ -377,6 +395,8 @@ bool SimServer::applyFault(const Fault& fault, Context& ctx)
             trickle(m_state, res, fault.trickleMs);
         return false;
     }
+    if (fault.hasCode && fault.actFirst >= 0)
+        actFirstItems(fault.actFirst, ctx);
     if (fault.hasCode) {
         ctx.reply(fault.code, fault.info, fault.data);
         if (fault.trickleMs > 0)

@@ -35,6 +35,7 @@ private:
                   httplib::Response& res);
     bool applyFault(const Fault& fault, Context& ctx);
     void loseAnswer(const Fault& fault, Context& ctx);
+    void actFirstItems(int n, Context& ctx);
     void routeAll(httplib::Server& svr, const httplib::Server::Handler& h);
     bool bindDevices(int basePort, std::string& error);
 

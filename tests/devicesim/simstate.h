@@ -77,6 +77,10 @@ struct SimDevice {
     // Until this moment (steady clock, ms) the device takes no connection, as
     // while it restarts or its network is down: a request is closed unanswered.
     std::atomic<int64_t> awayUntilMs{0};
+    // Copies of device files (to attached storage, a Samba share, a group) go
+    // in order and stop at the first file not there, the ones before it
+    // copied; otherwise every file is checked before any is copied.
+    std::atomic<bool> copiesInOrder{false};
     IdTable ids{&root};   // declared after root: follows files under it
     ListingCache listings;
     WholeDeviceIndex wholeIndex;
@@ -125,6 +129,11 @@ struct Fault {
     bool dropAfter = false;
     int awayMs = 0;
     bool restartAfter = false;
+    // With a code: the handler first does the first actFirst items of the
+    // request's list (all of them when it has fewer), and the scripted code
+    // answers in place of its answer: a device that does part of a request,
+    // or all of it, and refuses it all the same. -1: the handler does nothing.
+    int actFirst = -1;
 };
 
 struct ShareLink {

@@ -25,6 +25,8 @@
 #include <QtQuick/QQuickItem>
 #include <QtTest/QtTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kWait = WindowUser::kWaitMs;
@@ -98,6 +100,7 @@ private slots:
     void reloadUnderTheMenuThenDeleteCountsAgree();
     void goneFileKeepsNothingFromBeingDeleted_data();
     void goneFileKeepsNothingFromBeingDeleted();
+    void refusalKeepsWhatWasNotDeletedTicked();
     void goneSambaEntryKeepsNothingFromBeingDeleted_data();
     void goneSambaEntryKeepsNothingFromBeingDeleted();
 
@@ -136,7 +139,7 @@ void TestAllChangesRoads::initTestCase()
 {
     QVERIFY(startServer());
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Documents/readme.txt"), "read me"));
-    for (const char* folder : {"Added", "Deleted", "Failing", "Covered", "Gone", "GoneFirst"})
+    for (const char* folder : {"Added", "Deleted", "Failing", "Covered", "Gone", "GoneFirst", "Refused"})
         QVERIFY(fillFolder(QString::fromLatin1(folder)));
     for (const char* folder : {"Gone", "GoneFirst"}) {
         for (int i = 0; i < kSambaFiles; ++i)
@@ -426,6 +429,44 @@ void TestAllChangesRoads::goneSambaEntryKeepsNothingFromBeingDeleted()
     static const QRegularExpression entry(QStringLiteral("/storage/[^\"]*"));
     checkBatchOf(QStringLiteral("deleteFile"), entry, QLatin1Char('/') + rel + QLatin1Char('/') + gone, firstBatch);
     shot(QStringLiteral("samba_gone_deleted_") + folder.toLower());
+}
+
+// All 130 selected by the head box; the device deletes the first batch and
+// refuses the second for a reason of its own. The toast says what was done
+// and why the rest was not; the 120 left are listed and still ticked, so
+// that Delete again acts on exactly them.
+void TestAllChangesRoads::refusalKeepsWhatWasNotDeletedTicked()
+{
+    const QString folder = QStringLiteral("Refused");
+    WindowUser& u = user();
+    QVERIFY(openFromTheRoot(folder));
+    QVERIFY(u.click(files().headBox()));
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(kFiles, kFiles, kFiles), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(files().headBoxTicked() && files().settled(), kWait);
+    DeviceSimFixture::Fault first;
+    first.command = QStringLiteral("deleteDirOrFile");
+    first.delayMs = 1;
+    QVERIFY(m_sim.scriptFault(first));
+    QVERIFY(m_sim.scriptFault(
+        DeviceSimFixture::Fault::replyCode(QStringLiteral("deleteDirOrFile"), 2003, 1, QStringLiteral("Disk asleep"))));
+    QVERIFY(u.click(files().toolButton(QStringLiteral("delete"))));
+    QVERIFY(!questionShown().isEmpty());
+    QVERIFY(toastsCleared());
+    QVERIFY(u.click(question()->property("okButton").value<QQuickItem*>()));
+    QStringList left;
+    for (int i = kFiles - 11; i >= 0; --i)
+        left << fileName(i);
+    QStringList leftByName = left;
+    std::sort(leftByName.begin(), leftByName.end());
+    QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(120, 120, 120), kWait);
+    QCOMPARE(m_client->toasts->shown,
+             QStringList{QStringLiteral("error: 130 chosen: 10 deleted, 120 not deleted. Disk asleep")});
+    // The rows in view: the first of those left.
+    const QStringList rows = files().rowNames();
+    QVERIFY(!rows.isEmpty());
+    QCOMPARE(rows, left.mid(0, rows.size()));
+    QCOMPARE(filesOnDevice(folder), leftByName);
+    shot(QStringLiteral("refused_rest_ticked"));
 }
 
 QString TestAllChangesRoads::outcomeOf(const QString& folder)

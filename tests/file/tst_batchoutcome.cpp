@@ -54,9 +54,40 @@ private slots:
     void moveAndRestoreGetPastAGoneItem();
     void actionSaysHowFarItIs_data();
     void actionSaysHowFarItIs();
+    void entryPutBackIsLeftAlone_data();
+    void entryPutBackIsLeftAlone();
+    void laterRefusalKeepsTheGoneItem();
+    void partDoneThenRefusedCountsWhatWasDone();
+    void refusalKeepsWhatWasNotDoneChosen_data();
+    void refusalKeepsWhatWasNotDoneChosen();
+    void readingIsWholeByPageAnswers_data();
+    void readingIsWholeByPageAnswers();
+    void copyNeverTwice_data();
+    void copyNeverTwice();
 
 private:
     QTranslator m_english;
+    // The paths of the rows the list has selected now.
+    static QSet<QString> selectedNames(BaseListModel& m)
+    {
+        QSet<QString> names;
+        for (const QVariant& row : m.heldRows(m.selectionSnapshot()))
+            names.insert(row.toMap().value(QStringLiteral("name")).toString());
+        return names;
+    }
+    // n files of one day (today's noon and the seconds before it): a list by
+    // day shows them in one row.
+    bool fillOneDay(const Kind& k, int n)
+    {
+        const QDateTime noon(QDate::currentDate(), QTime(12, 0), Qt::UTC);
+        QStringList rels;
+        for (int i = 0; i < n; ++i) {
+            rels << k.dir + "/" + nameOf(i, k.ext);
+            if (!m_kit.write(rels.last()) || !m_kit.age(rels.last(), noon.addSecs(-i)))
+                return false;
+        }
+        return !k.mark || k.mark(m_kit, rels);
+    }
     // The list of kind with n files, shown and all of it chosen.
     static void act(BaseListModel& m, const Kind& k, const QVariant& held)
     {
@@ -146,7 +177,8 @@ void TestBatchOutcome::otherRefusalStopsAndSays()
     QCOMPARE(there.size(), 15);
     const QList<qint64> ids = idsOf(m);
     QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()), there);
-    QCOMPARE(m.selectNum(), qint64(0));
+    // What was not done stays chosen.
+    QCOMPARE(m.selectNum(), qint64(15));
 }
 
 void TestBatchOutcome::moveAndRestoreGetPastAGoneItem_data()
@@ -262,6 +294,249 @@ void TestBatchOutcome::actionSaysHowFarItIs()
         QVERIFY(told.isEmpty());
     else
         QCOMPARE(told.size(), move ? files : (files + 9) / 10);
+}
+
+void TestBatchOutcome::entryPutBackIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("words");
+    // A device file is its id: the new one has another and is no chosen
+    // item. An entry of attached storage is its path with the size and time
+    // listed: the new one at the path is another entry, and said so.
+    const QString changed = QStringLiteral("25 chosen: 23 deleted, 1 was already gone. "
+                                           "1 changed since it was chosen, left alone.");
+    QTest::newRow("folder") << "folder" << "25 chosen: 23 deleted, 2 were already gone.";
+    QTest::newRow("USB folder") << "USB folder" << changed;
+    QTest::newRow("Samba folder") << "Samba folder" << changed;
+}
+
+// Another client deletes two chosen files, and while the reading after the
+// first answer runs it writes a new file under one of their names: the new
+// file, which the user never saw, is never sent and stays.
+void TestBatchOutcome::entryPutBackIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, words);
+    const Kind k = kindOf(kind);
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    const QVariant held = m.selectionSnapshot();
+    QVERIFY(deleteOne(k, nameOf(5)) && deleteOne(k, nameOf(7)));
+    QVERIFY(holdNextPage(k, QStringLiteral("reading")));
+    act(m, k, held);
+    QVERIFY(waitHeld(QStringLiteral("reading")));
+    const QString putBack = k.dir + "/" + nameOf(5);
+    QVERIFY(m_kit.write(putBack, QByteArray("a file the user never saw")));
+    QVERIFY(m_kit.age(putBack, QDateTime::currentDateTimeUtc().addDays(-3)));
+    QVERIFY(m_kit.m_sim.releaseHeldReplies(QStringLiteral("reading")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), words);
+    QVERIFY(feedback.lastLevel() != int(ToastError));
+    QVERIFY2(QFile::exists(m_kit.root() + "/" + putBack), "the new file was deleted");
+    QCOMPARE(QDir(m_kit.root() + "/" + k.dir).entryList(QDir::Files), QStringList{nameOf(5)});
+    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 1, kWait);
+    QCOMPARE(m.selectNum(), qint64(0));
+}
+
+// The first batch stops at a file another client deleted; the second round
+// is refused for another reason. What the device did before the file gone
+// stays counted as done, the file gone as gone, and the rest stays chosen.
+void TestBatchOutcome::laterRefusalKeepsTheGoneItem()
+{
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    const QVariant held = m.selectionSnapshot();
+    QVERIFY(deleteOne(k, nameOf(5)));
+    DeviceSimFixture::Fault first;
+    first.command = k.deleteCommand;
+    first.delayMs = 1;
+    QVERIFY(m_kit.m_sim.scriptFault(first));
+    QVERIFY(m_kit.fail(k.deleteCommand, 2003, QStringLiteral("Disk asleep")));
+    act(m, k, held);
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("25 chosen: 5 deleted, 19 not deleted, 1 already gone. Disk asleep"));
+    QCOMPARE(feedback.lastLevel(), int(ToastError));
+    QCOMPARE(onDevice(k).size(), 19);
+    QCOMPARE(m.selectNum(), qint64(19));
+    QCOMPARE(selectedNames(m).size(), 19);
+    QVERIFY(!selectedNames(m).contains(nameOf(4)) && selectedNames(m).contains(nameOf(6)));
+}
+
+// The device does the whole first batch and refuses it all the same; the
+// rest goes in the next round. Nothing was gone: all of it was deleted by
+// the action, and no item is taken for gone where the device stopped.
+void TestBatchOutcome::partDoneThenRefusedCountsWhatWasDone()
+{
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    DeviceSimFixture::Fault asleep = DeviceSimFixture::Fault::replyCode(k.deleteCommand, 2003, 1,
+                                                                        QStringLiteral("Disk asleep"));
+    asleep.actFirst = 10;
+    QVERIFY(m_kit.m_sim.scriptFault(asleep));
+    act(m, k, m.selectionSnapshot());
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("25 chosen: 25 deleted."));
+    QVERIFY(onDevice(k).isEmpty());
+    QCOMPARE(m.selectNum(), qint64(0));
+}
+
+void TestBatchOutcome::refusalKeepsWhatWasNotDoneChosen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("refused"); // the request the device refuses, from 1
+    QTest::addColumn<QString>("words"); // empty: the list's own failure
+    for (const char* kind : {"folder", "USB folder", "Samba folder", "pictures by date"}) {
+        QTest::addRow("%s, the first request refused", kind) << kind << 1 << QString();
+        QTest::addRow("%s, the second request refused", kind)
+            << kind << 2 << QStringLiteral("25 chosen: 10 deleted, 15 not deleted. Disk asleep");
+    }
+}
+
+// A refusal for another reason: every chosen item not done stays chosen,
+// whatever the list keys its items by, and only those.
+void TestBatchOutcome::refusalKeepsWhatWasNotDoneChosen()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, refused);
+    QFETCH(QString, words);
+    const Kind k = kindOf(kind);
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    for (int i = 1; i < refused; ++i) {
+        DeviceSimFixture::Fault pass;
+        pass.command = k.deleteCommand;
+        pass.delayMs = 1;
+        QVERIFY(m_kit.m_sim.scriptFault(pass));
+    }
+    QVERIFY(m_kit.fail(k.deleteCommand, 2003, QStringLiteral("Disk asleep")));
+    act(m, k, m.selectionSnapshot());
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    if (!words.isEmpty())
+        QCOMPARE(feedback.lastText(), words);
+    QCOMPARE(feedback.lastLevel(), int(ToastError));
+    const int left = 25 - 10 * (refused - 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m.selectNum(), qint64(left), kWait);
+    QSet<QString> there;
+    for (const QString& name : QDir(m_kit.root() + "/" + k.dir).entryList(QDir::Files))
+        there.insert(name);
+    QCOMPARE(there.size(), left);
+    QCOMPARE(selectedNames(m), there);
+}
+
+void TestBatchOutcome::readingIsWholeByPageAnswers_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("favourite"); // else delete
+    QTest::addColumn<QString>("words");
+    // Six pages: the reading after the first answer has five more to read.
+    const int n = 6 * kPage - 30;
+    const QString deleted = goneWords(n, QStringLiteral("deleted"), 1);
+    const QString favourites = goneWords(n, QStringLiteral("added to favourites"), 1);
+    QTest::newRow("pictures by date, delete") << "pictures by date" << false << deleted;
+    QTest::newRow("pictures by date, favourite") << "pictures by date" << true << favourites;
+    QTest::newRow("folder, delete") << "folder" << false << deleted;
+    QTest::newRow("folder, favourite") << "folder" << true << favourites;
+    QTest::newRow("USB folder, delete") << "USB folder" << false << deleted;
+}
+
+// Pictures of one day are one row of the list by date: a page adds files
+// and no row. The reading after a refusal goes by the list's page answers;
+// every page is read, the words count what the device did, and a mark is
+// sent once more on what is still there, never on every item.
+void TestBatchOutcome::readingIsWholeByPageAnswers()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, favourite);
+    QFETCH(QString, words);
+    const Kind k = kindOf(kind);
+    const int n = 6 * kPage - 30;
+    QVERIFY(fillOneDay(k, n));
+    std::unique_ptr<BaseListModel> m = shown(k);
+    QVERIFY(m);
+    m->allSelect();
+    QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(*m) && !m->isLoading(), kWait);
+    QCOMPARE(m->selectNum(), qint64(n));
+    Feedback feedback(m.get());
+    const QVariant held = m->selectionSnapshot();
+    QVERIFY(deleteOne(k, nameOf(5, k.ext)));
+    m_kit.m_sim.clearRequests();
+    m->actOn(BaseModel::heldOf(held), [&] { favourite ? m->fileCollect() : m->fileDelete(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m->isLoading(), kWait);
+    QCOMPARE(feedback.lastText(), words);
+    QVERIFY(feedback.lastLevel() != int(ToastError));
+    if (favourite) {
+        // The request stopped at the file gone; what is still there is sent
+        // once more, at most.
+        const QList<qint64> sent = numbersIn(m_kit.sent(QStringLiteral("MyLove2")));
+        QCOMPARE(QSet<qint64>(sent.cbegin(), sent.cend()).size(), n);
+        for (qint64 id : onDevice(k))
+            QVERIFY2(sent.count(id) >= 1 && sent.count(id) <= 2, qPrintable(QString::number(sent.count(id))));
+    } else {
+        QVERIFY(onDevice(k).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(*m).size(), 0, kWait);
+    }
+}
+
+void TestBatchOutcome::copyNeverTwice_data()
+{
+    QTest::addColumn<QString>("to"); // where the copy goes
+    QTest::addColumn<bool>("inOrder"); // the device copies in order, else checks every file first
+    QTest::newRow("USB disk, the device checks first") << "USB" << false;
+    QTest::newRow("USB disk, the device copies in order") << "USB" << true;
+    QTest::newRow("Samba share, the device copies in order") << "Samba" << true;
+    QTest::newRow("device folder") << "disk" << true;
+}
+
+// 25 files copied, one of them deleted meanwhile by another client. The
+// device stops at it, having copied the files before it or none: whichever
+// it did, every file still there ends up copied once, and the words say so.
+void TestBatchOutcome::copyNeverTwice()
+{
+    QFETCH(QString, to);
+    QFETCH(bool, inOrder);
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    const QVariant held = m.selectionSnapshot();
+    const QString dest = to == QLatin1String("USB") ? QStringLiteral("storage/usb/dest")
+        : to == QLatin1String("Samba")              ? QStringLiteral("storage/samba")
+                                                    : QStringLiteral("Copies");
+    QVERIFY(m_kit.mkdir(dest));
+    const QJsonObject order{{"deviceId", m_kit.m_sim.deviceId(0)}, {"on", inOrder}};
+    QCOMPARE(m_kit.m_sim.control(QStringLiteral("device/copiesInOrder"), order).value("code").toInt(), 1);
+    QVERIFY(deleteOne(k, nameOf(5)));
+    m.actOn(BaseModel::heldOf(held), [&] {
+        if (to == QLatin1String("USB"))
+            m.fileCopyTo2(2, "/" + dest);
+        else if (to == QLatin1String("Samba")) // the root of the share its serial names
+            m.fileCopyTo2(3, QStringLiteral("SMB-") + m_kit.m_sim.deviceId(0));
+        else
+            m.fileCopyTo(copiesFolder(m_kit).toJsonValue());
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    const QJsonObject checksFirst{{"deviceId", m_kit.m_sim.deviceId(0)}, {"on", false}};
+    QCOMPARE(m_kit.m_sim.control(QStringLiteral("device/copiesInOrder"), checksFirst).value("code").toInt(), 1);
+    QCOMPARE(feedback.lastText(), goneWords(25, QStringLiteral("copied"), 1));
+    QStringList copied = QDir(m_kit.root() + "/" + dest).entryList(QDir::Files);
+    QStringList expected;
+    for (int i = 0; i < 25; ++i) {
+        if (i != 5)
+            expected << nameOf(i);
+    }
+    QCOMPARE(copied, expected);
 }
 
 QTEST_MAIN(TestBatchOutcome)

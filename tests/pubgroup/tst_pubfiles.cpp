@@ -269,7 +269,10 @@ void TestPubFiles::moveStopsAtTheSecondFile()
     QVERIFY(files.rowOf(shown.at(0)) < 0);
     QVERIFY(files.rowOf("m2.txt") >= 0);
     QVERIFY(files.rowOf(shown.at(2)) >= 0);
-    QCOMPARE(files.model.selectNum(), qint64(0));
+    // What was not moved stays chosen.
+    QCOMPARE(files.model.selectNum(), qint64(2));
+    QVERIFY(files.model.selectedItems().values().contains(files.model.rows().at(files.rowOf("m2.txt")).id));
+    QVERIFY(files.model.selectedItems().values().contains(files.model.rows().at(files.rowOf(shown.at(2))).id));
     // The list read again after the refusal: m2.txt, the last one and Box.
     QCOMPARE(files.model.fileNum(), qint64(3));
     QVERIFY(m_kit.exists(rel(g, "Box/" + shown.at(0))));

@@ -360,7 +360,8 @@ bool DeviceSimFixture::scriptFault(const Fault& fault)
                   {QStringLiteral("range"), fault.range},
                   {QStringLiteral("hold"), fault.hold},
                   {QStringLiteral("holdName"), fault.holdName},
-                  {QStringLiteral("holdBefore"), fault.holdBefore}};
+                  {QStringLiteral("holdBefore"), fault.holdBefore},
+                  {QStringLiteral("actFirst"), fault.actFirst}};
     if (fault.deviceIndex >= 0) {
         if (!device(fault.deviceIndex)) {
             m_error = QStringLiteral("no such device");

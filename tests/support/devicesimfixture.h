@@ -89,6 +89,11 @@ public:
         // hold): a change the test makes meanwhile, as another client would,
         // is in the answer.
         bool holdBefore = false;
+        // With a code: the device first does the first actFirst items of the
+        // request's list (all of them when it has fewer), then answers with
+        // the code: a device that did part of a request, or all of it, and
+        // refuses it. -1: it does none.
+        int actFirst = -1;
 
         static Fault replyCode(const QString& command, int code, int count = 1, const QString& info = QString());
     };

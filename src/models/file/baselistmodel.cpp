@@ -67,16 +67,13 @@ BaseListModel::BaseListModel(QObject* parent)
     : BaseModel(parent)
 {
     BatchedAction::Hooks hooks;
-    hooks.reload = [this] { refreshData(); };
-    hooks.pageOut = [this] { return m_isLoading; };
-    hooks.listed = [this] { return itemIds(); };
     hooks.say = [this](const QString& words, bool failed, int code) {
         if (code == 0)
             code = failed ? ToastCode::Failure : ToastCode::Success;
         notifyStatus(code, words, failed ? ToastError : ToastSuccess);
     };
-    hooks.choose = [this](const QStringList& keys) { chooseAgain(idsOfKeys(keys).values()); };
-    m_batched = new BatchedAction(this, std::move(hooks));
+    hooks.choose = [this](const BatchedAction::Items& items) { chooseAgain(items); };
+    m_batched = new BatchedAction(this, *this, std::move(hooks));
     // A page appended below rows every one selected while "all" holds adds
     // its own rows to the selection: a gathering costs its items, not its
     // items times its pages, and the rows in view are not marked again.
@@ -109,6 +106,21 @@ void BaseListModel::chooseAgain(const QList<qint64>& ids)
     selectAgain(held);
 }
 
+void BaseListModel::chooseAgain(const BatchedAction::Items& items)
+{
+    chooseAgain(idsOfKeys(items).values());
+}
+
+QSet<ItemIdentity> BaseListModel::readingItems() const
+{
+    QSet<ItemIdentity> items;
+    const int n = rowCount();
+    items.reserve(n);
+    for (int row = 0; row < n; ++row)
+        items.insert(ItemIdentity::ofId(idOfRow(row).toLongLong()));
+    return items;
+}
+
 BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<int, qint64>& sent,
                                               const QMap<int, qint64>& done, int code, const QString& failure)
 {
@@ -123,45 +135,109 @@ BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<in
     return answer;
 }
 
-QString BaseListModel::keyOfFile(const ZrFileInfo& f)
+ItemIdentity BaseListModel::identityOf(const ZrFileInfo& f)
 {
-    return keyOf(f);
+    if (f.isUsb || f.isSamba)
+        return ItemIdentity::ofEntry(f.filePath, f.fileLen, f.lastModified);
+    return ItemIdentity::ofId(f.id);
 }
 
-QStringList BaseListModel::keysOfIds(const QMap<int, qint64>& ids)
+QSet<ItemIdentity> BaseListModel::identitiesOf(const QList<ZrFileInfo>& files)
 {
-    QStringList keys;
-    for (qint64 id : ids)
-        keys << QStringLiteral("i") + QString::number(id);
-    return keys;
-}
-
-QStringList BaseListModel::keysOfFiles(const QList<ZrFileInfo>& files)
-{
-    QStringList keys;
+    QSet<ItemIdentity> items;
+    items.reserve(files.size());
     for (const ZrFileInfo& f : files)
-        keys << keyOf(f);
-    return keys;
+        items.insert(identityOf(f));
+    return items;
 }
 
-QMap<int, qint64> BaseListModel::idsOfKeys(const QStringList& keys)
+BatchedAction::Items BaseListModel::keysOfIds(const QMap<int, qint64>& ids)
+{
+    BatchedAction::Items items;
+    for (qint64 id : ids)
+        items << ItemIdentity::ofId(id);
+    return items;
+}
+
+BatchedAction::Items BaseListModel::keysOfFiles(const QList<ZrFileInfo>& files)
+{
+    BatchedAction::Items items;
+    for (const ZrFileInfo& f : files)
+        items << identityOf(f);
+    return items;
+}
+
+QMap<int, qint64> BaseListModel::idsOfKeys(const BatchedAction::Items& items)
 {
     QMap<int, qint64> ids;
-    for (const QString& key : keys) {
-        bool ok = false;
-        const qint64 id = key.startsWith(QLatin1Char('i')) ? key.midRef(1).toLongLong(&ok) : 0;
-        if (ok)
-            ids.insert(ids.size(), id);
+    for (const ItemIdentity& item : items) {
+        if (!item.byPath())
+            ids.insert(ids.size(), item.id);
     }
     return ids;
 }
 
-QStringList BaseListModel::pathsOfKeys(const QStringList& keys)
+namespace {
+
+BatchedAction::Destination destinationOf(DestinationNames* reader, QHash<ItemIdentity, QString> names)
+{
+    BatchedAction::Destination to;
+    to.names = std::move(names);
+    QPointer<DestinationNames> held(reader);
+    to.read = [held](DestinationNames::Done done) { return held && held->read(std::move(done)); };
+    return to;
+}
+
+} // namespace
+
+BatchedAction::Destination BaseListModel::folderDestination(ZandorilDevice* zr, const QString& diskNo,
+                                                            qint64 folderId, const QList<ZrFileInfo>& files)
+{
+    delete m_destination;
+    m_destination = DestinationNames::ofFolder(zr, diskNo, folderId, this);
+    return destinationOf(m_destination, namesOf(files));
+}
+
+BatchedAction::Destination BaseListModel::pathDestination(ZandorilDevice* zr, Common::ExternalType type,
+                                                          const QString& path, const QList<ZrFileInfo>& files)
+{
+    delete m_destination;
+    m_destination = DestinationNames::ofPath(zr, type, path, this);
+    return destinationOf(m_destination, namesOf(files));
+}
+
+BatchedAction::Destination BaseListModel::sambaRootDestination(ZandorilDevice* zr, const QString& serial,
+                                                               const QList<ZrFileInfo>& files)
+{
+    delete m_destination;
+    m_destination = DestinationNames::ofSambaShare(zr, serial, this);
+    return destinationOf(m_destination, namesOf(files));
+}
+
+BatchedAction::Destination BaseListModel::copyDestination(ZandorilDevice* zr, const ZrFolderInfo& folder,
+                                                          const QList<ZrFileInfo>& files)
+{
+    if (folder.diskType == ZrFolderInfo::DiskKind)
+        return folderDestination(zr, folder.serialNo, folder.fid, files);
+    if (folder.diskType == ZrFolderInfo::UsbKind)
+        return pathDestination(zr, Common::ET_UDisk, folder.filePath, files);
+    return BatchedAction::Destination();
+}
+
+QHash<ItemIdentity, QString> BaseListModel::namesOf(const QList<ZrFileInfo>& files)
+{
+    QHash<ItemIdentity, QString> names;
+    for (const ZrFileInfo& f : files)
+        names.insert(identityOf(f), f.name);
+    return names;
+}
+
+QStringList BaseListModel::pathsOfKeys(const BatchedAction::Items& items)
 {
     QStringList paths;
-    for (const QString& key : keys) {
-        if (key.startsWith(QLatin1Char('p')))
-            paths << key.mid(1);
+    for (const ItemIdentity& item : items) {
+        if (item.byPath())
+            paths << item.path;
     }
     return paths;
 }

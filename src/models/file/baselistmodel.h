@@ -2,10 +2,13 @@
 
 #include "models/file/basemodel.h"
 #include "models/file/batchedaction.h"
+#include "models/file/destinationnames.h"
 #include "models/file/fileselection.h"
+#include "models/file/listreading.h"
 #include "models/file/unheldentries.h"
 #include "protocols/apibase.h"
 #include "types/zrfileinfo.h"
+#include "types/zrfolderinfo.h"
 #include "utils/common.h"
 
 #include <QtCore/QMap>
@@ -20,7 +23,7 @@
 // selection (row to 64-bit file id), the keyword, the page kind and the set of
 // file operations a page invokes on whatever list it holds. An operation a list
 // does not answer does nothing.
-class BaseListModel : public BaseModel {
+class BaseListModel : public BaseModel, public ListReading {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
     Q_PROPERTY(QObject* thumb READ thumb WRITE setThumb NOTIFY thumbChanged)
@@ -233,6 +236,18 @@ protected:
     // The files of ids that are listed become the selection again (a refused
     // action keeps the choice).
     virtual void chooseAgain(const QList<qint64>& ids);
+    // The same by identity: by default the items of ids; a list whose
+    // entries go by path chooses them by theirs.
+    virtual void chooseAgain(const BatchedAction::Items& items);
+
+    // The reading of a batched action's outcome (ListReading): the list's
+    // own pages, and its items by identity (by default the ids of its rows).
+    QSet<ItemIdentity> readingItems() const override;
+    void readFromStart() override { refreshData(); }
+    bool pageLeft() const override { return canFetchMore(QModelIndex()); }
+    void askPage() override { fetchMore(QModelIndex()); }
+    bool pageOut() const override { return m_isLoading; }
+    int pagesTaken() const override { return pagesTakenIn(); }
     // A held file reads as its map form.
     QVariantMap heldRecordMap(const QVariant& record) const override;
     // The selection now over rows, the list's files: each selected row's
@@ -251,14 +266,29 @@ protected:
     // did nothing.
     static BatchedAction::Answer answerOf(const APIBase& resp, const QMap<int, qint64>& sent,
                                           const QMap<int, qint64>& done, int code, const QString& failure);
-    // The keys the list's reading gives its items (itemIds()): a device
-    // file's by its id, an entry of attached storage by its path.
-    static QString keyOfFile(const ZrFileInfo& f);
-    static QStringList keysOfIds(const QMap<int, qint64>& ids);
-    static QStringList keysOfFiles(const QList<ZrFileInfo>& files);
-    // The ids and paths keys name, in order (the keys' places as rows).
-    static QMap<int, qint64> idsOfKeys(const QStringList& keys);
-    static QStringList pathsOfKeys(const QStringList& keys);
+    // The identity of a file as the list's reading gives it: a device
+    // file's id; an entry of attached storage or a Samba share its path with
+    // the size and time the listing gave.
+    static ItemIdentity identityOf(const ZrFileInfo& f);
+    static QSet<ItemIdentity> identitiesOf(const QList<ZrFileInfo>& files);
+    static BatchedAction::Items keysOfIds(const QMap<int, qint64>& ids);
+    static BatchedAction::Items keysOfFiles(const QList<ZrFileInfo>& files);
+    // The ids and paths items name, in order (the items' places as rows).
+    static QMap<int, qint64> idsOfKeys(const BatchedAction::Items& items);
+    // Where a copy of files goes, a device folder or a folder of attached
+    // storage, read by this list's service (see BatchedAction::Destination).
+    BatchedAction::Destination folderDestination(ZandorilDevice* zr, const QString& diskNo, qint64 folderId,
+                                                 const QList<ZrFileInfo>& files);
+    BatchedAction::Destination sambaRootDestination(ZandorilDevice* zr, const QString& serial,
+                                                    const QList<ZrFileInfo>& files);
+    static QHash<ItemIdentity, QString> namesOf(const QList<ZrFileInfo>& files);
+    // The destination of a copy into folder: a device folder by id, a USB
+    // folder by path; none (a refused copy is not sent again) for another kind.
+    BatchedAction::Destination copyDestination(ZandorilDevice* zr, const ZrFolderInfo& folder,
+                                               const QList<ZrFileInfo>& files);
+    BatchedAction::Destination pathDestination(ZandorilDevice* zr, Common::ExternalType type, const QString& path,
+                                               const QList<ZrFileInfo>& files);
+    static QStringList pathsOfKeys(const BatchedAction::Items& items);
     // What an operation acts on (chosen()), as files: the snapshot actOn runs
     // it on, else the selection now.
     FileSelection acting() const { return FileSelection(chosen()); }
@@ -298,6 +328,7 @@ protected:
 
     QPointer<QObject> m_zr;
     BatchedAction* m_batched = nullptr; // a child of the list
+    QPointer<DestinationNames> m_destination; // of the last copy, a child of the list
     QPointer<QObject> m_thumb;
     std::atomic<int> m_working{0};
     bool m_hasMore = true;

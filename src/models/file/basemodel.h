@@ -205,7 +205,13 @@ protected:
     // no gathering was under way (the list says the failure itself).
     bool gatheringFailed(const QString& reason) { return m_gathering.failed(reason); }
     // Every page the list took in, even one whose items were all held already.
-    void pageTaken() { m_gathering.pageTaken(); }
+    void pageTaken()
+    {
+        ++m_pagesTaken;
+        m_gathering.pageTaken();
+    }
+    // How many pages the list has taken in (a failed page is not one).
+    int pagesTakenIn() const { return m_pagesTaken; }
     // Whether the page that has just come in leaves the selection as it is:
     // while "all" holds, and for the page a gathering asked for even when
     // the user ended "all" meanwhile (an untick stays the user's choice).
@@ -248,6 +254,7 @@ private:
     AllGathering::Hooks gatheringHooks();
 
     AllGathering m_gathering{this, gatheringHooks()};
+    int m_pagesTaken = 0;
     // The snapshot of the menu open on this list, and whether its rows were
     // replaced since it opened.
     HeldSelection m_open;

@@ -3,9 +3,9 @@
 #include "utils/counttext.h"
 #include "utils/logcategories.h"
 
-#include <QtCore/QAbstractItemModel>
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -63,6 +63,9 @@ const VerbWords kWords[] = {
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 no longer shared, %3 still shared.")},
 };
 static_assert(sizeof(kWords) / sizeof(kWords[0]) == BatchedAction::Unshared + 1, "words for every verb");
+// Chosen items another entry took the place of (put back under the name).
+const char* const kChangedWords
+    = QT_TRANSLATE_N_NOOP("BatchedAction", "%n changed since it was chosen, left alone.");
 
 // Every chosen item done, none gone before (in the order of BatchedAction::Verb).
 const char* const kAllDone[] = {
@@ -92,29 +95,30 @@ void BatchedAction::setRouteWait(int firstPauseMs, int boundMs)
     g_routeWaitMs = boundMs;
 }
 
-BatchedAction::BatchedAction(QAbstractItemModel* list, Hooks hooks)
-    : QObject(list)
+BatchedAction::BatchedAction(QObject* owner, ListReading& list, Hooks hooks)
+    : QObject(owner)
     , m_list(list)
     , m_hooks(std::move(hooks))
 {
 }
 
-bool BatchedAction::start(Verb verb, const QStringList& chosen, Send send, Effect effect)
+bool BatchedAction::start(Verb verb, const Items& chosen, Send send, Effect effect, Destination destination)
 {
     if (!send(chosen))
         return false;
     m_verb = verb;
     m_effect = effect;
     m_chosen = chosen;
-    m_roundKeys = chosen;
+    m_roundItems = chosen;
     m_send = std::move(send);
+    m_destination = std::move(destination);
     m_active = true;
     m_reading = false;
+    m_refusedOnce = false;
     m_round = 1;
     m_confirmed.clear();
     m_goneBefore.clear();
-    m_stopGuess.clear();
-    m_lostKeys.clear();
+    m_lostItems.clear();
     m_awaitingRoute = false;
     m_routeClock.invalidate();
     return true;
@@ -130,18 +134,17 @@ bool BatchedAction::answered(const Answer& answer)
         return false;
     }
     m_last = answer;
+    m_refusedOnce = m_refusedOnce || answer.refused;
     // An answer that names nothing is of what this round sent; one that is
     // not a refusal did all of it.
-    if (m_last.sent.isEmpty())
-        m_last.sent = m_roundKeys;
-    if (!m_last.refused)
-        m_last.confirmed = m_last.sent;
-    for (const QString& key : qAsConst(m_last.confirmed))
-        m_confirmed.insert(key);
+    m_last.sent = m_last.sent.isEmpty() ? m_roundItems : asSent(m_last.sent);
+    m_last.confirmed = m_last.refused ? asSent(m_last.confirmed) : m_last.sent;
+    for (const ItemIdentity& item : qAsConst(m_last.confirmed))
+        m_confirmed.insert(item);
     if (m_last.lost) {
-        for (const QString& key : qAsConst(m_last.sent)) {
-            if (!m_confirmed.contains(key))
-                m_lostKeys.insert(key);
+        for (const ItemIdentity& item : qAsConst(m_last.sent)) {
+            if (!m_confirmed.contains(item))
+                m_lostItems.insert(item);
         }
     }
     readAgain();
@@ -156,38 +159,56 @@ void BatchedAction::batchTaken(int doneInRound)
     emit progressed(done, m_chosen.size());
 }
 
+BatchedAction::Items BatchedAction::asSent(const Items& named) const
+{
+    QHash<ItemIdentity, ItemIdentity> byPlace;
+    for (const ItemIdentity& item : qAsConst(m_roundItems))
+        byPlace.insert(item.place(), item);
+    Items out;
+    out.reserve(named.size());
+    for (const ItemIdentity& item : named)
+        out << byPlace.value(item.place(), item);
+    return out;
+}
+
 void BatchedAction::readAgain()
 {
     m_reading = true;
     m_pages = 0;
-    m_rowsRead = -1;
-    m_hooks.reload();
+    m_pageAskedAt = -1;
+    m_list.readFromStart();
     pageAnswered();
 }
 
 void BatchedAction::pageAnswered()
 {
-    if (!m_reading || m_hooks.pageOut())
+    if (!m_reading || m_list.pageOut())
         return;
-    if (!m_list->canFetchMore(QModelIndex()))
-        return readDone(true);
-    // A page that brought nothing while more is to come failed (its list
-    // said so): the reading is not the list as it is.
-    const int rows = m_list->rowCount();
-    if (rows == m_rowsRead || ++m_pages > kMostReadingPages)
+    // The page asked for was not taken in (it failed; the list said so): the
+    // reading is not the list as it is.
+    if (m_pageAskedAt >= 0 && m_list.pagesTaken() == m_pageAskedAt)
         return readDone(false);
-    m_rowsRead = rows;
-    m_list->fetchMore(QModelIndex());
-    if (!m_hooks.pageOut())
+    if (!m_list.pageLeft())
+        return readDone(true);
+    if (++m_pages > kMostReadingPages)
+        return readDone(false);
+    m_pageAskedAt = m_list.pagesTaken();
+    m_list.askPage();
+    if (!m_list.pageOut())
         readDone(false);
 }
 
 void BatchedAction::readDone(bool whole)
 {
     m_reading = false;
-    const QSet<QString> listed = whole ? m_hooks.listed() : QSet<QString>();
+    Reading listed;
+    if (whole) {
+        listed.items = m_list.readingItems();
+        for (const ItemIdentity& item : qAsConst(listed.items))
+            listed.places.insert(item.place());
+    }
     if (!whole) {
-        if (!m_lostKeys.isEmpty() && awaitRoute())
+        if (!m_lostItems.isEmpty() && awaitRoute())
             return;
         qCWarning(lcUi) << "BatchedAction - the list could not be read again after a refusal.";
         return finish(listed, false);
@@ -197,13 +218,15 @@ void BatchedAction::readDone(bool whole)
         return sendAgainOrFinish(listed, stillAfterLost(listed));
     if (!m_last.refused)
         return finish(listed, true);
+    if (m_verb == Copied && !m_last.perItem)
+        return readDestination(listed);
     if (m_effect != Leaves)
         return sendAgainOrFinish(listed, takeRefusedStaying(listed));
-    QStringList still;
+    Items still;
     if (takeRefused(listed)) {
-        for (const QString& key : qAsConst(m_roundKeys)) {
-            if (listed.contains(key))
-                still << key;
+        for (const ItemIdentity& item : qAsConst(m_roundItems)) {
+            if (listed.contains(item))
+                still << item;
         }
     }
     sendAgainOrFinish(listed, still);
@@ -235,77 +258,119 @@ bool BatchedAction::awaitRoute()
     return true;
 }
 
-QStringList BatchedAction::stillAfterLost(const QSet<QString>& listed)
+BatchedAction::Items BatchedAction::stillAfterLost(const Reading& listed)
 {
     takeUnsent(listed);
-    QStringList still;
-    for (const QString& key : qAsConst(m_roundKeys)) {
-        if (!listed.contains(key) || m_confirmed.contains(key))
+    Items still;
+    for (const ItemIdentity& item : qAsConst(m_roundItems)) {
+        if (!listed.contains(item) || m_confirmed.contains(item))
             continue;
         // What stays listed once done and is never sent twice cannot be told
         // done or not from the list: it is not sent again.
-        if (m_effect == StaysOnce && m_lostKeys.contains(key))
+        if (m_effect == StaysOnce && m_lostItems.contains(item))
             continue;
-        still << key;
+        still << item;
     }
     return still;
 }
 
-void BatchedAction::sendAgainOrFinish(const QSet<QString>& listed, const QStringList& still)
+void BatchedAction::sendAgainOrFinish(const Reading& listed, const Items& still)
 {
     if (!still.isEmpty() && m_round < kMostActionRounds) {
         ++m_round;
-        m_roundKeys = still;
+        m_roundItems = still;
         if (m_send(still))
             return;
     }
     finish(listed, true);
 }
 
-QStringList BatchedAction::refusedOfLast() const
+void BatchedAction::readDestination(const Reading& listed)
 {
-    QStringList refused;
-    const QSet<QString> confirmed(m_last.confirmed.cbegin(), m_last.confirmed.cend());
-    for (const QString& key : qAsConst(m_last.sent)) {
-        if (!confirmed.contains(key))
-            refused << key;
+    m_reading = true;
+    const auto took = [this, listed](bool whole, const QSet<QString>& names) {
+        m_reading = false;
+        takeDestination(listed, whole, names);
+    };
+    if (!m_destination.read || !m_destination.read(took)) {
+        m_reading = false;
+        takeDestination(listed, false, {});
+    }
+}
+
+void BatchedAction::takeDestination(const Reading& listed, bool whole, const QSet<QString>& names)
+{
+    // An entry of the item's name there may be its copy, or an entry of that
+    // name from before: it is never sent again. It counts as copied where the
+    // request shows it did some of its work (an item of it still at its
+    // source is missing there); otherwise as not copied.
+    const auto there = [&](const ItemIdentity& item) {
+        return whole && names.contains(m_destination.names.value(item));
+    };
+    const Items refused = refusedOfLast();
+    const bool partDone = std::any_of(refused.cbegin(), refused.cend(), [&](const ItemIdentity& item) {
+        return whole && listed.contains(item) && !there(item);
+    });
+    const auto copied = [&](const ItemIdentity& item) { return partDone && there(item); };
+    for (const ItemIdentity& item : refused) {
+        if (copied(item))
+            m_confirmed.insert(item);
+        else if (!there(item) && !listed.contains(item))
+            m_goneBefore.insert(item);
+    }
+    takeUnsent(listed);
+    Items still;
+    for (const ItemIdentity& item : qAsConst(m_roundItems)) {
+        if (whole && listed.contains(item) && !m_confirmed.contains(item) && !there(item))
+            still << item;
+    }
+    if (!whole)
+        qCWarning(lcUi) << "BatchedAction - a refused copy is not sent again: its destination could not be read.";
+    sendAgainOrFinish(listed, still);
+}
+
+BatchedAction::Items BatchedAction::refusedOfLast() const
+{
+    Items refused;
+    const QSet<ItemIdentity> confirmed(m_last.confirmed.cbegin(), m_last.confirmed.cend());
+    for (const ItemIdentity& item : qAsConst(m_last.sent)) {
+        if (!confirmed.contains(item))
+            refused << item;
     }
     return refused;
 }
 
-bool BatchedAction::takeRefused(const QSet<QString>& listed)
+bool BatchedAction::takeRefused(const Reading& listed)
 {
-    const QStringList refused = refusedOfLast();
-    // The device did the refused request in order up to the item it stopped
-    // at: what is gone before the first item still there went by this action
-    // but its last, the item gone before; what is gone after it, or was
-    // never sent, was gone before.
+    const Items refused = refusedOfLast();
     int firstThere = refused.size();
     for (int i = 0; i < refused.size() && firstThere == refused.size(); ++i) {
         if (listed.contains(refused.at(i)))
             firstThere = i;
     }
+    // A refusal that did nothing of its request, or said each item's result:
+    // what of it is gone was gone before. Otherwise the device went in order
+    // and stopped at its first failure: an item gone right before one still
+    // listed is where it stopped, and one gone after it was never reached.
+    // Where nothing of the request is still listed nothing shows a stop: what
+    // is gone of it was done.
     const bool nothingOfIt = m_last.perItem || m_last.whole;
+    const bool stopShown = firstThere < refused.size();
     bool itemGone = false;
     for (int i = 0; i < refused.size(); ++i) {
         if (listed.contains(refused.at(i)))
             continue;
         itemGone = true;
-        if (nothingOfIt || i > firstThere || i == firstThere - 1)
+        if (nothingOfIt || (stopShown && i >= firstThere - 1))
             m_goneBefore.insert(refused.at(i));
     }
-    // A refusal that left every item of it in place stopped at an item that
-    // was there: the one taken for a gone item before was this action's.
-    if (!itemGone && !m_stopGuess.isEmpty())
-        m_goneBefore.remove(m_stopGuess);
-    m_stopGuess = !nothingOfIt && firstThere > 0 ? refused.at(firstThere - 1) : QString();
     takeUnsent(listed);
     return itemGone;
 }
 
-QStringList BatchedAction::takeRefusedStaying(const QSet<QString>& listed)
+BatchedAction::Items BatchedAction::takeRefusedStaying(const Reading& listed)
 {
-    const QStringList refused = refusedOfLast();
+    const Items refused = refusedOfLast();
     int firstGone = -1;
     for (int i = 0; i < refused.size(); ++i) {
         if (listed.contains(refused.at(i)))
@@ -322,63 +387,74 @@ QStringList BatchedAction::takeRefusedStaying(const QSet<QString>& listed)
         for (int i = 0; i < firstGone; ++i)
             m_confirmed.insert(refused.at(i));
     }
-    QStringList still;
-    for (const QString& key : qAsConst(m_roundKeys)) {
-        if (listed.contains(key) && !m_confirmed.contains(key))
-            still << key;
+    Items still;
+    for (const ItemIdentity& item : qAsConst(m_roundItems)) {
+        if (listed.contains(item) && !m_confirmed.contains(item))
+            still << item;
     }
     return still;
 }
 
-void BatchedAction::takeUnsent(const QSet<QString>& listed)
+void BatchedAction::takeUnsent(const Reading& listed)
 {
-    const QSet<QString> sent(m_last.sent.cbegin(), m_last.sent.cend());
-    for (const QString& key : qAsConst(m_roundKeys)) {
-        if (!sent.contains(key) && !listed.contains(key))
-            m_goneBefore.insert(key);
+    const QSet<ItemIdentity> sent(m_last.sent.cbegin(), m_last.sent.cend());
+    for (const ItemIdentity& item : qAsConst(m_roundItems)) {
+        if (!sent.contains(item) && !listed.contains(item))
+            m_goneBefore.insert(item);
     }
 }
 
-BatchedAction::Tally BatchedAction::tallyOf(const QString& key, const QSet<QString>& listed, bool read) const
+BatchedAction::Tally BatchedAction::tallyOf(const ItemIdentity& item, const Reading& listed, bool read) const
 {
+    const bool confirmed = m_confirmed.contains(item);
+    if (!confirmed && read && listed.holdsInstead(item))
+        return Changed;
     // An item of a lost request may have gone by this action: never gone before.
-    const bool lost = m_lostKeys.contains(key);
-    const bool goneBefore = m_goneBefore.contains(key) && !lost;
+    const bool lost = m_lostItems.contains(item);
+    const bool goneBefore = m_goneBefore.contains(item) && !lost;
     if (m_effect != Leaves) {
         // Done is only what the device confirmed; the reading tells what is gone.
-        if (m_confirmed.contains(key))
+        if (confirmed)
             return Done;
-        if (goneBefore || (read && !listed.contains(key)))
+        if (goneBefore || (read && !listed.contains(item)))
             return Gone;
         return lost && (!read || m_effect == StaysOnce) ? Unchecked : NotDone;
     }
     if (read)
-        return listed.contains(key) ? NotDone : goneBefore ? Gone : Done;
-    if (!m_confirmed.contains(key))
+        return listed.contains(item) ? NotDone : goneBefore ? Gone : Done;
+    if (!confirmed)
         return lost ? Unchecked : NotDone;
     return goneBefore ? Gone : Done;
 }
 
-void BatchedAction::finish(const QSet<QString>& listed, bool read)
+void BatchedAction::finish(const Reading& listed, bool read)
 {
     m_active = false;
     m_awaitingRoute = false;
     emit progressed(0, 0);
-    int counts[Unchecked + 1] = {};
-    for (const QString& key : qAsConst(m_chosen))
-        ++counts[tallyOf(key, listed, read)];
+    int counts[Changed + 1] = {};
+    Items notDoneItems;
+    for (const ItemIdentity& item : qAsConst(m_chosen)) {
+        const Tally tally = tallyOf(item, listed, read);
+        ++counts[tally];
+        if (tally == NotDone || tally == Unchecked)
+            notDoneItems << item;
+    }
+    const int done = counts[Done];
     const int notDone = counts[NotDone];
     const int gone = counts[Gone];
     const int unchecked = counts[Unchecked];
-    const int done = counts[Done];
-    if (read && done == 0 && gone == 0 && m_last.refused) {
+    const int changed = counts[Changed];
+    if (read && done == 0 && gone == 0 && changed == 0 && m_last.refused)
         m_hooks.say(m_last.plainFailure, true, m_last.plainCode);
-        return m_hooks.choose(m_chosen);
-    }
-    m_hooks.say(words(m_chosen.size(), done, gone, notDone, unchecked), notDone > 0 || unchecked > 0, 0);
+    else
+        m_hooks.say(words(m_chosen.size(), done, gone, notDone, changed, unchecked), notDone > 0 || unchecked > 0, 0);
+    // What was not done stays chosen, so that the user can act on it again.
+    if (m_refusedOnce && !notDoneItems.isEmpty())
+        m_hooks.choose(notDoneItems);
 }
 
-QString BatchedAction::words(int chosen, int done, int gone, int notDone, int unchecked) const
+QString BatchedAction::words(int chosen, int done, int gone, int notDone, int changed, int unchecked) const
 {
     const VerbWords& w = kWords[m_verb];
     QString said;
@@ -390,10 +466,10 @@ QString BatchedAction::words(int chosen, int done, int gone, int notDone, int un
         said = tr(w.notDoneGone).arg(shownCount(chosen), shownCount(done), shownCount(notDone), shownCount(gone));
     else
         said = tr(w.notDone).arg(shownCount(chosen), shownCount(done), shownCount(notDone));
+    if (changed > 0)
+        said += QLatin1Char(' ') + tr(kChangedWords, "", changed);
     if (unchecked > 0)
         said += QLatin1Char(' ') + tr(kUnchecked, "", unchecked);
-    if (notDone == 0 && unchecked == 0)
-        return said;
-    const QString reason = m_last.refused ? m_last.reason.trimmed() : QString();
+    const QString reason = (notDone > 0 || unchecked > 0) && m_last.refused ? m_last.reason.trimmed() : QString();
     return reason.isEmpty() ? said : said + QLatin1Char(' ') + reason;
 }

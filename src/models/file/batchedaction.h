@@ -1,32 +1,47 @@
 #pragma once
 
+#include "models/file/itemidentity.h"
+#include "models/file/listreading.h"
+
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
-#include <QtCore/QStringList>
 
 #include <functional>
-
-class QAbstractItemModel;
 
 // The outcome of one action on chosen items (delete, move, restore, delete
 // for good, favourite, label, safe box, copy, share, cancel of shares) that the device service sends
 // in batches, or item by item, and stops at the first refusal. Its answer tells which batches the device took,
 // never what it did of the refused one nor what another client removed
 // meanwhile, and no listing is proven current without change notices. So
-// after a refusal the list is read again, whole, and each chosen item counts
-// by that reading: gone from the list is done (or was gone already), still
-// listed is not done. While a refusal shows an item of its request gone, the
-// chosen items still there are sent again (bounded rounds); an item that
-// arrived unlisted is never sent; a refusal that left its items as they were
-// stops, and its reason is said.
+// after a refusal the list is read again, whole by its own page answers, and
+// each chosen item counts by that reading: gone from the list is done (or
+// was gone already), still listed is not done. While a refusal shows an item
+// of its request gone, the chosen items still there are sent again (bounded
+// rounds); an item that arrived unlisted is never sent; a refusal that left
+// its items as they were stops, and its reason is said. After any refusal
+// every chosen item not done stays chosen.
+//
+// Items are identities (ItemIdentity): an entry put back at a chosen path is
+// another item, never sent, and said as changed since it was chosen.
+//
+// The device's work on a refused request shows only where the reading shows
+// it: it goes in order and stops at its first failure, so an item gone just
+// before a still listed one of the same request is where it stopped (gone
+// before); where nothing of the request is still listed, nothing shows where
+// it stopped and every item of it gone is done.
 //
 // An action whose items stay listed once done (a mark, a copy, a move in a
 // list by date) cannot be read as done from the list: there the reading
 // tells only which items are gone. A mark is sent again on every chosen item
-// still there and not confirmed (marking twice changes nothing); a copy or a
-// move is never sent twice: the device did its refused request in order up
-// to the first item gone, and only the items after it go again.
+// still there and not confirmed (marking twice changes nothing); a move is
+// never sent twice: the device did its refused request in order up to the
+// first item gone, and only the items after it go again. A copy is sent
+// again only for the items its destination, read whole, proves absent (no
+// entry of their name there): whatever the device did of a refused request,
+// nothing is copied twice; where the destination cannot be read, nothing is
+// sent again.
 //
 // An answer that never came (a time-out, a lost connection, a device that
 // restarted) is no refusal: the device may have done any of what went out.
@@ -34,9 +49,6 @@ class QAbstractItemModel;
 // from that reading (an item of a lost request that is gone was done by this
 // action) and goes on with what is still there; only what it cannot read in
 // the end is said to be unchecked.
-//
-// Items go by the keys of the list's reading (BaseModel::itemIds()), in the
-// order they are sent.
 class BatchedAction : public QObject {
     Q_OBJECT
 public:
@@ -60,12 +72,15 @@ public:
         StaysOnce, // it stays; it is never sent twice
     };
 
-    // What one answer tells.
+    using Items = ItemIdentities;
+
+    // What one answer tells. Items the device addresses by path may be
+    // named by their place alone (ItemIdentity::place()).
     struct Answer {
         bool refused = false;
         QString reason; // the device's words for a refusal
-        QStringList sent; // what went out, in order (the refused request included)
-        QStringList confirmed; // what the device says it did
+        Items sent; // what went out, in order (the refused request included)
+        Items confirmed; // what the device says it did
         // Each item has its own result (a delete by path): an item of the
         // refused ones that is gone was gone before, whatever its place.
         bool perItem = false;
@@ -89,26 +104,30 @@ public:
         }
     };
 
-    // What the list does for it: back to its first page, whether a page is
-    // out, the keys of its items now, the words that end the action (code:
-    // the toast's, 0 for the outcome's own), and the items chosen again
-    // after a refusal that did nothing (a failure keeps the choice).
+    // What the list does for it: the words that end the action (code: the
+    // toast's, 0 for the outcome's own), and the items chosen again after a
+    // refusal (those not done).
     struct Hooks {
-        std::function<void()> reload;
-        std::function<bool()> pageOut;
-        std::function<QSet<QString>()> listed;
         std::function<void(const QString& words, bool failed, int code)> say;
-        std::function<void(const QStringList& keys)> choose;
+        std::function<void(const Items& items)> choose;
     };
-    using Send = std::function<bool(const QStringList& keys)>;
+    using Send = std::function<bool(const Items& items)>;
+    // Where a copy goes: a reading of the names its folder holds (false:
+    // nothing went out; else it answers once, whole or not), and the name
+    // each chosen item has.
+    struct Destination {
+        std::function<bool(std::function<void(bool whole, const QSet<QString>& names)>)> read;
+        QHash<ItemIdentity, QString> names;
+    };
 
-    // list: the model whose pages the reading asks for; its every page
-    // answer ends with pageAnswered (queued), which goes on reading.
-    BatchedAction(QAbstractItemModel* list, Hooks hooks);
+    // list: what the reading reads; its every page answer ends with
+    // pageAnswered (queued), which goes on reading.
+    BatchedAction(QObject* owner, ListReading& list, Hooks hooks);
 
     // Sends the action on chosen through send (false: nothing went out) and
     // takes its answers from then on.
-    bool start(Verb verb, const QStringList& chosen, Send send, Effect effect = Leaves);
+    bool start(Verb verb, const Items& chosen, Send send, Effect effect = Leaves,
+               Destination destination = Destination());
     // An answer of the action. False when the action was done whole at its
     // first sending, or is not one of this outcome's: the list ends it as it
     // always did. Otherwise the outcome reads again and ends it.
@@ -136,46 +155,66 @@ signals:
     void progressed(int done, int chosen);
 
 private:
+    // What the reading showed: the items listed, and the places they hold.
+    struct Reading {
+        QSet<ItemIdentity> items;
+        QSet<ItemIdentity> places;
+        bool contains(const ItemIdentity& item) const { return items.contains(item); }
+        // Another item holds the place of one no longer listed.
+        bool holdsInstead(const ItemIdentity& item) const
+        {
+            return item.byPath() && !items.contains(item) && places.contains(item.place());
+        }
+    };
+
     void readAgain();
     void readDone(bool whole);
+    // The answer's items as this round sent them (a place named alone is
+    // the item the round sent there).
+    Items asSent(const Items& named) const;
     // Counts the items of the last refused request by the reading; true when
     // any of them is gone (the refusal was about an item gone).
-    bool takeRefused(const QSet<QString>& listed);
+    bool takeRefused(const Reading& listed);
     // The same for an action whose items stay listed: the items still to
     // send (empty when none of the refused request is gone).
-    QStringList takeRefusedStaying(const QSet<QString>& listed);
+    Items takeRefusedStaying(const Reading& listed);
+    // A refused copy: the destination read, then what it proves absent is
+    // sent again.
+    void readDestination(const Reading& listed);
+    void takeDestination(const Reading& listed, bool whole, const QSet<QString>& names);
     // Sends still again (bounded rounds), or ends the action.
-    void sendAgainOrFinish(const QSet<QString>& listed, const QStringList& still);
+    void sendAgainOrFinish(const Reading& listed, const Items& still);
     // The items of the round under way that never went out and are gone.
-    void takeUnsent(const QSet<QString>& listed);
+    void takeUnsent(const Reading& listed);
     // After a lost answer: the reading failed, so wait for the route and read
     // again (false once the bound has passed); the reading was whole, so what
     // is still there goes again.
     bool awaitRoute();
-    QStringList stillAfterLost(const QSet<QString>& listed);
-    void finish(const QSet<QString>& listed, bool read);
-    enum Tally { Done, NotDone, Gone, Unchecked };
-    Tally tallyOf(const QString& key, const QSet<QString>& listed, bool read) const;
-    QString words(int chosen, int done, int gone, int notDone, int unchecked) const;
-    QStringList refusedOfLast() const;
+    Items stillAfterLost(const Reading& listed);
+    void finish(const Reading& listed, bool read);
+    enum Tally { Done, NotDone, Gone, Unchecked, Changed };
+    Tally tallyOf(const ItemIdentity& item, const Reading& listed, bool read) const;
+    QString words(int chosen, int done, int gone, int notDone, int changed, int unchecked) const;
+    Items refusedOfLast() const;
 
-    QAbstractItemModel* m_list;
+    ListReading& m_list;
     Hooks m_hooks;
     Send m_send;
+    Destination m_destination;
     Verb m_verb = Deleted;
     Effect m_effect = Leaves;
     bool m_active = false;
     bool m_reading = false;
+    bool m_refusedOnce = false; // some answer of the action was a refusal
     int m_round = 0;
     int m_pages = 0;
-    int m_rowsRead = -1;
-    QStringList m_chosen;
-    QStringList m_roundKeys; // what the round under way sent
+    int m_pageAskedAt = -1; // the list's pages taken when the reading asked its last page
+    Items m_chosen;
+    Items m_roundItems; // what the round under way sent
     Answer m_last;
-    QSet<QString> m_confirmed;
-    QSet<QString> m_goneBefore;
-    QString m_stopGuess; // the item a refused request is taken to have stopped at
-    QSet<QString> m_lostKeys; // sent in a request whose answer never came
+    QSet<ItemIdentity> m_confirmed;
+    QSet<ItemIdentity> m_goneBefore;
+    QSet<ItemIdentity> m_lostItems; // sent in a request whose answer never came
     bool m_awaitingRoute = false;
     int m_routePauseMs = 0;
     QElapsedTimer m_routeClock; // since the first reading that met no route

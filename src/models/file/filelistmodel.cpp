@@ -707,7 +707,7 @@ void FileListModel::fileDelete()
 {
     if (!requireSelection())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !zr->fileDelete(opHandle(), idsOfKeys(keys), false))
             return false;
@@ -752,7 +752,7 @@ void FileListModel::fileMove(QVariantMap target)
         return;
     ZrFolderInfo to;
     to.fromJsonValue(target);
-    const auto send = [this, to](const QStringList& keys) {
+    const auto send = [this, to](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr)
             return false;
@@ -798,10 +798,13 @@ void FileListModel::fileCopyTo(QVariantMap target)
         return;
     ZrFolderInfo to;
     to.fromJsonValue(target);
-    startBatched(BatchedAction::Copied, BatchedAction::StaysOnce, [this, to](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
-        zr.fileCopy(opHandle(), 0, to, 0, ids, QStringList());
-        return true;
-    });
+    startBatched(
+        BatchedAction::Copied, BatchedAction::StaysOnce,
+        [this, to](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
+            zr.fileCopy(opHandle(), 0, to, 0, ids, QStringList());
+            return true;
+        },
+        copyDestination(device(), to, acting().files));
 }
 
 void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
@@ -809,9 +812,9 @@ void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     if (!isMine(handle, "FileListModel::onFileCopy"))
         return;
     cancelLading();
-    // The answer names no file: the outcome knows what it sent.
-    BatchedAction::Answer answer = answerOf(resp, {}, {}, ToastCode::Failure, QString::fromStdString(resp.message));
-    if (batched().answered(copyChecksFirst() ? answer.checkedFirst() : answer))
+    // The answer names no file: the outcome knows what it sent, and reads
+    // the destination after a refusal.
+    if (batched().answered(answerOf(resp, {}, {}, ToastCode::Failure, QString::fromStdString(resp.message))))
         return;
     if (resp.Failed()) {
         toastFailure(ToastCode::Failure, QString::fromStdString(resp.message));
@@ -830,19 +833,22 @@ void FileListModel::fileCopyTo2(qint64 kind, QString target)
 
 void FileListModel::startCopyOut(qint64 kind, const QString& target)
 {
+    // A USB folder is read by its path, a Samba share's root by its serial.
     startBatched(BatchedAction::Copied, BatchedAction::StaysOnce,
                  [this, kind, target](ZandorilDevice& zr, const QMap<int, qint64>& ids) {
                      return kind == 2 ? zr.diskCopyToUsb(opHandle(), target, ids)
                                       : zr.diskCopyToSamb(opHandle(), target, QString(), ids);
-                 });
+                 },
+                 kind == 2 ? pathDestination(device(), Common::ET_UDisk, target, acting().files)
+                           : sambaRootDestination(device(), target, acting().files));
 }
 
 bool FileListModel::copiedOut(const APIBase& resp, const QMap<int, qint64>& rows)
 {
     cancelLading();
-    // The device checks every file before it copies any.
+    // What the device did of a refused copy is read at its destination.
     const QString failure = QString::fromStdString(resp.message);
-    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure).checkedFirst()))
+    if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
         return true;
     if (resp.Failed())
         toastFailure(ToastCode::Failure, failure);
@@ -892,7 +898,7 @@ void FileListModel::deleteByPaths()
 {
     if (!requireSelection())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !zr->usbDelteFile(opHandle(), pathsOfKeys(keys)))
             return false;
@@ -903,16 +909,17 @@ void FileListModel::deleteByPaths()
         refused();
 }
 
-void FileListModel::startBatched(BatchedAction::Verb verb, BatchedAction::Effect effect, const DeviceCall& call)
+void FileListModel::startBatched(BatchedAction::Verb verb, BatchedAction::Effect effect, const DeviceCall& call,
+                                 BatchedAction::Destination destination)
 {
-    const auto send = [this, call](const QStringList& keys) {
+    const auto send = [this, call](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !call(*zr, idsOfKeys(keys)))
             return false;
         showLoading();
         return true;
     };
-    if (!batched().start(verb, keysOfIds(acting().items), send, effect))
+    if (!batched().start(verb, keysOfIds(acting().items), send, effect, std::move(destination)))
         refused();
 }
 
@@ -928,7 +935,7 @@ BatchedAction::Answer FileListModel::pathAnswerOf(const UsbDeleteFileResp& rsp, 
     answer.plainCode = ToastCode::Failure;
     answer.reason = rsp.Failed() ? ToastText::of(rsp.code, QString::fromStdString(rsp.message), ToastError) : QString();
     for (int i = 0; i < paths.size(); ++i) {
-        const QString key = QStringLiteral("p") + paths.at(i);
+        const ItemIdentity key = ItemIdentity::ofEntry(paths.at(i), 0, 0); // the place: the outcome knows the rest
         answer.sent << key;
         if (i < rsp.deleteFiles.size() && rsp.deleteFiles.at(i).isDelete == 1)
             answer.confirmed << key;

@@ -135,6 +135,7 @@ protected:
     qint64 sourceTotal() const override { return m_fileNum; }
     // Its items by the keys a batched action's reading counts them by.
     QSet<QString> itemIds() const override { return keysOf(m_list); }
+    QSet<ItemIdentity> readingItems() const override { return identitiesOf(m_list); }
     // Nothing selected: the info toast, and false.
     bool requireSelection(int code = 100200);
     // A request the device service refused to send: the network toast.
@@ -183,13 +184,11 @@ protected:
     // Starts a batched action on what an operation acts on: call sends it for
     // the ids given (false: nothing went out), with the loading shown.
     using DeviceCall = std::function<bool(ZandorilDevice& zr, const QMap<int, qint64>& ids)>;
-    void startBatched(BatchedAction::Verb verb, BatchedAction::Effect effect, const DeviceCall& call);
+    void startBatched(BatchedAction::Verb verb, BatchedAction::Effect effect, const DeviceCall& call,
+                      BatchedAction::Destination destination = BatchedAction::Destination());
     // Starts the copy of what an operation acts on to a USB disk's (kind 2)
     // or a Samba share's (kind 3) folder at target.
     void startCopyOut(qint64 kind, const QString& target);
-    // A copy from attached storage names every entry first: a refusal
-    // copied none of them.
-    virtual bool copyChecksFirst() const { return false; }
     // A copy to attached storage answered: true when the outcome took the
     // answer or it was a refusal (said); the loading ends either way.
     bool copiedOut(const APIBase& resp, const QMap<int, qint64>& rows);

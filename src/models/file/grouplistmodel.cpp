@@ -469,7 +469,7 @@ void GroupListModel::fileDelete()
 {
     if (!needSelection())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !zr->fileDelete(opHandle(), idsOfKeys(keys), false))
             return false;

@@ -152,7 +152,7 @@ void PerfListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, Q
     else
         m_hasMore = false;
     if (resp.list.isEmpty())
-        return;
+        return pageTaken(); // an empty page is an answer all the same: a reading goes on
     QList<ZrFileInfo> rows;
     for (const USBInfo& entry : resp.list) {
         ZrFileInfo f = entry.toFileInfo();

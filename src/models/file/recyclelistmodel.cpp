@@ -113,7 +113,7 @@ void RecycleListModel::fileDeletePermanently()
     // A dialog's snapshot holds its rows even when the list reloaded under it.
     if ((m_list.isEmpty() && !isHeld()) || !isBin())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !zr->recycleDeleteFile(opHandle(), idsOfKeys(keys)))
             return false;
@@ -142,7 +142,7 @@ void RecycleListModel::fileRestore()
 {
     if (!requireSelection() || !isBin())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !zr->recycleRestoreFile(opHandle(), idsOfKeys(keys)))
             return false;

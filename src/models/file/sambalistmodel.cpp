@@ -220,6 +220,27 @@ QSet<QString> SambaListModel::itemIds() const
     return keys;
 }
 
+QSet<ItemIdentity> SambaListModel::readingItems() const
+{
+    QSet<ItemIdentity> items;
+    items.reserve(m_rows.size());
+    for (const USBInfo& entry : m_rows)
+        items.insert(ItemIdentity::ofEntry(entry.filePath, entry.fileLen, entry.lastModified));
+    return items;
+}
+
+void SambaListModel::chooseAgain(const BatchedAction::Items& items)
+{
+    const QSet<ItemIdentity> chosen(items.cbegin(), items.cend());
+    QList<int> rows;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const USBInfo& e = m_rows.at(row);
+        if (chosen.contains(ItemIdentity::ofEntry(e.filePath, e.fileLen, e.lastModified)))
+            rows << row;
+    }
+    selectRows(rows);
+}
+
 QVariant SambaListModel::idOfRow(int row) const
 {
     return inRows(row) ? QVariant(qlonglong(m_rows.at(row).id)) : QVariant();
@@ -299,23 +320,27 @@ void SambaListModel::fileCopyTo(QVariantMap target)
         return;
     ZrFolderInfo folder;
     folder.fromJsonValue(target);
-    startCopy([this, folder](const QStringList& paths) {
-        ZandorilDevice* zr = device();
-        if (zr)
-            zr->fileCopy(opHandle(), copySourceKind(), folder, 0, QMap<int, qint64>(), paths);
-        return zr != nullptr;
-    });
+    startCopy(
+        [this, folder](const QStringList& paths) {
+            ZandorilDevice* zr = device();
+            if (zr)
+                zr->fileCopy(opHandle(), copySourceKind(), folder, 0, QMap<int, qint64>(), paths);
+            return zr != nullptr;
+        },
+        copyDestination(device(), folder, acting().files));
 }
 
-void SambaListModel::startCopy(const std::function<bool(const QStringList& paths)>& send)
+void SambaListModel::startCopy(const std::function<bool(const QStringList& paths)>& send,
+                               BatchedAction::Destination destination)
 {
-    const auto sent = [this, send](const QStringList& keys) {
+    const auto sent = [this, send](const BatchedAction::Items& keys) {
         if (!send(pathsOfKeys(keys)))
             return false;
         showLoading();
         return true;
     };
-    if (!batched().start(BatchedAction::Copied, keysOfFiles(acting().files), sent, BatchedAction::StaysOnce))
+    if (!batched().start(BatchedAction::Copied, keysOfFiles(acting().files), sent, BatchedAction::StaysOnce,
+                         std::move(destination)))
         refused();
 }
 
@@ -336,15 +361,16 @@ void SambaListModel::fileCopyTo2(qint64 saveDirId, QString diskSerial)
 {
     if (!requireSelection(kQueued))
         return;
-    startCopy([this, saveDirId, diskSerial](const QStringList& paths) {
+    const auto send = [this, saveDirId, diskSerial](const QStringList& paths) {
         return sendCopyToDisk(saveDirId, diskSerial, paths);
-    });
+    };
+    startCopy(send, folderDestination(device(), diskSerial, saveDirId, acting().files));
 }
 
 void SambaListModel::copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind)
 {
     cancelLading();
-    if (batched().answered(answerOf(rsp, {}, {}, ToastCode::Failure, failure).checkedFirst()))
+    if (batched().answered(answerOf(rsp, {}, {}, ToastCode::Failure, failure)))
         return;
     if (rsp.Failed())
         return toastFailure(ToastCode::Failure, failure);
@@ -367,7 +393,7 @@ void SambaListModel::fileDelete()
 {
     if (!requireSelection(kQueued))
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
         if (!zr || !zr->usbDelteFile(opHandle(), pathsOfKeys(keys)))
             return false;

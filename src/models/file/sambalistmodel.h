@@ -92,11 +92,13 @@ protected:
     bool confirmsByReadingAgain() const override { return true; }
     // Entries are told apart by path.
     QSet<QString> itemIds() const override;
+    QSet<ItemIdentity> readingItems() const override;
+    void chooseAgain(const BatchedAction::Items& items) override;
+    using FileListModel::chooseAgain;
     // An entry copy from this storage names every entry first.
-    bool copyChecksFirst() const override { return true; }
     // Starts the copy of what an operation acts on: send sends it for the
     // paths given (false: nothing went out).
-    void startCopy(const std::function<bool(const QStringList& paths)>& send);
+    void startCopy(const std::function<bool(const QStringList& paths)>& send, BatchedAction::Destination destination);
     // A copy into the device finished: toast and state change.
     void copiedToDisk(const APIBase& rsp, const QString& failure, OperType kind);
     Common::ExternalType storageType() const;

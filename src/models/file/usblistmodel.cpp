@@ -42,9 +42,9 @@ void UsbListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     if (!isMine(handle, "UsbListModel::onFileCopy"))
         return;
     cancelLading();
-    // The device names every entry first: a refusal copied none of them.
+    // What the device did of a refused copy is read at its destination.
     const QString failure = QString::fromStdString(resp.message);
-    if (batched().answered(answerOf(resp, {}, {}, resp.code, failure).checkedFirst()))
+    if (batched().answered(answerOf(resp, {}, {}, resp.code, failure)))
         return;
     if (resp.Failed())
         return toastFailure(resp.code, QString::fromStdString(resp.message));

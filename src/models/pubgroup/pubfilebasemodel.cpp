@@ -145,7 +145,7 @@ void PubFileBaseModel::fileDelete()
 {
     if (acting().isEmpty() || !device())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         if (!device())
             return false;
         showLoading();
@@ -171,7 +171,7 @@ void PubFileBaseModel::fileMove(qint64 targetId, QString serialNo)
     Q_UNUSED(serialNo) // a move stays inside the group
     if (acting().isEmpty() || !device())
         return;
-    const auto send = [this, targetId](const QStringList& keys) {
+    const auto send = [this, targetId](const BatchedAction::Items& keys) {
         if (!device())
             return false;
         showLoading();
@@ -188,14 +188,15 @@ void PubFileBaseModel::fileCopyTo(QVariantMap folderMap)
         return;
     ZrFolderInfo target;
     target.fromJsonValue(folderMap);
-    const auto send = [this, target](const QStringList& keys) {
+    const auto send = [this, target](const BatchedAction::Items& keys) {
         if (!device())
             return false;
         showLoading();
         device()->fileCopy(handle(), kFromGroup, target, m_group.gId, idsOfKeys(keys), QStringList());
         return true;
     };
-    batched().start(BatchedAction::Copied, keysOfIds(picked.items), send, BatchedAction::StaysOnce);
+    batched().start(BatchedAction::Copied, keysOfIds(picked.items), send, BatchedAction::StaysOnce,
+                    copyDestination(device(), target, picked.files));
 }
 
 bool PubFileBaseModel::failed(const APIBase& resp)
@@ -297,9 +298,9 @@ void PubFileBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
     if (!isMine(handle, "PubFileBaseModel::onFileCopy"))
         return;
     cancelLading();
-    // The device checks every entry first: a refusal copied none of them.
+    // What the device did of a refused copy is read at its destination.
     const QString failure = QString::fromStdString(resp.message);
-    if (outcomeTook(answerOf(resp, {}, {}, resp.code, failure).checkedFirst()) || failed(resp))
+    if (outcomeTook(answerOf(resp, {}, {}, resp.code, failure)) || failed(resp))
         return;
     notifyStatus(kCopying, tr("Copying file"), ToastInfo);
     singleSelect(-1);

@@ -70,7 +70,7 @@ void ShareBaseModel::fileCancelShare()
 {
     if (!requireSelection() || !device())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         if (!device())
             return false;
         showLoading();
@@ -105,7 +105,7 @@ void ShareBaseModel::fileDelete()
 {
     if (!requireSelection() || !device())
         return;
-    const auto send = [this](const QStringList& keys) {
+    const auto send = [this](const BatchedAction::Items& keys) {
         showLoading();
         if (device() && device()->fileDelete(opHandle(), idsOfKeys(keys), false))
             return true;
@@ -136,14 +136,15 @@ void ShareBaseModel::fileCopyTo(QVariantMap data)
         return;
     ZrFolderInfo folder;
     folder.fromJsonValue(data);
-    const auto send = [this, folder](const QStringList& keys) {
+    const auto send = [this, folder](const BatchedAction::Items& keys) {
         if (!device())
             return false;
         showLoading();
         device()->fileCopy(handle(), kFromDevice, folder, 0, idsOfKeys(keys), QStringList());
         return true;
     };
-    batched().start(BatchedAction::Copied, keysOfIds(acting().items), send, BatchedAction::StaysOnce);
+    batched().start(BatchedAction::Copied, keysOfIds(acting().items), send, BatchedAction::StaysOnce,
+                    copyDestination(device(), folder, acting().files));
 }
 
 void ShareBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
