@@ -2,9 +2,9 @@
 # Runs the tests under the sanitizers, each kind in a build folder of its own:
 #   asan  AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer over
 #         the whole suite, in build-asan;
-#   tsan  ThreadSanitizer over the transfer, device, media, share-link,
-#         application-object and network-library tests and those labelled
-#         "threads" (the keychain's, see tests/CMakeLists.txt), in build-tsan.
+#   tsan  ThreadSanitizer over every test that runs the client's code, and so
+#         may start its threads (labelled "threads" by what it links, see
+#         tests/CMakeLists.txt), in build-tsan.
 # Only the tests a kind runs are built (with ccache, as scripts/build.sh does).
 # A report ends its test with a failure. Reports from inside system libraries
 # are suppressed (tests/sanitizers/*.supp); none of ours ever is.
@@ -27,7 +27,7 @@ ctest_args=()
 if [ -n "${ZR_CTEST_ARGS:-}" ]; then
   mapfile -d '' -t ctest_args < <(printf '%s' "$ZR_CTEST_ARGS" | xargs printf '%s\0')
 fi
-tsan_labels='^(transfer|device|media|extlink|appobject|netsdk|threads)$'
+tsan_labels='^threads$'
 
 case "$kind" in
   asan|tsan|all) ;;

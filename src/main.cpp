@@ -1,7 +1,9 @@
+#include "storages/datafoldernotice.h"
 #include "storages/singleapp/launchnotice.h"
 #include "storages/singleapp/singleapplication.h"
 #include "storages/zandorilsdk.h"
 #include "utils/logcategories.h"
+#include "utils/loghandler.h"
 #include "utils/utils.h"
 #include "zrresources.h"
 
@@ -54,6 +56,23 @@ int main(int argc, char* argv[])
         return 0;
     }
     zrInitResources();
+
+    // A data folder the client cannot make its own is never used: nothing is
+    // read from it (its settings could name another server, a FIFO there would
+    // hold the start) nor made in it. The user is told, and the client ends.
+    const Utils::DataFolderCheck dataFolder = Utils::claimDataFolder();
+    if (dataFolder.refusal != Utils::DataFolderRefusal::None) {
+        // Standard error only, in UTF-8 and masked: there is no log folder.
+        qInstallMessageHandler(&LogHandler::messageOutput);
+        qCCritical(lcApp) << "main - the data folder is refused, the client ends:" << dataFolder.path
+                          << "reason" << int(dataFolder.refusal);
+        DataFolderNotice notice(dataFolder);
+        // SIGTERM and SIGINT end the event loop (nothing is connected to the
+        // quit request here).
+        if (notice.show())
+            app.exec();
+        return 1;
+    }
 
     qCDebug(lcApp) << "main - app home dir: " << Utils::getAppDataPath();
 

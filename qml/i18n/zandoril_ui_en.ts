@@ -766,6 +766,41 @@
     </message>
 </context>
 <context>
+    <name>DataFolderNoticeWindow</name>
+    <message>
+        <source>Quorvella cannot use its data folder</source>
+        <translation>Quorvella cannot use its data folder</translation>
+    </message>
+    <message>
+        <source>The folder %1, where Quorvella keeps its settings, lists and logs, belongs to another user. Quorvella did not read or write anything there.</source>
+        <translation>The folder %1, where Quorvella keeps its settings, lists and logs, belongs to another user. Quorvella did not read or write anything there.</translation>
+    </message>
+    <message>
+        <source>Quorvella keeps its settings, lists and logs in %1, but a file, not a folder, has that name. Quorvella did not read or write anything there.</source>
+        <translation>Quorvella keeps its settings, lists and logs in %1, but a file, not a folder, has that name. Quorvella did not read or write anything there.</translation>
+    </message>
+    <message>
+        <source>Quorvella keeps its settings, lists and logs in %1, but that folder could not be made or opened. Quorvella did not read or write anything there.</source>
+        <translation>Quorvella keeps its settings, lists and logs in %1, but that folder could not be made or opened. Quorvella did not read or write anything there.</translation>
+    </message>
+    <message>
+        <source>Make the folder yours, or remove it so that Quorvella makes a new one, then start Quorvella again.</source>
+        <translation>Make the folder yours, or remove it so that Quorvella makes a new one, then start Quorvella again.</translation>
+    </message>
+    <message>
+        <source>Move or rename the file, then start Quorvella again.</source>
+        <translation>Move or rename the file, then start Quorvella again.</translation>
+    </message>
+    <message>
+        <source>Check that you may write to the folder above it and that the disk has room, then start Quorvella again.</source>
+        <translation>Check that you may write to the folder above it and that the disk has room, then start Quorvella again.</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
     <name>DefaultLabel</name>
     <message>
         <source>Click New label.</source>

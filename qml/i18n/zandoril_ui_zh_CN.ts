@@ -759,6 +759,41 @@
     </message>
 </context>
 <context>
+    <name>DataFolderNoticeWindow</name>
+    <message>
+        <source>Quorvella cannot use its data folder</source>
+        <translation>Quorvella 无法使用其数据文件夹</translation>
+    </message>
+    <message>
+        <source>The folder %1, where Quorvella keeps its settings, lists and logs, belongs to another user. Quorvella did not read or write anything there.</source>
+        <translation>Quorvella 用于保存设置、列表和日志的文件夹 %1 属于其他用户。Quorvella 没有在其中读取或写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Quorvella keeps its settings, lists and logs in %1, but a file, not a folder, has that name. Quorvella did not read or write anything there.</source>
+        <translation>Quorvella 在 %1 中保存设置、列表和日志，但占用该名称的是一个文件而不是文件夹。Quorvella 没有在其中读取或写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Quorvella keeps its settings, lists and logs in %1, but that folder could not be made or opened. Quorvella did not read or write anything there.</source>
+        <translation>Quorvella 在 %1 中保存设置、列表和日志，但无法创建或打开该文件夹。Quorvella 没有在其中读取或写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Make the folder yours, or remove it so that Quorvella makes a new one, then start Quorvella again.</source>
+        <translation>请将该文件夹改为归您所有，或将其删除以便 Quorvella 重新创建，然后再次启动 Quorvella。</translation>
+    </message>
+    <message>
+        <source>Move or rename the file, then start Quorvella again.</source>
+        <translation>请移走该文件或为其改名，然后再次启动 Quorvella。</translation>
+    </message>
+    <message>
+        <source>Check that you may write to the folder above it and that the disk has room, then start Quorvella again.</source>
+        <translation>请确认您可以写入其上级文件夹，并且磁盘仍有空间，然后再次启动 Quorvella。</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+</context>
+<context>
     <name>DefaultLabel</name>
     <message>
         <source>Click New label.</source>

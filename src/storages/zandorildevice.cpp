@@ -96,6 +96,7 @@
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
 #include "types/userinfo.h"
+#include "utils/handoff.h"
 #include "utils/jobgate.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
@@ -211,6 +212,9 @@ bool ZandorilDevice::init(Zandoril* session, QVDownloadManager* downloads)
         return false;
     setZrNet(session);
     m_downloads = downloads;
+    // The service's thread runs from the constructor on: what is set here
+    // reaches it with the first request, queued through Qt's own locks.
+    handoff::give(this);
     wire();
     if (m_downloads) {
         m_wiring.append(connect(m_downloads, &QVDownloadManager::rAddDownFiles, this, &ZandorilDevice::oAddDownFiles));
@@ -450,6 +454,7 @@ void ZandorilDevice::tellBatchTaken(const Deliver& deliver, ZR_HANDLE h, bool ok
 
 void ZandorilDevice::job(ZR_HANDLE handle, std::function<void(const Deliver&)> work)
 {
+    handoff::take(this);
     std::shared_ptr<JobGate> gate = m_gate;
     invoke([gate, handle, work] {
         JobGate::Pass pass(*gate);

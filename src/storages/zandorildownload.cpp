@@ -72,7 +72,10 @@ bool ZandorilDownload::start(sdk::cores::model::down_file_info& info, bool isStr
             m_writtenMd5.clear();
         }
         m_validatorHeld = false;
-        m_finalHeld = false;
+        {
+            std::lock_guard<std::mutex> lock(m_finalLock);
+            m_finalHeld = false;
+        }
         m_validatorKept.store(false);
         download* task = nullptr;
         if (isLocal)
@@ -142,6 +145,7 @@ void ZandorilDownload::on_progress(long long total, long long done)
     // it, so that the receiver is woken once for both (a small file's only
     // report is this one).
     if (total >= 0 && done == total) {
+        std::lock_guard<std::mutex> lock(m_finalLock);
         m_finalProgress = {speed, done};
         m_finalHeld = true;
         return;
@@ -149,21 +153,30 @@ void ZandorilDownload::on_progress(long long total, long long done)
     emit downloadProgress(speed, done);
 }
 
+bool ZandorilDownload::takeHeldFinal(QPair<qint64, qint64>& report)
+{
+    std::lock_guard<std::mutex> lock(m_finalLock);
+    if (!m_finalHeld)
+        return false;
+    m_finalHeld = false;
+    report = m_finalProgress;
+    return true;
+}
+
 void ZandorilDownload::sendFinalProgress()
 {
-    if (!m_finalHeld)
-        return;
-    m_finalHeld = false;
-    emit downloadProgress(m_finalProgress.first, m_finalProgress.second);
+    QPair<qint64, qint64> report;
+    if (takeHeldFinal(report))
+        emit downloadProgress(report.first, report.second);
 }
 
 bool ZandorilDownload::takeFinalProgress(qint64& speed, qint64& done)
 {
-    if (!m_finalWithFinish || !m_finalHeld)
+    QPair<qint64, qint64> report;
+    if (!m_finalWithFinish || !takeHeldFinal(report))
         return false;
-    m_finalHeld = false;
-    speed = m_finalProgress.first;
-    done = m_finalProgress.second;
+    speed = report.first;
+    done = report.second;
     return true;
 }
 
@@ -223,8 +236,7 @@ void ZandorilDownload::on_status(int status, const std::string& msg, int errCode
     if (m_done.exchange(true))
         return;
     if (status == sdk::cores::zandoril::DOWNLOAD_FINISHED) {
-        // Handed over by the finish's own event (its queue's lock orders the
-        // held report before it).
+        // Taken by the receiver of the finish, on its own thread.
         if (!m_finalWithFinish)
             sendFinalProgress();
         emit downloadFinish();

@@ -91,6 +91,8 @@ private:
     void keepValidator(const QString& validator);
     // Emits the report of the whole file held back for the final status.
     void sendFinalProgress();
+    // Takes the held report of the whole file, leaving none held.
+    bool takeHeldFinal(QPair<qint64, qint64>& report);
     // Takes the held task and the instance that made it, leaving none held.
     sdk::cores::zandoril::download* takeTask(sdk::plugins::zandoril_network_sdk** owner);
 
@@ -106,8 +108,10 @@ private:
     KeepValidator m_keepWhen = KeepValidator::BeforeBytes;
     // On the library's thread: a validator that came and is not kept yet.
     bool m_validatorHeld = false;
-    // On the library's thread: the report of the whole file (speed, bytes),
-    // emitted just before the status.
+    // The report of the whole file (speed, bytes), held on the library's
+    // thread until the status; taken there or by the finish's receiver on
+    // its own thread, under m_finalLock (once per file).
+    std::mutex m_finalLock;
     bool m_finalHeld = false;
     QPair<qint64, qint64> m_finalProgress;
     bool m_finalWithFinish = false;

@@ -255,11 +255,13 @@ ZandorilUDP::ZandorilUDP(QObject* parent)
     qRegisterMetaType<ZR_HANDLE>("ZR_HANDLE");
     qRegisterMetaType<DeviceInfo>("DeviceInfo");
     m_worker = new UdpWorker(this);
-    m_thread = std::make_unique<OwnThread>(m_worker, QStringLiteral("ZandorilUDP"));
+    // Connected before the thread starts: the worker's thread reads the
+    // connection's functor, made here.
     connect(this, &ZandorilUDP::sStartBroadcast, m_worker,
             [this](ZR_HANDLE handle, QString accessId) {
                 guarded("start", [&] { m_worker->onStartBroadcast(handle, accessId); });
             });
+    m_thread = std::make_unique<OwnThread>(m_worker, QStringLiteral("ZandorilUDP"));
 }
 
 ZandorilUDP::~ZandorilUDP()

@@ -54,14 +54,20 @@ bool ensurePrivateFolder(const QString& path, bool narrow, bool quiet = false)
     return outcome != PrivateFolder::Outcome::Refused;
 }
 
-// The application-data folder without trailing "/". Only logs when asked to:
-// the log handler reaches this path while it holds its lock.
-QString dataDir(bool logCreate)
+// Where the application-data folder is, made or not, without trailing "/".
+QString dataDirPlace()
 {
     QString base = qEnvironmentVariable("ZR_DATA_DIR");
     if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const QString abs = QDir::cleanPath(QDir(base).absolutePath());
+    return QDir::cleanPath(QDir(base).absolutePath());
+}
+
+// The application-data folder without trailing "/". Only logs when asked to:
+// the log handler reaches this path while it holds its lock.
+QString dataDir(bool logCreate)
+{
+    const QString abs = dataDirPlace();
     if (!QFileInfo::exists(abs)) {
         if (logCreate)
             qCDebug(lcUtils) << "Utils::getAppDataPath - create: " << abs;
@@ -98,6 +104,27 @@ QSet<QString> absolutePaths(const QSet<QString>& paths)
 QString Utils::getAppDataPath()
 {
     return dataDir(true) + QLatin1Char('/');
+}
+
+Utils::DataFolderCheck Utils::claimDataFolder()
+{
+    DataFolderCheck check;
+    check.path = dataDirPlace();
+    const PrivateFolder::Outcome outcome = PrivateFolder::make(check.path, true);
+    reportFolder(check.path, outcome);
+    if (outcome != PrivateFolder::Outcome::Refused)
+        return check;
+    // Told apart by a look at the name itself, never at what a link there names.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(check.path).constData(), &st) != 0)
+        check.refusal = DataFolderRefusal::CannotMake;
+    else if (!S_ISDIR(st.st_mode))
+        check.refusal = DataFolderRefusal::NotAFolder;
+    else if (st.st_uid != ::geteuid())
+        check.refusal = DataFolderRefusal::OtherOwner;
+    else
+        check.refusal = DataFolderRefusal::CannotMake;
+    return check;
 }
 
 QString Utils::getAppCachedPath()

@@ -24,6 +24,22 @@ public:
     // when missing. The environment variable ZR_DATA_DIR replaces the platform
     // location (tests and the demo never touch the real home through it).
     static QString getAppDataPath();
+    // Why the application-data folder cannot be the client's own (the values
+    // are the refusal window's, DataFolderNoticeWindow.qml).
+    enum class DataFolderRefusal {
+        None = 0,         // the client's own (made now, or this user's folder)
+        OtherOwner = 1,   // a folder of another user's
+        NotAFolder = 2,   // something other than a folder holds the name (a file)
+        CannotMake = 3,   // could not be made or opened (rights, a read-only or full disk)
+    };
+    struct DataFolderCheck {
+        QString path;   // absolute, without a trailing "/"
+        DataFolderRefusal refusal = DataFolderRefusal::None;
+    };
+    // Makes the application-data folder the client's own (owner-only), once at
+    // start, before anything is read or written there. Nothing is made in a
+    // refused folder, and nothing there is opened.
+    static DataFolderCheck claimDataFolder();
     // AppData + "/cache", no trailing "/", created when missing; "" where
     // the folder is not the client's own (another user's, a file): nothing
     // is written or removed there.

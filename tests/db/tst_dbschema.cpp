@@ -35,6 +35,7 @@
 #include "dbtestutil.h"
 #include "readgate.h"
 #include "storages/dbhelp.h"
+#include "utils/handoff.h"
 
 namespace {
 
@@ -975,9 +976,7 @@ void TstDbSchema::goneObjectReleasesItsConnections()
     QObject onWorker;
     onWorker.moveToThread(&worker);
     worker.start();
-    const auto there = [&onWorker](const std::function<void()>& fn) {
-        QMetaObject::invokeMethod(&onWorker, fn, Qt::BlockingQueuedConnection);
-    };
+    const auto there = [&onWorker](const std::function<void()>& fn) { handoff::blockingCall(&onWorker, fn); };
     const QStringList names = QSqlDatabase::connectionNames();
     const int handles = openHandles(m_path);
 

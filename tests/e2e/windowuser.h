@@ -8,6 +8,8 @@
 
 #include "pagehost.h"
 
+#include "utils/handoff.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
@@ -124,8 +126,12 @@ public:
         // still arrive after the wait has ended. A swap counts only after a
         // frame was prepared: one seen before belongs to an earlier frame.
         const auto stage = std::make_shared<std::atomic_int>(0);
+        // The functors are made here and called on the render thread, which
+        // takes them through Qt's own locks, unseen by ThreadSanitizer.
+        static const char site = 0;
         const auto step = [stage](int from) {
-            return [stage, from] {
+            return [stage, from, last = handoff::GiveOnCopy(&site)] {
+                handoff::take(&site);
                 int expected = from;
                 stage->compare_exchange_strong(expected, from + 1);
             };

@@ -74,15 +74,17 @@ bool DeviceSession::connect(const Target& target)
     info.ip = "127.0.0.1";
     info.port = QString::number(target.port).toStdString();
     sdk::cores::protocol::response result;
-    m_connected = m_sdk->switch_device(info, &result);
-    return m_connected;
+    const bool connected = m_sdk->switch_device(info, &result);
+    m_connected = connected;
+    return connected;
 }
 
 bool DeviceSession::reconnect()
 {
     sdk::cores::protocol::response result;
-    m_connected = m_sdk->reconnect_device(&result);
-    return m_connected;
+    const bool connected = m_sdk->reconnect_device(&result);
+    m_connected = connected;
+    return connected;
 }
 
 QVector<bool> DeviceSession::wakeups()

@@ -97,7 +97,9 @@ public:
 
 private:
     std::unique_ptr<sdk::plugins::zandoril_network_sdk> m_sdk;
-    bool m_connected = false;
+    // Set by connect and reconnect on the test's thread, read by is_online on
+    // the threads of the services that ask it.
+    std::atomic<bool> m_connected{false};
     std::atomic<bool> m_offline{false};
     std::atomic<int> m_route{0};
     QString m_cloudHost;

@@ -75,17 +75,32 @@ QFileInfoList filesUnder(const QString& dir)
 
 // A device session that runs a hook on the calling thread once a download has
 // started, before the call returns: the test holds the cache's worker there.
+// The hook is set on the test's thread while the worker may be starting
+// another download: it is handed over under a lock.
 class HeldSession : public DeviceSession {
 public:
-    std::function<void()> afterStart;
+    void setAfterStart(std::function<void()> hook)
+    {
+        std::lock_guard<std::mutex> lock(m_hookLock);
+        m_afterStart = std::move(hook);
+    }
 
     bool device_online(const NetworkShare& share, const device_access_func& access) override
     {
         const bool started = DeviceSession::device_online(share, access);
-        if (started && afterStart)
-            afterStart();
+        std::function<void()> hook;
+        {
+            std::lock_guard<std::mutex> lock(m_hookLock);
+            hook = m_afterStart;
+        }
+        if (started && hook)
+            hook();
         return started;
     }
+
+private:
+    std::mutex m_hookLock;
+    std::function<void()> m_afterStart;
 };
 
 // Counts the queued calls delivered to an object (the results its download
@@ -196,7 +211,7 @@ void TestThumbCache::init()
 void TestThumbCache::cleanup()
 {
     m_thumb.reset();
-    m_session.afterStart = nullptr;
+    m_session.setAfterStart(nullptr);
 }
 
 qint64 TestThumbCache::put(const QString& rel, const QByteArray& bytes)
@@ -691,11 +706,11 @@ void TestThumbCache::resultBeforeTheStartReturns()
     thumb().installEventFilter(&watch);
     std::atomic<int> starts {0};
     std::atomic<bool> held {true};
-    m_session.afterStart = [&] {
+    m_session.setAfterStart([&] {
         // Each start waits until the result of its own download is handled.
         const int n = ++starts;
         held = held && watch.waitHandled(n, 5000);
-    };
+    });
     QueuedSpy finished(&thumb(), "sFinished");
 
     thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0);
@@ -731,12 +746,12 @@ void TestThumbCache::retryWhileTheFailedTryIsReleased()
     thumb().installEventFilter(&watch);
     std::atomic<bool> held {false};
     std::atomic<bool> first {true};
-    m_session.afterStart = [&] {
+    m_session.setAfterStart([&] {
         // Starting the medium picture: the small one fails now, and its
         // result is handled before the worker goes on.
         if (first.exchange(false))
             held = m_sim.releaseHeldReplies(QStringLiteral("first")) && watch.waitHandled(1, 5000);
-    };
+    });
     QCOMPARE(thumb().medium(NetworkShare(0), Common::MT_Image, picture), QUrl());
 
     QTRY_COMPARE(finished.size(), 2);
