@@ -1,11 +1,12 @@
-// A Samba folder's Delete in the client's real window while another client
-// puts an entry back at a chosen path. The folder's 70 entries are selected
-// by the head box; another client deletes n005 and n007; Delete and OK. The
-// device refuses the batch at the gone entry, and while the client reads the
-// folder again (its page held by the server) the other client writes a new
-// n005, which the user never saw. An entry is its path with the size and
-// time listed: the new n005 is another entry, never sent, and stays on the
-// device and in the list; one toast says so.
+// A Delete in the client's real window while another client puts an entry
+// back at a chosen path, in a Samba share's folder and a USB disk's. The
+// folder's 70 entries are selected by the head box; another client deletes
+// n005 and n007; Delete and OK. The device refuses the batch at the gone
+// entry, and while the client reads the folder again (its page held by the
+// server) the other client writes a new n005, which the user never saw. An
+// entry is its path with the size and time listed: the new n005 is another
+// entry, never sent, and stays on the device and in the list; one toast says
+// so.
 // Screenshots go to $ZR_TEST_ARTIFACTS (e2e_putback_*.png).
 #include "roadclient.h"
 
@@ -23,8 +24,11 @@ namespace {
 
 constexpr int kWait = WindowUser::kWaitMs;
 constexpr int kEntries = 70; // longer than the folder's first page
-const QString kShared = QStringLiteral("storage/samba/Shared/");
 const QString kFolder = QStringLiteral("PutBack");
+// Where a storage's folder stands on the device: under a share of the
+// Samba entry, or on a USB disk.
+const QString kShared = QStringLiteral("storage/samba/Shared/");
+const QString kDisk = QStringLiteral("storage/usb/Disk/");
 
 QString entryName(int i) { return QStringLiteral("n%1.txt").arg(i, 3, 10, QLatin1Char('0')); }
 
@@ -53,7 +57,8 @@ private slots:
     void cleanupTestCase() { endRoad(); }
 
     void signIn();
-    void sambaEntryPutBackIsLeftAlone();
+    void entryPutBackIsLeftAlone_data();
+    void entryPutBackIsLeftAlone();
 
 private:
     QString path(const QString& rel) const { return m_sim.deviceRoot(0) + QLatin1Char('/') + rel; }
@@ -68,8 +73,10 @@ void TestPutBackRoads::initTestCase()
 {
     QVERIFY(startServer());
     QVERIFY(m_sim.writeDeviceFile(0, QStringLiteral("Documents/readme.txt"), "read me"));
-    for (int i = 0; i < kEntries; ++i)
-        QVERIFY(m_sim.writeDeviceFile(0, kShared + kFolder + QLatin1Char('/') + entryName(i), "samba"));
+    for (const QString& root : {kShared, kDisk}) {
+        for (int i = 0; i < kEntries; ++i)
+            QVERIFY(m_sim.writeDeviceFile(0, root + kFolder + QLatin1Char('/') + entryName(i), "outside"));
+    }
     QVERIFY(pointClient());
     QVERIFY(startClient());
 }
@@ -87,15 +94,28 @@ void TestPutBackRoads::signIn()
     QVERIFY(m_client->openDevice(m_sim.deviceSn(0), QStringLiteral("Documents")));
 }
 
-void TestPutBackRoads::sambaEntryPutBackIsLeftAlone()
+void TestPutBackRoads::entryPutBackIsLeftAlone_data()
 {
+    QTest::addColumn<QString>("entry"); // the home page's entry
+    QTest::addColumn<QString>("root"); // the folder above, as the entry lists it
+    QTest::addColumn<QString>("listing"); // the command that lists a folder
+    QTest::newRow("Samba share") << "samba" << kShared << "getSambPath";
+    QTest::newRow("USB disk") << "usb" << kDisk << "getUDiskPath";
+}
+
+void TestPutBackRoads::entryPutBackIsLeftAlone()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, root);
+    QFETCH(QString, listing);
     WindowUser& u = user();
     const FilePages& p = files();
-    const QString rel = kShared + kFolder;
+    const QString rel = root + kFolder;
+    const QString above = root.section(QLatin1Char('/'), -2, -2);
     QVERIFY(u.click(u.awaitNamed("homeEntry")));
-    QVERIFY(p.openHomeEntry(QStringLiteral("samba")));
-    QVERIFY(p.shows(QStringLiteral("Shared")));
-    QVERIFY(p.openFolder(QStringLiteral("Shared")));
+    QVERIFY(p.openHomeEntry(entry));
+    QVERIFY(p.shows(above));
+    QVERIFY(p.openFolder(above));
     QVERIFY(p.shows(kFolder));
     QVERIFY(p.openFolder(kFolder));
     QVERIFY(p.shows(entryName(0)));
@@ -108,10 +128,10 @@ void TestPutBackRoads::sambaEntryPutBackIsLeftAlone()
     QVERIFY(u.click(p.toolButton(QStringLiteral("delete"))));
     QObject* q = question();
     QVERIFY(q && QTest::qWaitFor([&] { return q->property("isShow").toBool(); }, kWait));
-    shot(QStringLiteral("delete_question"));
+    shot(QStringLiteral("delete_question_") + entry);
     // The folder's next reading waits on the server until the entry is back.
     DeviceSimFixture::Fault reading;
-    reading.command = QStringLiteral("getSambPath");
+    reading.command = listing;
     reading.holdBefore = true;
     reading.holdName = QStringLiteral("reading");
     QVERIFY(m_sim.scriptFault(reading));
@@ -141,7 +161,7 @@ void TestPutBackRoads::sambaEntryPutBackIsLeftAlone()
         sent += r.toObject().value(QStringLiteral("body")).toString().count(QLatin1Char('/') + putBack);
     QVERIFY2(sent <= 1, qPrintable(QStringLiteral("%1 sent %2 times").arg(entryName(5)).arg(sent)));
     QCOMPARE(QFile(path(putBack)).size(), qint64(sizeof("a file the user never saw") - 1));
-    shot(QStringLiteral("samba_put_back_left_alone"));
+    shot(QStringLiteral("put_back_left_alone_") + entry);
 }
 
 bool TestPutBackRoads::toastsCleared()
