@@ -1,5 +1,6 @@
 #include "filelistmodel.h"
 
+#include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
@@ -724,7 +725,7 @@ void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delete
         return;
     if (ZandorilDevice* zr = device())
         zr->cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, resp.batches.done, kDeleteFailed, failure)))
         return;
     if (resp.Failed())
@@ -771,7 +772,7 @@ void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> 
     cancelLading();
     // The files go one by one and the first refusal stops the rest: the
     // answer does not tell which went.
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, kMoveFailed, failure)))
         return;
     if (resp.Failed())
@@ -1030,7 +1031,7 @@ void FileListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool 
     if (!isMine(handle, "FileListModel::rFileCollect"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, kCollectFailed, failure)))
         return;
     if (resp.Failed())
@@ -1072,7 +1073,7 @@ void FileListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList
     if (!isMine(handle, "FileListModel::rLabelRelate"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
@@ -1089,7 +1090,7 @@ void FileListModel::rDelLabelRelate(
     if (!isMine(handle, "FileListModel::rDelLabelRelate"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
@@ -1117,7 +1118,7 @@ void FileListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows,
     if (!isMine(handle, "FileListModel::rFileMoveToSafeBox"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, kSafeBoxFailed, failure)))
         return;
     if (resp.Failed())

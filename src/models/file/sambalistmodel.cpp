@@ -1,11 +1,11 @@
 #include "sambalistmodel.h"
 
 #include "models/file/disklistmodel.h"
+#include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "types/zrfolderinfo.h"
 #include "utils/logcategories.h"
-#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 namespace {
@@ -386,7 +386,7 @@ void SambaListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString
     Q_UNUSED(diskSerial)
     if (!isMine(handle, "SambaListModel::rSambCopyToDisk"))
         return;
-    copiedToDisk(rsp, ToastText::ofFailed(rsp), OT_SambCopyToDisk);
+    copiedToDisk(rsp, ReplyWords::ofFailed(rsp), OT_SambCopyToDisk);
 }
 
 void SambaListModel::fileDelete()
@@ -409,7 +409,7 @@ void SambaListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, U
     if (!isMine(handle, "SambaListModel::rUsbDelteFile"))
         return;
     deleteEnded();
-    const QString failure = ToastText::ofFailed(rsp);
+    const QString failure = ReplyWords::ofFailed(rsp);
     if (batched().answered(pathAnswerOf(rsp, fileNames, failure)))
         return;
     if (rsp.Failed())
