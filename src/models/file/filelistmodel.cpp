@@ -708,15 +708,12 @@ void FileListModel::fileDelete()
 {
     if (!requireSelection())
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
-        ZandorilDevice* zr = device();
-        if (!zr || !zr->fileDelete(opHandle(), idsOfKeys(keys), false))
-            return false;
-        zr->showLoading();
-        return true;
-    };
-    if (!batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send))
-        refused();
+    startDelete(
+        keysOfIds(acting().items),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            return zr.fileDelete(opHandle(), idsOfKeys(keys), false);
+        },
+        [](ZandorilDevice& zr) { zr.showLoading(); });
 }
 
 void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, DeleteDirOrFileResp resp)
@@ -899,14 +896,25 @@ void FileListModel::deleteByPaths()
 {
     if (!requireSelection())
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
+    startDelete(
+        keysOfFiles(acting().files),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            return zr.usbDelteFile(opHandle(), pathsOfKeys(keys));
+        },
+        [this](ZandorilDevice&) { showLoading(); });
+}
+
+void FileListModel::startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
+                                const std::function<void(ZandorilDevice& zr)>& sent)
+{
+    const auto send = [this, call, sent](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
-        if (!zr || !zr->usbDelteFile(opHandle(), pathsOfKeys(keys)))
+        if (!zr || !call(*zr, keys))
             return false;
-        showLoading();
+        sent(*zr);
         return true;
     };
-    if (!batched().start(BatchedAction::Deleted, keysOfFiles(acting().files), send))
+    if (!batched().start(BatchedAction::Deleted, chosen, send))
         refused();
 }
 

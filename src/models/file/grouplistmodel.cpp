@@ -469,15 +469,12 @@ void GroupListModel::fileDelete()
 {
     if (!needSelection())
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
-        ZandorilDevice* zr = device();
-        if (!zr || !zr->fileDelete(opHandle(), idsOfKeys(keys), false))
-            return false;
-        showLoading();
-        return true;
-    };
-    if (!batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send))
-        refused();
+    startDelete(
+        keysOfIds(acting().items),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            return zr.fileDelete(opHandle(), idsOfKeys(keys), false);
+        },
+        [this](ZandorilDevice&) { showLoading(); });
 }
 
 void GroupListModel::fileMove(qint64 folderId, QString diskSerial)

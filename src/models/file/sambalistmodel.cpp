@@ -393,15 +393,12 @@ void SambaListModel::fileDelete()
 {
     if (!requireSelection(kQueued))
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
-        ZandorilDevice* zr = device();
-        if (!zr || !zr->usbDelteFile(opHandle(), pathsOfKeys(keys)))
-            return false;
-        deleteStarted();
-        return true;
-    };
-    if (!batched().start(BatchedAction::Deleted, keysOfFiles(acting().files), send))
-        refused();
+    startDelete(
+        keysOfFiles(acting().files),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            return zr.usbDelteFile(opHandle(), pathsOfKeys(keys));
+        },
+        [this](ZandorilDevice&) { deleteStarted(); });
 }
 
 void SambaListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, UsbDeleteFileResp rsp)
