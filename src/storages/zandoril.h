@@ -3,6 +3,7 @@
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
 
+#include "types/toastlevel.h"
 #include "utils/zrhandles.h"
 
 #include <functional>
@@ -27,13 +28,6 @@ class UserInfo;
 class DeviceInfo;
 class ThumbI;
 class DBHelp;
-
-// Level of a toast shown to the user.
-enum ToastLevel {
-    ToastInfo = 0,
-    ToastSuccess = 1,
-    ToastError = 2
-};
 
 // Runs with the library instance that reaches the target; isLocal is true when
 // that instance reaches the device on its local network.

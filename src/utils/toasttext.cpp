@@ -1,7 +1,6 @@
 #include "toasttext.h"
 
-#include "protocols/apibase.h"
-#include "storages/zandoril.h"
+#include "types/toastlevel.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -45,12 +44,6 @@ QString ToastText::sentence(const QString& words)
     if (text.at(text.size() - 1).isLetterOrNumber())
         text += stopOf(text);
     return text;
-}
-
-QString ToastText::ofFailed(const APIBase& reply)
-{
-    const QString words = QString::fromStdString(reply.message);
-    return words.trimmed().isEmpty() ? ofFailure(reply.code, words, Answerer::Device) : words;
 }
 
 QString ToastText::ofFailure(int code, const QString& info, Answerer from, const QString& action)

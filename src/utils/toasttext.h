@@ -2,13 +2,11 @@
 
 #include <QtCore/QString>
 
-class APIBase;
-
 // What a toast says when it passes on a reply's text. The client's own texts
 // are sentences in both catalogues; a device's or the service's own text
 // arrives as it was typed there ("no such file"): a failure or a success that
 // reads so is shown as a sentence, with a capital and a full stop. A code's
-// meaning is never guessed here: where a Part names a code's text, the caller
+// meaning is never guessed here: where a code has a text of its own, the caller
 // that owns that table gives it; any other code shows the device's own words.
 // code: the reply's code; level: a ToastLevel (notices pass as they are).
 namespace ToastText {
@@ -24,11 +22,6 @@ enum class Answerer { Device, Service };
 // answer's text is taken through this once, where the reply is read, so no
 // failure reaches a toast or a page without words.
 QString ofFailure(int code, const QString& info, Answerer from, const QString& action = QString());
-
-// What a toast says of a failed action: the words its reply was given where it
-// was read (ofFailure), so that every action reads alike; which code failed
-// where a reply reached the page without words.
-QString ofFailed(const APIBase& reply);
 
 // The words as a sentence: a capital first and a full stop where none ends
 // them, the stop of their own script (Chinese words end with "。").

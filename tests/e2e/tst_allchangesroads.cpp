@@ -263,7 +263,8 @@ void TestAllChangesRoads::failingPageSaysAllStopped()
 }
 
 // While "all" loads, the rows are covered: a click on a row's check box
-// lands on the cover and changes nothing; every file ends selected.
+// lands on the cover, whose own mouse area takes the press, and nothing under
+// it changes; every file ends selected.
 void TestAllChangesRoads::clickUnderTheCoverChangesNothing()
 {
     WindowUser& u = user();
@@ -277,8 +278,24 @@ void TestAllChangesRoads::clickUnderTheCoverChangesNothing()
     QVERIFY(nextPageHeld());
     QVERIFY(u.busy());
     QVERIFY(u.drawn());
-    QTest::mouseClick(u.window, Qt::LeftButton, Qt::NoModifier, where);
+    // The cover over that point, and the mouse area that fills it.
+    QQuickItem* cover = u.first([&](QQuickItem* i) {
+        return i->objectName() == QLatin1String("allLoading") && i->contains(i->mapFromScene(where));
+    });
+    QVERIFY(cover);
+    const QList<QQuickItem*> parts = cover->childItems();
+    const auto area = std::find_if(parts.cbegin(), parts.cend(), [](QQuickItem* i) {
+        return i->inherits("QQuickMouseArea") && i->isEnabled();
+    });
+    QVERIFY(area != parts.cend());
+    QSignalSpy pressed(*area, SIGNAL(pressedChanged()));
+    QVERIFY(pressed.isValid());
+    QTest::mousePress(u.window, Qt::LeftButton, Qt::NoModifier, where);
+    QCOMPARE(u.window->mouseGrabberItem(), *area);
+    QTest::mouseRelease(u.window, Qt::LeftButton, Qt::NoModifier, where);
+    QCOMPARE(pressed.count(), 2); // pressed, then let go: the click went nowhere else
     QVERIFY(u.drawn());
+    QVERIFY(u.busy());
     QCOMPARE(files().status(), status(kFiles, 60, 60));
     shot("click_under_the_cover");
     QVERIFY(m_sim.releaseHeldReplies(QStringLiteral("next")));

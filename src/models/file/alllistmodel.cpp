@@ -1,11 +1,11 @@
 #include "alllistmodel.h"
 
 #include "models/file/disklistmodel.h"
+#include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "types/zrfolderinfo.h"
 #include "utils/logcategories.h"
-#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 AllListModel::AllListModel(QObject* parent)
@@ -102,7 +102,7 @@ void AllListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, QS
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
         return;
     }
     QList<ZrFileInfo> rows;
@@ -138,7 +138,7 @@ void AllListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, Usb
     if (!isMine(handle, "AllListModel::rUsbDelteFile"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(pathAnswerOf(resp, fileNames, failure)))
         return;
     if (resp.Failed())
@@ -165,7 +165,7 @@ void AllListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString d
     Q_UNUSED(fileNames)
     Q_UNUSED(diskSerial)
     if (isMine(handle, "AllListModel::rSambCopyToDisk")) {
-        sambaCopiedToDisk(resp, ToastText::ofFailed(resp),
+        sambaCopiedToDisk(resp, ReplyWords::ofFailed(resp),
                           tr("Operation Successfully."));
     }
 }

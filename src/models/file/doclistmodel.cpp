@@ -1,8 +1,8 @@
 #include "doclistmodel.h"
 
+#include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
-#include "utils/toasttext.h"
 
 namespace {
 constexpr int kDateType = 1;
@@ -66,7 +66,7 @@ void DocListModel::rSearchDocFilelist(ZR_HANDLE handle, QString keyword, SearchD
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
     }
     takePage(resp.list, resp.totalPages, resp.fileNum);
 }

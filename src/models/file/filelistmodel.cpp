@@ -1,5 +1,6 @@
 #include "filelistmodel.h"
 
+#include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/deviceinfo.h"
 #include "types/replycode.h"
@@ -707,15 +708,12 @@ void FileListModel::fileDelete()
 {
     if (!requireSelection())
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
-        ZandorilDevice* zr = device();
-        if (!zr || !zr->fileDelete(opHandle(), idsOfKeys(keys), false))
-            return false;
-        zr->showLoading();
-        return true;
-    };
-    if (!batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send))
-        refused();
+    startDelete(
+        keysOfIds(acting().items),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            return zr.fileDelete(opHandle(), idsOfKeys(keys), false);
+        },
+        [](ZandorilDevice& zr) { zr.showLoading(); });
 }
 
 void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, DeleteDirOrFileResp resp)
@@ -724,7 +722,7 @@ void FileListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delete
         return;
     if (ZandorilDevice* zr = device())
         zr->cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, resp.batches.done, kDeleteFailed, failure)))
         return;
     if (resp.Failed())
@@ -771,7 +769,7 @@ void FileListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64> 
     cancelLading();
     // The files go one by one and the first refusal stops the rest: the
     // answer does not tell which went.
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, kMoveFailed, failure)))
         return;
     if (resp.Failed())
@@ -898,14 +896,25 @@ void FileListModel::deleteByPaths()
 {
     if (!requireSelection())
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
+    startDelete(
+        keysOfFiles(acting().files),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            return zr.usbDelteFile(opHandle(), pathsOfKeys(keys));
+        },
+        [this](ZandorilDevice&) { showLoading(); });
+}
+
+void FileListModel::startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
+                                const std::function<void(ZandorilDevice& zr)>& sent)
+{
+    const auto send = [this, call, sent](const BatchedAction::Items& keys) {
         ZandorilDevice* zr = device();
-        if (!zr || !zr->usbDelteFile(opHandle(), pathsOfKeys(keys)))
+        if (!zr || !call(*zr, keys))
             return false;
-        showLoading();
+        sent(*zr);
         return true;
     };
-    if (!batched().start(BatchedAction::Deleted, keysOfFiles(acting().files), send))
+    if (!batched().start(BatchedAction::Deleted, chosen, send))
         refused();
 }
 
@@ -1030,7 +1039,7 @@ void FileListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool 
     if (!isMine(handle, "FileListModel::rFileCollect"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, kCollectFailed, failure)))
         return;
     if (resp.Failed())
@@ -1072,7 +1081,7 @@ void FileListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QList
     if (!isMine(handle, "FileListModel::rLabelRelate"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
@@ -1089,7 +1098,7 @@ void FileListModel::rDelLabelRelate(
     if (!isMine(handle, "FileListModel::rDelLabelRelate"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
@@ -1117,7 +1126,7 @@ void FileListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows,
     if (!isMine(handle, "FileListModel::rFileMoveToSafeBox"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, kSafeBoxFailed, failure)))
         return;
     if (resp.Failed())

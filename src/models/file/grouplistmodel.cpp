@@ -1,11 +1,11 @@
 #include "grouplistmodel.h"
 
 #include "models/file/medialistmodel.h"
+#include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "types/zrfolderinfo.h"
 #include "utils/logcategories.h"
-#include "utils/toasttext.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
         // A page "select all" asked for: its words say the failure, and what is
         // selected; a page an action's outcome reads again: its words do.
         if (!gatheringFailed(QString::fromStdString(resp.message)) && !batched().reading())
-            toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+            toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
         stateChanged(OT_Page);
         return;
     }
@@ -469,15 +469,12 @@ void GroupListModel::fileDelete()
 {
     if (!needSelection())
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
-        ZandorilDevice* zr = device();
-        if (!zr || !zr->fileDelete(opHandle(), idsOfKeys(keys), false))
-            return false;
-        showLoading();
-        return true;
-    };
-    if (!batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send))
-        refused();
+    startDelete(
+        keysOfIds(acting().items),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            return zr.fileDelete(opHandle(), idsOfKeys(keys), false);
+        },
+        [this](ZandorilDevice&) { showLoading(); });
 }
 
 void GroupListModel::fileMove(qint64 folderId, QString diskSerial)
@@ -582,7 +579,7 @@ void GroupListModel::rFileRename(ZR_HANDLE handle, qint64 fileId, QString newNam
                                  ModifyFileResp resp)
 {
     if (!isMine(handle, "GroupListModel::rFileRename")
-        || failed(resp, 100221, ToastText::ofFailed(resp)))
+        || failed(resp, 100221, ReplyWords::ofFailed(resp)))
         return;
     // The file the rename was sent for, wherever it is and whatever is selected now.
     if (MediaListModel* s = sectionOf(fileId))
@@ -593,7 +590,7 @@ void GroupListModel::rFileRename(ZR_HANDLE handle, qint64 fileId, QString newNam
 void GroupListModel::rDirRename(ZR_HANDLE handle, qint64 fileId, QString newName, bool isSafeBox, ModifyDirResp resp)
 {
     if (!isMine(handle, "GroupListModel::rDirRename")
-        || failed(resp, 100221, ToastText::ofFailed(resp)))
+        || failed(resp, 100221, ReplyWords::ofFailed(resp)))
         return;
     if (MediaListModel* s = sectionOf(fileId))
         s->rDirRename(handle, fileId, newName, isSafeBox, resp);
@@ -605,7 +602,7 @@ void GroupListModel::rFileDelete(ZR_HANDLE handle, QMap<int, qint64> rows, Delet
     if (!isMine(handle, "GroupListModel::rFileDelete"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, resp.batches.done, 100231, failure)) || failed(resp, 100231, failure))
         return;
     const auto split = rowsOf(rows.values());
@@ -622,7 +619,7 @@ void GroupListModel::rFileMove(ZR_HANDLE handle, APIBase resp, QMap<int, qint64>
     if (!isMine(handle, "GroupListModel::rFileMove"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, 100241, failure)) || failed(resp, 100241, failure))
         return;
     done(100240, OT_Move, rows.values());
@@ -633,7 +630,7 @@ void GroupListModel::rFileMoveToSafeBox(ZR_HANDLE handle, QMap<int, qint64> rows
     if (!isMine(handle, "GroupListModel::rFileMoveToSafeBox"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, 100251, failure)) || failed(resp, 100251, failure))
         return;
     const auto split = rowsOf(rows.values());
@@ -649,7 +646,7 @@ void GroupListModel::rFileCollect(ZR_HANDLE handle, QMap<int, qint64> rows, bool
     if (!isMine(handle, "GroupListModel::rFileCollect"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, 100261, failure)) || failed(resp, 100261, failure))
         return;
     const auto split = rowsOf(rows.values());
@@ -665,7 +662,7 @@ void GroupListModel::rLabelRelate(ZR_HANDLE handle, QMap<int, qint64> rows, QLis
     if (!isMine(handle, "GroupListModel::rLabelRelate"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure))
         || failed(resp, ToastCode::Failure, failure))
         return;

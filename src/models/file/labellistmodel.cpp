@@ -1,10 +1,10 @@
 #include "labellistmodel.h"
 
+#include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/deviceinfo.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
-#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDateTime>
@@ -230,7 +230,7 @@ void LabelListModel::rSearchLabellist(ZR_HANDLE handle, QString keyword, FindLab
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
     }
     takeLabels(resp.list, resp.totalPages, resp.labelNum);
 }
@@ -259,7 +259,7 @@ void LabelListModel::rSearchLabelFilelist(ZR_HANDLE handle, qint64 labelId, QStr
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
     }
     takePage(resp.list, resp.totalPages, resp.fileNum);
 }
@@ -517,7 +517,7 @@ void LabelListModel::rLabelRename(ZR_HANDLE handle, qint64 labelId, QString name
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
     // The label renamed, wherever the list has put it.
     int row = -1;
     for (int i = 0; i < m_labels.size() && row < 0; ++i) {
@@ -550,7 +550,7 @@ void LabelListModel::rLabelDelete(ZR_HANDLE handle, QMap<int, qint64> labelIds, 
     cancelLading();
     if (resp.Failed()) {
         return toastFailure(ToastCode::Failure,
-                            ToastText::ofFailed(resp));
+                            ReplyWords::ofFailed(resp));
     }
     // Only what the device says it deleted leaves the list and the total.
     int deleted = 0;
@@ -584,7 +584,7 @@ void LabelListModel::fileDelFromLabel(qint64 labelId)
 void LabelListModel::leftLabel(const QMap<int, qint64>& rows, const APIBase& resp, OperType kind)
 {
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, rows, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())
@@ -641,7 +641,7 @@ void LabelListModel::rNewFolderHere(ZR_HANDLE handle, qint64 parentId, QString d
         return;
     cancelLading();
     if (resp.Failed() && resp.code != kFolderExists)
-        return toastFailure(kNewFolderFailed, ToastText::ofFailed(resp));
+        return toastFailure(kNewFolderFailed, ReplyWords::ofFailed(resp));
     m_safeBoxTarget = resp.dirId;
     qCDebug(lcUi) << "LabelListModel::rNewFolderAtSafeBox - move label " << m_moveLabel << " to SafeBox DirId "
                   << m_safeBoxTarget;
@@ -667,7 +667,7 @@ void LabelListModel::rLabelFilelist2(ZR_HANDLE handle, qint64 labelId, qint64 di
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
     for (const ZrFileInfo& f : resp.list)
         m_moveFiles.insert(m_moveFiles.size(), f.id);
     qCDebug(lcUi) << "LabelListModel::rLabelFilelist2 - fileItems " << m_moveFiles.size() << ", " << pageNo << ", "
@@ -699,7 +699,7 @@ void LabelListModel::rFileMoveToSafeBox2(ZR_HANDLE handle, QString diskNo, QMap<
         return;
     cancelLading();
     if (resp.Failed()) {
-        toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
         // The files go one at a time: those before the refusal are in the
         // safe box, and the counts are read again.
         return resetData();

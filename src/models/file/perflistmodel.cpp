@@ -3,11 +3,11 @@
 #include "models/file/disklistmodel.h"
 #include "models/file/sambalistmodel.h"
 #include "models/file/workingref.h"
+#include "protocols/replywords.h"
 #include "storages/thumb/zandorilthumb.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
-#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 #include <QtCore/QThread>
@@ -141,7 +141,7 @@ void PerfListModel::rExternalPath(ZR_HANDLE handle, Common::ExternalType type, Q
     cancelLading();
     release("AllListModel::rExternalPath");
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
     m_firstMore = false;
     // The first page replaces the rows: the share read again starts clean.
     const bool first = m_pageNo == 1;
@@ -263,7 +263,7 @@ void PerfListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString 
     Q_UNUSED(fileNames)
     Q_UNUSED(diskSerial)
     if (isMine(handle, "PerfListModel::rSambCopyToDisk")) {
-        sambaCopiedToDisk(resp, ToastText::ofFailed(resp),
+        sambaCopiedToDisk(resp, ReplyWords::ofFailed(resp),
                           tr("Operation Successfully."));
     }
 }
@@ -280,7 +280,7 @@ void PerfListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, Us
     if (!isMine(handle, "PerfListModel::rUsbDelteFile"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(pathAnswerOf(resp, fileNames, failure)))
         return;
     if (resp.Failed())

@@ -113,15 +113,12 @@ void RecycleListModel::fileDeletePermanently()
     // A dialog's snapshot holds its rows even when the list reloaded under it.
     if ((m_list.isEmpty() && !isHeld()) || !isBin())
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
-        ZandorilDevice* zr = device();
-        if (!zr || !zr->recycleDeleteFile(opHandle(), idsOfKeys(keys)))
-            return false;
-        zr->showLoading();
-        return true;
-    };
-    if (!batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send))
-        refused();
+    startDelete(
+        keysOfIds(acting().items),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            return zr.recycleDeleteFile(opHandle(), idsOfKeys(keys));
+        },
+        [](ZandorilDevice& zr) { zr.showLoading(); });
 }
 
 void RecycleListModel::rRecycleDeleteFile(ZR_HANDLE handle, QMap<int, qint64> rows, RecycleDeleteFileResp resp)

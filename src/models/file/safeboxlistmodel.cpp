@@ -1,10 +1,10 @@
 #include "safeboxlistmodel.h"
 
+#include "protocols/replywords.h"
 #include "utils/secretvalues.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
-#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 namespace {
@@ -102,7 +102,7 @@ void SafeBoxListModel::rSetSafetyBoxPwd(ZR_HANDLE handle, QString old, QString p
         return;
     cancelLading();
     if (resp.Failed())
-        return toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        return toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
     unlocked();
 }
 
@@ -189,7 +189,7 @@ void SafeBoxListModel::rSearchSafetyBoxFile(ZR_HANDLE handle, qint64 fileId, QSt
     cancelLading();
     if (resp.Failed()) {
         m_isLoading = false;
-        toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+        toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
         stateChanged(OT_Page);
         return dataCheck();
     }
@@ -247,7 +247,7 @@ void SafeBoxListModel::rRemoveFromSafetyBox(ZR_HANDLE handle, qint64 dirId, QStr
     if (!isMine(handle, "SafeBoxListModel::rRemoveFromSafetyBox"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, fileIds, {}, kMoveOutFailed, failure)))
         return;
     if (resp.Failed())
@@ -275,7 +275,7 @@ void SafeBoxListModel::rFileMoveToSafeBox2(ZR_HANDLE handle, QString diskNo, QMa
     if (!isMine(handle, "SafeBoxListModel::rFileMoveToSafeBox2"))
         return;
     cancelLading();
-    const QString failure = ToastText::ofFailed(resp);
+    const QString failure = ReplyWords::ofFailed(resp);
     if (batched().answered(answerOf(resp, fileIds, {}, ToastCode::Failure, failure)))
         return;
     if (resp.Failed())

@@ -1,11 +1,11 @@
 #include "sambalistmodel.h"
 
 #include "models/file/disklistmodel.h"
+#include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "types/zrfolderinfo.h"
 #include "utils/logcategories.h"
-#include "utils/toasttext.h"
 #include "utils/utils.h"
 
 namespace {
@@ -386,22 +386,19 @@ void SambaListModel::rSambCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString
     Q_UNUSED(diskSerial)
     if (!isMine(handle, "SambaListModel::rSambCopyToDisk"))
         return;
-    copiedToDisk(rsp, ToastText::ofFailed(rsp), OT_SambCopyToDisk);
+    copiedToDisk(rsp, ReplyWords::ofFailed(rsp), OT_SambCopyToDisk);
 }
 
 void SambaListModel::fileDelete()
 {
     if (!requireSelection(kQueued))
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
-        ZandorilDevice* zr = device();
-        if (!zr || !zr->usbDelteFile(opHandle(), pathsOfKeys(keys)))
-            return false;
-        deleteStarted();
-        return true;
-    };
-    if (!batched().start(BatchedAction::Deleted, keysOfFiles(acting().files), send))
-        refused();
+    startDelete(
+        keysOfFiles(acting().files),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            return zr.usbDelteFile(opHandle(), pathsOfKeys(keys));
+        },
+        [this](ZandorilDevice&) { deleteStarted(); });
 }
 
 void SambaListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, UsbDeleteFileResp rsp)
@@ -409,7 +406,7 @@ void SambaListModel::rUsbDelteFile(ZR_HANDLE handle, QList<QString> fileNames, U
     if (!isMine(handle, "SambaListModel::rUsbDelteFile"))
         return;
     deleteEnded();
-    const QString failure = ToastText::ofFailed(rsp);
+    const QString failure = ReplyWords::ofFailed(rsp);
     if (batched().answered(pathAnswerOf(rsp, fileNames, failure)))
         return;
     if (rsp.Failed())

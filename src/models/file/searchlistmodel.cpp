@@ -1,9 +1,9 @@
 #include "searchlistmodel.h"
 
+#include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
 #include "utils/logcategories.h"
-#include "utils/toasttext.h"
 
 SearchListModel::SearchListModel(QObject* parent)
     : FileListModel(parent)
@@ -45,7 +45,7 @@ void SearchListModel::bind(bool service)
 void SearchListModel::searchFailed(const APIBase& resp, bool media)
 {
     m_isLoading = false;
-    toastFailure(ToastCode::Failure, ToastText::ofFailed(resp));
+    toastFailure(ToastCode::Failure, ReplyWords::ofFailed(resp));
     if (media)
         stateChanged(OT_Page);
 }

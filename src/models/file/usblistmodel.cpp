@@ -1,8 +1,8 @@
 #include "usblistmodel.h"
 
+#include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/toastcode.h"
-#include "utils/toasttext.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void UsbListModel::rUsbCopyToDisk(ZR_HANDLE handle, qint64 saveDirId, QString di
     Q_UNUSED(diskSerial)
     if (!isMine(handle, "UsbListModel::rUsbCopyToDisk"))
         return;
-    copiedToDisk(rsp, ToastText::ofFailed(rsp), OT_UsbCopyToDisk);
+    copiedToDisk(rsp, ReplyWords::ofFailed(rsp), OT_UsbCopyToDisk);
 }
 
 void UsbListModel::bindCopyResults()
