@@ -4910,31 +4910,31 @@ Code:
 <context>
     <name>BatchedAction</name>
     <message numerus="yes">
-        <source>%n changed since it was chosen, left alone.</source>
+        <source>%1 changed since it was chosen, left alone.</source>
         <translation>
-            <numerusform>%n changed since it was chosen, left alone.</numerusform>
-            <numerusform>%n changed since they were chosen, left alone.</numerusform>
+            <numerusform>%1 changed since it was chosen, left alone.</numerusform>
+            <numerusform>%1 changed since they were chosen, left alone.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 deleted, %n were already gone.</source>
+        <source>%1 chosen: %2 deleted, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 deleted, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 deleted, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 deleted, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 deleted, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 moved, %n were already gone.</source>
+        <source>%1 chosen: %2 moved, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 moved, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 moved, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 moved, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 moved, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 restored, %n were already gone.</source>
+        <source>%1 chosen: %2 restored, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 restored, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 restored, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 restored, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 restored, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message>
@@ -4962,45 +4962,45 @@ Code:
         <translation>%1 chosen: %2 restored, %3 not restored.</translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 moved to the safe box, %n were already gone.</source>
+        <source>%1 chosen: %2 moved to the safe box, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 moved to the safe box, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 moved to the safe box, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 moved to the safe box, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 moved to the safe box, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 copied, %n were already gone.</source>
+        <source>%1 chosen: %2 copied, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 copied, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 copied, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 copied, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 copied, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 added to favourites, %n were already gone.</source>
+        <source>%1 chosen: %2 added to favourites, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 added to favourites, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 added to favourites, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 added to favourites, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 added to favourites, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 removed from favourites, %n were already gone.</source>
+        <source>%1 chosen: %2 removed from favourites, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 removed from favourites, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 removed from favourites, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 removed from favourites, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 removed from favourites, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 added to the label, %n were already gone.</source>
+        <source>%1 chosen: %2 added to the label, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 added to the label, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 added to the label, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 added to the label, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 added to the label, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 removed from the label, %n were already gone.</source>
+        <source>%1 chosen: %2 removed from the label, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 removed from the label, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 removed from the label, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 removed from the label, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 removed from the label, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message>
@@ -5052,17 +5052,17 @@ Code:
         <translation>%1 chosen: %2 removed from the label, %3 not removed.</translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 shared, %n were already gone.</source>
+        <source>%1 chosen: %2 shared, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 shared, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 shared, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 shared, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 shared, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 no longer shared, %n were already gone.</source>
+        <source>%1 chosen: %2 no longer shared, %3 were already gone.</source>
         <translation>
-            <numerusform>%1 chosen: %2 no longer shared, %n was already gone.</numerusform>
-            <numerusform>%1 chosen: %2 no longer shared, %n were already gone.</numerusform>
+            <numerusform>%1 chosen: %2 no longer shared, %3 was already gone.</numerusform>
+            <numerusform>%1 chosen: %2 no longer shared, %3 were already gone.</numerusform>
         </translation>
     </message>
     <message>
@@ -5126,10 +5126,10 @@ Code:
         <translation>%1 chosen: %2 no longer shared.</translation>
     </message>
     <message numerus="yes">
-        <source>%n could not be checked.</source>
+        <source>%1 could not be checked.</source>
         <translation>
-            <numerusform>%n could not be checked.</numerusform>
-            <numerusform>%n could not be checked.</numerusform>
+            <numerusform>%1 could not be checked.</numerusform>
+            <numerusform>%1 could not be checked.</numerusform>
         </translation>
     </message>
 </context>

@@ -4881,27 +4881,27 @@ Code:
 <context>
     <name>BatchedAction</name>
     <message numerus="yes">
-        <source>%n changed since it was chosen, left alone.</source>
+        <source>%1 changed since it was chosen, left alone.</source>
         <translation>
-            <numerusform>%n 项在选中后已被改动，未作处理。</numerusform>
+            <numerusform>%1 项在选中后已被改动，未作处理。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 deleted, %n were already gone.</source>
+        <source>%1 chosen: %2 deleted, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已删除 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已删除 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 moved, %n were already gone.</source>
+        <source>%1 chosen: %2 moved, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已移动 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已移动 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 restored, %n were already gone.</source>
+        <source>%1 chosen: %2 restored, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已还原 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已还原 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message>
@@ -4929,39 +4929,39 @@ Code:
         <translation>已选 %1 项：已还原 %2 项，%3 项未还原。</translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 moved to the safe box, %n were already gone.</source>
+        <source>%1 chosen: %2 moved to the safe box, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已移入保险箱 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已移入保险箱 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 copied, %n were already gone.</source>
+        <source>%1 chosen: %2 copied, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已复制 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已复制 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 added to favourites, %n were already gone.</source>
+        <source>%1 chosen: %2 added to favourites, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已收藏 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已收藏 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 removed from favourites, %n were already gone.</source>
+        <source>%1 chosen: %2 removed from favourites, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已取消收藏 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已取消收藏 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 added to the label, %n were already gone.</source>
+        <source>%1 chosen: %2 added to the label, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已添加到标签 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已添加到标签 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 removed from the label, %n were already gone.</source>
+        <source>%1 chosen: %2 removed from the label, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已从标签移除 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已从标签移除 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message>
@@ -5013,15 +5013,15 @@ Code:
         <translation>已选 %1 项：已从标签移除 %2 项，%3 项未移除。</translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 shared, %n were already gone.</source>
+        <source>%1 chosen: %2 shared, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已分享 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已分享 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1 chosen: %2 no longer shared, %n were already gone.</source>
+        <source>%1 chosen: %2 no longer shared, %3 were already gone.</source>
         <translation>
-            <numerusform>已选 %1 项：已取消分享 %2 项，%n 项此前已不存在。</numerusform>
+            <numerusform>已选 %1 项：已取消分享 %2 项，%3 项此前已不存在。</numerusform>
         </translation>
     </message>
     <message>
@@ -5085,9 +5085,9 @@ Code:
         <translation>已选 %1 项：已取消分享 %2 项。</translation>
     </message>
     <message numerus="yes">
-        <source>%n could not be checked.</source>
+        <source>%1 could not be checked.</source>
         <translation>
-            <numerusform>%n 项无法核实。</numerusform>
+            <numerusform>%1 项无法核实。</numerusform>
         </translation>
     </message>
 </context>

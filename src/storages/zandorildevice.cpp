@@ -1850,10 +1850,10 @@ void ZandorilDevice::oGetPubGroupMemList(ZR_HANDLE h, int offset, int pageSize, 
         [this, h](const GetPubGroupMemListResp& x) { emit rGetPubGroupMemList(h, x); });
 }
 
-void ZandorilDevice::getPubFileList(ZR_HANDLE h, int offset, int pageSize, bool isSort, int condition, int groupId,
+bool ZandorilDevice::getPubFileList(ZR_HANDLE h, int offset, int pageSize, bool isSort, int condition, int groupId,
     qint64 fileId, bool isDir, QString keyValue)
 {
-    ask(h, [&] { emit sGetPubFileList(h, offset, pageSize, isSort, condition, groupId, fileId, isDir, keyValue); });
+    return ask(h, [&] { emit sGetPubFileList(h, offset, pageSize, isSort, condition, groupId, fileId, isDir, keyValue); });
 }
 
 void ZandorilDevice::oGetPubFileList(ZR_HANDLE h, int offset, int pageSize, bool isSort, int condition, int groupId,

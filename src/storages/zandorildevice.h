@@ -270,7 +270,7 @@ public:
     void changePubGroupOwner(ZR_HANDLE handle, int gId, QString fromUser, QString toUser);
     void getPubGroupList(ZR_HANDLE handle, int offset, int pageSize, bool isSort, int condition, int queryType);
     void getPubGroupMemList(ZR_HANDLE handle, int offset, int pageSize, int type, int groupId);
-    void getPubFileList(ZR_HANDLE handle, int offset, int pageSize, bool isSort, int condition, int groupId,
+    bool getPubFileList(ZR_HANDLE handle, int offset, int pageSize, bool isSort, int condition, int groupId,
                         qint64 fileId, bool isDir, QString keyValue);
     void createPubDir(ZR_HANDLE handle, int groupId, qint64 parentId, QString dirName, QString diskSerial,
                       bool backNewName);

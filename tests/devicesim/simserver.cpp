@@ -353,7 +353,7 @@ void SimServer::loseAnswer(const Fault& fault, Context& ctx)
 void SimServer::actFirstItems(int n, Context& ctx)
 {
     Json::Value& body = ctx.body;
-    for (const char* key : {"fileIds", "fileNames", "paths", "ids", "fileList"}) {
+    for (const char* key : {"fileIds", "fileNames", "paths", "ids", "fileList", "movieFileIds"}) {
         if (!body.isObject() || !body[key].isArray())
             continue;
         Json::Value first(Json::arrayValue);

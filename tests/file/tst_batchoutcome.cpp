@@ -10,6 +10,7 @@
 // Samba and USB folders).
 
 #include "changinglists.h"
+#include "utils/counttext.h"
 #include "zrresources.h"
 
 #include <QtCore/QTranslator>
@@ -45,6 +46,7 @@ private slots:
     {
         QVERIFY(m_kit.m_sim.releaseHeldReplies());
         QVERIFY(m_kit.reset());
+        s_group = 0;
     }
 
     void goneItemKeepsNothingFromBeingDone_data();
@@ -57,13 +59,18 @@ private slots:
     void entryPutBackIsLeftAlone_data();
     void entryPutBackIsLeftAlone();
     void laterRefusalKeepsTheGoneItem();
-    void partDoneThenRefusedCountsWhatWasDone();
+    void onlyAMissingItemShowsAStop_data();
+    void onlyAMissingItemShowsAStop();
     void refusalKeepsWhatWasNotDoneChosen_data();
     void refusalKeepsWhatWasNotDoneChosen();
     void readingIsWholeByPageAnswers_data();
     void readingIsWholeByPageAnswers();
     void copyNeverTwice_data();
     void copyNeverTwice();
+    void nameThereBeforeIsNoCopy_data();
+    void nameThereBeforeIsNoCopy();
+    void countsAreGrouped_data();
+    void countsAreGrouped();
 
 private:
     QTranslator m_english;
@@ -92,6 +99,18 @@ private:
     static void act(BaseListModel& m, const Kind& k, const QVariant& held)
     {
         m.actOn(BaseModel::heldOf(held), [&] { k.bin ? m.fileDeletePermanently() : m.fileDelete(); });
+    }
+    // The folder a copy to "USB", "Samba", "disk" or "group" goes into,
+    // made; empty when it could not be.
+    QString copyFolder(const QString& to);
+    // Copies the chosen files of m into dest, a folder made by copyFolder.
+    void copyInto(BaseListModel& m, const QVariant& held, const QString& to, const QString& dest);
+    // The device copies in order, stopping at a file it does not find, or
+    // checks every file first.
+    bool copiesInOrder(bool on)
+    {
+        const QJsonObject order{{"deviceId", m_kit.m_sim.deviceId(0)}, {"on", on}};
+        return m_kit.m_sim.control(QStringLiteral("device/copiesInOrder"), order).value("code").toInt() == 1;
     }
 };
 
@@ -368,25 +387,60 @@ void TestBatchOutcome::laterRefusalKeepsTheGoneItem()
     QVERIFY(!selectedNames(m).contains(nameOf(4)) && selectedNames(m).contains(nameOf(6)));
 }
 
-// The device does the whole first batch and refuses it all the same; the
-// rest goes in the next round. Nothing was gone: all of it was deleted by
-// the action, and no item is taken for gone where the device stopped.
-void TestBatchOutcome::partDoneThenRefusedCountsWhatWasDone()
+void TestBatchOutcome::onlyAMissingItemShowsAStop_data()
 {
-    const Kind k = kindOf(QStringLiteral("folder"));
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("actFirst"); // the device does so many of the first batch, then sleeps; -1: it does not
+    QTest::addColumn<int>("gone"); // the file another client deleted before; -1: none
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("left"); // files still there, and chosen
+    const QString asleep4 = QStringLiteral("25 chosen: 4 deleted, 21 not deleted. Disk asleep");
+    for (const char* kind : {"folder", "USB folder"}) {
+        QTest::addRow("%s, part of a batch done, then the disk asleep", kind) << kind << 4 << -1 << asleep4 << 21;
+        QTest::addRow("%s, a whole batch done, then the disk asleep", kind)
+            << kind << 10 << -1 << QStringLiteral("25 chosen: 10 deleted, 15 not deleted. Disk asleep") << 15;
+        QTest::addRow("%s, stopped at a file not found", kind)
+            << kind << -1 << 5 << goneWords(25, QStringLiteral("deleted"), 1) << 0;
+    }
+}
+
+// A device that does part of a batch and refuses it for another reason
+// leaves the rest listed: nothing there was gone before, what is gone was
+// deleted, the rest is not sent again and stays chosen. Only a refusal that
+// says a file was not found shows where the device stopped.
+void TestBatchOutcome::onlyAMissingItemShowsAStop()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, actFirst);
+    QFETCH(int, gone);
+    QFETCH(QString, words);
+    QFETCH(int, left);
+    const Kind k = kindOf(kind);
     std::unique_ptr<BaseListModel> list = allChosen(k, 25);
     QVERIFY(list);
     BaseListModel& m = *list;
     Feedback feedback(&m);
-    DeviceSimFixture::Fault asleep = DeviceSimFixture::Fault::replyCode(k.deleteCommand, 2003, 1,
-                                                                        QStringLiteral("Disk asleep"));
-    asleep.actFirst = 10;
-    QVERIFY(m_kit.m_sim.scriptFault(asleep));
-    act(m, k, m.selectionSnapshot());
+    const QVariant held = m.selectionSnapshot();
+    QVERIFY(gone < 0 || deleteOne(k, nameOf(gone)));
+    if (actFirst >= 0) {
+        DeviceSimFixture::Fault asleep = DeviceSimFixture::Fault::replyCode(k.deleteCommand, 2003, 1,
+                                                                            QStringLiteral("Disk asleep"));
+        asleep.actFirst = actFirst;
+        QVERIFY(m_kit.m_sim.scriptFault(asleep));
+    }
+    m_kit.m_sim.clearRequests();
+    act(m, k, held);
     QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
-    QCOMPARE(feedback.lastText(), QStringLiteral("25 chosen: 25 deleted."));
-    QVERIFY(onDevice(k).isEmpty());
-    QCOMPARE(m.selectNum(), qint64(0));
+    QCOMPARE(feedback.lastText(), words);
+    QCOMPARE(feedback.lastLevel(), int(left > 0 ? ToastError : ToastSuccess));
+    if (actFirst >= 0)
+        QCOMPARE(m_kit.sent(k.deleteCommand).size(), 1);
+    QSet<QString> there;
+    for (const QString& name : QDir(m_kit.root() + "/" + k.dir).entryList(QDir::Files))
+        there.insert(name);
+    QCOMPARE(there.size(), left);
+    QTRY_COMPARE_WITH_TIMEOUT(m.selectNum(), qint64(left), kWait);
+    QCOMPARE(selectedNames(m), there);
 }
 
 void TestBatchOutcome::refusalKeepsWhatWasNotDoneChosen_data()
@@ -488,14 +542,53 @@ void TestBatchOutcome::readingIsWholeByPageAnswers()
     }
 }
 
+QString TestBatchOutcome::copyFolder(const QString& to)
+{
+    if (to == QLatin1String("group")) {
+        if (s_group == 0 && (s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) == 0)
+            return QString();
+        const QString dest = pubgroupkit::folderOf(s_group) + QStringLiteral("/dest");
+        return m_kit.mkdir(dest) && pubgroupkit::pin(m_kit, dest) ? dest : QString();
+    }
+    const QString dest = to == QLatin1String("USB") ? QStringLiteral("storage/usb/dest")
+        : to == QLatin1String("Samba")              ? QStringLiteral("storage/samba")
+                                                    : QStringLiteral("Copies");
+    return m_kit.mkdir(dest) ? dest : QString();
+}
+
+void TestBatchOutcome::copyInto(BaseListModel& m, const QVariant& held, const QString& to, const QString& dest)
+{
+    m.actOn(BaseModel::heldOf(held), [&] {
+        if (to == QLatin1String("USB")) {
+            m.fileCopyTo2(2, "/" + dest);
+        } else if (to == QLatin1String("Samba")) { // the root of the share its serial names
+            m.fileCopyTo2(3, QStringLiteral("SMB-") + m_kit.m_sim.deviceId(0));
+        } else if (to == QLatin1String("group")) {
+            ZrFolderInfo folder;
+            folder.fid = m_kit.id(dest);
+            folder.name = QStringLiteral("dest");
+            folder.serialNo = QStringLiteral("DISK-1");
+            folder.groupId = s_group;
+            folder.diskType = ZrFolderInfo::GroupKind;
+            m.fileCopyTo(folder.toJsonValue());
+        } else {
+            m.fileCopyTo(copiesFolder(m_kit).toJsonValue());
+        }
+    });
+}
+
 void TestBatchOutcome::copyNeverTwice_data()
 {
+    QTest::addColumn<QString>("from"); // the list the files are chosen in
     QTest::addColumn<QString>("to"); // where the copy goes
     QTest::addColumn<bool>("inOrder"); // the device copies in order, else checks every file first
-    QTest::newRow("USB disk, the device checks first") << "USB" << false;
-    QTest::newRow("USB disk, the device copies in order") << "USB" << true;
-    QTest::newRow("Samba share, the device copies in order") << "Samba" << true;
-    QTest::newRow("device folder") << "disk" << true;
+    QTest::newRow("USB disk, the device checks first") << "folder" << "USB" << false;
+    QTest::newRow("USB disk, the device copies in order") << "folder" << "USB" << true;
+    QTest::newRow("Samba share, the device copies in order") << "folder" << "Samba" << true;
+    QTest::newRow("device folder") << "folder" << "disk" << true;
+    QTest::newRow("group folder, the device checks first") << "folder" << "group" << false;
+    QTest::newRow("group folder, the device copies in order") << "folder" << "group" << true;
+    QTest::newRow("group folder, from a group's files") << "group files" << "group" << false;
 }
 
 // 25 files copied, one of them deleted meanwhile by another client. The
@@ -503,32 +596,24 @@ void TestBatchOutcome::copyNeverTwice_data()
 // it did, every file still there ends up copied once, and the words say so.
 void TestBatchOutcome::copyNeverTwice()
 {
+    QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(bool, inOrder);
-    const Kind k = kindOf(QStringLiteral("folder"));
+    if (from == QLatin1String("group files"))
+        QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
+    const Kind k = kindOf(from);
     std::unique_ptr<BaseListModel> list = allChosen(k, 25);
     QVERIFY(list);
     BaseListModel& m = *list;
     Feedback feedback(&m);
     const QVariant held = m.selectionSnapshot();
-    const QString dest = to == QLatin1String("USB") ? QStringLiteral("storage/usb/dest")
-        : to == QLatin1String("Samba")              ? QStringLiteral("storage/samba")
-                                                    : QStringLiteral("Copies");
-    QVERIFY(m_kit.mkdir(dest));
-    const QJsonObject order{{"deviceId", m_kit.m_sim.deviceId(0)}, {"on", inOrder}};
-    QCOMPARE(m_kit.m_sim.control(QStringLiteral("device/copiesInOrder"), order).value("code").toInt(), 1);
+    const QString dest = copyFolder(to);
+    QVERIFY(!dest.isEmpty());
+    QVERIFY(copiesInOrder(inOrder));
     QVERIFY(deleteOne(k, nameOf(5)));
-    m.actOn(BaseModel::heldOf(held), [&] {
-        if (to == QLatin1String("USB"))
-            m.fileCopyTo2(2, "/" + dest);
-        else if (to == QLatin1String("Samba")) // the root of the share its serial names
-            m.fileCopyTo2(3, QStringLiteral("SMB-") + m_kit.m_sim.deviceId(0));
-        else
-            m.fileCopyTo(copiesFolder(m_kit).toJsonValue());
-    });
+    copyInto(m, held, to, dest);
     QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
-    const QJsonObject checksFirst{{"deviceId", m_kit.m_sim.deviceId(0)}, {"on", false}};
-    QCOMPARE(m_kit.m_sim.control(QStringLiteral("device/copiesInOrder"), checksFirst).value("code").toInt(), 1);
+    QVERIFY(copiesInOrder(false));
     QCOMPARE(feedback.lastText(), goneWords(25, QStringLiteral("copied"), 1));
     QStringList copied = QDir(m_kit.root() + "/" + dest).entryList(QDir::Files);
     QStringList expected;
@@ -537,6 +622,111 @@ void TestBatchOutcome::copyNeverTwice()
             expected << nameOf(i);
     }
     QCOMPARE(copied, expected);
+}
+
+void TestBatchOutcome::nameThereBeforeIsNoCopy_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("inOrder");
+    QTest::addColumn<int>("actFirst"); // the device copies so many, then sleeps; -1: it does not
+    QTest::addColumn<int>("gone"); // the file another client deleted before; -1: none
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("sends"); // the copy requests that went out
+    const QString asleep = QStringLiteral("25 chosen: 9 copied, 16 not copied. Disk asleep");
+    const QString others = QStringLiteral("25 chosen: 23 copied, 1 not copied, 1 already gone. File not found.");
+    QTest::newRow("device folder, part copied, then the disk asleep") << "disk" << true << 10 << -1 << asleep << 1;
+    QTest::newRow("group folder, part copied, then the disk asleep") << "group" << true << 10 << -1 << asleep << 1;
+    QTest::newRow("device folder, the device copies in order past a file gone")
+        << "disk" << true << -1 << 5 << others << 2;
+    QTest::newRow("device folder, the device checks first, a file gone") << "disk" << false << -1 << 5 << others << 2;
+    QTest::newRow("group folder, the device checks first, a file gone") << "group" << false << -1 << 5 << others << 2;
+}
+
+// The destination already holds a file of the name of a chosen one (n003),
+// another file. Whatever the device does with it, it is never counted as
+// copied by this copy, nor sent again; a name that appeared after the copy
+// was sent is its copy.
+void TestBatchOutcome::nameThereBeforeIsNoCopy()
+{
+    QFETCH(QString, to);
+    QFETCH(bool, inOrder);
+    QFETCH(int, actFirst);
+    QFETCH(int, gone);
+    QFETCH(QString, words);
+    QFETCH(int, sends);
+    const Kind k = kindOf(QStringLiteral("folder"));
+    std::unique_ptr<BaseListModel> list = allChosen(k, 25);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    const QVariant held = m.selectionSnapshot();
+    const QString dest = copyFolder(to);
+    QVERIFY(!dest.isEmpty());
+    const QByteArray before("a file that was there before");
+    QVERIFY(m_kit.write(dest + "/" + nameOf(3), before));
+    QVERIFY(copiesInOrder(inOrder));
+    QVERIFY(gone < 0 || deleteOne(k, nameOf(gone)));
+    const QString command = to == QLatin1String("group") ? QStringLiteral("movieFileToPub")
+                                                         : QStringLiteral("copyFilesUserToUser");
+    if (actFirst >= 0) {
+        DeviceSimFixture::Fault asleep = DeviceSimFixture::Fault::replyCode(command, 2003, 1,
+                                                                            QStringLiteral("Disk asleep"));
+        asleep.actFirst = actFirst;
+        QVERIFY(m_kit.m_sim.scriptFault(asleep));
+    }
+    m_kit.m_sim.clearRequests();
+    copyInto(m, held, to, dest);
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
+    QVERIFY(copiesInOrder(false));
+    QCOMPARE(feedback.lastText(), words);
+    QCOMPARE(feedback.lastLevel(), int(ToastError));
+    QCOMPARE(m_kit.sent(command).size(), sends);
+    QFile kept(m_kit.root() + "/" + dest + "/" + nameOf(3));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), before);
+    // The file of the name there before stays chosen, as not copied.
+    QVERIFY(selectedNames(m).contains(nameOf(3)));
+}
+
+void TestBatchOutcome::countsAreGrouped_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("verb");
+    QTest::addColumn<QList<int>>("tallies"); // chosen, done, gone, not done, changed, unchecked
+    QTest::addColumn<QString>("words");
+    QTest::newRow("one gone") << "en" << int(BatchedAction::Deleted) << QList<int>{3000, 2999, 1, 0, 0, 0}
+                              << "3,000 chosen: 2,999 deleted, 1 was already gone.";
+    QTest::newRow("thousands gone") << "en" << int(BatchedAction::Copied) << QList<int>{3000, 1000, 2000, 0, 0, 0}
+                                    << "3,000 chosen: 1,000 copied, 2,000 were already gone.";
+    QTest::newRow("thousands changed and unchecked")
+        << "en" << int(BatchedAction::Moved) << QList<int>{5000, 1000, 1000, 0, 1500, 1500}
+        << "5,000 chosen: 1,000 moved, 1,000 were already gone. 1,500 changed since they were chosen, left alone. "
+           "1,500 could not be checked. Disk asleep";
+    QTest::newRow("thousands gone, in Chinese")
+        << "zh_CN" << int(BatchedAction::Deleted) << QList<int>{3000, 1000, 2000, 0, 1200, 0}
+        << QStringLiteral("已选 3,000 项：已删除 1,000 项，2,000 项此前已不存在。 1,200 项在选中后已被改动，未作处理。");
+}
+
+// A count in the words is grouped the user's way, whatever its size, and
+// still picks its plural form.
+void TestBatchOutcome::countsAreGrouped()
+{
+    QFETCH(QString, language);
+    QFETCH(int, verb);
+    QFETCH(QList<int>, tallies);
+    QFETCH(QString, words);
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/i18n/zandoril_ui_") + language));
+    QCoreApplication::removeTranslator(&m_english);
+    QCoreApplication::installTranslator(&catalogue);
+    CountText::setLanguage(language);
+    const BatchedAction::Tallies t{tallies.at(0), tallies.at(1), tallies.at(2),
+                                   tallies.at(3), tallies.at(4), tallies.at(5)};
+    const QString said = BatchedAction::wordsOf(BatchedAction::Verb(verb), t, QStringLiteral("Disk asleep"));
+    QCoreApplication::removeTranslator(&catalogue);
+    QCoreApplication::installTranslator(&m_english);
+    CountText::setLanguage(QLocale::system().name());
+    QCOMPARE(said, words);
 }
 
 QTEST_MAIN(TestBatchOutcome)

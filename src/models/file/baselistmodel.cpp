@@ -128,6 +128,7 @@ BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<in
     answer.plainCode = code;
     answer.plainFailure = failure;
     answer.refused = resp.Failed();
+    answer.code = resp.code;
     answer.lost = resp.code == ReplyCode::NetworkError;
     answer.reason = ToastText::of(resp.code, QString::fromStdString(resp.message), ToastError);
     answer.sent = keysOfIds(sent);
@@ -221,6 +222,11 @@ BatchedAction::Destination BaseListModel::copyDestination(ZandorilDevice* zr, co
         return folderDestination(zr, folder.serialNo, folder.fid, files);
     if (folder.diskType == ZrFolderInfo::UsbKind)
         return pathDestination(zr, Common::ET_UDisk, folder.filePath, files);
+    if (folder.diskType == ZrFolderInfo::GroupKind) {
+        delete m_destination;
+        m_destination = DestinationNames::ofGroupFolder(zr, folder.groupId, folder.fid, this);
+        return destinationOf(m_destination, namesOf(files));
+    }
     return BatchedAction::Destination();
 }
 

@@ -282,8 +282,9 @@ protected:
     BatchedAction::Destination sambaRootDestination(ZandorilDevice* zr, const QString& serial,
                                                     const QList<ZrFileInfo>& files);
     static QHash<ItemIdentity, QString> namesOf(const QList<ZrFileInfo>& files);
-    // The destination of a copy into folder: a device folder by id, a USB
-    // folder by path; none (a refused copy is not sent again) for another kind.
+    // The destination of a copy into folder: a device or group folder by id,
+    // a USB folder by path; none (a refused copy is not sent again) for
+    // another kind.
     BatchedAction::Destination copyDestination(ZandorilDevice* zr, const ZrFolderInfo& folder,
                                                const QList<ZrFileInfo>& files);
     BatchedAction::Destination pathDestination(ZandorilDevice* zr, Common::ExternalType type, const QString& path,

@@ -21,51 +21,53 @@ QString shownCount(int n)
 }
 
 // The words of each verb (in the order of BatchedAction::Verb): every item
-// done or gone before; some not done, some gone; some not done.
+// done or gone before; some not done, some gone; some not done. A count is
+// an argument, never %n, so that it is grouped the user's way; the number
+// still picks the plural form.
 struct VerbWords {
     const char* allBut;
     const char* notDoneGone;
     const char* notDone;
 };
 const VerbWords kWords[] = {
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 deleted, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 deleted, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 deleted, %3 not deleted, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 deleted, %3 not deleted.")},
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 moved, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 moved, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 moved, %3 not moved, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 moved, %3 not moved.")},
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 restored, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 restored, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 restored, %3 not restored, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 restored, %3 not restored.")},
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 moved to the safe box, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 moved to the safe box, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 moved to the safe box, %3 not moved, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 moved to the safe box, %3 not moved.")},
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 copied, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 copied, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 copied, %3 not copied, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 copied, %3 not copied.")},
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 added to favourites, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 added to favourites, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 added to favourites, %3 not added, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 added to favourites, %3 not added.")},
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 removed from favourites, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 removed from favourites, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from favourites, %3 not removed, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from favourites, %3 not removed.")},
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 added to the label, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 added to the label, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 added to the label, %3 not added, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 added to the label, %3 not added.")},
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 removed from the label, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 removed from the label, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from the label, %3 not removed, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 removed from the label, %3 not removed.")},
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 shared, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 shared, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 shared, %3 not shared, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 shared, %3 not shared.")},
-    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 no longer shared, %n were already gone."),
+    {QT_TRANSLATE_N_NOOP("BatchedAction", "%1 chosen: %2 no longer shared, %3 were already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 no longer shared, %3 still shared, %4 already gone."),
      QT_TRANSLATE_NOOP("BatchedAction", "%1 chosen: %2 no longer shared, %3 still shared.")},
 };
 static_assert(sizeof(kWords) / sizeof(kWords[0]) == BatchedAction::Unshared + 1, "words for every verb");
 // Chosen items another entry took the place of (put back under the name).
 const char* const kChangedWords
-    = QT_TRANSLATE_N_NOOP("BatchedAction", "%n changed since it was chosen, left alone.");
+    = QT_TRANSLATE_N_NOOP("BatchedAction", "%1 changed since it was chosen, left alone.");
 
 // Every chosen item done, none gone before (in the order of BatchedAction::Verb).
 const char* const kAllDone[] = {
@@ -83,7 +85,7 @@ const char* const kAllDone[] = {
 };
 static_assert(sizeof(kAllDone) / sizeof(kAllDone[0]) == BatchedAction::Unshared + 1, "words for every verb");
 // Items of a lost answer that no reading could show.
-const char* const kUnchecked = QT_TRANSLATE_N_NOOP("BatchedAction", "%n could not be checked.");
+const char* const kUnchecked = QT_TRANSLATE_N_NOOP("BatchedAction", "%1 could not be checked.");
 
 std::atomic<int> g_routePauseMs{0};
 std::atomic<int> g_routeWaitMs{0};
@@ -104,14 +106,45 @@ BatchedAction::BatchedAction(QObject* owner, ListReading& list, Hooks hooks)
 
 bool BatchedAction::start(Verb verb, const Items& chosen, Send send, Effect effect, Destination destination)
 {
-    if (!send(chosen))
-        return false;
+    const quint64 ticket = ++m_startTicket;
     m_verb = verb;
     m_effect = effect;
     m_chosen = chosen;
-    m_roundItems = chosen;
     m_send = std::move(send);
     m_destination = std::move(destination);
+    m_active = false;
+    m_readingBefore = false;
+    m_beforeKnown = false;
+    m_namesBefore.clear();
+    if (m_verb == Copied && m_destination.read) {
+        // What the destination holds before the copy: a name there then is
+        // no copy of ours, whatever the device answers.
+        m_readingBefore = true;
+        const auto took = [this, ticket](bool whole, const QSet<QString>& names) { tookBefore(ticket, whole, names); };
+        if (m_destination.read(took))
+            return true;
+        m_readingBefore = false;
+    }
+    return begin();
+}
+
+void BatchedAction::tookBefore(quint64 ticket, bool whole, const QSet<QString>& names)
+{
+    if (ticket != m_startTicket || !m_readingBefore)
+        return;
+    m_readingBefore = false;
+    m_beforeKnown = whole;
+    if (whole)
+        m_namesBefore = names;
+    if (!begin())
+        qCWarning(lcUi) << "BatchedAction - a copy could not be sent once its destination was read.";
+}
+
+bool BatchedAction::begin()
+{
+    if (!m_send(m_chosen))
+        return false;
+    m_roundItems = m_chosen;
     m_active = true;
     m_reading = false;
     m_refusedOnce = false;
@@ -119,6 +152,8 @@ bool BatchedAction::start(Verb verb, const Items& chosen, Send send, Effect effe
     m_confirmed.clear();
     m_goneBefore.clear();
     m_lostItems.clear();
+    m_uncheckedItems.clear();
+    m_refusalReason.clear();
     m_awaitingRoute = false;
     m_routeClock.invalidate();
     return true;
@@ -135,10 +170,13 @@ bool BatchedAction::answered(const Answer& answer)
     }
     m_last = answer;
     m_refusedOnce = m_refusedOnce || answer.refused;
+    if (answer.refused)
+        m_refusalReason = answer.reason;
     // An answer that names nothing is of what this round sent; one that is
     // not a refusal did all of it.
     m_last.sent = m_last.sent.isEmpty() ? m_roundItems : asSent(m_last.sent);
     m_last.confirmed = m_last.refused ? asSent(m_last.confirmed) : m_last.sent;
+    m_last.named = asSent(m_last.named);
     for (const ItemIdentity& item : qAsConst(m_last.confirmed))
         m_confirmed.insert(item);
     if (m_last.lost) {
@@ -218,7 +256,7 @@ void BatchedAction::readDone(bool whole)
         return sendAgainOrFinish(listed, stillAfterLost(listed));
     if (!m_last.refused)
         return finish(listed, true);
-    if (m_verb == Copied && !m_last.perItem)
+    if (m_verb == Copied && m_last.named.isEmpty())
         return readDestination(listed);
     if (m_effect != Leaves)
         return sendAgainOrFinish(listed, takeRefusedStaying(listed));
@@ -300,32 +338,35 @@ void BatchedAction::readDestination(const Reading& listed)
 
 void BatchedAction::takeDestination(const Reading& listed, bool whole, const QSet<QString>& names)
 {
-    // An entry of the item's name there may be its copy, or an entry of that
-    // name from before: it is never sent again. It counts as copied where the
-    // request shows it did some of its work (an item of it still at its
-    // source is missing there); otherwise as not copied.
+    // A name there now and not before the copy is its copy. One there before
+    // proves nothing of ours: never counted copied, never sent again; where
+    // what was there before is unknown, a name there now cannot be checked.
     const auto there = [&](const ItemIdentity& item) {
         return whole && names.contains(m_destination.names.value(item));
     };
-    const Items refused = refusedOfLast();
-    const bool partDone = std::any_of(refused.cbegin(), refused.cend(), [&](const ItemIdentity& item) {
-        return whole && listed.contains(item) && !there(item);
-    });
-    const auto copied = [&](const ItemIdentity& item) { return partDone && there(item); };
-    for (const ItemIdentity& item : refused) {
-        if (copied(item))
+    const auto before = [&](const ItemIdentity& item) {
+        return m_namesBefore.contains(m_destination.names.value(item));
+    };
+    for (const ItemIdentity& item : refusedOfLast()) {
+        if (before(item))
+            continue;
+        if (there(item) && m_beforeKnown)
             m_confirmed.insert(item);
-        else if (!there(item) && !listed.contains(item))
+        else if (there(item))
+            m_uncheckedItems.insert(item);
+        else if (!listed.contains(item))
             m_goneBefore.insert(item);
     }
     takeUnsent(listed);
-    Items still;
-    for (const ItemIdentity& item : qAsConst(m_roundItems)) {
-        if (whole && listed.contains(item) && !m_confirmed.contains(item) && !there(item))
-            still << item;
-    }
     if (!whole)
         qCWarning(lcUi) << "BatchedAction - a refused copy is not sent again: its destination could not be read.";
+    // Only past an item missing at its source; any other refusal stops.
+    Items still;
+    for (const ItemIdentity& item : qAsConst(m_roundItems)) {
+        if (whole && m_last.saysMissing() && listed.contains(item) && !m_confirmed.contains(item) && !there(item)
+            && !before(item) && !m_uncheckedItems.contains(item))
+            still << item;
+    }
     sendAgainOrFinish(listed, still);
 }
 
@@ -343,33 +384,36 @@ BatchedAction::Items BatchedAction::refusedOfLast() const
 bool BatchedAction::takeRefused(const Reading& listed)
 {
     const Items refused = refusedOfLast();
+    const QSet<ItemIdentity> named(m_last.named.cbegin(), m_last.named.cend());
     int firstThere = refused.size();
     for (int i = 0; i < refused.size() && firstThere == refused.size(); ++i) {
         if (listed.contains(refused.at(i)))
             firstThere = i;
     }
-    // A refusal that did nothing of its request, or said each item's result:
-    // what of it is gone was gone before. Otherwise the device went in order
-    // and stopped at its first failure: an item gone right before one still
-    // listed is where it stopped, and one gone after it was never reached.
-    // Where nothing of the request is still listed nothing shows a stop: what
-    // is gone of it was done.
-    const bool nothingOfIt = m_last.perItem || m_last.whole;
-    const bool stopShown = firstThere < refused.size();
+    // A refusal that did nothing of its request, or said an item's own
+    // result: what of it is gone was gone before. One that says an item was
+    // missing came in order and stopped at it: an item gone right before one
+    // still listed is where it stopped, and one gone after it was never
+    // reached; where nothing of it is still listed nothing shows a stop. Any
+    // other refusal tells nothing of a missing item: what is gone of it was
+    // done.
+    const bool stopShown = m_last.saysMissing() && named.isEmpty() && firstThere < refused.size();
     bool itemGone = false;
     for (int i = 0; i < refused.size(); ++i) {
-        if (listed.contains(refused.at(i)))
+        const ItemIdentity& item = refused.at(i);
+        if (listed.contains(item))
             continue;
         itemGone = true;
-        if (nothingOfIt || (stopShown && i >= firstThere - 1))
-            m_goneBefore.insert(refused.at(i));
+        if (m_last.whole || named.contains(item) || (stopShown && i >= firstThere - 1))
+            m_goneBefore.insert(item);
     }
     takeUnsent(listed);
-    return itemGone;
+    return itemGone && m_last.saysMissing();
 }
 
 BatchedAction::Items BatchedAction::takeRefusedStaying(const Reading& listed)
 {
+    // What stays listed once done and is gone now was removed by another.
     const Items refused = refusedOfLast();
     int firstGone = -1;
     for (int i = 0; i < refused.size(); ++i) {
@@ -380,10 +424,10 @@ BatchedAction::Items BatchedAction::takeRefusedStaying(const Reading& listed)
             firstGone = i;
     }
     takeUnsent(listed);
-    if (firstGone < 0)
+    if (firstGone < 0 || !m_last.saysMissing())
         return {}; // refused for another reason: it stops
     // What is never sent twice went in order up to the item it stopped at.
-    if (m_effect == StaysOnce && !m_last.whole && !m_last.perItem) {
+    if (m_effect == StaysOnce && !m_last.whole && m_last.named.isEmpty()) {
         for (int i = 0; i < firstGone; ++i)
             m_confirmed.insert(refused.at(i));
     }
@@ -409,6 +453,8 @@ BatchedAction::Tally BatchedAction::tallyOf(const ItemIdentity& item, const Read
     const bool confirmed = m_confirmed.contains(item);
     if (!confirmed && read && listed.holdsInstead(item))
         return Changed;
+    if (!confirmed && m_uncheckedItems.contains(item))
+        return Unchecked;
     // An item of a lost request may have gone by this action: never gone before.
     const bool lost = m_lostItems.contains(item);
     const bool goneBefore = m_goneBefore.contains(item) && !lost;
@@ -448,28 +494,30 @@ void BatchedAction::finish(const Reading& listed, bool read)
     if (read && done == 0 && gone == 0 && changed == 0 && m_last.refused)
         m_hooks.say(m_last.plainFailure, true, m_last.plainCode);
     else
-        m_hooks.say(words(m_chosen.size(), done, gone, notDone, changed, unchecked), notDone > 0 || unchecked > 0, 0);
+        m_hooks.say(wordsOf(m_verb, {m_chosen.size(), done, gone, notDone, changed, unchecked}, m_refusalReason),
+                    notDone > 0 || unchecked > 0, 0);
     // What was not done stays chosen, so that the user can act on it again.
     if (m_refusedOnce && !notDoneItems.isEmpty())
         m_hooks.choose(notDoneItems);
 }
 
-QString BatchedAction::words(int chosen, int done, int gone, int notDone, int changed, int unchecked) const
+QString BatchedAction::wordsOf(Verb verb, const Tallies& t, const QString& reason)
 {
-    const VerbWords& w = kWords[m_verb];
+    const VerbWords& w = kWords[verb];
     QString said;
-    if (notDone == 0 && gone == 0)
-        said = tr(kAllDone[m_verb]).arg(shownCount(chosen), shownCount(done));
-    else if (notDone == 0)
-        said = tr(w.allBut, "", gone).arg(shownCount(chosen), shownCount(done));
-    else if (gone > 0)
-        said = tr(w.notDoneGone).arg(shownCount(chosen), shownCount(done), shownCount(notDone), shownCount(gone));
+    if (t.notDone == 0 && t.gone == 0)
+        said = tr(kAllDone[verb]).arg(shownCount(t.chosen), shownCount(t.done));
+    else if (t.notDone == 0)
+        said = tr(w.allBut, "", t.gone).arg(shownCount(t.chosen), shownCount(t.done), shownCount(t.gone));
+    else if (t.gone > 0)
+        said = tr(w.notDoneGone)
+                   .arg(shownCount(t.chosen), shownCount(t.done), shownCount(t.notDone), shownCount(t.gone));
     else
-        said = tr(w.notDone).arg(shownCount(chosen), shownCount(done), shownCount(notDone));
-    if (changed > 0)
-        said += QLatin1Char(' ') + tr(kChangedWords, "", changed);
-    if (unchecked > 0)
-        said += QLatin1Char(' ') + tr(kUnchecked, "", unchecked);
-    const QString reason = (notDone > 0 || unchecked > 0) && m_last.refused ? m_last.reason.trimmed() : QString();
-    return reason.isEmpty() ? said : said + QLatin1Char(' ') + reason;
+        said = tr(w.notDone).arg(shownCount(t.chosen), shownCount(t.done), shownCount(t.notDone));
+    if (t.changed > 0)
+        said += QLatin1Char(' ') + tr(kChangedWords, "", t.changed).arg(shownCount(t.changed));
+    if (t.unchecked > 0)
+        said += QLatin1Char(' ') + tr(kUnchecked, "", t.unchecked).arg(shownCount(t.unchecked));
+    const QString why = t.notDone > 0 || t.unchecked > 0 ? reason.trimmed() : QString();
+    return why.isEmpty() ? said : said + QLatin1Char(' ') + why;
 }

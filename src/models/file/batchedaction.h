@@ -17,20 +17,23 @@
 // meanwhile, and no listing is proven current without change notices. So
 // after a refusal the list is read again, whole by its own page answers, and
 // each chosen item counts by that reading: gone from the list is done (or
-// was gone already), still listed is not done. While a refusal shows an item
-// of its request gone, the chosen items still there are sent again (bounded
-// rounds); an item that arrived unlisted is never sent; a refusal that left
-// its items as they were stops, and its reason is said. After any refusal
-// every chosen item not done stays chosen.
+// was gone already), still listed is not done. While a refusal says an item
+// of its request was missing and the reading shows one gone, the chosen items
+// still there are sent again (bounded rounds); an item that arrived unlisted
+// is never sent; a refusal for another reason stops, and its reason is said.
+// After any refusal every chosen item not done stays chosen.
 //
 // Items are identities (ItemIdentity): an entry put back at a chosen path is
 // another item, never sent, and said as changed since it was chosen.
 //
 // The device's work on a refused request shows only where the reading shows
-// it: it goes in order and stops at its first failure, so an item gone just
-// before a still listed one of the same request is where it stopped (gone
-// before); where nothing of the request is still listed, nothing shows where
-// it stopped and every item of it gone is done.
+// it. Only a refusal that says an item was missing (the device's code for
+// it, or the item's own result) tells where it stopped: it goes in order and
+// stops at its first failure, so an item gone just before a still listed one
+// of the same request is where it stopped (gone before); where nothing of the
+// request is still listed, nothing shows where it stopped and every item of
+// it gone is done. After any other refusal every item of it gone is done, and
+// nothing is sent again.
 //
 // An action whose items stay listed once done (a mark, a copy, a move in a
 // list by date) cannot be read as done from the list: there the reading
@@ -41,7 +44,9 @@
 // again only for the items its destination, read whole, proves absent (no
 // entry of their name there): whatever the device did of a refused request,
 // nothing is copied twice; where the destination cannot be read, nothing is
-// sent again.
+// sent again. The destination is read once before a copy too: a name there
+// before is no copy of ours (never counted copied, never sent again), a name
+// there only after is.
 //
 // An answer that never came (a time-out, a lost connection, a device that
 // restarted) is no refusal: the device may have done any of what went out.
@@ -81,9 +86,10 @@ public:
         QString reason; // the device's words for a refusal
         Items sent; // what went out, in order (the refused request included)
         Items confirmed; // what the device says it did
-        // Each item has its own result (a delete by path): an item of the
-        // refused ones that is gone was gone before, whatever its place.
-        bool perItem = false;
+        int code = 0; // the device's
+        // Items of the refused ones whose own result says not done (a delete
+        // by path): one of them gone was gone before, whatever its place.
+        Items named;
         // A refusal does nothing of its request (the device checks every
         // item first): an item of it that is gone was gone before.
         bool whole = false;
@@ -102,7 +108,12 @@ public:
             a.whole = true;
             return a;
         }
+        // The refusal says an item of it was missing; any other refusal
+        // tells nothing of where the device stopped.
+        bool saysMissing() const { return refused && (code == kItemMissing || !named.isEmpty()); }
     };
+    // The device's code for a request that names an item it does not hold.
+    static constexpr int kItemMissing = 1004;
 
     // What the list does for it: the words that end the action (code: the
     // toast's, 0 for the outcome's own), and the items chosen again after a
@@ -149,6 +160,18 @@ public:
     // to go: doneInRound of what the round sent are done so far.
     void batchTaken(int doneInRound);
 
+    // How the chosen items ended, and the words that say it (reason: the
+    // device's words for the last refusal), in the language of the moment.
+    struct Tallies {
+        int chosen = 0;
+        int done = 0;
+        int gone = 0;
+        int notDone = 0;
+        int changed = 0;
+        int unchecked = 0;
+    };
+    static QString wordsOf(Verb verb, const Tallies& tallies, const QString& reason);
+
 signals:
     // How far the action has come while its batches go out: done of the
     // chosen items; 0 of 0 once it has ended.
@@ -167,6 +190,9 @@ private:
         }
     };
 
+    // Sends the first round; false when nothing went out.
+    bool begin();
+    void tookBefore(quint64 ticket, bool whole, const QSet<QString>& names);
     void readAgain();
     void readDone(bool whole);
     // The answer's items as this round sent them (a place named alone is
@@ -194,7 +220,6 @@ private:
     void finish(const Reading& listed, bool read);
     enum Tally { Done, NotDone, Gone, Unchecked, Changed };
     Tally tallyOf(const ItemIdentity& item, const Reading& listed, bool read) const;
-    QString words(int chosen, int done, int gone, int notDone, int changed, int unchecked) const;
     Items refusedOfLast() const;
 
     ListReading& m_list;
@@ -215,6 +240,13 @@ private:
     QSet<ItemIdentity> m_confirmed;
     QSet<ItemIdentity> m_goneBefore;
     QSet<ItemIdentity> m_lostItems; // sent in a request whose answer never came
+    QSet<ItemIdentity> m_uncheckedItems; // their name is at the destination, whose names before are unknown
+    QString m_refusalReason; // the device's words for the last refusal
+    // A copy's destination as it was before the first round.
+    QSet<QString> m_namesBefore;
+    bool m_beforeKnown = false;
+    bool m_readingBefore = false;
+    quint64 m_startTicket = 0;
     bool m_awaitingRoute = false;
     int m_routePauseMs = 0;
     QElapsedTimer m_routeClock; // since the first reading that met no route

@@ -1,7 +1,10 @@
 #include "destinationnames.h"
 
+#include "storages/zandoril.h"
 #include "storages/zandorildevice.h"
 #include "utils/logcategories.h"
+
+#include <limits>
 
 namespace {
 constexpr int kNamesPageSize = 200;
@@ -18,6 +21,7 @@ DestinationNames::DestinationNames(ZandorilDevice* zr, QObject* parent)
     connect(zr, &ZandorilDevice::rExternalPath, this, &DestinationNames::rExternalPath);
     connect(zr, &ZandorilDevice::rFilelist, this, &DestinationNames::rFilelist);
     connect(zr, &ZandorilDevice::rSambDisks, this, &DestinationNames::rSambDisks);
+    connect(zr, &ZandorilDevice::rGetPubFileList, this, &DestinationNames::rGetPubFileList);
 }
 
 DestinationNames* DestinationNames::ofPath(ZandorilDevice* zr, Common::ExternalType type, const QString& path,
@@ -46,6 +50,15 @@ DestinationNames* DestinationNames::ofFolder(ZandorilDevice* zr, const QString& 
     return names;
 }
 
+DestinationNames* DestinationNames::ofGroupFolder(ZandorilDevice* zr, qint64 groupId, qint64 folderId,
+                                                  QObject* parent)
+{
+    auto* names = new DestinationNames(zr, parent);
+    names->m_groupId = groupId;
+    names->m_folderId = folderId;
+    return names;
+}
+
 bool DestinationNames::read(Done done)
 {
     // A reading still under way is let go: its answers no longer match.
@@ -54,7 +67,9 @@ bool DestinationNames::read(Done done)
     m_pages = 0;
     m_page = m_byPath ? 1 : 0;
     m_done = std::move(done);
-    m_reading = askPage();
+    // Offline nothing is read, as the copy it serves would not go out.
+    Zandoril* net = m_zr ? m_zr->zrNet() : nullptr;
+    m_reading = net && net->is_online() && askPage();
     return m_reading;
 }
 
@@ -66,6 +81,13 @@ bool DestinationNames::askPage()
         return m_zr->getSambDisks(m_handle.value());
     if (m_byPath)
         return m_zr->getExternalPath(m_handle.value(), m_type, m_path, m_page, kNamesPageSize);
+    // The group commands take a 32-bit group id: one that does not fit names no group.
+    if (m_groupId > 0) {
+        return m_groupId <= std::numeric_limits<int>::max()
+            && m_page <= std::numeric_limits<int>::max()
+            && m_zr->getPubFileList(m_handle.value(), int(m_page), kNamesPageSize, false, 0, int(m_groupId),
+                                    m_folderId, false, QString());
+    }
     return m_zr->getFilelist(m_handle.value(), m_diskNo, m_folderId, m_page, kNamesPageSize, false, 0);
 }
 
@@ -129,4 +151,16 @@ void DestinationNames::rFilelist(ZR_HANDLE handle, DirPathResp resp)
         names << f.name;
     m_page += resp.list.size();
     took(!resp.Failed(), names, resp.list.size() < kNamesPageSize);
+}
+
+void DestinationNames::rGetPubFileList(ZR_HANDLE handle, GetPubFileListResp resp)
+{
+    if (!m_reading || !m_handle.owns(handle))
+        return;
+    QList<QString> names;
+    for (const ZrFileInfo& f : qAsConst(resp.list))
+        names << f.name;
+    m_page += resp.list.size();
+    // An empty page ends the listing, whatever total the device claims.
+    took(!resp.Failed(), names, resp.list.isEmpty() || m_page >= resp.totalNum);
 }

@@ -2,6 +2,7 @@
 
 #include "protocols/dirpathresp.h"
 #include "protocols/getexternalfileresp.h"
+#include "protocols/getpubfilelistresp.h"
 #include "protocols/getsamdisksresp.h"
 #include "utils/common.h"
 #include "utils/zrhandles.h"
@@ -16,7 +17,8 @@ class ZandorilDevice;
 
 // The names a copy's destination folder holds, read whole from its own pages:
 // what a copy sent again after a refusal must find absent there. A folder of
-// attached storage or a Samba share by path, or a device folder by id.
+// attached storage or a Samba share by path, a device folder or a group's
+// folder by id.
 class DestinationNames : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +29,8 @@ public:
     // The root of the Samba share a serial names: its path is asked first.
     static DestinationNames* ofSambaShare(ZandorilDevice* zr, const QString& serial, QObject* parent);
     static DestinationNames* ofFolder(ZandorilDevice* zr, const QString& diskNo, qint64 folderId, QObject* parent);
+    // A folder of a public group (0: the group's top), by the group's listing.
+    static DestinationNames* ofGroupFolder(ZandorilDevice* zr, qint64 groupId, qint64 folderId, QObject* parent);
 
     // Reads from the first page and answers once through done; false when
     // nothing went out (done is not called).
@@ -40,6 +44,7 @@ private:
     void rExternalPath(ZR_HANDLE handle, Common::ExternalType type, QString pathName, GetExternalFileResp resp);
     void rFilelist(ZR_HANDLE handle, DirPathResp resp);
     void rSambDisks(ZR_HANDLE handle, GetSamDisksResp resp);
+    void rGetPubFileList(ZR_HANDLE handle, GetPubFileListResp resp);
 
     QPointer<ZandorilDevice> m_zr;
     ZrHandle m_handle;
@@ -49,6 +54,7 @@ private:
     QString m_shareSerial; // the share whose root is read, its path not yet known
     QString m_diskNo;
     qint64 m_folderId = 0;
+    qint64 m_groupId = 0; // a group's folder, else 0
     qint64 m_page = 0; // the page number, or the offset of a device folder's next page
     int m_pages = 0;
     bool m_reading = false;

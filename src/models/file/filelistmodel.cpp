@@ -937,9 +937,11 @@ BatchedAction::Answer FileListModel::pathAnswerOf(const UsbDeleteFileResp& rsp, 
 {
     // Result i is the one of path i (the service gathers every batch of a
     // long delete into one answer); an entry not deleted is a refusal of its
-    // own, whatever the answer's code.
+    // own, whatever the answer's code. The results of a refused batch tell
+    // nothing sure (the service stands in "not deleted" where it gave none):
+    // under a refusal's code no result names an entry.
     BatchedAction::Answer answer;
-    answer.perItem = true;
+    answer.code = rsp.code;
     answer.plainFailure = failure;
     answer.plainCode = ToastCode::Failure;
     answer.reason = rsp.Failed() ? ToastText::of(rsp.code, QString::fromStdString(rsp.message), ToastError) : QString();
@@ -948,6 +950,8 @@ BatchedAction::Answer FileListModel::pathAnswerOf(const UsbDeleteFileResp& rsp, 
         answer.sent << key;
         if (i < rsp.deleteFiles.size() && rsp.deleteFiles.at(i).isDelete == 1)
             answer.confirmed << key;
+        else if (i < rsp.deleteFiles.size() && !rsp.Failed())
+            answer.named << key;
     }
     answer.refused = rsp.Failed() || answer.confirmed.size() < answer.sent.size();
     answer.lost = rsp.code == ReplyCode::NetworkError;
