@@ -5,7 +5,6 @@
 
 #include <QtCore/QTimer>
 
-#include <algorithm>
 #include <atomic>
 
 namespace {

@@ -136,7 +136,8 @@ public:
     BatchedAction(QObject* owner, ListReading& list, Hooks hooks);
 
     // Sends the action on chosen through send (false: nothing went out) and
-    // takes its answers from then on.
+    // takes its answers from then on. A copy with a destination reads it
+    // first, and sends once it is read (false: neither went out).
     bool start(Verb verb, const Items& chosen, Send send, Effect effect = Leaves,
                Destination destination = Destination());
     // An answer of the action. False when the action was done whole at its
