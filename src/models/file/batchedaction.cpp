@@ -119,6 +119,7 @@ bool BatchedAction::start(Verb verb, const Items& chosen, Send send, Effect effe
     m_confirmed.clear();
     m_goneBefore.clear();
     m_lostItems.clear();
+    m_lostListed = -1;
     m_awaitingRoute = false;
     m_routeClock.invalidate();
     return true;
@@ -213,7 +214,12 @@ void BatchedAction::readDone(bool whole)
         qCWarning(lcUi) << "BatchedAction - the list could not be read again after a refusal.";
         return finish(listed, false);
     }
+    // A request sent again meanwhile may be refused for an item the device
+    // took since: wait for it as well.
+    if (!m_lostItems.isEmpty() && stillAtWork(listed))
+        return;
     m_routeClock.invalidate();
+    m_lostListed = -1;
     if (m_last.lost)
         return sendAgainOrFinish(listed, stillAfterLost(listed));
     if (!m_last.refused)
@@ -245,8 +251,7 @@ bool BatchedAction::awaitRoute()
     if (left <= 0)
         return false;
     const int pause = int(qMin<qint64>(m_routePauseMs, left));
-    qCInfo(lcUi) << "BatchedAction - an answer was lost and the list cannot be read; reading again in" << pause
-                 << "ms.";
+    qCInfo(lcUi) << "BatchedAction - an answer was lost; reading the list again in" << pause << "ms.";
     m_awaitingRoute = true;
     const quint64 ticket = ++m_routeTicket;
     QTimer::singleShot(pause, this, [this, ticket] {
@@ -256,6 +261,17 @@ bool BatchedAction::awaitRoute()
         readAgain();
     });
     return true;
+}
+
+bool BatchedAction::stillAtWork(const Reading& listed)
+{
+    int listedLost = 0;
+    for (const ItemIdentity& item : qAsConst(m_lostItems))
+        listedLost += listed.contains(item) ? 1 : 0;
+    // The first reading has none before it: one more shows whether it moves.
+    const bool moving = m_lostListed < 0 || listedLost < m_lostListed;
+    m_lostListed = listedLost;
+    return listedLost > 0 && moving && awaitRoute();
 }
 
 BatchedAction::Items BatchedAction::stillAfterLost(const Reading& listed)
