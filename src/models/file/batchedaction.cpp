@@ -214,9 +214,10 @@ void BatchedAction::readDone(bool whole)
         qCWarning(lcUi) << "BatchedAction - the list could not be read again after a refusal.";
         return finish(listed, false);
     }
-    // A request sent again meanwhile may be refused for an item the device
-    // took since: wait for it as well.
-    if (!m_lostItems.isEmpty() && stillAtWork(listed))
+    // Only what leaves the list shows the device at work. A request sent
+    // again meanwhile may be refused for an item it took since: wait for it
+    // as well.
+    if (m_effect == Leaves && !m_lostItems.isEmpty() && stillAtWork(listed))
         return;
     m_routeClock.invalidate();
     m_lostListed = -1;
