@@ -116,7 +116,8 @@ namespace {
 // a timer.
 constexpr int kTimeout = 30;
 constexpr int kExternalDeviceTimeout = 5;
-// Batched deletes send at most this many entries per request.
+// Batched requests (deletes, restores, moves out of the safe box) send at
+// most this many entries each.
 constexpr int kBatchSize = 10;
 // A delete's bound grows by a second per this many entries (10 entries: the
 // bound of every command; 3,000 in one group request: 180 s).
@@ -979,8 +980,21 @@ bool ZandorilDevice::recycleRestoreFile(ZR_HANDLE h, const QMap<int, qint64>& fi
 
 void ZandorilDevice::oRecycleRestoreFile(ZR_HANDLE h, QMap<int, qint64> fileIds)
 {
-    single<RecycleRestoreResp>(h, ZrCommands::RecoveryFiles, RecycleRestoreReq(fileIds),
-        [this, h, fileIds](const RecycleRestoreResp& r) { emit rRecycleRestoreFile(h, fileIds, r); });
+    // In batches, as the bin's delete goes: a restore of thousands says how
+    // far it is, and each request is answered within the common bound.
+    job(h, [this, h, fileIds](const Deliver& deliver) {
+        RecycleRestoreResp response;
+        BatchOutcome outcome;
+        const QMap<int, qint64> sent = sendInBatches(fileIds, [&](const QMap<int, qint64>& batch) {
+            RecycleRestoreReq r(batch);
+            const bool ok = tookBatch(send(ZrCommands::RecoveryFiles, r, response), batch, outcome);
+            tellBatchTaken(deliver, h, ok, outcome.done.size(), fileIds.size());
+            return ok;
+        });
+        outcome.asked = fileIds.size();
+        response.batches = outcome;
+        deliver([&] { emit rRecycleRestoreFile(h, sent, response); });
+    });
 }
 
 bool ZandorilDevice::recycleDeleteFile(ZR_HANDLE h, const QMap<int, qint64>& fileIds)
@@ -1269,6 +1283,7 @@ void ZandorilDevice::oFileMoveToSafeBox2(ZR_HANDLE h, QString diskNo, QMap<int, 
         // One file at a time; the first refusal is the answer, and a run that
         // went through answers "ok".
         AddToSafetyBoxResp response(1, "ok");
+        int done = 0;
         for (qint64 id : fileIds) {
             MoveDirOrFileReq r(utf8(diskNo), id, targetFolder);
             r.isSafeBox = true;
@@ -1277,6 +1292,7 @@ void ZandorilDevice::oFileMoveToSafeBox2(ZR_HANDLE h, QString diskNo, QMap<int, 
                 response = one;
                 break;
             }
+            tellBatchTaken(deliver, h, true, ++done, fileIds.size());
         }
         deliver([&] { emit rFileMoveToSafeBox2(h, diskNo, fileIds, targetFolder, response); });
     });
@@ -1313,10 +1329,20 @@ bool ZandorilDevice::removeFromSafetyBox(
 
 void ZandorilDevice::oRemoveFromSafetyBox(ZR_HANDLE h, qint64 dirId, QString diskSerial, QMap<int, qint64> fileIds)
 {
-    single<RemoveFromSafetyBoxResp>(h, ZrCommands::RemoveFromSafetyBox,
-        RemoveFromSafetyBoxReq(dirId, diskSerial, fileIds.values()),
-        [this, h, dirId, diskSerial, fileIds](
-            const RemoveFromSafetyBoxResp& r) { emit rRemoveFromSafetyBox(h, dirId, diskSerial, fileIds, r); });
+    // In batches, as a delete goes: a move of thousands says how far it is.
+    job(h, [this, h, dirId, diskSerial, fileIds](const Deliver& deliver) {
+        RemoveFromSafetyBoxResp response;
+        BatchOutcome outcome;
+        const QMap<int, qint64> sent = sendInBatches(fileIds, [&](const QMap<int, qint64>& batch) {
+            RemoveFromSafetyBoxReq r(dirId, diskSerial, batch.values());
+            const bool ok = tookBatch(send(ZrCommands::RemoveFromSafetyBox, r, response), batch, outcome);
+            tellBatchTaken(deliver, h, ok, outcome.done.size(), fileIds.size());
+            return ok;
+        });
+        outcome.asked = fileIds.size();
+        response.batches = outcome;
+        deliver([&] { emit rRemoveFromSafetyBox(h, dirId, diskSerial, sent, response); });
+    });
 }
 
 bool ZandorilDevice::moveInSafetyBox(ZR_HANDLE h, qint64 targetId, QString diskSerial, qint64 movieFileId)

@@ -29,10 +29,10 @@ private slots:
 
     void binRoundTrip_data();
     void binRoundTrip();
-    void permanentDeleteInBatches_data();
-    void permanentDeleteInBatches();
-    void permanentDeleteStopsAtFailedBatch_data();
-    void permanentDeleteStopsAtFailedBatch();
+    void binActionGoesInBatches_data();
+    void binActionGoesInBatches();
+    void binActionStopsAtFailedBatch_data();
+    void binActionStopsAtFailedBatch();
     void emptySelectionSendsNothing_data();
     void emptySelectionSendsNothing();
     void labelLifecycle();
@@ -144,18 +144,22 @@ void TestRecycleLabels::binRoundTrip()
     QCOMPARE(namesOf(listed.list), stillInBin);
 }
 
-void TestRecycleLabels::permanentDeleteInBatches_data()
+void TestRecycleLabels::binActionGoesInBatches_data()
 {
+    QTest::addColumn<bool>("restore"); // else delete for good
     QTest::addColumn<int>("count");
     QTest::addColumn<QList<int>>("batches");
-    QTest::newRow("ten") << 10 << QList<int> {10};
-    QTest::newRow("eleven") << 11 << QList<int> {10, 1};
-    QTest::newRow("twenty") << 20 << QList<int> {10, 10};
-    QTest::newRow("twenty-five") << 25 << QList<int> {10, 10, 5};
+    QTest::newRow("ten") << false << 10 << QList<int> {10};
+    QTest::newRow("eleven") << false << 11 << QList<int> {10, 1};
+    QTest::newRow("twenty") << false << 20 << QList<int> {10, 10};
+    QTest::newRow("twenty-five") << false << 25 << QList<int> {10, 10, 5};
+    QTest::newRow("restore of ten") << true << 10 << QList<int> {10};
+    QTest::newRow("restore of twenty-five") << true << 25 << QList<int> {10, 10, 5};
 }
 
-void TestRecycleLabels::permanentDeleteInBatches()
+void TestRecycleLabels::binActionGoesInBatches()
 {
+    QFETCH(bool, restore);
     QFETCH(int, count);
     QFETCH(QList<int>, batches);
     QStringList rels;
@@ -165,13 +169,15 @@ void TestRecycleLabels::permanentDeleteInBatches()
     QCOMPARE(selection.size(), count);
     QVERIFY(t.m_sim.clearRequests());
 
-    const QVariantList result
-        = t.resultOf("rRecycleDeleteFile", [&] { QVERIFY(t.device().recycleDeleteFile(t.handle(), selection)); });
+    const QVariantList result = t.resultOf(restore ? "rRecycleRestoreFile" : "rRecycleDeleteFile", [&] {
+        QVERIFY(restore ? t.device().recycleRestoreFile(t.handle(), selection)
+                        : t.device().recycleDeleteFile(t.handle(), selection));
+    });
 
     QCOMPARE(result.size(), 3);
     QCOMPARE(mapOf(result.at(1)), selection);
     QCOMPARE(answerOf(result.at(2)).code, 1);
-    const QJsonArray sent = t.sent("deleteRecycleFile");
+    const QJsonArray sent = t.sent(restore ? "recoveryFiles" : "deleteRecycleFile");
     QCOMPARE(sent.size(), batches.size());
     QList<qint64> order;
     for (int b = 0; b < sent.size(); ++b) {
@@ -182,20 +188,24 @@ void TestRecycleLabels::permanentDeleteInBatches()
     }
     QCOMPARE(order, selection.values());
     QCOMPARE(bin().fileNum, qint64(0));
+    QCOMPARE(t.exists(rels.last()), restore);
 }
 
-void TestRecycleLabels::permanentDeleteStopsAtFailedBatch_data()
+void TestRecycleLabels::binActionStopsAtFailedBatch_data()
 {
+    QTest::addColumn<bool>("restore"); // else delete for good
     QTest::addColumn<int>("missing"); // the position of an id the bin does not hold
     QTest::addColumn<int>("requests");
     QTest::addColumn<int>("echoed");
     QTest::addColumn<int>("leftInBin");
-    QTest::newRow("first batch fails") << 5 << 1 << 10 << 15;
-    QTest::newRow("last batch fails") << 22 << 3 << 25 << 0;
+    QTest::newRow("first batch fails") << false << 5 << 1 << 10 << 15;
+    QTest::newRow("last batch fails") << false << 22 << 3 << 25 << 0;
+    QTest::newRow("restore, second batch fails") << true << 15 << 2 << 20 << 5;
 }
 
-void TestRecycleLabels::permanentDeleteStopsAtFailedBatch()
+void TestRecycleLabels::binActionStopsAtFailedBatch()
 {
+    QFETCH(bool, restore);
     QFETCH(int, missing);
     QFETCH(int, requests);
     QFETCH(int, echoed);
@@ -210,10 +220,12 @@ void TestRecycleLabels::permanentDeleteStopsAtFailedBatch()
     for (int i = 0; i < ids.size(); ++i)
         selection.insert(i, ids.at(i));
 
-    const QVariantList result
-        = t.resultOf("rRecycleDeleteFile", [&] { t.device().recycleDeleteFile(t.handle(), selection); });
+    const QVariantList result = t.resultOf(restore ? "rRecycleRestoreFile" : "rRecycleDeleteFile", [&] {
+        restore ? t.device().recycleRestoreFile(t.handle(), selection)
+                : t.device().recycleDeleteFile(t.handle(), selection);
+    });
 
-    QCOMPARE(t.sent("deleteRecycleFile").size(), requests);
+    QCOMPARE(t.sent(restore ? "recoveryFiles" : "deleteRecycleFile").size(), requests);
     const QMap<int, qint64> sent = mapOf(result.at(1));
     QCOMPARE(sent.size(), echoed);
     QCOMPARE(sent.firstKey(), 0);

@@ -91,6 +91,7 @@ void addFault(Context& ctx)
     f.hold = ctx.flag("hold") || !f.holdName.empty() || f.holdBefore;
     f.awayMs = std::max(0, ctx.integer("awayMs"));
     f.restartAfter = ctx.flag("restartAfter");
+    f.goOnMs = std::max(0, ctx.integer("goOnMs"));
     f.dropAfter = ctx.flag("dropAfter") || f.awayMs > 0;
     if (f.remaining == 0 || f.remaining < -1) {
         ctx.reply(400, "count must be positive or -1");

@@ -318,6 +318,11 @@ void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::
     }
 
     const Registry::Entry* e = m_registry.find(role, path, ctx.command);
+    // A device that goes on after its answer is lost does part of it now.
+    std::string restKey;
+    const bool goesOn = faulty && fault.dropAfter && fault.actFirst >= 0 && !fault.hasCode;
+    const Json::Value rest = goesOn ? splitList(ctx.body, fault.actFirst, restKey) : Json::Value();
+    bool handled = false;
     if (!e) {
         ctx.reply(404, "no handler for " + path + (ctx.command.empty() ? "" : " " + ctx.command), Json::Value(), 404);
     } else if (role == Role::Device && !(e->flags & Registry::kOpen) &&
@@ -325,11 +330,14 @@ void SimServer::dispatch(Role role, SimDevice* dev, const char* via, const std::
         ctx.reply(20403, "token expired");
     } else {
         e->handler(ctx);
+        handled = true;
     }
     if (faulty && fault.hold && !fault.holdBefore)
         m_state.holdReply(fault.holdName);
     if (faulty && (fault.dropAfter || fault.restartAfter))
         loseAnswer(fault, ctx);
+    if (goesOn && handled && !restKey.empty())
+        goOn(fault, ctx, restKey, rest);
     if (faulty && fault.trickleMs > 0)
         trickle(m_state, res, fault.trickleMs);
 }
@@ -364,6 +372,37 @@ void SimServer::actFirstItems(int n, Context& ctx)
     }
     if (const Registry::Entry* e = m_registry.find(Role::Device, ctx.path, ctx.command))
         e->handler(ctx);
+}
+
+Json::Value SimServer::splitList(Json::Value& body, int n, std::string& key)
+{
+    Json::Value rest(Json::arrayValue);
+    for (const char* name : {"fileIds", "fileNames", "paths", "ids", "fileList"}) {
+        if (!body.isObject() || !body[name].isArray())
+            continue;
+        Json::Value first(Json::arrayValue);
+        for (Json::ArrayIndex i = 0; i < body[name].size(); ++i)
+            (int(i) < n ? first : rest).append(body[name][i]);
+        body[name] = first;
+        key = name;
+        break;
+    }
+    return rest;
+}
+
+// The answer is lost; the handler goes on with the rest of the list, an item
+// at a time, as long as the server runs.
+void SimServer::goOn(const Fault& fault, Context& ctx, const std::string& key, const Json::Value& rest)
+{
+    const Registry::Entry* e = m_registry.find(ctx.role, ctx.path, ctx.command);
+    for (const Json::Value& item : rest) {
+        if (!e || !m_state.sleepFor(fault.goOnMs))
+            break;
+        ctx.body[key] = Json::Value(Json::arrayValue);
+        ctx.body[key].append(item);
+        e->handler(ctx);
+    }
+    ctx.res.status = 503;
 }
 
 // Applies what a scripted fault does before the handler; false when the fault

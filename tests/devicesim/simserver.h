@@ -36,6 +36,10 @@ private:
     bool applyFault(const Fault& fault, Context& ctx);
     void loseAnswer(const Fault& fault, Context& ctx);
     void actFirstItems(int n, Context& ctx);
+    // Keeps the first n items of the request's list in body and gives the
+    // rest (key: the list's key, empty when the body has none).
+    static Json::Value splitList(Json::Value& body, int n, std::string& key);
+    void goOn(const Fault& fault, Context& ctx, const std::string& key, const Json::Value& rest);
     void routeAll(httplib::Server& svr, const httplib::Server::Handler& h);
     bool bindDevices(int basePort, std::string& error);
 

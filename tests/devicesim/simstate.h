@@ -129,6 +129,11 @@ struct Fault {
     bool dropAfter = false;
     int awayMs = 0;
     bool restartAfter = false;
+    // With dropAfter and actFirst: the handler does the first actFirst items
+    // of the request's list, its answer is lost, and it goes on with the
+    // rest, one item each goOnMs: a device still at work on a request whose
+    // answer never came.
+    int goOnMs = 0;
     // With a code: the handler first does the first actFirst items of the
     // request's list (all of them when it has fewer), and the scripted code
     // answers in place of its answer: a device that does part of a request,

@@ -188,10 +188,13 @@ void TestLostAnswerRoads::groupDeleteWhoseAnswerWasLost_data()
     QTest::addColumn<QJsonObject>("loss");
     QTest::newRow("connection shut for 0.3 s") << "b.txt" << QJsonObject{{"awayMs", 300}};
     QTest::newRow("device restarted") << "c.txt" << QJsonObject{{"restartAfter", true}};
+    QTest::newRow("device deletes it after its answer was lost")
+        << "a.txt" << QJsonObject{{"awayMs", 300}, {"actFirst", 0}, {"goOnMs", 500}};
 }
 
 // The group's file right-clicked, Delete and OK; the device deletes it and
-// its answer is lost.
+// its answer is lost, or it loses the answer first and deletes the file while
+// the list is read again.
 void TestLostAnswerRoads::groupDeleteWhoseAnswerWasLost()
 {
     QFETCH(QString, file);

@@ -239,28 +239,43 @@ void TestBatchOutcome::moveAndRestoreGetPastAGoneItem()
 void TestBatchOutcome::actionSaysHowFarItIs_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<bool>("move");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("command"); // what goes to the device (empty: the list's delete)
+    QTest::addColumn<int>("perRequest"); // items each request carries
     QTest::addColumn<int>("files");
     QTest::addColumn<int>("held"); // the request whose answer waits (1 the first), 0: none
     QTest::addColumn<int>("done"); // what the list says is done meanwhile
-    QTest::newRow("folder delete, third batch out") << "folder" << false << 45 << 3 << 20;
-    QTest::newRow("recycle bin delete, second batch out") << "recycle bin" << false << 25 << 2 << 10;
-    QTest::newRow("USB folder delete, third batch out") << "USB folder" << false << 25 << 3 << 20;
-    QTest::newRow("move, fourth file out") << "folder" << true << 5 << 4 << 3;
-    QTest::newRow("folder delete in one batch") << "folder" << false << 10 << 0 << 0;
+    QTest::newRow("folder delete, third batch out")
+        << "folder" << "delete" << "" << 10 << 45 << 3 << 20;
+    QTest::newRow("recycle bin delete, second batch out")
+        << "recycle bin" << "delete" << "" << 10 << 25 << 2 << 10;
+    QTest::newRow("USB folder delete, third batch out")
+        << "USB folder" << "delete" << "" << 10 << 25 << 3 << 20;
+    QTest::newRow("move, fourth file out") << "folder" << "move" << "movieFiles" << 1 << 5 << 4 << 3;
+    QTest::newRow("restore, third batch out") << "recycle bin" << "restore" << "recoveryFiles" << 10 << 25 << 3 << 20;
+    QTest::newRow("safe box, move out, second batch out")
+        << "safe box" << "move out" << "removeFromSafetyBox" << 10 << 25 << 2 << 10;
+    QTest::newRow("safe box, move inside it, third file out")
+        << "safe box" << "move" << "movieFiles" << 1 << 5 << 3 << 2;
+    QTest::newRow("folder delete in one batch") << "folder" << "delete" << "" << 10 << 10 << 0 << 0;
+    QTest::newRow("restore in one batch") << "recycle bin" << "restore" << "recoveryFiles" << 10 << 10 << 0 << 0;
 }
 
-// A delete or a move the device service sends in several requests says how
-// many of the chosen items are done while the rest is still out, and nothing
-// once it has ended; one sent in one request says nothing.
+// An action the device service sends in several requests says how many of
+// the chosen items are done while the rest is still out, and nothing once it
+// has ended; one sent in one request says nothing.
 void TestBatchOutcome::actionSaysHowFarItIs()
 {
     QFETCH(QString, kind);
-    QFETCH(bool, move);
+    QFETCH(QString, action);
+    QFETCH(QString, command);
+    QFETCH(int, perRequest);
     QFETCH(int, files);
     QFETCH(int, held);
     QFETCH(int, done);
     const Kind k = kindOf(kind);
+    if (command.isEmpty())
+        command = k.deleteCommand;
     std::unique_ptr<BaseListModel> list = allChosen(k, files);
     QVERIFY(list);
     BaseListModel& m = *list;
@@ -268,7 +283,6 @@ void TestBatchOutcome::actionSaysHowFarItIs()
     QList<QPair<int, int>> told;
     connect(&m, &BaseListModel::actionProgressChanged, this,
             [&] { told << qMakePair(m.actionDone(), m.actionTotal()); });
-    const QString command = move ? QStringLiteral("movieFiles") : k.deleteCommand;
     if (held > 1) {
         DeviceSimFixture::Fault before;
         before.command = command;
@@ -282,12 +296,25 @@ void TestBatchOutcome::actionSaysHowFarItIs()
         hold.holdName = QString::fromLatin1(QTest::currentDataTag()); // a released name stays released
         QVERIFY(m_kit.m_sim.scriptFault(hold));
     }
-    QVERIFY(m_kit.mkdir(QStringLiteral("dest")));
+    // A move inside the safe box goes to a folder of the box; the others to
+    // a folder of the disk.
+    const QString dest = qobject_cast<SafeBoxListModel*>(&m) && action == QLatin1String("move")
+        ? QStringLiteral(".safebox/dest")
+        : QStringLiteral("dest");
+    QVERIFY(m_kit.mkdir(dest));
     ZrFolderInfo to;
-    to.fid = m_kit.id(QStringLiteral("dest"));
+    to.fid = m_kit.id(dest);
+    m_kit.m_sim.clearRequests();
     m.actOn(BaseModel::heldOf(m.selectionSnapshot()), [&] {
-        if (move)
+        auto* box = qobject_cast<SafeBoxListModel*>(&m);
+        if (action == QLatin1String("move") && box)
+            box->fileMoveInSafeBox(to.fid, QStringLiteral("DISK-1"));
+        else if (action == QLatin1String("move"))
             m.fileMove(to.toJsonValue());
+        else if (action == QLatin1String("move out"))
+            box->fileMove(to.fid, QStringLiteral("DISK-1"));
+        else if (action == QLatin1String("restore"))
+            m.fileRestore();
         else
             k.bin ? m.fileDeletePermanently() : m.fileDelete();
     });
@@ -296,9 +323,11 @@ void TestBatchOutcome::actionSaysHowFarItIs()
         QTRY_COMPARE_WITH_TIMEOUT(qMakePair(m.actionDone(), m.actionTotal()), qMakePair(done, files), kWait);
         QVERIFY(m_kit.m_sim.releaseHeldReplies(QString::fromLatin1(QTest::currentDataTag())));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), kWait);
-    QCOMPARE(feedback.lastLevel(), int(ToastSuccess));
-    QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 0, kWait);
+    // A move inside the safe box says nothing when it went well.
+    QTRY_VERIFY_WITH_TIMEOUT(m.rowCount() == 0 && !m.isLoading() && m.actionTotal() == 0, kWait);
+    for (const QList<QVariant>& toast : qAsConst(feedback.toasts))
+        QCOMPARE(toast.at(2).toInt(), int(ToastSuccess));
+    QCOMPARE(m_kit.sent(command).size(), (files + perRequest - 1) / perRequest);
     // Ended: nothing is said to be under way.
     QCOMPARE(qMakePair(m.actionDone(), m.actionTotal()), qMakePair(0, 0));
     // Every step said counts up, of the chosen items, short of all of them
@@ -312,7 +341,7 @@ void TestBatchOutcome::actionSaysHowFarItIs()
     if (held == 0)
         QVERIFY(told.isEmpty());
     else
-        QCOMPARE(told.size(), move ? files : (files + 9) / 10);
+        QCOMPARE(told.size(), (files + perRequest - 1) / perRequest);
 }
 
 void TestBatchOutcome::entryPutBackIsLeftAlone_data()

@@ -7,7 +7,7 @@
 // and the list shows what is there. What no reading can show in the end is
 // said to be unchecked. A folder, a search, the recycle bin, pictures by date
 // and a Samba folder (batches of ten), and a public group's folder (one
-// request).
+// request, which the device may still be at after its answer was lost).
 
 #include "changinglists.h"
 #include "zrresources.h"
@@ -76,6 +76,7 @@ private slots:
     void deviceDidWhatTheLostAnswerSent();
     void whatNoReadingShowsIsUnchecked();
     void groupDeleteWaitsByItsSize();
+    void groupDeleteGoesOnAfterItsAnswerWasLost();
 
 private:
     // The next requests of command: `before` answered as usual, then one
@@ -231,6 +232,36 @@ void TestLostAnswer::groupDeleteWaitsByItsSize()
     QTRY_COMPARE_WITH_TIMEOUT(m.rowCount(), 0, kWait);
     QVERIFY(onDevice(k).isEmpty());
     QCOMPARE(m_kit.sent(k.deleteCommand).size(), 1);
+}
+
+// A group folder's delete of 3,000: the device deletes a third, its answer
+// is lost with the connection, and it goes on deleting the rest while the
+// list is read again. Whatever the readings meet, the words count what the
+// device did, one toast says it, and the list ends as the device holds it.
+void TestLostAnswer::groupDeleteGoesOnAfterItsAnswerWasLost()
+{
+    constexpr int files = 3000;
+    BatchedAction::setRouteWait(100, 60000);
+    QVERIFY((s_group = pubgroupkit::createGroup(m_kit, QStringLiteral("many"))) != 0);
+    const Kind k = kindOf(QStringLiteral("group files"));
+    std::unique_ptr<BaseListModel> list = allChosen(k, files);
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    QCOMPARE(m.selectNum(), qint64(files));
+    Feedback feedback(&m);
+    const QJsonObject goesOn{{"command", k.deleteCommand}, {"count", 1},  {"awayMs", 300},
+                             {"actFirst", files / 3},      {"goOnMs", 2}};
+    QCOMPARE(m_kit.m_sim.control("fault", goesOn).value("code").toInt(), 1);
+    act(m, k);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!feedback.toasts.isEmpty() && !m.isLoading(), 4 * kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(onDevice(k).isEmpty(), 4 * kWait);
+    QCOMPARE(feedback.lastText(), QStringLiteral("%1 chosen: %1 deleted.").arg(num(files)));
+    QVERIFY(feedback.lastLevel() != int(ToastError));
+    QCOMPARE(feedback.toasts.size(), 1);
+    QCOMPARE(m.rowCount(), 0);
+    QCOMPARE(feedback.lastState(), int(BaseModel::DS_Empty));
+    QCOMPARE(m.selectNum(), qint64(0));
 }
 
 QTEST_MAIN(TestLostAnswer)

@@ -1,13 +1,14 @@
 // Every batched action of every list, after "select all", when another client
 // deleted one of the chosen files first (or, for a cancel of shares, cancelled
-// its share): the device stops at it (a mark or a
-// copy in one request, a move file by file, a group's delete, a share or a
-// copy that checks every file first refused whole),
+// its share): the device stops at it (a mark or a copy in one request, a
+// move file by file, a restore or a move out of the safe box in batches, a
+// group's delete, a share or a copy that checks every file first refused
+// whole),
 // yet every other chosen file is done, the one gone keeps nothing from being
 // done, and the words count the chosen files by what the device then holds,
 // in English and in Chinese. Lists with a device total (a folder, a label, a
-// group folder, another user's shares, the safe box) and without (pictures by
-// date).
+// group folder, another user's shares, the safe box, the recycle bin) and
+// without (pictures by date).
 
 #include "changinglists.h"
 #include "models/file/alllistmodel.h"
@@ -35,6 +36,7 @@ Action actionOf(const QString& name)
         {"delete", {"deleted", "已删除"}},
         {"move", {"moved", "已移动"}},
         {"move out", {"moved", "已移动"}},
+        {"restore", {"restored", "已还原"}},
         {"favourite", {"added to favourites", "已收藏"}},
         {"unfavourite", {"removed from favourites", "已取消收藏"}},
         {"add to label", {"added to the label", "已添加到标签"}},
@@ -287,6 +289,8 @@ void TestOutcomeLists::act(BaseListModel& m, const QString& action, const QVaria
             files->fileDelFromLabel(s_label);
         else if (action == QLatin1String("safe box"))
             m.fileMoveToSafeBox();
+        else if (action == QLatin1String("restore"))
+            m.fileRestore();
         else if (action == QLatin1String("copy"))
             m.fileCopyTo(copies);
     });
@@ -303,7 +307,10 @@ void TestOutcomeLists::everyOtherDone(const BaseListModel& m, const Kind& k, con
         QCOMPARE(count(QStringLiteral(".safebox")), files - 1);
     else if (action == QLatin1String("copy")) // each once: no copy of a copy
         QCOMPARE(count(QStringLiteral("Copies")), files - 1);
-    if (action == QLatin1String("delete") || action.startsWith(QLatin1String("move")) || action == QLatin1String("safe box"))
+    else if (action == QLatin1String("restore")) // back where each was
+        QCOMPARE(count(k.dir), files - 1);
+    if (action == QLatin1String("delete") || action.startsWith(QLatin1String("move")) || action == QLatin1String("safe box")
+        || action == QLatin1String("restore"))
         QVERIFY(onDevice(k).isEmpty());
     if (action == QLatin1String("favourite") || action == QLatin1String("unfavourite")) {
         const QList<bool> marks = marksAnew(k, BaseListModel::FileIsLoveRole);
@@ -383,6 +390,10 @@ void TestOutcomeLists::goneItemKeepsOthersDone_data()
     QTest::newRow("safe box, move inside it") << "safe box" << "move" << 7 << false;
     QTest::newRow("safe box, move out of it, in Chinese") << "safe box" << "move out" << 7 << true;
     QTest::newRow("safe box, move out of it, the first gone") << "safe box" << "move out" << 0 << false;
+    QTest::newRow("safe box, move out of it, gone in the third batch") << "safe box" << "move out" << 22 << false;
+    QTest::newRow("recycle bin, restore, gone in the second batch, in Chinese")
+        << "recycle bin" << "restore" << 15 << true;
+    QTest::newRow("recycle bin, restore, gone in the third batch") << "recycle bin" << "restore" << 22 << false;
 }
 
 void TestOutcomeLists::goneItemKeepsOthersDone()

@@ -115,7 +115,8 @@ void TestRecycleList::leavingTheBin()
     QCOMPARE(bin.model.selectNum(), qint64(0));
     for (const QString& name : gone)
         QCOMPARE(m_kit.exists(name), restore);
-    QCOMPARE(m_kit.sent(restore ? "recoveryFiles" : "deleteRecycleFile").size(), 1);
+    // Both go in batches of ten.
+    QCOMPARE(m_kit.sent(restore ? "recoveryFiles" : "deleteRecycleFile").size(), (chosen + 9) / 10);
 }
 
 void TestRecycleList::failuresKeepRows_data()

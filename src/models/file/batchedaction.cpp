@@ -153,6 +153,7 @@ bool BatchedAction::begin()
     m_lostItems.clear();
     m_uncheckedItems.clear();
     m_refusalReason.clear();
+    m_lostListed = -1;
     m_awaitingRoute = false;
     m_routeClock.invalidate();
     return true;
@@ -250,7 +251,13 @@ void BatchedAction::readDone(bool whole)
         qCWarning(lcUi) << "BatchedAction - the list could not be read again after a refusal.";
         return finish(listed, false);
     }
+    // Only what leaves the list shows the device at work. A request sent
+    // again meanwhile may be refused for an item it took since: wait for it
+    // as well.
+    if (m_effect == Leaves && !m_lostItems.isEmpty() && stillAtWork(listed))
+        return;
     m_routeClock.invalidate();
+    m_lostListed = -1;
     if (m_last.lost)
         return sendAgainOrFinish(listed, stillAfterLost(listed));
     if (!m_last.refused)
@@ -282,8 +289,7 @@ bool BatchedAction::awaitRoute()
     if (left <= 0)
         return false;
     const int pause = int(qMin<qint64>(m_routePauseMs, left));
-    qCInfo(lcUi) << "BatchedAction - an answer was lost and the list cannot be read; reading again in" << pause
-                 << "ms.";
+    qCInfo(lcUi) << "BatchedAction - an answer was lost; reading the list again in" << pause << "ms.";
     m_awaitingRoute = true;
     const quint64 ticket = ++m_routeTicket;
     QTimer::singleShot(pause, this, [this, ticket] {
@@ -293,6 +299,17 @@ bool BatchedAction::awaitRoute()
         readAgain();
     });
     return true;
+}
+
+bool BatchedAction::stillAtWork(const Reading& listed)
+{
+    int listedLost = 0;
+    for (const ItemIdentity& item : qAsConst(m_lostItems))
+        listedLost += listed.contains(item) ? 1 : 0;
+    // The first reading has none before it: one more shows whether it moves.
+    const bool moving = m_lostListed < 0 || listedLost < m_lostListed;
+    m_lostListed = listedLost;
+    return listedLost > 0 && moving && awaitRoute();
 }
 
 BatchedAction::Items BatchedAction::stillAfterLost(const Reading& listed)

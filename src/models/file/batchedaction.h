@@ -50,10 +50,11 @@
 //
 // An answer that never came (a time-out, a lost connection, a device that
 // restarted) is no refusal: the device may have done any of what went out.
-// The outcome waits for the route, reads again once the device answers, counts
-// from that reading (an item of a lost request that is gone was done by this
-// action) and goes on with what is still there; only what it cannot read in
-// the end is said to be unchecked.
+// The outcome waits for the route, reads again once the device answers, and
+// again while the device is still at work on the lost request (each reading
+// lists fewer of its items), counts from that reading (an item of a lost
+// request that is gone was done by this action) and goes on with what is
+// still there; only what it cannot read in the end is said to be unchecked.
 class BatchedAction : public QObject {
     Q_OBJECT
 public:
@@ -217,6 +218,10 @@ private:
     // again (false once the bound has passed); the reading was whole, so what
     // is still there goes again.
     bool awaitRoute();
+    // After a lost answer the device may still be at work on what it sent:
+    // while a reading lists fewer of those items than the one before, read
+    // again after the pause (true); what is still there goes once it stands.
+    bool stillAtWork(const Reading& listed);
     Items stillAfterLost(const Reading& listed);
     void finish(const Reading& listed, bool read);
     enum Tally { Done, NotDone, Gone, Unchecked, Changed };
@@ -248,6 +253,7 @@ private:
     bool m_beforeKnown = false;
     bool m_readingBefore = false;
     quint64 m_startTicket = 0;
+    int m_lostListed = -1; // of those, how many the last whole reading listed (-1: none read yet)
     bool m_awaitingRoute = false;
     int m_routePauseMs = 0;
     QElapsedTimer m_routeClock; // since the first reading that met no route

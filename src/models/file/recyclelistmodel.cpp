@@ -155,9 +155,10 @@ void RecycleListModel::rRecycleRestoreFile(ZR_HANDLE handle, QMap<int, qint64> r
     if (!isMine(handle, "RecycleListModel::rRecycleRestoreFile"))
         return;
     cancelLading();
-    // One request: the device restores in order up to a refusal, which the
-    // answer does not place.
-    if (batched().answered(answerOf(resp, rows, {}, kBinFailed, QString::fromStdString(resp.message))))
+    // In batches: the device restores in order up to a refusal, which the
+    // answer places only at its batch.
+    if (batched().answered(
+            answerOf(resp, rows, resp.batches.done, kBinFailed, QString::fromStdString(resp.message))))
         return;
     if (resp.Failed())
         return toastFailure(kBinFailed, QString::fromStdString(resp.message));

@@ -248,7 +248,8 @@ void SafeBoxListModel::rRemoveFromSafetyBox(ZR_HANDLE handle, qint64 dirId, QStr
         return;
     cancelLading();
     const QString failure = ReplyWords::ofFailed(resp);
-    if (batched().answered(answerOf(resp, fileIds, {}, kMoveOutFailed, failure)))
+    // In batches: those the device took before a refusal are done.
+    if (batched().answered(answerOf(resp, fileIds, resp.batches.done, kMoveOutFailed, failure)))
         return;
     if (resp.Failed())
         return toastFailure(kMoveOutFailed, failure);
