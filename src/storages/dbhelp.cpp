@@ -2506,11 +2506,6 @@ bool DBHelp::addDownFile(QList<DownFileInfo>& files)
     return txn.end(true);
 }
 
-// One folder's listing goes in parts, each its own transaction, so that no
-// hold of the write lock grows with the folder, and a write of another thread
-// that waits goes in between. The folder is marked in the first part and
-// unmarked in the last: no read that picks, counts or finishes it sees a half,
-// and a listing cut between parts is stored anew over it.
 namespace {
 const DBHelp::PartTexts kDownParts = {
     "delete from qv_down_sub_file where pId = (select fId from qv_down_file where fId = ? and listing != 0)",
