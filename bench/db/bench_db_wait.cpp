@@ -16,7 +16,13 @@
 // threads that get a writer (down, up, gui; default all three). A write that
 // fails is counted ("refused"). Built, not run by CI.
 //
+// With "upfolder", a folder of small files (10,000 by default) is queued for
+// upload through the upload queue's DBHelp, as the queue's thread does, while
+// a writer of another thread writes every 2 ms: the insert's time and that
+// writer's longest wait and 99th percentile, per run and their medians.
+//
 //   bench_db_wait [files, default 3200] [runs, default 3] [writers, default down,up,gui]
+//   bench_db_wait upfolder [files, default 10000] [runs, default 5]
 #include "../median.h"
 #include "devicesimfixture.h"
 #include "queuesession.h"
@@ -34,10 +40,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -259,11 +267,83 @@ bool writeUploads(const QString& folder)
     return true;
 }
 
+constexpr int kOtherWriteEveryMs = 2;
+
+// One insert of the folder's upload row and content, with a writer of another
+// thread meanwhile; the rows go again afterwards.
+void oneUpFolderRun(const QString& dbPath, const QString& folder, double& insertMs, double& longest, double& p99)
+{
+    DBHelp queue(1, dbPath);
+    std::atomic<bool> done{false};
+    std::vector<double> waits;
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        DBHelp other(0, dbPath);
+        while (!done.load()) {
+            QElapsedTimer t;
+            t.start();
+            other.deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device"));
+            waits.push_back(t.nsecsElapsed() / 1e6);
+            QThread::msleep(kOtherWriteEveryMs);
+        }
+    }));
+    writer->start();
+    QThread::msleep(20);
+    UploadFileInfo row;
+    row.fileName = QStringLiteral("many");
+    row.filePath = folder;
+    row.accessId = QStringLiteral("bench");
+    row.deviceId = QStringLiteral("bench");
+    row.fileState = 2;
+    row.isFolder = true;
+    QList<UploadFileInfo> rows{row};
+    QElapsedTimer t;
+    t.start();
+    queue.addUploadFile(rows);
+    insertMs = t.nsecsElapsed() / 1e6;
+    QThread::msleep(20);
+    done = true;
+    writer->wait();
+    longest = waits.empty() ? 0 : *std::max_element(waits.begin(), waits.end());
+    p99 = percentile(waits, 0.99);
+    queue.deleteAllUploadFile(QStringLiteral("bench"), QStringLiteral("bench"));
+}
+
+int upFolder(int files, int runs)
+{
+    TransferEnv env(2000);
+    QTemporaryDir work;
+    const QString folder = work.filePath(QStringLiteral("many"));
+    QDir().mkpath(folder);
+    for (int i = 0; i < files; ++i) {
+        QFile f(QString("%1/f%2.bin").arg(folder).arg(i, 5, 10, QLatin1Char('0')));
+        if (!f.open(QIODevice::WriteOnly) || f.write("x") != 1) {
+            std::fprintf(stderr, "cannot write the files to upload\n");
+            return 1;
+        }
+    }
+    std::vector<double> inserts, longests, p99s;
+    for (int r = 0; r < runs; ++r) {
+        double insertMs = 0, longest = 0, p99 = 0;
+        oneUpFolderRun(env.dbPath(), folder, insertMs, longest, p99);
+        inserts.push_back(insertMs);
+        longests.push_back(longest);
+        p99s.push_back(p99);
+        std::printf("run %d: upload folder insert %.1f ms; other writer longest %.1f p99 %.1f ms\n", r + 1, insertMs,
+                    longest, p99);
+        std::fflush(stdout);
+    }
+    std::printf("median over %d runs (%d files): upload folder insert %.1f ms; other writer longest %.1f p99 %.1f ms\n",
+                runs, files, median(inserts), median(longests), median(p99s));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "upfolder")
+        return upFolder(argc > 2 ? QByteArray(argv[2]).toInt() : 10000, argc > 3 ? QByteArray(argv[3]).toInt() : 5);
     const int files = argc > 1 ? QByteArray(argv[1]).toInt() : 3200;
     const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
     const QStringList writers = QString::fromLatin1(argc > 3 ? argv[3] : "down,up,gui").split(QLatin1Char(','));

@@ -385,6 +385,17 @@ QString QVUploadManager::refuseFolder(const UploadFileInfo& folder)
                : FailureReason::keep("QVUploadManager", QT_TR_NOOP("File does not exist"));
 }
 
+// A folder whose content a kill cut short while it was stored: walked and
+// stored again before it runs.
+TransferQueue<UploadFileInfo>::Relist QVUploadManager::relistFolder(UploadFileInfo& folder, QString& message)
+{
+    if (!m_db->uploadContentCut(folder.fId))
+        return Relist::NotNeeded;
+    if (!m_db->addUploadSubFile(folder.fId, folder.filePath, &message))
+        return Relist::Failed;
+    return Relist::Listed;
+}
+
 bool QVUploadManager::prepareLaunch(UploadFileInfo& row, QString& message)
 {
     m_launchDirId = 0;

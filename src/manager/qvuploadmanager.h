@@ -156,6 +156,7 @@ private:
     int capacity() override;
     QString refuseRow(const UploadFileInfo& row) override;
     QString refuseFolder(const UploadFileInfo& folder) override;
+    Relist relistFolder(UploadFileInfo& folder, QString& message) override;
     bool prepareLaunch(UploadFileInfo& row, QString& message) override;
     QVTransferTask* createTask(UploadFileInfo& row, QThread* host) override;
     UploadFileInfo taskRow(QVTransferTask* task) const override;

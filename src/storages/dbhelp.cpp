@@ -237,7 +237,7 @@ const char* const kCreateStatements[] = {
     "diskSerial varchar default '', isCover integer default 0, isExternal integer default 0, "
     "isSafeBox integer default 0, externalPath varchar default '', upPath varchar default '', "
     "groupId integer default 0, uploadType integer default 0, pDirId integer default 0, "
-    "pExternalPath varchar default '', remoteName varchar default '')",
+    "pExternalPath varchar default '', remoteName varchar default '', listing integer default 0)",
 
     "CREATE TABLE IF NOT EXISTS qv_upload_sub_file (fId integer PRIMARY KEY AUTOINCREMENT, "
     "pId integer, name varchar, filePath varchar, fileState integer, fileMd5 varchar, "
@@ -329,11 +329,15 @@ const Migration kMigrations[] = {
     // were stored whole.
     {"qv_down_file", "listing", "ALTER TABLE qv_down_file ADD COLUMN listing integer default 0",
      "DBHelp::updateDBStruct - qv_down_file add listing failed."},
+    // Set while an upload folder's content is stored in parts.
+    {"qv_upload_file", "listing", "ALTER TABLE qv_upload_file ADD COLUMN listing integer default 0",
+     "DBHelp::updateDBStruct - qv_upload_file add listing failed."},
 };
 
 // Indexes for the queue and list reads; IF NOT EXISTS keeps older files readable.
 const char* const kIndexStatements[] = {
     "CREATE INDEX IF NOT EXISTS idx_qv_upload_file_scope ON qv_upload_file (accessId, deviceId, createTime)",
+    "CREATE INDEX IF NOT EXISTS idx_qv_upload_file_listing ON qv_upload_file (fId) WHERE listing != 0",
     "CREATE INDEX IF NOT EXISTS idx_qv_upload_sub_file_pid ON qv_upload_sub_file (pId, createTime)",
     // Only the rows a folder can still run: the next-rows read seeks straight
     // to them instead of stepping over every failed row ahead of them. A
@@ -1647,6 +1651,10 @@ struct QueueTexts {
     const char* stateLabel;
 };
 
+// An upload folder's sub rows count only once its content is stored whole
+// (see addUploadFile).
+#define WHOLE_CONTENT " and pId not in (select fId from qv_upload_file where listing != 0)"
+
 const QueueTexts kUploadTexts = {
     5,
     5,
@@ -1657,15 +1665,17 @@ const QueueTexts kUploadTexts = {
     "select * from qv_upload_file where accessId = ? and deviceId = ? and fileState in (?, ?) "
     "order by createTime limit ?, ? ",
     "DBHelp::getTopUploadFileList",
-    "select * from qv_upload_sub_file where pId = ? and fileState BETWEEN 1 AND 3 order by createTime limit ?, ? ",
+    "select * from qv_upload_sub_file where pId = ?" WHOLE_CONTENT " and fileState BETWEEN 1 AND 3 "
+    "order by createTime limit ?, ? ",
     "DBHelp::getTopUploadSubFileList",
-    "select * from qv_upload_sub_file where pId = ? order by createTime limit ?, ? ",
+    "select * from qv_upload_sub_file where pId = ?" WHOLE_CONTENT " order by createTime limit ?, ? ",
     "DBHelp::hasUploadSubFileList",
-    "select * from qv_upload_sub_file where pId = ? and fileState = ? order by createTime limit ?, ? ",
+    "select * from qv_upload_sub_file where pId = ?" WHOLE_CONTENT " and fileState = ? "
+    "order by createTime limit ?, ? ",
     "DBHelp::getUploadFailFileList",
     "select * from qv_upload_file where fId = ? ",
     "DBHelp::getUploadFileWidthFId",
-    "select count(1) from qv_upload_sub_file where pId = ? ",
+    "select count(1) from qv_upload_sub_file where pId = ? " WHOLE_CONTENT,
     "DBHelp::getUploadSubFileNum",
     "update qv_upload_sub_file set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where fId = ?",
     "update qv_upload_file set fileState = ?, fileWriteLen = ?, progress = ?, msg = ? where fId = ?",
@@ -1998,25 +2008,25 @@ struct DBHelp::Walk {
     QString reason;
 };
 
-bool DBHelp::insertUploadRow(UploadFileInfo info, const QList<UploadFileInfo>& content)
+// A folder with content is stored marked: its content follows in parts.
+bool DBHelp::insertUploadRow(UploadFileInfo info, bool withContent, int& fId)
 {
     info.createTime = nowMs();
     info.uId = Utils::getUUID();
     Statement q(*this,
                 "INSERT INTO qv_upload_file ( uId, name, filePath, accessId, deviceId, fileState, fileMd5, "
                 "fileWriteLen, fileSize, createTime, msg, progress, taskId, isFolder, dirId, diskSerial,isCover, "
-                "isExternal,isSafeBox, externalPath, upPath, groupId, uploadType) "
-                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                "isExternal,isSafeBox, externalPath, upPath, groupId, uploadType, listing) "
+                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
                 "DBHelp::addUploadFile");
+    const bool marked = info.isFolder && withContent;
     if (!q.exec(info.uId, info.fileName, info.filePath, info.accessId, info.deviceId, info.fileState,
                 info.fileMd5, info.fileWriteLen, info.fileSize, info.createTime, info.msg, info.progress,
                 info.taskId, info.isFolder, info.dirId, info.diskSerial, info.isCover, info.isExternal,
-                info.isSafeBox, info.externalPath, info.upPath, info.groupId, info.uploadType))
+                info.isSafeBox, info.externalPath, info.upPath, info.groupId, info.uploadType, marked ? 1 : 0))
         return false;
-    if (!info.isFolder || content.isEmpty())
-        return true;
-    const int fId = q.lastInsertId().toInt();
-    return fId > 0 && insertUploadSubRows(fId, content);
+    fId = marked ? q.lastInsertId().toInt() : 0;
+    return !marked || fId > 0;
 }
 
 bool DBHelp::addUploadFile(QList<UploadFileInfo>& files)
@@ -2036,14 +2046,28 @@ bool DBHelp::addUploadFile(QList<UploadFileInfo>& files)
             row.msg = error;
         }
     }
-    Transaction txn(*this, "DBHelp::addUploadFile");
-    if (!txn.active())
-        return false;
-    for (int i = 0; i < rows.size(); ++i) {
-        if (!insertUploadRow(rows.at(i), contents[size_t(i)]))
-            return txn.end(false);
+    // The chosen rows together; each folder's content after them in parts, so
+    // that no hold of the write lock grows with a folder. A folder cut short
+    // between its parts stays marked: its rows count for nothing until its
+    // run walks it again and stores it anew (uploadContentCut).
+    std::vector<int> folderIds(size_t(rows.size()), 0);
+    {
+        Transaction txn(*this, "DBHelp::addUploadFile");
+        if (!txn.active())
+            return false;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (!insertUploadRow(rows.at(i), !contents[size_t(i)].isEmpty(), folderIds[size_t(i)]))
+                return txn.end(false);
+        }
+        if (!txn.end(true))
+            return false;
     }
-    return txn.end(true);
+    bool stored = true;
+    for (size_t i = 0; i < folderIds.size(); ++i) {
+        if (folderIds[i] > 0)
+            stored = storeUploadContent(folderIds[i], contents[i]) && stored;
+    }
+    return stored;
 }
 
 bool DBHelp::getFileIdWithPath(const QString& uId, int& fId)
@@ -2055,28 +2079,46 @@ bool DBHelp::getFileIdWithPath(const QString& uId, int& fId)
     return true;
 }
 
-bool DBHelp::insertUploadSubRows(int pId, const QList<UploadFileInfo>& content)
+bool DBHelp::insertUploadSubRow(int pId, const UploadFileInfo& info)
 {
-    Statement q(*this,
-                "INSERT INTO qv_upload_sub_file ( pId, name, filePath, fileState, fileMd5, fileWriteLen, fileSize, "
-                "createTime, msg, progress, taskId, isFolder) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
-                "DBHelp::addUploadSubFile");
-    for (const UploadFileInfo& info : content) {
-        if (!q.exec(pId, info.fileName, info.filePath, info.fileState, info.fileMd5, info.fileWriteLen,
-                    info.fileSize, nowMs(), info.msg, info.progress, info.taskId, info.isFolder))
-            return false;
-    }
-    return true;
+    return Statement(*this,
+                     "INSERT INTO qv_upload_sub_file ( pId, name, filePath, fileState, fileMd5, fileWriteLen, "
+                     "fileSize, createTime, msg, progress, taskId, isFolder) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                     "DBHelp::addUploadSubFile")
+        .exec(pId, info.fileName, info.filePath, info.fileState, info.fileMd5, info.fileWriteLen, info.fileSize,
+              nowMs(), info.msg, info.progress, info.taskId, info.isFolder);
 }
 
-bool DBHelp::addUploadSubFile(int pId, const QString& folderPath)
+namespace {
+const DBHelp::PartTexts kUploadParts = {
+    "delete from qv_upload_sub_file where pId = (select fId from qv_upload_file where fId = ? and listing != 0)",
+    "update qv_upload_file set listing = ? where fId = ?",
+    "DBHelp::addUploadSubFile",
+};
+} // namespace
+
+bool DBHelp::storeUploadContent(int folderId, const QList<UploadFileInfo>& content)
+{
+    return storeInParts(folderId, content.size(), kUploadParts,
+                        [&](int i) { return insertUploadSubRow(folderId, content.at(i)); });
+}
+
+bool DBHelp::addUploadSubFile(int pId, const QString& folderPath, QString* error)
 {
     QList<UploadFileInfo> content;
-    QString error;
-    if (!listFolder(folderPath, content, error))
+    QString why;
+    if (!listFolder(folderPath, content, why)) {
+        if (error)
+            *error = why;
         return false;
-    Transaction txn(*this, "DBHelp::addUploadSubFile");
-    return txn.active() && txn.end(insertUploadSubRows(pId, content));
+    }
+    return storeUploadContent(pId, content);
+}
+
+bool DBHelp::uploadContentCut(int fId)
+{
+    Statement q(*this, "select listing from qv_upload_file where fId = ?", "DBHelp::uploadContentCut");
+    return q.exec(fId) && q.first(0).toInt() != 0;
 }
 
 bool DBHelp::getFolderSubFiles(const QString& folderPath, QList<UploadFileInfo>& out)
@@ -2211,7 +2253,7 @@ int DBHelp::getUploadSubFileNum(int pId)
 // The bytes the files among a folder's sub rows hold (empty folders hold none).
 qint64 DBHelp::getUploadSubFileBytes(int pId)
 {
-    Statement q(*this, "select sum(fileSize) from qv_upload_sub_file where pId = ? and isFolder = 0",
+    Statement q(*this, "select sum(fileSize) from qv_upload_sub_file where pId = ? and isFolder = 0" WHOLE_CONTENT,
                 "DBHelp::getUploadSubFileBytes");
     return q.exec(pId) ? q.first(0).toLongLong() : 0;
 }
@@ -2464,52 +2506,52 @@ bool DBHelp::addDownFile(QList<DownFileInfo>& files)
     return txn.end(true);
 }
 
-// One folder's listing goes in parts, each its own transaction, so that no
-// hold of the write lock grows with the folder, and a write of another thread
-// that waits goes in between. The folder is marked in the first part and
-// unmarked in the last: no read that picks, counts or finishes it sees a half,
-// and a listing cut between parts is stored anew over it.
+namespace {
+const DBHelp::PartTexts kDownParts = {
+    "delete from qv_down_sub_file where pId = (select fId from qv_down_file where fId = ? and listing != 0)",
+    "update qv_down_file set listing = ? where fId = ?",
+    "DBHelp::addDownSubFile",
+};
+} // namespace
+
 bool DBHelp::addDownSubFile(QList<DownFileInfo>& files)
 {
     if (files.isEmpty())
         return true;
-    const int folderId = files.first().pId;
-    for (int from = 0; from < files.size(); from += kListingPartRows) {
+    return storeInParts(files.first().pId, files.size(), kDownParts, [&](int i) {
+        DownFileInfo info = files.at(i);
+        return insertDownSubRow(info);
+    });
+}
+
+// A folder's rows go in parts, each its own transaction, so that no hold of
+// the write lock grows with the folder, and a write of another thread that
+// waits goes in between. The folder is marked in the first part and unmarked
+// in the last: no read that picks, counts or finishes it sees a half, and
+// rows cut short between parts are stored anew over.
+bool DBHelp::storeInParts(int folderId, int count, const PartTexts& texts, const std::function<bool(int)>& insertAt)
+{
+    for (int from = 0; from < count; from += kListingPartRows) {
         if (from > 0)
             letWaitingWriterIn();
-        const int to = qMin(files.size(), from + kListingPartRows);
-        if (!storeListingPart(files, from, to, folderId))
+        const int to = qMin(count, from + kListingPartRows);
+        Transaction txn(*this, texts.label);
+        if (!txn.active())
+            return false;
+        bool ok = from > 0 || (Statement(*this, texts.cut, texts.label).exec(folderId) && mark(texts, folderId, true));
+        for (int i = from; ok && i < to; ++i)
+            ok = insertAt(i);
+        if (ok && to == count)
+            ok = mark(texts, folderId, false);
+        if (!txn.end(ok))
             return false;
     }
     return true;
 }
 
-bool DBHelp::storeListingPart(const QList<DownFileInfo>& files, int from, int to, int folderId)
+bool DBHelp::mark(const PartTexts& texts, int folderId, bool marked)
 {
-    Transaction txn(*this, "DBHelp::addDownSubFile");
-    if (!txn.active())
-        return false;
-    if (from == 0) {
-        Statement cut(*this, "delete from qv_down_sub_file where pId = "
-                             "(select fId from qv_down_file where fId = ? and listing != 0)",
-                      "DBHelp::addDownSubFile");
-        if (!cut.exec(folderId) || !markListing(folderId, true))
-            return txn.end(false);
-    }
-    for (int i = from; i < to; ++i) {
-        DownFileInfo info = files.at(i);
-        if (!insertDownSubRow(info))
-            return txn.end(false);
-    }
-    if (to == files.size() && !markListing(folderId, false))
-        return txn.end(false);
-    return txn.end(true);
-}
-
-bool DBHelp::markListing(int folderId, bool listing)
-{
-    return Statement(*this, "update qv_down_file set listing = ? where fId = ?", "DBHelp::addDownSubFile")
-        .exec(listing ? 1 : 0, folderId);
+    return Statement(*this, texts.mark, texts.label).exec(marked ? 1 : 0, folderId);
 }
 
 // Between two transactions of this thread: a write of another thread that

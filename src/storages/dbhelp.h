@@ -121,16 +121,20 @@ public:
     bool ifTableColExist(const QString& table, const QString& column);
 
     // ---- Upload queue ----------------------------------------------------------
-    // Inserts a batch of top rows and, for folders, the rows of their content,
-    // in one transaction. A folder that cannot be listed is queued on its own
-    // as a failed row (state 4) whose message names what could not be read,
-    // with no content rows; the rest of the batch is queued all the same. The
+    // Inserts a batch of top rows in one transaction and then, for folders,
+    // the rows of their content in parts (a folder's content counts once it
+    // is whole). A folder that cannot be listed is queued on its own as a
+    // failed row (state 4) whose message names what could not be read, with
+    // no content rows; the rest of the batch is queued all the same. The
     // caller's list is not changed.
     bool addUploadFile(QList<UploadFileInfo>& files);
     bool getFileIdWithPath(const QString& uId, int& fId);
-    // Walks the folder and adds its content under the folder row pId; false,
-    // adding nothing, when the folder cannot be listed.
-    bool addUploadSubFile(int pId, const QString& folderPath);
+    // Walks the folder and stores its content under the folder row pId in
+    // parts, in place of content stored only in part; false, adding nothing,
+    // when the folder cannot be listed (error, when given, says why).
+    bool addUploadSubFile(int pId, const QString& folderPath, QString* error = nullptr);
+    // Whether the folder row's content was cut short while it was stored.
+    bool uploadContentCut(int fId);
     // Lists what a queued folder uploads: every file (and link inside the
     // folder) and every empty folder. False when a folder cannot be listed.
     bool getFolderSubFiles(const QString& folderPath, QList<UploadFileInfo>& out);
@@ -272,6 +276,14 @@ public:
         bool m_yieldCommitted = false;
     };
 
+    // How a folder's rows are stored in parts: the statements that drop rows
+    // stored only in part and that mark the folder, and the log label.
+    struct PartTexts {
+        const char* cut;
+        const char* mark;
+        const char* label;
+    };
+
 private:
     struct Connection;
     class ThreadConnections;
@@ -301,13 +313,14 @@ private:
 
     bool walkFolder(const QString& root, const QString& folderPath, QList<UploadFileInfo>& out, Walk& walk);
     bool listFolder(const QString& folderPath, QList<UploadFileInfo>& out, QString& error);
-    bool insertUploadRow(UploadFileInfo info, const QList<UploadFileInfo>& content);
-    bool insertUploadSubRows(int pId, const QList<UploadFileInfo>& content);
+    bool insertUploadRow(UploadFileInfo info, bool withContent, int& fId);
+    bool insertUploadSubRow(int pId, const UploadFileInfo& info);
+    bool storeUploadContent(int folderId, const QList<UploadFileInfo>& content);
     bool insertFinishRow(const FinishFileInfo& finished);
     bool insertDownRow(DownFileInfo& info);
     bool insertDownSubRow(DownFileInfo& info);
-    bool storeListingPart(const QList<DownFileInfo>& files, int from, int to, int folderId);
-    bool markListing(int folderId, bool listing);
+    bool storeInParts(int folderId, int count, const PartTexts& texts, const std::function<bool(int)>& insertAt);
+    bool mark(const PartTexts& texts, int folderId, bool marked);
     void letWaitingWriterIn();
     bool countPaths(const char* label, const QString& sqlTemplate, const QStringList& paths,
                     const QString& accessId, const QString& deviceId);

@@ -42,7 +42,7 @@ namespace {
 const QStringList kUploadCols = {"fId", "uId", "name", "filePath", "accessId", "deviceId", "fileState", "fileMd5",
                                  "fileWriteLen", "fileSize", "createTime", "msg", "progress", "taskId", "isFolder",
                                  "dirId", "diskSerial", "isCover", "isExternal", "isSafeBox", "externalPath",
-                                 "upPath", "groupId", "uploadType", "pDirId", "pExternalPath", "remoteName"};
+                                 "upPath", "groupId", "uploadType", "pDirId", "pExternalPath", "remoteName", "listing"};
 const QStringList kUploadSubCols = {"fId", "pId", "name", "filePath", "fileState", "fileMd5", "fileWriteLen",
                                     "fileSize", "createTime", "msg", "progress", "taskId", "isFolder",
                                     "remoteName"};
@@ -300,9 +300,11 @@ void TstDbSchema::migratesOlderFiles_data()
     QTest::addColumn<QStringList>("missing");   // in the order the migrations add them
 
     QTest::newRow("upload top, oldest") << "qv_upload_file"
-        << QStringList{"pDirId", "pExternalPath", "uploadType", "groupId", "uId", "upPath", "remoteName"};
-    QTest::newRow("upload top, before uId") << "qv_upload_file" << QStringList{"uId", "upPath", "remoteName"};
-    QTest::newRow("upload top, before device names") << "qv_upload_file" << QStringList{"remoteName"};
+        << QStringList{"pDirId", "pExternalPath", "uploadType", "groupId", "uId", "upPath", "remoteName", "listing"};
+    QTest::newRow("upload top, before uId") << "qv_upload_file"
+                                            << QStringList{"uId", "upPath", "remoteName", "listing"};
+    QTest::newRow("upload top, before device names") << "qv_upload_file" << QStringList{"remoteName", "listing"};
+    QTest::newRow("upload top, before content in parts") << "qv_upload_file" << QStringList{"listing"};
     QTest::newRow("upload sub") << "qv_upload_sub_file" << QStringList{"isFolder", "remoteName"};
     QTest::newRow("upload sub, before device names") << "qv_upload_sub_file" << QStringList{"remoteName"};
     QTest::newRow("down top, oldest") << "qv_down_file"

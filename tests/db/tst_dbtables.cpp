@@ -130,7 +130,7 @@ private slots:
     void folderWalkLinks();
     void unlistableFolderFails_data();
     void unlistableFolderFails();
-    void batchRollsBackWhenASubRowFails();
+    void folderContentFailureCountsForNothing();
     void uploadReadsAndLimits();
     void uploadPagingAndBigValues();
     void nextSubRowsSkipFailed_data();
@@ -167,6 +167,7 @@ private slots:
     void waitingWriterLooksAgainOften();
     void writeBesideOpenBatchOnItsThread();
     void waitingWriterGetsInBetweenListingParts();
+    void waitingWriterGetsInBetweenUploadFolderParts();
     void queueLogStartsOverWhileItCommits();
 
     // Opened share links
@@ -356,7 +357,7 @@ void TstDbTables::unlistableFolderFails()
     QCOMPARE(state, 2);   // a failed row beside waiting ones
 }
 
-void TstDbTables::batchRollsBackWhenASubRowFails()
+void TstDbTables::folderContentFailureCountsForNothing()
 {
     const QString root = m_files + "/pics";
     QVERIFY(writeFile(root + "/good.jpg", 1));
@@ -365,12 +366,19 @@ void TstDbTables::batchRollsBackWhenASubRowFails()
                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     QList<UploadFileInfo> rows{upRow(m_files + "/first.txt"), upRow(root, true)};
     QVERIFY(!m_db->addUploadFile(rows));
-    QCOMPARE(m_raw->count("qv_upload_file"), 0);
+    // The chosen rows stand; the folder's part is rolled back and what it
+    // holds counts for nothing until it is stored whole.
+    QCOMPARE(m_raw->count("qv_upload_file"), 2);
+    const int folderId = m_raw->value("select fId from qv_upload_file where filePath = ?", {root}).toInt();
     QCOMPARE(m_raw->count("qv_upload_sub_file"), 0);
-    // The connection is usable afterwards.
+    QVERIFY(m_db->uploadContentCut(folderId));
+    QCOMPARE(m_db->getUploadSubFileNum(folderId), 0);
+    // The connection is usable afterwards, and the folder is stored again whole.
     QVERIFY(m_raw->exec("DROP TRIGGER refuse"));
-    QVERIFY(m_db->addUploadFile(rows));
+    QVERIFY(m_db->addUploadSubFile(folderId, root));
     QCOMPARE(m_raw->count("qv_upload_sub_file"), 2);
+    QVERIFY(!m_db->uploadContentCut(folderId));
+    QCOMPARE(m_db->getUploadSubFileNum(folderId), 2);
 }
 
 void TstDbTables::uploadReadsAndLimits()
@@ -1200,6 +1208,71 @@ void TstDbTables::waitingWriterGetsInBetweenListingParts()
     QList<DownFileInfo> next;
     QVERIFY(m_db->getTopDwonSubFileList(folder, next));
     QVERIFY(!next.isEmpty());
+}
+
+// The same for an upload folder's content, walked from the disk: the folder's
+// row is stored first, its content after it in parts, and no read of the
+// upload queue sees a half of it.
+void TstDbTables::waitingWriterGetsInBetweenUploadFolderParts()
+{
+    const int kFiles = 3200;
+    const QString root = m_files + "/many";
+    for (int i = 0; i < kFiles; ++i)
+        QVERIFY(writeFile(QStringLiteral("%1/f%2").arg(root).arg(i), 10));
+    const QString path = m_dir->filePath("quorvella.db");
+    QSemaphore writing;
+    std::atomic<bool> stored{false};
+    std::atomic<int> refused{0};
+    std::atomic<int> inBetween{0};
+    std::atomic<int> seenHalf{0};
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        DBHelp other(0, path);
+        RawDb raw(path);
+        bool first = true;
+        while (!stored.load()) {
+            if (!other.deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device")))
+                ++refused;
+            if (std::exchange(first, false))
+                writing.release();
+            UploadFileInfo folder;
+            folder.fId = raw.value("select fId from qv_upload_file where filePath = ?", {root}).toInt();
+            const auto storedRows = [&] {
+                return raw.value("select count(1) from qv_upload_sub_file where pId = ?", {folder.fId}).toInt();
+            };
+            const int before = storedRows();
+            if (folder.fId == 0 || before == 0 || before == kFiles)
+                continue;
+            QList<UploadFileInfo> next;
+            QList<UploadFileInfo> firstSub;
+            QList<UploadFileInfo> failed;
+            other.getTopUploadSubFileList(folder, next);
+            other.hasUploadSubFileList(folder, firstSub);
+            other.getUploadFailFileList(1, 10, folder, failed);
+            const bool seen = !next.isEmpty() || !firstSub.isEmpty() || !failed.isEmpty() ||
+                              other.getUploadSubFileNum(folder.fId) != 0 ||
+                              other.getUploadSubFileBytes(folder.fId) != 0;
+            if (storedRows() != before)
+                continue;
+            ++inBetween;
+            if (seen)
+                ++seenHalf;
+        }
+    }));
+    writer->start();
+    QVERIFY(writing.tryAcquire(1, 10000));
+    QList<UploadFileInfo> rows{upRow(root, true)};
+    const bool ok = m_db->addUploadFile(rows);
+    stored = true;
+    QVERIFY(writer->wait(60000));
+    QVERIFY(ok);
+    QCOMPARE(refused.load(), 0);
+    QVERIFY2(inBetween.load() >= 3, qPrintable(QStringLiteral("%1 writes in between").arg(inBetween.load())));
+    QCOMPARE(seenHalf.load(), 0);
+
+    const int folderId = m_raw->value("select fId from qv_upload_file where filePath = ?", {root}).toInt();
+    QCOMPARE(m_db->getUploadSubFileNum(folderId), kFiles);
+    QCOMPARE(m_db->getUploadSubFileBytes(folderId), qint64(10) * kFiles);
+    QVERIFY(!m_db->uploadContentCut(folderId));
 }
 
 // A batch kept open on a thread (the download queue's held step) lets a write

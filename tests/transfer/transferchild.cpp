@@ -17,6 +17,8 @@
 //                 prints "WHOLE" and ends (status 6) when it never was
 //           up:   path (local files or folders to upload, to the device root,
 //                 separated by "|")
+//                 dieBetweenParts=N: as for down, while the N rows of a
+//                 folder's content are partly stored
 //                 an empty path: no new rows, the queue starts with what it holds
 //                 exitWhenDone=1: ends (status 0, or 4 when a row failed) once the queue stops
 // It prints "QUEUED" once the rows are stored.
@@ -62,9 +64,10 @@ long writeThenStall(int fd, const void* data, unsigned long size)
 }
 
 // Takes the write lock again and again through a DBHelp of its own thread,
-// letting the queue's waiting writes go first, until the listing is stored;
-// dies at once when it holds the lock while the folder is partly stored.
-void dieBetweenParts(int rows, const std::atomic<bool>& stored)
+// letting the queue's waiting writes go first, until the folder's rows (of
+// table) are stored; dies at once when it holds the lock while they are
+// partly stored.
+void dieBetweenParts(const QString& table, int rows, const std::atomic<bool>& stored)
 {
     DBHelp writer(0, nullptr);
     {
@@ -78,7 +81,7 @@ void dieBetweenParts(int rows, const std::atomic<bool>& stored)
             }
             DBHelp::Batch batch(writer);
             QSqlQuery q(raw);
-            const int n = q.exec(QStringLiteral("SELECT count(1) FROM qv_down_sub_file")) && q.next()
+            const int n = q.exec(QStringLiteral("SELECT count(1) FROM %1").arg(table)) && q.next()
                               ? q.value(0).toInt() : 0;
             if (n > 0 && n < rows)
                 std::raise(SIGKILL);
@@ -144,7 +147,7 @@ int main(int argc, char** argv)
         });
         if (kv.contains("dieBetweenParts")) {
             const int rows = kv.value("dieBetweenParts").toInt();
-            cutter.reset(QThread::create([rows, &stored] { dieBetweenParts(rows, stored); }));
+            cutter.reset(QThread::create([rows, &stored] { dieBetweenParts("qv_down_sub_file", rows, stored); }));
             QObject::connect(&down, &QVDownloadManager::rAddDownFiles, [&app, &stored, &cutter] {
                 stored = true;
                 cutter->wait();
@@ -179,6 +182,18 @@ int main(int argc, char** argv)
             if (exitWhenDone)
                 app.exit(*failed ? 4 : 0);
         });
+        if (kv.contains("dieBetweenParts")) {
+            const int rows = kv.value("dieBetweenParts").toInt();
+            cutter.reset(QThread::create([rows, &stored] { dieBetweenParts("qv_upload_sub_file", rows, stored); }));
+            QObject::connect(&up, &QVUploadManager::rAddUpFiles, [&app, &stored, &cutter] {
+                stored = true;
+                cutter->wait();
+                std::printf("WHOLE\n");
+                std::fflush(stdout);
+                app.exit(6);
+            });
+            cutter->start();
+        }
         if (kv.value("path").isEmpty()) {
             up.start();
         } else {

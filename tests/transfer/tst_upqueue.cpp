@@ -161,6 +161,7 @@ private slots:
     void destinations_data();
     void destinations();
     void killedClientResumes();
+    void folderCutBetweenPartsIsWalkedAgain();
     void killedInLastChunkAsksFirst_data();
     void killedInLastChunkAsksFirst();
     void killedAfterDeviceFinishedAsksFirst_data();
@@ -1034,6 +1035,41 @@ void TestUpQueue::killedClientResumes()
         }
     }
     QVERIFY(resumed);
+}
+
+// A client killed while a big folder's content is half stored (a write of
+// another thread got in between two of its parts) leaves a folder that the
+// next run walks again: every file arrives once, none is missing, and the
+// folder is not reported finished before.
+void TestUpQueue::folderCutBetweenPartsIsWalkedAgain()
+{
+    const int count = 700;
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("%1/f%2.bin").arg(i % 2 ? "odd" : "even").arg(i);
+        files.insert(name, writeLocal("Parts/" + name, 16 + i));
+    }
+    QProcess child;
+    child.setReadChannel(QProcess::StandardOutput);
+    startUpChild(child, {local("Parts")}, {QStringLiteral("dieBetweenParts=%1").arg(count)});
+    QVERIFY(child.waitForFinished(kWaitMs));
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             qPrintable("the content was stored whole before the client was killed: " + child.readAll()));
+    RawDb db(m_env->dbPath());
+    const int half = db.value("SELECT count(1) FROM qv_upload_sub_file").toInt();
+    QVERIFY2(half > 0 && half < count, qPrintable(QString::number(half)));
+    QCOMPARE(db.value("SELECT count(1) FROM qv_upload_file").toInt(), 1);
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), 0);
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    if (QTest::currentTestFailed())
+        return;
+    verifyDeviceTree(files, {}, "Parts");
+    QCOMPARE(m_sim.requests(QString(), "/netsdk/upload/create").size(), count);
+    QCOMPARE(db.value("SELECT count(1) FROM qv_upload_sub_file").toInt(), 0);
+    QCOMPARE(db.value("SELECT count(1) FROM qv_upload_file").toInt(), 0);
+    QCOMPARE(db.value("SELECT count(1) FROM qv_finish_file").toInt(), 1);
 }
 
 void TestUpQueue::killedInLastChunkAsksFirst_data()
