@@ -6,8 +6,8 @@
 // again can show an item taken out under the paging.
 
 #include "models/file/allgathering.h"
+#include "models/file/basemodel.h"
 
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtTest/QtTest>
@@ -27,11 +27,12 @@ QStringList names(int count, const QString& stem = QStringLiteral("f"))
 }
 
 // A list of names, paged from its source by offset.
-class PagedList : public QAbstractListModel {
+class PagedList : public BaseModel, public GatheredList {
 public:
     explicit PagedList(bool givesTotal)
         : m_givesTotal(givesTotal)
     {
+        connect(this, &BaseModel::sg_notifyStatus, this, [this](int, const QString& words) { said << words; });
     }
 
     QStringList source; // the listing as the device holds it now
@@ -41,7 +42,7 @@ public:
     int pagesAsked = 0;
     QString failNext; // the next page fails with these words
     std::function<void()> taken; // once a page is in, before the gathering goes on
-    AllGathering gathering{this, hooks()};
+    AllGathering gathering{this, *this};
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -59,7 +60,7 @@ public:
         m_out = true;
         answer();
     }
-    bool pageOut() const { return m_out; }
+    bool pageOut() const override { return m_out; }
 
     // The page out is answered, then the gathering goes on, as a page answer
     // reaches it once the list took it in.
@@ -121,35 +122,31 @@ private:
         endInsertRows();
     }
 
-    AllGathering::Hooks hooks()
+    // What the gathering reads of the list.
+    bool pageLeft() const override { return m_more; }
+    void askPage() override
     {
-        AllGathering::Hooks h;
-        h.morePages = [this] { return m_more; };
-        h.askPage = [this] {
-            ++pagesAsked;
-            m_out = true;
-        };
-        h.pageOut = [this] { return m_out; };
-        h.selectRows = [this](const QList<int>& r) { ticked = QSet<int>(r.cbegin(), r.cend()); };
-        h.selected = [this] { return ticked.size(); };
-        h.everySelected = [this] { return ticked.size() >= rows.size(); };
-        h.changed = [this] { return m_moved || (m_givesTotal && source.size() != rows.size()); };
-        h.gatherAgain = [this] {
-            m_offset = 0;
-            m_more = true;
-            ++pagesAsked;
-            m_out = true;
-            return true;
-        };
-        h.total = [this] { return m_givesTotal ? qint64(source.size()) : qint64(-1); };
-        h.confirmsByReadingAgain = [this] { return !m_givesTotal; };
-        h.listed = [this] { return QSet<QString>(rows.cbegin(), rows.cend()); };
-        h.gathersAll = [] { return false; };
-        h.gatherAll = [] {};
-        h.watchPages = [] {};
-        h.say = [this](int, const QString& words, ToastLevel) { said << words; };
-        return h;
+        ++pagesAsked;
+        m_out = true;
     }
+    void selectRows(const QList<int>& r) override { ticked = QSet<int>(r.cbegin(), r.cend()); }
+    int selectedCount() const override { return ticked.size(); }
+    bool everyRowSelected() const override { return ticked.size() >= rows.size(); }
+    bool changedWhileGathered() const override
+    {
+        return m_moved || (m_givesTotal && source.size() != rows.size());
+    }
+    bool gatherAgain() override
+    {
+        m_offset = 0;
+        m_more = true;
+        ++pagesAsked;
+        m_out = true;
+        return true;
+    }
+    qint64 sourceTotal() const override { return m_givesTotal ? qint64(source.size()) : qint64(-1); }
+    bool confirmsByReadingAgain() const override { return !m_givesTotal; }
+    QSet<QString> itemIds() const override { return QSet<QString>(rows.cbegin(), rows.cend()); }
 
     const bool m_givesTotal;
     int m_offset = 0;

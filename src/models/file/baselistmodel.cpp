@@ -94,6 +94,7 @@ BaseListModel::BaseListModel(QObject* parent)
     });
     // Every page answer ends its overlay: the reading goes on once it is in.
     connect(this, &BaseModel::sg_cancelLading, m_batched, &BatchedAction::pageAnswered, Qt::QueuedConnection);
+    connect(&m_gathering, &AllGathering::fetchingChanged, this, &BaseModel::fetchingAllChanged);
     // The head box follows the end of a gathering, whole or not.
     connect(this, &BaseModel::fetchingAllChanged, this, &BaseListModel::isAllChanged);
 }
@@ -119,6 +120,16 @@ QSet<ItemIdentity> BaseListModel::readingItems() const
     for (int row = 0; row < n; ++row)
         items.insert(ItemIdentity::ofId(idOfRow(row).toLongLong()));
     return items;
+}
+
+QSet<QString> BaseListModel::itemIds() const
+{
+    QSet<QString> ids;
+    const int n = rowCount();
+    ids.reserve(n);
+    for (int row = 0; row < n; ++row)
+        ids.insert(idOfRow(row).toString());
+    return ids;
 }
 
 BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<int, qint64>& sent,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/file/allgathering.h"
 #include "models/file/basemodel.h"
 #include "models/file/batchedaction.h"
 #include "models/file/destinationnames.h"
@@ -23,7 +24,7 @@
 // selection (row to 64-bit file id), the keyword, the page kind and the set of
 // file operations a page invokes on whatever list it holds. An operation a list
 // does not answer does nothing.
-class BaseListModel : public BaseModel, public ListReading {
+class BaseListModel : public BaseModel, public ListReading, public GatheredList {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
     Q_PROPERTY(QObject* thumb READ thumb WRITE setThumb NOTIFY thumbChanged)
@@ -117,6 +118,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     int actionDone() const { return m_actionDone; }
     int actionTotal() const { return m_actionTotal; }
+    bool fetchingAll() const override { return m_gathering.fetching(); }
+    void cancelAll() override { m_gathering.cancel(); }
 
     // Back to the first page: flags, counts and selection; rows stay.
     void clear();
@@ -220,8 +223,37 @@ signals:
 protected:
     // Emits the selection-derived signals after a change of m_selectedItems.
     void announceSelection();
-    bool pageOutstanding() const override { return m_isLoading; }
+    // "Select all" of this list (AllGathering), over its own pages (see
+    // GatheredList): a list whose chosen set needs no pages answers
+    // canFetchMore() false, and "all" then holds at once.
+    void toggleAll() { m_gathering.toggle(); }
+    bool allChosen() const override { return m_gathering.holds(); }
+    // Every item is selected and no page is left to fetch: what a head box
+    // shows ticked.
+    bool coversAll() const { return m_gathering.covers(); }
+    // After any change of the selection: a row left out ends "all".
+    void checkAll() { m_gathering.check(); }
+    // Rows that came in without an insertion of rows (a page that grew the
+    // rows there were) are selected while "all" holds.
+    void keepAll() { m_gathering.keep(); }
+    // A page of a gathering failed: "all" ends, said with reason; false when
+    // no gathering was under way (the list says the failure itself).
+    bool gatheringFailed(const QString& reason) { return m_gathering.failed(reason); }
+    // Every page the list took in, even one whose items were all held already.
+    void pageTaken()
+    {
+        ++m_pagesTaken;
+        m_gathering.pageTaken();
+    }
+    // Whether the page that has just come in leaves the selection as it is:
+    // while "all" holds, and for the page a gathering asked for even when
+    // the user ended "all" meanwhile (an untick stays the user's choice).
+    bool pageKeepsChoice() const { return m_gathering.keepsChoice(); }
+    int selectedCount() const override { return selectionNow().size(); }
     bool everyRowSelected() const override { return m_selectedItems.size() >= rowCount(); }
+    // By default the ids of its rows (idOfRow); a list whose items go by
+    // another key gives its own.
+    QSet<QString> itemIds() const override;
     // An answer of this kind drops the selection; a page that comes in under
     // "select all" is selected instead, and one a gathering asked for keeps
     // what the user left chosen.
@@ -240,14 +272,15 @@ protected:
     // entries go by path chooses them by theirs.
     virtual void chooseAgain(const BatchedAction::Items& items);
 
-    // The reading of a batched action's outcome (ListReading): the list's
-    // own pages, and its items by identity (by default the ids of its rows).
+    // The reading of a batched action's outcome (ListReading) and of "select
+    // all" (GatheredList): the list's own pages, and its items by identity
+    // (by default the ids of its rows).
     QSet<ItemIdentity> readingItems() const override;
     void readFromStart() override { refreshData(); }
     bool pageLeft() const override { return canFetchMore(QModelIndex()); }
     void askPage() override { fetchMore(QModelIndex()); }
     bool pageOut() const override { return m_isLoading; }
-    int pagesTaken() const override { return pagesTakenIn(); }
+    int pagesTaken() const override { return m_pagesTaken; }
     // A held file reads as its map form.
     QVariantMap heldRecordMap(const QVariant& record) const override;
     // The selection now over rows, the list's files: each selected row's
@@ -323,6 +356,8 @@ private:
     void batchTaken(ZR_HANDLE handle, int done, int asked);
     int m_actionDone = 0;
     int m_actionTotal = 0;
+    AllGathering m_gathering{this, *this};
+    int m_pagesTaken = 0; // a failed page is not one
 
 protected:
 
