@@ -146,7 +146,13 @@ private:
     }
     qint64 sourceTotal() const override { return m_givesTotal ? qint64(source.size()) : qint64(-1); }
     bool confirmsByReadingAgain() const override { return !m_givesTotal; }
-    QSet<QString> itemIds() const override { return QSet<QString>(rows.cbegin(), rows.cend()); }
+    QSet<ItemIdentity> readingItems() const override
+    {
+        QSet<ItemIdentity> items;
+        for (const QString& name : rows)
+            items.insert(ItemIdentity::ofEntry(name, 0, 0));
+        return items;
+    }
 
     const bool m_givesTotal;
     int m_offset = 0;

@@ -198,7 +198,7 @@ bool AllGathering::isWhole(bool moved, bool& confirming)
     confirming = false;
     bool whole = !moved;
     if (!moved && m_gathered.confirmsByReadingAgain()) {
-        QSet<QString> ids = m_gathered.itemIds();
+        QSet<ItemIdentity> ids = m_gathered.readingItems();
         confirming = !m_gatheredOnce;
         whole = !confirming && ids == m_gatheredIds;
         m_gatheredIds = std::move(ids);

@@ -95,8 +95,9 @@ private:
     int m_rowsAsked = -1; // rows when the last page was asked
     int m_pages = 0;
     int m_rounds = 0; // gatherings again after a change
-    // The ids the last gathering ended with, when no item came twice in it:
-    // what a reading again must name to confirm it.
-    QSet<QString> m_gatheredIds;
+    // The items the last gathering ended with, by identity, when no item
+    // came twice in it: what a reading again must name to confirm it (an
+    // entry written anew at a listed path is another item).
+    QSet<ItemIdentity> m_gatheredIds;
     bool m_gatheredOnce = false;
 };

@@ -122,16 +122,6 @@ QSet<ItemIdentity> BaseListModel::readingItems() const
     return items;
 }
 
-QSet<QString> BaseListModel::itemIds() const
-{
-    QSet<QString> ids;
-    const int n = rowCount();
-    ids.reserve(n);
-    for (int row = 0; row < n; ++row)
-        ids.insert(idOfRow(row).toString());
-    return ids;
-}
-
 BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<int, qint64>& sent,
                                               const QMap<int, qint64>& done, int code, const QString& failure)
 {
@@ -472,15 +462,6 @@ void BaseListModel::entriesLeftOut(int left, bool replace)
         qCWarning(lcUi) << metaObject()->className() << "page -" << left << "entries already held; left out.";
         m_listingMoved = true;
     }
-}
-
-QSet<QString> BaseListModel::keysOf(const QList<ZrFileInfo>& entries)
-{
-    QSet<QString> keys;
-    keys.reserve(entries.size());
-    for (const ZrFileInfo& f : entries)
-        keys.insert(keyOf(f));
-    return keys;
 }
 
 void BaseListModel::takeTotal(qint64 total, bool first)

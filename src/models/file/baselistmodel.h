@@ -251,9 +251,6 @@ protected:
     bool pageKeepsChoice() const { return m_gathering.keepsChoice(); }
     int selectedCount() const override { return selectionNow().size(); }
     bool everyRowSelected() const override { return m_selectedItems.size() >= rowCount(); }
-    // By default the ids of its rows (idOfRow); a list whose items go by
-    // another key gives its own.
-    QSet<QString> itemIds() const override;
     // An answer of this kind drops the selection; a page that comes in under
     // "select all" is selected instead, and one a gathering asked for keeps
     // what the user left chosen.
@@ -335,9 +332,6 @@ protected:
     // empty key tells nothing apart).
     template <typename Entry, typename Key>
     QList<Entry> newEntriesBy(const QList<Entry>& held, const QList<Entry>& page, bool replace, Key key);
-    // What tells entries apart, as newEntries sees them: every entry's key (a
-    // device file's id, an entry of attached storage its path).
-    static QSet<QString> keysOf(const QList<ZrFileInfo>& entries);
     // The total a page's answer gives (first: the listing's first page). The
     // list's own changes (a new folder, rows deleted) are in m_fileNum: any
     // other difference is the source's, and marks the listing moved.

@@ -133,8 +133,7 @@ protected:
     bool changedWhileGathered() const override;
     bool gatherAgain() override;
     qint64 sourceTotal() const override { return m_fileNum; }
-    // Its items by the keys a batched action's reading counts them by.
-    QSet<QString> itemIds() const override { return keysOf(m_list); }
+    // Its items as a batched action's reading and "select all" count them.
     QSet<ItemIdentity> readingItems() const override { return identitiesOf(m_list); }
     // Nothing selected: the info toast, and false.
     bool requireSelection(int code = 100200);

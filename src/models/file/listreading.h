@@ -56,9 +56,9 @@ public:
     // goes unnoticed: a finished gathering is read once more from the first
     // page (gatherAgain()).
     virtual bool confirmsByReadingAgain() const { return false; }
-    // What a reading again compares: a key of every item the list holds
-    // (asked only where confirmsByReadingAgain()).
-    virtual QSet<QString> itemIds() const { return {}; }
+    // What a reading again compares: the items the rows hold now, by
+    // identity (asked only where confirmsByReadingAgain()).
+    virtual QSet<ItemIdentity> readingItems() const { return {}; }
 
     // A list that can name every item at once (a local table, read in one
     // statement) gathers so instead of paging: the gathering selects the rows
