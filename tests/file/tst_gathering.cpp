@@ -7,9 +7,12 @@
 
 #include "models/file/allgathering.h"
 #include "models/file/basemodel.h"
+#include "utils/counttext.h"
+#include "zrresources.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtCore/QTranslator>
 #include <QtTest/QtTest>
 
 #include <utility>
@@ -162,6 +165,16 @@ private:
     int m_firstTotal = 0;
 };
 
+// n with a comma between each three digits: how both catalogues' languages
+// group a count.
+QString withCommas(int n)
+{
+    QString digits = QString::number(n);
+    for (int at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits;
+}
+
 // Answers every page the gathering asks, making change(i) before the i-th
 // answer; stops after most answers.
 void answerAll(PagedList& list, const std::function<void(int)>& change = nullptr, int most = 50)
@@ -199,6 +212,8 @@ private slots:
     void secondClickSelectsNothing();
     void saysAllOnlyOnceCheckedAgainstItsSource_data();
     void saysAllOnlyOnceCheckedAgainstItsSource();
+    void countsReadGroupedInTheUsersLanguage_data();
+    void countsReadGroupedInTheUsersLanguage();
 };
 
 void TestGathering::gathersEveryItemOnce_data()
@@ -405,6 +420,66 @@ void TestGathering::saysAllOnlyOnceCheckedAgainstItsSource()
     QVERIFY2(!said.contains(true), qPrintable(QString::number(said.indexOf(true))));
     QVERIFY(list.gathering.covers());
     QCOMPARE(list.rows, list.source);
+}
+
+void TestGathering::countsReadGroupedInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("total");
+    QTest::addColumn<bool>("fails"); // page 18 fails; else the list keeps changing
+    QTest::addColumn<QString>("words"); // %1 selected, %2 the total
+    const QString stoppedOf = QStringLiteral("Select all stopped: %1 of %2 items are selected. Disk asleep.");
+    const QString stopped = QStringLiteral("Select all stopped: %1 items are selected. Disk asleep.");
+    const QString changedOf = QStringLiteral("The list changed while all its items were loading: %1 of %2 items are "
+                                             "selected. Check them before you act on them.");
+    const QString changed = QStringLiteral("The list changed while all its items were loading: %1 items are "
+                                           "selected. Check them before you act on them.");
+    QTest::newRow("en, stopped, total") << "en" << true << true << stoppedOf;
+    QTest::newRow("en, stopped, no total") << "en" << false << true << stopped;
+    QTest::newRow("en, changed, total") << "en" << true << false << changedOf;
+    QTest::newRow("en, changed, no total") << "en" << false << false << changed;
+    QTest::newRow("zh_CN, stopped, total")
+        << "zh_CN" << true << true << QStringLiteral("全选已停止：共 %2 项，已选中 %1 项。 Disk asleep.");
+    QTest::newRow("zh_CN, stopped, no total")
+        << "zh_CN" << false << true << QStringLiteral("全选已停止：已选中 %1 项。 Disk asleep.");
+    QTest::newRow("zh_CN, changed, total")
+        << "zh_CN" << true << false << QStringLiteral("加载全部项目期间列表有变化：共 %2 项，已选中 %1 项。操作前请先核对。");
+    QTest::newRow("zh_CN, changed, no total")
+        << "zh_CN" << false << false << QStringLiteral("加载全部项目期间列表有变化：已选中 %1 项。操作前请先核对。");
+}
+
+// The words that end a gathering of more than a thousand items group their
+// counts as every other count of the window does, in either catalogue.
+void TestGathering::countsReadGroupedInTheUsersLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, total);
+    QFETCH(bool, fails);
+    QFETCH(QString, words);
+    zrInitResources();
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/i18n/zandoril_ui_") + language));
+    QCoreApplication::installTranslator(&catalogue);
+    CountText::setLanguage(language);
+    PagedList list(total);
+    list.source = names(2000);
+    list.show();
+    list.gathering.toggle();
+    answerAll(
+        list,
+        [&](int i) {
+            if (fails && i == 16)
+                list.failNext = QStringLiteral("disk asleep");
+            else if (!fails)
+                list.source.prepend(QStringLiteral("new%1").arg(i));
+        },
+        200);
+    QCoreApplication::removeTranslator(&catalogue);
+
+    QVERIFY(!list.gathering.fetching());
+    QVERIFY(list.ticked.size() >= 1000);
+    const QString selected = withCommas(list.ticked.size());
+    QCOMPARE(list.said, QStringList{total ? words.arg(selected, withCommas(list.source.size())) : words.arg(selected)});
 }
 
 QTEST_MAIN(TestGathering)

@@ -2,6 +2,7 @@
 
 #include "models/file/basemodel.h"
 #include "types/toastcode.h"
+#include "utils/counttext.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
 
@@ -244,11 +245,12 @@ void AllGathering::changedUnder(bool confirming)
     // read again or a gathering starts anew).
     end();
     // Nothing has been sent: the user knows before acting on it.
+    // The plural follows n; the counts are grouped the user's way.
     const QString words = total >= 0
-        ? tr("The list changed while all its items were loading: %1 of %n items are selected. Check them before "
-             "you act on them.", "", int(total)).arg(selected)
-        : tr("The list changed while all its items were loading: %n items are selected. Check them before you act "
-             "on them.", "", selected);
+        ? tr("The list changed while all its items were loading: %1 of %2 items are selected. Check them before "
+             "you act on them.", "", int(total)).arg(CountText::of(selected), CountText::of(total))
+        : tr("The list changed while all its items were loading: %1 items are selected. Check them before you act "
+             "on them.", "", selected).arg(CountText::of(selected));
     m_list->notifyStatus(ToastCode::NothingSelected, words, ToastInfo);
 }
 
@@ -266,8 +268,9 @@ void AllGathering::stop(const QString& reason)
     const int selected = m_gathered.selectedCount();
     end();
     QString words = total >= 0
-        ? tr("Select all stopped: %1 of %n items are selected.", "", int(total)).arg(selected)
-        : tr("Select all stopped: %n items are selected.", "", selected);
+        ? tr("Select all stopped: %1 of %2 items are selected.", "", int(total))
+              .arg(CountText::of(selected), CountText::of(total))
+        : tr("Select all stopped: %1 items are selected.", "", selected).arg(CountText::of(selected));
     const QString why = ToastText::of(ToastCode::Failure, reason, ToastError).trimmed();
     if (!why.isEmpty())
         words += QLatin1Char(' ') + why;
