@@ -122,6 +122,19 @@ QSet<ItemIdentity> BaseListModel::readingItems() const
     return items;
 }
 
+bool BaseListModel::startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
+                                const std::function<void(ZandorilDevice& zr)>& sent)
+{
+    const auto send = [this, call, sent](const BatchedAction::Items& keys) {
+        ZandorilDevice* zr = qobject_cast<ZandorilDevice*>(m_zr.data());
+        if (!zr || !call(*zr, keys))
+            return false;
+        sent(*zr);
+        return true;
+    };
+    return batched().start(BatchedAction::Deleted, chosen, send);
+}
+
 BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<int, qint64>& sent,
                                               const QMap<int, qint64>& done, int code, const QString& failure)
 {

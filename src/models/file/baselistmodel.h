@@ -290,6 +290,13 @@ protected:
     // The outcome of this list's batched actions: after a refusal it reads
     // the list again, sends again what is still there and says what was done.
     BatchedAction& batched() { return *m_batched; }
+    // Deletes chosen as a batched action: call asks the device service to
+    // delete a batch of it (false: nothing went out), then sent shows that it
+    // is on its way (the device's loading or the list's own). False when
+    // nothing went out.
+    using DeleteCall = std::function<bool(ZandorilDevice& zr, const BatchedAction::Items& keys)>;
+    bool startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
+                     const std::function<void(ZandorilDevice& zr)>& sent);
     // What an answer of a batched action tells it: sent, the entries that went
     // out (in order), done, those the device says it did (all of sent when
     // the answer is a success), and the list's own toast for a refusal that
