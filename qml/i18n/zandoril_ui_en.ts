@@ -87,31 +87,31 @@
 <context>
     <name>AllGathering</name>
     <message numerus="yes">
-        <source>Select all stopped: %1 of %n items are selected.</source>
+        <source>Select all stopped: %1 of %2 items are selected.</source>
         <translation>
-            <numerusform>Select all stopped: %1 of %n item is selected.</numerusform>
-            <numerusform>Select all stopped: %1 of %n items are selected.</numerusform>
+            <numerusform>Select all stopped: %1 of %2 item is selected.</numerusform>
+            <numerusform>Select all stopped: %1 of %2 items are selected.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>Select all stopped: %n items are selected.</source>
+        <source>Select all stopped: %1 items are selected.</source>
         <translation>
-            <numerusform>Select all stopped: %n item is selected.</numerusform>
-            <numerusform>Select all stopped: %n items are selected.</numerusform>
+            <numerusform>Select all stopped: %1 item is selected.</numerusform>
+            <numerusform>Select all stopped: %1 items are selected.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</source>
+        <source>The list changed while all its items were loading: %1 of %2 items are selected. Check them before you act on them.</source>
         <translation>
-            <numerusform>The list changed while all its items were loading: %1 of %n item is selected. Check it before you act on it.</numerusform>
-            <numerusform>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</numerusform>
+            <numerusform>The list changed while all its items were loading: %1 of %2 item is selected. Check it before you act on it.</numerusform>
+            <numerusform>The list changed while all its items were loading: %1 of %2 items are selected. Check them before you act on them.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</source>
+        <source>The list changed while all its items were loading: %1 items are selected. Check them before you act on them.</source>
         <translation>
-            <numerusform>The list changed while all its items were loading: %n item is selected. Check it before you act on it.</numerusform>
-            <numerusform>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</numerusform>
+            <numerusform>The list changed while all its items were loading: %1 item is selected. Check it before you act on it.</numerusform>
+            <numerusform>The list changed while all its items were loading: %1 items are selected. Check them before you act on them.</numerusform>
         </translation>
     </message>
 </context>

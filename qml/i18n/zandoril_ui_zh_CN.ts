@@ -87,27 +87,27 @@
 <context>
     <name>AllGathering</name>
     <message numerus="yes">
-        <source>Select all stopped: %1 of %n items are selected.</source>
+        <source>Select all stopped: %1 of %2 items are selected.</source>
         <translation>
-            <numerusform>全选已停止：共 %n 项，已选中 %1 项。</numerusform>
+            <numerusform>全选已停止：共 %2 项，已选中 %1 项。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>Select all stopped: %n items are selected.</source>
+        <source>Select all stopped: %1 items are selected.</source>
         <translation>
-            <numerusform>全选已停止：已选中 %n 项。</numerusform>
+            <numerusform>全选已停止：已选中 %1 项。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The list changed while all its items were loading: %1 of %n items are selected. Check them before you act on them.</source>
+        <source>The list changed while all its items were loading: %1 of %2 items are selected. Check them before you act on them.</source>
         <translation>
-            <numerusform>加载全部项目期间列表有变化：共 %n 项，已选中 %1 项。操作前请先核对。</numerusform>
+            <numerusform>加载全部项目期间列表有变化：共 %2 项，已选中 %1 项。操作前请先核对。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The list changed while all its items were loading: %n items are selected. Check them before you act on them.</source>
+        <source>The list changed while all its items were loading: %1 items are selected. Check them before you act on them.</source>
         <translation>
-            <numerusform>加载全部项目期间列表有变化：已选中 %n 项。操作前请先核对。</numerusform>
+            <numerusform>加载全部项目期间列表有变化：已选中 %1 项。操作前请先核对。</numerusform>
         </translation>
     </message>
 </context>

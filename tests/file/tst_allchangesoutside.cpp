@@ -20,6 +20,8 @@ public:
 private slots:
     void changeUnderTheReadingAgain_data();
     void changeUnderTheReadingAgain();
+    void entryReplacedUnderEachReading_data();
+    void entryReplacedUnderEachReading();
 };
 
 void TestAllChangesOutside::changeUnderTheReadingAgain_data()
@@ -68,6 +70,59 @@ void TestAllChangesOutside::changeUnderTheReadingAgain()
         QCOMPARE(feedback.lastText(), QStringLiteral("The list changed while all its items were loading: %1 items are "
                                                      "selected. Check them before you act on them.")
                                           .arg(m.selectNum()));
+    }
+}
+
+void TestAllChangesOutside::entryReplacedUnderEachReading_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"Samba folder", "USB folder"})
+        QTest::newRow(kind) << kind;
+}
+
+// Another client writes a file anew under a listed name while the gathering
+// reads, and again while the reading that is to confirm it reads: the same
+// paths both times, but not the same entries. "All" holds only where every
+// row is the entry the device holds now; else the user is told.
+void TestAllChangesOutside::entryReplacedUnderEachReading()
+{
+    QFETCH(QString, kind);
+    const Kind k = kindOf(kind);
+    const int files = 2 * kPage + 10;
+    std::unique_ptr<BaseListModel> list = fill(k, files) ? shown(k) : nullptr;
+    QVERIFY(list);
+    BaseListModel& m = *list;
+    Feedback feedback(&m);
+    // Pages 2 and 3 of the gathering, then pages 1 to 3 read again.
+    constexpr int kHolds = 5;
+    QVERIFY(holdPages(k, kHolds));
+    const QString rewritten = k.dir + "/" + nameOf(3);
+    const QDateTime listed = QFileInfo(m_kit.root() + "/" + rewritten).lastModified().toUTC();
+    m.allSelect();
+    for (int i = 0; i < kHolds; ++i) {
+        const QString hold = QStringLiteral("h%1").arg(i);
+        QVERIFY2(waitHeld(hold), qPrintable(hold));
+        // Its place by name stays; its size and time are another entry's.
+        if (i == 0 || i == 3)
+            QVERIFY(m_kit.write(rewritten, QByteArray(10 * (i + 1), 'r'))
+                    && m_kit.age(rewritten, listed.addSecs(-(i + 1))));
+        QVERIFY(m_kit.m_sim.releaseHeldReplies(hold));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!fetchingAll(m) && !m.isLoading(), kWait);
+
+    if (!m.isAll()) {
+        QCOMPARE(feedback.lastText(), QStringLiteral("The list changed while all its items were loading: %1 items are "
+                                                     "selected. Check them before you act on them.")
+                                          .arg(m.selectNum()));
+        return;
+    }
+    const QVariantList rows = m.heldRows(m.selectionSnapshot());
+    QCOMPARE(rows.size(), files);
+    for (const QVariant& row : rows) {
+        const QVariantMap f = row.toMap();
+        const QString name = f.value(QStringLiteral("name")).toString();
+        QCOMPARE(f.value(QStringLiteral("fileLen")).toLongLong(),
+                 QFileInfo(m_kit.root() + "/" + k.dir + "/" + name).size());
     }
 }
 

@@ -6,10 +6,13 @@
 // again can show an item taken out under the paging.
 
 #include "models/file/allgathering.h"
+#include "models/file/basemodel.h"
+#include "utils/counttext.h"
+#include "zrresources.h"
 
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
+#include <QtCore/QTranslator>
 #include <QtTest/QtTest>
 
 #include <utility>
@@ -27,11 +30,12 @@ QStringList names(int count, const QString& stem = QStringLiteral("f"))
 }
 
 // A list of names, paged from its source by offset.
-class PagedList : public QAbstractListModel {
+class PagedList : public BaseModel, public GatheredList {
 public:
     explicit PagedList(bool givesTotal)
         : m_givesTotal(givesTotal)
     {
+        connect(this, &BaseModel::sg_notifyStatus, this, [this](int, const QString& words) { said << words; });
     }
 
     QStringList source; // the listing as the device holds it now
@@ -41,7 +45,7 @@ public:
     int pagesAsked = 0;
     QString failNext; // the next page fails with these words
     std::function<void()> taken; // once a page is in, before the gathering goes on
-    AllGathering gathering{this, hooks()};
+    AllGathering gathering{this, *this};
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -59,7 +63,7 @@ public:
         m_out = true;
         answer();
     }
-    bool pageOut() const { return m_out; }
+    bool pageOut() const override { return m_out; }
 
     // The page out is answered, then the gathering goes on, as a page answer
     // reaches it once the list took it in.
@@ -121,34 +125,36 @@ private:
         endInsertRows();
     }
 
-    AllGathering::Hooks hooks()
+    // What the gathering reads of the list.
+    bool pageLeft() const override { return m_more; }
+    void askPage() override
     {
-        AllGathering::Hooks h;
-        h.morePages = [this] { return m_more; };
-        h.askPage = [this] {
-            ++pagesAsked;
-            m_out = true;
-        };
-        h.pageOut = [this] { return m_out; };
-        h.selectRows = [this](const QList<int>& r) { ticked = QSet<int>(r.cbegin(), r.cend()); };
-        h.selected = [this] { return ticked.size(); };
-        h.everySelected = [this] { return ticked.size() >= rows.size(); };
-        h.changed = [this] { return m_moved || (m_givesTotal && source.size() != rows.size()); };
-        h.gatherAgain = [this] {
-            m_offset = 0;
-            m_more = true;
-            ++pagesAsked;
-            m_out = true;
-            return true;
-        };
-        h.total = [this] { return m_givesTotal ? qint64(source.size()) : qint64(-1); };
-        h.confirmsByReadingAgain = [this] { return !m_givesTotal; };
-        h.listed = [this] { return QSet<QString>(rows.cbegin(), rows.cend()); };
-        h.gathersAll = [] { return false; };
-        h.gatherAll = [] {};
-        h.watchPages = [] {};
-        h.say = [this](int, const QString& words, ToastLevel) { said << words; };
-        return h;
+        ++pagesAsked;
+        m_out = true;
+    }
+    void selectRows(const QList<int>& r) override { ticked = QSet<int>(r.cbegin(), r.cend()); }
+    int selectedCount() const override { return ticked.size(); }
+    bool everyRowSelected() const override { return ticked.size() >= rows.size(); }
+    bool changedWhileGathered() const override
+    {
+        return m_moved || (m_givesTotal && source.size() != rows.size());
+    }
+    bool gatherAgain() override
+    {
+        m_offset = 0;
+        m_more = true;
+        ++pagesAsked;
+        m_out = true;
+        return true;
+    }
+    qint64 sourceTotal() const override { return m_givesTotal ? qint64(source.size()) : qint64(-1); }
+    bool confirmsByReadingAgain() const override { return !m_givesTotal; }
+    QSet<ItemIdentity> readingItems() const override
+    {
+        QSet<ItemIdentity> items;
+        for (const QString& name : rows)
+            items.insert(ItemIdentity::ofEntry(name, 0, 0));
+        return items;
     }
 
     const bool m_givesTotal;
@@ -158,6 +164,16 @@ private:
     bool m_moved = false;
     int m_firstTotal = 0;
 };
+
+// n with a comma between each three digits: how both catalogues' languages
+// group a count.
+QString withCommas(int n)
+{
+    QString digits = QString::number(n);
+    for (int at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits;
+}
 
 // Answers every page the gathering asks, making change(i) before the i-th
 // answer; stops after most answers.
@@ -196,6 +212,8 @@ private slots:
     void secondClickSelectsNothing();
     void saysAllOnlyOnceCheckedAgainstItsSource_data();
     void saysAllOnlyOnceCheckedAgainstItsSource();
+    void countsReadGroupedInTheUsersLanguage_data();
+    void countsReadGroupedInTheUsersLanguage();
 };
 
 void TestGathering::gathersEveryItemOnce_data()
@@ -402,6 +420,66 @@ void TestGathering::saysAllOnlyOnceCheckedAgainstItsSource()
     QVERIFY2(!said.contains(true), qPrintable(QString::number(said.indexOf(true))));
     QVERIFY(list.gathering.covers());
     QCOMPARE(list.rows, list.source);
+}
+
+void TestGathering::countsReadGroupedInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("total");
+    QTest::addColumn<bool>("fails"); // page 18 fails; else the list keeps changing
+    QTest::addColumn<QString>("words"); // %1 selected, %2 the total
+    const QString stoppedOf = QStringLiteral("Select all stopped: %1 of %2 items are selected. Disk asleep.");
+    const QString stopped = QStringLiteral("Select all stopped: %1 items are selected. Disk asleep.");
+    const QString changedOf = QStringLiteral("The list changed while all its items were loading: %1 of %2 items are "
+                                             "selected. Check them before you act on them.");
+    const QString changed = QStringLiteral("The list changed while all its items were loading: %1 items are "
+                                           "selected. Check them before you act on them.");
+    QTest::newRow("en, stopped, total") << "en" << true << true << stoppedOf;
+    QTest::newRow("en, stopped, no total") << "en" << false << true << stopped;
+    QTest::newRow("en, changed, total") << "en" << true << false << changedOf;
+    QTest::newRow("en, changed, no total") << "en" << false << false << changed;
+    QTest::newRow("zh_CN, stopped, total")
+        << "zh_CN" << true << true << QStringLiteral("全选已停止：共 %2 项，已选中 %1 项。 Disk asleep.");
+    QTest::newRow("zh_CN, stopped, no total")
+        << "zh_CN" << false << true << QStringLiteral("全选已停止：已选中 %1 项。 Disk asleep.");
+    QTest::newRow("zh_CN, changed, total")
+        << "zh_CN" << true << false << QStringLiteral("加载全部项目期间列表有变化：共 %2 项，已选中 %1 项。操作前请先核对。");
+    QTest::newRow("zh_CN, changed, no total")
+        << "zh_CN" << false << false << QStringLiteral("加载全部项目期间列表有变化：已选中 %1 项。操作前请先核对。");
+}
+
+// The words that end a gathering of more than a thousand items group their
+// counts as every other count of the window does, in either catalogue.
+void TestGathering::countsReadGroupedInTheUsersLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, total);
+    QFETCH(bool, fails);
+    QFETCH(QString, words);
+    zrInitResources();
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(QStringLiteral(":/i18n/zandoril_ui_") + language));
+    QCoreApplication::installTranslator(&catalogue);
+    CountText::setLanguage(language);
+    PagedList list(total);
+    list.source = names(2000);
+    list.show();
+    list.gathering.toggle();
+    answerAll(
+        list,
+        [&](int i) {
+            if (fails && i == 16)
+                list.failNext = QStringLiteral("disk asleep");
+            else if (!fails)
+                list.source.prepend(QStringLiteral("new%1").arg(i));
+        },
+        200);
+    QCoreApplication::removeTranslator(&catalogue);
+
+    QVERIFY(!list.gathering.fetching());
+    QVERIFY(list.ticked.size() >= 1000);
+    const QString selected = withCommas(list.ticked.size());
+    QCOMPARE(list.said, QStringList{total ? words.arg(selected, withCommas(list.source.size())) : words.arg(selected)});
 }
 
 QTEST_MAIN(TestGathering)

@@ -24,6 +24,7 @@ const char* const kCopyAction = "Copy To";
 CopyFailModel::CopyFailModel(QObject* parent)
     : BaseModel(parent)
 {
+    connect(&m_gathering, &AllGathering::fetchingChanged, this, &BaseModel::fetchingAllChanged);
     connect(this, &BaseModel::fetchingAllChanged, this, &CopyFailModel::isAllChanged);
 }
 
@@ -181,7 +182,7 @@ void CopyFailModel::onCopyFileFailLists(ZR_HANDLE handle, CopyFileFailListsResp 
         if (m_rows.isEmpty())
             setDefaultState(DS_Error, message);
         // A page "select all" asked for: its words say so, and what is selected.
-        else if (!gatheringFailed(message))
+        else if (!m_gathering.failed(message))
             notifyStatus(respData.code, message, ToastError);
         return;
     }
@@ -192,7 +193,7 @@ void CopyFailModel::onCopyFileFailLists(ZR_HANDLE handle, CopyFileFailListsResp 
         ++m_pageNo;
     m_busy = false;
     m_resetting = false;
-    pageTaken();
+    m_gathering.pageTaken();
     if (append) {
         // Each task once, whatever a page brings again.
         const QList<CopyFileInfo> fresh = unheldEntries(
@@ -219,7 +220,7 @@ void CopyFailModel::onCopyFileFailLists(ZR_HANDLE handle, CopyFileFailListsResp 
 
 void CopyFailModel::selectionChanged(int first, int last)
 {
-    checkAll();
+    m_gathering.check();
     if (last >= first)
         emit dataChanged(index(first), index(last), { SelectedRole });
     emit isAllChanged();
@@ -228,7 +229,7 @@ void CopyFailModel::selectionChanged(int first, int last)
 
 void CopyFailModel::allSelect()
 {
-    toggleAll();
+    m_gathering.toggle();
 }
 
 bool CopyFailModel::gatherAgain()

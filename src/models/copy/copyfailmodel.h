@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/file/allgathering.h"
 #include "models/file/basemodel.h"
 #include "protocols/apibase.h"
 #include "protocols/copyfilefaillistsresp.h"
@@ -13,7 +14,7 @@ class ZandorilDevice;
 
 // The copy tasks the device could not finish, paged, with retry and delete of
 // one task or of a selection.
-class CopyFailModel : public BaseModel {
+class CopyFailModel : public BaseModel, public GatheredList {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
     Q_PROPERTY(qint64 fileNum READ fileNum NOTIFY fileNumChanged)
@@ -41,8 +42,10 @@ public:
     void setZr(QObject* zr);
     qint64 fileNum() const { return m_fileNum; }
     // Ticked only once select all has checked the list against the device.
-    bool isAll() const { return coversAll(); }
+    bool isAll() const { return m_gathering.covers(); }
     bool isCheck() const { return !m_selected.isEmpty(); }
+    bool fetchingAll() const override { return m_gathering.fetching(); }
+    void cancelAll() override { m_gathering.cancel(); }
 
     Q_INVOKABLE int count() const { return m_rows.size(); }
     Q_INVOKABLE void resetData();
@@ -73,8 +76,13 @@ protected:
     HeldSelection selectionNow() const override;
     QVariant idOfRow(int row) const override;
     void selectRows(const QList<int>& rows) override;
+    // What "select all" (m_gathering) reads of the list.
+    bool pageLeft() const override { return canFetchMore(QModelIndex()); }
+    void askPage() override { fetchMore(QModelIndex()); }
+    bool pageOut() const override { return m_busy; }
+    bool allChosen() const override { return m_gathering.holds(); }
+    int selectedCount() const override { return selectionNow().size(); }
     bool everyRowSelected() const override { return m_selected.size() >= m_rows.size(); }
-    bool pageOutstanding() const override { return m_busy; }
     // Pages are asked by number: a task that leaves the list while the next
     // page is on its way moves one task of that page onto the page before.
     // The device's count of the list tells it, or a task that comes twice.
@@ -102,4 +110,5 @@ private:
     // Since the first page, a page brought a task again or another count.
     bool m_listingMoved = false;
     int m_pageNo = 1;
+    AllGathering m_gathering{this, *this};
 };

@@ -29,7 +29,7 @@ public slots:
 
 protected:
     // A level gives no count that follows its changes: "select all" ends on a
-    // reading again that names the same files (see BaseModel::toggleAll()).
+    // reading again that names the same files (see AllGathering).
     bool changedWhileGathered() const override { return m_listingMoved; }
     bool gatherAgain() override;
     bool confirmsByReadingAgain() const override { return true; }

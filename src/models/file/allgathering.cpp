@@ -1,10 +1,11 @@
 #include "allgathering.h"
 
+#include "models/file/basemodel.h"
 #include "types/toastcode.h"
+#include "utils/counttext.h"
 #include "utils/logcategories.h"
 #include "utils/toasttext.h"
 
-#include <QtCore/QAbstractItemModel>
 #include <QtCore/QScopedValueRollback>
 
 namespace {
@@ -16,9 +17,9 @@ constexpr int kMostAllPages = 5000;
 constexpr int kMostGatherings = 3;
 } // namespace
 
-AllGathering::AllGathering(QAbstractItemModel* list, Hooks hooks)
+AllGathering::AllGathering(BaseModel* list, GatheredList& gathered)
     : m_list(list)
-    , m_hooks(std::move(hooks))
+    , m_gathered(gathered)
 {
 }
 
@@ -42,7 +43,7 @@ void AllGathering::wire()
     // the list gathered again.
     // A list that selected the rows itself (a page appended) leaves none.
     connect(m_list, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (m_all && !m_hooks.everySelected())
+        if (m_all && !m_gathered.everyRowSelected())
             selectEveryRow();
     });
     connect(m_list, &QAbstractItemModel::modelReset, this, [this] {
@@ -54,10 +55,12 @@ void AllGathering::wire()
         m_rounds = 0;
         if (m_all) {
             end();
-            m_hooks.selectRows({});
+            m_gathered.selectRows({});
         }
     });
-    m_hooks.watchPages();
+    // Every page answer ends its overlay: the next page goes out once the
+    // answer has been taken in.
+    connect(m_list, &BaseModel::sg_cancelLading, this, &AllGathering::pageAnswered, Qt::QueuedConnection);
 }
 
 void AllGathering::setFetching(bool on)
@@ -72,20 +75,20 @@ void AllGathering::toggle()
 {
     if (m_all || covers()) {
         end();
-        m_hooks.selectRows({});
+        m_gathered.selectRows({});
         return;
     }
-    if (m_hooks.gathersAll()) {
+    if (m_gathered.gathersAll()) {
         // Every item as it is now, named at once: no page arithmetic, and
         // nothing that arrives later is chosen by it. Until the answer the
         // rows there are show selected, and no count says "all".
         m_all = true;
-        const bool gathering = m_hooks.morePages();
+        const bool gathering = m_gathered.pageLeft();
         if (gathering)
             setFetching(true);
         selectEveryRow();
         if (gathering)
-            m_hooks.gatherAll();
+            m_gathered.gatherAll();
         else if (rows() == 0)
             end();
         return;
@@ -116,7 +119,7 @@ void AllGathering::cancel()
     if (!m_all)
         return;
     end();
-    m_hooks.selectRows({});
+    m_gathered.selectRows({});
 }
 
 void AllGathering::end()
@@ -133,13 +136,13 @@ bool AllGathering::covers() const
     // against the source, which may gather the list again. Nor while the
     // gatherings stand used up on a list that kept changing: what is
     // selected is not proven to be the whole list, and the words said so.
-    return !m_fetching && m_rounds < kMostGatherings && rows() > 0 && m_hooks.everySelected()
-        && !m_hooks.morePages();
+    return !m_fetching && m_rounds < kMostGatherings && rows() > 0 && m_gathered.everyRowSelected()
+        && !m_gathered.pageLeft();
 }
 
 void AllGathering::check()
 {
-    if (m_all && !m_selecting && !m_hooks.everySelected())
+    if (m_all && !m_selecting && !m_gathered.everyRowSelected())
         end();
 }
 
@@ -157,12 +160,12 @@ void AllGathering::selectEveryRow()
     every.reserve(n);
     for (int row = 0; row < n; ++row)
         every << row;
-    m_hooks.selectRows(every);
+    m_gathered.selectRows(every);
 }
 
 void AllGathering::pageAnswered()
 {
-    if (m_hooks.pageOut())
+    if (m_gathered.pageOut())
         return;
     // Runs after every answer has been taken in: the page asked for, if any,
     // has landed, and a list gathered again has its first page.
@@ -170,9 +173,9 @@ void AllGathering::pageAnswered()
     m_regathering = false;
     if (!m_fetching)
         return;
-    if (!m_hooks.everySelected())
+    if (!m_gathered.everyRowSelected())
         selectEveryRow();
-    if (!m_hooks.morePages())
+    if (!m_gathered.pageLeft())
         return finish();
     // The page before brought nothing new and moved nothing on (the device
     // ran dry, or a list that does not tell its pages): "all" stops here.
@@ -183,8 +186,8 @@ void AllGathering::pageAnswered()
         return stop(QString());
     }
     m_rowsAsked = rows();
-    m_hooks.askPage();
-    if (!m_hooks.pageOut()) // refused on its way (the list said why): nothing went out
+    m_gathered.askPage();
+    if (!m_gathered.pageOut()) // refused on its way (the list said why): nothing went out
         return stop(QString());
     m_pageOut = true;
 }
@@ -195,8 +198,8 @@ bool AllGathering::isWhole(bool moved, bool& confirming)
     // read once more to confirm it, not a change.
     confirming = false;
     bool whole = !moved;
-    if (!moved && m_hooks.confirmsByReadingAgain()) {
-        QSet<QString> ids = m_hooks.listed();
+    if (!moved && m_gathered.confirmsByReadingAgain()) {
+        QSet<ItemIdentity> ids = m_gathered.readingItems();
         confirming = !m_gatheredOnce;
         whole = !confirming && ids == m_gatheredIds;
         m_gatheredIds = std::move(ids);
@@ -208,7 +211,7 @@ bool AllGathering::isWhole(bool moved, bool& confirming)
 void AllGathering::finish()
 {
     bool confirming = false;
-    if (!isWhole(m_hooks.changed(), confirming))
+    if (!isWhole(m_gathered.changedWhileGathered(), confirming))
         return changedUnder(confirming);
     // Every item is listed, once, and selected: "all" holds, and the counts say so.
     m_fetching = false;
@@ -220,12 +223,12 @@ void AllGathering::changedUnder(bool confirming)
 {
     if (!confirming)
         qCWarning(lcUi) << listName() << "select all - the list changed while it was gathered;" << rows()
-                        << "rows, the source says" << m_hooks.total();
+                        << "rows, the source says" << m_gathered.sourceTotal();
     if (++m_rounds < kMostGatherings) {
         m_regathering = true;
         m_rowsAsked = -1;
         m_pageTaken = false;
-        if (m_hooks.gatherAgain() && m_hooks.pageOut()) {
+        if (m_gathered.gatherAgain() && m_gathered.pageOut()) {
             m_pageOut = true;
             return;
         }
@@ -235,19 +238,20 @@ void AllGathering::changedUnder(bool confirming)
         if (confirming)
             return stop(QString());
     }
-    const qint64 total = m_hooks.total();
-    const int selected = m_hooks.selected();
+    const qint64 total = m_gathered.sourceTotal();
+    const int selected = m_gathered.selectedCount();
     // What is selected stays, and the words say how many; the head box does
     // not say "all" beside them (m_rounds stays used up until the rows are
     // read again or a gathering starts anew).
     end();
     // Nothing has been sent: the user knows before acting on it.
+    // The plural follows n; the counts are grouped the user's way.
     const QString words = total >= 0
-        ? tr("The list changed while all its items were loading: %1 of %n items are selected. Check them before "
-             "you act on them.", "", int(total)).arg(selected)
-        : tr("The list changed while all its items were loading: %n items are selected. Check them before you act "
-             "on them.", "", selected);
-    m_hooks.say(ToastCode::NothingSelected, words, ToastInfo);
+        ? tr("The list changed while all its items were loading: %1 of %2 items are selected. Check them before "
+             "you act on them.", "", int(total)).arg(CountText::of(selected), CountText::of(total))
+        : tr("The list changed while all its items were loading: %1 items are selected. Check them before you act "
+             "on them.", "", selected).arg(CountText::of(selected));
+    m_list->notifyStatus(ToastCode::NothingSelected, words, ToastInfo);
 }
 
 bool AllGathering::failed(const QString& reason)
@@ -260,14 +264,15 @@ bool AllGathering::failed(const QString& reason)
 
 void AllGathering::stop(const QString& reason)
 {
-    const qint64 total = m_hooks.total();
-    const int selected = m_hooks.selected();
+    const qint64 total = m_gathered.sourceTotal();
+    const int selected = m_gathered.selectedCount();
     end();
     QString words = total >= 0
-        ? tr("Select all stopped: %1 of %n items are selected.", "", int(total)).arg(selected)
-        : tr("Select all stopped: %n items are selected.", "", selected);
+        ? tr("Select all stopped: %1 of %2 items are selected.", "", int(total))
+              .arg(CountText::of(selected), CountText::of(total))
+        : tr("Select all stopped: %1 items are selected.", "", selected).arg(CountText::of(selected));
     const QString why = ToastText::of(ToastCode::Failure, reason, ToastError).trimmed();
     if (!why.isEmpty())
         words += QLatin1Char(' ') + why;
-    m_hooks.say(ToastCode::Failure, words, ToastError);
+    m_list->notifyStatus(ToastCode::Failure, words, ToastError);
 }

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "storages/zandoril.h"
+#include "models/file/listreading.h"
 
-#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
-#include <functional>
-
-class QAbstractItemModel;
+class BaseModel;
 
 // "Select all" of one list: every item of the list, loaded or not. Selects the
 // rows there are and pages in the rest through the list's own page requests,
@@ -26,45 +23,16 @@ class QAbstractItemModel;
 // with words that say so and how many items are selected.
 //
 // A list that can name every item at once (a local table, read in one
-// statement) gathers so instead of paging: start() selects the rows there are
-// and asks through gatherAll; the list chooses what the answer names and calls
-// gathered(). Until then fetching() holds.
+// statement) gathers so instead of paging: toggle() selects the rows there
+// are and asks through GatheredList::gatherAll(); the list chooses what the
+// answer names and calls gathered(). Until then fetching() holds.
 class AllGathering : public QObject {
     Q_OBJECT
 public:
-    // What the gathering asks of its list.
-    struct Hooks {
-        // Its pages: whether one is left, ask the next one, whether one is out.
-        std::function<bool()> morePages;
-        std::function<void()> askPage;
-        std::function<bool()> pageOut;
-        // Its selection: exactly these rows; how many items are selected;
-        // whether every row there is now is.
-        std::function<void(const QList<int>& rows)> selectRows;
-        std::function<int()> selected;
-        std::function<bool()> everySelected;
-        // Its source: whether its rows are not the list as the source counts
-        // it now; back to the first page (false: nothing went out); the
-        // source's total, -1 where it gives none; whether a gathering is
-        // confirmed by a reading again; a key of every item held.
-        std::function<bool()> changed;
-        std::function<bool()> gatherAgain;
-        std::function<qint64()> total;
-        std::function<bool()> confirmsByReadingAgain;
-        std::function<QSet<QString>()> listed;
-        // A list that names every item at once, and its asking.
-        std::function<bool()> gathersAll;
-        std::function<void()> gatherAll;
-        // Called once, at the first start: from then on every answer to a page
-        // reaches pageAnswered(), queued, after the list took it in.
-        std::function<void()> watchPages;
-        // The words that end a gathering short.
-        std::function<void(int code, const QString& words, ToastLevel level)> say;
-    };
-
-    // list: the model whose rows are gathered; its row signals are watched
-    // from the first start on.
-    AllGathering(QAbstractItemModel* list, Hooks hooks);
+    // list: the model whose rows are gathered, and what it tells of its
+    // pages, selection and source; its row signals and page answers are
+    // watched from the first start on.
+    AllGathering(BaseModel* list, GatheredList& gathered);
 
     // The head box: starts "all", or ends it and selects nothing.
     void toggle();
@@ -115,8 +83,8 @@ private:
     void stop(const QString& reason);
     const char* listName() const;
 
-    QAbstractItemModel* m_list;
-    Hooks m_hooks;
+    BaseModel* m_list;
+    GatheredList& m_gathered;
     bool m_all = false;
     bool m_fetching = false;
     bool m_wired = false;
@@ -127,8 +95,9 @@ private:
     int m_rowsAsked = -1; // rows when the last page was asked
     int m_pages = 0;
     int m_rounds = 0; // gatherings again after a change
-    // The ids the last gathering ended with, when no item came twice in it:
-    // what a reading again must name to confirm it.
-    QSet<QString> m_gatheredIds;
+    // The items the last gathering ended with, by identity, when no item
+    // came twice in it: what a reading again must name to confirm it (an
+    // entry written anew at a listed path is another item).
+    QSet<ItemIdentity> m_gatheredIds;
     bool m_gatheredOnce = false;
 };

@@ -94,6 +94,7 @@ BaseListModel::BaseListModel(QObject* parent)
     });
     // Every page answer ends its overlay: the reading goes on once it is in.
     connect(this, &BaseModel::sg_cancelLading, m_batched, &BatchedAction::pageAnswered, Qt::QueuedConnection);
+    connect(&m_gathering, &AllGathering::fetchingChanged, this, &BaseModel::fetchingAllChanged);
     // The head box follows the end of a gathering, whole or not.
     connect(this, &BaseModel::fetchingAllChanged, this, &BaseListModel::isAllChanged);
 }
@@ -119,6 +120,19 @@ QSet<ItemIdentity> BaseListModel::readingItems() const
     for (int row = 0; row < n; ++row)
         items.insert(ItemIdentity::ofId(idOfRow(row).toLongLong()));
     return items;
+}
+
+bool BaseListModel::startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
+                                const std::function<void(ZandorilDevice& zr)>& sent)
+{
+    const auto send = [this, call, sent](const BatchedAction::Items& keys) {
+        ZandorilDevice* zr = qobject_cast<ZandorilDevice*>(m_zr.data());
+        if (!zr || !call(*zr, keys))
+            return false;
+        sent(*zr);
+        return true;
+    };
+    return batched().start(BatchedAction::Deleted, chosen, send);
 }
 
 BatchedAction::Answer BaseListModel::answerOf(const APIBase& resp, const QMap<int, qint64>& sent,
@@ -467,15 +481,6 @@ void BaseListModel::entriesLeftOut(int left, bool replace)
         qCWarning(lcUi) << metaObject()->className() << "page -" << left << "entries already held; left out.";
         m_listingMoved = true;
     }
-}
-
-QSet<QString> BaseListModel::keysOf(const QList<ZrFileInfo>& entries)
-{
-    QSet<QString> keys;
-    keys.reserve(entries.size());
-    for (const ZrFileInfo& f : entries)
-        keys.insert(keyOf(f));
-    return keys;
 }
 
 void BaseListModel::takeTotal(qint64 total, bool first)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/file/allgathering.h"
 #include "models/file/basemodel.h"
 #include "models/file/batchedaction.h"
 #include "models/file/destinationnames.h"
@@ -23,7 +24,7 @@
 // selection (row to 64-bit file id), the keyword, the page kind and the set of
 // file operations a page invokes on whatever list it holds. An operation a list
 // does not answer does nothing.
-class BaseListModel : public BaseModel, public ListReading {
+class BaseListModel : public BaseModel, public ListReading, public GatheredList {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
     Q_PROPERTY(QObject* thumb READ thumb WRITE setThumb NOTIFY thumbChanged)
@@ -117,6 +118,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     int actionDone() const { return m_actionDone; }
     int actionTotal() const { return m_actionTotal; }
+    bool fetchingAll() const override { return m_gathering.fetching(); }
+    void cancelAll() override { m_gathering.cancel(); }
 
     // Back to the first page: flags, counts and selection; rows stay.
     void clear();
@@ -220,7 +223,33 @@ signals:
 protected:
     // Emits the selection-derived signals after a change of m_selectedItems.
     void announceSelection();
-    bool pageOutstanding() const override { return m_isLoading; }
+    // "Select all" of this list (AllGathering), over its own pages (see
+    // GatheredList): a list whose chosen set needs no pages answers
+    // canFetchMore() false, and "all" then holds at once.
+    void toggleAll() { m_gathering.toggle(); }
+    bool allChosen() const override { return m_gathering.holds(); }
+    // Every item is selected and no page is left to fetch: what a head box
+    // shows ticked.
+    bool coversAll() const { return m_gathering.covers(); }
+    // After any change of the selection: a row left out ends "all".
+    void checkAll() { m_gathering.check(); }
+    // Rows that came in without an insertion of rows (a page that grew the
+    // rows there were) are selected while "all" holds.
+    void keepAll() { m_gathering.keep(); }
+    // A page of a gathering failed: "all" ends, said with reason; false when
+    // no gathering was under way (the list says the failure itself).
+    bool gatheringFailed(const QString& reason) { return m_gathering.failed(reason); }
+    // Every page the list took in, even one whose items were all held already.
+    void pageTaken()
+    {
+        ++m_pagesTaken;
+        m_gathering.pageTaken();
+    }
+    // Whether the page that has just come in leaves the selection as it is:
+    // while "all" holds, and for the page a gathering asked for even when
+    // the user ended "all" meanwhile (an untick stays the user's choice).
+    bool pageKeepsChoice() const { return m_gathering.keepsChoice(); }
+    int selectedCount() const override { return selectionNow().size(); }
     bool everyRowSelected() const override { return m_selectedItems.size() >= rowCount(); }
     // An answer of this kind drops the selection; a page that comes in under
     // "select all" is selected instead, and one a gathering asked for keeps
@@ -240,14 +269,15 @@ protected:
     // entries go by path chooses them by theirs.
     virtual void chooseAgain(const BatchedAction::Items& items);
 
-    // The reading of a batched action's outcome (ListReading): the list's
-    // own pages, and its items by identity (by default the ids of its rows).
+    // The reading of a batched action's outcome (ListReading) and of "select
+    // all" (GatheredList): the list's own pages, and its items by identity
+    // (by default the ids of its rows).
     QSet<ItemIdentity> readingItems() const override;
     void readFromStart() override { refreshData(); }
     bool pageLeft() const override { return canFetchMore(QModelIndex()); }
     void askPage() override { fetchMore(QModelIndex()); }
     bool pageOut() const override { return m_isLoading; }
-    int pagesTaken() const override { return pagesTakenIn(); }
+    int pagesTaken() const override { return m_pagesTaken; }
     // A held file reads as its map form.
     QVariantMap heldRecordMap(const QVariant& record) const override;
     // The selection now over rows, the list's files: each selected row's
@@ -260,6 +290,13 @@ protected:
     // The outcome of this list's batched actions: after a refusal it reads
     // the list again, sends again what is still there and says what was done.
     BatchedAction& batched() { return *m_batched; }
+    // Deletes chosen as a batched action: call asks the device service to
+    // delete a batch of it (false: nothing went out), then sent shows that it
+    // is on its way (the device's loading or the list's own). False when
+    // nothing went out.
+    using DeleteCall = std::function<bool(ZandorilDevice& zr, const BatchedAction::Items& keys)>;
+    bool startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
+                     const std::function<void(ZandorilDevice& zr)>& sent);
     // What an answer of a batched action tells it: sent, the entries that went
     // out (in order), done, those the device says it did (all of sent when
     // the answer is a success), and the list's own toast for a refusal that
@@ -303,9 +340,6 @@ protected:
     // empty key tells nothing apart).
     template <typename Entry, typename Key>
     QList<Entry> newEntriesBy(const QList<Entry>& held, const QList<Entry>& page, bool replace, Key key);
-    // What tells entries apart, as newEntries sees them: every entry's key (a
-    // device file's id, an entry of attached storage its path).
-    static QSet<QString> keysOf(const QList<ZrFileInfo>& entries);
     // The total a page's answer gives (first: the listing's first page). The
     // list's own changes (a new folder, rows deleted) are in m_fileNum: any
     // other difference is the source's, and marks the listing moved.
@@ -324,6 +358,8 @@ private:
     void batchTaken(ZR_HANDLE handle, int done, int asked);
     int m_actionDone = 0;
     int m_actionTotal = 0;
+    AllGathering m_gathering{this, *this};
+    int m_pagesTaken = 0; // a failed page is not one
 
 protected:
 

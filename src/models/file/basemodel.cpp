@@ -12,7 +12,6 @@
 BaseModel::BaseModel(QObject* parent)
     : QAbstractListModel(parent)
 {
-    connect(&m_gathering, &AllGathering::fetchingChanged, this, &BaseModel::fetchingAllChanged);
 }
 
 void BaseModel::showLoading()
@@ -263,7 +262,7 @@ void BaseModel::keepOpenShown()
 {
     // "All" holds or pages, or the menu was opened while it paged: the
     // gathering's choice stays as it is.
-    if (!m_openRowsMoved || m_openShowing || m_gathering.holds() || m_open.partial)
+    if (!m_openRowsMoved || m_openShowing || allChosen() || m_open.partial)
         return;
     const QScopedValueRollback<bool> showing(m_openShowing, true);
     selectAgain(m_open);
@@ -294,41 +293,4 @@ void BaseModel::selectAgain(const HeldSelection& before)
             rows << row;
     }
     selectRows(rows);
-}
-
-// ---- select all ------------------------------------------------------------------
-
-AllGathering::Hooks BaseModel::gatheringHooks()
-{
-    AllGathering::Hooks hooks;
-    hooks.morePages = [this] { return canFetchMore(QModelIndex()); };
-    hooks.askPage = [this] { fetchMore(QModelIndex()); };
-    hooks.pageOut = [this] { return pageOutstanding(); };
-    hooks.selectRows = [this](const QList<int>& rows) { selectRows(rows); };
-    hooks.selected = [this] { return selectionNow().size(); };
-    hooks.everySelected = [this] { return everyRowSelected(); };
-    hooks.changed = [this] { return changedWhileGathered(); };
-    hooks.gatherAgain = [this] { return gatherAgain(); };
-    hooks.total = [this] { return sourceTotal(); };
-    hooks.confirmsByReadingAgain = [this] { return confirmsByReadingAgain(); };
-    hooks.listed = [this] { return itemIds(); };
-    hooks.gathersAll = [this] { return gathersAll(); };
-    hooks.gatherAll = [this] { gatherAll(); };
-    // Every page answer ends its overlay: the next page goes out once the
-    // answer has been taken in.
-    hooks.watchPages = [this] {
-        connect(this, &BaseModel::sg_cancelLading, &m_gathering, &AllGathering::pageAnswered, Qt::QueuedConnection);
-    };
-    hooks.say = [this](int code, const QString& words, ToastLevel level) { notifyStatus(code, words, level); };
-    return hooks;
-}
-
-QSet<QString> BaseModel::itemIds() const
-{
-    QSet<QString> ids;
-    const int n = rowCount();
-    ids.reserve(n);
-    for (int row = 0; row < n; ++row)
-        ids.insert(idOfRow(row).toString());
-    return ids;
 }

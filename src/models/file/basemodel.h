@@ -1,6 +1,5 @@
 #pragma once
 
-#include "models/file/allgathering.h"
 #include "models/file/heldselection.h"
 #include "models/file/rowsinplace.h"
 #include "storages/zandoril.h"
@@ -26,7 +25,8 @@
 // replaced.
 class BaseModel : public QAbstractListModel {
     Q_OBJECT
-    // "Select all" is paging in the rest of the list.
+    // The selection is still being made whole: "select all" is paging in the
+    // rest of the list.
     Q_PROPERTY(bool fetchingAll READ fetchingAll NOTIFY fetchingAllChanged)
 public:
     // What the placeholder of an empty view shows (kept spelling: QML and the
@@ -110,9 +110,11 @@ public:
     // The snapshot a QVariant from QML carries; empty for anything else.
     static HeldSelection heldOf(const QVariant& held);
 
-    bool fetchingAll() const { return m_gathering.fetching(); }
+    // A list whose selection "select all" makes (AllGathering) answers these
+    // from its gathering; no other list has one.
+    virtual bool fetchingAll() const { return false; }
     // Ends a "select all" still paging: nothing stays selected.
-    Q_INVOKABLE void cancelAll() { m_gathering.cancel(); }
+    Q_INVOKABLE virtual void cancelAll() {}
 
 protected:
     // The row changes layOverRows() tells this model's views of.
@@ -153,69 +155,12 @@ protected:
     // taken before the change); those gone are no longer selected.
     void selectAgain(const HeldSelection& before);
 
-    // "Select all" (AllGathering): the list's pages and source are its hooks
-    // below. A list whose chosen set needs no pages (a local table) answers
-    // canFetchMore() false: "all" then holds at once, and selectRows() gets
-    // every row.
-    void toggleAll() { m_gathering.toggle(); }
-    // "All" holds: rows that arrive are selected as they come.
-    bool allChosen() const { return m_gathering.holds(); }
-    // Every item is selected and no page is left to fetch: what a head box
-    // shows ticked.
-    bool coversAll() const { return m_gathering.covers(); }
-    // Every row there is now is selected.
-    virtual bool everyRowSelected() const { return selectionNow().size() >= rowCount(); }
-    // After any change of the selection: a row left out ends "all".
-    void checkAll() { m_gathering.check(); }
+    // "All" holds: the selection follows the list's rows as they come, not
+    // an open menu's items.
+    virtual bool allChosen() const { return false; }
     // After any change of the selection: where the rows under an open menu
     // were replaced, its items show chosen again (see showWhileOpen).
     void keepOpenShown();
-    // Rows that came in without an insertion of rows (a page that grew the
-    // rows there were) are selected while "all" holds.
-    void keepAll() { m_gathering.keep(); }
-    // A page request is out; its answer goes on paging. None by default.
-    virtual bool pageOutstanding() const { return false; }
-    // A list that can name every item at once (a local table, read in one
-    // statement) gathers "select all" so instead of paging: toggleAll()
-    // selects the rows there are and calls gatherAll(), which asks; the list
-    // chooses what the answer names and calls allGathered(). Until then
-    // fetchingAll() holds and an action on the selection is refused.
-    virtual bool gathersAll() const { return false; }
-    virtual void gatherAll() {}
-    // The items gatherAll() asked for are chosen (whole), or could not be
-    // read: "all" no longer holds, what is selected stays.
-    void allGathered(bool whole) { m_gathering.gathered(whole); }
-    // Once no page is left: whether the rows are not the list as its source
-    // counts it now (an item came twice, the source's total moved or differs
-    // from the rows, a change notice came); and back to the first page for a
-    // gathering again (false: nothing went out).
-    virtual bool changedWhileGathered() const { return false; }
-    virtual bool gatherAgain() { return false; }
-    // How many items the list's source says there are; -1: it does not say.
-    virtual qint64 sourceTotal() const { return -1; }
-    // The source gives no total, so that an item taken out under the paging
-    // goes unnoticed: a finished gathering is read once more from the first
-    // page (gatherAgain()). No list by default.
-    virtual bool confirmsByReadingAgain() const { return false; }
-    // What a reading again compares: a key of every item the list holds; by
-    // default the ids of its rows (idOfRow). A list whose rows are not its
-    // items, or whose items go by another key, gives its own.
-    virtual QSet<QString> itemIds() const;
-    // A page of a gathering failed: "all" ends, said with reason; false when
-    // no gathering was under way (the list says the failure itself).
-    bool gatheringFailed(const QString& reason) { return m_gathering.failed(reason); }
-    // Every page the list took in, even one whose items were all held already.
-    void pageTaken()
-    {
-        ++m_pagesTaken;
-        m_gathering.pageTaken();
-    }
-    // How many pages the list has taken in (a failed page is not one).
-    int pagesTakenIn() const { return m_pagesTaken; }
-    // Whether the page that has just come in leaves the selection as it is:
-    // while "all" holds, and for the page a gathering asked for even when
-    // the user ended "all" meanwhile (an untick stays the user's choice).
-    bool pageKeepsChoice() const { return m_gathering.keepsChoice(); }
     // An action on the selection now while "select all" still pages: said,
     // and true (the action waits until every item is there).
     bool waitsForAll();
@@ -251,10 +196,7 @@ private:
 
     bool refusesPartial(const HeldSelection& held);
     void notifyStillLoading();
-    AllGathering::Hooks gatheringHooks();
 
-    AllGathering m_gathering{this, gatheringHooks()};
-    int m_pagesTaken = 0;
     // The snapshot of the menu open on this list, and whether its rows were
     // replaced since it opened.
     HeldSelection m_open;

@@ -907,14 +907,7 @@ void FileListModel::deleteByPaths()
 void FileListModel::startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
                                 const std::function<void(ZandorilDevice& zr)>& sent)
 {
-    const auto send = [this, call, sent](const BatchedAction::Items& keys) {
-        ZandorilDevice* zr = device();
-        if (!zr || !call(*zr, keys))
-            return false;
-        sent(*zr);
-        return true;
-    };
-    if (!batched().start(BatchedAction::Deleted, chosen, send))
+    if (!BaseListModel::startDelete(chosen, call, sent))
         refused();
 }
 

@@ -133,8 +133,7 @@ protected:
     bool changedWhileGathered() const override;
     bool gatherAgain() override;
     qint64 sourceTotal() const override { return m_fileNum; }
-    // Its items by the keys a batched action's reading counts them by.
-    QSet<QString> itemIds() const override { return keysOf(m_list); }
+    // Its items as a batched action's reading and "select all" count them.
     QSet<ItemIdentity> readingItems() const override { return identitiesOf(m_list); }
     // Nothing selected: the info toast, and false.
     bool requireSelection(int code = 100200);
@@ -181,11 +180,7 @@ protected:
     // its answer tells the outcome of the batched action (failure: the list's
     // words for a refusal that did nothing).
     void deleteByPaths();
-    // Deletes chosen as a batched action: call asks the device service to
-    // delete a batch of it (false: nothing went out), then sent shows that it
-    // is on its way (the device's loading or the list's own). Nothing sent:
-    // the network toast.
-    using DeleteCall = std::function<bool(ZandorilDevice& zr, const BatchedAction::Items& keys)>;
+    // BaseListModel::startDelete; nothing sent: the network toast.
     void startDelete(const BatchedAction::Items& chosen, const DeleteCall& call,
                      const std::function<void(ZandorilDevice& zr)>& sent);
     // Starts a batched action on what an operation acts on: call sends it for

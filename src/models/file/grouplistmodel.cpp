@@ -177,11 +177,6 @@ QList<ZrFileInfo> GroupListModel::files() const
     return out;
 }
 
-QSet<QString> GroupListModel::itemIds() const
-{
-    return keysOf(files());
-}
-
 QObject* GroupListModel::getItem(int index) const { return section(index); }
 
 QVariantMap GroupListModel::get(int index)

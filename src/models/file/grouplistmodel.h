@@ -119,7 +119,6 @@ public slots:
 protected:
     bool confirmsByReadingAgain() const override { return true; }
     // The files of every day: a day's header is no item.
-    QSet<QString> itemIds() const override;
     QSet<ItemIdentity> readingItems() const override { return identitiesOf(files()); }
 
 private:

@@ -70,7 +70,6 @@ public slots:
 
 protected:
     bool confirmsByReadingAgain() const override { return sambaMode(); }
-    QSet<QString> itemIds() const override { return keysOf(m_list); }
 
 private:
     bool sambaMode() const { return m_modelType == Common::FT_Samb; }

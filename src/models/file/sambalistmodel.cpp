@@ -211,15 +211,6 @@ HeldSelection SambaListModel::selectionNow() const
     return now;
 }
 
-QSet<QString> SambaListModel::itemIds() const
-{
-    QSet<QString> keys;
-    keys.reserve(m_rows.size());
-    for (const USBInfo& entry : m_rows)
-        keys.insert(keyOf(entry));
-    return keys;
-}
-
 QSet<ItemIdentity> SambaListModel::readingItems() const
 {
     QSet<ItemIdentity> items;

@@ -90,8 +90,7 @@ protected:
     HeldSelection selectionNow() const override;
     QVariant idOfRow(int row) const override;
     bool confirmsByReadingAgain() const override { return true; }
-    // Entries are told apart by path.
-    QSet<QString> itemIds() const override;
+    // An entry is its path with the size and time listed.
     QSet<ItemIdentity> readingItems() const override;
     void chooseAgain(const BatchedAction::Items& items) override;
     using FileListModel::chooseAgain;

@@ -74,8 +74,6 @@ protected:
     bool changedWhileGathered() const override { return listingDiffers(); }
     bool gatherAgain() override;
     qint64 sourceTotal() const override { return m_fileNum; }
-    // Its items by the keys a batched action's reading counts them by.
-    QSet<QString> itemIds() const override { return keysOf(m_rows); }
     // A failed page: a toast over shown rows, else the error placeholder.
     void pageFailed(const APIBase& resp, const char* where);
     // Removes the rows whose index is in rows (highest first); returns how many.

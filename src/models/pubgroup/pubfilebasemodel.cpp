@@ -145,15 +145,14 @@ void PubFileBaseModel::fileDelete()
 {
     if (acting().isEmpty() || !device())
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
-        if (!device())
-            return false;
-        showLoading();
-        m_deleteIds = idsOfKeys(keys).values();
-        device()->deletePubDirOrFile(handle(), m_group.gId, m_deleteIds);
-        return true;
-    };
-    batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send);
+    startDelete(
+        keysOfIds(acting().items),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            m_deleteIds = idsOfKeys(keys).values();
+            zr.deletePubDirOrFile(handle(), m_group.gId, m_deleteIds);
+            return true;
+        },
+        [this](ZandorilDevice&) { showLoading(); });
 }
 
 QVariantList PubFileBaseModel::getSelectFolderIds()

@@ -105,15 +105,13 @@ void ShareBaseModel::fileDelete()
 {
     if (!requireSelection() || !device())
         return;
-    const auto send = [this](const BatchedAction::Items& keys) {
-        showLoading();
-        if (device() && device()->fileDelete(opHandle(), idsOfKeys(keys), false))
-            return true;
-        // Refused while offline: nothing is sent and no answer comes.
-        cancelLading();
-        return false;
-    };
-    batched().start(BatchedAction::Deleted, keysOfIds(acting().items), send);
+    // Refused while offline: nothing is sent, no answer comes and no loading shows.
+    startDelete(
+        keysOfIds(acting().items),
+        [this](ZandorilDevice& zr, const BatchedAction::Items& keys) {
+            return zr.fileDelete(opHandle(), idsOfKeys(keys), false);
+        },
+        [this](ZandorilDevice&) { showLoading(); });
 }
 
 void ShareBaseModel::onFileDelete(ZR_HANDLE handle, QMap<int, qint64> selection, DeleteDirOrFileResp resp)

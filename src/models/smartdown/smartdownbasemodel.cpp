@@ -12,6 +12,7 @@ SmartDownBaseModel::SmartDownBaseModel(const TaskRoles& roles, QObject* parent)
     : BaseModel(parent)
     , m_roles(roles)
 {
+    connect(&m_gathering, &AllGathering::fetchingChanged, this, &BaseModel::fetchingAllChanged);
     connect(this, &BaseModel::fetchingAllChanged, this, &SmartDownBaseModel::isAllChanged);
 }
 
@@ -151,7 +152,7 @@ bool SmartDownBaseModel::deleteTasks(const QStringList& downIds, bool isDeleteFi
 
 void SmartDownBaseModel::selectionChanged(int first, int last)
 {
-    checkAll();
+    m_gathering.check();
     if (last >= first)
         emit dataChanged(index(first), index(last), { m_roles.selected });
     emit isAllChanged();
@@ -161,7 +162,7 @@ void SmartDownBaseModel::selectionChanged(int first, int last)
 
 void SmartDownBaseModel::allSelect()
 {
-    toggleAll();
+    m_gathering.toggle();
 }
 
 void SmartDownBaseModel::singleSelect(int itemIndex, bool isFocus)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/file/allgathering.h"
 #include "models/file/basemodel.h"
 #include "protocols/apibase.h"
 #include "protocols/btgettasklistresp.h"
@@ -18,7 +19,7 @@ class ZandorilDevice;
 // (selectionSnapshot(), actOn()) and deletes those, by downId, whatever the
 // list read meanwhile. The list in progress and the finished list differ in
 // how they read and in the commands of their "all" buttons.
-class SmartDownBaseModel : public BaseModel {
+class SmartDownBaseModel : public BaseModel, public GatheredList {
     Q_OBJECT
     Q_PROPERTY(QObject* zr READ zr WRITE setZr NOTIFY zrChanged)
     Q_PROPERTY(int fileNum READ fileNum NOTIFY fileNumChanged)
@@ -39,9 +40,11 @@ public:
     void setZr(QObject* zr);
     int fileNum() const { return m_rows.size(); }
     // Ticked only once select all has checked the list against the device.
-    bool isAll() const { return coversAll(); }
+    bool isAll() const { return m_gathering.covers(); }
     int selectNum() const { return m_selected.size(); }
     bool isCheck() const { return !m_selected.isEmpty(); }
+    bool fetchingAll() const override { return m_gathering.fetching(); }
+    void cancelAll() override { m_gathering.cancel(); }
 
     Q_INVOKABLE virtual void refershData() = 0;
     Q_INVOKABLE virtual void allDelete(bool isDeleteFile) = 0;
@@ -74,6 +77,13 @@ public slots:
     void onBtDeleteTask(ZR_HANDLE handle, APIBase dataRsp);
 
 protected:
+    // What "select all" (m_gathering) reads of the list: a list that pages
+    // tells when a page is out.
+    bool pageLeft() const override { return canFetchMore(QModelIndex()); }
+    void askPage() override { fetchMore(QModelIndex()); }
+    bool pageOut() const override { return false; }
+    bool allChosen() const override { return m_gathering.holds(); }
+    int selectedCount() const override { return selectionNow().size(); }
     bool everyRowSelected() const override { return m_selected.size() >= m_rows.size(); }
     // The numbers the roles both lists show have in a list.
     struct TaskRoles {
@@ -114,6 +124,7 @@ protected:
 
     QList<SmartDownInfo> m_rows;
     QMap<int, QString> m_selected; // row -> downId
+    AllGathering m_gathering{this, *this};
 
 private:
     void answered(ZR_HANDLE handle, const APIBase& reply, const char* slot);

@@ -93,7 +93,7 @@ void SmartDownFinishModel::onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp d
     else if (dataRsp.totalNum != m_total)
         m_listingMoved = true;
     m_total = dataRsp.totalNum;
-    pageTaken();
+    m_gathering.pageTaken();
     if (!dataRsp.list.isEmpty()) {
         if (first) {
             beginResetModel();

@@ -35,7 +35,7 @@ public slots:
     void onBtGetTaskList(ZR_HANDLE handle, BTGetTaskListResp dataRsp) override;
 
 protected:
-    bool pageOutstanding() const override { return m_busy; }
+    bool pageOut() const override { return m_busy; }
     QVariant taskData(const SmartDownInfo& task, int role) const override;
     // Pages are asked by number, last finished first: a task finishing or
     // deleted while the next page is on its way shifts that page. The

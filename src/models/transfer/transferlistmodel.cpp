@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+TransferListModel::TransferListModel(QObject* parent)
+    : BaseModel(parent)
+{
+    connect(&m_gathering, &AllGathering::fetchingChanged, this, &BaseModel::fetchingAllChanged);
+}
+
 QVFinishManager* TransferListModel::reader() const
 {
     return m_reader.data();
@@ -62,7 +68,7 @@ void TransferListModel::pageDone(int received)
     emit loadNumChanged();
     // A row shown that is not chosen (a task queued since): "all" no longer holds.
     if (!fetchingAll())
-        checkAll();
+        m_gathering.check();
     emitSelection();
 }
 
@@ -113,15 +119,15 @@ void TransferListModel::allSelect()
     // "All" was taken but the list has tasks it did not take (queued since):
     // the head box shows it, and its click takes them all anew.
     if (allChosen() && !fetchingAll() && !isAll())
-        allGathered(false);
-    toggleAll();
+        m_gathering.gathered(false);
+    m_gathering.toggle();
 }
 
 void TransferListModel::gatherAll()
 {
     m_goneWhileGathering.clear();
     if (!m_reader) {
-        allGathered(false);
+        m_gathering.gathered(false);
         return;
     }
     m_allAsk.renew();
@@ -132,7 +138,7 @@ void TransferListModel::takeAll(bool rs, const HeldSelection& all)
 {
     if (!rs) {
         // The rows read stay chosen; "all" does not hold.
-        allGathered(false);
+        m_gathering.gathered(false);
         emitSelection();
         return;
     }
@@ -144,15 +150,15 @@ void TransferListModel::takeAll(bool rs, const HeldSelection& all)
             m_chosen.insert(id, Chosen{m_rank++, item.record});
     }
     m_goneWhileGathering.clear();
-    allGathered(true);
-    checkAll();
+    m_gathering.gathered(true);
+    m_gathering.check();
     selectionChanged();
 }
 
 void TransferListModel::endGathering()
 {
     if (fetchingAll())
-        allGathered(false);
+        m_gathering.gathered(false);
 }
 
 void TransferListModel::choose(int row)
@@ -171,7 +177,7 @@ void TransferListModel::singleSelect(int itemIndex)
     m_chosen.clear();
     if (itemIndex >= 0 && !wasSelected)
         choose(itemIndex);
-    checkAll();
+    m_gathering.check();
     selectionChanged();
 }
 
@@ -182,7 +188,7 @@ void TransferListModel::multiSelect(int itemIndex)
     endGathering();
     if (!m_chosen.remove(rowFId(itemIndex)))
         choose(itemIndex);
-    checkAll();
+    m_gathering.check();
     emit dataChanged(index(itemIndex), index(itemIndex), {selectedRole()});
     emitSelection();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/file/allgathering.h"
 #include "models/file/basemodel.h"
 #include "pagecursor.h"
 #include "utils/zrhandles.h"
@@ -17,12 +18,12 @@ class QVFinishManager;
 // The choice is held by task id (fId), each with a copy of its record, so
 // that it outlives reloads and reaches rows not read yet. A question asked
 // about the chosen tasks takes selectionSnapshot() when it opens and its
-// answer acts on those through actOn(). "Select all" is the base's
-// (toggleAll): every task of the list as it is when the user acts, read by
+// answer acts on those through actOn(). "Select all" (m_gathering) is
+// every task of the list as it is when the user acts, read by
 // the reader in one statement (gatherAll), never page by page; tasks that
 // leave the list meanwhile are not chosen, tasks that come later are not
 // either. Until that answer is in, an action on the choice is refused.
-class TransferListModel : public BaseModel {
+class TransferListModel : public BaseModel, public GatheredList {
     Q_OBJECT
     Q_PROPERTY(bool isAll READ isAll NOTIFY isAllChanged)
     Q_PROPERTY(int selectNum READ selectNum NOTIFY selectNumChanged)
@@ -32,7 +33,7 @@ class TransferListModel : public BaseModel {
 public:
     static constexpr int kPageSize = 30;
 
-    using BaseModel::BaseModel;
+    explicit TransferListModel(QObject* parent = nullptr);
 
     // The head box: every task of the list is chosen.
     bool isAll() const;
@@ -40,6 +41,8 @@ public:
     bool isCheck() const { return !m_chosen.isEmpty(); }
     int totalNum() const { return m_total; }
     int loadNum() const { return rowCount(); }
+    bool fetchingAll() const override { return m_gathering.fetching(); }
+    void cancelAll() override { m_gathering.cancel(); }
 
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
@@ -87,6 +90,12 @@ protected:
     QVariant idOfRow(int row) const override;
     void selectHeldRow(int row) override { selectRows({row}); }
     void selectRows(const QList<int>& rows) override;
+    // What "select all" reads of the list: it names every task at once.
+    bool pageLeft() const override { return canFetchMore(QModelIndex()); }
+    void askPage() override { fetchMore(QModelIndex()); }
+    bool pageOut() const override { return false; }
+    bool allChosen() const override { return m_gathering.holds(); }
+    int selectedCount() const override { return selectionNow().size(); }
     bool everyRowSelected() const override;
     bool gathersAll() const override { return true; }
     void gatherAll() override;
@@ -151,6 +160,7 @@ protected:
     }
 
     PageCursor m_cursor{kPageSize};
+    AllGathering m_gathering{this, *this};
 
 private:
     struct Chosen {
