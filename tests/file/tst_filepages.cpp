@@ -463,9 +463,33 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
             status = item;
     }
     QVERIFY(rows && status);
+    QQuickItem* bar = nullptr;
+    for (QQuickItem* item : PageHost::itemsUnder(rows)) {
+        if (isType(item, "SKScrollBar"))
+            bar = item;
+    }
+    QVERIFY(bar);
     // The user had scrolled down the first page.
     QTRY_VERIFY(rows->property("contentHeight").toReal() > rows->height() + 200);
     rows->setProperty("contentY", 200.0);
+    // The rows in sight, by name: where each shows, and whether it is ticked.
+    const auto inSight = [&] {
+        const QRectF port = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height()));
+        QMap<QString, QPair<qreal, bool>> out;
+        for (QQuickItem* cell : PageHost::itemsUnder(rows)) {
+            if (!isType(cell, "CellListItem") || !cell->isVisible())
+                continue;
+            const QRectF at = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
+            if (at.intersects(port))
+                out.insert(cell->property("fileName").toString(), {at.y(), cell->property("selected").toBool()});
+        }
+        return out;
+    };
+    QTRY_VERIFY(!inSight().isEmpty());
+    const auto before = inSight();
+    const qreal barAt = bar->property("position").toReal();
+    const qreal barSize = bar->property("size").toReal();
+    QVERIFY(barSize < 1);
 
     DeviceSimFixture::Fault held;
     held.command = QStringLiteral("getDirPath");
@@ -478,9 +502,19 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
     // under it would only cost a frame per page.
     QVERIFY(cover->isVisible());
     QVERIFY(!busy->isVisible());
-    // Nor do the rows under it take each page in: once a picture of them
-    // shows in their place, the view has let go of them.
-    QTRY_COMPARE(rows->property("count").toInt(), 0);
+    // Nor do the rows under it take each page in: the view has let go of the
+    // list, and shows the same rows in the same places, ticked, the scroll
+    // bar as it was.
+    QTRY_VERIFY(rows->property("model").value<QObject*>() != list);
+    QVERIFY(rows->property("model").value<QObject*>());
+    const auto under = inSight();
+    QCOMPARE(under.keys(), before.keys());
+    for (auto it = under.cbegin(); it != under.cend(); ++it) {
+        QCOMPARE(it.value().first, before.value(it.key()).first);
+        QVERIFY2(it.value().second, qPrintable(it.key()));
+    }
+    QCOMPARE(bar->property("position").toReal(), barAt);
+    QCOMPARE(bar->property("size").toReal(), barSize);
     shoot("select_all_cover");
     QVERIFY(m_kit.m_sim.clearFaults());
     QVERIFY(m_kit.m_sim.releaseHeldReplies());
