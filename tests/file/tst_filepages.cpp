@@ -55,6 +55,7 @@ private slots:
     void renameDialogHidesTheExtension_data();
     void renameDialogHidesTheExtension();
     void contextMenuFollowsTheSelection();
+    void selectAllPagesUnderItsCoverAlone_data();
     void selectAllPagesUnderItsCoverAlone();
 
 private:
@@ -434,8 +435,18 @@ void TestFilePages::contextMenuFollowsTheSelection()
     QTRY_VERIFY(bar->property("isHiddenLove").toBool());
 }
 
+void TestFilePages::selectAllPagesUnderItsCoverAlone_data()
+{
+    QTest::addColumn<bool>("grid");
+    QTest::newRow("list") << false;
+    QTest::newRow("grid") << true;
+}
+
 void TestFilePages::selectAllPagesUnderItsCoverAlone()
 {
+    QFETCH(bool, grid);
+    const char* viewType = grid ? "CellGridView" : "CellListView";
+    const char* cellType = grid ? "CellGridItem" : "CellListItem";
     // Beside the seven entries of the root, three pages of 60 in all: the
     // gathering asks two more after the first.
     constexpr int kRootEntries = 7;
@@ -444,6 +455,12 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
         QVERIFY(m_kit.write(QStringLiteral("more-%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
     QVERIFY(open());
     QTRY_VERIFY_WITH_TIMEOUT(topList() && topList()->rowCount() == 60, 20000);
+    if (grid) {
+        QQuickItem* viewStyle = findByType("PG_MenuPanel");
+        QVERIFY(viewStyle);
+        viewStyle->setProperty("isGrid", true);
+        QTRY_VERIFY(findByType("CellGridView"));
+    }
     QQuickItem* view = findByType("AllDataView");
     QQuickItem* cover = findNamed("allLoading");
     QVERIFY(view && cover);
@@ -457,7 +474,7 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
     QQuickItem* rows = nullptr;
     QQuickItem* status = nullptr;
     for (QQuickItem* item : PageHost::itemsUnder(view)) {
-        if (isType(item, "CellListView"))
+        if (isType(item, viewType) && item->isVisible())
             rows = item;
         if (isType(item, "CellStatusBar"))
             status = item;
@@ -475,13 +492,13 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
     // The rows in sight, by name: where each shows, and whether it is ticked.
     const auto inSight = [&] {
         const QRectF port = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height()));
-        QMap<QString, QPair<qreal, bool>> out;
+        QMap<QString, QPair<QPointF, bool>> out;
         for (QQuickItem* cell : PageHost::itemsUnder(rows)) {
-            if (!isType(cell, "CellListItem") || !cell->isVisible())
+            if (!isType(cell, cellType) || !cell->isVisible())
                 continue;
             const QRectF at = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
             if (at.intersects(port))
-                out.insert(cell->property("fileName").toString(), {at.y(), cell->property("selected").toBool()});
+                out.insert(cell->property("fileName").toString(), {at.topLeft(), cell->property("selected").toBool()});
         }
         return out;
     };
@@ -515,7 +532,7 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
     }
     QCOMPARE(bar->property("position").toReal(), barAt);
     QCOMPARE(bar->property("size").toReal(), barSize);
-    shoot("select_all_cover");
+    shoot(grid ? "select_all_cover_grid" : "select_all_cover");
     QVERIFY(m_kit.m_sim.clearFaults());
     QVERIFY(m_kit.m_sim.releaseHeldReplies());
     QTRY_VERIFY_WITH_TIMEOUT(!list->fetchingAll(), 20000);
