@@ -3,11 +3,12 @@
 // then the head box's action runs. Figures: the time from select all to the
 // selection confirmed (every item selected, nothing left to page in), and the
 // GUI thread's longest gap meanwhile, read by a timer on it that fires every
-// millisecond when the thread is free, and the frames the window drew.
+// millisecond when the thread is free (and when in the run that gap ended), and
+// the frames the window drew.
 //
 //   xvfb-run -a bench_select_all [entries, default 30000]    one run
 //   xvfb-run -a bench_select_all --growth [runs, default 3]  runs over 3,000, 10,000 and 30,000 entries
-// Prints "select-all-ms X gap-ms Y per-1000-ms Z frames F" per run. Built, not run by CI.
+// Prints "select-all-ms X gap-ms Y per-1000-ms Z frames F gap-at-ms A" per run. Built, not run by CI.
 #include "devicesession.h"
 #include "devicesimfixture.h"
 #include "homepagehost.h"
@@ -67,28 +68,42 @@ QQuickItem* viewOf(QQuickWindow* window, AllListModel* list)
 }
 
 // The GUI thread's longest time away from its event loop: a timer of 1 ms
-// whose firings are read apart.
+// whose firings are read apart; with where in the run that gap ended.
 struct GapWatch {
     QTimer timer;
     QElapsedTimer since;
+    QElapsedTimer run;
     qint64 longestNs = 0;
+    qint64 longestEndNs = 0;
+    void note()
+    {
+        const qint64 gap = since.nsecsElapsed();
+        if (gap > longestNs) {
+            longestNs = gap;
+            longestEndNs = run.nsecsElapsed();
+        }
+    }
     void start()
     {
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [this] {
-            longestNs = qMax(longestNs, since.nsecsElapsed());
+            note();
             since.restart();
         });
         longestNs = 0;
+        longestEndNs = 0;
+        run.start();
         since.start();
         timer.start();
     }
     double stopMs()
     {
         timer.stop();
-        return qMax(longestNs, since.nsecsElapsed()) / 1e6;
+        note();
+        return longestNs / 1e6;
     }
+    double longestAtMs() const { return longestEndNs / 1e6; }
 };
 
 int runOnce(int entries)
@@ -177,8 +192,8 @@ int runOnce(int entries)
                      big->rowCount());
         return 1;
     }
-    std::printf("entries %d select-all-ms %.0f gap-ms %.1f per-1000-ms %.1f frames %d\n", entries, allMs, gapMs,
-                allMs * 1000.0 / entries, frames.load());
+    std::printf("entries %d select-all-ms %.0f gap-ms %.1f per-1000-ms %.1f frames %d gap-at-ms %.0f\n", entries,
+                allMs, gapMs, allMs * 1000.0 / entries, frames.load(), gaps.longestAtMs());
     std::fflush(stdout);
     return 0;
 }

@@ -55,6 +55,7 @@ private slots:
     void renameDialogHidesTheExtension_data();
     void renameDialogHidesTheExtension();
     void contextMenuFollowsTheSelection();
+    void selectAllPagesUnderItsCoverAlone_data();
     void selectAllPagesUnderItsCoverAlone();
 
 private:
@@ -434,8 +435,18 @@ void TestFilePages::contextMenuFollowsTheSelection()
     QTRY_VERIFY(bar->property("isHiddenLove").toBool());
 }
 
+void TestFilePages::selectAllPagesUnderItsCoverAlone_data()
+{
+    QTest::addColumn<bool>("grid");
+    QTest::newRow("list") << false;
+    QTest::newRow("grid") << true;
+}
+
 void TestFilePages::selectAllPagesUnderItsCoverAlone()
 {
+    QFETCH(bool, grid);
+    const char* viewType = grid ? "CellGridView" : "CellListView";
+    const char* cellType = grid ? "CellGridItem" : "CellListItem";
     // Beside the seven entries of the root, three pages of 60 in all: the
     // gathering asks two more after the first.
     constexpr int kRootEntries = 7;
@@ -444,6 +455,12 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
         QVERIFY(m_kit.write(QStringLiteral("more-%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
     QVERIFY(open());
     QTRY_VERIFY_WITH_TIMEOUT(topList() && topList()->rowCount() == 60, 20000);
+    if (grid) {
+        QQuickItem* viewStyle = findByType("PG_MenuPanel");
+        QVERIFY(viewStyle);
+        viewStyle->setProperty("isGrid", true);
+        QTRY_VERIFY(findByType("CellGridView"));
+    }
     QQuickItem* view = findByType("AllDataView");
     QQuickItem* cover = findNamed("allLoading");
     QVERIFY(view && cover);
@@ -457,15 +474,39 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
     QQuickItem* rows = nullptr;
     QQuickItem* status = nullptr;
     for (QQuickItem* item : PageHost::itemsUnder(view)) {
-        if (isType(item, "CellListView"))
+        if (isType(item, viewType) && item->isVisible())
             rows = item;
         if (isType(item, "CellStatusBar"))
             status = item;
     }
     QVERIFY(rows && status);
+    QQuickItem* bar = nullptr;
+    for (QQuickItem* item : PageHost::itemsUnder(rows)) {
+        if (isType(item, "SKScrollBar"))
+            bar = item;
+    }
+    QVERIFY(bar);
     // The user had scrolled down the first page.
     QTRY_VERIFY(rows->property("contentHeight").toReal() > rows->height() + 200);
     rows->setProperty("contentY", 200.0);
+    // The rows in sight, by name: where each shows, and whether it is ticked.
+    const auto inSight = [&] {
+        const QRectF port = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height()));
+        QMap<QString, QPair<QPointF, bool>> out;
+        for (QQuickItem* cell : PageHost::itemsUnder(rows)) {
+            if (!isType(cell, cellType) || !cell->isVisible())
+                continue;
+            const QRectF at = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
+            if (at.intersects(port))
+                out.insert(cell->property("fileName").toString(), {at.topLeft(), cell->property("selected").toBool()});
+        }
+        return out;
+    };
+    QTRY_VERIFY(!inSight().isEmpty());
+    const auto before = inSight();
+    const qreal barAt = bar->property("position").toReal();
+    const qreal barSize = bar->property("size").toReal();
+    QVERIFY(barSize < 1);
 
     DeviceSimFixture::Fault held;
     held.command = QStringLiteral("getDirPath");
@@ -478,10 +519,20 @@ void TestFilePages::selectAllPagesUnderItsCoverAlone()
     // under it would only cost a frame per page.
     QVERIFY(cover->isVisible());
     QVERIFY(!busy->isVisible());
-    // Nor do the rows under it take each page in: once a picture of them
-    // shows in their place, the view has let go of them.
-    QTRY_COMPARE(rows->property("count").toInt(), 0);
-    shoot("select_all_cover");
+    // Nor do the rows under it take each page in: the view has let go of the
+    // list, and shows the same rows in the same places, ticked, the scroll
+    // bar as it was.
+    QTRY_VERIFY(rows->property("model").value<QObject*>() != list);
+    QVERIFY(rows->property("model").value<QObject*>());
+    const auto under = inSight();
+    QCOMPARE(under.keys(), before.keys());
+    for (auto it = under.cbegin(); it != under.cend(); ++it) {
+        QCOMPARE(it.value().first, before.value(it.key()).first);
+        QVERIFY2(it.value().second, qPrintable(it.key()));
+    }
+    QCOMPARE(bar->property("position").toReal(), barAt);
+    QCOMPARE(bar->property("size").toReal(), barSize);
+    shoot(grid ? "select_all_cover_grid" : "select_all_cover");
     QVERIFY(m_kit.m_sim.clearFaults());
     QVERIFY(m_kit.m_sim.releaseHeldReplies());
     QTRY_VERIFY_WITH_TIMEOUT(!list->fetchingAll(), 20000);

@@ -277,7 +277,6 @@ Rectangle {
     CellAllLoading {
         id: cover
         anchors.fill: body
-        rows: body
         watched: files
     }
 

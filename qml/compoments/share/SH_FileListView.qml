@@ -209,7 +209,6 @@ Rectangle {
     CellAllLoading {
         id: cover
         anchors.fill: body
-        rows: body
         watched: root.listModel
     }
 

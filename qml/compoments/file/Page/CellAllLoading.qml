@@ -37,34 +37,13 @@ Item {
         root.shownLoaded = root.watched.loadFileNum
         root.shownSelected = root.watched.selectNum
     }
-    onVisibleChanged: {
-        if (visible) {
-            readCounts()
-            // The rows as they show now, ticked, taken as a picture in the
-            // cover's first frame; once it is, the view lets go of its rows.
-            if (root.rows !== null) {
-                picture.sourceItem = root.rows
-                picture.scheduleUpdate()
-            }
-        } else {
-            root.rowsHeld = false
-            picture.sourceItem = null
-        }
-    }
+    onVisibleChanged: if (visible) readCounts()
 
-    // The item that shows the rows under it, and whether its view has let
-    // go of them (a page taken in then draws no frame there): only while
-    // the picture of them shows in their place.
-    property Item rows: null
-    property bool rowsHeld: false
+    // While it covers them, the view under it holds a copy of the rows in
+    // sight rather than the list (HeldRows): a page taken in then draws no
+    // frame there.
+    readonly property bool rowsHeld: root.covering
 
-    ShaderEffectSource {
-        id: picture
-        anchors.fill: parent
-        live: false
-        visible: sourceItem !== null
-        onScheduledUpdateCompleted: root.rowsHeld = root.visible
-    }
     Rectangle {
         anchors.fill: parent
         color: Theme.colorGray

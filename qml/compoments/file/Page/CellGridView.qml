@@ -23,6 +23,18 @@ GridView {
     HeldRows {
         id: hold
         view: root
+        heldDelegate: CellGridItem {
+            selected: model.selected
+            fileIcon: model.fileIcon
+            fileType: model.fileType
+            fileName: model.fileName
+            fileSize: model.fileSize
+            modifyTime: model.modifyTime
+            sizeHeading: model.sizeHeading
+            isLove: model.isLove
+            isShare: model.isShare
+            isLabel: model.isLabel
+        }
     }
 
     // The drop shadow of a card, drawn once for all cards (CellGridItem); a

@@ -18,6 +18,19 @@ ListView {
     HeldRows {
         id: hold
         view: root
+        heldDelegate: CellListItem {
+            width: ListView.view.width
+            selected: model.selected
+            fileIcon: model.fileIcon
+            fileType: model.fileType
+            fileName: model.fileName
+            fileSize: model.fileSize
+            modifyTime: model.modifyTime
+            sizeHeading: model.sizeHeading
+            isLove: model.isLove
+            isShare: model.isShare
+            isLabel: model.isLabel
+        }
     }
 
     function scrollTop() { positionViewAtBeginning() }

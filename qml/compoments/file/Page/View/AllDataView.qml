@@ -218,7 +218,6 @@ Rectangle {
     CellAllLoading {
         id: cover
         anchors.fill: body
-        rows: body
         watched: list
     }
 

@@ -148,7 +148,6 @@ Rectangle {
     CellAllLoading {
         id: cover
         anchors.fill: body
-        rows: body
         watched: view.listModel
         totalKnown: !view.totalIsLoaded && !status.moreMayCome
     }
