@@ -198,8 +198,13 @@ bool claimDatabaseFile(const QString& path, bool mayReplace)
 {
     const QFileInfo info(path);
     // By the folder's held descriptor where it is one of the client's (the
-    // data folder); else the folder itself, never through a link.
-    const int held = OwnFolders::find(QDir::cleanPath(info.absolutePath()));
+    // data folder; held anew where it was removed whole); else the folder
+    // itself, never through a link.
+    const QString folder = QDir::cleanPath(info.absolutePath());
+    const bool isHeld = OwnFolders::find(folder) >= 0;
+    const int held = isHeld ? OwnFolders::hold(folder) : -1;
+    if (isHeld && held < 0)
+        return false;   // no longer this user's: nothing is opened there
     const PrivateFolder::Descriptor opened(
         held >= 0 ? -1
                   : ::open(QFile::encodeName(info.absolutePath()).constData(),
@@ -1128,12 +1133,12 @@ QString DBHelp::defaultFilePath()
 
 bool DBHelp::openOnThisThread(QSqlDatabase& db)
 {
-    aimAt(db, m_path);
     if (!claimDatabaseFile(m_path, true)) {
         std::lock_guard<std::mutex> lock(m_faultMutex);
         m_refused = true;
         return false;
     }
+    aimAt(db, m_path);
     if (!db.open()) {
         qCDebug(lcDb) << "DBHelp::Init - open db<" << m_path << "> failed." << db.lastError().text();
         return false;
@@ -1326,8 +1331,9 @@ DBHelp::Intact DBHelp::checkIntact()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         // Nothing of the file changes here, a checkpoint on closing included.
+        const bool claimed = claimDatabaseFile(m_path, false);
         aimAt(db, m_path, {QStringLiteral("QSQLITE_OPEN_READONLY")});
-        if (claimDatabaseFile(m_path, false) && db.open())
+        if (claimed && db.open())
             verdict = runIntactCheck(db, damage);
         else
             qCDebug(lcDb) << "DBHelp::checkIntact - the file did not open for the check:" << db.lastError().text();

@@ -201,7 +201,7 @@ private slots:
         const QString data = m_dir->filePath("data");
         const QString away = data + ".away";
         const QString other = m_dir->filePath("other");
-        const QByteArray otherText = "[Environment]\nLang=de\nThumbMaxBytes=2000\n";
+        const QByteArray otherText = "[Environment]\nLang=de\nThumbMaxBytes=20000\n";
         QVERIFY(QDir().mkpath(other));
         {
             QFile f(other + "/config.ini");
