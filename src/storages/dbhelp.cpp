@@ -3,7 +3,9 @@
 #include "storages/extlinkcodes.h"
 
 #include "types/transferstate.h"
+#include "utils/heldfoldervfs.h"
 #include "utils/logcategories.h"
+#include "utils/ownfolders.h"
 #include "utils/privatefile.h"
 #include "utils/privatefolder.h"
 #include "utils/utils.h"
@@ -195,28 +197,62 @@ Claim claimName(int dirFd, const QByteArray& name, const QString& path, Role rol
 bool claimDatabaseFile(const QString& path, bool mayReplace)
 {
     const QFileInfo info(path);
-    const PrivateFolder::Descriptor dir(
-        ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.isOpen())
+    // By the folder's held descriptor where it is one of the client's (the
+    // data folder; held anew where it was removed whole); else the folder
+    // itself, never through a link.
+    const QString folder = QDir::cleanPath(info.absolutePath());
+    const bool isHeld = OwnFolders::find(folder) >= 0;
+    const int held = isHeld ? OwnFolders::hold(folder) : -1;
+    if (isHeld && held < 0)
+        return false;   // no longer this user's: nothing is opened there
+    const PrivateFolder::Descriptor opened(
+        held >= 0 ? -1
+                  : ::open(QFile::encodeName(info.absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const int looked = errno;
+    const int dir = held >= 0 ? held : opened.get();
+    if (dir < 0 && (looked == ELOOP || looked == ENOTDIR)) {
+        qCWarning(lcDb) << "DBHelp - the data file's folder is not a folder (a link?), nothing is opened there:"
+                        << info.absolutePath();
+        return false;
+    }
+    if (dir < 0)
         return true;   // SQLite cannot reach the folder either, and says why
     mayReplace = mayReplace && !openHere(path);
     const QByteArray name = QFile::encodeName(info.fileName());
-    const Claim file = claimName(dir.get(), name, path, Role::File, mayReplace);
+    const Claim file = claimName(dir, name, path, Role::File, mayReplace);
     if (file == Claim::Refused)
         return false;
     const Role sides = file == Claim::Own ? Role::Side : Role::Stale;
     for (const char* suffix : kSideSuffixes) {
-        if (claimName(dir.get(), name + suffix, path + QLatin1String(suffix), sides, mayReplace) == Claim::Refused)
+        if (claimName(dir, name + suffix, path + QLatin1String(suffix), sides, mayReplace) == Claim::Refused)
             return false;
     }
     if (file == Claim::Cleared)
         qCWarning(lcDb) << "DBHelp - a fresh database is made:" << path;
     if (file != Claim::Own) {
-        const int fd = ::openat(dir.get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0)
             ::close(fd);
     }
     return true;
+}
+
+// Points db at the file path: through the held descriptor of its folder
+// (HeldFolderVfs), so that SQLite opens the file and those beside it in the
+// folder the client holds, whatever took the folder's name since; by the
+// path itself where the folder is not held or the system has no /proc.
+void aimAt(QSqlDatabase& db, const QString& path, QStringList options = QStringList())
+{
+    const QFileInfo info(path);
+    const QString folder = OwnFolders::byDescriptor(info.absolutePath());
+    if (!folder.isEmpty() && HeldFolderVfs::name()) {
+        options << QStringLiteral("QSQLITE_OPEN_URI");
+        db.setDatabaseName(HeldFolderVfs::uri(folder, info.fileName()));
+    } else {
+        db.setDatabaseName(path);
+    }
+    db.setConnectOptions(options.join(QLatin1Char(';')));
 }
 
 // Why the file was not opened, in the driver's terms: it cannot be.
@@ -457,6 +493,7 @@ const int kPathChunk = 500;
 
 struct DBHelp::Connection {
     QString name;
+    QString path;   // the file, as noteOpened counts it
     QSqlDatabase db;
     int depth = 0;   // transactions open on it; inner ones are savepoints
     // A queue's connection: the file's log copier, kept while it is open.
@@ -542,7 +579,7 @@ private:
     {
         c.statements.clear();   // queries first, or the connection stays in use
         if (c.db.isOpen())
-            noteOpened(c.db.databaseName(), -1);
+            noteOpened(c.path, -1);
         c.db.close();
         c.db = QSqlDatabase();
         QSqlDatabase::removeDatabase(c.name);
@@ -1100,12 +1137,12 @@ QString DBHelp::defaultFilePath()
 
 bool DBHelp::openOnThisThread(QSqlDatabase& db)
 {
-    db.setDatabaseName(m_path);
     if (!claimDatabaseFile(m_path, true)) {
         std::lock_guard<std::mutex> lock(m_faultMutex);
         m_refused = true;
         return false;
     }
+    aimAt(db, m_path);
     if (!db.open()) {
         qCDebug(lcDb) << "DBHelp::Init - open db<" << m_path << "> failed." << db.lastError().text();
         return false;
@@ -1134,6 +1171,7 @@ DBHelp::Connection& DBHelp::connection()
     Connection* c = set->find(m_serial);
     if (!c) {
         c = &set->add(m_serial, QStringLiteral("%1#%2#%3").arg(m_name).arg(m_serial).arg(currentThreadSerial()));
+        c->path = m_path;
         std::lock_guard<std::mutex> lock(m_threadsMutex);
         m_threads.erase(std::remove_if(m_threads.begin(), m_threads.end(),
                                        [](const std::weak_ptr<ThreadConnections>& w) { return w.expired(); }),
@@ -1297,9 +1335,9 @@ DBHelp::Intact DBHelp::checkIntact()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         // Nothing of the file changes here, a checkpoint on closing included.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        db.setDatabaseName(m_path);
-        if (claimDatabaseFile(m_path, false) && db.open())
+        const bool claimed = claimDatabaseFile(m_path, false);
+        aimAt(db, m_path, {QStringLiteral("QSQLITE_OPEN_READONLY")});
+        if (claimed && db.open())
             verdict = runIntactCheck(db, damage);
         else
             qCDebug(lcDb) << "DBHelp::checkIntact - the file did not open for the check:" << db.lastError().text();

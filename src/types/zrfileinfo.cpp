@@ -4,16 +4,7 @@
 
 #include "types/mapvalue.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
-
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 ZrFileInfo::ZrFileInfo(int type, const QString& name, qint64 lastModified, qint64 fileLen, const QString& section)
     : type(type)
@@ -136,33 +127,4 @@ int ZrFileInfo::mediaType()
     else
         type = MediaTypeTable::Folder;
     return type;
-}
-
-bool fileInfoSavePath(const ZrFileInfo& info, const QString& dir, QString& out)
-{
-    const auto hex = [](const QString& text, QCryptographicHash::Algorithm algorithm) {
-        return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), algorithm).toHex());
-    };
-    const QString identity = info.isUsb
-        ? QStringLiteral("usb_") + hex(info.url, QCryptographicHash::Md5) + QLatin1Char('_') + info.name
-        : info.fileMd5 + QLatin1Char('_') + info.name;
-    out = dir + QLatin1Char('/') + (info.isUsb ? QStringLiteral("usb_") : QString())
-        + hex(identity, QCryptographicHash::Sha1);
-    // Kept only while it is the cache's own file (no link, no second name of
-    // a file elsewhere); anything else goes and a file is made anew, as
-    // PrivateFile::create makes one (out of reach of these value types).
-    const QByteArray name = QFile::encodeName(out);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-        qint64(st.st_size) == info.fileLen)
-        return true;
-    if (::unlink(name.constData()) != 0 && errno != ENOENT)
-        return false;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    // One resize: the file is sparse, nothing is written into it.
-    const bool sized = info.fileLen >= 0 && ::ftruncate(fd, info.fileLen) == 0;
-    ::close(fd);
-    return sized;
 }

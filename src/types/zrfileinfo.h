@@ -74,6 +74,8 @@ struct ZrFileInfo {
 // path (a hash of the file's identity and name, so nothing a device supplies
 // becomes part of it; "usb_" first for an outside-storage entry). True when the
 // file exists with exactly fileLen bytes, made so (sparse) when it did not.
+// Built with the client's files (src/media), not with these value types: the
+// file is made through the cache folder's held descriptor.
 bool fileInfoSavePath(const ZrFileInfo& info, const QString& dir, QString& out);
 
 Q_DECLARE_METATYPE(ZrFileInfo)

@@ -170,6 +170,21 @@ int OwnFolders::find(const QString& folder)
     return h.folders.value(folder, -1);
 }
 
+QString OwnFolders::byDescriptor(const QString& folder)
+{
+    const int fd = find(QDir::cleanPath(folder));
+    if (fd < 0)
+        return QString();
+    const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    // Only where the name leads to the very folder held.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0
+        || held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+        return QString();
+    return path;
+}
+
 bool OwnFolders::Place::held() const
 {
     return dir != AT_FDCWD;

@@ -29,6 +29,12 @@ public:
     // The held descriptor of the folder at path, or -1: no system call, and
     // nothing is opened.
     static int find(const QString& folder);
+    // A path that reaches the held folder at folder by its descriptor
+    // ("/proc/self/fd/N"), for a library that opens its files by name (the
+    // settings layer, SQLite): the kernel resolves it through the descriptor,
+    // so a name swapped in at folder afterwards redirects nothing. Empty where
+    // the folder is not held or the system has no such names (no /proc).
+    static QString byDescriptor(const QString& folder);
 
     // Where a file at path is reached: by the held descriptor of its folder
     // and its own name, or, where its folder is none of the client's held

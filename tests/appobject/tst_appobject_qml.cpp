@@ -360,7 +360,9 @@ void TstAppObjectQml::languageSwitchRetranslatesLiveText()
     QVERIFY2(text, qPrintable(component.errorString()));
     QCOMPARE(text->property("text").toString(), QStringLiteral("m_devices")); // no catalogue loaded yet
 
-    QSettings(CConfig::filePath(), QSettings::IniFormat).setValue("Environment/Lang", "en");
+    // Stored by a store of the client's own: it reaches the file by the data
+    // folder's held descriptor, a name other stores see at once.
+    CConfig().setAppLanguage("en");
     QTranslator translator;
     m_sdk->loadLanguage(&translator);
     QCOMPARE(m_sdk->language(), QStringLiteral("en"));

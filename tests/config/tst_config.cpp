@@ -7,6 +7,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -181,6 +182,63 @@ private slots:
                 QCOMPARE(f.readAll(), QByteArray("someone's"));
             }
         }
+    }
+
+    void swappedDataFolderRedirectsNothing_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("a change saved") << "save";
+        QTest::newRow("a store made afterwards") << "new store";
+        QTest::newRow("a fresh read off the store") << "thumb read";
+    }
+
+    // Once the client started, the data folder is renamed away and a link to
+    // another folder takes its name: the settings are still read from and
+    // saved into the folder the client holds, and nothing reaches the other.
+    void swappedDataFolderRedirectsNothing()
+    {
+        QFETCH(QString, operation);
+        const QString data = m_dir->filePath("data");
+        const QString away = data + ".away";
+        const QString other = m_dir->filePath("other");
+        const QByteArray otherText = "[Environment]\nLang=de\nThumbMaxBytes=20000\n";
+        QVERIFY(QDir().mkpath(other));
+        {
+            QFile f(other + "/config.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(otherText) == otherText.size());
+        }
+        qputenv("ZR_DATA_DIR", data.toUtf8());
+        QVERIFY(QDir().mkpath(data));
+        {
+            QFile f(data + "/config.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Environment]\nLang=en\nThumbMaxBytes=1000\n");
+        }
+        CConfig config;
+        QCOMPARE(config.appLanguage(), QString("en"));
+        QVERIFY(QDir().rename(data, away));
+        QVERIFY(QFile::link(other, data));
+
+        QString expectLang = "en";
+        if (operation == "save") {
+            config.setAppLanguage("zh_CN");
+            expectLang = "zh_CN";
+        } else if (operation == "new store") {
+            CConfig later;
+            QCOMPARE(later.appLanguage(), QString("en"));
+            later.setMenuType("list");
+        } else {
+            QCOMPARE(CConfig::thumbMaxBytes(), qint64(1000));
+        }
+
+        QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"config.ini"});
+        QFile o(other + "/config.ini");
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        QCOMPARE(o.readAll(), otherText);
+        QCOMPARE(QSettings(away + "/config.ini", QSettings::IniFormat).value("Environment/Lang").toString(),
+                 expectLang);
+        QVERIFY(QFile::remove(data));
     }
 
     void appMode_data()

@@ -9,6 +9,7 @@
 // it). Other connections pass untouched.
 
 #include "storages/dbhelp.h"
+#include "utils/heldfoldervfs.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
@@ -30,15 +31,20 @@
 
 class ReadGate {
 public:
-    // Made the default file system of this process's SQLite while it lives.
-    // It stays registered after (connections opened through it may outlive
-    // it), passing everything through.
+    // Made the default file system of this process's SQLite while it lives,
+    // and the one found by the name of the layer the client opens its files
+    // in a held folder through, over which it sits. It stays registered after
+    // (connections opened through it may outlive it), passing everything
+    // through.
     ReadGate()
     {
         static const bool registered = [] {
-            s_real = sqlite3_vfs_find(nullptr);
+            s_default = sqlite3_vfs_find(nullptr);
+            const char* const held = HeldFolderVfs::name();
+            s_real = held ? sqlite3_vfs_find(held) : nullptr;
+            if (!s_real)
+                return false;
             s_vfs = *s_real;
-            s_vfs.zName = "readgate";
             s_vfs.szOsFile = int(sizeof(File)) + s_real->szOsFile;
             s_vfs.xOpen = &ReadGate::openFile;
             s_vfs.pNext = nullptr;
@@ -52,7 +58,7 @@ public:
         open();
         g_gate = nullptr;
         if (m_registered)
-            sqlite3_vfs_register(s_real, 1);
+            sqlite3_vfs_register(s_default, 1);
     }
     ReadGate(const ReadGate&) = delete;
     ReadGate& operator=(const ReadGate&) = delete;
@@ -116,6 +122,7 @@ private:
         bool counted;
     };
     static inline std::atomic<ReadGate*> g_gate{nullptr};
+    static inline sqlite3_vfs* s_default = nullptr;
     static inline sqlite3_vfs* s_real = nullptr;
     static inline sqlite3_vfs s_vfs {};
 

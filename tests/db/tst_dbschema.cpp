@@ -36,6 +36,8 @@
 #include "readgate.h"
 #include "storages/dbhelp.h"
 #include "utils/handoff.h"
+#include "utils/heldfoldervfs.h"
+#include "utils/ownfolders.h"
 
 namespace {
 
@@ -235,6 +237,10 @@ private slots:
     void threadConnectionsEndWithTheirThread_data();
     void threadConnectionsEndWithTheirThread();
     void goneObjectReleasesItsConnections();
+    void swappedDataFolderRedirectsNothing_data();
+    void swappedDataFolderRedirectsNothing();
+    void heldLayerOpensOnlyOwnFiles_data();
+    void heldLayerOpensOnlyOwnFiles();
 
 private:
     // A database of many finished records, made once.
@@ -999,6 +1005,139 @@ void TstDbSchema::goneObjectReleasesItsConnections()
     QCOMPARE(openHandles(m_path), handles);
     worker.quit();
     QVERIFY(worker.wait(60000));
+}
+
+namespace {
+UploadFileInfo uploadRow(const QString& name)
+{
+    UploadFileInfo row;
+    row.fileName = name;
+    row.filePath = "/nowhere/" + name;
+    row.accessId = "a";
+    row.deviceId = "d";
+    return row;
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+} // namespace
+
+void TstDbSchema::swappedDataFolderRedirectsNothing_data()
+{
+    QTest::addColumn<bool>("otherThread");
+    QTest::newRow("a queue's object made afterwards") << false;
+    QTest::newRow("a connection opened on another thread") << true;
+}
+
+// Once the client started, the data folder is renamed away and a link to
+// another folder takes its name: a connection opened afterwards still works
+// on the database in the folder the client holds, its rows go there, and
+// nothing reaches the other folder.
+void TstDbSchema::swappedDataFolderRedirectsNothing()
+{
+    QFETCH(bool, otherThread);
+    const QString data = m_dir->filePath("data");
+    const QString away = data + ".away";
+    const QString other = m_dir->filePath("other");
+    QVERIFY(QDir().mkpath(other));
+    qputenv("ZR_DATA_DIR", QFile::encodeName(data));
+    auto restore = qScopeGuard([] { qunsetenv("ZR_DATA_DIR"); });
+    DBHelp db(0);
+    QVERIFY(db.isInitDB());
+    QList<UploadFileInfo> before{uploadRow("before.txt")};
+    QVERIFY(db.addUploadFile(before));
+    QVERIFY(QDir().rename(data, away));
+    QVERIFY(QFile::link(other, data));
+
+    bool added = false;
+    if (otherThread) {
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            QList<UploadFileInfo> rows{uploadRow("after.txt")};
+            added = db.addUploadFile(rows);
+        }));
+        writer->start();
+        QVERIFY(writer->wait(20000));
+    } else {
+        DBHelp up(1);
+        QVERIFY2(up.isInitDB(), qPrintable(up.initError()));
+        QList<UploadFileInfo> rows{uploadRow("after.txt")};
+        added = up.addUploadFile(rows);
+    }
+    QVERIFY(added);
+
+    QCOMPARE(namesIn(other), QStringList());
+    RawDb raw(away + "/quorvella.db");
+    QCOMPARE(raw.column("SELECT name FROM qv_upload_file ORDER BY fId"), (QVariantList{"before.txt", "after.txt"}));
+    QVERIFY(QFile::remove(data));
+}
+
+void TstDbSchema::heldLayerOpensOnlyOwnFiles_data()
+{
+    QTest::addColumn<QString>("kind");   // what takes the name: "" nothing
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("wal");       // the file's journal mode
+    QTest::newRow("nothing planted") << "" << "" << true;
+    QTest::newRow("a link at the file") << "link" << "held.db" << true;
+    QTest::newRow("a second name of the user's file at the file") << "hard link" << "held.db" << true;
+    QTest::newRow("a link at the log") << "link" << "held.db-wal" << true;
+    QTest::newRow("a second name of the user's file at the log") << "hard link" << "held.db-wal" << true;
+    QTest::newRow("a FIFO at the log") << "fifo" << "held.db-wal" << true;
+    QTest::newRow("a second name of the user's file at the log's index") << "hard link" << "held.db-shm" << true;
+    QTest::newRow("a second name of the user's file at the journal") << "hard link" << "held.db-journal" << false;
+}
+
+// SQLite through the layer over a held folder, with something planted at a
+// name of the database after the checks the client makes before it opens
+// one: the layer opens none of it, and the user's file stays as it was.
+void TstDbSchema::heldLayerOpensOnlyOwnFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, wal);
+    const QString folder = m_dir->filePath("held");
+    QVERIFY(OwnFolders::hold(folder) >= 0);
+    const QString byFd = OwnFolders::byDescriptor(folder);
+    QVERIFY(byFd.startsWith("/proc/self/fd/"));
+    {
+        RawDb seed(folder + "/held.db");
+        QVERIFY(seed.exec(wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE"));
+        QVERIFY(seed.exec("CREATE TABLE t (a)"));
+    }
+    const QString user = m_dir->filePath("notes.txt");
+    const QByteArray notes(4096, 'n');
+    {
+        QFile f(user);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(notes) == notes.size());
+    }
+    const QByteArray planted = QFile::encodeName(folder + "/" + name);
+    if (kind == "link" || kind == "hard link") {
+        if (name == "held.db")
+            QVERIFY(::unlink(planted.constData()) == 0);
+        QVERIFY((kind == "link" ? ::symlink(QFile::encodeName(user).constData(), planted.constData())
+                                : ::link(QFile::encodeName(user).constData(), planted.constData())) == 0);
+    } else if (kind == "fifo") {
+        QVERIFY(::mkfifo(planted.constData(), 0600) == 0);
+    }
+
+    QVERIFY(HeldFolderVfs::name());
+    sqlite3* handle = nullptr;
+    const int opened = sqlite3_open_v2(HeldFolderVfs::uri(byFd, "held.db").toUtf8().constData(), &handle,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    const int wrote = opened == SQLITE_OK
+        ? sqlite3_exec(handle, "INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr)
+        : opened;
+    sqlite3_close(handle);
+    if (kind.isEmpty()) {
+        QCOMPARE(wrote, SQLITE_OK);
+        RawDb raw(folder + "/held.db");
+        QCOMPARE(raw.column("SELECT count(*) FROM t"), QVariantList{1});
+    } else {
+        QVERIFY2(wrote != SQLITE_OK, qPrintable(name));
+    }
+    QCOMPARE(fileBytes(user), notes);
+    QCOMPARE(namesIn(m_dir->path()), (QStringList{"held", "notes.txt"}));
 }
 
 QTEST_GUILESS_MAIN(TstDbSchema)

@@ -4,11 +4,13 @@
 // acts in the folder the client made, and the user's folder stays as it was.
 
 #include "manager/downloadfile.h"
+#include "types/zrfileinfo.h"
 #include "utils/privatefile.h"
 #include "utils/utils.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -62,6 +64,7 @@ void TestOwnFolders::swappedNameRedirectsNothing_data()
     QTest::newRow("a file renamed") << "rename" << QByteArray("<none>") << QByteArray("own");
     QTest::newRow("a temporary file and its sides removed") << "remove temp" << QByteArray("<none>")
                                                              << QByteArray("<none>");
+    QTest::newRow("a stream's cache file made") << "stream cache" << QByteArray("own") << QByteArray("<none>");
 }
 
 void TestOwnFolders::swappedNameRedirectsNothing()
@@ -103,6 +106,14 @@ void TestOwnFolders::swappedNameRedirectsNothing()
         QVERIFY(DownloadFile::removeOwn(path));
     } else if (operation == "rename") {
         QVERIFY(Utils::renameOwnFile(path, sidePath, [](const QString& name) { return name.startsWith(kName); }));
+    } else if (operation == "stream cache") {
+        ZrFileInfo info;
+        info.name = QStringLiteral("film.mkv");
+        info.fileMd5 = QStringLiteral("0123456789abcdef0123456789abcdef");
+        info.fileLen = 5000;
+        QString cache;
+        QVERIFY(fileInfoSavePath(info, temp, cache));
+        QCOMPARE(QFileInfo(away + "/" + QFileInfo(cache).fileName()).size(), qint64(5000));
     } else {
         DownloadFile::removeTemp(path);
     }

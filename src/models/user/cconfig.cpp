@@ -3,6 +3,7 @@
 #include "types/appmode.h"
 #include "utils/credentialstore.h"
 #include "utils/logcategories.h"
+#include "utils/ownfolders.h"
 #include "utils/privatefile.h"
 #include "utils/utils.h"
 
@@ -24,6 +25,16 @@ QString passwordHashOf(const QString& password)
 {
     return QString::fromLatin1(QCryptographicHash::hash(password.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
 }
+
+// config.ini as the settings layer opens it (its reads, its lock and its
+// rewrite by a file beside it): through the data folder's held descriptor,
+// so that whatever took the folder's name since the start receives nothing.
+// The plain path only where the system has no /proc to name it by.
+QString settingsPath()
+{
+    const QString folder = OwnFolders::byDescriptor(Utils::getAppDataPath());
+    return folder.isEmpty() ? CConfig::filePath() : folder + QStringLiteral("/config.ini");
+}
 } // namespace
 
 const char* const CConfig::kDefaultAppId = "9D5167B7F97C580C79B72DD3F3454342";
@@ -40,7 +51,7 @@ CConfig::CConfig(QObject* parent)
     // Created owner-only before the settings layer writes to it; its atomic
     // rewrites keep the permissions of the file they replace.
     keepOwnFile();
-    m_settings = new QSettings(filePath(), QSettings::IniFormat);
+    m_settings = new QSettings(settingsPath(), QSettings::IniFormat);
     migratePassword();
 }
 
@@ -139,6 +150,16 @@ void CConfig::keepPassword(const QString& hash, QObject* context, std::function<
 void CConfig::sync()
 {
     keepOwnFile();
+    // A data folder removed whole is made and held anew: the settings move
+    // to it with what they hold.
+    const QString path = settingsPath();
+    if (path != m_settings->fileName()) {
+        QSettings* const moved = new QSettings(path, QSettings::IniFormat);
+        for (const QString& key : m_settings->allKeys())
+            moved->setValue(key, m_settings->value(key));
+        delete m_settings;
+        m_settings = moved;
+    }
     m_settings->sync();
 }
 
@@ -275,7 +296,7 @@ int CConfig::udpDevicePort() const
 namespace {
 qint64 positiveOr(const QString& key, qint64 fallback)
 {
-    const QSettings settings(CConfig::filePath(), QSettings::IniFormat);
+    const QSettings settings(settingsPath(), QSettings::IniFormat);
     bool ok = false;
     const qint64 v = settings.value(QLatin1String(kEnvironment) + QLatin1Char('/') + key).toLongLong(&ok);
     return ok && v > 0 ? v : fallback;
