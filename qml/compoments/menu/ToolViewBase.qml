@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtGraphicalEffects 1.15
 import Zandoril.Theme 1.0
 
 // Tool bar that floats over a list while rows are selected: one row of icon
@@ -26,19 +25,22 @@ Item {
         onWheel: wheel.accepted = true
     }
 
+    // The bar's hard shadow, 4 px to the right: a plain shape, not an effect
+    // layer, whose first frame (a shader built and a texture drawn) held the
+    // window up when the bar came with a select all's cover.
+    Rectangle {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: -4
+        radius: 12
+        color: Qt.rgba(0, 0, 0, 0.15)
+    }
+
     Rectangle {
         id: bar
         anchors.fill: parent
         radius: 12
         color: "#333333"
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: DropShadow {
-            horizontalOffset: 4
-            verticalOffset: 0
-            radius: 3
-            samples: 1
-            color: Qt.rgba(0, 0, 0, 0.15)
-        }
     }
 
     Row {
