@@ -3,13 +3,16 @@
 // A FIFO planted where the client keeps a file of its own. Whatever opens it
 // and waits there for the other end (an open, a read) is given that end once
 // a generous bound has passed, so that a client that waits ends the test
-// with a failure instead of hanging it; released() then says so. The FIFO is
+// with a failure instead of hanging it; released() then says so. Only a
+// holder found at the bound counts: a slow start (a loaded machine, a
+// sanitizer build) that has not come to the FIFO yet is no wait. The FIFO is
 // found wherever a rename took it.
 
 #include <QtCore/QFile>
 #include <QtCore/QString>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -49,7 +52,8 @@ public:
     PlantedFifo& operator=(const PlantedFifo&) = delete;
 
     bool made() const { return m_made; }
-    // Whether the bound passed before the FIFO was let go.
+    // Whether something held the FIFO when the bound passed, or wrote into it
+    // after.
     bool released() const { return m_released; }
 
 private:
@@ -58,18 +62,39 @@ private:
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_wake.wait_for(lock, std::chrono::milliseconds(boundMs), [this] { return m_stop; }))
             return;
-        m_released = true;
+        const QByteArray fifo = "/proc/self/fd/" + QByteArray::number(m_held);
+        // An opener counts as soon as it asks, even while it waits for the
+        // other end: a write end opens without waiting only if a reader is
+        // there, and a read end reads "nothing yet" rather than the end only
+        // while a writer is.
+        const int probe = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (probe >= 0) {
+            m_released = true;
+            ::close(probe);
+        }
         // Held open to the end: a writer let through never meets a FIFO
         // without a reader (which would end the process with SIGPIPE).
-        const QByteArray fifo = "/proc/self/fd/" + QByteArray::number(m_held);
         m_readEnd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         do {
+            if (m_readEnd >= 0 && writerFound())
+                m_released = true;
             // A writer that comes and goes lets a waiting reader through, to
             // the end of what is there.
             const int writeEnd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writeEnd >= 0)
                 ::close(writeEnd);
         } while (!m_wake.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_stop; }));
+    }
+
+    // Drains what a writer left; true if one was there.
+    bool writerFound()
+    {
+        char buffer[4096];
+        ssize_t n;
+        bool found = false;
+        while ((n = ::read(m_readEnd, buffer, sizeof buffer)) > 0)
+            found = true;
+        return found || (n < 0 && errno == EAGAIN);
     }
 
     QByteArray m_path;
