@@ -8,6 +8,7 @@
 #include "types/deviceinfo.h"
 #include "types/transferstate.h"
 #include "utils/filemd5asyn.h"
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QDebug>
@@ -86,6 +87,9 @@ void QVUploadTask::setPExternalPath(QString path)
 
 void QVUploadTask::startTask(UploadFileInfo& fInfo)
 {
+    // The task was made on the queue's thread and starts on its host, through
+    // Qt's event queue.
+    handoff::give(this);
     emit sStartTask(fInfo);
 }
 
@@ -164,6 +168,7 @@ void QVUploadTask::report(void (QVUploadTask::*signal)(UploadFileInfo), int stat
 
 void QVUploadTask::onStartTask(UploadFileInfo fInfo)
 {
+    handoff::take(this);
     setRow(fInfo);
     resetRetries();
     resetReport();

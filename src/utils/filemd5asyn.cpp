@@ -1,5 +1,6 @@
 #include "filemd5asyn.h"
 
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/ownfolders.h"
 #include "utils/privatefile.h"
@@ -24,6 +25,8 @@ void FileMd5Asyn::md5(QString path)
 {
     m_filePath = path;
     m_stop = false;
+    // The pool's queue hands the worker over.
+    handoff::give(this);
     QThreadPool::globalInstance()->start(this);
 }
 
@@ -58,6 +61,7 @@ void FileMd5Asyn::blockDone(qint64, qint64)
 
 void FileMd5Asyn::run()
 {
+    handoff::take(this);
     QFile file(m_filePath);
     // A file of the client's own folders is read through the folder's held
     // descriptor, as the client made it; any other by its path.
