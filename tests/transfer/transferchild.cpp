@@ -130,6 +130,23 @@ int main(int argc, char** argv)
 
     std::atomic<bool> stored{false};
     std::unique_ptr<QThread> cutter;   // waited for before it goes
+    // With dieBetweenParts: a thread kills the client between two parts of
+    // table's rows; if the queue says it stored them all first, the client
+    // says so and ends.
+    auto cutBetweenParts = [&](const QString& table, auto* queue, auto added) {
+        if (!kv.contains("dieBetweenParts"))
+            return;
+        const int rows = kv.value("dieBetweenParts").toInt();
+        cutter.reset(QThread::create([table, rows, &stored] { dieBetweenParts(table, rows, stored); }));
+        QObject::connect(queue, added, [&app, &stored, &cutter] {
+            stored = true;
+            cutter->wait();
+            std::printf("WHOLE\n");
+            std::fflush(stdout);
+            app.exit(6);
+        });
+        cutter->start();
+    };
     QVDownloadManager down;
     QVUploadManager up;
     if (args.at(1) == QLatin1String("down")) {
@@ -145,18 +162,7 @@ int main(int argc, char** argv)
             std::printf(ok ? "QUEUED\n" : "FAILED\n");
             std::fflush(stdout);
         });
-        if (kv.contains("dieBetweenParts")) {
-            const int rows = kv.value("dieBetweenParts").toInt();
-            cutter.reset(QThread::create([rows, &stored] { dieBetweenParts("qv_down_sub_file", rows, stored); }));
-            QObject::connect(&down, &QVDownloadManager::rAddDownFiles, [&app, &stored, &cutter] {
-                stored = true;
-                cutter->wait();
-                std::printf("WHOLE\n");
-                std::fflush(stdout);
-                app.exit(6);
-            });
-            cutter->start();
-        }
+        cutBetweenParts(QStringLiteral("qv_down_sub_file"), &down, &QVDownloadManager::rAddDownFiles);
         ZrFileInfo entry;
         entry.id = kv.value("id").toLongLong();
         entry.name = kv.value("name");
@@ -182,18 +188,7 @@ int main(int argc, char** argv)
             if (exitWhenDone)
                 app.exit(*failed ? 4 : 0);
         });
-        if (kv.contains("dieBetweenParts")) {
-            const int rows = kv.value("dieBetweenParts").toInt();
-            cutter.reset(QThread::create([rows, &stored] { dieBetweenParts("qv_upload_sub_file", rows, stored); }));
-            QObject::connect(&up, &QVUploadManager::rAddUpFiles, [&app, &stored, &cutter] {
-                stored = true;
-                cutter->wait();
-                std::printf("WHOLE\n");
-                std::fflush(stdout);
-                app.exit(6);
-            });
-            cutter->start();
-        }
+        cutBetweenParts(QStringLiteral("qv_upload_sub_file"), &up, &QVUploadManager::rAddUpFiles);
         if (kv.value("path").isEmpty()) {
             up.start();
         } else {
