@@ -1,3 +1,5 @@
+#include "plantedfifo.h"
+
 #include "models/user/cconfig.h"
 #include "utils/memorycredentialstore.h"
 #include "utils/utils.h"
@@ -182,6 +184,40 @@ private slots:
                 QCOMPARE(f.readAll(), QByteArray("someone's"));
             }
         }
+    }
+
+    void thumbLimitsReadOnlyTheOwnFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to a file elsewhere") << "link";
+        QTest::newRow("a second name of a file elsewhere") << "hard link";
+        QTest::newRow("a FIFO") << "fifo";
+    }
+
+    // The thumbnail limits are read afresh off the file, on the cache's
+    // thread: something other than the client's own file at its name gives
+    // the defaults at once, and nothing it names is read or changed.
+    void thumbLimitsReadOnlyTheOwnFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString other = elsewhere.filePath("other.ini");
+        const QByteArray otherText = "[Environment]\nThumbMaxBytes=20000\nThumbCacheMaxBytes=30000\n";
+        {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(otherText) == otherText.size());
+        }
+        PlantedEntry entry(kind, other, iniPath(), 5000);
+        QVERIFY(entry.made());
+
+        QCOMPARE(CConfig::thumbMaxBytes(), CConfig::kDefaultThumbMaxBytes);
+        QCOMPARE(CConfig::thumbCacheMaxBytes(), CConfig::kDefaultThumbCacheMaxBytes);
+
+        QVERIFY2(!entry.waitedOn(), "the read waited on a FIFO");
+        QFile o(other);
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        QCOMPARE(o.readAll(), otherText);
     }
 
     void swappedDataFolderRedirectsNothing_data()

@@ -293,15 +293,16 @@ int CConfig::udpDevicePort() const
     return port > 0 ? port : kDefaultUdpDevicePort;
 }
 
-namespace {
-qint64 positiveOr(const QString& key, qint64 fallback)
+qint64 CConfig::positiveOr(const QString& key, qint64 fallback)
 {
+    // As every reader of the file: the settings layer's open would wait on a
+    // FIFO there and follow a link, so the name is the client's own file first.
+    keepOwnFile();
     const QSettings settings(settingsPath(), QSettings::IniFormat);
     bool ok = false;
     const qint64 v = settings.value(QLatin1String(kEnvironment) + QLatin1Char('/') + key).toLongLong(&ok);
     return ok && v > 0 ? v : fallback;
 }
-} // namespace
 
 qint64 CConfig::thumbMaxBytes()
 {

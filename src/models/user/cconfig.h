@@ -116,6 +116,8 @@ public:
 private:
     // config.ini and the settings layer's lock beside it as the client's own (or gone).
     static void keepOwnFile();
+    // A positive value of key in [Environment], read afresh; fallback otherwise.
+    static qint64 positiveOr(const QString& key, qint64 fallback);
     void checkThread(const char* key) const;
     QVariant value(const char* group, const char* key) const;
     void setValue(const char* group, const char* key, const QVariant& value);
