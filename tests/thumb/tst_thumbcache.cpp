@@ -4,7 +4,7 @@
 // picture, resumed and restarted partial files, cache names that stay in the
 // cache folder whatever a device or a link supplies, pictures past their bound
 // and a cache folder kept under its bound; links, second names and FIFOs put
-// where it keeps a picture.
+// where it keeps a picture, and links swapped in at its folders.
 
 #include "devicesession.h"
 #include "devicesimfixture.h"
@@ -20,6 +20,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDirIterator>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtTest/QtTest>
@@ -173,6 +174,8 @@ private slots:
     void retryWhileTheFailedTryIsReleased();
     void plantedEntriesAreNotFollowed_data();
     void plantedEntriesAreNotFollowed();
+    void swappedCacheFolderTouchesNothingOutside_data();
+    void swappedCacheFolderTouchesNothingOutside();
     void folderNotItsOwnGetsNothing_data();
     void folderNotItsOwnGetsNothing();
 
@@ -772,12 +775,13 @@ void TestThumbCache::plantedEntriesAreNotFollowed_data()
     QTest::newRow("a link to a file outside as the partial picture") << "partial" << "link";
     QTest::newRow("a second name of a file outside as the partial picture") << "partial" << "hard link";
     QTest::newRow("a FIFO as the partial picture") << "partial" << "fifo";
-    QTest::newRow("a link to a picture outside as a cached one, shown again later") << "cached" << "link";
+    QTest::newRow("a link to a picture outside as a cached one") << "cached" << "link";
+    QTest::newRow("a second name of a picture outside as a cached one") << "cached" << "hard link";
 }
 
-// Something other than the cache's own file where it keeps a picture: the
-// picture fetched is a file of its own, nothing waits on a FIFO, and a file
-// outside keeps its bytes and its time.
+// Something other than the cache's own file where it keeps a picture: it is
+// never shown as the cache's, the picture fetched is a file of its own,
+// nothing waits on a FIFO, and a file outside keeps its bytes and its time.
 void TestThumbCache::plantedEntriesAreNotFollowed()
 {
     QFETCH(QString, place);
@@ -802,21 +806,84 @@ void TestThumbCache::plantedEntriesAreNotFollowed()
     QueuedSpy finished(&thumb(), "sFinished");
 
     const QUrl shown = thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0);
-    if (place == "partial") {
-        QTRY_COMPARE(finished.size(), 1);
-        QCOMPARE(finished.first().at(1).toInt(), kFinished);
-        struct stat st {};
-        QVERIFY(::lstat(QFile::encodeName(cached).constData(), &st) == 0);
-        QVERIFY2(S_ISREG(st.st_mode) && st.st_nlink == 1, "the picture is not a file of its own");
-        QVERIFY(!QImage(cached).isNull());
-    } else {
-        QCOMPARE(shown, QUrl::fromLocalFile(cached));
-    }
+    QCOMPARE(shown, Utils::getThumbUrlDefault(Common::MT_Image));
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(1).toInt(), kFinished);
+    struct stat st {};
+    QVERIFY(::lstat(QFile::encodeName(cached).constData(), &st) == 0);
+    QVERIFY2(S_ISREG(st.st_mode) && st.st_nlink == 1, "the picture is not a file of its own");
+    QVERIFY(!QImage(cached).isNull());
     QVERIFY2(!entry.waitedOn(), "the cache waited on a FIFO");
     QFile after(outside);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), outsideBytes);
     QCOMPARE(QFileInfo(outside).lastModified().toUTC().toSecsSinceEpoch(), longAgo.toSecsSinceEpoch());
+}
+
+void TestThumbCache::swappedCacheFolderTouchesNothingOutside_data()
+{
+    QTest::addColumn<QString>("swapped"); // below the cache's folder
+    QTest::newRow("the thumbnail folder") << "";
+    QTest::newRow("the small pictures' folder") << "/small";
+}
+
+// Once a picture is cached, the folder it is in (or the one above) is
+// renamed away and a link to a folder outside, holding a picture of the same
+// name, takes its name: the picture shown again is the cache's own, its time
+// is the one written, and the picture outside keeps its bytes and its time.
+void TestThumbCache::swappedCacheFolderTouchesNothingOutside()
+{
+    QFETCH(QString, swapped);
+    const QByteArray picture = pictureBytes(300, 200, 5);
+    const qint64 id = put("Pictures/swapped.jpg", picture);
+    const ThumbInfo info = small(id);
+    QueuedSpy finished(&thumb(), "sFinished");
+    QCOMPARE(thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0),
+             Utils::getThumbUrlDefault(Common::MT_Image));
+    QTRY_COMPARE(finished.size(), 1);
+    const QString cached = info.path(cacheRoot());
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addDays(-3);
+    auto age = [&](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadWrite) && f.setFileTime(longAgo, QFileDevice::FileModificationTime);
+    };
+    QVERIFY(age(cached));
+    const QByteArray held = [&] {
+        QFile f(cached);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    const QString folder = cacheRoot() + swapped;
+    const QString outside = m_cache.path() + "/outside";
+    const QString outsideFile = outside + cached.mid(folder.size());
+    QVERIFY(QDir().mkpath(QFileInfo(outsideFile).path()));
+    const QByteArray outsideBytes = pictureBytes(64, 64, 3);
+    {
+        QFile f(outsideFile);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(outsideBytes) == outsideBytes.size());
+    }
+    QVERIFY(age(outsideFile));
+    QVERIFY(QDir().rename(folder, folder + ".held"));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(folder);
+        QDir().rename(folder + ".held", folder);
+        QDir(outside).removeRecursively();
+    });
+    QVERIFY(QFile::link(outside, folder));
+
+    const QUrl shown = thumb().get(NetworkShare(0), Common::MT_Image, id, QString(), QString(), 0);
+
+    QCOMPARE(QFileInfo(outsideFile).lastModified().toUTC().toSecsSinceEpoch(), longAgo.toSecsSinceEpoch());
+    QFile after(outsideFile);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), outsideBytes);
+    const QString heldFile = folder + ".held" + cached.mid(folder.size());
+    QVERIFY2(QFileInfo(heldFile).lastModified().toUTC() > longAgo.addDays(1), "the cached picture was not touched");
+    QVERIFY(shown.isLocalFile());
+    QFile seen(shown.toLocalFile());
+    QVERIFY(seen.open(QIODevice::ReadOnly));
+    QVERIFY2(seen.readAll() == held, "the picture shown is not the cache's own");
+    QCOMPARE(fileRequests(id), 1);
 }
 
 void TestThumbCache::folderNotItsOwnGetsNothing_data()

@@ -9,6 +9,9 @@
 #include "types/zrfileinfo.h"
 #include "utils/utils.h"
 #include "utils/handoff.h"
+#include "utils/ownfolders.h"
+#include "utils/privatefile.h"
+#include "utils/privatefolder.h"
 #include "utils/logcategories.h"
 
 #include <QtCore/QDateTime>
@@ -41,6 +44,17 @@ constexpr qint64 kTrimToPercent = 80;
 // A picture shown from the cache counts as used again at most this often (its
 // time is written then).
 constexpr qint64 kTouchAfterSecs = 600;
+
+// Whether the path of the held folder at folder, and of each held folder
+// above it, still leads to the folder held.
+bool leadsToHeld(QString folder)
+{
+    for (; OwnFolders::find(folder) >= 0; folder = QFileInfo(folder).path()) {
+        if (!OwnFolders::isAtItsPath(folder))
+            return false;
+    }
+    return true;
+}
 
 struct CachedFile {
     QString path;
@@ -292,24 +306,36 @@ QUrl ZandorilThumb::exsitThumb(const ThumbInfo& info)
     if (root.isEmpty())
         return QUrl();
     const QString path = info.path(root);
-    // A folder the client refused (another user's) is neither read nor
-    // touched: its pictures are not the cache's.
-    if (!PrivateFolder::isOwn(QFileInfo(path).path()))
+    const QString folder = QFileInfo(path).path();
+    // Looked at and touched by the held descriptor of its folder, never by
+    // its path: a link swapped in at the cache's folders since they were
+    // made leads nowhere else. A folder the client refused (another user's)
+    // is not held: its pictures are not the cache's.
+    const OwnFolders::Place at = OwnFolders::place(path);
+    if (!at.held())
         return QUrl();
-    const QFileInfo file(path);
-    if (file.exists() && file.size() > 0) {
+    struct stat st {};
+    const PrivateFolder::Descriptor look(PrivateFile::lookAt(at.dir, at.name, st));
+    if (!look.isOpen())
+        return QUrl();
+    if (PrivateFile::isOwn(st) && st.st_size > 0) {
         // Used now: the trim takes the pictures not shown for longest first.
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        if (file.lastModified().secsTo(now) > kTouchAfterSecs) {
+        if (QDateTime::currentSecsSinceEpoch() - qint64(st.st_mtim.tv_sec) > kTouchAfterSecs) {
             // The name itself is touched, never what a link there names, and
             // nothing is opened (a FIFO would hold the thread).
             const struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
-            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+            ::utimensat(at.dir, at.name.constData(), times, AT_SYMLINK_NOFOLLOW);
         }
-        return QUrl::fromLocalFile(file.absoluteFilePath());
+        // The picture is shown by its path while that leads to the held
+        // folder; by the folder's descriptor once another took its name.
+        if (leadsToHeld(folder))
+            return QUrl::fromLocalFile(path);
+        const QString held = OwnFolders::byDescriptor(folder);
+        return held.isEmpty() ? QUrl() : QUrl::fromLocalFile(held + QLatin1Char('/') + QFile::decodeName(at.name));
     }
-    // An empty file is what an interrupted write leaves: fetch again.
-    if (file.exists() && ThumbPaths::isUnder(path, root))
+    // An empty file is what an interrupted write leaves, anything but the
+    // cache's own file is none of its pictures: fetch again.
+    if (ThumbPaths::isUnder(path, root))
         Utils::removeOwnFile(path, &ThumbInfo::isCacheName);
     return QUrl();
 }
