@@ -1,6 +1,9 @@
 #include "qbreakpadhandler.h"
 
 #include "utils/logcategories.h"
+#include "utils/ownfolders.h"
+#include "utils/privatefolder.h"
+#include "utils/utils.h"
 
 #include "crashdump/qbreakpadhttpuploader.h"
 
@@ -8,6 +11,8 @@
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+
+#include <algorithm>
 
 #ifdef ZR_HAVE_CRASH_LIBRARY
 #include <client/linux/handler/exception_handler.h>
@@ -20,12 +25,20 @@ namespace {
 
 const char kDumpPattern[] = "*.dmp";
 
+// The dumps in the held folder at folder, listed by its descriptor: a link
+// at its name since lists nothing elsewhere, and only regular files count.
 QStringList dumpsIn(const QString& folder)
 {
+    QStringList names;
     if (folder.isEmpty())
-        return {};
-    return QDir(folder).entryList(QStringList{QString::fromLatin1(kDumpPattern)}, QDir::Files,
-                                  QDir::Name | QDir::IgnoreCase);
+        return names;
+    for (const PrivateFolder::Entry& entry : PrivateFolder::entries(OwnFolders::find(folder))) {
+        if (S_ISREG(entry.st.st_mode) && QBreakpadHandler::isDumpName(entry.name))
+            names.append(entry.name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
 }
 
 #ifdef ZR_HAVE_CRASH_LIBRARY
@@ -47,13 +60,15 @@ bool DumpCallback(const char* dumpDir, const char* minidumpId, void* /*context*/
     return succeeded;
 }
 
-// The library hands the descriptor of the file it wrote: its folder and its
-// file name go to the callback above.
+// The library hands the descriptor of the file it wrote: its file name, and
+// the folder by the name it was set by (context; the library knows it by its
+// held descriptor), go to the callback above.
 bool descriptorCallback(const google_breakpad::MinidumpDescriptor& descriptor, void* context, bool succeeded)
 {
     const char* path = descriptor.path() ? descriptor.path() : "";
     const char* slash = my_strrchr(path, '/');
-    return DumpCallback(descriptor.directory().c_str(), slash ? slash + 1 : path, context, succeeded);
+    const char* folder = context ? static_cast<const char*>(context) : descriptor.directory().c_str();
+    return DumpCallback(folder, slash ? slash + 1 : path, context, succeeded);
 }
 #endif
 
@@ -64,6 +79,8 @@ struct QBreakpadHandlerPrivate {
     std::unique_ptr<google_breakpad::ExceptionHandler> handler;
 #endif
     QString dumpPath;
+    // dumpPath as the crash line names it, ready before a crash.
+    QByteArray dumpPathNative;
     QUrl uploadUrl;
 };
 
@@ -99,8 +116,10 @@ void QBreakpadHandler::setDumpPath(const QString& path)
     QString absolute = path;
     if (QDir::isRelativePath(path))
         absolute = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + path);
-    QDir().mkpath(absolute);
-    if (!QFileInfo(absolute).isDir()) {
+    // A folder of the client's own, opened once and held: the dumps are
+    // written, listed, posted and removed by its descriptor, so a link swapped
+    // in at its name afterwards redirects none of them.
+    if (!Utils::makePrivatePath(absolute) || OwnFolders::hold(absolute) < 0) {
         qCWarning(lcCrashDump, "Failed to set dump path which not exists: %s", qUtf8Printable(absolute));
         return;
     }
@@ -108,9 +127,13 @@ void QBreakpadHandler::setDumpPath(const QString& path)
 #ifdef ZR_HAVE_CRASH_LIBRARY
     // One handler at a time: a new folder replaces the handler of the old one.
     d->handler.reset();
-    google_breakpad::MinidumpDescriptor descriptor(QFile::encodeName(absolute).toStdString());
-    d->handler = std::make_unique<google_breakpad::ExceptionHandler>(descriptor, nullptr, descriptorCallback,
-                                                                    nullptr, true, -1);
+    d->dumpPathNative = QFile::encodeName(absolute);
+    // The library opens its dump by name: the name of the held descriptor,
+    // the plain path only where the system has no such names.
+    const QString held = OwnFolders::byDescriptor(absolute);
+    google_breakpad::MinidumpDescriptor descriptor(QFile::encodeName(held.isEmpty() ? absolute : held).toStdString());
+    d->handler = std::make_unique<google_breakpad::ExceptionHandler>(
+        descriptor, nullptr, descriptorCallback, const_cast<char*>(d->dumpPathNative.constData()), true, -1);
 #else
     qCWarning(lcCrashDump, "QBreakpadHandler::setDumpPath - this build has no crash library; no crash handler for %s",
              qUtf8Printable(absolute));

@@ -2,8 +2,9 @@
 
 #include "qbreakpadhandler.h"
 #include "utils/logcategories.h"
+#include "utils/privatefile.h"
+#include "utils/privatefolder.h"
 #include "utils/secretmask.h"
-#include "utils/utils.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
@@ -12,6 +13,13 @@
 #include <QtCore/QMetaEnum>
 #include <QtNetwork/QHttpMultiPart>
 #include <QtNetwork/QNetworkAccessManager>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +67,8 @@ QBreakpadHttpUploader::~QBreakpadHttpUploader()
         m_reply->deleteLater();
     }
     // A held file belongs to the form, which goes with the reply.
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 QString QBreakpadHttpUploader::remoteUrl() const
@@ -77,12 +87,30 @@ bool QBreakpadHttpUploader::uploadDump(const QString& abs_file_path)
         qCWarning(lcCrashDump) << "QBreakpadHttpUploader::uploadDump - a post is still under way, not sending" << abs_file_path;
         return false;
     }
-    auto* file = new QFile(abs_file_path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        qCWarning(lcCrashDump) << "QBreakpadHttpUploader::uploadDump - cannot read" << abs_file_path << file->errorString();
+    // The dump by its folder's descriptor (the handler's held one; another
+    // opened without following a link, and only as this user's), kept to the
+    // end of the post: the dump is read and removed there, whatever took the
+    // folder's name since. Only the client's own regular file is read, never
+    // what a link or a second name reaches, and never a FIFO.
+    const QFileInfo info(abs_file_path);
+    const int folder = PrivateFolder::open(QString(), info.path());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    const int fd = folder < 0 ? -1 : PrivateFile::openReadAt(folder, name);
+    struct stat st {};
+    auto* file = new QFile;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !PrivateFile::isOwn(st) ||
+        !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        qCWarning(lcCrashDump) << "QBreakpadHttpUploader::uploadDump - not a dump of the client's own, not sent"
+                               << abs_file_path << (fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString());
+        if (fd >= 0 && !file->isOpen())
+            ::close(fd);
         delete file;
+        if (folder >= 0)
+            ::close(folder);
         return false;
     }
+    m_folder = folder;
+    m_name = name;
     const QString product = QCoreApplication::applicationName();
     const QString version = QCoreApplication::applicationVersion();
 
@@ -134,7 +162,6 @@ void QBreakpadHttpUploader::onUploadFinished()
     qCDebug(lcCrashDump) << "Answer: " << answer;
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString path = m_file ? m_file->fileName() : QString();
     if (reply->error() != QNetworkReply::NoError) {
         qCWarning(lcCrashDump, "Upload error: %d - %s", int(reply->error()), qUtf8Printable(reply->errorString()));
     } else if (status < 200 || status > 299) {
@@ -143,8 +170,9 @@ void QBreakpadHttpUploader::onUploadFinished()
     } else {
         qCDebug(lcCrashDump) << "Upload to " << SecretMask::url(m_request.url()) << " success!";
         m_file->close();
-        // By the dump folder's descriptor, and only a dump's own name.
-        Utils::removeOwnFile(path, &QBreakpadHandler::isDumpName);
+        // By the descriptor of the folder it was read from, and only a dump's own name.
+        if (QBreakpadHandler::isDumpName(QFile::decodeName(m_name)))
+            ::unlinkat(m_folder, m_name.constData(), 0);
     }
     emit finished(answer);
 
@@ -153,4 +181,7 @@ void QBreakpadHttpUploader::onUploadFinished()
     m_reply = nullptr;
     // The file belongs to the form, which goes with the reply.
     m_file = nullptr;
+    ::close(m_folder);
+    m_folder = -1;
+    m_name.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -28,8 +29,9 @@ signals:
     void finished(QString answer);
 
 public slots:
-    // Starts posting the file; false (and no signal) when it cannot be read or
-    // another post is still under way.
+    // Starts posting the file; false (and no signal) when it is not the
+    // client's own regular file (a link, a second name, a FIFO), cannot be
+    // read, or another post is still under way.
     bool uploadDump(const QString& abs_file_path);
 
 private slots:
@@ -42,4 +44,7 @@ private:
     QNetworkRequest m_request;
     QPointer<QNetworkReply> m_reply;
     QFile* m_file = nullptr;
+    // The dump's folder, by descriptor, and its name there while it is posted.
+    int m_folder = -1;
+    QByteArray m_name;
 };

@@ -45,15 +45,20 @@ bool PrivateFile::entryOf(const QString& path, struct stat& st)
 int PrivateFile::openRead(const QString& path)
 {
     const OwnFolders::Place file = OwnFolders::place(path);
+    return openReadAt(file.dir, file.name);
+}
+
+int PrivateFile::openReadAt(int dirFd, const QByteArray& name)
+{
     struct stat looked {};
-    if (::fstatat(file.dir, file.name.constData(), &looked, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dirFd, name.constData(), &looked, AT_SYMLINK_NOFOLLOW) != 0)
         return -1;
     if (!S_ISREG(looked.st_mode)) {
         errno = S_ISLNK(looked.st_mode) ? ELOOP : EINVAL;
         return -1;
     }
     // Not blocking, in case a FIFO took the file's place since the look.
-    const int fd = ::openat(file.dir, file.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat opened {};

@@ -26,6 +26,8 @@ public:
     // for anything else that is not a regular file. What is open is the very
     // file looked at.
     static int openRead(const QString& path);
+    // As openRead, for name in the folder dirFd.
+    static int openReadAt(int dirFd, const QByteArray& name);
     // Up to max bytes from the start of the regular file at path; false where
     // there is none or it cannot be read.
     static bool read(const QString& path, qint64 max, QByteArray& out);

@@ -1,11 +1,18 @@
 // Installs the crash-dump handler for the folder given on the command line
 // and then crashes on purpose: the crash tests run it in a child process.
+// With a second folder given, the first is renamed away (to its name and
+// ".held") after the handler was installed, and a link to the second takes
+// its name before the crash.
 #include "crashdump/qbreakpadhandler.h"
 #include "crashdump/singleton.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 
 #include <cstdint>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +39,12 @@ int main(int argc, char** argv)
     handler->setDumpPath(QString::fromLocal8Bit(argv[1]));
     if (!handler->isInstalled())
         return 3;
+    if (argc > 2) {
+        const QByteArray folder = QFile::encodeName(handler->dumpPath());
+        if (std::rename(folder.constData(), (folder + ".held").constData()) != 0 ||
+            ::symlink(argv[2], folder.constData()) != 0)
+            return 4;
+    }
     zrCrashOnPurpose(0x2bad);
     return 0;
 }

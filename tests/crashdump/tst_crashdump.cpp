@@ -3,6 +3,7 @@
 // crashing function, and dumps are posted to the test device server's
 // crash-report endpoint as the three-part form, deleted only once accepted.
 #include "devicesimfixture.h"
+#include "plantedfifo.h"
 
 #include "crashdump/qbreakpadhandler.h"
 #include "crashdump/qbreakpadhttpuploader.h"
@@ -62,6 +63,36 @@ QByteArray run(const QString& program, const QStringList& arguments, QString& er
     return process.readAllStandardOutput();
 }
 
+// Runs the crasher with arguments in a child process, the crash going to
+// the handler even in sanitizer builds (whose sanitizer would take it as its
+// own and end the process itself). Its standard error, or a failure in error.
+bool crash(const QStringList& arguments, QString& out, QString& error)
+{
+    QProcess crasher;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"ASAN_OPTIONS", "TSAN_OPTIONS"}) {
+        const QString options = env.value(QLatin1String(name));
+        env.insert(QLatin1String(name), options + (options.isEmpty() ? "" : ":") + "handle_segv=0");
+    }
+    crasher.setProcessEnvironment(env);
+    crasher.start(QStringLiteral(ZR_CRASHER_PATH), arguments);
+    if (!crasher.waitForFinished(kToolTimeoutMs)) {
+        error = crasher.errorString();
+        return false;
+    }
+    out = QString::fromLocal8Bit(crasher.readAllStandardError());
+    if (crasher.exitStatus() != QProcess::CrashExit) {
+        error = QStringLiteral("no crash (exit code %1): ").arg(crasher.exitCode()) + out;
+        return false;
+    }
+    return true;
+}
+
+QStringList dumpsIn(const QString& folder)
+{
+    return QDir(folder).entryList({"*.dmp"}, QDir::Files);
+}
+
 } // namespace
 
 class TstCrashdump : public QObject {
@@ -83,9 +114,12 @@ private slots:
     void acceptedDumpGoesOnlyFromItsOwnFolder_data();
     void acceptedDumpGoesOnlyFromItsOwnFolder();
     void uploadOfAMissingFileSendsNothing();
+    void uploadRefusesWhatIsNotItsOwnDump_data();
+    void uploadRefusesWhatIsNotItsOwnDump();
     void sendDumpsPostsEveryDumpAndNothingElse();
 
     void crashWritesADumpTheStackWalkerReads();
+    void crashAfterTheFolderWasSwappedDumpsIntoTheHeldOne();
 
 private:
     QJsonArray posts() { return m_sim.control("crash/reports").value("data").toArray(); }
@@ -298,6 +332,41 @@ void TstCrashdump::uploadOfAMissingFileSendsNothing()
     QVERIFY(QFileInfo::exists(dir.filePath("b.dmp")));
 }
 
+void TstCrashdump::uploadRefusesWhatIsNotItsOwnDump_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a file outside") << "link";
+    QTest::newRow("a second name of a file outside") << "hard link";
+    QTest::newRow("a FIFO") << "fifo";
+}
+
+// Something other than a dump of the client's own under a dump's name: the
+// post is refused at once, nothing of a file outside is sent, and nothing
+// waits on a FIFO.
+void TstCrashdump::uploadRefusesWhatIsNotItsOwnDump()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("user.txt");
+    QVERIFY(writeFile(outside, "the user's"));
+    QVERIFY(QDir(dir.path()).mkdir("crashes"));
+    const QString path = dir.filePath("crashes/9a1c3e52-0b7d-4c1e-a4b2-5f0e2d6c7b81.dmp");
+    PlantedEntry entry(kind, outside, path, 5000);
+    QVERIFY(entry.made());
+    QBreakpadHttpUploader uploader{QUrl(reportUrl())};
+    QSignalSpy finished(&uploader, &QBreakpadHttpUploader::finished);
+
+    QVERIFY(!uploader.uploadDump(path));
+
+    QVERIFY2(!entry.waitedOn(), "the uploader waited on a FIFO");
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(posts().size(), 0);
+    QFile kept(outside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the user's"));
+}
+
 void TstCrashdump::sendDumpsPostsEveryDumpAndNothingElse()
 {
     QTemporaryDir dir;
@@ -332,27 +401,16 @@ void TstCrashdump::crashWritesADumpTheStackWalkerReads()
 
     QTemporaryDir dir;
     const QString folder = dir.filePath("dumps");
-    QProcess crasher;
-    // In sanitizer builds the sanitizer would take the crash as its own and
-    // end the process itself; here the crash goes to the handler and on.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"ASAN_OPTIONS", "TSAN_OPTIONS"}) {
-        const QString options = env.value(QLatin1String(name));
-        env.insert(QLatin1String(name), options + (options.isEmpty() ? "" : ":") + "handle_segv=0");
-    }
-    crasher.setProcessEnvironment(env);
-    crasher.start(QStringLiteral(ZR_CRASHER_PATH), {folder});
-    QVERIFY2(crasher.waitForFinished(kToolTimeoutMs), qPrintable(crasher.errorString()));
-    const QString err = QString::fromLocal8Bit(crasher.readAllStandardError());
-    QVERIFY2(crasher.exitStatus() == QProcess::CrashExit, qPrintable(err));
-    const QStringList dumps = QDir(folder).entryList({"*.dmp"}, QDir::Files);
+    QString err;
+    QString error;
+    QVERIFY2(crash({folder}, err, error), qPrintable(error));
+    const QStringList dumps = dumpsIn(folder);
     QCOMPARE(dumps.size(), 1);
     const QString dump = QDir(folder).filePath(dumps.first());
     QVERIFY2(err.contains("Succeed to write minidump, dump path: " + dump), qPrintable(err));
 
     // Symbols of the crashing program, filed where the stack walker looks:
     // <store>/<module>/<id>/<module>.sym, from the "MODULE os arch id name" line.
-    QString error;
     const QByteArray symbols = run(tools + "/dump_syms", {QStringLiteral(ZR_CRASHER_PATH)}, error);
     QVERIFY2(!symbols.isEmpty(), qPrintable(error));
     const QList<QByteArray> module = symbols.left(symbols.indexOf('\n')).split(' ');
@@ -382,6 +440,26 @@ void TstCrashdump::crashWritesADumpTheStackWalkerReads()
     handler.sendDumps();
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(dump), 20000);
     QCOMPARE(posts().first().toObject().value("sha256").toString(), sha256(bytes));
+}
+
+// Once the handler is installed, its folder is renamed away and a link to
+// the user's folder takes its name: the crash's dump is written into the
+// folder the handler holds, and nothing into the user's.
+void TstCrashdump::crashAfterTheFolderWasSwappedDumpsIntoTheHeldOne()
+{
+    if (!QBreakpadHandler::crashLibraryAvailable())
+        QSKIP(ZR_CRASHLIB_MISSING);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("dumps");
+    const QString user = dir.filePath("user");
+    QVERIFY(QDir().mkdir(user));
+    QString err;
+    QString error;
+    QVERIFY2(crash({folder, user}, err, error), qPrintable(error));
+    QVERIFY2(QFileInfo(folder).isSymLink(), "the folder's name was not swapped");
+    QCOMPARE(dumpsIn(user), QStringList());
+    QCOMPARE(dumpsIn(folder + ".held").size(), 1);
+    QVERIFY2(err.contains("Succeed to write minidump"), qPrintable(err));
 }
 
 QTEST_MAIN(TstCrashdump)
