@@ -96,12 +96,13 @@ bool QBreakpadHttpUploader::uploadDump(const QString& abs_file_path)
     const int folder = PrivateFolder::open(QString(), info.path());
     const QByteArray name = QFile::encodeName(info.fileName());
     const int fd = folder < 0 ? -1 : PrivateFile::openReadAt(folder, name);
+    const int openError = errno;
     struct stat st {};
     auto* file = new QFile;
     if (fd < 0 || ::fstat(fd, &st) != 0 || !PrivateFile::isOwn(st) ||
         !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         qCWarning(lcCrashDump) << "QBreakpadHttpUploader::uploadDump - not a dump of the client's own, not sent"
-                               << abs_file_path << (fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString());
+                               << abs_file_path << (fd < 0 ? QString::fromLocal8Bit(std::strerror(openError)) : QString());
         if (fd >= 0 && !file->isOpen())
             ::close(fd);
         delete file;
