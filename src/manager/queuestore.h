@@ -9,7 +9,7 @@
 template <>
 struct QueueStore<DownFileInfo> {
     using Row = DownFileInfo;
-    using Batch = DBHelp::Batch;
+    using Batch = DBHelp::WriteBehind;
     static bool count(DBHelp& db, const QString& a, const QString& d, int& n) { return db.getDownFileTotalNum(a, d, n); }
     static bool page(DBHelp& db, int i, int n, const QString& a, const QString& d, QList<Row>& out)
     {
@@ -43,7 +43,7 @@ struct QueueStore<DownFileInfo> {
 template <>
 struct QueueStore<UploadFileInfo> {
     using Row = UploadFileInfo;
-    using Batch = DBHelp::Batch;
+    using Batch = DBHelp::WriteBehind;
     static bool count(DBHelp& db, const QString& a, const QString& d, int& n)
     {
         return db.getUploadFileTotalNum(a, d, n);

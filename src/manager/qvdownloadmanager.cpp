@@ -651,9 +651,10 @@ void QVDownloadManager::folderFailed(const DownFileInfo& folder)
 }
 
 // The ends of small files go in one commit a few times a second while the next
-// ones run. A connection of another thread waiting to write goes first: the
-// step ends now, or as soon as it starts to wait while the step is held, and
-// the queue commits file by file until nobody waits.
+// ones run; the step keeps them in memory meanwhile, not the write lock. While
+// a connection of another thread waits to write, the queue commits file by
+// file, so that what it has kept is never a long commit for that writer to
+// wait behind.
 bool QVDownloadManager::holdStep(int ms)
 {
     if (DBHelp::writerWaiting())

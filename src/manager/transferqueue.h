@@ -18,6 +18,7 @@
 #include <chrono>
 #include <climits>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class DBHelp;
@@ -394,7 +395,7 @@ protected:
             const bool pausedMeanwhile = pausedSinceLaunch(task, row);
             beginStep();
             row.fileState = TransferState::Finished;
-            const bool written = Store::write(*db(), row, false);
+            const bool written = stepWrite(row, false);
             if (written)
                 m_ended.append(row);
             if (row.isSubItem)
@@ -634,13 +635,40 @@ protected:
             emitRow(event, row);
     }
 
-    // Opens a step: the writes up to settle() go in one commit.
+    // Opens a step: the writes up to settle() go in one commit, unless a
+    // read of the queue's own puts them in the file before (see stepWrite).
     void beginStep()
     {
         if (!m_step) {
             m_step.reset(new StepOf<typename Store::Batch>(*db()));
+            m_step->setOnWritten([this](bool inFile) { stepWritten(inFile); });
             m_stepOpened.start();
         }
+    }
+
+    // A row's state, written in the step open: kept in memory until the step
+    // ends, so the write lock is not held while the next file starts (its
+    // temporary file made on a busy disk) or runs. Any other use of the
+    // database on this thread puts what is kept in the file first. True:
+    // the write is taken (a failure shows when the step is put in the file).
+    bool stepWrite(const Row& row, bool folderOnly)
+    {
+        if (!m_step)
+            return Store::write(*db(), row, folderOnly);
+        DBHelp* store = db();
+        m_step->add([store, row, folderOnly] { return Store::write(*store, row, folderOnly); });
+        return true;
+    }
+
+    // What the step kept went to the file, or was rolled back: the files it
+    // ended are let go only once their ends are in the file.
+    void stepWritten(bool inFile)
+    {
+        if (inFile)
+            m_endedInFile.append(m_ended);
+        else
+            m_stepLost = true;
+        m_ended.clear();
     }
 
     // Ends the step, or, while a transfer runs and the manager lets it (hook
@@ -665,15 +693,16 @@ protected:
     {
         if (!m_step)
             return;
-        const bool committed = m_step->commit();
+        m_step->commit();
         m_step.reset();
-        const QList<Row> ended = std::move(m_ended);
+        const QList<Row> ended = std::move(m_endedInFile);
+        m_endedInFile.clear();
         m_ended.clear();
-        if (!committed)
+        if (m_stepLost)
             clearCaches();
-        else
-            for (const Row& row : ended)
-                finishCommitted(row);
+        m_stepLost = false;
+        for (const Row& row : ended)
+            finishCommitted(row);
         const QList<QPair<RowEvent, Row>> held = std::move(m_held);
         m_held.clear();
         for (const auto& r : held)
@@ -685,11 +714,15 @@ private:
     // its store is known.
     struct Step {
         virtual ~Step() = default;
+        virtual void add(std::function<bool()> write) = 0;
+        virtual void setOnWritten(std::function<void(bool)> onWritten) = 0;
         virtual bool commit() = 0;
     };
     template <typename Batch>
     struct StepOf : Step {
         explicit StepOf(DBHelp& db) : batch(db) {}
+        void add(std::function<bool()> write) override { batch.add(std::move(write)); }
+        void setOnWritten(std::function<void(bool)> onWritten) override { batch.setOnWritten(std::move(onWritten)); }
         bool commit() override { return batch.commit(); }
         Batch batch;
     };
@@ -929,7 +962,7 @@ private:
             m_pending.removeFirst();
             startClears(head);
             head.fileState = TransferState::Running;
-            if (!Store::write(*db(), head, false) && storeRefused())
+            if (!stepWrite(head, false) && storeRefused())
                 return false;
             report(RowEvent::Start, head);
             launchRow(head);
@@ -967,7 +1000,7 @@ private:
             showFolderFigures(m_folder);
             m_folder.num = subRowsLeft(m_folder.fId);
             prepareSubRow(sub);
-            if (!Store::write(*db(), m_folder, true) && storeRefused())
+            if (!stepWrite(m_folder, true) && storeRefused())
                 return false;
             report(RowEvent::Start, m_folder);
             launchRow(sub);
@@ -1095,6 +1128,8 @@ private:
     static constexpr qint64 kHoldStepMs = 50;
     QList<QPair<RowEvent, Row>> m_held;              // its reports
     QList<Row> m_ended;                              // the rows it finished
+    QList<Row> m_endedInFile;                        // those whose ends are in the file
+    bool m_stepLost = false;                         // a part of it was rolled back
     quint64 m_pauses = 0;                            // pauses made so far
     const TransferEnd::Mark m_made = TransferEnd::now();   // when the queue was made
     bool m_selecting = false;

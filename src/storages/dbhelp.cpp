@@ -640,6 +640,9 @@ int g_wakeSerial = 0;
 // lets go first.
 thread_local std::vector<DBHelp::Batch*> t_openBatches;
 
+// The writes kept behind on this thread (DBHelp::WriteBehind).
+thread_local std::vector<DBHelp::WriteBehind*> t_writesBehind;
+
 void wakeForWriter()
 {
     std::lock_guard<std::mutex> lock(g_wakesMutex);
@@ -729,6 +732,8 @@ public:
         : m_db(db)
         , m_label(label)
     {
+        if (!t_writesBehind.empty())
+            putWritesBehind(db);
         Connection& c = db.connection();
         // Outside a transaction, a write waits for the lock whoever holds it.
         m_claimsLock = c.depth == 0 && !onlyReads(sql);
@@ -911,6 +916,64 @@ bool DBHelp::Batch::end()
         return true;
     Statement(m_db, "ROLLBACK", "DBHelp::Batch").exec();
     return false;
+}
+
+DBHelp::WriteBehind::WriteBehind(DBHelp& db)
+    : m_db(db)
+{
+    t_writesBehind.push_back(this);
+}
+
+DBHelp::WriteBehind::~WriteBehind()
+{
+    commit();
+    t_writesBehind.erase(std::remove(t_writesBehind.begin(), t_writesBehind.end(), this), t_writesBehind.end());
+}
+
+void DBHelp::WriteBehind::add(std::function<bool()> write)
+{
+    m_writes.push_back(std::move(write));
+}
+
+bool DBHelp::WriteBehind::commit()
+{
+    flush();
+    const bool whole = !m_failed;
+    m_failed = false;
+    return whole;
+}
+
+bool DBHelp::WriteBehind::flush()
+{
+    if (m_writes.empty() || m_flushing)
+        return true;
+    m_flushing = true;
+    const std::vector<std::function<bool()>> writes = std::move(m_writes);
+    m_writes.clear();
+    bool ok;
+    {
+        // Inside a transaction of the thread's own (a batch): in the file
+        // with its commit.
+        Transaction txn(m_db, "DBHelp::WriteBehind");
+        ok = txn.active();
+        for (auto it = writes.begin(); ok && it != writes.end(); ++it)
+            ok = (*it)();
+        ok = txn.end(ok);
+    }
+    m_flushing = false;
+    if (!ok)
+        m_failed = true;
+    if (m_onWritten)
+        m_onWritten(ok);
+    return ok;
+}
+
+void DBHelp::putWritesBehind(DBHelp& db)
+{
+    const std::vector<WriteBehind*> kept = t_writesBehind;
+    for (WriteBehind* w : kept)
+        if (&w->m_db == &db)
+            w->flush();
 }
 
 // ---- The log's copy back into the file -----------------------------------------------

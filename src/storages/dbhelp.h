@@ -276,6 +276,38 @@ public:
         bool m_yieldCommitted = false;
     };
 
+    // Writes kept in memory until commit(), then put in the file in one short
+    // transaction: the write lock is held for the writes alone, not for what
+    // the thread does between them (a file made on a disk another program
+    // keeps busy can take a fifth of a second, and a writer of another thread
+    // would wait as long). Any other statement of the same object on this
+    // thread first puts what is kept in the file, in its own transaction, so
+    // the thread reads what it wrote and its writes keep their order. A write
+    // that fails rolls back what was put in the file with it.
+    class WriteBehind {
+    public:
+        explicit WriteBehind(DBHelp& db);
+        ~WriteBehind();
+        WriteBehind(const WriteBehind&) = delete;
+        WriteBehind& operator=(const WriteBehind&) = delete;
+        void add(std::function<bool()> write);
+        // Puts what is kept in the file. onWritten, when set, hears of each
+        // put: whether it is in the file. False when anything added since
+        // the object was made was rolled back.
+        bool commit();
+        void setOnWritten(std::function<void(bool)> onWritten) { m_onWritten = std::move(onWritten); }
+
+    private:
+        friend class DBHelp;
+        bool flush();
+
+        DBHelp& m_db;
+        std::vector<std::function<bool()>> m_writes;
+        std::function<void(bool)> m_onWritten;
+        bool m_failed = false;
+        bool m_flushing = false;
+    };
+
     // How a folder's rows are stored in parts: the statements that drop rows
     // stored only in part and that mark the folder, and the log label.
     struct PartTexts {
@@ -294,6 +326,8 @@ private:
     struct Walk;
     class LogCopier;
 
+    // Puts the writes this thread keeps behind for db in the file (see WriteBehind).
+    static void putWritesBehind(DBHelp& db);
     // The calling thread's connection of this object, opened on first use.
     Connection& connection();
     QSqlDatabase database();

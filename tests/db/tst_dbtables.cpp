@@ -20,6 +20,7 @@
 
 #include "dbtestutil.h"
 #include "storages/dbhelp.h"
+#include "types/transferstate.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ private slots:
     void downFinishRecordsWrittenFolder();
     void downFinishRollsBack();
     void downBatchRollsBack();
+    void writesKeptBehind();
     void downDeletesAreScoped();
 
     // Finished transfers
@@ -1006,6 +1008,49 @@ void TstDbTables::downBatchRollsBack()
     QCOMPARE(m_raw->count("qv_down_sub_file"), 0);
     QList<DownFileInfo> empty;
     QVERIFY(m_db->addDownFile(empty));
+}
+
+// Writes kept behind are in no one's way until they go in: another thread's
+// write gets in meanwhile, and the file holds none of them. Any other use of
+// the same object on the thread puts them in first, in order, so it reads what
+// it wrote; a write that fails takes back the ones that went in with it.
+void TstDbTables::writesKeptBehind()
+{
+    DownFileInfo a = downRow(1, "a");
+    DownFileInfo b = downRow(2, "b");
+    QVERIFY(m_db->addDownFile(a));
+    QVERIFY(m_db->addDownFile(b));
+    QList<bool> heard;
+    {
+        DBHelp::WriteBehind kept(*m_db);
+        kept.setOnWritten([&](bool inFile) { heard.append(inFile); });
+        a.fileState = TransferState::Paused;
+        kept.add([&, row = a] { return m_db->updateDownFileStatus(row, false); });
+        std::atomic<bool> written{false};
+        std::unique_ptr<QThread> writer(QThread::create([&] { written = m_db->deleteAllFinishFile(kUser, kDev); }));
+        writer->start();
+        QVERIFY(writer->wait(10000));
+        QVERIFY(written.load());
+        QCOMPARE(m_raw->value("select fileState from qv_down_file where fId = ?", {a.fId}).toInt(),
+                 int(TransferState::Waiting));
+        DownFileInfo read;
+        QVERIFY(m_db->getDownFileWidthFId(a.fId, read));
+        QCOMPARE(read.fileState, int(TransferState::Paused));
+        QCOMPARE(heard, QList<bool>({true}));
+
+        QVERIFY(m_raw->exec("CREATE TRIGGER refuse BEFORE UPDATE ON qv_down_file WHEN NEW.fileState = 4 "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        b.fileState = TransferState::Paused;
+        kept.add([&, row = b] { return m_db->updateDownFileStatus(row, false); });
+        a.fileState = TransferState::Failed;
+        kept.add([&, row = a] { return m_db->updateDownFileStatus(row, false); });
+        QVERIFY(!kept.commit());
+        QCOMPARE(heard, QList<bool>({true, false}));
+        QCOMPARE(m_raw->column("select fileState from qv_down_file order by fId"),
+                 ints({int(TransferState::Paused), int(TransferState::Waiting)}));
+        QVERIFY(kept.commit());
+    }
+    QCOMPARE(heard.size(), 2);
 }
 
 void TstDbTables::downDeletesAreScoped()

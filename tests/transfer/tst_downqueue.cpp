@@ -41,6 +41,7 @@
 #include <QtCore/QMutex>
 #include <QtCore/QProcess>
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSemaphore>
 #include <QtTest/QtTest>
 
 #include <fcntl.h>
@@ -140,7 +141,7 @@ private slots:
     void killedAmongUncommittedEndsLosesNone();
     void otherWriterGetsInBetweenSmallFiles();
     void listingCutBetweenPartsIsListedAgain();
-    void waitingWriterEndsAHeldStep();
+    void heldStepKeepsNoLock();
     void placedMarkTakesNoBlock_data();
     void placedMarkTakesNoBlock();
     void leftoversWithoutRowGo_data();
@@ -1332,6 +1333,8 @@ void TestDownQueue::killAfterPlacing(const ZrFileInfo& chosen, const QMap<QStrin
     child.kill();
     QVERIFY(child.waitForFinished(kWaitMs));
     QVERIFY(lock.exec("ROLLBACK"));
+    // The killed run's next fetch, held for good, goes with it.
+    QVERIFY(m_sim.releaseHeldReplies("later"));
 }
 
 void TestDownQueue::restartAfterKill(Queue& q, bool noAttributes)
@@ -1512,11 +1515,13 @@ void TestDownQueue::listingCutBetweenPartsIsListedAgain()
     QCOMPARE(db.value("SELECT count(1) FROM qv_finish_file").toInt(), 1);
 }
 
-// A step the queue holds while the next file runs ends as soon as a write of
-// another thread waits for the lock, not when the hold runs out: with the hold
-// lengthened past the writer's wait, the writer gets in while the third file
-// is still on its way, and the second file's end is in the file by then.
-void TestDownQueue::waitingWriterEndsAHeldStep()
+// A step the queue holds while the next file runs keeps its files' ends in
+// memory, not the write lock: while the queue's thread is busy between two
+// files (held here by the test, as the next file's start on a disk another
+// program keeps busy holds it), a write of another thread gets in at once.
+// The ends go to the file before the queue's next read of its own, which
+// finds them there.
+void TestDownQueue::heldStepKeepsNoLock()
 {
     writeFolder("Held", 3, 64);
     QVERIFY(holdThirdFetch());
@@ -1524,6 +1529,13 @@ void TestDownQueue::waitingWriterEndsAHeldStep()
     Queue q(m_session);
     QVERIFY(q.manager->addDownFiles(++m_handle, m_env->downloads(), {entry("Held")}));
     QTRY_COMPARE_WITH_TIMEOUT(m_sim.requests(QString(), "/netsdk/file").size(), 3, kWaitMs);
+
+    auto entered = std::make_shared<QSemaphore>();
+    auto go = std::make_shared<QSemaphore>();
+    QMetaObject::invokeMethod(
+        q.manager.get(), [entered, go] { entered->release(); go->acquire(); }, Qt::QueuedConnection);
+    auto letGo = qScopeGuard([go] { go->release(); });
+    QVERIFY(entered->tryAcquire(1, kWaitMs));
     std::atomic<int> written{-1};
     const QString dbPath = m_env->dbPath();
     std::unique_ptr<QThread> writer(QThread::create([&] {
@@ -1531,8 +1543,18 @@ void TestDownQueue::waitingWriterEndsAHeldStep()
         written = other.deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device")) ? 1 : 0;
     }));
     writer->start();
-    QVERIFY(writer->wait(kWaitMs));
+    const bool writerEnded = writer->wait(kWaitMs);
+    letGo.dismiss();
+    go->release();
+    QVERIFY(writerEnded);
     QCOMPARE(written.load(), 1);
+
+    Recorder page(q.manager.get(), &QVDownloadManager::rDownFileList);
+    QVERIFY(q.manager->getDownFileList(1, 10));
+    QTRY_COMPARE_WITH_TIMEOUT(page.size(), 1, kWaitMs);
+    const QList<DownFileInfo> rows = page.at(0).value(1).value<QList<DownFileInfo>>();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().num, 1);
     RawDb db(dbPath);
     const QVariantList left = db.column(QStringLiteral("SELECT COUNT(*) FROM qv_down_sub_file WHERE fileState <> ?"),
                                         {int(TransferState::Finished)});
