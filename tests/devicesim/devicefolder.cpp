@@ -105,17 +105,29 @@ bool listFolder(SimDevice& dev, const std::string& rel, std::vector<FolderEntry>
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         const std::string name = e.path().filename().string();
         const std::string childRel = joinRel(norm, name);
-        fs::path checked;
-        if (!resolveUnder(dev.root, childRel, checked))
-            continue;   // a link leading out of the folder is not shown
         FolderEntry f;
         f.name = name;
         f.rel = childRel;
-        f.isDir = e.is_directory(ec);
-        f.size = f.isDir ? 0 : int64_t(e.file_size(ec));
-        if (ec)
-            f.size = 0;
-        f.mtimeMs = mtimeMsOf(e.path());
+        struct stat st {};
+        // An entry that is no link lies in the folder, which is under the
+        // root: one look gives all of it. A page of a large folder lists the
+        // whole folder, and resolving each entry again made that cost grow
+        // with every page a client reads.
+        if (!e.is_symlink(ec) && ::lstat(e.path().c_str(), &st) == 0) {
+            f.isDir = S_ISDIR(st.st_mode);
+            f.size = f.isDir ? 0 : int64_t(st.st_size);
+            f.mtimeMs = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        } else {
+            fs::path checked;
+            if (!resolveUnder(dev.root, childRel, checked))
+                continue;   // a link leading out of the folder is not shown
+            f.isDir = e.is_directory(ec);
+            f.size = f.isDir ? 0 : int64_t(e.file_size(ec));
+            if (ec)
+                f.size = 0;
+            f.mtimeMs = mtimeMsOf(e.path());
+        }
+        ec.clear();
         f.id = dev.ids.idFor(childRel);
         out.push_back(f);
     }
