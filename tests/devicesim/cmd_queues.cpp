@@ -17,6 +17,7 @@
 #include "simgroups.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 namespace sim {
@@ -69,13 +70,21 @@ bool folderOf(Context& ctx, int64_t id, const std::string& rootForZero, std::str
     return fs::is_directory(dir, ec);
 }
 
-bool listing(Context& ctx, const std::string& rel, std::vector<FolderEntry>& out)
+// The folder's entries but the reserved ones, arranged, for the page
+// [first, first + count): from the device's listing cache while the folder is
+// as it was, so that reading a large folder page by page lists it once, not
+// once per page. order names what arrange does.
+bool listing(Context& ctx, const std::string& rel, const std::string& order,
+    const std::function<void(std::vector<FolderEntry>&)>& arrange, int64_t first, int count, Listing& out)
 {
-    if (!listFolder(*ctx.device, rel, out))
-        return false;
-    out.erase(std::remove_if(out.begin(), out.end(), [](const FolderEntry& e) { return reservedAtRoot(e.rel); }),
-              out.end());
-    return true;
+    const auto all = [&](std::vector<FolderEntry>& entries) {
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                          [](const FolderEntry& e) { return reservedAtRoot(e.rel); }),
+            entries.end());
+        arrange(entries);
+    };
+    return sortedListing(*ctx.device, rel, "queues\n" + order, all, size_t(std::max<int64_t>(0, first)),
+        size_t(std::max(0, count)), out);
 }
 
 Json::Value fileEntry(Context& ctx, const FolderEntry& e)
@@ -124,15 +133,18 @@ void folderPage(Context& ctx)
         ctx.reply(kFolderNotFound, "folder not found");
         return;
     }
-    std::vector<FolderEntry> all;
-    if (!listing(ctx, rel, all)) {
+    const int pageSize = pageSizeOf(ctx);
+    const int64_t pageNo = std::max<int64_t>(1, ctx.int64("pageNo", 1));
+    // In the order of every device listing: folders first, newest first.
+    const auto arrange = [](std::vector<FolderEntry>& entries) {
+        sortEntries(entries, sortByOf(kListingCondition), false);
+    };
+    Listing listed;
+    if (!listing(ctx, rel, "shared", arrange, (pageNo - 1) * pageSize, pageSize, listed)) {
         ctx.reply(kFolderNotFound, "folder not found");
         return;
     }
-    // In the order of every device listing: folders first, newest first.
-    sortEntries(all, sortByOf(kListingCondition), false);
-    const int pageSize = pageSizeOf(ctx);
-    const int64_t pageNo = std::max<int64_t>(1, ctx.int64("pageNo", 1));
+    const std::vector<FolderEntry>& all = *listed;
     Json::Value data(Json::objectValue);
     data["totalPages"] = Json::Int64(pagesOf(all.size(), pageSize));
     data["pageNo"] = Json::Int64(pageNo);
@@ -149,22 +161,32 @@ void groupPage(Context& ctx)
         ctx.reply(kFolderNotFound, "folder not found");
         return;
     }
-    std::vector<FolderEntry> all;
-    if (!listing(ctx, rel, all)) {
+    const bool dirsOnly = ctx.flag("isDir"); // folders only, as the folder picker asks
+    // In the order asked for, as the device's own folders: "isSort" true ascending.
+    const int64_t condition = ctx.int64("condition", kListingCondition);
+    const bool ascending = ctx.flag("isSort");
+    // A keyword lists the folder's entries whose name holds it.
+    const std::string word = ctx.str("keyValue");
+    const auto arrange = [&](std::vector<FolderEntry>& entries) {
+        if (dirsOnly)
+            entries.erase(std::remove_if(entries.begin(), entries.end(), [](const FolderEntry& e) { return !e.isDir; }),
+                entries.end());
+        sortEntries(entries, sortByOf(condition), ascending);
+        if (!word.empty())
+            entries.erase(std::remove_if(entries.begin(), entries.end(),
+                              [&](const FolderEntry& e) { return !containsText(e.name, word); }),
+                entries.end());
+    };
+    const int pageSize = pageSizeOf(ctx);
+    const int64_t offset = std::max<int64_t>(0, ctx.int64("offset"));
+    Listing listed;
+    const std::string order = "group\n" + std::to_string(dirsOnly) + std::to_string(condition) +
+                              std::to_string(ascending) + "\n" + word;
+    if (!listing(ctx, rel, order, arrange, offset, pageSize, listed)) {
         ctx.reply(kFolderNotFound, "folder not found");
         return;
     }
-    if (ctx.flag("isDir")) // folders only, as the folder picker asks
-        all.erase(std::remove_if(all.begin(), all.end(), [](const FolderEntry& e) { return !e.isDir; }), all.end());
-    // In the order asked for, as the device's own folders: "isSort" true ascending.
-    sortEntries(all, sortByOf(ctx.int64("condition", kListingCondition)), ctx.flag("isSort"));
-    // A keyword lists the folder's entries whose name holds it.
-    const std::string word = ctx.str("keyValue");
-    if (!word.empty())
-        all.erase(std::remove_if(all.begin(), all.end(), [&](const FolderEntry& e) { return !containsText(e.name, word); }),
-            all.end());
-    const int pageSize = pageSizeOf(ctx);
-    const int64_t offset = std::max<int64_t>(0, ctx.int64("offset"));
+    const std::vector<FolderEntry>& all = *listed;
     Json::Value data(Json::objectValue);
     data["offset"] = Json::Int64(offset);
     data["totalNum"] = Json::Int64(int64_t(all.size()));

@@ -6,7 +6,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sim {
 
@@ -99,40 +104,65 @@ bool listFolder(SimDevice& dev, const std::string& rel, std::vector<FolderEntry>
     out.clear();
     std::string norm;
     fs::path dir;
-    std::error_code ec;
-    if (!normalizeRel(rel, norm) || !resolveUnder(dev.root, norm, dir) || !fs::is_directory(dir, ec))
+    if (!normalizeRel(rel, norm) || !resolveUnder(dev.root, norm, dir))
         return false;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        const std::string name = e.path().filename().string();
-        const std::string childRel = joinRel(norm, name);
+    // The folder is opened once and each entry looked at relative to it: a
+    // page of a large folder lists the whole folder, and a walk from the root
+    // per entry made that cost grow with every page a client reads.
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        errno = 0;
+        const dirent* ent = ::readdir(d);
+        if (!ent) {
+            ok = errno == 0;
+            break;
+        }
+        const std::string name = ent->d_name;
+        if (name == "." || name == "..")
+            continue;
         FolderEntry f;
         f.name = name;
-        f.rel = childRel;
-        struct stat st {};
-        // An entry that is no link lies in the folder, which is under the
-        // root: one look gives all of it. A page of a large folder lists the
-        // whole folder, and resolving each entry again made that cost grow
-        // with every page a client reads.
-        if (!e.is_symlink(ec) && ::lstat(e.path().c_str(), &st) == 0) {
-            f.isDir = S_ISDIR(st.st_mode);
-            f.size = f.isDir ? 0 : int64_t(st.st_size);
-            f.mtimeMs = int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        f.rel = joinRel(norm, name);
+        struct statx st {};
+        if (::statx(fd, ent->d_name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+            continue;   // gone since the folder was read
+        FileIdentity who;
+        if (!S_ISLNK(st.stx_mode)) {
+            // No link: the entry lies in the folder, which is under the root.
+            f.isDir = S_ISDIR(st.stx_mode);
+            f.size = f.isDir ? 0 : int64_t(st.stx_size);
+            f.mtimeMs = int64_t(st.stx_mtime.tv_sec) * 1000 + st.stx_mtime.tv_nsec / 1000000;
+            who.dev = (uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
+            who.ino = st.stx_ino;
+            if (st.stx_mask & STATX_BTIME)
+                who.bornNs = int64_t(st.stx_btime.tv_sec) * 1'000'000'000 + st.stx_btime.tv_nsec;
         } else {
             fs::path checked;
-            if (!resolveUnder(dev.root, childRel, checked))
+            if (!resolveUnder(dev.root, f.rel, checked))
                 continue;   // a link leading out of the folder is not shown
-            f.isDir = e.is_directory(ec);
-            f.size = f.isDir ? 0 : int64_t(e.file_size(ec));
+            std::error_code ec;
+            const fs::path at = dir / name;
+            f.isDir = fs::is_directory(at, ec);
+            f.size = f.isDir ? 0 : int64_t(fs::file_size(at, ec));
             if (ec)
                 f.size = 0;
-            f.mtimeMs = mtimeMsOf(e.path());
+            f.mtimeMs = mtimeMsOf(at);
+            who = identityOf(at);
         }
-        ec.clear();
-        f.id = dev.ids.idFor(childRel);
-        out.push_back(f);
+        f.id = dev.ids.idFor(f.rel, who);
+        out.push_back(std::move(f));
     }
+    ::closedir(d);
     std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
-    return !ec;
+    return ok;
 }
 
 bool moveEntry(SimDevice& dev, const std::string& fromRel, const std::string& toDirRel, const std::string& newName,

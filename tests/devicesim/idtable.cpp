@@ -123,8 +123,12 @@ void IdTable::move(const std::string& from, const std::string& to)
 
 int64_t IdTable::idFor(const std::string& relPath)
 {
+    return idFor(relPath, identityAt(relPath));
+}
+
+int64_t IdTable::idFor(const std::string& relPath, const FileIdentity& now)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    const FileIdentity now = identityAt(relPath);
     auto it = m_ids.find(relPath);
     if (it != m_ids.end()) {
         const int64_t id = it->second;

@@ -48,6 +48,8 @@ public:
     explicit IdTable(const fs::path* root = nullptr) : m_root(root) {}
 
     int64_t idFor(const std::string& relPath);          // assigns one when new
+    // The same, for an entry whose identity the caller has just looked at.
+    int64_t idFor(const std::string& relPath, const FileIdentity& now);
     int64_t find(const std::string& relPath) const;     // 0 when unknown
     // False when the id is unknown, or its file is gone from the folder.
     bool pathFor(int64_t id, std::string& relPath);
