@@ -11,6 +11,7 @@
 #include "qvdowntask.h"
 #include "storages/dbhelp.h"
 #include "storages/extlinkcodes.h"
+#include "utils/handoff.h"
 #include "utils/localname.h"
 #include "utils/logcategories.h"
 #include "utils/privatefolder.h"
@@ -218,7 +219,7 @@ void QVDownloadManager::stopAllTask()
     // Nothing new starts from here on; the tasks themselves are told on the
     // manager's thread, which owns them.
     setRun(false);
-    QMetaObject::invokeMethod(this, [this] { qStopAll(); }, Qt::AutoConnection);
+    handoff::autoCall(this, [this] { qStopAll(); });
 }
 
 bool QVDownloadManager::addDownFiles(ZR_HANDLE handle, QString savePath, QList<ZrFileInfo> files)

@@ -21,6 +21,7 @@
 #include "storages/zandorilupload.h"
 #include "types/deviceinfo.h"
 #include "utils/common.h"
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/utils.h"
 
@@ -216,7 +217,7 @@ void QVUploadManager::stopAllTask()
     // Nothing new starts from here on; the tasks themselves are told on the
     // manager's thread, which owns them.
     setRun(false);
-    QMetaObject::invokeMethod(this, [this] { qStopAll(); }, Qt::AutoConnection);
+    handoff::autoCall(this, [this] { qStopAll(); });
 }
 
 // ---- Work (manager's thread) --------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "storages/zandoril.h"
 #include "types/userinfo.h"
+#include "utils/handoff.h"
 #include "utils/logcategories.h"
 #include "utils/privatefile.h"
 #include "utils/utils.h"
@@ -198,5 +199,5 @@ void ZrDownloadFile::fail(const char* why)
         m_onAppend();
     // Called on the library's thread, inside its callback: the task is released
     // from the segment's own thread.
-    QMetaObject::invokeMethod(this, [this] { stop(); }, Qt::QueuedConnection);
+    handoff::queuedCall(this, [this] { stop(); });
 }

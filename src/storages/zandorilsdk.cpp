@@ -1,5 +1,6 @@
 #include "zandorilsdk.h"
 
+#include "utils/handoff.h"
 #include "utils/loghandler.h"
 
 #include "manager/downloadfile.h"
@@ -1147,7 +1148,7 @@ void ZandorilSdk::calcCached()
     m_cacheWalk.reset(QThread::create([this, dir] {
         const qint64 size = calCachedSize(dir, &m_cacheWalkStop);
         if (!m_cacheWalkStop.load())
-            QMetaObject::invokeMethod(this, [this, size] { cacheCounted(size); }, Qt::QueuedConnection);
+            handoff::queuedCall(this, [this, size] { cacheCounted(size); });
     }));
     m_cacheWalk->setObjectName(QStringLiteral("cache size"));
     m_cacheWalk->start(QThread::LowPriority);

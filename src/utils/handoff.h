@@ -9,6 +9,7 @@
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
+#include <QtCore/QThread>
 
 #include <utility>
 
@@ -79,6 +80,17 @@ bool queuedCall(QObject* object, F fn)
             fn();
         },
         Qt::QueuedConnection);
+}
+
+// Runs fn at once on object's own thread, else as queuedCall: what an
+// automatic connection does, with the hand-over said.
+template <typename F>
+void autoCall(QObject* object, F fn)
+{
+    if (object->thread() == QThread::currentThread())
+        fn();
+    else
+        queuedCall(object, std::move(fn));
 }
 
 } // namespace handoff
