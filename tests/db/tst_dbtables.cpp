@@ -1269,24 +1269,34 @@ void TstDbTables::waitingWriterGetsInBetweenUploadFolderParts()
     std::atomic<bool> stored{false};
     std::atomic<int> refused{0};
     std::atomic<int> inBetween{0};
+    std::atomic<int> readsBetween{0};
     std::atomic<int> seenHalf{0};
     std::unique_ptr<QThread> writer(QThread::create([&] {
         DBHelp other(0, path);
         RawDb raw(path);
         bool first = true;
         while (!stored.load()) {
-            if (!other.deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device")))
-                ++refused;
-            if (std::exchange(first, false))
-                writing.release();
             UploadFileInfo folder;
             folder.fId = raw.value("select fId from qv_upload_file where filePath = ?", {root}).toInt();
             const auto storedRows = [&] {
                 return raw.value("select count(1) from qv_upload_sub_file where pId = ?", {folder.fId}).toInt();
             };
-            const int before = storedRows();
-            if (folder.fId == 0 || before == 0 || before == kFiles)
+            // A write that starts with a part in and ends before the last one
+            // went in between two parts.
+            const int partsBefore = folder.fId == 0 ? 0 : storedRows();
+            if (!other.deleteAllFinishFile(QStringLiteral("someone else"), QStringLiteral("another device")))
+                ++refused;
+            if (std::exchange(first, false))
+                writing.release();
+            if (folder.fId == 0)
                 continue;
+            const int before = storedRows();
+            if (partsBefore > 0 && before < kFiles)
+                ++inBetween;
+            if (before == 0 || before == kFiles)
+                continue;
+            // Reads go on beside the parts (only writers are let in): they
+            // count where no part went in under them.
             QList<UploadFileInfo> next;
             QList<UploadFileInfo> firstSub;
             QList<UploadFileInfo> failed;
@@ -1298,7 +1308,7 @@ void TstDbTables::waitingWriterGetsInBetweenUploadFolderParts()
                               other.getUploadSubFileBytes(folder.fId) != 0;
             if (storedRows() != before)
                 continue;
-            ++inBetween;
+            ++readsBetween;
             if (seen)
                 ++seenHalf;
         }
@@ -1312,6 +1322,7 @@ void TstDbTables::waitingWriterGetsInBetweenUploadFolderParts()
     QVERIFY(ok);
     QCOMPARE(refused.load(), 0);
     QVERIFY2(inBetween.load() >= 3, qPrintable(QStringLiteral("%1 writes in between").arg(inBetween.load())));
+    QVERIFY2(readsBetween.load() >= 1, qPrintable(QStringLiteral("%1 reads in between").arg(readsBetween.load())));
     QCOMPARE(seenHalf.load(), 0);
 
     const int folderId = m_raw->value("select fId from qv_upload_file where filePath = ?", {root}).toInt();
