@@ -140,10 +140,7 @@ bool listFolder(SimDevice& dev, const std::string& rel, std::vector<FolderEntry>
             f.isDir = S_ISDIR(st.stx_mode);
             f.size = f.isDir ? 0 : int64_t(st.stx_size);
             f.mtimeMs = int64_t(st.stx_mtime.tv_sec) * 1000 + st.stx_mtime.tv_nsec / 1000000;
-            who.dev = (uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
-            who.ino = st.stx_ino;
-            if (st.stx_mask & STATX_BTIME)
-                who.bornNs = int64_t(st.stx_btime.tv_sec) * 1'000'000'000 + st.stx_btime.tv_nsec;
+            who = identityOf(st);
         } else {
             fs::path checked;
             if (!resolveUnder(dev.root, f.rel, checked))

@@ -23,6 +23,11 @@ FileIdentity identityOf(const fs::path& file)
     struct statx st {};
     if (::statx(AT_FDCWD, file.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &st) != 0)
         return FileIdentity();
+    return identityOf(st);
+}
+
+FileIdentity identityOf(const struct ::statx& st)
+{
     FileIdentity who;
     who.dev = (uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
     who.ino = st.stx_ino;

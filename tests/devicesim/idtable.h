@@ -14,6 +14,8 @@
 #include <string>
 #include <tuple>
 
+struct statx;
+
 namespace sim {
 
 namespace fs = std::filesystem;
@@ -34,6 +36,8 @@ struct FileIdentity {
 
 // The identity of the entry itself (a link is not followed).
 FileIdentity identityOf(const fs::path& file);
+// The same, from a look already taken (statx with STATX_INO | STATX_BTIME).
+FileIdentity identityOf(const struct ::statx& st);
 
 // Two-way table between a device's relative paths ("/", "/docs/a.txt") and the
 // 64-bit ids the device hands out. Ids start above 2^32 so that clients that
