@@ -910,6 +910,9 @@ void TstExtlinkModels::codeAskedAgainWithoutKeychain()
         QVERIFY(ask.wait(LinkWorld::kWaitMs));
         model->checkExtlink(m_locked.url, "k7Q2");
         QTRY_COMPARE(fb.lastToast(), QString("Add extlink url ok."));
+        // The toast comes as the add is sent; the service's thread stores
+        // the link (and its code) after it.
+        QTRY_VERIFY_WITH_TIMEOUT(m_w.links()->existExtlink(m_locked.url), LinkWorld::kWaitMs);
     }
     ExtlinkCodes::forgetMemory();   // the next run
 
