@@ -439,18 +439,24 @@ void TestStartup::cacheSizeAndClearing()
     write(thumb, 7);
     write(cache + "/other/d.bin", 3);
     write(Utils::getAppDataPath() + "logs/outside.txt", 1000); // not under the cache folder
-    QSignalSpy changed(&sdk, &ZandorilSdk::cachedSizeChanged);
+    // The size each change said (the count's answer comes on this thread).
+    QVector<double> said;
+    connect(&sdk, &ZandorilSdk::cachedSizeChanged, &sdk, [&] { said << sdk.cachedSize(); });
     // Counted off the GUI thread: the size comes a moment later.
     sdk.calcCached();
     QTRY_COMPARE(sdk.cachedSize(), 140.0); // every file under the cache folder, subfolders included
     sdk.calcCached();                      // nothing changed on disk: no second signal
+    // The clearing does not wait for that count: a count taken while it
+    // removes says what it saw then, and a count after it says the rest.
     sdk.clearCached();
     QVERIFY(!QFile::exists(segment));
     QVERIFY(!QFile::exists(thumb));
     QVERIFY(QFile::exists(cache + "/medias/keep/b.seg")); // subfolders stay
     QVERIFY(QFile::exists(cache + "/other/d.bin"));       // not a folder clearing empties
     QTRY_COMPARE(sdk.cachedSize(), 33.0);
-    QCOMPARE(changed.size(), 2);
+    QCOMPARE(said.first(), 140.0);
+    for (int i = 1; i < said.size(); ++i)
+        QVERIFY2(said.at(i) != said.at(i - 1), "a count that found no change was said");
 
     // A partial file being written stays; it counts while it is there.
     write(part, 50);
