@@ -14,6 +14,7 @@
 
 #include "../db/dbtestutil.h"
 #include "manager/failurereason.h"
+#include "manager/qvuploadfolderfinder.h"
 #include "manager/qvuploadmanager.h"
 #include "storages/dbhelp.h"
 #include "manager/qvuploadtask.h"
@@ -32,6 +33,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <QtCore/QTranslator>
 #include <QtCore/QUrlQuery>
 #include <QtTest/QtTest>
@@ -160,6 +163,9 @@ private slots:
     void linksLeavingTheFolderAreSkipped();
     void destinations_data();
     void destinations();
+    void topFolderWhoseAnswerWasLost_data();
+    void topFolderWhoseAnswerWasLost();
+    void killedRightAfterTheTopFolderWasMade();
     void killedClientResumes();
     void folderCutBetweenPartsIsWalkedAgain();
     void killedInLastChunkAsksFirst_data();
@@ -994,6 +1000,103 @@ void TestUpQueue::destinations()
              qPrintable(names.join(",")));
     if (kind.startsWith("group"))
         QCOMPARE(qint64(body.value("groupId").toDouble()), 5LL);
+}
+
+void TestUpQueue::topFolderWhoseAnswerWasLost_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QJsonObject>("loss");
+    QTest::addColumn<bool>("nameTaken");   // another folder of that name was there first
+    QTest::newRow("connection shut for 0.3 s") << false << QJsonObject{{"awayMs", 300}} << false;
+    QTest::newRow("a group's folder, connection shut for 0.3 s") << true << QJsonObject{{"awayMs", 300}} << false;
+    // The device proposed another name; the answer to that one was lost.
+    QTest::newRow("a group's folder, the proposed name's answer lost")
+        << true << QJsonObject{{"awayMs", 300}} << true;
+}
+
+// The device made the top folder of a folder upload and its answer never
+// came: the queue finds that folder by its name in the destination and goes
+// on in it, instead of failing and making another beside it on the next start.
+void TestUpQueue::topFolderWhoseAnswerWasLost()
+{
+    QFETCH(bool, group);
+    QFETCH(QJsonObject, loss);
+    QFETCH(bool, nameTaken);
+    QMap<QString, QByteArray> files;
+    for (const char* name : {"a.bin", "b.bin", "sub/c.bin"})
+        files.insert(name, writeLocal(QStringLiteral("ula1/") + name, 3000));
+    ZrFolderInfo dest = deviceFolder(group ? QString() : "Backup");
+    QString base = "Backup/";
+    if (group) {
+        dest.type = 5;
+        dest.groupId = 5;
+        dest.diskType = ZrFolderInfo::GroupKind;
+        base = ".pubgroups/5/";
+        QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/" + base));
+    }
+    const QString landing = base + (nameTaken ? "ula1(1)" : "ula1");
+    if (nameTaken)
+        QVERIFY(QDir().mkpath(m_sim.deviceRoot(0) + "/" + base + "ula1"));
+    const QString command = group ? "createPubDir" : "createDir";
+    if (nameTaken) {
+        DeviceSimFixture::Fault pass;   // the refusal with its proposal comes through
+        pass.command = command;
+        pass.delayMs = 1;
+        QVERIFY(m_sim.scriptFault(pass));
+    }
+    loss.insert("command", command);
+    QCOMPARE(m_sim.control("fault", loss).value("code").toInt(), 1);
+    // As a device tab does: a route the library gave up is looked for again.
+    QVUploadFolderFinder::setRouteWait(20, kWaitMs);
+    QTimer tab;
+    tab.setInterval(20);
+    connect(&tab, &QTimer::timeout, this, [this] {
+        if (m_session.route() == 0)
+            m_session.reconnect();
+    });
+    tab.start();
+    const auto restore = qScopeGuard([this] {
+        QVUploadFolderFinder::setRouteWait(0, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_session.route() != 0 || m_session.reconnect(), kWaitMs);
+    });
+
+    UpQueue q(m_session);
+    q.manager->addUpFiles(dest, urls({"ula1"}), false);
+    waitStopped(q);
+    QCOMPARE(q.failed.size(), 0);
+    QCOMPARE(q.finished.size(), 1);
+    verifyDeviceTree(files, {}, landing);
+    const QStringList folders = QDir(m_sim.deviceRoot(0) + "/" + base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders, nameTaken ? QStringList({"ula1", "ula1(1)"}) : QStringList({"ula1"}));
+    // Asked once per name: the lost one was found, not asked again.
+    QCOMPARE(m_sim.requests(command).size(), nameTaken ? 2 : 1);
+}
+
+// The client is killed while the device holds the answer to the top folder
+// it made: the next run finds the folder by the name written before it was
+// asked for, and uploads into it.
+void TestUpQueue::killedRightAfterTheTopFolderWasMade()
+{
+    QMap<QString, QByteArray> files;
+    for (const char* name : {"a.bin", "b.bin", "sub/c.bin"})
+        files.insert(name, writeLocal(QStringLiteral("ula1/") + name, 3000));
+    DeviceSimFixture::Fault hold;
+    hold.command = "createDir";
+    hold.hold = true;
+    QVERIFY(m_sim.scriptFault(hold));
+    QProcess child;
+    startUpChild(child, {local("ula1")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies(), 1, kWaitMs);
+    QVERIFY(QFileInfo(m_sim.deviceRoot(0) + "/ula1").isDir());
+    killAndReleaseHeld(child);
+    if (QTest::currentTestFailed())
+        return;
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    verifyDeviceTree(files, {}, "ula1");
+    QCOMPARE(QDir(m_sim.deviceRoot(0)).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"ula1"}));
+    QCOMPARE(m_sim.requests("createDir").size(), 0);
 }
 
 void TestUpQueue::killedClientResumes()
