@@ -434,6 +434,16 @@ bool QVUploadManager::prepareLaunch(UploadFileInfo& row, QString& message)
     return true;
 }
 
+// Stored as running in the commit before it starts, as a file row is: the
+// device may make its task before the task's id is written, and a restart
+// asks the device about a row stored so before it sends it again.
+void QVUploadManager::prepareSubRow(UploadFileInfo& sub)
+{
+    sub.isDirCreated = false;
+    sub.fileState = TransferState::Running;
+    stepWrite(sub, false);
+}
+
 UploadFileInfo QVUploadManager::taskRow(QVTransferTask* task) const
 {
     return static_cast<QVUploadTask*>(task)->upInfo();

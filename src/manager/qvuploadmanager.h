@@ -163,7 +163,7 @@ private:
     void launchRow(const UploadFileInfo& row) override { uploadData(row); }
     // Starts the row's upload into its remote folder, then picks the next.
     void uploadData(UploadFileInfo row);
-    void prepareSubRow(UploadFileInfo& sub) override { sub.isDirCreated = false; }
+    void prepareSubRow(UploadFileInfo& sub) override;
     void drained(bool finishedSomething) override;
     void storeFault(const QString& message) override;
     void emitRow(RowEvent event, const UploadFileInfo& row) override;

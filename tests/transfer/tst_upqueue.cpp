@@ -176,6 +176,8 @@ private slots:
     void killedAfterDeviceFinishedFindsItByItsTask();
     void killedOnceTheDeviceGaveTheTask_data();
     void killedOnceTheDeviceGaveTheTask();
+    void killedAmongSmallFiles_data();
+    void killedAmongSmallFiles();
     void sameContentUnderAnotherNameIsAnotherFile_data();
     void sameContentUnderAnotherNameIsAnotherFile();
     void sameNameAndSizeIsAnotherFile_data();
@@ -1431,6 +1433,62 @@ void TestUpQueue::killedOnceTheDeviceGaveTheTask()
         const QUrlQuery first(chunks.at(0).toObject().value("query").toString());
         QCOMPARE(first.queryItemValue("taskId"), taskId);
         QCOMPARE(first.queryItemValue("offset").toLongLong(), 1024LL * 1024);
+    }
+}
+
+void TestUpQueue::killedAmongSmallFiles_data()
+{
+    QTest::addColumn<bool>("otherLands");   // another client puts a file of that name there meanwhile
+    QTest::newRow("the device made a file's task") << false;
+    QTest::newRow("another client's file of that name lands meanwhile") << true;
+}
+
+// A folder of small files, three at once; the client is killed once the
+// device made their tasks and holds its answers, before the tasks' ids could
+// be written. The next run finds each task by its file's name, size and
+// content and goes on in it: every file under its own name, none twice. Only
+// a file another client put there gives an upload another name.
+void TestUpQueue::killedAmongSmallFiles()
+{
+    QFETCH(bool, otherLands);
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < 8; ++i)
+        files.insert(QStringLiteral("u%1.bin").arg(i), writeLocal(QStringLiteral("Small/u%1.bin").arg(i), 2000 + i));
+    DeviceSimFixture::Fault hold;
+    hold.path = "/netsdk/upload/create";
+    hold.holdName = "create";
+    hold.count = -1;
+    QVERIFY(m_sim.scriptFault(hold));
+    QProcess child;
+    startUpChild(child, {local("Small")}, {"netState=1"});
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim.heldReplies("create"), QVUploadManager::kLanUploadsAtOnce, kWaitMs);
+    QStringList held;
+    for (const QJsonValue& v : m_sim.requests(QString(), "/netsdk/upload/create"))
+        held << QJsonDocument::fromJson(v.toObject().value("body").toString().toUtf8()).object().value("fileName").toString();
+    QCOMPARE(held.size(), QVUploadManager::kLanUploadsAtOnce);
+    killAndReleaseHeld(child);
+    if (QTest::currentTestFailed())
+        return;
+    QMap<QString, QByteArray> expected = files;
+    const QString taken = held.first();
+    const QString placed = QFileInfo(taken).completeBaseName() + " (1).bin";
+    if (otherLands) {
+        const QByteArray other = "another client's file of that name";
+        QVERIFY(m_sim.writeDeviceFile(0, "Small/" + taken, other));
+        expected.insert(placed, expected.take(taken));
+        expected.insert(taken, other);
+    }
+
+    UpQueue q(m_session);
+    restartFinishes(q, 1);
+    if (QTest::currentTestFailed())
+        return;
+    verifyDeviceTree(expected, {}, "Small");
+    // Each held file's task went on: no second task was made for it.
+    for (const QJsonValue& v : m_sim.requests(QString(), "/netsdk/upload/create")) {
+        const QJsonObject body = QJsonDocument::fromJson(v.toObject().value("body").toString().toUtf8()).object();
+        const QString name = body.value("fileName").toString();
+        QVERIFY2(!held.contains(name) || !body.value("taskId").toString().isEmpty(), qPrintable(name));
     }
 }
 
