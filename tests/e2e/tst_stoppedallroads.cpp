@@ -140,9 +140,6 @@ void TestStoppedAllRoads::stoppedSelectionStaysTicked()
     QVERIFY(openList(language, list));
     QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(language, kPage, 0), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(files().settled(), kWait);
-    // The rows in sight, all of the first page.
-    const QStringList firstPage = files().rowNames();
-    QVERIFY(!firstPage.isEmpty());
 
     QVERIFY(refuseNextPage(command, reason));
     const QString said = m_client->toasts->firstAfter([&] { return user().click(files().headBox()); });
@@ -151,11 +148,15 @@ void TestStoppedAllRoads::stoppedSelectionStaysTicked()
     QTRY_COMPARE_WITH_TIMEOUT(files().status(), status(language, 2 * kPage, kPage), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(files().settled(), kWait);
     QVERIFY(!files().headBoxTicked());
-    QStringList ticked = files().selectedNames();
-    ticked.sort();
-    QStringList expected = firstPage;
-    expected.sort();
-    QCOMPARE(ticked, expected);
+    // Every row in sight shows ticked exactly when it is of the first page.
+    const QList<QQuickItem*> rows = files().rows();
+    QVERIFY(!rows.isEmpty());
+    QStringList wrong;
+    for (QQuickItem* row : rows) {
+        if (row->property("selected").toBool() != (row->property("itemIndex").toInt() < kPage))
+            wrong << row->property("fileName").toString();
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
     shot(QStringLiteral("stopped_") + (list == QLatin1String("recycle") ? list : QStringLiteral("folder")) + "_"
          + language);
 }
