@@ -2631,6 +2631,10 @@ Code:
         <source>Copying file</source>
         <translation>Copying files</translation>
     </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>Done.</translation>
+    </message>
 </context>
 <context>
     <name>PubFilePopupMenu</name>

@@ -2613,6 +2613,10 @@ Code:
         <source>Copying file</source>
         <translation>正在复制文件</translation>
     </message>
+    <message>
+        <source>Operation Successfully.</source>
+        <translation>操作成功。</translation>
+    </message>
 </context>
 <context>
     <name>PubFilePopupMenu</name>

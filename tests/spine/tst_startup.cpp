@@ -19,6 +19,7 @@
 #include "storages/zandorilupgrade.h"
 #include "storages/zandoriluser.h"
 #include "utils/common.h"
+#include "utils/counttext.h"
 #include "utils/utils.h"
 #include "zrresources.h"
 
@@ -601,11 +602,16 @@ void TestStartup::language_data()
     QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("translatesTo"); // text of "Network Error" in context ZandorilNet, "" = any
-    QTest::newRow("first start, Chinese system") << "" << "zh_CN" << "zh_CN" << "";
-    QTest::newRow("first start, English system") << "" << "en_US" << "en_US" << "";
-    QTest::newRow("first start, German system") << "" << "de_DE" << "de_DE" << "";
-    QTest::newRow("traditional Chinese gets English") << "" << "zh_TW" << "zh_TW" << "";
-    QTest::newRow("stored choice wins") << "en" << "zh_CN" << "en" << "";
+    // 3000 as every count shows it: grouped as the catalogue the window
+    // speaks groups it, whatever the system's locale ("C" groups none).
+    QTest::addColumn<QString>("grouped");
+    QTest::newRow("first start, Chinese system") << "" << "zh_CN" << "zh_CN" << "" << "3,000";
+    QTest::newRow("first start, English system") << "" << "en_US" << "en_US" << "" << "3,000";
+    QTest::newRow("first start, German system") << "" << "de_DE" << "de_DE" << "" << "3,000";
+    QTest::newRow("first start, French system") << "" << "fr_FR" << "fr_FR" << "" << "3,000";
+    QTest::newRow("first start, C locale") << "" << "C" << "C" << "" << "3,000";
+    QTest::newRow("traditional Chinese gets English") << "" << "zh_TW" << "zh_TW" << "" << "3,000";
+    QTest::newRow("stored choice wins") << "en" << "zh_CN" << "en" << "" << "3,000";
 }
 
 void TestStartup::language()
@@ -613,6 +619,7 @@ void TestStartup::language()
     QFETCH(QString, stored);
     QFETCH(QString, system);
     QFETCH(QString, language);
+    QFETCH(QString, grouped);
     {
         QSettings settings(CConfig::filePath(), QSettings::IniFormat);
         if (stored.isEmpty())
@@ -628,6 +635,8 @@ void TestStartup::language()
     QLocale::setDefault(QLocale::c());
     QCOMPARE(sdk.language(), language);
     QCOMPARE(changed.size(), 1);
+    QCOMPARE(CountText::of(3000), grouped);
+    QCOMPARE(CountText().grouped(1410), QStringLiteral("1,410"));
     // Only a choice of the user is stored: a first start follows the system.
     QCOMPARE(QSettings(CConfig::filePath(), QSettings::IniFormat).value("Environment/Lang").toString(), stored);
     QVERIFY(!translator.isEmpty() || QFile::exists(":/i18n/zandoril_ui_en.qm"));

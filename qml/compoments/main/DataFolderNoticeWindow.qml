@@ -14,8 +14,14 @@ Window {
     property string folder
     property int reason
 
+    // Around the words, and between them and Quit.
+    readonly property int margin: 24
     width: 480
-    height: content.implicitHeight + quit.height + 68
+    // Taken from the words as they wrap at the window's own width, before
+    // the window shows: a size that changes once the window shows is one a
+    // window manager may refuse, keeping the first (the words then cut, and
+    // under Quit).
+    height: content.y + content.implicitHeight + root.margin + quit.height + 20
     minimumWidth: width
     maximumWidth: width
     minimumHeight: height
@@ -27,10 +33,11 @@ Window {
 
     Column {
         id: content
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 24
+        // Not anchored to the window's content, which has no width until
+        // the window shows.
+        x: root.margin
+        y: root.margin
+        width: root.width - 2 * root.margin
         spacing: 12
         Text {
             objectName: "dataFolderNoticeWhy"
@@ -64,9 +71,11 @@ Window {
     SKButton {
         id: quit
         objectName: "dataFolderNoticeQuit"
+        // Below the words, whatever size the window is given.
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 20
+        anchors.rightMargin: 20
+        anchors.top: content.bottom
+        anchors.topMargin: root.margin
         text: qsTr("Quit")
         onClicked: root.close()
     }

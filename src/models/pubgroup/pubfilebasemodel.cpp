@@ -9,6 +9,8 @@
 namespace {
 // A change that leaves fewer rows than this of a longer folder reloads it.
 constexpr int kReloadBelow = 30;
+// The toast code of a delete done, as the folder list's.
+constexpr int kDeleteDone = 100230;
 constexpr int kCopying = 1;
 // Kinds of the device's copy command: 3 from a public group.
 constexpr int kFromGroup = 3;
@@ -259,8 +261,11 @@ void PubFileBaseModel::onDeletePubDirOrFile(ZR_HANDLE handle, APIBase resp)
     cancelLading();
     // The device checks every entry first: a refusal deleted none of them.
     const QString failure = QString::fromStdString(resp.message);
-    if (!outcomeTook(answerOf(resp, {}, {}, resp.code, failure).checkedFirst()) && !failed(resp))
-        filesGone(m_deleteIds);
+    if (outcomeTook(answerOf(resp, {}, {}, resp.code, failure).checkedFirst()) || failed(resp))
+        return;
+    filesGone(m_deleteIds);
+    // Said as a folder's delete says it.
+    notifyStatus(kDeleteDone, tr("Operation Successfully."), ToastSuccess);
 }
 
 bool PubFileBaseModel::outcomeTook(const BatchedAction::Answer& answer)
