@@ -40,6 +40,20 @@ void atStep(LogRestartVfs::Step step)
         sqlite3_exec(g_reader, "BEGIN; SELECT count(1) FROM qv_finish_file;", nullptr, nullptr, nullptr);
 }
 
+// Whether the log is copied whole and that copy recorded (no copy under way):
+// the next commit can start the log over. A copy still owed is made here.
+bool logCopiedWhole(const QByteArray& path)
+{
+    sqlite3* db = nullptr;
+    int log = -1;
+    int copied = -2;
+    const bool whole = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) == SQLITE_OK
+        && log == copied;
+    sqlite3_close(db);
+    return whole;
+}
+
 struct ChildRun {
     QByteArray out;
     qint64 lastCommitted = 0;
@@ -112,6 +126,7 @@ void TstDbLog::startOverSyncsNothingUnderTheLock()
             for (int i = 0; i < kRowsToCopy; ++i)
                 QVERIFY(commitRow(queue));
             QTRY_VERIFY_WITH_TIMEOUT(LogRestartVfs::headersVoided() > voided, kCopyWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(logCopiedWhole(g_path), kCopyWaitMs);
             QVERIFY(commitRow(queue));
             if (g_reader) {
                 sqlite3_exec(g_reader, "COMMIT", nullptr, nullptr, nullptr);
@@ -120,8 +135,8 @@ void TstDbLog::startOverSyncsNothingUnderTheLock()
             }
         }
         QCOMPARE(LogRestartVfs::syncsUnderWriteLock(), underLock);
-        // Each round's last copy is followed by a commit: it starts the log
-        // over, or, beside the reader, appends.
+        // Each round ends with the log copied whole and a commit: it starts
+        // the log over, or, beside the reader, appends.
         if (reader)
             QVERIFY(g_putBack.load());
         else
