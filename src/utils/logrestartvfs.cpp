@@ -302,8 +302,7 @@ const sqlite3_io_methods kMethodsV1 = {
 int layerOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
     const bool isLog = flags & SQLITE_OPEN_WAL;
-    // Temporary files and journals, and a layer below without the log's
-    // index: SQLite's own file, as it is.
+    // Temporary files and journals: SQLite's own file, as it is.
     if (!name || !(isLog || (flags & SQLITE_OPEN_MAIN_DB)))
         return g_base->xOpen(g_base, name, file, flags, outFlags);
     LayerFile* p = layer(file);
