@@ -4,6 +4,7 @@
 
 #include "types/transferstate.h"
 #include "utils/heldfoldervfs.h"
+#include "utils/logrestartvfs.h"
 #include "utils/logcategories.h"
 #include "utils/ownfolders.h"
 #include "utils/privatefile.h"
@@ -985,7 +986,9 @@ void DBHelp::putWritesBehind(DBHelp& db)
 // queue's thread, where a write waiting for that thread waited as long. PASSIVE
 // waits for no one and stops no writer. SQLite's own automatic copy runs in
 // whichever commit makes the log long (the window's, or a write another
-// thread waits on): every other connection has it off.
+// thread waits on): every other connection has it off. A copy that takes the
+// whole log also voids the log's header on disk (LogRestartVfs), so that the
+// commit that starts the log over after it syncs nothing under the write lock.
 class DBHelp::LogCopier {
 public:
     explicit LogCopier(const QString& path)
@@ -1205,6 +1208,7 @@ bool DBHelp::openOnThisThread(QSqlDatabase& db)
         m_refused = true;
         return false;
     }
+    LogRestartVfs::install();   // before any connection opens the file
     aimAt(db, m_path);
     if (!db.open()) {
         qCDebug(lcDb) << "DBHelp::Init - open db<" << m_path << "> failed." << db.lastError().text();

@@ -1,5 +1,7 @@
 #include "heldfoldervfs.h"
 
+#include "logrestartvfs.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QFile>
 
@@ -106,6 +108,7 @@ int heldAccess(sqlite3_vfs*, const char* name, int flags, int* result)
 
 void registerLayer()
 {
+    LogRestartVfs::install();   // below this one, whoever asks first
     g_base = sqlite3_vfs_find(nullptr);
     if (!g_base)
         return;
