@@ -1,6 +1,7 @@
 #include "baselistmodel.h"
 
 #include "manager/networkshare.h"
+#include "models/file/rowtally.h"
 #include "storages/zandorildevice.h"
 #include "storages/thumb/thumbi.h"
 #include "types/replycode.h"
@@ -33,22 +34,31 @@ bool selectsRowsBelow(const QMap<int, qint64>& selected, int first)
 // keyOf is the id's.
 bool keyedById(const ZrFileInfo& f)
 {
-    return f.id != 0 && !f.isUsb && !f.isSamba;
+    return RowTally::keyedById(f);
 }
 
 // newEntries for a page of device files alone: the rows held are read by
 // number against the page's few ids, with no key made for each of them, so
-// that a page costs little more than its own entries however many are held.
-QList<ZrFileInfo> unheldById(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page)
+// that a page costs little more than its own entries however many are held;
+// where their ids are kept already, not read at all.
+QList<ZrFileInfo> unheldById(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page,
+                             const QSet<qint64>* heldIds)
 {
-    QSet<qint64> ids;
-    ids.reserve(page.size());
-    for (const ZrFileInfo& f : page)
-        ids.insert(f.id);
     QSet<qint64> taken;
-    for (const ZrFileInfo& f : held) {
-        if (keyedById(f) && ids.contains(f.id))
-            taken.insert(f.id);
+    if (heldIds) {
+        for (const ZrFileInfo& f : page) {
+            if (heldIds->contains(f.id))
+                taken.insert(f.id);
+        }
+    } else {
+        QSet<qint64> ids;
+        ids.reserve(page.size());
+        for (const ZrFileInfo& f : page)
+            ids.insert(f.id);
+        for (const ZrFileInfo& f : held) {
+            if (keyedById(f) && ids.contains(f.id))
+                taken.insert(f.id);
+        }
     }
     QList<ZrFileInfo> fresh;
     fresh.reserve(page.size());
@@ -463,12 +473,13 @@ void BaseListModel::announceSelection()
     emit isCheckChanged();
 }
 
-QList<ZrFileInfo> BaseListModel::newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace)
+QList<ZrFileInfo> BaseListModel::newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace,
+                                           const QSet<qint64>* heldIds)
 {
     if (replace || !std::all_of(page.cbegin(), page.cend(), keyedById))
         return newEntriesBy(held, page, replace, keyOf);
     pageTaken();
-    const QList<ZrFileInfo> fresh = unheldById(held, page);
+    const QList<ZrFileInfo> fresh = unheldById(held, page, heldIds);
     entriesLeftOut(page.size() - fresh.size(), replace);
     return fresh;
 }

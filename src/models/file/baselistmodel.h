@@ -335,7 +335,9 @@ protected:
     // has not: each entry is held once, whatever a page brings again (the
     // listing moved under the paging, or a device that repeats itself).
     // Marks the listing moved when it leaves any out, and a new one on replace.
-    QList<ZrFileInfo> newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace);
+    // heldIds: the ids of held's rows told apart by id, where they are kept.
+    QList<ZrFileInfo> newEntries(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page, bool replace,
+                                 const QSet<qint64>* heldIds = nullptr);
     // The same for entries of another kind, told apart by key(entry) (an
     // empty key tells nothing apart).
     template <typename Entry, typename Key>

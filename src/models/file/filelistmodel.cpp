@@ -134,7 +134,7 @@ void FileListModel::setIsFileModel(bool isFileModel)
 
 void FileListModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
 {
-    const QList<ZrFileInfo> fresh = newEntries(m_list, rows, replace);
+    const QList<ZrFileInfo> fresh = newEntries(m_list, rows, replace, replace ? nullptr : &m_tally.ids());
     if (replace) {
         beginResetModel();
         m_list = fresh;
@@ -343,8 +343,19 @@ bool FileListModel::isAll() const
     return coversAll() && !changedWhileGathered();
 }
 
+bool FileListModel::everyRowChosen() const
+{
+    // Row numbers told apart, from the first row to the last: every row.
+    const int n = m_list.size();
+    return n > 0 && m_selectedItems.size() == n && m_selectedItems.firstKey() == 0
+        && m_selectedItems.lastKey() == n - 1;
+}
+
 bool FileListModel::selectIsFiles() const
 {
+    // Asked on every change of the selection, a page of "select all" too.
+    if (everyRowChosen())
+        return m_tally.notFiles() == 0;
     for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
         if (inList(it.key()) && (!m_list.at(it.key()).isFile || m_list.at(it.key()).isSamba))
             return false;
@@ -354,6 +365,8 @@ bool FileListModel::selectIsFiles() const
 
 bool FileListModel::selectIsLoves() const
 {
+    if (everyRowChosen())
+        return m_tally.unloved() == 0;
     for (auto it = m_selectedItems.cbegin(); it != m_selectedItems.cend(); ++it) {
         if (inList(it.key()) && m_list.at(it.key()).isCollect == 0)
             return false;
