@@ -5,6 +5,7 @@
 // the receiving client's application object with its link service, its
 // download queue and its database, signed in as a user of its own.
 
+#include "../db/dbtestutil.h"
 #include "clientwindow.h"
 #include "devicesession.h"
 #include "devicesimfixture.h"
@@ -23,6 +24,30 @@
 #include <QtTest/QtTest>
 
 #include <memory>
+
+// While it lives, the receiving client's table of links refuses every new
+// row, as a database that cannot be written does; reads still work.
+class LinkTableRefusal {
+public:
+    explicit LinkTableRefusal(const QString& dbPath)
+        : m_raw(dbPath)
+    {
+        m_on = m_raw.exec(QStringLiteral("CREATE TRIGGER refuse_links BEFORE INSERT ON qv_extlink_list "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    ~LinkTableRefusal()
+    {
+        if (m_on)
+            m_raw.exec(QStringLiteral("DROP TRIGGER refuse_links"));
+    }
+    LinkTableRefusal(const LinkTableRefusal&) = delete;
+    LinkTableRefusal& operator=(const LinkTableRefusal&) = delete;
+    bool isOn() const { return m_on; }
+
+private:
+    RawDb m_raw;
+    bool m_on = false;
+};
 
 class LinkWorld {
 public:
@@ -65,6 +90,8 @@ public:
 
     ZandorilExtlink* links() const { return sdk->extlinkService(); }
     QString dataDir() const { return m_data.path(); }
+    // The receiving client's database file.
+    QString dbPath() const { return m_data.filePath(QStringLiteral("quorvella.db")); }
 
     // The owner shares the device entries at rels; the link as the device made it.
     Extlink createLink(const QString& title, const QString& code, const QStringList& rels)
