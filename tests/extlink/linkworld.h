@@ -5,10 +5,10 @@
 // the receiving client's application object with its link service, its
 // download queue and its database, signed in as a user of its own.
 
-#include "../db/dbtestutil.h"
 #include "clientwindow.h"
 #include "devicesession.h"
 #include "devicesimfixture.h"
+#include "linktablerefusal.h"
 #include "queuedspy.h"
 
 #include "protocols/createexternallinkresp.h"
@@ -24,30 +24,6 @@
 #include <QtTest/QtTest>
 
 #include <memory>
-
-// While it lives, the receiving client's table of links refuses every new
-// row, as a database that cannot be written does; reads still work.
-class LinkTableRefusal {
-public:
-    explicit LinkTableRefusal(const QString& dbPath)
-        : m_raw(dbPath)
-    {
-        m_on = m_raw.exec(QStringLiteral("CREATE TRIGGER refuse_links BEFORE INSERT ON qv_extlink_list "
-                                         "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    }
-    ~LinkTableRefusal()
-    {
-        if (m_on)
-            m_raw.exec(QStringLiteral("DROP TRIGGER refuse_links"));
-    }
-    LinkTableRefusal(const LinkTableRefusal&) = delete;
-    LinkTableRefusal& operator=(const LinkTableRefusal&) = delete;
-    bool isOn() const { return m_on; }
-
-private:
-    RawDb m_raw;
-    bool m_on = false;
-};
 
 class LinkWorld {
 public:
