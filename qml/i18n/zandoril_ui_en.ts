@@ -1437,6 +1437,10 @@ Code:
         <translation>Share link added</translation>
     </message>
     <message>
+        <source>This share link is open now, but it could not be saved and will be gone the next time Quorvella starts. Add it again then.</source>
+        <translation>This share link is open now, but it could not be saved and will be gone the next time Quorvella starts. Add it again then.</translation>
+    </message>
+    <message>
         <source>quorvella extlink -</source>
         <translation>Quorvella share link -</translation>
     </message>

@@ -1430,6 +1430,10 @@ Code:
         <translation>外链添加成功</translation>
     </message>
     <message>
+        <source>This share link is open now, but it could not be saved and will be gone the next time Quorvella starts. Add it again then.</source>
+        <translation>此外链现已打开，但未能保存，下次启动 Quorvella 后将不在列表中。届时请重新添加。</translation>
+    </message>
+    <message>
         <source>quorvella extlink -</source>
         <translation>Quorvella外链 -</translation>
     </message>
