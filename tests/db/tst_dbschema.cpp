@@ -1097,9 +1097,8 @@ void TstDbSchema::heldLayerOpensOnlyOwnFiles()
     QFETCH(QString, name);
     QFETCH(bool, wal);
     const QString folder = m_dir->filePath("held");
-    QVERIFY(OwnFolders::hold(folder) >= 0);
-    const QString byFd = OwnFolders::byDescriptor(folder);
-    QVERIFY(byFd.startsWith("/proc/self/fd/"));
+    const int held = OwnFolders::hold(folder);
+    QVERIFY(held >= 0);
     {
         RawDb seed(folder + "/held.db");
         QVERIFY(seed.exec(wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE"));
@@ -1123,7 +1122,7 @@ void TstDbSchema::heldLayerOpensOnlyOwnFiles()
 
     QVERIFY(HeldFolderVfs::name());
     sqlite3* handle = nullptr;
-    const int opened = sqlite3_open_v2(HeldFolderVfs::uri(byFd, "held.db").toUtf8().constData(), &handle,
+    const int opened = sqlite3_open_v2(HeldFolderVfs::uri(held, "held.db").toUtf8().constData(), &handle,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
     const int wrote = opened == SQLITE_OK
         ? sqlite3_exec(handle, "INSERT INTO t VALUES (1)", nullptr, nullptr, nullptr)

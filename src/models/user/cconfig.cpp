@@ -26,14 +26,21 @@ QString passwordHashOf(const QString& password)
     return QString::fromLatin1(QCryptographicHash::hash(password.toLocal8Bit(), QCryptographicHash::Sha1).toHex());
 }
 
+// Where the settings layer is pointed while the one door gives no name for
+// config.ini: it reaches no file (an empty name would put the layer's lock
+// in the current folder), so the values stay in memory until a later save
+// finds the file by name and writes them all.
+const char* const kNowhere = "/dev/null/config.ini";
+
 // config.ini as the settings layer opens it (its reads, its lock and its
-// rewrite by a file beside it): through the data folder's held descriptor,
-// so that whatever took the folder's name since the start receives nothing.
-// The plain path only where the system has no /proc to name it by.
+// rewrite by a file beside it): by the name the one door to the client's
+// folders gives it (OwnFolders::openName), asked again before each open, so
+// that whatever took the data folder's name since the start receives
+// nothing.
 QString settingsPath()
 {
-    const QString folder = OwnFolders::byDescriptor(Utils::getAppDataPath());
-    return folder.isEmpty() ? CConfig::filePath() : folder + QStringLiteral("/config.ini");
+    const QString name = OwnFolders::openName(CConfig::filePath());
+    return name.isEmpty() ? QString::fromLatin1(kNowhere) : name;
 }
 } // namespace
 
