@@ -1163,6 +1163,10 @@
         <translation>The temporary folder &quot;%1&quot; is not the client&apos;s own (another user&apos;s, or a file), so nothing is downloaded there. Remove it, then start the download again.</translation>
     </message>
     <message>
+        <source>The download&apos;s temporary file is no longer in &quot;%1&quot;: the folder was removed or emptied while the file was downloaded. Start the download again.</source>
+        <translation>The download&apos;s temporary file is no longer in &quot;%1&quot;: the folder was removed or emptied while the file was downloaded. Start the download again.</translation>
+    </message>
+    <message>
         <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
         <translation>The device sent %1 of a file of %2: the download is incomplete. Start it again.</translation>
     </message>

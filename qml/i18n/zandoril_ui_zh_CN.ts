@@ -1156,6 +1156,10 @@
         <translation>临时文件夹“%1”不属于本客户端（属于其他用户，或是一个文件），因此不会下载到那里。请将它移走，然后重新开始下载。</translation>
     </message>
     <message>
+        <source>The download&apos;s temporary file is no longer in &quot;%1&quot;: the folder was removed or emptied while the file was downloaded. Start the download again.</source>
+        <translation>下载的临时文件已不在“%1”中：下载期间该文件夹被删除或清空。请重新开始下载。</translation>
+    </message>
+    <message>
         <source>The device sent %1 of a file of %2: the download is incomplete. Start it again.</source>
         <translation>设备只发送了 %2 文件中的 %1：下载不完整。请重新开始下载。</translation>
     </message>

@@ -194,7 +194,7 @@ Claim claimName(int dirFd, const QByteArray& name, const QString& path, Role rol
 enum class DbFile {
     Refused,   // not the client's own, and left as it is: nothing is opened
     Kept,      // the client's own file, or a folder SQLite will say it cannot reach
-    Made,      // none was there: an empty file was made
+    Made,      // none was there: an empty file was made, with no tables yet
 };
 
 // The folder of the database at path, by the one door to the client's
@@ -420,6 +420,48 @@ const char* const kIndexStatements[] = {
     "CREATE INDEX IF NOT EXISTS idx_qv_finish_file_scope ON qv_finish_file (accessId, deviceId, createTime)",
     "CREATE INDEX IF NOT EXISTS idx_qv_extlink_list_scope ON qv_extlink_list (accessId, deviceId, oper_ctime)",
 };
+
+// The version row of a file the client made (none where one is there).
+const char* const kVersionStatement =
+    "INSERT INTO qv_app (version, create_time) SELECT :version, :create_time WHERE NOT EXISTS (SELECT 1 FROM qv_app)";
+const char* const kVersion = "v1.0";
+
+bool stampVersion(QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery insert(db);
+    insert.prepare(QLatin1String(kVersionStatement));
+    insert.bindValue(QStringLiteral(":version"), QLatin1String(kVersion));
+    insert.bindValue(QStringLiteral(":create_time"), nowMs());
+    if (insert.exec())
+        return true;
+    error = insert.lastError();
+    return false;
+}
+
+// The tables, indexes and version row of a file made while the client runs,
+// all or none.
+bool makeTables(QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        error = query.lastError();
+        return false;
+    }
+    bool made = true;
+    for (const char* statement : kCreateStatements)
+        made = made && query.exec(QLatin1String(statement));
+    for (const char* statement : kIndexStatements)
+        made = made && query.exec(QLatin1String(statement));
+    if (!made)
+        error = query.lastError();
+    made = made && stampVersion(db, error);
+    if (made && query.exec(QStringLiteral("COMMIT")))
+        return true;
+    if (made)
+        error = query.lastError();
+    query.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
 
 // Every column a reader asks for, so that a kept statement looks each name up
 // once instead of on every row.
@@ -1237,6 +1279,19 @@ bool DBHelp::openOnThisThread(QSqlDatabase& db)
         qCDebug(lcDb) << "DBHelp::Init - open db<" << m_path << "> failed." << db.lastError().text();
         return false;
     }
+    // A file made now (its folder was removed, or another folder took its
+    // name, since the first connection made the tables) gets them before any
+    // use: rows are never written to a file without tables.
+    QSqlError unmade;
+    if (file == DbFile::Made && !makeTables(db, unmade)) {
+        qCWarning(lcDb) << "DBHelp - the tables of a new data file could not be made; it is not used:" << m_path
+                        << unmade.text();
+        db.close();
+        noteFault(unmade);
+        std::lock_guard<std::mutex> lock(m_faultMutex);
+        m_unmade = unmade;
+        return false;
+    }
     noteOpened(m_path, 1);
     lookAgainOften(handleOf(db));
     // A commit appends to the write-ahead log instead of syncing the journal
@@ -1354,18 +1409,15 @@ bool DBHelp::init()
     if (!checkWritable(db))
         return false;
 
+    // A read first: a start with the row there takes no write lock.
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT version, create_time FROM qv_app "));
     if (query.exec() && query.next())
         return true;
-
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO qv_app (version, create_time) VALUES(:version, :create_time)"));
-    insert.bindValue(QStringLiteral(":version"), QStringLiteral("v1.0"));
-    insert.bindValue(QStringLiteral(":create_time"), nowMs());
-    if (!insert.exec()) {
-        qCDebug(lcDb) << "DBHelp::CreateTable - set qv_app version failed." << insert.lastError().text();
-        return initFailed(insert.lastError());
+    QSqlError error;
+    if (!stampVersion(db, error)) {
+        qCDebug(lcDb) << "DBHelp::CreateTable - set qv_app version failed." << error.text();
+        return initFailed(error);
     }
     return true;
 }
@@ -1519,7 +1571,9 @@ void DBHelp::stopIntactCheck()
 QSqlError DBHelp::openError(const QSqlDatabase& db)
 {
     std::lock_guard<std::mutex> lock(m_faultMutex);
-    return m_refused && !db.lastError().isValid() ? refusedError(m_path) : db.lastError();
+    if (db.lastError().isValid())
+        return db.lastError();
+    return m_refused ? refusedError(m_path) : m_unmade;
 }
 
 bool DBHelp::initFailed(const QSqlError& error)

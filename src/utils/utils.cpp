@@ -312,8 +312,10 @@ bool Utils::checkPathPermission(const QString& dir)
     return probe.open();
 }
 
-bool Utils::ensurePrivateFile(const QString& path)
+bool Utils::ensurePrivateFile(const QString& path, bool* made)
 {
+    if (made)
+        *made = false;
     const QFileInfo fi(path);
     if (!ensurePrivateFolder(fi.absolutePath(), false))
         return false;
@@ -349,6 +351,8 @@ bool Utils::ensurePrivateFile(const QString& path)
     if (fd < 0)
         return false;
     ::close(fd);
+    if (made)
+        *made = true;
     return true;
 }
 

@@ -92,7 +92,8 @@ public:
     // same. Anything else at path (a link, a FIFO, a second name of a file
     // elsewhere, another user's file) gives way to a fresh file, with a log
     // line; its folder is made as the client's own (PrivateFolder::make).
-    static bool ensurePrivateFile(const QString& path);
+    // made, when given, tells whether the file was made anew now.
+    static bool ensurePrivateFile(const QString& path, bool* made = nullptr);
 
     // ---- Identifiers --------------------------------------------------------
     static QString getMachineName();
