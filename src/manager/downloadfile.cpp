@@ -369,14 +369,11 @@ sdk::cores::model::down_file_info record(const DownFileInfo& row, const QString&
         info.path = QUrl::toPercentEncoding(row.usbFilePath).toStdString();
         info.url = Utils::fromUnicode(row.filePath);
     }
-    // Opened by the library through the temporary folder's held descriptor.
+    // Opened by the library where the one door says: through the temporary
+    // folder's held descriptor (a refusal gives it nothing to open).
     const OwnFolders::Place file = OwnFolders::place(localPath);
-    if (file.held()) {
-        info.save_folder = file.dir;
-        info.save_path = file.name.toStdString();
-    } else {
-        info.save_path = Utils::fromUnicode(localPath);
-    }
+    info.save_folder = file.dir;
+    info.save_path = file.name.toStdString();
     info.offset = offset;
     info.share_kind = 0;
     return info;
