@@ -10,6 +10,10 @@ if [ "$(id -u)" = 0 ]; then
 else
   space="--user --map-root-user --mount"
 fi
+# A machine that refuses the namespace itself (a container without the
+# right) skips, rather than failing the test it never ran.
+# shellcheck disable=SC2086
+unshare $space --propagation private true 2>/dev/null || exit 77
 # shellcheck disable=SC2086
 exec unshare $space --propagation private sh -c '
   mount -t tmpfs -o size=64k,mode=0555 none /proc 2>/dev/null || exit 77
