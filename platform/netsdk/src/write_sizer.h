@@ -1,0 +1,66 @@
+// The size of a download's writes, chosen from what the writes themselves
+// cost. Large writes take the fewest calls, but the kernel backs each with a
+// run of page-cache pages as large as the write; when memory is full of page
+// cache and fragmented, getting such a run costs reclaim and compaction, and a
+// large write can cost several times what the same bytes cost in small ones.
+// Which of the two holds is the machine's state of the moment, so the writer
+// times its own writes (this thread's CPU, which a busy processor does not
+// inflate) and keeps to whichever size is cheaper, looking at the other now
+// and then.
+#pragma once
+
+#include <cstddef>
+
+namespace sdk {
+namespace netsdk_detail {
+
+// This thread's CPU time in ns (0 when the clock cannot be read).
+long long thread_cpu_ns();
+
+class write_sizer {
+public:
+    // Whole pieces as libcurl hands them; never slow in the measured states.
+    static constexpr size_t kSmall = 16u * 1024u;
+    // Small enough to stay in the processor's cache between copy and write.
+    static constexpr size_t kLarge = 128u * 1024u;
+
+    // The size of the next block.
+    size_t block() const { return large() ? kLarge : kSmall; }
+    // Whether the next write's CPU time is wanted.
+    bool timed() const { return left_ <= static_cast<long long>(kWindow); }
+    // A write of bytes went out; cpu_ns is what it took (read only when timed()).
+    void wrote(size_t bytes, long long cpu_ns);
+
+private:
+    enum class stage {
+        probe,      // one window of large writes, to see what they cost now
+        reference,  // one window of small writes, to see what they cost now
+        large,      // large writes while they cost no more than small ones
+        back_off,   // small writes while large ones cost more; its last window is timed
+    };
+    // The bytes a cost is taken over.
+    static constexpr long long kWindow = 1024 * 1024;
+    // Large writes look at the small ones' cost again after this many bytes.
+    static constexpr long long kRefresh = 64 * 1024 * 1024;
+    // Small writes after large ones were found dearer, doubled each time the
+    // large ones still are (to kLongestBackOff): the probes stay a small share.
+    static constexpr long long kFirstBackOff = 8 * 1024 * 1024;
+    static constexpr long long kLongestBackOff = 128 * 1024 * 1024;
+
+    bool large() const { return stage_ == stage::probe || stage_ == stage::large; }
+    void end_run();
+    void decide();
+    void enter(stage next, long long bytes);
+
+    stage stage_ = stage::probe;
+    long long left_ = kWindow;   // bytes to go in this run
+    long long timed_bytes_ = 0;  // bytes timed in this run
+    long long timed_ns_ = 0;
+    double large_cost_ = -1;     // ns a byte of the last large window; -1 unknown
+    double small_cost_ = -1;     // ns a byte of the last small window; -1 unknown
+    long long since_reference_ = 0;   // large bytes since the small ones' cost was taken
+    long long back_off_ = kFirstBackOff;
+};
+
+} // namespace netsdk_detail
+} // namespace sdk
