@@ -17,10 +17,8 @@ long long thread_cpu_ns()
 void write_sizer::wrote(size_t bytes, long long cpu_ns)
 {
     const long long n = static_cast<long long>(bytes);
-    if (timed()) {
-        timed_bytes_ += n;
-        timed_ns_ += std::max(cpu_ns, 0LL);
-    }
+    if (timed() && n > 0 && sampled_ < kMostSamples)
+        samples_[sampled_++] = static_cast<float>(static_cast<double>(std::max(cpu_ns, 0LL)) / static_cast<double>(n));
     if (large())
         since_reference_ += n;
     left_ -= n;
@@ -28,28 +26,37 @@ void write_sizer::wrote(size_t bytes, long long cpu_ns)
         end_run();
 }
 
+double write_sizer::window_cost()
+{
+    if (sampled_ == 0)
+        return -1;
+    float* mid = samples_ + sampled_ / 2;
+    std::nth_element(samples_, mid, samples_ + sampled_);
+    return *mid;
+}
+
 void write_sizer::end_run()
 {
-    if (timed_bytes_ > 0)
-        (large() ? large_cost_ : small_cost_) = static_cast<double>(timed_ns_) / static_cast<double>(timed_bytes_);
+    const double cost = window_cost();
+    if (cost >= 0)
+        (large() ? large_cost_ : small_cost_) = cost;
     switch (stage_) {
     case stage::probe:
         if (small_cost_ < 0)
-            enter(stage::reference, kWindow);
+            enter(stage::compare, kWindow);
         else
             decide();
         break;
-    case stage::reference:
+    case stage::compare:
         since_reference_ = 0;
         decide();
         break;
+    case stage::reference:
+        since_reference_ = 0;
+        enter(stage::large, kWindow);
+        break;
     case stage::large:
-        if (large_cost_ > small_cost_)
-            decide();
-        else if (since_reference_ >= kRefresh)
-            enter(stage::reference, kWindow);
-        else
-            enter(stage::large, kWindow);
+        end_large_window(cost > small_cost_);
         break;
     case stage::back_off:
         // Its last window gave the small writes' cost of now.
@@ -58,13 +65,34 @@ void write_sizer::end_run()
     }
 }
 
+void write_sizer::end_large_window(bool dear)
+{
+    dear_ = ((dear_ << 1) | (dear ? 1u : 0u)) & 7u;
+    int dear_windows = 0;
+    for (unsigned bits = dear_; bits != 0; bits >>= 1)
+        dear_windows += static_cast<int>(bits & 1u);
+    if (dear_windows >= kDearOfThree)
+        fall_back();
+    else if (since_reference_ >= kRefresh)
+        enter(stage::reference, kWindow);
+    else
+        enter(stage::large, kWindow);
+}
+
 void write_sizer::decide()
 {
-    if (large_cost_ <= small_cost_) {
-        back_off_ = kFirstBackOff;
-        enter(stage::large, kWindow);
+    if (large_cost_ > small_cost_) {
+        fall_back();
         return;
     }
+    // Cheap again: the next fall starts with the shortest back-off.
+    back_off_ = kFirstBackOff;
+    dear_ = 0;
+    enter(stage::large, kWindow);
+}
+
+void write_sizer::fall_back()
+{
     const long long span = back_off_;
     back_off_ = std::min(back_off_ * 2, kLongestBackOff);
     enter(stage::back_off, span);
@@ -74,8 +102,7 @@ void write_sizer::enter(stage next, long long bytes)
 {
     stage_ = next;
     left_ = bytes;
-    timed_bytes_ = 0;
-    timed_ns_ = 0;
+    sampled_ = 0;
 }
 
 } // namespace netsdk_detail

@@ -34,12 +34,19 @@ public:
 private:
     enum class stage {
         probe,      // one window of large writes, to see what they cost now
-        reference,  // one window of small writes, to see what they cost now
+        compare,    // one window of small writes after the first probe
+        reference,  // one window of small writes among large ones, to see what they cost now
         large,      // large writes while they cost no more than small ones
         back_off,   // small writes while large ones cost more; its last window is timed
     };
     // The bytes a cost is taken over.
     static constexpr long long kWindow = 1024 * 1024;
+    // A window's cost is the median of its writes' cost a byte: a write that an
+    // interrupt or a short flush made dear does not count. The first ones count.
+    static constexpr int kMostSamples = 64;
+    // Large writes give way once this many of the last three windows cost more
+    // than small ones: a lone dear window is no change of the machine's state.
+    static constexpr int kDearOfThree = 2;
     // Large writes look at the small ones' cost again after this many bytes.
     static constexpr long long kRefresh = 64 * 1024 * 1024;
     // Small writes after large ones were found dearer, doubled each time the
@@ -48,16 +55,23 @@ private:
     static constexpr long long kLongestBackOff = 128 * 1024 * 1024;
 
     bool large() const { return stage_ == stage::probe || stage_ == stage::large; }
+    // The median cost a byte of the window's writes, -1 when none was timed.
+    double window_cost();
     void end_run();
+    void end_large_window(bool dear);
+    // Large while the probe's cost is no more than the small writes', else small for a while.
     void decide();
+    // Small writes for the back-off's span, the next one twice as long.
+    void fall_back();
     void enter(stage next, long long bytes);
 
     stage stage_ = stage::probe;
     long long left_ = kWindow;   // bytes to go in this run
-    long long timed_bytes_ = 0;  // bytes timed in this run
-    long long timed_ns_ = 0;
+    float samples_[kMostSamples] = {};   // ns a byte of each timed write of the window
+    int sampled_ = 0;
     double large_cost_ = -1;     // ns a byte of the last large window; -1 unknown
     double small_cost_ = -1;     // ns a byte of the last small window; -1 unknown
+    unsigned dear_ = 0;          // the last three large windows, a bit each: dearer than small ones
     long long since_reference_ = 0;   // large bytes since the small ones' cost was taken
     long long back_off_ = kFirstBackOff;
 };
