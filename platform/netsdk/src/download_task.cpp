@@ -376,10 +376,10 @@ bool download_task::write_gathered()
         return true;
     // Only the write is timed: the hash after it costs the same at any size.
     const bool timed = sizer_.timed();
-    const long long start = timed ? thread_cpu_ns() : 0;
+    const long long start = timed ? write_clock_ns() : 0;
     const bool ok = write_all(fd_.get(), gather_.get(), n);
     if (ok)
-        sizer_.wrote(n, timed ? thread_cpu_ns() - start : 0);
+        sizer_.wrote(n, timed ? write_clock_ns() - start : 0);
     return took(gather_.get(), n, ok);
 }
 

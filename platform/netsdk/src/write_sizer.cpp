@@ -6,19 +6,19 @@
 namespace sdk {
 namespace netsdk_detail {
 
-long long thread_cpu_ns()
+long long write_clock_ns()
 {
     timespec ts {};
-    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0)
+    if (::clock_gettime(CLOCK_MONOTONIC, &ts) != 0)
         return 0;
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-void write_sizer::wrote(size_t bytes, long long cpu_ns)
+void write_sizer::wrote(size_t bytes, long long ns)
 {
     const long long n = static_cast<long long>(bytes);
     if (timed() && n > 0 && sampled_ < kMostSamples)
-        samples_[sampled_++] = static_cast<float>(static_cast<double>(std::max(cpu_ns, 0LL)) / static_cast<double>(n));
+        samples_[sampled_++] = static_cast<float>(static_cast<double>(std::max(ns, 0LL)) / static_cast<double>(n));
     if (large())
         since_reference_ += n;
     left_ -= n;

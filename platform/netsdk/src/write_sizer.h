@@ -1,12 +1,10 @@
 // The size of a download's writes, chosen from what the writes themselves
 // cost. Large writes take the fewest calls, but the kernel backs each with a
-// run of page-cache pages as large as the write; when memory is full of page
-// cache and fragmented, getting such a run costs reclaim and compaction, and a
-// large write can cost several times what the same bytes cost in small ones.
-// Which of the two holds is the machine's state of the moment, so the writer
-// times its own writes (this thread's CPU, which a busy processor does not
-// inflate) and keeps to whichever size is cheaper, looking at the other now
-// and then.
+// run of page-cache pages as large as the write; when such runs are scarce
+// (memory full of page cache, or handed back to a host), filling one can cost
+// ten times what the same bytes cost in small writes. Which of the two holds
+// is the machine's state of the moment, so the writer times its own writes and
+// keeps to whichever size is cheaper, looking at the other now and then.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +12,10 @@
 namespace sdk {
 namespace netsdk_detail {
 
-// This thread's CPU time in ns (0 when the clock cannot be read).
-long long thread_cpu_ns();
+// A monotonic time in ns for timing one write. Not the thread's CPU clock: in
+// a virtual machine reading that is a system call of some 2.5 us, a tenth of
+// a large write; a write the scheduler interrupted is left out by the median.
+long long write_clock_ns();
 
 class write_sizer {
 public:
@@ -28,8 +28,8 @@ public:
     size_t block() const { return large() ? kLarge : kSmall; }
     // Whether the next write's CPU time is wanted.
     bool timed() const { return left_ <= static_cast<long long>(kWindow); }
-    // A write of bytes went out; cpu_ns is what it took (read only when timed()).
-    void wrote(size_t bytes, long long cpu_ns);
+    // A write of bytes went out; ns is how long it took (read only when timed()).
+    void wrote(size_t bytes, long long ns);
 
 private:
     enum class stage {
@@ -42,7 +42,8 @@ private:
     // The bytes a cost is taken over.
     static constexpr long long kWindow = 1024 * 1024;
     // A window's cost is the median of its writes' cost a byte: a write that an
-    // interrupt or a short flush made dear does not count. The first ones count.
+    // interrupt, the scheduler or a short flush made dear does not count. The
+    // first ones count.
     static constexpr int kMostSamples = 64;
     // Large writes give way once this many of the last three windows cost more
     // than small ones: a lone dear window is no change of the machine's state.
