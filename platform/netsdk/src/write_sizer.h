@@ -26,7 +26,7 @@ public:
 
     // The size of the next block.
     size_t block() const { return large() ? kLarge : kSmall; }
-    // Whether the next write's CPU time is wanted.
+    // Whether the next write is to be timed.
     bool timed() const { return left_ <= static_cast<long long>(kWindow); }
     // A write of bytes went out; ns is how long it took (read only when timed()).
     void wrote(size_t bytes, long long ns);
