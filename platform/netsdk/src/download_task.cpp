@@ -90,10 +90,11 @@ const long long kProgressEvery = 1024 * 1024;
 const long long kSmallMd5 = 64 * 1024;
 // Pieces come from libcurl 16 KiB at most. The file system's own cost per
 // write() is most of the CPU a download takes when each piece is written
-// alone; gathered into a block small enough to stay in the processor's cache,
-// the bytes are written at about half the CPU. A larger block can leave the
-// cache between the copy and the write, and then costs several times more.
-const size_t kGather = 128u * 1024u;
+// alone; gathered into blocks that stay in the processor's cache, ending at the
+// file's multiples of their size so that every write fills whole pages, the
+// bytes are written at about half the CPU. How large a block is, write_sizer
+// chooses from what the writes cost.
+const size_t kGather = write_sizer::kLarge;
 // Held bytes are read back for their check this much at a time.
 const size_t kCheckBlock = 256u * 1024u;
 // The kept digest names its hash: XXH3's 128 bits, canonical (big-endian) hex.
@@ -349,12 +350,17 @@ bool download_task::write_piece(const char* bytes, size_t len)
     if (!gather_)
         return write_out(bytes, len);
     while (len > 0) {
-        const size_t n = std::min(len, kGather - gathered_);
+        // A block ends at the file's next multiple of its size: a resume's
+        // first block is shorter, every later one whole. The size changes only
+        // with a write, when nothing is gathered.
+        const size_t size = sizer_.block();
+        const size_t block = size - static_cast<size_t>(done_ % static_cast<long long>(size));
+        const size_t n = std::min(len, block - gathered_);
         std::memcpy(gather_.get() + gathered_, bytes, n);
         gathered_ += n;
         bytes += n;
         len -= n;
-        if (gathered_ == kGather && !write_gathered())
+        if (gathered_ == block && !write_gathered())
             return false;
     }
     return true;
@@ -366,12 +372,25 @@ bool download_task::write_gathered()
     // A block that failed is not held either: the file and its digest end
     // before it.
     gathered_ = 0;
-    return n == 0 || write_out(gather_.get(), n);
+    if (n == 0)
+        return true;
+    // Only the write is timed: the hash after it costs the same at any size.
+    const bool timed = sizer_.timed();
+    const long long start = timed ? write_clock_ns() : 0;
+    const bool ok = write_all(fd_.get(), gather_.get(), n);
+    if (ok)
+        sizer_.wrote(n, timed ? write_clock_ns() - start : 0);
+    return took(gather_.get(), n, ok);
 }
 
 bool download_task::write_out(const char* bytes, size_t len)
 {
-    if (!write_all(fd_.get(), bytes, len)) {
+    return took(bytes, len, write_all(fd_.get(), bytes, len));
+}
+
+bool download_task::took(const char* bytes, size_t len, bool written)
+{
+    if (!written) {
         write_errno_ = errno;
         write_failed_ = true;
         return false;

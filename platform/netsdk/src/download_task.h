@@ -3,6 +3,7 @@
 
 #include "md5_pipe.h"
 #include "transfer_task.h"
+#include "write_sizer.h"
 
 #include <xxhash.h>
 
@@ -45,6 +46,9 @@ private:
     // Writes bytes to the file, where they are hashed while they are still in
     // the processor's cache. False when the write failed.
     bool write_out(const char* bytes, size_t len);
+    // Hashes and counts bytes that were written; notes the failure where they
+    // were not (errno still the write's). False when they were not.
+    bool took(const char* bytes, size_t len, bool written);
     // Writes what is gathered, then reports the bytes in the file: progress,
     // and the kept digest when a second has passed since the last one. False
     // when the write failed or the transfer was halted meanwhile.
@@ -127,6 +131,7 @@ private:
     // kept digest cover only bytes in the file.
     std::unique_ptr<char[]> gather_;
     size_t gathered_ = 0;
+    write_sizer sizer_;
     long long reported_ = 0;    // done_ at the last on_progress (or its start)
     // A small file's MD5, where the caller named one: computed here as the
     // bytes come, which costs less than a thread's start and hand-overs.
