@@ -1,5 +1,7 @@
 #include "filelistmodel.h"
 
+#include "models/file/destinationnames.h"
+
 #include "protocols/replywords.h"
 #include "storages/zandorildevice.h"
 #include "types/deviceinfo.h"
@@ -144,6 +146,52 @@ void FileListModel::takeRows(const QList<ZrFileInfo>& rows, bool replace)
         m_list.append(fresh);
         endInsertRows();
     }
+}
+
+void FileListModel::settleLike(const BaseListModel& shown)
+{
+    BaseListModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const FileListModel*>(&shown)) {
+        m_my = list->m_my;
+        m_isFileModel = list->m_isFileModel;
+    }
+}
+
+void FileListModel::actionSettled(const BatchedAction::Items& left, BaseListModel* whole)
+{
+    if (auto* read = qobject_cast<FileListModel*>(whole))
+        takeRowsOf(*read);
+    if (!left.isEmpty()) {
+        const QSet<ItemIdentity> gone(left.cbegin(), left.cend());
+        const int removed = removeAllIn(m_list, [&gone](const ZrFileInfo& f) { return gone.contains(identityOf(f)); });
+        m_loadNum = qMax(0, m_loadNum - removed);
+        setFileNum(qMax<qint64>(0, m_fileNum - removed));
+    }
+    stateChanged(OT_Page);
+}
+
+void FileListModel::takeRowsOf(const FileListModel& read)
+{
+    const auto byId = [](const ZrFileInfo& f) { return f.id != 0 && !f.isUsb && !f.isSamba; };
+    m_selectedItems.clear();
+    const bool byIds = std::all_of(m_list.cbegin(), m_list.cend(), byId)
+        && std::all_of(read.m_list.cbegin(), read.m_list.cend(), byId);
+    if (byIds) {
+        layOverRows(m_list, read.m_list, [](const ZrFileInfo& f) { return f.id; }, rowMoves());
+        if (!m_list.isEmpty())
+            emit dataChanged(index(0), index(m_list.size() - 1));
+    } else {
+        beginResetModel();
+        m_list = read.m_list;
+        endResetModel();
+    }
+    m_pageNo = read.m_pageNo;
+    m_loadNum = read.m_loadNum;
+    m_hasMore = read.m_hasMore;
+    m_listOrder = read.m_listOrder;
+    m_listingMoved = read.m_listingMoved;
+    setFileNum(read.m_fileNum);
+    emit loadFileNumChanged();
 }
 
 bool FileListModel::changedWhileGathered() const
@@ -802,7 +850,7 @@ void FileListModel::fileCopyTo(QVariantMap target)
             zr.fileCopy(opHandle(), 0, to, 0, ids, QStringList());
             return true;
         },
-        copyDestination(device(), to, acting().files));
+        DestinationNames::to(device(), to, acting().files, this));
 }
 
 void FileListModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
@@ -837,8 +885,8 @@ void FileListModel::startCopyOut(qint64 kind, const QString& target)
                      return kind == 2 ? zr.diskCopyToUsb(opHandle(), target, ids)
                                       : zr.diskCopyToSamb(opHandle(), target, QString(), ids);
                  },
-                 kind == 2 ? pathDestination(device(), Common::ET_UDisk, target, acting().files)
-                           : sambaRootDestination(device(), target, acting().files));
+                 kind == 2 ? DestinationNames::toPath(device(), Common::ET_UDisk, target, acting().files, this)
+                           : DestinationNames::toSambaShare(device(), target, acting().files, this));
 }
 
 bool FileListModel::copiedOut(const APIBase& resp, const QMap<int, qint64>& rows)

@@ -124,20 +124,7 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
     // page bring the last one held again, which is no second row. The first
     // page starts a listing of its own (the list read again).
     const QList<ZrFileInfo> fresh = newEntries(files(), resp.list, m_loadNum == 0);
-    QStringList keys;
-    QHash<QString, QList<ZrFileInfo>> byKey;
-    for (ZrFileInfo f : fresh) {
-        const QString key = f.sectionName();
-        if (!byKey.contains(key))
-            keys << key;
-        byKey[key].append(f);
-    }
-    // A day that takes a page drops its selection; the group's own page
-    // rule (below) says what stays selected.
-    m_groupSelecting = true;
-    for (const QString& key : qAsConst(keys))
-        addToSection(key, byKey.value(key));
-    m_groupSelecting = false;
+    addToSections(fresh);
     keepAll(); // days that grew
     if (resp.list.size() < kPageSize)
         m_hasMore = false;
@@ -148,6 +135,46 @@ void GroupListModel::rMediaFilelist(ZR_HANDLE handle, GetMediaFileGroupResp resp
     emit isAllChanged();
     emit isCheckChanged();
     stateChanged(OT_Page);
+}
+
+void GroupListModel::addToSections(const QList<ZrFileInfo>& files)
+{
+    QStringList keys;
+    QHash<QString, QList<ZrFileInfo>> byKey;
+    for (ZrFileInfo f : files) {
+        const QString key = f.sectionName();
+        if (!byKey.contains(key))
+            keys << key;
+        byKey[key].append(f);
+    }
+    // A day that takes a page drops its selection; the group's own page
+    // rule says what stays selected.
+    m_groupSelecting = true;
+    for (const QString& key : qAsConst(keys))
+        addToSection(key, byKey.value(key));
+    m_groupSelecting = false;
+}
+
+void GroupListModel::actionSettled(const BatchedAction::Items& left, BaseListModel* whole)
+{
+    if (auto* read = qobject_cast<GroupListModel*>(whole)) {
+        refreshData();
+        addToSections(read->files());
+        m_loadNum = read->m_loadNum;
+        m_hasMore = read->m_hasMore;
+        m_listingMoved = read->m_listingMoved;
+        setFileNum(read->m_fileNum);
+    }
+    if (!left.isEmpty()) {
+        const QMap<int, qint64> ids = idsOfKeys(left);
+        const auto split = rowsOf(ids.values());
+        int gone = 0;
+        for (auto it = split.cbegin(); it != split.cend(); ++it)
+            gone += m_sections.at(it.key())->rFileDelete(handle(), it.value());
+        m_loadNum = qMax(0, m_loadNum - gone);
+    }
+    announceHeaders();
+    announceState(OT_Page);
 }
 
 void GroupListModel::refreshData()

@@ -87,6 +87,13 @@ QVariant LabelListModel::data(const QModelIndex& index, int role) const
     }
 }
 
+void LabelListModel::settleLike(const BaseListModel& shown)
+{
+    FileListModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const LabelListModel*>(&shown))
+        m_label = list->m_label;
+}
+
 bool LabelListModel::canFetchMore(const QModelIndex& parent) const
 {
     return isFileModel() ? FileListModel::canFetchMore(parent) : m_hasMore;

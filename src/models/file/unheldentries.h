@@ -1,8 +1,11 @@
 #pragma once
 
+#include "types/zrfileinfo.h"
+
 #include <QtCore/QList>
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <type_traits>
 
 // The entries of a page that held has not, each once, told apart by key (an
@@ -29,5 +32,42 @@ QList<T> unheldEntries(const QList<T>& held, const QList<T>& page, KeyOf key, bo
     }
     if (fresh.size() != page.size())
         moved = true;
+    return fresh;
+}
+
+// unheldEntries for device files: a device file by its id; an entry of
+// attached storage or a Samba share (ids of their own, or none) by its path.
+// A page of device files alone is read by number against the page's few
+// ids, with no key made for each entry held, so that a page costs little
+// more than its own entries however many are held.
+inline QList<ZrFileInfo> unheldFiles(const QList<ZrFileInfo>& held, const QList<ZrFileInfo>& page)
+{
+    const auto byId = [](const ZrFileInfo& f) { return f.id != 0 && !f.isUsb && !f.isSamba; };
+    if (!std::all_of(page.cbegin(), page.cend(), byId)) {
+        bool moved = false;
+        const auto key = [&byId](const ZrFileInfo& f) {
+            if (byId(f))
+                return QStringLiteral("i") + QString::number(f.id);
+            return f.filePath.isEmpty() ? QString() : QStringLiteral("p") + f.filePath;
+        };
+        return unheldEntries(held, page, key, moved);
+    }
+    QSet<qint64> ids;
+    ids.reserve(page.size());
+    for (const ZrFileInfo& f : page)
+        ids.insert(f.id);
+    QSet<qint64> taken;
+    for (const ZrFileInfo& f : held) {
+        if (byId(f) && ids.contains(f.id))
+            taken.insert(f.id);
+    }
+    QList<ZrFileInfo> fresh;
+    fresh.reserve(page.size());
+    for (const ZrFileInfo& f : page) {
+        if (!taken.contains(f.id)) {
+            taken.insert(f.id);
+            fresh.append(f);
+        }
+    }
     return fresh;
 }

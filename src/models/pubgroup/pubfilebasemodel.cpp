@@ -1,4 +1,5 @@
 #include "pubfilebasemodel.h"
+#include "models/file/destinationnames.h"
 
 #include "storages/zandorildevice.h"
 #include "types/zrfolderinfo.h"
@@ -195,7 +196,7 @@ void PubFileBaseModel::fileCopyTo(QVariantMap folderMap)
         return true;
     };
     batched().start(BatchedAction::Copied, keysOfIds(picked.items), send, BatchedAction::StaysOnce,
-                    copyDestination(device(), target, picked.files));
+                    DestinationNames::to(device(), target, picked.files, this));
 }
 
 bool PubFileBaseModel::failed(const APIBase& resp)
@@ -250,6 +251,17 @@ void PubFileBaseModel::filesGone(const QList<qint64>& ids)
     emit loadFileNumChanged();
     if (m_fileNum != m_rows.size() && m_rows.size() <= kReloadBelow)
         refreshData();
+}
+
+void PubFileBaseModel::settleLike(const BaseListModel& shown)
+{
+    FileRowsModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const PubFileBaseModel*>(&shown)) {
+        m_my = list->m_my;
+        m_group = list->m_group;
+        m_isSort = list->m_isSort;
+        m_sortType = list->m_sortType;
+    }
 }
 
 void PubFileBaseModel::onDeletePubDirOrFile(ZR_HANDLE handle, APIBase resp)

@@ -1,4 +1,5 @@
 #include "sharebasemodel.h"
+#include "models/file/destinationnames.h"
 
 #include "storages/zandorildevice.h"
 #include "types/zrfolderinfo.h"
@@ -24,6 +25,13 @@ void ShareBaseModel::bind(bool service)
     connect(zr, &ZandorilDevice::rShareFileToCancel, this, &ShareBaseModel::onShareFileToCancel, how);
     connect(zr, &ZandorilDevice::rFileDelete, this, &ShareBaseModel::onFileDelete, how);
     connect(zr, &ZandorilDevice::rFileCopy, this, &ShareBaseModel::onFileCopy, how);
+}
+
+void ShareBaseModel::settleLike(const BaseListModel& shown)
+{
+    FileRowsModel::settleLike(shown);
+    if (const auto* list = qobject_cast<const ShareBaseModel*>(&shown))
+        m_isSort = list->m_isSort;
 }
 
 void ShareBaseModel::setIsSort(bool isSort)
@@ -142,7 +150,7 @@ void ShareBaseModel::fileCopyTo(QVariantMap data)
         return true;
     };
     batched().start(BatchedAction::Copied, keysOfIds(acting().items), send, BatchedAction::StaysOnce,
-                    copyDestination(device(), folder, acting().files));
+                    DestinationNames::to(device(), folder, acting().files, this));
 }
 
 void ShareBaseModel::onFileCopy(ZR_HANDLE handle, APIBase resp)
